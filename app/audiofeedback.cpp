@@ -1,0 +1,6 @@
+#include "audiofeedback.h"
+
+AudioFeedback::AudioFeedback(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "glyphs.h"
+
+Glyphs::Glyphs()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}

@@ -1,0 +1,6 @@
+#include "i18nlocale.h"
+
+Locale::Locale(QObject *parent)
+    : QObject(parent)
+{
+}

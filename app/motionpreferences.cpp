@@ -1,0 +1,6 @@
+#include "motionpreferences.h"
+
+MotionPreferences::MotionPreferences(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "uimemory.h"
+
+UiMemory::UiMemory(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "bridge.h"
+
+Bridge::Bridge(QObject *parent)
+    : QObject(parent)
+{
+}

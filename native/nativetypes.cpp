@@ -1,0 +1,5 @@
+#include "nativetypes.h"
+
+void registerNativeTypes()
+{
+}

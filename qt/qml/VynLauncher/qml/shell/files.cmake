@@ -1,0 +1,3 @@
+set(AREA_QML
+    Main.qml
+)

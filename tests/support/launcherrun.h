@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// One run of the real launcher as a subprocess, in a home directory of its own.
+class LauncherRun
+{
+public:
+    LauncherRun();
+
+    QString home() const { return m_home.path(); }
+    QString logPath() const { return m_home.filePath(QStringLiteral("launcher.log")); }
+    QProcessEnvironment &environment() { return m_env; }
+
+    // Starts the launcher; the home goes in through VYN_QT_HOME unless the
+    // arguments name a profile of their own.
+    void start(const QStringList &arguments = {});
+    // Waits for the process to end; false when it is still running at the deadline.
+    bool finish(int timeoutMs = 30000);
+    // Waits until the log file holds a line containing the text.
+    bool waitForLog(const QString &text, int timeoutMs = 30000) const;
+    QString log() const;
+
+    QProcess &process() { return m_process; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QProcess m_process;
+};

@@ -1,0 +1,41 @@
+# Shared by the tools/ scripts: where the build environment lives and how to enter it.
+# shellcheck shell=bash
+VYN_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VYN_CACHE=${VYN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vyn-launcher}
+VYN_BUILD=${VYN_BUILD:-$VYN_TOP/build}
+VYN_SUITE=trixie
+
+# Everything the build and the tests need inside the Debian 13 root.
+VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf
+qt6-base-dev qt6-base-private-dev qt6-base-dev-tools
+qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools
+qt6-multimedia-dev qt6-svg-dev qt6-shadertools-dev qt6-shader-baker qt6-tools-dev
+qt6-image-formats-plugins qt6-qpa-plugins libxkbcommon-dev libvulkan-dev
+qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+qml6-module-qtquick-window qml6-module-qtquick-effects qml6-module-qtquick-templates
+qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtmultimedia
+qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtqml-models
+xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-utils fonts-dejavu-core"
+
+vyn_log() { printf '\033[1m[vyn]\033[0m %s\n' "$*" >&2; }
+
+# Qt version of the host, empty when there is none.
+vyn_host_qt() {
+  local q
+  for q in qtpaths6 /usr/lib/qt6/bin/qtpaths qtpaths; do
+    if command -v "$q" >/dev/null 2>&1; then "$q" --qt-query QT_VERSION 2>/dev/null && return; fi
+  done
+}
+
+vyn_native() {
+  [ "${VYN_FORCE_ROOT:-}" = 1 ] && return 1
+  local v; v=$(vyn_host_qt)
+  [ -n "$v" ] || return 1
+  local major minor; IFS=. read -r major minor _ <<<"$v"
+  [ "$major" -gt 6 ] || { [ "$major" -eq 6 ] && [ "$minor" -ge 8 ]; }
+}
+
+vyn_root_dir() {
+  local h; h=$(printf '%s\n%s\n' "$VYN_SUITE" "$VYN_PACKAGES" | tr -s ' \n' '\n' | sort | sha256sum | cut -c1-12)
+  printf '%s/root-%s' "$VYN_CACHE" "$h"
+}
