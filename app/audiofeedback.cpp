@@ -4,3 +4,8 @@ AudioFeedback::AudioFeedback(QObject *parent)
     : QObject(parent)
 {
 }
+
+void AudioFeedback::attachWindow(QQuickWindow *window)
+{
+    Q_UNUSED(window)
+}

@@ -4,3 +4,8 @@ Locale::Locale(QObject *parent)
     : QObject(parent)
 {
 }
+
+QString Locale::text(const QString &key) const
+{
+    return key;
+}

@@ -8,4 +8,9 @@ class Locale : public QObject
     Q_OBJECT
 public:
     explicit Locale(QObject *parent = nullptr);
+
+    Q_INVOKABLE QString text(const QString &key) const;
+
+Q_SIGNALS:
+    void messagesChanged();
 };

@@ -5,3 +5,13 @@ WindowController::WindowController(Bridge *bridge, QObject *parent)
     , m_bridge(bridge)
 {
 }
+
+void WindowController::attachWindow(QWindow *window, bool offDesktop)
+{
+    Q_UNUSED(window)
+    Q_UNUSED(offDesktop)
+}
+
+void WindowController::showWindow()
+{
+}
