@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import VynLauncher
+import "qrc:/qt/qml/VynLauncher/qml/Messages.js" as Messages
 
 TestCase {
     name: "Messages"

@@ -5,3 +5,7 @@ set(AREA_QML
     Messages.js
     MinecraftMotd.js
 )
+# Messages is not a shared library (each importer has its own copy), so it stays
+# out of the module's qmldir: listed there, it would be evaluated again for every
+# document of the module. Importers name the file: import "Messages.js" as Messages.
+set_source_files_properties(qml/kitdata/Messages.js PROPERTIES QT_QML_SKIP_QMLDIR_ENTRY TRUE)
