@@ -26,11 +26,11 @@ function substitute(template, values) {
 }
 
 function text(value, translate) {
-    if (typeof value !== "string" || value.indexOf(prefix) !== 0)
+    if (typeof value !== "string" || !value.startsWith(prefix))
         return value
     try {
         var payload = JSON.parse(value.substring(prefix.length))
-        if (!payload || typeof payload.key !== "string" || payload.key.indexOf("message.") !== 0)
+        if (!payload || typeof payload.key !== "string" || !payload.key.startsWith("message."))
             return translate(fallbackKey)
         var template = translate(payload.key)
         if (!template || template === payload.key)
