@@ -15,7 +15,7 @@ class FakeJournal : public QObject
 public:
     using QObject::QObject;
     QStringList entries() const { return m_entries; }
-    void add(const QString &entry);
+    Q_INVOKABLE void add(const QString &entry);
     Q_INVOKABLE void clear();
 
 Q_SIGNALS:
