@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import VynLauncher
 import "StoreRequests.js" as Requests
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
@@ -21,8 +22,9 @@ ApplicationWindow {
     // Host objects and start flags of the root context.
     readonly property StoreHost hostEnv: StoreHost {}
 
-    // The control kit's theme, motion and message-text libraries. A piece the
-    // module does not have reads as null and the store goes on without it.
+    // The control kit's theme and motion singletons and its message-text library,
+    // reached through the module import. A piece the module does not have reads as
+    // null and the store goes on without it.
     property var kit: ({
         theme: typeof UiTheme === "undefined" ? null : UiTheme,
         motion: typeof UiMotion === "undefined" ? null : UiMotion,
