@@ -23,7 +23,7 @@ ApplicationWindow {
     readonly property StoreHost hostEnv: StoreHost {}
 
     // The control kit's theme and motion singletons and its message-text library,
-    // reached through the module import. A piece the module does not have reads as
+    // reached through the module import. One the module does not have reads as
     // null and the store goes on without it.
     property var kit: ({
         theme: typeof UiTheme === "undefined" ? null : UiTheme,

@@ -64,10 +64,7 @@ function pumpContentIcons(store) {
             pumpContentIcons(store)
         }
         store.mc("icon", { url: url }, function (value) {
-            store.contentIconCache[url] = value
-            store.contentIconOrder.push(url)
-            while (store.contentIconOrder.length > iconsKept)
-                delete store.contentIconCache[store.contentIconOrder.shift()]
+            remember(store.contentIconCache, store.contentIconOrder, url, value, iconsKept)
             finish(value)
         }, function () {
             finish(asset(store, "minecraft.svg"))
