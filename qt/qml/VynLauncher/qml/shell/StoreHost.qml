@@ -1,0 +1,21 @@
+import QtQml
+
+// The host's root-context objects and start flags, read in one place. A name the
+// host has not set reads as null or as the flag's default, so the window still
+// loads in an engine that lacks one of them.
+QtObject {
+    readonly property var bridge: typeof core === "undefined" ? null : core
+    readonly property var windowHost: typeof host === "undefined" ? null : host
+    readonly property var translations: typeof i18n === "undefined" ? null : i18n
+    readonly property var sounds: typeof audioFeedback === "undefined" ? null : audioFeedback
+    readonly property var motion: typeof motionPreferences === "undefined" ? null : motionPreferences
+    readonly property var memory: typeof uiMemory === "undefined" ? null : uiMemory
+
+    readonly property bool checking: typeof checkingUi !== "undefined" && checkingUi === true
+    readonly property string captureName: typeof captureAutomatic === "undefined" || !captureAutomatic
+                                          ? "" : String(captureAutomatic)
+    readonly property bool offDesktop: typeof captureOffdesktop !== "undefined" && captureOffdesktop === true
+    readonly property string themeLink: typeof initialThemeLink === "undefined" || !initialThemeLink
+                                        ? "" : String(initialThemeLink)
+    readonly property bool startHidden: windowHost !== null && windowHost.startHidden === true
+}

@@ -1,0 +1,208 @@
+.pragma library
+
+// The one road to the core: requests, the table of pending callbacks, the routing
+// of replies by id and of pushed events. State lives on the store (the main
+// window); these functions take it as their first argument.
+//
+// Payloads never reach the log here: account codes, keys and tokens pass through.
+
+const manualPrefix = "VYN_MANUAL_DOWNLOAD "
+
+function noop() {}
+
+// Lists from the core arrive as sequence wrappers, which Array.isArray does not
+// recognise; both kinds count as lists here.
+function isList(value) {
+    return value instanceof Array || Array.isArray(value)
+}
+
+function isMap(value) {
+    return value !== null && typeof value === "object" && !isList(value)
+}
+
+function translate(store, key) {
+    const locale = store.hostEnv.translations
+    if (!locale)
+        return key
+    // Reading the revision ties every binding that translates to language changes.
+    void locale.revision
+    return locale.text(key)
+}
+
+// A coded core message becomes its translated text; anything else passes through.
+function prepare(store, value) {
+    const messages = store.kit ? store.kit.messages : null
+    return messages ? messages.text(value, store.t) : value
+}
+
+function translateProgress(store, payload) {
+    const copy = {}
+    if (!isMap(payload))
+        return copy
+    for (const key in payload)
+        copy[key] = payload[key]
+    for (const field of ["stage", "detail", "error"]) {
+        if (field in copy)
+            copy[field] = prepare(store, copy[field])
+    }
+    return copy
+}
+
+// Busy ownership. `busy` is one window-wide flag that pages set and clear
+// themselves; a failure without a handler may clear it only for the flow that
+// set it. A flow begins when `busy` turns true; the requests sent in that same
+// turn, and those sent from the handlers of the flow's own requests, belong to
+// it. Everything else (a refresh that was already under way, a timer, another
+// page) is background and leaves the flag alone.
+function busyChanged(store) {
+    if (store.busy) {
+        store.busyFlow += 1
+        store.busyClaim = store.busyFlow
+        Qt.callLater(store.releaseBusyClaim)
+    } else {
+        store.busyClaim = 0
+    }
+}
+
+function releaseBusyClaim(store) {
+    store.busyClaim = 0
+}
+
+function currentFlow(store) {
+    return store.busy && store.busyClaim === store.busyFlow ? store.busyFlow : 0
+}
+
+function ownsBusy(store, entry) {
+    return store.busy && entry !== undefined && typeof entry !== "function"
+        && entry.flow !== 0 && entry.flow === store.busyFlow
+}
+
+function releaseBusy(store, entry) {
+    if (ownsBusy(store, entry))
+        store.busy = false
+}
+
+// Runs a handler of `entry` with its flow open, so requests it sends join the flow.
+function runHandler(store, entry, handler, argument) {
+    const claimed = ownsBusy(store, entry)
+    const before = store.busyClaim
+    if (claimed)
+        store.busyClaim = entry.flow
+    try {
+        handler(argument)
+    } finally {
+        if (claimed && store.busyClaim === entry.flow)
+            store.busyClaim = before
+    }
+}
+
+function request(store, command, args, callback, onError, onRetry) {
+    const bridge = store.hostEnv.bridge
+    if (!bridge)
+        return 0
+    const id = bridge.invoke(command, args || {})
+    const entry = {
+        done: typeof callback === "function" ? callback : noop,
+        flow: currentFlow(store),
+        retry: function () {
+            if (typeof onRetry === "function" && onRetry() === false)
+                return false
+            request(store, command, args, callback, onError, onRetry)
+            return true
+        }
+    }
+    if (typeof onError === "function")
+        entry.fail = onError
+    store.callbacks[id] = entry
+    return id
+}
+
+function mc(store, action, args, callback, onError, onRetry) {
+    return request(store, "minecraft", { action: action, args: args || {} }, callback, onError, onRetry)
+}
+
+// A detached id is forgotten: its answer, whatever it is, is dropped on arrival.
+function detach(store, id) {
+    delete store.callbacks[id]
+}
+
+function parsePlan(text) {
+    try {
+        const plan = JSON.parse(text)
+        return isMap(plan) ? plan : null
+    } catch (e) {
+        return null
+    }
+}
+
+function reply(store, id, value, error) {
+    const entry = store.callbacks[id]
+    // An id the store no longer holds (detached, answered already, or never ours)
+    // is dropped, so no caller hears twice and nobody else's reply shows up here.
+    if (entry === undefined)
+        return
+    delete store.callbacks[id]
+    const isRecord = typeof entry !== "function"
+    let message = error ? String(error) : ""
+
+    if (message.startsWith(manualPrefix)) {
+        const plan = parsePlan(message.slice(manualPrefix.length))
+        if (plan) {
+            const required = store.t("message.manual.required")
+            if (isRecord && entry.fail) {
+                runHandler(store, entry, entry.fail, required)
+            } else {
+                store.error = required
+                releaseBusy(store, entry)
+            }
+            store.showManualDownloads(plan, isRecord ? entry.retry : null)
+            return
+        }
+        message = store.t("message.failed")
+    }
+
+    message = prepare(store, message)
+    if (message) {
+        if (isRecord && entry.fail) {
+            runHandler(store, entry, entry.fail, message)
+        } else {
+            store.error = String(message)
+            releaseBusy(store, entry)
+        }
+        return
+    }
+
+    if (store.error !== "" && store.error === store.t("message.manual.required"))
+        store.error = ""
+    if (isRecord)
+        runHandler(store, entry, entry.done, value)
+    else
+        entry(value)
+}
+
+function routeEvent(store, name, payload) {
+    if (name === "progress" && payload !== undefined && payload !== null)
+        payload = translateProgress(store, payload)
+    else if (name === "core_error")
+        payload = prepare(store, payload)
+
+    if (store.friendNotifications)
+        store.friendNotifications.event(name, payload)
+    if (store.friendsDialog && isMap(payload))
+        store.friendsDialog.event(name, payload)
+
+    if (name === "game") {
+        store.refreshClients()
+        const stopped = store.running && !payload
+        store.running = !!payload
+        if (stopped && store.launcherMode === "vyn" && store.vynMode) {
+            store.vynMode.refreshContext()
+            store.vynMode.refreshStats(true)
+        }
+    } else if (name === "progress") {
+        store.progress = isMap(payload) ? payload : {}
+    } else if (name === "core_error") {
+        if (typeof payload === "string" && payload !== "")
+            store.error = payload
+    }
+}

@@ -1,0 +1,127 @@
+.pragma library
+
+// The settings object: pages queue patches, one writer sends the whole merged
+// object to the core, one write at a time, and the core's answer replaces the
+// store's copy.
+
+// Lists from the core arrive as sequence wrappers, which Array.isArray does not
+// recognise; both kinds count as lists here.
+function isList(value) {
+    return value instanceof Array || Array.isArray(value)
+}
+
+function isMap(value) {
+    return value !== null && typeof value === "object" && !isList(value)
+}
+
+function assign(target, patch) {
+    if (isMap(patch)) {
+        for (const key in patch)
+            target[key] = patch[key]
+    }
+    return target
+}
+
+// The object one job writes: the confirmed settings with the job's patch, its
+// workspace record patch and its presence patch merged in.
+function merged(settings, job) {
+    const result = assign(assign({}, settings), job.patch)
+    if (job.workspace) {
+        const layouts = assign({}, isMap(result.workspaceLayouts) ? result.workspaceLayouts : {})
+        const mode = job.workspace.mode
+        layouts[mode] = assign(assign({}, isMap(layouts[mode]) ? layouts[mode] : {}), job.workspace.patch)
+        result.workspaceLayouts = layouts
+    }
+    if (job.discord)
+        result.discord = assign(assign({}, isMap(result.discord) ? result.discord : {}), job.discord)
+    return result
+}
+
+function workspaceSettings(store, mode) {
+    const layouts = store.settings ? store.settings.workspaceLayouts : null
+    const record = isMap(layouts) ? layouts[mode || store.launcherMode] : null
+    return isMap(record) ? record : {}
+}
+
+function enqueue(store, job, done, fail) {
+    if (typeof done === "function")
+        job.done = done
+    if (typeof fail === "function")
+        job.fail = fail
+    store.settingsQueue = store.settingsQueue.concat([job])
+    pump(store)
+}
+
+function save(store, patch, done, fail) {
+    enqueue(store, { patch: isMap(patch) ? patch : {} }, done, fail)
+}
+
+function saveDiscord(store, patch, done, fail) {
+    enqueue(store, { patch: {}, discord: isMap(patch) ? patch : {} }, done, fail)
+}
+
+function saveWorkspace(store, mode, patch, done, fail) {
+    enqueue(store, { patch: {}, workspace: { mode: mode, patch: isMap(patch) ? patch : {} } }, done, fail)
+}
+
+function configureLocale(store, settings) {
+    const locale = store.hostEnv.translations
+    if (locale)
+        locale.configure(settings.language ? String(settings.language) : "en", settings.lolcat === true)
+}
+
+function pump(store) {
+    if (!store.settingsReady || store.settingsSaving || store.settingsQueue.length === 0)
+        return
+    store.settingsSaving = true
+    const queue = store.settingsQueue.slice()
+    const job = queue.shift()
+    store.settingsQueue = queue
+
+    const failed = function (message) {
+        store.settingsSaving = false
+        if (job.fail)
+            job.fail(message)
+        else
+            store.error = String(message)
+        pump(store)
+    }
+    store.request("save_settings", { settings: merged(store.settings, job) }, function (value) {
+        // Only an object can stand for the settings; anything else did not save.
+        if (!isMap(value)) {
+            failed(store.t("message.failed"))
+            return
+        }
+        store.settings = value
+        configureLocale(store, value)
+        store.settingsSaving = false
+        if (job.done)
+            job.done(value)
+        pump(store)
+    }, failed)
+}
+
+// Every new settings object goes on to the services that follow it.
+function propagate(store) {
+    const theme = store.kit ? store.kit.theme : null
+    if (theme)
+        theme.settings = store.settings
+    const host = store.hostEnv.windowHost
+    if (host)
+        host.configure(store.settings)
+    if (store.settingsReady) {
+        const sounds = store.hostEnv.sounds
+        if (sounds)
+            sounds.configure(store.settings)
+        if (store.pendingThemeLink !== "")
+            Qt.callLater(store.openPendingTheme)
+    }
+}
+
+// Motion runs unless the appearance switches it off or the system asks for less.
+function motionAllowed(store) {
+    const theme = store.kit ? store.kit.theme : null
+    const appearance = theme && isMap(theme.appearance) ? theme.appearance : store.settings
+    const reduced = store.hostEnv.motion ? store.hostEnv.motion.reduced === true : false
+    return !(isMap(appearance) && appearance.motion === false) && !reduced
+}

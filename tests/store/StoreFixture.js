@@ -1,0 +1,51 @@
+// Shared helpers of the store tests, imported into each test case (so the fake
+// host objects of the root context are in reach).
+
+const messages = {
+    "message.failed": "Something went wrong",
+    "message.manual.required": "Download these files by hand",
+    "message.disk": "No space left on {drive}",
+    "render.recovered": "Renderer reset",
+    "message.stage.java": "Installing Java {version}"
+}
+
+function createStore(kit, properties) {
+    const component = Qt.createComponent("VynLauncher", "Main")
+    if (component.status !== Component.Ready)
+        throw new Error(component.errorString())
+    const initial = { kit: kit }
+    for (const key in properties || {})
+        initial[key] = properties[key]
+    const store = component.createObject(null, initial)
+    if (!store)
+        throw new Error("the store could not be created")
+    return store
+}
+
+function calls(command, action) {
+    return core.calls.filter(function (call) {
+        return call.command === command && (action === undefined || call.args.action === action)
+    })
+}
+
+function lastCall(command, action) {
+    const found = calls(command, action)
+    return found.length > 0 ? found[found.length - 1] : null
+}
+
+function lastId() {
+    return core.calls.length > 0 ? core.calls[core.calls.length - 1].id : 0
+}
+
+function invokes() {
+    return journal.entries.filter(function (entry) { return entry.startsWith("invoke:") })
+}
+
+// Makes the core ready and answers the store's "context" request.
+function answerContext(context) {
+    core.ready = true
+    const call = lastCall("context")
+    if (!call)
+        throw new Error("no context request")
+    core.reply(call.id, context)
+}

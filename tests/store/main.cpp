@@ -1,0 +1,8 @@
+#include "setup.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(VynLauncherPlugin)
+
+QUICK_TEST_MAIN_WITH_SETUP(vyn_store, StoreTestSetup)

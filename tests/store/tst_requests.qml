@@ -1,0 +1,271 @@
+import QtQuick
+import QtTest
+import "StoreFixture.js" as Fixture
+
+// Requests through the store and the routing of replies and pushed events, with
+// the fake core answering in whatever order the test releases.
+TestCase {
+    id: testCase
+    name: "StoreRequests"
+
+    KitStandIn { id: kit }
+
+    property var store: null
+
+    function init() {
+        fakes.reset()
+        i18n.messages = Fixture.messages
+        store = Fixture.createStore(kit)
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+    }
+
+    function test_repliesRoutedByIdInAnyOrder() {
+        const got = []
+        const a = store.request("alpha", { n: 1 }, v => got.push("a:" + v.n))
+        const b = store.mc("list", {}, v => got.push("b:" + v.length))
+        const c = store.request("gamma", {}, v => got.push("c:" + v))
+        verify(a !== b && b !== c)
+        core.reply(c, "three")
+        core.reply(a, { n: 1 })
+        core.reply(b, [1, 2])
+        compare(got, ["c:three", "a:1", "b:2"])
+        compare(Object.keys(store.callbacks).length, 0)
+
+        // A second answer for an id already answered reaches nobody.
+        core.reply(a, { n: 9 }, "")
+        core.reply(b, null, "late failure")
+        compare(got.length, 3)
+        compare(store.error, "")
+    }
+
+    function test_requestShape_data() {
+        return [
+            { tag: "request without args", send: s => s.request("context"), command: "context", args: {} },
+            { tag: "request with args", send: s => s.request("skin", { name: "Ann" }), command: "skin", args: { name: "Ann" } },
+            { tag: "mc without args", send: s => s.mc("accounts"), command: "minecraft", args: { action: "accounts", args: {} } },
+            { tag: "mc with args", send: s => s.mc("files", { id: "i1" }), command: "minecraft", args: { action: "files", args: { id: "i1" } } },
+        ]
+    }
+
+    function test_requestShape(data) {
+        const id = data.send(store)
+        compare(id, Fixture.lastId())
+        const call = core.calls[core.calls.length - 1]
+        compare(call.command, data.command)
+        compare(call.args, data.args)
+    }
+
+    function test_failure_data() {
+        return [
+            { tag: "handler gets the text", handler: true, error: "disk full", expected: "disk full", banner: "", busy: true },
+            { tag: "no handler: banner, busy released", handler: false, error: "disk full", expected: "", banner: "disk full", busy: false },
+            { tag: "coded text translated", handler: false, error: 'VYN_MESSAGE {"key":"message.disk","values":{"drive":"C:"}}',
+              expected: "", banner: "No space left on C:", busy: false },
+            { tag: "coded text unreadable", handler: true, error: "VYN_MESSAGE {oops", expected: "Something went wrong", banner: "", busy: true },
+            { tag: "unreadable manual plan", handler: true, error: "VYN_MANUAL_DOWNLOAD [broken", expected: "Something went wrong", banner: "", busy: true },
+        ]
+    }
+
+    function test_failure(data) {
+        let received = ""
+        let succeeded = false
+        store.busy = true
+        const id = store.request("work", {}, () => { succeeded = true }, data.handler ? (m => { received = m }) : undefined)
+        core.reply(id, null, data.error)
+        verify(!succeeded)
+        compare(received, data.expected)
+        compare(store.error, data.banner)
+        compare(store.busy, data.busy)
+    }
+
+    function test_emptyErrorIsSuccess() {
+        let value = null
+        const id = store.request("work", {}, v => { value = v }, () => fail("not a failure"))
+        core.reply(id, { ok: true }, "")
+        compare(value, { ok: true })
+    }
+
+    // The launch lock: a request that was already under way, or that a timer or
+    // another page sends while the launch runs, must not release it by failing.
+    function test_backgroundFailureKeepsBusy() {
+        store.mc("files", { id: "i1" })
+        const files = Fixture.lastId()
+        store.busy = true
+        const launch = store.mc("launch", { id: "i1" })
+        wait(0)
+        store.mc("stats", { id: "i1" })
+        const stats = Fixture.lastId()
+
+        core.reply(files, null, "files failed")
+        compare(store.error, "files failed")
+        verify(store.busy)
+        core.reply(stats, null, "stats failed")
+        compare(store.error, "stats failed")
+        verify(store.busy)
+
+        core.reply(launch, null, "launch failed")
+        compare(store.error, "launch failed")
+        verify(!store.busy)
+    }
+
+    function test_followUpRequestJoinsFlow() {
+        store.busy = true
+        const first = store.request("step", {}, () => store.request("next"))
+        wait(0)
+        core.reply(first, true)
+        const next = Fixture.lastId()
+        verify(next !== first)
+        verify(store.busy)
+        core.reply(next, null, "next failed")
+        verify(!store.busy)
+    }
+
+    function test_oldFlowCannotReleaseNewOne() {
+        store.busy = true
+        const old = store.request("old")
+        store.busy = false
+        wait(0)
+        store.busy = true
+        core.reply(old, null, "old failed")
+        compare(store.error, "old failed")
+        verify(store.busy)
+    }
+
+    function test_detachedAnswersDropped_data() {
+        return [
+            { tag: "success", value: 5, error: "" },
+            { tag: "failure", value: null, error: "gone" },
+            { tag: "manual download", value: null, error: 'VYN_MANUAL_DOWNLOAD {"files":[]}' },
+        ]
+    }
+
+    function test_detachedAnswersDropped(data) {
+        let called = false
+        const id = store.request("compare", {}, () => { called = true }, () => { called = true })
+        store.busy = true
+        store.error = "Download these files by hand"
+        store.detachRequest(id)
+        store.detachRequest(id)
+        core.reply(id, data.value, data.error)
+        verify(!called)
+        compare(store.error, "Download these files by hand")
+        verify(store.busy)
+    }
+
+    function test_unknownIdDropped() {
+        store.busy = true
+        core.reply(4711, null, "window state refused")
+        core.reply(4712, { any: 1 })
+        compare(store.error, "")
+        verify(store.busy)
+    }
+
+    function test_bareFunctionEntry() {
+        let value = null
+        const id = store.request("placeholder")
+        store.callbacks[id] = v => { value = v }
+        core.reply(id, ["row"])
+        compare(value, ["row"])
+
+        const failing = store.request("placeholder")
+        store.callbacks[failing] = () => fail("not on failure")
+        store.busy = true
+        core.reply(failing, null, "import failed")
+        compare(store.error, "import failed")
+        verify(store.busy)
+    }
+
+    function test_successClearsManualDownloadBanner() {
+        const first = store.request("a")
+        const second = store.request("b")
+        store.error = "Download these files by hand"
+        core.reply(first, 1)
+        compare(store.error, "")
+        store.error = "another problem"
+        core.reply(second, 2)
+        compare(store.error, "another problem")
+    }
+
+    function test_progressTranslated() {
+        core.push("progress", { stage: 'VYN_MESSAGE {"key":"message.stage.java","values":{"version":21}}',
+                                detail: "libraries", error: "VYN_MESSAGE nope", total: 7, done: 3,
+                                totalBytes: 900, transferred: 450 })
+        compare(store.progress, { stage: "Installing Java 21", detail: "libraries", error: "Something went wrong",
+                                  total: 7, done: 3, totalBytes: 900, transferred: 450 })
+        compare(store.translateProgress({ done: 1 }), { done: 1 })
+        core.push("progress")
+        compare(store.progress, {})
+    }
+
+    function test_gameEvents() {
+        const refreshes = { context: 0, stats: 0 }
+        store.vynMode = {
+            refreshContext: () => refreshes.context++,
+            refreshStats: force => { verify(force); refreshes.stats++ }
+        }
+        store.launcherMode = "vyn"
+
+        core.push("game", true)
+        verify(store.running)
+        compare(Fixture.calls("context").length, 1)
+        core.push("game", true)
+        compare(Fixture.calls("context").length, 2)
+        compare(refreshes, { context: 0, stats: 0 })
+
+        core.push("game", false)
+        verify(!store.running)
+        compare(refreshes, { context: 1, stats: 1 })
+        core.push("game", false)
+        compare(refreshes, { context: 1, stats: 1 })
+
+        // Only the latest client refresh is taken; a failed one shows nothing.
+        const calls = Fixture.calls("context")
+        core.reply(calls[calls.length - 1].id, { clients: [{ pid: 7 }] })
+        core.reply(calls[0].id, { clients: [{ pid: 1 }] })
+        compare(store.clients, [{ pid: 7 }])
+        core.reply(calls[1].id, null, "no context")
+        compare(store.error, "")
+    }
+
+    function test_coreErrorAndCue() {
+        store.busy = true
+        core.push("core_error", 'VYN_MESSAGE {"key":"message.disk","values":{"drive":"D:"}}')
+        compare(store.error, "No space left on D:")
+        verify(store.busy)
+        compare(journal.entries.indexOf("audio.play:error"), -1)
+
+        store.error = ""
+        store.settingsReady = true
+        journal.clear()
+        core.push("core_error", "Rust core stopped")
+        compare(store.error, "Rust core stopped")
+        compare(journal.entries.filter(e => e === "audio.play:error").length, 1)
+    }
+
+    function test_eventsForwarded() {
+        const counters = []
+        const dialog = []
+        store.friendNotifications = { event: (name, payload) => counters.push(name) }
+        store.friendsDialog = { event: (name, payload) => dialog.push(name) }
+        core.push("social-chat", { owner: "o1" })
+        core.push("social-notice", "not a map")
+        core.push("launcher-ai-progress", [1])
+        compare(counters, ["social-chat", "social-notice", "launcher-ai-progress"])
+        compare(dialog, ["social-chat"])
+    }
+
+    function test_textsFollowLanguage() {
+        const label = Qt.createQmlObject('import QtQml; QtObject { property var store; property string text: store ? store.t("common.open") : "" }',
+                                         testCase)
+        label.store = store
+        compare(label.text, "common.open")
+        i18n.messages = { "common.open": "Open" }
+        compare(label.text, "Open")
+        label.destroy()
+    }
+}

@@ -1,0 +1,278 @@
+import QtQuick
+import QtTest
+import "StoreFixture.js" as Fixture
+
+// From the core's readiness to the loaded library: the context, the intro, the
+// start-up requests, theme links, visibility and the close request.
+TestCase {
+    name: "StoreStartup"
+
+    KitStandIn { id: kit }
+
+    Component {
+        id: introComponent
+        QtObject {
+            signal finished()
+            property bool visible: false
+            property int begun: 0
+            function begin() { begun += 1; visible = true }
+        }
+    }
+
+    Component {
+        id: pageComponent
+        QtObject {
+            property var shown: []
+            function showThemeStudio(code) { shown = shown.concat([code]) }
+        }
+    }
+
+    property var store: null
+    readonly property var readySettings: ({ language: "ru", onboardingComplete: true, intro: false })
+
+    function init() {
+        fakes.reset()
+        i18n.messages = Fixture.messages
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+    }
+
+    function start(context) {
+        store = Fixture.createStore(kit)
+        Fixture.answerContext(context)
+    }
+
+    function test_startupOrder() {
+        store = Fixture.createStore(kit)
+        store.vynSession = { refresh: () => journal.add("vynSession.refresh") }
+        store.vynMode = { detectRegion: () => journal.add("vynMode.detectRegion") }
+        motionPreferences.ready = false
+        journal.clear()
+
+        Fixture.answerContext({ settings: readySettings, running: true, clients: [{ pid: 4 }],
+                                launcherVersion: "2.5.0", totalMemory: 32, gamePath: "/games" })
+        compare(store.settingsReady, true)
+        verify(store.visible)
+        tryCompare(store, "startupDataStarted", true)
+        compare(journal.entries, ["invoke:context", "host.configure", "audio.configure", "i18n.configure:ru:false",
+                                  "invoke:minecraft/list", "invoke:minecraft/accounts", "invoke:presence_view",
+                                  "vynSession.refresh", "vynMode.detectRegion", "memory.reclaimLater"])
+        verify(store.introFinished)
+        verify(store.running)
+        compare(store.clients, [{ pid: 4 }])
+        compare(store.launcherVersion, "2.5.0")
+        compare(store.totalMemory, 32)
+        compare(store.gamePath, "/games")
+        compare(Fixture.lastCall("presence_view").args, { mode: "minecraft" })
+
+        core.reply(Fixture.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
+        compare(store.instances.length, 2)
+        compare(store.current.id, "a")
+        core.reply(Fixture.lastCall("minecraft", "accounts").id, [{ id: "acc", offline: false }])
+        compare(store.accountRows.length, 1)
+
+        // The stages guard themselves.
+        store.beginStartup()
+        store.loadStartupData()
+        compare(Fixture.calls("minecraft", "list").length, 1)
+    }
+
+    function test_readyBeforeWindow() {
+        core.ready = true
+        store = Fixture.createStore(kit)
+        compare(Fixture.calls("context").length, 1)
+    }
+
+    function test_context_data() {
+        return [
+            { tag: "no settings", context: { running: false }, language: "en", saved: { language: "uk" } },
+            { tag: "not an object", context: null, language: "en", saved: { language: "uk" } },
+            { tag: "settings with language", context: { settings: { language: "ru", lolcat: true } }, language: "ru", saved: null },
+        ]
+    }
+
+    function test_context(data) {
+        start(data.context)
+        verify(journal.entries.indexOf("i18n.configure:" + data.language + ":" + (data.language === "ru")) >= 0)
+        compare(store.launcherVersion, "0.1.0")
+        const save = Fixture.lastCall("save_settings")
+        if (data.saved)
+            compare(save.args.settings.language, data.saved.language)
+        else
+            compare(save, null)
+    }
+
+    function test_renderRecovered() {
+        core.info = { renderRecovered: true }
+        start({ settings: {} })
+        compare(store.error, "Renderer reset")
+        verify(journal.entries.indexOf("audio.play:error") >= 0)
+        const first = Fixture.lastCall("save_settings")
+        compare(first.args.settings, { renderer: "auto", hardwareAcceleration: true })
+        core.reply(first.id, first.args.settings)
+        compare(Fixture.lastCall("save_settings").args.settings,
+                { renderer: "auto", hardwareAcceleration: true, language: "uk" })
+    }
+
+    function test_contextFails() {
+        store = Fixture.createStore(kit)
+        verify(!store.visible)
+        store.saveSettings({ theme: "dark" })
+        core.ready = true
+        core.reply(Fixture.lastCall("context").id, null, "core unreachable")
+        compare(store.error, "core unreachable")
+        verify(!store.settingsReady)
+        verify(store.visible)
+        wait(0)
+        compare(Fixture.invokes(), ["invoke:context"])
+    }
+
+    function test_introWaitsForMotion() {
+        const intro = introComponent.createObject(null)
+        store = Fixture.createStore(kit)
+        store.launcherIntro = intro
+        motionPreferences.ready = false
+        Fixture.answerContext({ settings: { language: "en", onboardingComplete: true } })
+        wait(0)
+        compare(intro.begun, 0)
+        verify(!store.startupStarted)
+
+        motionPreferences.ready = true
+        compare(intro.begun, 1)
+        verify(store.startupAnimating)
+        wait(0)
+        compare(Fixture.calls("minecraft", "list").length, 0)
+
+        intro.visible = false
+        intro.finished()
+        verify(store.introFinished)
+        tryCompare(store, "startupDataStarted", true)
+        compare(Fixture.calls("minecraft", "list").length, 1)
+
+        store.replayIntro()
+        compare(intro.begun, 2)
+        intro.finished()
+        wait(0)
+        compare(Fixture.calls("minecraft", "list").length, 1)
+        store.launcherIntro = null
+        intro.destroy()
+    }
+
+    function test_introOffDoesNotWaitForMotion() {
+        const intro = introComponent.createObject(null)
+        store = Fixture.createStore(kit)
+        store.launcherIntro = intro
+        motionPreferences.ready = false
+        Fixture.answerContext({ settings: { intro: false, onboardingComplete: true } })
+        tryCompare(store, "startupDataStarted", true)
+        compare(intro.begun, 0)
+        store.launcherIntro = null
+        intro.destroy()
+    }
+
+    function test_firstRun_data() {
+        return [
+            { tag: "onboarding incomplete", settings: { intro: false }, opened: 1 },
+            { tag: "onboarding complete", settings: { intro: false, onboardingComplete: true }, opened: 0 },
+        ]
+    }
+
+    function test_firstRun(data) {
+        let opened = 0
+        store = Fixture.createStore(kit)
+        store.firstRun = { open: () => opened++ }
+        Fixture.answerContext({ settings: data.settings })
+        tryCompare(store, "startupDataStarted", true)
+        wait(0)
+        compare(opened, data.opened)
+    }
+
+    function test_themeLinkWaitsForOnboarding() {
+        store = Fixture.createStore(kit)
+        store.acceptThemeLink("first")
+        store.acceptThemeLink("second")
+        Fixture.answerContext({ settings: { language: "en", intro: false } })
+        tryCompare(store, "startupDataStarted", true)
+        wait(0)
+        compare(store.view, "library")
+        compare(store.pendingThemeLink, "second")
+
+        store.saveSettings({ onboardingComplete: true })
+        const save = Fixture.lastCall("save_settings")
+        core.reply(save.id, save.args.settings)
+        tryCompare(store, "view", "settings")
+        wait(0)
+        compare(store.pendingThemeLink, "second")
+
+        const page = pageComponent.createObject(null)
+        store.settingsPage = page
+        store.openPendingTheme()
+        compare(page.shown, ["second"])
+        compare(store.pendingThemeLink, "")
+        store.settingsPage = null
+        page.destroy()
+    }
+
+    function test_themeLinkSwitchesView() {
+        const page = pageComponent.createObject(null)
+        start({ settings: readySettings })
+        tryCompare(store, "introFinished", true)
+        store.view = "catalog"
+        store.settingsPage = page
+        store.acceptThemeLink("code")
+        tryCompare(store, "view", "settings")
+        tryCompare(page, "shown", ["code"])
+        store.settingsPage = null
+        page.destroy()
+    }
+
+    function test_launcherModeReports() {
+        start({ settings: { launcherMode: "vyn", intro: false, onboardingComplete: true } })
+        compare(store.launcherMode, "vyn")
+        tryCompare(store, "startupDataStarted", true)
+        compare(Fixture.calls("presence_view").map(c => c.args.mode), ["vyn"])
+        store.launcherMode = "minecraft"
+        compare(Fixture.calls("presence_view").map(c => c.args.mode), ["vyn", "minecraft"])
+    }
+
+    function test_visibility_data() {
+        return [
+            { tag: "shown with the settings", startHidden: false, fails: false, before: false, after: true },
+            { tag: "started in the tray", startHidden: true, fails: false, before: false, after: false },
+            { tag: "shown for an early error", startHidden: false, fails: true, before: false, after: true },
+        ]
+    }
+
+    function test_visibility(data) {
+        host.setStartHidden(data.startHidden)
+        store = Fixture.createStore(kit)
+        compare(store.visible, data.before)
+        core.ready = true
+        const call = Fixture.lastCall("context")
+        if (data.fails)
+            core.reply(call.id, null, "no core")
+        else
+            core.reply(call.id, { settings: readySettings })
+        compare(store.visible, data.after)
+    }
+
+    function test_closeRequest_data() {
+        return [
+            { tag: "hidden to the tray", answer: false, visible: true },
+            { tag: "closes", answer: true, visible: false },
+        ]
+    }
+
+    function test_closeRequest(data) {
+        start({ settings: readySettings })
+        verify(store.visible)
+        host.closeAnswer = data.answer
+        store.close()
+        verify(journal.entries.indexOf("host.requestClose") >= 0)
+        compare(store.visible, data.visible)
+    }
+}
