@@ -1,3 +1,4 @@
+#include "bridge.h"
 #include "casefold.h"
 #include "i18nlocale.h"
 #include "instanceserver.h"
@@ -262,7 +263,8 @@ private Q_SLOTS:
     // Without a catalogue holding the keys the entries read "Open" and "Exit".
     void trayMenu()
     {
-        WindowController controller(nullptr);
+        Bridge bridge;
+        WindowController controller(&bridge);
         Locale locale;
         TrayMenu tray(&controller, &locale);
         const QList<QAction *> actions = tray.menu()->actions();

@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#if __has_include(<xcb/xcb.h>)
+#ifdef VYN_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <cstdlib>
