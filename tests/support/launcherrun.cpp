@@ -5,7 +5,8 @@
 #include <QThread>
 
 LauncherRun::LauncherRun()
-    : m_env(QProcessEnvironment::systemEnvironment())
+    : m_program(QStringLiteral(VYN_LAUNCHER_PATH))
+    , m_env(QProcessEnvironment::systemEnvironment())
 {
     for (const QString &key : m_env.keys()) {
         if (key.startsWith(QLatin1String("VYN_")))
@@ -20,7 +21,7 @@ LauncherRun::LauncherRun()
 void LauncherRun::start(const QStringList &arguments)
 {
     m_process.setProcessEnvironment(m_env);
-    m_process.start(QStringLiteral(VYN_LAUNCHER_PATH), arguments);
+    m_process.start(m_program, arguments);
     m_process.waitForStarted();
 }
 

@@ -14,6 +14,8 @@ public:
     QString home() const { return m_home.path(); }
     QString logPath() const { return m_home.filePath(QStringLiteral("launcher.log")); }
     QProcessEnvironment &environment() { return m_env; }
+    // Runs another copy of the launcher instead of the built one.
+    void setProgram(const QString &path) { m_program = path; }
 
     // Starts the launcher; the home goes in through VYN_QT_HOME unless the
     // arguments name a profile of their own.
@@ -30,6 +32,7 @@ public:
 
 private:
     QTemporaryDir m_home;
+    QString m_program;
     QProcessEnvironment m_env;
     QProcess m_process;
 };

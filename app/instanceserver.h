@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QQmlApplicationEngine;
+
+// One front end per home directory: the first start holds the lock and
+// listens; later starts hand their request to it and end.
+struct InstanceServer
+{
+    QLocalServer server;
+    std::unique_ptr<QLockFile> lock;
+    std::function<void()> onShow;
+    std::function<void(const QString &)> onTheme;
+};
+
+inline constexpr qsizetype kThemeLinkMaxLength = 8192;
+inline constexpr qsizetype kInstanceRequestLimit = 8200;
+inline constexpr int kInstanceConnectionDeadlineMs = 2000;
+inline constexpr int kInstanceConnectMs = 2000;
+inline constexpr int kInstanceAnswerMs = 10000;
+
+// VYN_QT_HOME when not empty, else the default folder in the user's data
+// folder, else empty. Nothing is created or normalised.
+QString launcherHome();
+
+bool isThemeLink(const QString &text);
+
+// Names derived from an existing home directory. The socket name comes from
+// the case-folded canonical path (so spellings of one folder meet on one
+// socket); the lock lives in the real canonical folder, since on a
+// case-sensitive file system the folded path may name another folder or none.
+struct InstancePaths
+{
+    QString canonicalHome;
+    QString socketName;
+    QString lockPath;
+};
+InstancePaths instancePaths(const QString &existingHome);
+
+// 0: first instance, now listening; 1: handed to the running one, which
+// answered "ok"; 2: failure.
+int claimSingleInstance(InstanceServer &server, const QString &link);
+
+// What a connection's buffer holds so far.
+struct InstanceRequest
+{
+    enum Kind {
+        Incomplete, // no final line feed yet: wait for more
+        Overflow,   // the read limit is reached: abort
+        Show,       // "show\n"
+        Theme,      // a valid theme request; link holds the link
+        Rejected,   // anything else: abort without an answer
+    };
+    Kind kind = Incomplete;
+    QString link;
+};
+InstanceRequest parseInstanceRequest(const QByteArray &buffer);
+
+// Hands a theme link from a later start to the interface, when it can take one.
+void handThemeLinkToInterface(QQmlApplicationEngine *engine, const QString &link);

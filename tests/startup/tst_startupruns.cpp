@@ -1,0 +1,541 @@
+#include "instanceserver.h"
+#include "launcherrun.h"
+#include "x11close.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kPrefix = u"vyn-launcher://theme?data="_s;
+const QString kLink = kPrefix + u"eyJhY2NlbnQiOiJtaW50In0"_s;
+const QString kRunnerMissing = u"Self-check runner not built:"_s;
+
+QString linkOfLength(qsizetype length)
+{
+    return kPrefix + QString(length - kPrefix.size(), u'a');
+}
+
+QByteArray padded(const QByteArray &json, qsizetype size)
+{
+    return json + QByteArray(size - json.size(), ' ');
+}
+
+// Waits with the event loop running, so that servers in this process answer.
+bool finishServing(LauncherRun &run, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor([&run]() { return run.process().state() == QProcess::NotRunning; },
+                           timeoutMs);
+}
+
+// A launcher answers on the socket of the home (a left-over socket refuses).
+bool listensFor(const QString &home)
+{
+    QLocalSocket probe;
+    probe.connectToServer(instancePaths(home).socketName);
+    const bool connected = probe.waitForConnected(500);
+    probe.abort();
+    return connected;
+}
+
+bool waitUntilListening(LauncherRun &run, const QString &home)
+{
+    return QTest::qWaitFor([&]() {
+        return run.process().state() == QProcess::NotRunning || listensFor(home);
+    }, 30000) && run.process().state() == QProcess::Running;
+}
+
+// Ends a running launcher the way a user does: closing its window.
+bool closeNormally(LauncherRun &run)
+{
+    if (!closeWindowsOf(run.process().processId()) || !finishServing(run))
+        return false;
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+// Plays the running instance of a home: holds its lock, listens on its socket,
+// records what a later start sends and answers as told (nothing: closes).
+class FakeInstance : public QObject
+{
+public:
+    FakeInstance(const QString &home, const QList<QByteArray> &answerPieces)
+        : m_lock(instancePaths(home).lockPath)
+        , m_answer(answerPieces)
+    {
+        const QString name = instancePaths(home).socketName;
+        if (m_lock.tryLock(0)) {
+            QLocalServer::removeServer(name);
+            m_ready = m_server.listen(name);
+        }
+        connect(&m_server, &QLocalServer::newConnection, this, [this]() {
+            while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
+                    m_received += socket->readAll();
+                    if (m_received.endsWith('\n'))
+                        answer(socket, 0);
+                });
+            }
+        });
+    }
+
+    bool ready() const { return m_ready; }
+    QByteArray received() const { return m_received; }
+    int connections() const { return m_connections; }
+
+private:
+    void answer(QLocalSocket *socket, qsizetype part)
+    {
+        if (part >= m_answer.size()) {
+            if (m_answer.isEmpty())
+                socket->abort();
+            else
+                socket->disconnectFromServer();
+            return;
+        }
+        socket->write(m_answer.at(part));
+        socket->flush();
+        // A pause between pieces, so the client sees them in separate reads.
+        QTimer::singleShot(150, socket, [this, socket, part]() { answer(socket, part + 1); });
+    }
+
+    QLockFile m_lock;
+    QLocalServer m_server;
+    QList<QByteArray> m_answer;
+    QByteArray m_received;
+    int m_connections = 0;
+    bool m_ready = false;
+};
+} // namespace
+
+class StartupRunsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LauncherRun> m_shared;
+
+private Q_SLOTS:
+    void cleanupTestCase()
+    {
+        if (m_shared) {
+            QVERIFY(closeNormally(*m_shared));
+            m_shared.reset();
+        }
+    }
+
+    void init()
+    {
+        const QByteArray test = QTest::currentTestFunction();
+        if (test != "handOver" && test != "exitCodes" && test != "packagingAuditFails"
+            && !canCloseWindows())
+            QSKIP("needs an X display to close the launcher's window on");
+    }
+
+    // A later start's request to the running instance, and how its answer ends the start.
+    void handOver_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<QByteArray>>("answer");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("request"); // empty: the start never connects
+
+        const QList<QByteArray> ok = {"ok\n"};
+        const QByteArray show = "show\n";
+        const QByteArray theme = "theme " + kLink.toUtf8() + '\n';
+        QTest::newRow("show") << QStringList() << ok << 0 << show;
+        QTest::newRow("answer in pieces") << QStringList() << QList<QByteArray>{"o", "k\n"} << 0 << show;
+        QTest::newRow("refused") << QStringList() << QList<QByteArray>{"no\n"} << 2 << show;
+        QTest::newRow("no answer") << QStringList() << QList<QByteArray>() << 2 << show;
+        QTest::newRow("answer with more") << QStringList() << QList<QByteArray>{"ok\nok\n"} << 2 << show;
+        QTest::newRow("theme url alone") << QStringList{u"--theme-url"_s} << ok << 0 << show;
+        QTest::newRow("theme url with link") << QStringList{u"--theme-url"_s, kLink} << ok << 0 << theme;
+        QTest::newRow("bare link") << QStringList{kLink} << ok << 0 << theme;
+        QTest::newRow("bare prefix") << QStringList{kPrefix} << ok << 0
+                                     << QByteArray("theme " + kPrefix.toUtf8() + '\n');
+        QTest::newRow("longest link") << QStringList{linkOfLength(8192)} << ok << 0
+                                      << QByteArray("theme " + linkOfLength(8192).toUtf8() + '\n');
+        QTest::newRow("link after an option") << QStringList{u"--tray"_s, kLink} << ok << 0 << theme;
+        QTest::newRow("audit without profile") << QStringList{u"--audit-tray"_s} << ok << 0 << show;
+
+        QTest::newRow("theme url with two more")
+            << QStringList{u"--theme-url"_s, kLink, u"--tray"_s} << ok << 2 << QByteArray();
+        QTest::newRow("theme url not first")
+            << QStringList{u"--tray"_s, u"--theme-url"_s, kLink} << ok << 2 << QByteArray();
+        QTest::newRow("theme url with other link")
+            << QStringList{u"--theme-url"_s, u"https://example.com/theme"_s} << ok << 2 << QByteArray();
+        QTest::newRow("bare link with more") << QStringList{kLink, u"--profile"_s} << ok << 2
+                                             << QByteArray();
+        QTest::newRow("bare invalid link") << QStringList{u"vyn-launcher:settings"_s} << ok << 2
+                                           << QByteArray();
+        QTest::newRow("link with space") << QStringList{kLink + u" x"_s} << ok << 2 << QByteArray();
+        QTest::newRow("link one too long") << QStringList{linkOfLength(8193)} << ok << 2
+                                           << QByteArray();
+    }
+    void handOver()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<QByteArray>, answer);
+        QFETCH(int, code);
+        QFETCH(QByteArray, request);
+        LauncherRun run;
+        FakeInstance running(run.home(), answer);
+        QVERIFY(running.ready());
+        run.start(arguments);
+        QVERIFY(finishServing(run));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), code);
+        QCOMPARE(running.received(), request);
+        QCOMPARE(running.connections(), request.isEmpty() ? 0 : 1);
+    }
+
+    // The first start holds the lock in its home and listens for the current
+    // user only; a second start hands over and ends; closing the window ends
+    // the first one normally and releases the lock.
+    void firstAndSecondStart_data()
+    {
+        QTest::addColumn<bool>("profile");
+        QTest::newRow("home from the environment") << false;
+        QTest::newRow("profile") << true;
+    }
+    void firstAndSecondStart()
+    {
+        QFETCH(bool, profile);
+        LauncherRun first;
+        QTemporaryDir profileDir;
+        const QString home = profile ? profileDir.filePath(u"new/profile"_s) : first.home();
+        const QStringList arguments = profile ? QStringList{u"--profile"_s, home} : QStringList();
+        first.start(arguments);
+        QVERIFY(waitUntilListening(first, home));
+        const QString lockPath = home + u"/.launcher.lock"_s;
+        QVERIFY(QFile::exists(lockPath));
+        if (profile)
+            QVERIFY(!QFile::exists(first.home() + u"/.launcher.lock"_s));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QFileInfo socketFile(QDir::tempPath() + u'/' + instancePaths(home).socketName);
+        QVERIFY(socketFile.exists());
+        QCOMPARE(socketFile.permissions() & others, QFileDevice::Permissions());
+
+        LauncherRun second;
+        second.environment().insert(u"VYN_QT_HOME"_s, first.home());
+        second.start(arguments);
+        QVERIFY(second.finish(15000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.process().state(), QProcess::Running);
+
+        QVERIFY(closeNormally(first));
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
+    // Requests sent by hand to a running instance.
+    void protocol_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("minimumMs");
+        QTest::newRow("show") << QList<QByteArray>{"show\n"} << true << 0;
+        QTest::newRow("theme") << QList<QByteArray>{"theme " + kPrefix.toUtf8() + '\n'} << true << 0;
+        QTest::newRow("request in pieces") << QList<QByteArray>{"sh", "ow\n"} << true << 0;
+        QTest::newRow("longest request")
+            << QList<QByteArray>{"theme " + linkOfLength(8192).toUtf8() + '\n'} << true << 0;
+        QTest::newRow("carriage return") << QList<QByteArray>{"show\r\n"} << false << 0;
+        QTest::newRow("two requests") << QList<QByteArray>{"show\nshow\n"} << false << 0;
+        QTest::newRow("link with space")
+            << QList<QByteArray>{"theme " + kPrefix.toUtf8() + "a b\n"} << false << 0;
+        QTest::newRow("at the read limit") << QList<QByteArray>{QByteArray(8200, 'a')} << false << 0;
+        QTest::newRow("unfinished") << QList<QByteArray>{"sh"} << false << 1500;
+    }
+    void protocol()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, answered);
+        QFETCH(int, minimumMs);
+        if (!m_shared) {
+            m_shared = std::make_unique<LauncherRun>();
+            m_shared->start();
+            QVERIFY(waitUntilListening(*m_shared, m_shared->home()));
+        }
+        QLocalSocket client;
+        QByteArray answer;
+        connect(&client, &QLocalSocket::readyRead, this, [&]() { answer += client.readAll(); });
+        client.connectToServer(instancePaths(m_shared->home()).socketName);
+        QVERIFY(client.waitForConnected(2000));
+        QElapsedTimer clock;
+        clock.start();
+        for (const QByteArray &piece : pieces) {
+            client.write(piece);
+            client.flush();
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 5000);
+        answer += client.readAll();
+        QCOMPARE(answer, answered ? QByteArray("ok\n") : QByteArray());
+        QVERIFY(clock.elapsed() >= minimumMs);
+        QCOMPARE(m_shared->process().state(), QProcess::Running);
+    }
+
+    // A lock and socket left by a run that was killed are taken over.
+    void leftoversOfAKilledRun()
+    {
+        LauncherRun killed;
+        killed.start();
+        QVERIFY(waitUntilListening(killed, killed.home()));
+        killed.process().kill();
+        QVERIFY(killed.finish(10000));
+        QVERIFY(QFile::exists(killed.home() + u"/.launcher.lock"_s));
+
+        LauncherRun next;
+        next.environment().insert(u"VYN_QT_HOME"_s, killed.home());
+        next.start();
+        QVERIFY(waitUntilListening(next, killed.home()));
+        LauncherRun later;
+        later.environment().insert(u"VYN_QT_HOME"_s, killed.home());
+        later.start();
+        QVERIFY(later.finish(15000));
+        QCOMPARE(later.exitCode(), 0);
+        QVERIFY(closeNormally(next));
+    }
+
+    // Two homes that differ only in letter case share a socket name here, but
+    // are two folders: the second start fails and leaves the first one's socket.
+    void homesDifferingInCase()
+    {
+        QTemporaryDir dir;
+        const QString upper = dir.filePath(u"Home"_s);
+        const QString lower = dir.filePath(u"home"_s);
+        QVERIFY(QDir().mkpath(upper));
+        QVERIFY(QDir().mkpath(lower));
+        LauncherRun first;
+        first.environment().insert(u"VYN_QT_HOME"_s, upper);
+        first.start();
+        QVERIFY(waitUntilListening(first, upper));
+
+        LauncherRun other;
+        other.environment().insert(u"VYN_QT_HOME"_s, lower);
+        other.start();
+        QVERIFY(other.finish(15000));
+        QCOMPARE(other.exitCode(), 2);
+        QVERIFY(!QFile::exists(lower + u"/.launcher.lock"_s));
+
+        LauncherRun again;
+        again.environment().insert(u"VYN_QT_HOME"_s, upper);
+        again.start();
+        QVERIFY(again.finish(15000));
+        QCOMPARE(again.exitCode(), 0);
+        QVERIFY(closeNormally(first));
+    }
+
+    // The packaging audit runs beside a running instance of the same home: it
+    // takes no lock and hands nothing over.
+    void packagingAuditPasses()
+    {
+        LauncherRun running;
+        running.start();
+        QVERIFY(waitUntilListening(running, running.home()));
+        LauncherRun audit;
+        audit.environment().insert(u"VYN_QT_HOME"_s, running.home());
+        audit.start({u"--check-ui"_s});
+        QVERIFY(audit.finish(30000));
+        QCOMPARE(audit.exitCode(), 0);
+        QVERIFY2(audit.log().contains(u"QT_PROTECTED_SOURCES"_s), qPrintable(audit.log()));
+        QVERIFY(closeNormally(running));
+    }
+
+    void packagingAuditFails()
+    {
+        // A copy of the launcher whose assets hold a picture that does not decode.
+        QTemporaryDir dir;
+        const QString program = dir.filePath(u"vyn-launcher"_s);
+        QVERIFY(QFile::copy(QStringLiteral(VYN_LAUNCHER_PATH), program));
+        QVERIFY(QDir().mkpath(dir.filePath(u"assets"_s)));
+        QFile picture(dir.filePath(u"assets/mod-sodium.webp"_s));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write("RIFF\x10\0\0\0WEBPVP8 not a picture");
+        picture.close();
+
+        LauncherRun audit;
+        audit.setProgram(program);
+        audit.start({u"--check-ui"_s});
+        QVERIFY(audit.finish(30000));
+        QCOMPARE(audit.exitCode(), 2);
+        QVERIFY2(audit.log().contains(u" 2 WebP asset decoding failed:"_s), qPrintable(audit.log()));
+    }
+
+    // Command-line rules, self-check preconditions and fixtures. "$PROFILE" is a
+    // fresh profile folder, "$FIXTURE" a file in it holding the fixture column,
+    // "$CAPTURE" a folder in it. The runs that pass the checks end through the
+    // packaging audit ("--check-ui") or at a self-check whose runner is missing.
+    void exitCodes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("fixture");
+        QTest::addColumn<bool>("designFixture");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("missingRunner"); // empty: no runner was reached
+
+        const QString p = u"$PROFILE"_s;
+        const QString test = u"VYN_LAUNCHER_TEST=1"_s;
+        const QString viewport = u"VYN_QT_CAPTURE_VIEWPORT=1920x1080"_s;
+        const QString library = u"VYN_QT_CAPTURE_AUTO=library"_s;
+        const QString captureDir = u"VYN_QT_CAPTURE_DIR=$CAPTURE"_s;
+        const QStringList ui = {u"--profile"_s, p, u"--check-ui"_s};
+        auto row = [](const char *name, const QStringList &arguments, const QStringList &environment,
+                      int code, const QString &missing = {}, const QByteArray &fixture = {},
+                      bool designFixture = false) {
+            QTest::newRow(name) << arguments << environment << fixture << designFixture << code
+                                << missing;
+        };
+
+        row("profile last", {u"--profile"_s}, {}, 2);
+        row("profile relative", {u"--profile"_s, u"relative/profile"_s}, {}, 2);
+        row("profile empty", {u"--profile"_s, QString()}, {}, 2);
+        row("comparison without test mode", {u"--profile"_s, p, u"--run-render-comparison"_s}, {}, 2);
+        row("comparison without profile", {u"--show-render-comparison"_s}, {test}, 2);
+        row("benchmark without report", {u"--profile"_s, p, u"--compare-renderer"_s}, {test}, 2);
+        row("benchmark with relative report", {u"--profile"_s, p, u"--compare-renderer"_s},
+            {test, u"VYN_QT_RENDER_REPORT=report.json"_s}, 2);
+        const QStringList offDesktop = {u"VYN_QT_CAPTURE_OFFDESKTOP=1"_s, test, captureDir,
+                                        u"VYN_QT_RENDER_REPORT=$PROFILE/report.json"_s};
+        row("off-desktop without viewport", ui + QStringList{u"--compare-renderer"_s}, offDesktop, 2);
+        row("off-desktop without page or benchmark", ui, offDesktop + QStringList{viewport}, 2);
+        row("off-desktop with relative captures", ui + QStringList{u"--compare-renderer"_s},
+            offDesktop + QStringList{viewport, u"VYN_QT_CAPTURE_DIR=captures"_s}, 2);
+        row("off-desktop for the benchmark", ui + QStringList{u"--compare-renderer"_s},
+            offDesktop + QStringList{viewport}, 0);
+
+        const QStringList libraryInput = {u"--profile"_s, p, u"--check-library-input"_s};
+        row("check without the caller's test mode", libraryInput, {library, viewport}, 2, {}, {}, true);
+        row("check", libraryInput, {test, library, viewport}, 2, u"--check-library-input"_s, {}, true);
+        row("check on a workspace page", libraryInput,
+            {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=resume-vyn"_s},
+            2, u"--check-library-input"_s, {}, true);
+        row("check on a page it does not know", libraryInput,
+            {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2,
+            {}, {}, true);
+        row("check without its fixture file", libraryInput, {test, library, viewport}, 2);
+        row("check without profile", {u"--check-settings-input"_s},
+            {test, u"VYN_QT_CAPTURE_AUTO=settings-launcher"_s}, 2);
+        row("keyboard check switches test mode on", {u"--profile"_s, p, u"--check-intro-keyboard"_s},
+            {u"VYN_QT_CAPTURE_AUTO=intro-entry"_s}, 2, u"--check-intro-keyboard"_s);
+        row("keyboard check with the packaging audit",
+            ui + QStringList{u"--check-assistant-keyboard"_s}, {u"VYN_QT_CAPTURE_AUTO=assistant"_s}, 2);
+        row("intro check with a page", {u"--profile"_s, p, u"--check-startup-intro"_s},
+            {test, viewport, library}, 2);
+        row("intro check", {u"--profile"_s, p, u"--check-startup-intro"_s}, {test, viewport}, 2,
+            u"--check-startup-intro"_s);
+        row("chain A", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-migration-presence"_s},
+            {test, library}, 2);
+        row("chain A head", {u"--profile"_s, p, u"--check-log-actions"_s}, {test, library}, 2,
+            u"--check-log-actions"_s);
+        row("chain B", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-log-version"_s},
+            {test, library, viewport}, 2);
+        row("chain B after log version",
+            {u"--profile"_s, p, u"--check-ai-log-live"_s, u"--check-log-version"_s},
+            {test, library, viewport}, 2);
+        row("start order", {u"--profile"_s, p, u"--check-migration-live"_s, u"--check-log-version"_s},
+            {test, library, viewport}, 2, u"--check-log-version"_s);
+        row("server import without server", {u"--profile"_s, p, u"--check-server-import"_s},
+            {test, library, viewport}, 2);
+        row("audit", {u"--profile"_s, p, u"--audit-tray"_s}, {test}, 2, u"--audit-tray"_s);
+        row("audit under test profile", {u"--profile"_s, p, u"--test-profile"_s, u"--audit-surfaces"_s},
+            {}, 2, u"--audit-surfaces"_s);
+
+        const QString log = u"VYN_QT_CAPTURE_LOG_RESULT=$FIXTURE"_s;
+        const QString logPage = u"VYN_QT_CAPTURE_AUTO=ai-logs-result"_s;
+        const QByteArray logResult = R"({"summary":"s","causes":[],"steps":[],"changes":[]})";
+        row("fixture", ui, {captureDir, log, logPage}, 0, {}, logResult);
+        row("fixture at its limit", ui, {captureDir, log, logPage}, 0, {}, padded(logResult, 65536));
+        row("fixture one byte over", ui, {captureDir, log, logPage}, 2, {}, padded(logResult, 65537));
+        row("fixture member of another type", ui, {captureDir, log, logPage}, 2, {},
+            R"({"summary":"s","causes":{},"steps":[],"changes":[]})");
+        row("fixture member missing", ui, {captureDir, log, logPage}, 2, {},
+            R"({"causes":[],"steps":[],"changes":[]})");
+        row("fixture on another page", ui, {captureDir, log, library}, 2, {}, logResult);
+        row("fixture list", ui, {captureDir, log, logPage}, 2, {}, "[]");
+        row("fixture not JSON", ui, {captureDir, log, logPage}, 2, {}, "{summary}");
+        row("fixture with relative captures", ui, {u"VYN_QT_CAPTURE_DIR=captures"_s, log, logPage}, 2,
+            {}, logResult);
+        row("fixture with empty captures", ui, {u"VYN_QT_CAPTURE_DIR="_s, log, logPage}, 2, {},
+            logResult);
+        row("fixture at a relative path", ui,
+            {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=fixture.json"_s, logPage}, 2, {}, logResult);
+        row("fixture missing", ui,
+            {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=$PROFILE/none.json"_s, logPage}, 2);
+        row("fixture without profile", {u"--check-ui"_s}, {captureDir, log, logPage}, 2, {}, logResult);
+        row("fixture variable empty", ui, {u"VYN_QT_CAPTURE_LOG_RESULT="_s}, 0);
+        row("review fixture", ui,
+            {captureDir, u"VYN_QT_CAPTURE_REVIEW=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s}, 0, {},
+            "{}");
+        const QString migration = u"VYN_QT_CAPTURE_MIGRATION=$FIXTURE"_s;
+        const QString migrationPage = u"VYN_QT_CAPTURE_AUTO=assistant-migration-partial"_s;
+        row("nested fixture", ui, {captureDir, migration, migrationPage}, 0, {},
+            R"({"plan":{"planId":"p","files":[],"gameVersion":"1.21","loader":"fabric"}})");
+        row("nested member of another type", ui, {captureDir, migration, migrationPage}, 2, {},
+            R"({"plan":{"planId":7,"files":[],"gameVersion":"1.21","loader":"fabric"}})");
+        row("nested member at the top", ui,
+            {captureDir, u"VYN_QT_CAPTURE_SERVER=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=assistant-server-plan"_s},
+            2, {}, R"({"report":{"advertisedMods":[],"variants":[]}})");
+        row("largest fixture at its limit", ui,
+            {captureDir, u"VYN_QT_CAPTURE_NEWS=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=news-cached"_s}, 0, {},
+            padded(R"({"feeds":{},"images":{}})", 262144));
+    }
+    void exitCodes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, fixture);
+        QFETCH(bool, designFixture);
+        QFETCH(int, code);
+        QFETCH(QString, missingRunner);
+
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        QVERIFY(QDir().mkpath(profile + u"/captures"_s));
+        auto resolve = [&](QString text) {
+            return text.replace(u"$FIXTURE"_s, profile + u"/fixture.json"_s)
+                .replace(u"$CAPTURE"_s, profile + u"/captures"_s)
+                .replace(u"$PROFILE"_s, profile);
+        };
+        if (!fixture.isNull()) {
+            QFile file(profile + u"/fixture.json"_s);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fixture);
+        }
+        if (designFixture) {
+            QFile file(profile + u"/.design-fixture"_s);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        for (const QString &entry : std::as_const(environment)) {
+            const qsizetype equals = entry.indexOf(u'=');
+            run.environment().insert(entry.left(equals), resolve(entry.mid(equals + 1)));
+        }
+        QStringList resolved;
+        for (const QString &argument : std::as_const(arguments))
+            resolved.append(resolve(argument));
+
+        run.start(resolved);
+        QVERIFY(run.finish(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), code);
+        const QString log = run.log();
+        if (missingRunner.isEmpty())
+            QVERIFY2(!log.contains(kRunnerMissing), qPrintable(log));
+        else
+            QVERIFY2(log.contains(u" 2 "_s + kRunnerMissing + u' ' + missingRunner + u'\n'),
+                     qPrintable(log));
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupRunsTest)
+#include "tst_startupruns.moc"

@@ -1,0 +1,284 @@
+#include "bridge.h"
+#include "casefold.h"
+#include "i18nlocale.h"
+#include "instanceserver.h"
+#include "packagingaudit.h"
+#include "traymenu.h"
+#include "windowcontroller.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QQmlApplicationEngine>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString kPrefix = QStringLiteral("vyn-launcher://theme?data=");
+
+QString linkOfLength(qsizetype length)
+{
+    return kPrefix + QString(length - kPrefix.size(), QLatin1Char('a'));
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+} // namespace
+
+class StartupUnitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void themeLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("prefix alone") << kPrefix << true;
+        QTest::newRow("with data") << kPrefix + QStringLiteral("eyJhIjoxfQ%3D%3D~_-") << true;
+        QTest::newRow("longest") << linkOfLength(8192) << true;
+        QTest::newRow("one too long") << linkOfLength(8193) << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("prefix case") << QStringLiteral("VYN-launcher://theme?data=x") << false;
+        QTest::newRow("other scheme") << QStringLiteral("https://theme?data=x") << false;
+        QTest::newRow("prefix cut") << QStringLiteral("vyn-launcher://theme?data") << false;
+        QTest::newRow("space") << kPrefix + QStringLiteral("a b") << false;
+        QTest::newRow("tab") << kPrefix + QStringLiteral("a\tb") << false;
+        QTest::newRow("delete") << kPrefix + QChar(127) << false;
+        QTest::newRow("non-ASCII") << kPrefix + QStringLiteral("д") << false;
+        QTest::newRow("line feed") << kPrefix + QStringLiteral("a\n") << false;
+    }
+    void themeLink()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(isThemeLink(text), accepted);
+    }
+
+    void request_data()
+    {
+        QTest::addColumn<QByteArray>("buffer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("link");
+        const QByteArray longest = "theme " + linkOfLength(8192).toUtf8() + '\n';
+        QTest::newRow("show") << QByteArray("show\n") << int(InstanceRequest::Show) << QString();
+        QTest::newRow("nothing yet") << QByteArray() << int(InstanceRequest::Incomplete) << QString();
+        QTest::newRow("partial") << QByteArray("sho") << int(InstanceRequest::Incomplete) << QString();
+        QTest::newRow("theme") << ("theme " + kPrefix.toUtf8() + "abc\n")
+                               << int(InstanceRequest::Theme) << kPrefix + QStringLiteral("abc");
+        QTest::newRow("theme bare prefix") << ("theme " + kPrefix.toUtf8() + '\n')
+                                           << int(InstanceRequest::Theme) << kPrefix;
+        QTest::newRow("longest request") << longest << int(InstanceRequest::Theme)
+                                         << linkOfLength(8192);
+        QTest::newRow("link one too long")
+            << ("theme " + linkOfLength(8193).toUtf8() + '\n') << int(InstanceRequest::Overflow)
+            << QString();
+        QTest::newRow("limit without line feed")
+            << QByteArray(8200, 'a') << int(InstanceRequest::Overflow) << QString();
+        QTest::newRow("carriage return") << QByteArray("show\r\n") << int(InstanceRequest::Rejected)
+                                         << QString();
+        QTest::newRow("two requests") << QByteArray("show\nshow\n") << int(InstanceRequest::Rejected)
+                                      << QString();
+        QTest::newRow("show then theme")
+            << ("show\ntheme " + kPrefix.toUtf8() + '\n') << int(InstanceRequest::Rejected)
+            << QString();
+        QTest::newRow("unknown") << QByteArray("quit\n") << int(InstanceRequest::Rejected)
+                                 << QString();
+        QTest::newRow("upper case") << QByteArray("SHOW\n") << int(InstanceRequest::Rejected)
+                                    << QString();
+        QTest::newRow("theme without link") << QByteArray("theme \n")
+                                            << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme with space") << ("theme " + kPrefix.toUtf8() + "a b\n")
+                                          << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme non-ASCII") << ("theme " + kPrefix.toUtf8() + "\xc3\xa9\n")
+                                         << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme broken UTF-8") << ("theme " + kPrefix.toUtf8() + "\xff\n")
+                                            << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme other link") << QByteArray("theme https://example.com\n")
+                                          << int(InstanceRequest::Rejected) << QString();
+    }
+    void request()
+    {
+        QFETCH(QByteArray, buffer);
+        QFETCH(int, kind);
+        QFETCH(QString, link);
+        const InstanceRequest parsed = parseInstanceRequest(buffer);
+        QCOMPARE(int(parsed.kind), kind);
+        QCOMPARE(parsed.link, link);
+    }
+
+    void caseFolding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("ASCII") << QStringLiteral("/Home/User") << QStringLiteral("/home/user");
+        QTest::newRow("sharp s") << QStringLiteral("Straße") << QStringLiteral("strasse");
+        QTest::newRow("capital sharp s") << QStringLiteral("STRAẞE") << QStringLiteral("strasse");
+        QTest::newRow("ligature") << QStringLiteral("ﬁle") << QStringLiteral("file");
+        QTest::newRow("Cyrillic") << QStringLiteral("Дом") << QStringLiteral("дом");
+        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00010400x")
+                                         << QString::fromUcs4(U"\U00010428x");
+    }
+    void caseFolding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(fullCaseFold(text), folded);
+    }
+
+    // One home reached by several spellings shares socket and lock; homes that
+    // differ only in letter case share the socket name but each keeps its lock.
+    void instancePathsOfHomes()
+    {
+        QTemporaryDir dir;
+        const QString upper = dir.filePath(QStringLiteral("Straße"));
+        const QString lower = dir.filePath(QStringLiteral("strasse"));
+        QVERIFY(QDir().mkpath(upper));
+        QVERIFY(QDir().mkpath(lower));
+        QVERIFY(QFile::link(upper, dir.filePath(QStringLiteral("link"))));
+
+        const InstancePaths home = instancePaths(upper);
+        const QString canonical = QFileInfo(upper).canonicalFilePath();
+        QCOMPARE(home.canonicalHome, canonical);
+        QCOMPARE(home.lockPath, canonical + QStringLiteral("/.launcher.lock"));
+        const QByteArray digest = QCryptographicHash::hash(fullCaseFold(canonical).toUtf8(),
+                                                           QCryptographicHash::Sha256);
+        QCOMPARE(home.socketName,
+                 QStringLiteral("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32)));
+
+        for (const QString &spelling : {dir.filePath(QStringLiteral("link")),
+                                        upper + QStringLiteral("/../Straße/.")}) {
+            const InstancePaths same = instancePaths(spelling);
+            QCOMPARE(same.socketName, home.socketName);
+            QCOMPARE(same.lockPath, home.lockPath);
+        }
+
+        const InstancePaths other = instancePaths(lower);
+        QCOMPARE(other.socketName, home.socketName);
+        QCOMPARE(other.lockPath, QFileInfo(lower).canonicalFilePath() + QStringLiteral("/.launcher.lock"));
+        QVERIFY(QFileInfo(other.lockPath).absolutePath() != QFileInfo(home.lockPath).absolutePath());
+
+        QVERIFY(instancePaths(dir.filePath(QStringLiteral("missing"))).socketName.isEmpty());
+    }
+
+    void homeDirectory()
+    {
+        QTemporaryDir dir;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("VYN_QT_HOME", "relative/home");
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        QCOMPARE(launcherHome(), QStringLiteral("relative/home"));
+
+        // An empty VYN_QT_HOME counts as unset: the user's data folder decides.
+        qputenv("VYN_QT_HOME", "");
+        QCOMPARE(launcherHome(), dir.filePath(QStringLiteral("data/VYN Launcher")));
+
+        qputenv("XDG_DATA_HOME", "relative");
+        qputenv("HOME", dir.path().toUtf8());
+        QCOMPARE(launcherHome(), dir.filePath(QStringLiteral(".local/share/VYN Launcher")));
+
+        qunsetenv("VYN_QT_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        qputenv("HOME", savedHome);
+    }
+
+    void themeHandOver_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("untyped") << QByteArray("import QtQml\nQtObject { property string got; "
+                                               "function acceptThemeLink(code) { got = code } }")
+                                 << kPrefix + QStringLiteral("x");
+        QTest::newRow("typed") << QByteArray("import QtQml\nQtObject { property string got; "
+                                             "function acceptThemeLink(code: string) { got = code } }")
+                               << kPrefix + QStringLiteral("x");
+        QTest::newRow("without the function")
+            << QByteArray("import QtQml\nQtObject { property string got }") << QString();
+    }
+    void themeHandOver()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, received);
+        QQmlApplicationEngine engine;
+        handThemeLinkToInterface(&engine, kPrefix); // no root object: nothing happens
+        engine.loadData(qml);
+        QCOMPARE(engine.rootObjects().size(), 1);
+        handThemeLinkToInterface(&engine, kPrefix + QStringLiteral("x"));
+        QCOMPARE(engine.rootObjects().constFirst()->property("got").toString(), received);
+    }
+
+    void packagingAudit_data()
+    {
+        QTest::addColumn<QStringList>("emptyFiles");
+        QTest::addColumn<QString>("filledFile");
+        QTest::addColumn<bool>("validPicture");
+        QTest::addColumn<QString>("message");
+        const QStringList compiled = {QStringLiteral("qml/Main.qml"), QStringLiteral("qml/deep/lib.js")};
+        QTest::newRow("compiled") << compiled << QStringLiteral("qmldir") << true
+                                  << QStringLiteral("QT_PROTECTED_SOURCES 2");
+        QTest::newRow("readable source") << compiled << QStringLiteral("qml/deep/Page.qml") << true
+                                         << QStringLiteral("Readable launcher source in package: ");
+        QTest::newRow("other letter case is no source")
+            << QStringList() << QStringLiteral("qml/Page.QML") << true
+            << QStringLiteral("Compiled launcher resource inventory missing");
+        QTest::newRow("empty module") << QStringList() << QString() << true
+                                      << QStringLiteral("Compiled launcher resource inventory missing");
+        QTest::newRow("broken picture") << compiled << QString() << false
+                                        << QStringLiteral("WebP asset decoding failed: ");
+    }
+    void packagingAudit()
+    {
+        QFETCH(QStringList, emptyFiles);
+        QFETCH(QString, filledFile);
+        QFETCH(bool, validPicture);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString module = dir.filePath(QStringLiteral("module"));
+        QVERIFY(QDir().mkpath(module));
+        for (const QString &name : emptyFiles)
+            QVERIFY(writeFile(module + QLatin1Char('/') + name, {}));
+        if (!filledFile.isEmpty())
+            QVERIFY(writeFile(module + QLatin1Char('/') + filledFile, "import QtQuick\n"));
+        QString picture = QStringLiteral(VYN_SOURCE_DIR "/assets/mod-sodium.webp");
+        if (!validPicture) {
+            picture = dir.filePath(QStringLiteral("mod-sodium.webp"));
+            QVERIFY(writeFile(picture, "RIFF....WEBPVP8 broken"));
+        }
+
+        // The message is required: a missing one fails the test.
+        const bool passes = message.startsWith(QLatin1String("QT_"));
+        QTest::ignoreMessage(passes ? QtInfoMsg : QtCriticalMsg,
+                             QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(message)));
+        QCOMPARE(runPackagingAudit(module, picture), passes);
+    }
+
+    // Without a catalogue holding the keys the entries read "Open" and "Exit".
+    void trayMenu()
+    {
+        Bridge bridge;
+        WindowController controller(&bridge);
+        Locale locale;
+        TrayMenu tray(&controller, &locale);
+        const QList<QAction *> actions = tray.menu()->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0), tray.openAction());
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Open"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Exit"));
+        QCOMPARE(tray.icon()->contextMenu(), tray.menu());
+        QCOMPARE(tray.icon()->toolTip(), QStringLiteral("VYN Launcher Qt"));
+        QCOMPARE(tray.icon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
+        Q_EMIT locale.messagesChanged();
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Exit"));
+    }
+};
+
+QTEST_MAIN(StartupUnitsTest)
+#include "tst_startupunits.moc"
