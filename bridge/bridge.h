@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <QVariant>
 
@@ -9,6 +10,9 @@ class Bridge : public QObject
     Q_OBJECT
 public:
     explicit Bridge(QObject *parent = nullptr);
+
+    Q_INVOKABLE QVariantMap composeInstanceIcon(const QString &source, const QJsonObject &settings);
+    Q_INVOKABLE QVariantList imagePalette(const QString &source);
 
 Q_SIGNALS:
     void response(int id, const QVariant &value, const QString &error);

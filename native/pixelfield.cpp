@@ -1,0 +1,137 @@
+#include "pixelfield.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double MaxStepSeconds = 0.08;
+constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+enum class Pattern { Waves, FlatWaves, Stars, Rain, Grid };
+
+Pattern patternOf(const QString &name)
+{
+    if (name == QLatin1String("waves"))
+        return Pattern::Waves;
+    if (name == QLatin1String("stars"))
+        return Pattern::Stars;
+    if (name == QLatin1String("rain"))
+        return Pattern::Rain;
+    if (name == QLatin1String("grid"))
+        return Pattern::Grid;
+    return Pattern::FlatWaves;
+}
+
+} // namespace
+
+PixelField::PixelField(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , m_pattern(QStringLiteral("waves"))
+    , m_frame(FieldWidth, FieldHeight, QImage::Format_RGB32)
+{
+    setAntialiasing(false);
+    setSmooth(false);
+    setOpaquePainting(true);
+    // The paint device is the field itself; Qt Quick stretches it unfiltered.
+    setTextureSize(QSize(FieldWidth, FieldHeight));
+    m_frames.setInterval(50);
+    connect(&m_frames, &QTimer::timeout, this, &PixelField::tick);
+}
+
+void PixelField::setActive(bool active)
+{
+    if (active == m_frames.isActive())
+        return;
+    if (active) {
+        m_clock.restart();
+        m_frames.start();
+    } else {
+        m_frames.stop();
+    }
+    Q_EMIT activeChanged();
+}
+
+void PixelField::setPattern(const QString &pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    update();
+    Q_EMIT patternChanged();
+}
+
+void PixelField::setLight(bool light)
+{
+    if (light == m_light)
+        return;
+    m_light = light;
+    update();
+    Q_EMIT lightChanged();
+}
+
+void PixelField::tick()
+{
+    // Capped so the motion does not jump after the window was hidden or the thread stalled.
+    const double step = std::min(double(m_clock.restart()) / 1000.0, MaxStepSeconds);
+    m_time += std::max(step, 0.0);
+    update();
+}
+
+const QImage &PixelField::renderFrame()
+{
+    const double t = m_time;
+    const double a1 = 0.7 * t, a2 = 0.2 * t, a3 = 0.45 * t, a4 = 0.09 * t, a5 = 0.14 * t;
+    const Pattern pattern = patternOf(m_pattern);
+    for (int j = 0; j < FieldHeight; ++j) {
+        QRgb *line = reinterpret_cast<QRgb *>(m_frame.scanLine(j));
+        for (int i = 0; i < FieldWidth; ++i) {
+            const double x = double(i) / FieldWidth;
+            double v = 0;
+            switch (pattern) {
+            case Pattern::Stars: {
+                const quint32 hash = quint32(j) * 668265263u + quint32(i) * 374761393u;
+                if (hash / 4294967296.0 > 0.996)
+                    v = std::sin(a1 + i) * 60 + 80;
+                break;
+            }
+            case Pattern::Rain:
+                if (i % 7 == 0) {
+                    const double b = std::fmod(6 * t + j + 13 * i, 41);
+                    if (b < 9)
+                        v = (9 - b) * 6;
+                }
+                break;
+            case Pattern::Grid:
+                if (i % 9 == 0 || j % 9 == 0)
+                    v = std::sin(0.05 * i + a2) * 10 + 15;
+                break;
+            case Pattern::Waves:
+            case Pattern::FlatWaves: {
+                const double wobble = pattern == Pattern::Waves
+                    ? std::sin(5.6 * x + a5) * 0.16 + std::cos(3 * x - a4) * 0.08
+                    : 0.0;
+                const double g = double(j) / FieldHeight - 0.5 - wobble;
+                const double s = std::max(0.0, (std::sin(55 * g + 8 * x - a3) - 0.2) * 0.55)
+                    * (1 - std::min(1.0, 1.8 * std::abs(g)));
+                v = (3 * s > Bayer[j % 4][i % 4] / 16.0 ? 14 : 0) + (s > 0.33 ? 8 : 0);
+                break;
+            }
+            }
+            int grey = std::clamp(int(std::nearbyint(v)), 0, 255);
+            if (m_light)
+                grey = 255 - grey;
+            line[i] = qRgb(grey, grey, grey);
+        }
+    }
+    return m_frame;
+}
+
+void PixelField::paint(QPainter *painter)
+{
+    renderFrame();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(boundingRect(), m_frame);
+}

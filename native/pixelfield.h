@@ -1,0 +1,51 @@
+#pragma once
+
+#include "monotonicclock.h"
+
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QTimer>
+
+// The animated grey-scale backdrop: a 192 x 120 field computed every frame and
+// stretched over the item with hard pixel edges.
+class PixelField : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QString pattern READ pattern WRITE setPattern NOTIFY patternChanged)
+    Q_PROPERTY(bool light READ light WRITE setLight NOTIFY lightChanged)
+
+public:
+    static constexpr int FieldWidth = 192;
+    static constexpr int FieldHeight = 120;
+
+    explicit PixelField(QQuickItem *parent = nullptr);
+
+    bool active() const { return m_frames.isActive(); }
+    void setActive(bool active);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    bool light() const { return m_light; }
+    void setLight(bool light);
+    // Animation time in seconds.
+    double time() const { return m_time; }
+
+    void paint(QPainter *painter) override;
+    // Computes the frame at the current time (what paint() draws).
+    const QImage &renderFrame();
+
+Q_SIGNALS:
+    void activeChanged();
+    void patternChanged();
+    void lightChanged();
+
+private:
+    void tick();
+
+    QString m_pattern;
+    bool m_light = false;
+    QImage m_frame;
+    double m_time = 0;
+    QTimer m_frames;
+    MonotonicClock m_clock;
+};

@@ -1,0 +1,370 @@
+#include "featureicon.h"
+#include "itempainting.h"
+#include "monotonicclock.h"
+#include "pixelfield.h"
+#include "shimmertext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+qint64 g_now = 1'000'000;
+qint64 fakeNow()
+{
+    return g_now;
+}
+
+// Grey levels used by the field's frame.
+QSet<int> greys(const QImage &frame)
+{
+    QSet<int> levels;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            levels.insert(qRed(frame.pixel(x, y)));
+    return levels;
+}
+
+// Mean red channel of the well-covered text pixels in the columns [x0, x1).
+double meanRed(const QImage &image, int x0, int x1)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = x0; x < x1; ++x)
+            if (qAlpha(rgb.pixel(x, y)) > 200) {
+                sum += qRed(rgb.pixel(x, y));
+                ++count;
+            }
+    return count ? sum / count : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray WhiteSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect x="2" y="2" width="20" height="20" fill="currentColor"/></svg>)";
+const QByteArray Triangle = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M2 22L12 2L22 22Z" fill="#00ff00"/></svg>)";
+
+} // namespace
+
+class AnimatedItemsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MonotonicClock::setSource(&fakeNow);
+    }
+
+    void cleanup()
+    {
+        FeatureIcon::setAssetsFolder(QString());
+    }
+
+    void shimmerBand()
+    {
+        ShimmerText shimmer;
+        shimmer.setForeground(QColor(40, 40, 40));
+        shimmer.setHighlight(QColor(250, 250, 250));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        font.setBold(true);
+        shimmer.setFont(font);
+        shimmer.setText(QStringLiteral("MMMMMMMMMM"));
+        shimmer.setSize(QSizeF(shimmer.implicitWidth(), shimmer.implicitHeight()));
+        const int w = int(shimmer.width());
+
+        // At rest the band's centre is at the right edge: the left part is plain.
+        const QImage still = paintItem(shimmer);
+        QVERIFY(meanRed(still, 0, w / 2) < 60);
+        QVERIFY(meanRed(still, w * 9 / 10, w) > 120);
+
+        QSignalSpy spy(&shimmer, &ShimmerText::activeChanged);
+        shimmer.setActive(true);
+        QVERIFY(shimmer.active());
+        // Half a sweep later the band's centre stands at the left edge.
+        g_now += 700;
+        const QImage moving = paintItem(shimmer);
+        QVERIFY(meanRed(moving, 0, w / 10) > 120);
+        QVERIFY(meanRed(moving, w * 4 / 10, w * 6 / 10) < 60);
+        shimmer.setActive(false);
+        QVERIFY(!shimmer.active());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(paintItem(shimmer), still);
+    }
+
+    void shimmerZeroWidth()
+    {
+        ShimmerText shimmer;
+        shimmer.setText(QStringLiteral("x"));
+        shimmer.setSize(QSizeF(0, 20));
+        paintItem(shimmer); // a gradient span of 1, no division by zero
+        shimmer.setSize(QSizeF(1, 20));
+        QVERIFY(!paintItem(shimmer).isNull());
+    }
+
+    void fieldPatterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<QList<int>>("allowed");
+        QTest::newRow("waves") << "waves" << false << QList<int>{0, 8, 14, 22};
+        QTest::newRow("waves, light") << "waves" << true << QList<int>{233, 241, 247, 255};
+        QTest::newRow("unknown pattern") << "Stars" << false << QList<int>{0, 8, 14, 22};
+    }
+
+    void fieldPatterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, light);
+        QFETCH(QList<int>, allowed);
+        PixelField field;
+        field.setPattern(pattern);
+        field.setLight(light);
+        const QSet<int> levels = greys(field.renderFrame());
+        QVERIFY(levels.size() > 1);
+        for (const int level : levels)
+            QVERIFY2(allowed.contains(level), qPrintable(QString::number(level)));
+    }
+
+    void fieldStars()
+    {
+        PixelField field;
+        field.setPattern(QStringLiteral("stars"));
+        const QImage dark = field.renderFrame().copy();
+        field.setLight(true);
+        const QImage light = field.renderFrame().copy();
+        int stars = 0;
+        for (int y = 0; y < dark.height(); ++y) {
+            for (int x = 0; x < dark.width(); ++x) {
+                const int v = qRed(dark.pixel(x, y));
+                QCOMPARE(qRed(light.pixel(x, y)), 255 - v);
+                if (v != 0) {
+                    ++stars;
+                    QVERIFY(v >= 20 && v <= 140);
+                }
+            }
+        }
+        // Rare: about 0.4 % of the pixels.
+        QVERIFY(stars > 20 && stars < 300);
+    }
+
+    void fieldRainAndGrid()
+    {
+        PixelField field;
+        field.setPattern(QStringLiteral("rain"));
+        QImage frame = field.renderFrame();
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const int v = qRed(frame.pixel(x, y));
+                QVERIFY(v <= 54);
+                if (x % 7 != 0)
+                    QCOMPARE(v, 0);
+            }
+        QCOMPARE(qRed(frame.pixel(0, 0)), 54);
+
+        field.setPattern(QStringLiteral("grid"));
+        frame = field.renderFrame();
+        QCOMPARE(qRed(frame.pixel(1, 1)), 0);
+        for (int x = 0; x < frame.width(); ++x) {
+            const int v = qRed(frame.pixel(x, 9));
+            QVERIFY(v >= 5 && v <= 25);
+        }
+    }
+
+    void fieldStretchesWithHardEdges()
+    {
+        PixelField field;
+        field.setSize(QSizeF(PixelField::FieldWidth * 2, PixelField::FieldHeight * 2));
+        const QImage image = paintItem(field);
+        const QImage &frame = field.renderFrame();
+        for (int y = 0; y < frame.height(); y += 7)
+            for (int x = 0; x < frame.width(); x += 5) {
+                QCOMPARE(image.pixel(2 * x, 2 * y), frame.pixel(x, y));
+                QCOMPARE(image.pixel(2 * x + 1, 2 * y + 1), frame.pixel(x, y));
+            }
+    }
+
+    void fieldTimeFollowsActive()
+    {
+        PixelField field;
+        QSignalSpy spy(&field, &PixelField::activeChanged);
+        field.setActive(false);
+        QCOMPARE(spy.count(), 0);
+        const QImage atStart = field.renderFrame().copy();
+
+        field.setActive(true);
+        field.setActive(true);
+        QCOMPARE(spy.count(), 1);
+        // A long stall between ticks moves the field by at most 0.08 s.
+        g_now += 5000;
+        QTRY_VERIFY(field.time() > 0);
+        QCOMPARE(field.time(), 0.08);
+        g_now += 40;
+        QTRY_COMPARE(field.time(), 0.12);
+
+        field.setActive(false);
+        QCOMPARE(spy.count(), 2);
+        g_now += 1000;
+        QTest::qWait(120);
+        QCOMPARE(field.time(), 0.12);
+        QVERIFY(field.renderFrame() != atStart);
+        // While still, a new pattern paints at the frozen time.
+        field.setPattern(QStringLiteral("grid"));
+        const QImage grid = field.renderFrame().copy();
+        QCOMPARE(field.renderFrame(), grid);
+    }
+
+    void featureKinds()
+    {
+        FeatureIcon::setAssetsFolder(QStringLiteral(VYN_SOURCE_DIR "/assets"));
+        FeatureIcon icon;
+        QVERIFY(icon.hasGlyph());
+        QSignalSpy spy(&icon, &FeatureIcon::kindChanged);
+        icon.setKind(QStringLiteral("spaceship"));
+        icon.setKind(QStringLiteral("dna"));
+        QCOMPARE(spy.count(), 0);
+        icon.setKind(QStringLiteral("Assistant"));
+        QCOMPARE(icon.kind(), QStringLiteral("dna"));
+        QCOMPARE(spy.count(), 0);
+        for (const QString kind : {"folder", "play", "workshop", "assistant", "dna"}) {
+            icon.setKind(kind);
+            QCOMPARE(icon.kind(), kind);
+            QVERIFY2(icon.hasGlyph(), qPrintable(kind));
+        }
+        QCOMPARE(spy.count(), 5);
+    }
+
+    void featureGlyphFiles()
+    {
+        QTemporaryDir dir;
+        FeatureIcon::setAssetsFolder(dir.path());
+        FeatureIcon icon;
+        QVERIFY(!icon.hasGlyph());
+        QSignalSpy spy(&icon, &FeatureIcon::kindChanged);
+        // Without a glyph the same kind loads again, so it can appear later.
+        icon.setKind(QStringLiteral("dna"));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-dna.svg")), WhiteSquare));
+        icon.setKind(QStringLiteral("dna"));
+        QVERIFY(icon.hasGlyph());
+        QCOMPARE(spy.count(), 2);
+
+        // The assistant's glyph sits at the top of the folder, not among the icons.
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-assistant.svg")), Triangle));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("ai-gemini.svg")), Triangle));
+        icon.setSize(QSizeF(40, 40));
+        const QImage square = paintItem(icon);
+        icon.setKind(QStringLiteral("assistant"));
+        const QImage triangle = paintItem(icon);
+        QVERIFY(square != triangle);
+        QCOMPARE(triangle.pixelColor(20, 25), QColor(0, 255, 0));
+
+        // A missing file keeps the glyph held before.
+        icon.setKind(QStringLiteral("play"));
+        QCOMPARE(icon.kind(), QStringLiteral("play"));
+        QVERIFY(icon.hasGlyph());
+    }
+
+    void featureFramedPaint()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-dna.svg")), WhiteSquare));
+        FeatureIcon::setAssetsFolder(dir.path());
+        FeatureIcon icon;
+        icon.setSize(QSizeF(40, 40));
+        const QImage badge = paintItem(icon);
+        // currentColor renders white, in the 24 x 24 square at the centre.
+        QCOMPARE(badge.pixelColor(20, 20), QColor(Qt::white));
+        QVERIFY(badge.pixelColor(6, 20) != QColor(Qt::white));
+        // Rounded by 11.
+        QCOMPARE(qAlpha(badge.pixel(0, 0)), 0);
+        // The third glow moves with time.
+        g_now += 4000;
+        QVERIFY(paintItem(icon) != badge);
+    }
+
+    void featureBarePaint()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-dna.svg")), WhiteSquare));
+        FeatureIcon::setAssetsFolder(dir.path());
+        FeatureIcon icon;
+        icon.setFramed(false);
+        icon.setSize(QSizeF(20, 20));
+        const QImage sharp = paintItem(icon, 2);
+        QCOMPARE(sharp.size(), QSize(40, 40));
+        // Through a picture of the device's pixels: as sharp as a 40 x 40 item.
+        FeatureIcon large;
+        large.setFramed(false);
+        large.setSize(QSizeF(40, 40));
+        QImage reference = paintItem(large);
+        reference.setDevicePixelRatio(2);
+        QCOMPARE(sharp, reference);
+        // Only the glyph is coloured, with the gradient.
+        QCOMPARE(qAlpha(sharp.pixel(1, 1)), 0);
+        const QColor inside = sharp.pixelColor(20, 20);
+        QVERIFY(inside.alpha() == 255 && inside != QColor(Qt::white) && inside.blue() > inside.green());
+    }
+
+    void featureTimerFollowsWindow()
+    {
+        QQuickWindow window;
+        window.resize(100, 100);
+        FeatureIcon *icon = new FeatureIcon(window.contentItem());
+        QVERIFY(!icon->animating());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(icon->animating());
+
+        icon->setActive(false);
+        QVERIFY(!icon->animating());
+        icon->setActive(true);
+        QVERIFY(icon->animating());
+        icon->setVisible(false);
+        QVERIFY(!icon->animating());
+        icon->setVisible(true);
+        QVERIFY(icon->animating());
+
+        // Another window takes the focus, then gives it back.
+        QQuickWindow other;
+        other.resize(50, 50);
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!icon->animating());
+        QVERIFY(icon->active());
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(icon->animating());
+
+        window.hide();
+        QTRY_VERIFY(!icon->animating());
+
+        // Moved to another window, it follows that one.
+        icon->setParentItem(other.contentItem());
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(icon->animating());
+        icon->setParentItem(nullptr);
+        QVERIFY(!icon->animating());
+        delete icon;
+    }
+};
+
+QTEST_MAIN(AnimatedItemsTest)
+#include "tst_animateditems.moc"
