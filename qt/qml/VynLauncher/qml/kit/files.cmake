@@ -1,0 +1,21 @@
+set(AREA_QML
+    Glyph.qml
+    ControlSurface.qml
+    FeatureButton.qml
+    NavigationTabs.qml
+    PanelSurface.qml
+    PixelLoader.qml
+    ProviderIcon.qml
+    ShimmerLabel.qml
+    SurfaceLoader.qml
+    ToggleIndicator.qml
+    VynButton.qml
+    VynNavItem.qml
+    VynText.qml
+    VynToolTip.qml
+)
+set(AREA_SINGLETONS
+    UiMotion.qml
+    UiTheme.qml
+    UiToolTip.qml
+)
