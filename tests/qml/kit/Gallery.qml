@@ -8,10 +8,13 @@ Rectangle {
 
     property alias extraContent: extra.data
     property alias tooltipOwner: galleryTip
+    property alias choice: galleryChoice
+    property alias confirm: galleryConfirm
+    property alias menu: galleryMenu
 
     color: UiTheme.base
-    width: 1400
-    height: 980
+    width: 1560
+    height: 1000
 
     component Caption: VynText {
         color: UiTheme.muted
@@ -142,6 +145,24 @@ Rectangle {
                 ShimmerLabel { text: "Working…"; anchors.verticalCenter: parent.verticalCenter }
             }
 
+            VynMenu {
+                id: galleryMenu
+                VynMenuItem { text: "Open folder"; glyph: "folder" }
+                VynMenuItem { text: "Share as a link"; feature: "dna" }
+                VynMenuItem { text: "Rename"; glyph: "edit"; enabled: false }
+                VynMenuItem { text: "Delete"; glyph: "trash"; danger: true }
+            }
+
+            VynConfirm {
+                id: galleryConfirm
+                title: "Delete instance"
+                heading: "Delete “Survival 1.21”?"
+                message: "The instance folder and its worlds are removed from the disk."
+                entries: ["saves/New World", "mods/sodium.jar", "mods/lithium.jar", "config/", "logs/", "screenshots/",
+                          "options.txt", "servers.dat", "resourcepacks/", "shaderpacks/"]
+                failure: "The folder is in use by another program."
+            }
+
             VynButton {
                 id: tipped
                 text: "Tooltip anchor"
@@ -149,10 +170,82 @@ Rectangle {
             }
         }
 
-        Item {
-            id: extra
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            spacing: 14
+
+            Caption { text: "Fields" }
+            VynField { Layout.fillWidth: true; placeholderText: "Instance name" }
+            SearchBox { Layout.fillWidth: true; text: "sodium" }
+
+            Caption { text: "Choices" }
+            RowLayout {
+                spacing: 12
+                Choice {
+                    id: galleryChoice
+                    label: "Loader"
+                    value: "fabric"
+                    searchable: true
+                    options: [
+                        { value: "vanilla", label: "Vanilla", detail: "No mods" },
+                        { value: "fabric", label: "Fabric" },
+                        { value: "quilt", label: "Quilt" },
+                        { value: "forge", label: "Forge", disabled: true },
+                        { value: "neoforge", label: "NeoForge" }
+                    ]
+                    onChosen: chosenValue => value = chosenValue
+                }
+                Choice {
+                    compact: true
+                    value: "b"
+                    options: [{ value: "a", label: "Newest" }, { value: "b", label: "Popular" }]
+                }
+            }
+
+            Caption { text: "Checks, switches and slider" }
+            Row {
+                spacing: 14
+                VynCheck { anchors.verticalCenter: parent.verticalCenter }
+                VynCheck { checked: true; anchors.verticalCenter: parent.verticalCenter }
+                VynCheck { partial: true; anchors.verticalCenter: parent.verticalCenter }
+                VynSwitch {}
+                VynSwitch { checked: true }
+                VynSlider { value: 0.6 }
+            }
+
+            SettingToggle {
+                Layout.fillWidth: true
+                label: "Interface sounds"
+                description: "Short cues when controls are used."
+                glyph: "music"
+                value: true
+                separator: true
+            }
+            SettingToggle {
+                Layout.fillWidth: true
+                label: "Start in the tray"
+                glyph: "tray"
+                flatIcon: true
+            }
+
+            VynError {
+                Layout.fillWidth: true
+                message: "The download of sodium-0.6.jar failed: the server answered 503."
+            }
+
+            Collapse {
+                Layout.fillWidth: true
+                expanded: true
+                VynText { text: "An expanded section keeps its content alive."; color: UiTheme.muted }
+                VynButton { text: "Inside the section" }
+            }
+
+            Item {
+                id: extra
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+            }
         }
     }
 }

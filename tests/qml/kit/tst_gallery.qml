@@ -6,8 +6,8 @@ import VynLauncher
 // pictures to the build's screenshots folder for a person to look at.
 Item {
     id: root
-    width: 1400
-    height: 980
+    width: 1560
+    height: 1000
 
     Gallery { id: gallery; anchors.fill: parent }
 
@@ -43,6 +43,36 @@ Item {
                     verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
                     tryVerify(() => saved, 5000, path)
                 }
+            }
+        }
+
+        function shoot(path) {
+            waitForRendering(gallery)
+            wait(50)
+            let saved = false
+            verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
+            tryVerify(() => saved, 5000, path)
+        }
+
+        function test_popupScreenshots() {
+            const directory = testHost.screenshotDirectory
+            verify(testHost.ensureDirectory(directory))
+            UiMotion.enabled = false
+            for (const theme of ["oled", "light", "graphite"]) {
+                UiTheme.settings = { theme: theme, accent: theme === "light" ? "indigo" : "mint" }
+                gallery.choice.openMenu()
+                tryVerify(() => gallery.choice.menuOpen)
+                gallery.menu.popup(gallery, 470, 560)
+                tryVerify(() => gallery.menu.opened)
+                shoot(directory + "/kit-popups-" + theme + ".png")
+                gallery.menu.close()
+                findChild(gallery.choice, "choice-popup").close()
+                tryVerify(() => !gallery.choice.menuOpen)
+                gallery.confirm.open()
+                tryVerify(() => gallery.confirm.opened)
+                shoot(directory + "/kit-confirm-" + theme + ".png")
+                gallery.confirm.close()
+                tryVerify(() => !gallery.confirm.visible)
             }
         }
     }

@@ -1,4 +1,17 @@
 set(AREA_QML
+    Choice.qml
+    Collapse.qml
+    SearchBox.qml
+    SettingToggle.qml
+    VynCheck.qml
+    VynConfirm.qml
+    VynDialog.qml
+    VynError.qml
+    VynField.qml
+    VynMenu.qml
+    VynMenuItem.qml
+    VynSlider.qml
+    VynSwitch.qml
     Glyph.qml
     ControlSurface.qml
     FeatureButton.qml
