@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Templates as T
+import VynLauncher
+
+// The search input of lists and pickers: a leading search glyph and a clear
+// button that empties the field like a user edit.
+T.TextField {
+    id: control
+
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset
+                   || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
+    implicitHeight: 44
+    leftPadding: 48
+    topPadding: 10
+    bottomPadding: 10
+    rightPadding: length > 0 ? 44 : 14
+    verticalAlignment: TextInput.AlignVCenter
+    font.family: UiTheme.fontFamily
+    font.pixelSize: UiTheme.fontSize(15)
+    color: UiTheme.text
+    placeholderTextColor: UiTheme.muted
+    selectionColor: UiTheme.accent
+    selectedTextColor: UiTheme.accentInk
+    selectByMouse: true
+    hoverEnabled: true
+
+    VynText {
+        id: placeholder
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        text: control.placeholderText
+        textFormat: Text.PlainText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        elide: Text.ElideRight
+        visible: !control.length && !control.preeditText
+    }
+
+    Glyph {
+        x: 13
+        anchors.verticalCenter: parent.verticalCenter
+        name: "search"
+        color: control.activeFocus ? UiTheme.accent : UiTheme.muted
+
+        Behavior on color {
+            enabled: UiMotion.enabled
+            ColorAnimation { duration: UiMotion.duration(120) }
+        }
+    }
+
+    T.AbstractButton {
+        id: clearButton
+        width: 36
+        height: 36
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        visible: control.length > 0
+        enabled: control.enabled
+        focusPolicy: Qt.TabFocus
+        hoverEnabled: true
+        Accessible.name: (i18n.revision, i18n.text("common.clearSearch"))
+
+        contentItem: Item {
+            Glyph {
+                anchors.centerIn: parent
+                name: "close"
+                size: 16
+                color: UiTheme.muted
+            }
+        }
+
+        background: Rectangle {
+            radius: UiTheme.radius(6)
+            color: clearButton.hovered ? UiTheme.hover : "transparent"
+            border.color: clearButton.visualFocus ? UiTheme.accent : "transparent"
+        }
+
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        onClicked: {
+            control.clear()
+            control.textEdited()
+            control.forceActiveFocus()
+        }
+    }
+
+    background: ControlSurface {
+        implicitWidth: 200
+        inset: true
+        hovered: control.hovered
+        focused: control.activeFocus
+    }
+}

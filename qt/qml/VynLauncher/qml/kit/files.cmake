@@ -1,0 +1,34 @@
+set(AREA_QML
+    Choice.qml
+    Collapse.qml
+    SearchBox.qml
+    SettingToggle.qml
+    VynCheck.qml
+    VynConfirm.qml
+    VynDialog.qml
+    VynError.qml
+    VynField.qml
+    VynMenu.qml
+    VynMenuItem.qml
+    VynSlider.qml
+    VynSwitch.qml
+    Glyph.qml
+    ControlSurface.qml
+    FeatureButton.qml
+    NavigationTabs.qml
+    PanelSurface.qml
+    PixelLoader.qml
+    ProviderIcon.qml
+    ShimmerLabel.qml
+    SurfaceLoader.qml
+    ToggleIndicator.qml
+    VynButton.qml
+    VynNavItem.qml
+    VynText.qml
+    VynToolTip.qml
+)
+set(AREA_SINGLETONS
+    UiMotion.qml
+    UiTheme.qml
+    UiToolTip.qml
+)
