@@ -10,12 +10,12 @@ VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf
 qt6-base-dev qt6-base-private-dev qt6-base-dev-tools
 qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools
 qt6-multimedia-dev qt6-svg-dev qt6-shadertools-dev qt6-shader-baker qt6-tools-dev
-qt6-image-formats-plugins qt6-qpa-plugins libxkbcommon-dev libvulkan-dev
+qt6-image-formats-plugins qt6-svg-plugins qt6-qpa-plugins libxkbcommon-dev libvulkan-dev
 qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
 qml6-module-qtquick-window qml6-module-qtquick-effects qml6-module-qtquick-templates
 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtmultimedia
 qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtqml-models
-xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-utils fonts-dejavu-core"
+xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-utils fonts-dejavu-core python3-fonttools"
 
 vyn_log() { printf '\033[1m[vyn]\033[0m %s\n' "$*" >&2; }
 

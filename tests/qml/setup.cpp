@@ -1,9 +1,7 @@
 #include "setup.h"
 
 #include "fakes/hostfakes.h"
-#include "fakes/nativefakes.h"
 #include "fakes/schemetheme.h"
-#include "fakes/svgimage.h"
 #include "nativetypes.h"
 
 #include <QFontDatabase>
@@ -18,9 +16,7 @@ void QmlTestSetup::applicationAvailable()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerNativeTypes();
-    registerMissingNativeTypes();
     installSwitchableColorScheme();
-    ensureSvgImageFormat();
     // The fonts the start-up routine loads, so that text measures as it does in the launcher.
     const QString assets = QStringLiteral(VYN_ASSETS_DIR);
     const int onest = QFontDatabase::addApplicationFont(assets + QStringLiteral("/Onest.ttf"));
