@@ -94,6 +94,7 @@ private:
     Bridge *m_bridge;
 };
 
+#ifdef VYN_FAKE_CORE
 // Starts a bridge on the scripted core with the given variables set for it.
 inline std::unique_ptr<Bridge> startFakeCore(const QList<std::pair<const char *, QByteArray>> &variables = {})
 {
@@ -104,3 +105,4 @@ inline std::unique_ptr<Bridge> startFakeCore(const QList<std::pair<const char *,
         qunsetenv(name);
     return bridge;
 }
+#endif
