@@ -110,31 +110,38 @@ void Bridge::failLater(int id, const QString &text)
 
 void Bridge::readCoreOutput()
 {
-    // Only the bytes that just arrived can hold a new line feed: everything
-    // before them is the unfinished tail of the previous read.
-    const qsizetype searchFrom = m_buffer.size();
     m_buffer.append(m_process.readAllStandardOutput());
-    if (m_buffer.size() > MaxBuffered) {
+    if (m_buffer.size() - m_consumed > MaxBuffered) {
         m_process.kill();
         m_buffer.clear();
+        m_consumed = 0;
+        m_scanned = 0;
         return;
     }
 
-    qsizetype newline = m_buffer.indexOf('\n', searchFrom);
-    if (newline < 0)
-        return;
-
-    // Take every complete line before handing any of them on: a receiver may
-    // run an event loop, and the buffer must already be consistent then.
-    QByteArray chunk = m_buffer.left(m_buffer.lastIndexOf('\n') + 1);
-    m_buffer.remove(0, chunk.size());
-
+    // Lines are taken one by one from the shared buffer, so that a receiver
+    // running an event loop of its own (a file dialog) still gets later lines,
+    // and in their order. Only the bytes after `m_scanned` can hold a new line
+    // feed: a long partial line is searched once.
     QPointer<Bridge> alive(this);
-    qsizetype start = 0;
-    while (alive && start < chunk.size()) {
-        newline = chunk.indexOf('\n', start);
-        handleLine(QByteArray::fromRawData(chunk.constData() + start, newline - start));
-        start = newline + 1;
+    ++m_readDepth;
+    for (;;) {
+        const qsizetype newline = m_buffer.indexOf('\n', std::max(m_scanned, m_consumed));
+        if (newline < 0) {
+            m_scanned = m_buffer.size();
+            break;
+        }
+        const QByteArray line = m_buffer.mid(m_consumed, newline - m_consumed);
+        m_consumed = newline + 1;
+        m_scanned = m_consumed;
+        handleLine(line);
+        if (!alive)
+            return;
+    }
+    if (--m_readDepth == 0 && m_consumed > 0) {
+        m_buffer.remove(0, m_consumed);
+        m_scanned -= m_consumed;
+        m_consumed = 0;
     }
 }
 

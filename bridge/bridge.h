@@ -60,6 +60,9 @@ private:
 
     QProcess m_process;
     QByteArray m_buffer;
+    qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
+    qsizetype m_scanned = 0;  // m_buffer holds no line feed between m_consumed and this
+    int m_readDepth = 0;
     qint32 m_lastId = 0;
     QSet<qint32> m_pending;
     bool m_ready = false;

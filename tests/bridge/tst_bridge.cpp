@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +31,12 @@ private:
         for (const Recorder::Pushed &event : recorder.events)
             lines << QStringLiteral("event '%1' %2").arg(event.name, Recorder::describe(event.payload));
         return lines;
+    }
+
+    // A text as JSON.stringify writes it.
+    static QString stringified(const char *text)
+    {
+        return Recorder::describe(QString::fromUtf8(text));
     }
 
 private Q_SLOTS:
@@ -71,6 +79,36 @@ private Q_SLOTS:
         QCOMPARE(env.value(QStringLiteral("VYN_QT_EXECUTABLE")).toString(), QCoreApplication::applicationFilePath());
         QCOMPARE(env.value(QStringLiteral("VYN_QT_PID")).toString(), QString::number(QCoreApplication::applicationPid()));
         QCOMPARE(env.value(QStringLiteral("VYN_QT_HOME")).toString(), QStringLiteral("/tmp/some home"));
+    }
+
+    // The store calls from script: both overloads, script objects as arguments,
+    // and replies whose missing value reads as undefined, JSON null as null.
+    void calledFromScript()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        QQmlEngine engine;
+        QJSEngine::setObjectOwnership(bridge.get(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("core"), engine.newQObject(bridge.get()));
+        const QJSValue seen = engine.evaluate(QStringLiteral(
+            "(function() {"
+            "    var seen = [];"
+            "    core.response.connect(function(id, value, error) {"
+            "        seen.push(id + ' ' + (value === undefined ? 'undefined' : JSON.stringify(value)) + ' \\'' + error + '\\'');"
+            "    });"
+            "    return seen;"
+            "})()"));
+        QVERIFY(seen.isArray());
+        QCOMPARE(engine.evaluate(QStringLiteral("core.ready")).toBool(), true);
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('line', {b: [true, null], a: {c: 'd'}})")).toInt(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('line')")).toInt(), 2);
+        const QString parts = QStringLiteral("['{\"id\":7}\\n', '{\"id\":8,\"result\":null}\\n']");
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('raw', {parts: %1})").arg(parts)).toInt(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return seen.property(QStringLiteral("length")).toInt() == 5; }, 10000));
+        QCOMPARE(seen.property(0).toString(), QStringLiteral("1 ") + stringified(R"({"args":{"a":{"c":"d"},"b":[true,null]},"command":"line","id":1})") + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(1).toString(), QStringLiteral("2 ") + stringified(R"({"args":{},"command":"line","id":2})") + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(2).toString(), QStringLiteral("7 undefined ''"));
+        QCOMPARE(seen.property(3).toString(), QStringLiteral("8 null ''"));
     }
 
     void homeIsPassedOnlyWhenSet()
@@ -131,6 +169,25 @@ private Q_SLOTS:
         QVERIFY(recorder.waitForReply(id));
         QCOMPARE(trace(recorder, id), expected);
         QVERIFY(bridge->isReady());
+    }
+
+    // A receiver that runs an event loop of its own (a file dialog) still gets
+    // the lines that follow, in their order.
+    void nestedEventLoopKeepsOrder()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        QList<int> order;
+        connect(bridge.get(), &Bridge::response, this, [&](int id) {
+            order.append(id);
+            if (id == 201)
+                QVERIFY(QTest::qWaitFor([&] { return order.contains(203); }, 5000));
+        });
+        const QStringList parts{QStringLiteral("{\"id\":201}\n{\"id\":202}\n"), QStringLiteral("{\"id\":203}\n")};
+        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
+                                                             {QStringLiteral("pauseMs"), 200}});
+        QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, 10000));
+        QCOMPARE(order, (QList<int>{201, 202, 203, id}));
     }
 
     void readyEveryTime()
