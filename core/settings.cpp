@@ -50,7 +50,7 @@ Outcome saveSettings(CoreState &state, const QJsonObject &args)
     QString error;
     if (!JsonFile::write(state.settingsPath(), settings.toObject(), &error))
         return Outcome::fail(error);
-    return Outcome::ok(JsonFile::read(state.settingsPath()));
+    return Outcome::ok(settings);
 }
 
 } // namespace
