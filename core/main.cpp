@@ -1,13 +1,57 @@
+// The stand-in core: answers the front end's commands from the home directory,
+// so that every page of the front end runs without the real core.
+
+#include "server.h"
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
-// Reads its input until the front end closes it.
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM ends the event loop like the end of input does.
+void quitOnTerminate()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::exit(0); });
+    struct sigaction action = {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // A front end that went away shows up as a failed write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
+    QCoreApplication::setApplicationName(QStringLiteral("vyn-launcher-core"));
+    quitOnTerminate();
+
+    Scenario scenario;
+    QString error;
+    if (!scenario.load(&error)) {
+        std::fprintf(stderr, "vyn-launcher-core: %s\n", qPrintable(error));
+        return 2;
     }
-    return 0;
+    CoreServer server(CoreState::defaultHome(), std::move(scenario));
+    server.start();
+    return app.exec();
 }

@@ -1,0 +1,153 @@
+// Content files of an instance: mods, resource packs, shader packs and data packs.
+
+#include "dispatcher.h"
+#include "library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSaveFile>
+
+namespace {
+
+struct Kind
+{
+    QString kind;
+    QString folder;
+    QString suffix;
+};
+
+const QList<Kind> &kinds()
+{
+    static const QList<Kind> all{
+        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
+        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
+        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
+        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
+    };
+    return all;
+}
+
+const Kind *findKind(const QString &name)
+{
+    for (const Kind &kind : kinds()) {
+        if (kind.kind == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const QString Disabled = QStringLiteral(".disabled");
+
+// The files of one kind in one folder; a ".disabled" ending switches a file off.
+void collect(const Kind &kind, const QString &folder, const QString &world, QJsonArray *rows)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString filename = entry.fileName();
+        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
+        const QString base = enabled ? filename : filename.chopped(Disabled.size());
+        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
+            continue;
+        QJsonObject row{
+            {QStringLiteral("kind"), kind.kind},
+            {QStringLiteral("filename"), filename},
+            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("size"), double(entry.size())},
+        };
+        if (!world.isEmpty())
+            row.insert(QStringLiteral("world"), world);
+        rows->append(row);
+    }
+}
+
+QJsonArray fileRows(const QString &instance)
+{
+    QJsonArray rows;
+    for (const Kind &kind : kinds())
+        collect(kind, instance + u'/' + kind.folder, {}, &rows);
+    // Data packs also live inside each world.
+    const Kind &datapack = *findKind(QStringLiteral("datapack"));
+    const QDir saves(instance + QStringLiteral("/saves"));
+    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &rows);
+    return rows;
+}
+
+Outcome files(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
+    if (instance.isEmpty())
+        return Outcome::fail(error);
+    return Outcome::ok(fileRows(instance));
+}
+
+bool copyInto(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("Cannot import %1").arg(QDir::toNativeSeparators(source));
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (!out.commit()) {
+        *error = QStringLiteral("Cannot import %1: %2").arg(QDir::toNativeSeparators(source), out.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Copies the chosen files into the instance and answers its new file list.
+Outcome importFiles(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
+    if (instance.isEmpty())
+        return Outcome::fail(error);
+    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
+    if (!kind)
+        return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(args.value(QLatin1String("kind")).toString()));
+
+    // Everything is checked before anything is copied.
+    QStringList sources;
+    for (const QJsonValue &path : args.value(QLatin1String("paths")).toArray()) {
+        const QFileInfo file(path.toString());
+        if (!file.isFile())
+            return Outcome::fail(QStringLiteral("There is no file %1").arg(QDir::toNativeSeparators(path.toString())));
+        if (!file.fileName().endsWith(kind->suffix, Qt::CaseInsensitive))
+            return Outcome::fail(QStringLiteral("%1 is not a %2 file").arg(file.fileName(), kind->suffix));
+        sources.append(file.absoluteFilePath());
+    }
+    if (sources.isEmpty())
+        return Outcome::fail(QStringLiteral("No files to import"));
+
+    const QString folder = instance + u'/' + kind->folder;
+    if (!QDir().mkpath(folder))
+        return Outcome::fail(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(folder)));
+    for (const QString &source : sources) {
+        const QString target = folder + u'/' + QFileInfo(source).fileName();
+        if (!copyInto(source, target, &error))
+            return Outcome::fail(error);
+        // The new copy replaces a switched-off one of the same name.
+        QFile::remove(target + Disabled);
+    }
+    return Outcome::ok(fileRows(instance));
+}
+
+} // namespace
+
+void addContentHandlers(Dispatcher &dispatcher)
+{
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("files"), files);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("import_files"), importFiles);
+}

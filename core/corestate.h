@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+// Where the core keeps its data and what it remembers of the running session.
+class CoreState
+{
+public:
+    explicit CoreState(const QString &home);
+
+    // VYN_QT_HOME, else the same folder under the user's data folder that the front end uses.
+    static QString defaultHome();
+
+    QString home() const { return m_home; }
+    QString settingsPath() const;
+    QString instancesPath() const;
+    QString picturesPath() const;
+
+    // What the front end last told about itself.
+    QJsonObject windowState;
+    QString presenceMode;
+
+private:
+    QString m_home;
+};
+
+// The answer to one command: a result, or an error text for the front end.
+struct Outcome
+{
+    QJsonValue result = QJsonValue::Null;
+    QString error;
+
+    static Outcome ok(const QJsonValue &result = QJsonValue::Null) { return {result, {}}; }
+    static Outcome fail(const QString &error) { return {QJsonValue::Undefined, error}; }
+};
+
+using Handler = std::function<Outcome(CoreState &state, const QJsonObject &args)>;
+
+// JSON files of the home directory.
+namespace JsonFile {
+// The object stored in the file; empty when the file is missing. ok is false
+// when the file exists but holds no JSON object.
+QJsonObject read(const QString &path, bool *ok = nullptr);
+// Writes the object in one piece: the old file stays whole until the new one is complete.
+bool write(const QString &path, const QJsonObject &object, QString *error);
+} // namespace JsonFile

@@ -1,0 +1,39 @@
+#include "dispatcher.h"
+
+void Dispatcher::add(const QString &command, Handler handler)
+{
+    m_commands.insert(command, std::move(handler));
+}
+
+void Dispatcher::addAction(const QString &command, const QString &action, Handler handler)
+{
+    m_actions[command].insert(action, std::move(handler));
+}
+
+bool Dispatcher::isEnvelope(const QString &command)
+{
+    static const QStringList envelopes{
+        QStringLiteral("minecraft"), QStringLiteral("chat"),         QStringLiteral("social"),
+        QStringLiteral("lan_session"), QStringLiteral("launcher_ai"), QStringLiteral("ai_keys"),
+        QStringLiteral("captcha_browser"), QStringLiteral("vyn_account"),
+    };
+    return envelopes.contains(command);
+}
+
+Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJsonObject &args) const
+{
+    if (isEnvelope(command)) {
+        const QString action = args.value(QLatin1String("action")).toString();
+        const Handler handler = m_actions.value(command).value(action);
+        if (!handler) {
+            return Outcome::fail(action.isEmpty()
+                                     ? QStringLiteral("The command \"%1\" needs an action").arg(command)
+                                     : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, command));
+        }
+        return handler(state, args.value(QLatin1String("args")).toObject());
+    }
+    const Handler handler = m_commands.value(command);
+    if (!handler)
+        return Outcome::fail(QStringLiteral("Unknown command \"%1\"").arg(command));
+    return handler(state, args);
+}

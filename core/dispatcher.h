@@ -1,0 +1,32 @@
+#pragma once
+
+#include "corestate.h"
+
+#include <QHash>
+#include <QString>
+
+// The one table from command (and, inside an envelope command, action) to its handler.
+class Dispatcher
+{
+public:
+    void add(const QString &command, Handler handler);
+    // An action of an envelope command such as "minecraft", whose arguments are {action, args}.
+    void addAction(const QString &command, const QString &action, Handler handler);
+
+    // Envelope commands carry {action, args} instead of plain arguments.
+    static bool isEnvelope(const QString &command);
+
+    // Every request gets an answer: an unknown name is answered with an error.
+    Outcome dispatch(CoreState &state, const QString &command, const QJsonObject &args) const;
+
+private:
+    QHash<QString, Handler> m_commands;
+    QHash<QString, QHash<QString, Handler>> m_actions;
+};
+
+// The handlers, one file per domain.
+void addSettingsHandlers(Dispatcher &dispatcher);
+void addSessionHandlers(Dispatcher &dispatcher);
+void addLibraryHandlers(Dispatcher &dispatcher);
+void addContentHandlers(Dispatcher &dispatcher);
+void addPictureHandlers(Dispatcher &dispatcher);

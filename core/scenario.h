@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A script for tests: how long the core takes to get ready, events it pushes on
+// its own, and for chosen commands a delay, a failure, events and an exit.
+// Read only in test mode (VYN_LAUNCHER_TEST set) from the file named by
+// VYN_LAUNCHER_CORE_SCENARIO:
+//
+//   {
+//     "readyDelayMs": 500,
+//     "events": [{"event": "__window", "payload": {"action": "hide"}, "afterMs": 100}],
+//     "commands": [{"command": "minecraft", "action": "list", "delayMs": 300,
+//                   "error": "Library unavailable", "events": [...], "exitCode": 3, "times": 1}]
+//   }
+//
+// Events of the top level count their "afterMs" from "__ready", those of a
+// command from its arrival. A command rule matches by "command" and, when
+// given, "action"; the first rule that matches and has "times" left applies.
+// Without "error" the command is answered by its handler as usual. With
+// "exitCode" the core ends right after answering.
+class Scenario
+{
+public:
+    struct Event
+    {
+        QString name;
+        QJsonValue payload = QJsonValue::Undefined;
+        int afterMs = 0;
+    };
+    struct Rule
+    {
+        QString command;
+        QString action;
+        int delayMs = 0;
+        QString error; // answered with this error when not empty
+        QList<Event> events;
+        int exitCode = -1;
+        int times = -1; // no limit
+    };
+
+    // The scenario of this run; false with an error text when the file named cannot be used.
+    bool load(QString *error);
+
+    int readyDelayMs() const { return m_readyDelayMs; }
+    const QList<Event> &events() const { return m_events; }
+    // The rule for a request, used up by one; none when no rule applies.
+    std::optional<Rule> take(const QString &command, const QString &action);
+
+private:
+    int m_readyDelayMs = 0;
+    QList<Event> m_events;
+    QList<Rule> m_rules;
+};

@@ -1,0 +1,88 @@
+#include "server.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTimer>
+
+CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
+    : QObject(parent)
+    , m_state(home)
+    , m_scenario(std::move(scenario))
+{
+    addSettingsHandlers(m_dispatcher);
+    addSessionHandlers(m_dispatcher);
+    addLibraryHandlers(m_dispatcher);
+    addContentHandlers(m_dispatcher);
+    addPictureHandlers(m_dispatcher);
+
+    connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
+    connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void CoreServer::start()
+{
+    QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
+}
+
+void CoreServer::becomeReady()
+{
+    m_ready = true;
+    m_wire.sendEvent(QStringLiteral("__ready"));
+    for (const Scenario::Event &event : m_scenario.events())
+        QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
+    // Requests that came before readiness waited; their turn now.
+    const QByteArrayList early = std::exchange(m_early, {});
+    for (const QByteArray &line : early)
+        handle(line);
+}
+
+void CoreServer::push(const Scenario::Event &event)
+{
+    m_wire.sendEvent(event.name, event.payload);
+}
+
+void CoreServer::handle(const QByteArray &line)
+{
+    if (!m_ready) {
+        m_early.append(line);
+        return;
+    }
+    const QJsonObject request = QJsonDocument::fromJson(line).object();
+    // Without an id there is nobody to answer.
+    if (!request.contains(QLatin1String("id")))
+        return;
+    const QJsonValue id = request.value(QLatin1String("id"));
+    const QString command = request.value(QLatin1String("command")).toString();
+    const QJsonObject args = request.value(QLatin1String("args")).toObject();
+
+    const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
+    const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);
+    if (!rule) {
+        answer(id, command, args, {});
+        return;
+    }
+    for (const Scenario::Event &event : rule->events)
+        QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
+    const auto respond = [this, id, command, args, rule] {
+        answer(id, command, args, rule->error);
+        if (rule->exitCode >= 0)
+            QCoreApplication::exit(rule->exitCode);
+    };
+    if (rule->delayMs > 0)
+        QTimer::singleShot(rule->delayMs, this, respond);
+    else
+        respond();
+}
+
+void CoreServer::answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure)
+{
+    if (!failure.isEmpty()) {
+        m_wire.fail(id, failure);
+        return;
+    }
+    const Outcome outcome = m_dispatcher.dispatch(m_state, command, args);
+    if (outcome.error.isEmpty())
+        m_wire.reply(id, outcome.result);
+    else
+        m_wire.fail(id, outcome.error);
+}

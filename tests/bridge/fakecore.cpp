@@ -1,0 +1,122 @@
+// A scripted core for the bridge's tests. It reads requests line by line and
+// does what each command says, so a test can make the bridge see exactly the
+// bytes, timings and endings it wants to check.
+//
+// Environment: VYN_FAKE_CORE_READY=0 keeps "__ready" back; VYN_FAKE_CORE_ON_EOF
+// is "exit" (default: end when the input closes), "linger" (keep running until
+// terminated) or "stubborn" (also ignore the termination request).
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void writeAll(const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
+        if (written <= 0)
+            std::_Exit(3);
+        data += written;
+        left -= written;
+    }
+}
+
+void writeObject(const QJsonObject &object)
+{
+    writeAll(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void reply(const QJsonValue &id, const QJsonValue &result)
+{
+    writeObject({{QStringLiteral("id"), id}, {QStringLiteral("result"), result}});
+}
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+int main()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const QByteArray onEof = qgetenv("VYN_FAKE_CORE_ON_EOF");
+    if (onEof == "stubborn")
+        std::signal(SIGTERM, SIG_IGN);
+
+    if (qgetenv("VYN_FAKE_CORE_READY") != "0")
+        writeObject({{QStringLiteral("event"), QStringLiteral("__ready")}});
+
+    std::string text;
+    while (std::getline(std::cin, text)) {
+        const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+        const QJsonValue id = request.value(QLatin1String("id"));
+        const QString command = request.value(QLatin1String("command")).toString();
+        const QJsonObject args = request.value(QLatin1String("args")).toObject();
+
+        if (command == QLatin1String("hold"))
+            continue;
+        if (command == QLatin1String("later")) {
+            pause(args.value(QLatin1String("ms")).toInt());
+            reply(id, QStringLiteral("late"));
+        } else if (command == QLatin1String("raw")) {
+            const QJsonArray parts = args.value(QLatin1String("parts")).toArray();
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (i > 0)
+                    pause(args.value(QLatin1String("pauseMs")).toInt());
+                writeAll(parts.at(i).toString().toUtf8());
+            }
+            reply(id, QStringLiteral("raw"));
+        } else if (command == QLatin1String("flood")) {
+            // One reply line of exactly "size" bytes, its line feed included.
+            const QByteArray head = "{\"id\":" + QByteArray::number(id.toInt()) + ",\"result\":\"";
+            const QByteArray tail = "\"}\n";
+            const qsizetype size = qsizetype(args.value(QLatin1String("size")).toDouble());
+            writeAll(head + QByteArray(size - head.size() - tail.size(), 'x') + tail);
+        } else if (command == QLatin1String("push")) {
+            QJsonObject event{{QStringLiteral("event"), args.value(QLatin1String("event"))}};
+            if (args.contains(QLatin1String("payload")))
+                event.insert(QStringLiteral("payload"), args.value(QLatin1String("payload")));
+            writeObject(event);
+            reply(id, true);
+        } else if (command == QLatin1String("line")) {
+            reply(id, QString::fromStdString(text));
+        } else if (command == QLatin1String("env")) {
+            QJsonObject values;
+            for (const QJsonValue &name : args.value(QLatin1String("names")).toArray()) {
+                const QByteArray key = name.toString().toUtf8();
+                values.insert(name.toString(), qEnvironmentVariableIsSet(key.constData())
+                                  ? QJsonValue(qEnvironmentVariable(key.constData()))
+                                  : QJsonValue());
+            }
+            reply(id, values);
+        } else if (command == QLatin1String("exit")) {
+            return args.value(QLatin1String("code")).toInt();
+        } else if (command == QLatin1String("crash")) {
+            std::raise(SIGKILL);
+        } else {
+            reply(id, args);
+        }
+    }
+
+    if (onEof == "linger" || onEof == "stubborn") {
+        for (;;)
+            ::pause();
+    }
+    return 0;
+}

@@ -1,0 +1,338 @@
+#include "bridge.h"
+#include "bridgerecorder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+using Recorder = BridgeRecorder;
+
+// The line protocol to the core, driven by a scripted core that writes exactly
+// the bytes each case needs.
+class BridgeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool waitReady(Bridge &bridge) { return QTest::qWaitFor([&] { return bridge.isReady(); }, 10000); }
+
+    // The replies and events of a recording, leaving out the answer to "raw" itself.
+    static QStringList trace(const Recorder &recorder, int rawId)
+    {
+        QStringList lines;
+        for (const Recorder::Reply &reply : recorder.replies) {
+            if (reply.id != rawId)
+                lines << QStringLiteral("reply %1 %2 '%3'").arg(reply.id).arg(Recorder::describe(reply.value), reply.error);
+        }
+        for (const Recorder::Pushed &event : recorder.events)
+            lines << QStringLiteral("event '%1' %2").arg(event.name, Recorder::describe(event.payload));
+        return lines;
+    }
+
+    // A text as JSON.stringify writes it.
+    static QString stringified(const char *text)
+    {
+        return Recorder::describe(QString::fromUtf8(text));
+    }
+
+private Q_SLOTS:
+    void missingCoreFailsEveryCall()
+    {
+        Bridge bridge(QStringLiteral("/nonexistent/backend/vyn-launcher-core"));
+        Recorder recorder(&bridge);
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error")));
+        QTest::qWait(50);
+        QCOMPARE(recorder.eventCount(QStringLiteral("core_error")), 1);
+        QVERIFY(!recorder.events.first().payload.toString().isEmpty());
+        QVERIFY(!bridge.isReady());
+
+        // A failed call still uses up its id, and fails only once the caller holds it.
+        QCOMPARE(bridge.invoke(QStringLiteral("context")), 1);
+        QCOMPARE(bridge.invoke(QStringLiteral("context"), {{QStringLiteral("a"), 1}}), 2);
+        QVERIFY(recorder.replies.isEmpty());
+        QVERIFY(recorder.waitForReply(2));
+        for (int id : {1, 2}) {
+            QCOMPARE(recorder.reply(id).error, QStringLiteral("Rust core is not running"));
+            QVERIFY(!recorder.reply(id).value.isValid());
+        }
+    }
+
+    void requestLineAndEnvironment()
+    {
+        qputenv("VYN_QT_HOME", "/tmp/some home");
+        auto bridge = startFakeCore();
+        qunsetenv("VYN_QT_HOME");
+        Recorder recorder(bridge.get());
+        QVERIFY(waitReady(*bridge));
+
+        const int id = bridge->invoke(QStringLiteral("line"), {{QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), 1}});
+        QCOMPARE(id, 1);
+        QVERIFY(recorder.waitForReply(id));
+        QCOMPARE(recorder.reply(id).value.toString(), QStringLiteral(R"({"args":{"a":1,"b":"x y"},"command":"line","id":1})"));
+
+        const QJsonArray names{QStringLiteral("VYN_QT_EXECUTABLE"), QStringLiteral("VYN_QT_PID"), QStringLiteral("VYN_QT_HOME")};
+        const QVariantMap env = recorder.call(QStringLiteral("env"), {{QStringLiteral("names"), names}}).value.toMap();
+        QCOMPARE(env.value(QStringLiteral("VYN_QT_EXECUTABLE")).toString(), QCoreApplication::applicationFilePath());
+        QCOMPARE(env.value(QStringLiteral("VYN_QT_PID")).toString(), QString::number(QCoreApplication::applicationPid()));
+        QCOMPARE(env.value(QStringLiteral("VYN_QT_HOME")).toString(), QStringLiteral("/tmp/some home"));
+    }
+
+    // The store calls from script: both overloads, script objects as arguments,
+    // and replies whose missing value reads as undefined, JSON null as null.
+    void calledFromScript()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        QQmlEngine engine;
+        QJSEngine::setObjectOwnership(bridge.get(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("core"), engine.newQObject(bridge.get()));
+        const QJSValue seen = engine.evaluate(QStringLiteral(
+            "(function() {"
+            "    var seen = [];"
+            "    core.response.connect(function(id, value, error) {"
+            "        seen.push(id + ' ' + (value === undefined ? 'undefined' : JSON.stringify(value)) + ' \\'' + error + '\\'');"
+            "    });"
+            "    return seen;"
+            "})()"));
+        QVERIFY(seen.isArray());
+        QCOMPARE(engine.evaluate(QStringLiteral("core.ready")).toBool(), true);
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('line', {b: [true, null], a: {c: 'd'}})")).toInt(), 1);
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('line')")).toInt(), 2);
+        const QString parts = QStringLiteral("['{\"id\":7}\\n', '{\"id\":8,\"result\":null}\\n']");
+        QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('raw', {parts: %1})").arg(parts)).toInt(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return seen.property(QStringLiteral("length")).toInt() == 5; }, 10000));
+        QCOMPARE(seen.property(0).toString(), QStringLiteral("1 ") + stringified(R"({"args":{"a":{"c":"d"},"b":[true,null]},"command":"line","id":1})") + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(1).toString(), QStringLiteral("2 ") + stringified(R"({"args":{},"command":"line","id":2})") + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(2).toString(), QStringLiteral("7 undefined ''"));
+        QCOMPARE(seen.property(3).toString(), QStringLiteral("8 null ''"));
+    }
+
+    void homeIsPassedOnlyWhenSet()
+    {
+        qunsetenv("VYN_QT_HOME");
+        auto bridge = startFakeCore();
+        Recorder recorder(bridge.get());
+        QVERIFY(waitReady(*bridge));
+        const QVariantMap env = recorder.call(QStringLiteral("env"), {{QStringLiteral("names"), QJsonArray{QStringLiteral("VYN_QT_HOME")}}}).value.toMap();
+        QVERIFY(env.contains(QStringLiteral("VYN_QT_HOME")));
+        QVERIFY(env.value(QStringLiteral("VYN_QT_HOME")).isNull());
+    }
+
+    void linesFromCore_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("two lines in one read")
+            << QStringList{QStringLiteral("{\"id\":101,\"result\":1}\n{\"id\":102,\"error\":\"no\"}\n")}
+            << QStringList{QStringLiteral("reply 101 1 ''"), QStringLiteral("reply 102 undefined 'no'")};
+        QTest::newRow("line split across reads")
+            << QStringList{QStringLiteral("{\"id\":103,\"res"), QStringLiteral("ult\":[\"x\"]}\n")}
+            << QStringList{QStringLiteral("reply 103 [\"x\"] ''")};
+        QTest::newRow("only an id")
+            << QStringList{QStringLiteral("{\"id\":5}\n")} << QStringList{QStringLiteral("reply 5 undefined ''")};
+        QTest::newRow("null result")
+            << QStringList{QStringLiteral("{\"id\":6,\"result\":null}\n")} << QStringList{QStringLiteral("reply 6 null ''")};
+        QTest::newRow("error not a string")
+            << QStringList{QStringLiteral("{\"id\":7,\"error\":42,\"result\":{\"a\":1}}\n")}
+            << QStringList{QStringLiteral("reply 7 {\"a\":1} ''")};
+        QTest::newRow("id and event is a reply")
+            << QStringList{QStringLiteral("{\"id\":8,\"event\":\"game\",\"payload\":true}\n")}
+            << QStringList{QStringLiteral("reply 8 undefined ''")};
+        QTest::newRow("id never issued")
+            << QStringList{QStringLiteral("{\"id\":999,\"result\":true}\n")} << QStringList{QStringLiteral("reply 999 true ''")};
+        QTest::newRow("id not a number")
+            << QStringList{QStringLiteral("{\"id\":\"9\",\"result\":1}\n")} << QStringList{QStringLiteral("reply 0 1 ''")};
+        QTest::newRow("malformed lines dropped")
+            << QStringList{QStringLiteral("garbage\n[1]\n\n{}\n{\"payload\":1}\n{\"id\":10}\n")}
+            << QStringList{QStringLiteral("reply 10 undefined ''")};
+        QTest::newRow("carriage return")
+            << QStringList{QStringLiteral("{\"id\":11,\"result\":\"a\"}\r\n")} << QStringList{QStringLiteral("reply 11 \"a\" ''")};
+        QTest::newRow("events")
+            << QStringList{QStringLiteral("{\"event\":\"game\"}\n{\"event\":3,\"payload\":{\"a\":[1]}}\n")}
+            << QStringList{QStringLiteral("event 'game' undefined"), QStringLiteral("event '' {\"a\":[1]}")};
+    }
+
+    void linesFromCore()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, expected);
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
+                                                             {QStringLiteral("pauseMs"), 150}});
+        QVERIFY(recorder.waitForReply(id));
+        QCOMPARE(trace(recorder, id), expected);
+        QVERIFY(bridge->isReady());
+    }
+
+    // A receiver that runs an event loop of its own (a file dialog) still gets
+    // the lines that follow, in their order.
+    void nestedEventLoopKeepsOrder()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        QList<int> order;
+        connect(bridge.get(), &Bridge::response, this, [&](int id) {
+            order.append(id);
+            if (id == 201)
+                QVERIFY(QTest::qWaitFor([&] { return order.contains(203); }, 5000));
+        });
+        const QStringList parts{QStringLiteral("{\"id\":201}\n{\"id\":202}\n"), QStringLiteral("{\"id\":203}\n")};
+        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
+                                                             {QStringLiteral("pauseMs"), 200}});
+        QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, 10000));
+        QCOMPARE(order, (QList<int>{201, 202, 203, id}));
+    }
+
+    void readyEveryTime()
+    {
+        auto bridge = startFakeCore({{"VYN_FAKE_CORE_READY", "0"}});
+        Recorder recorder(bridge.get());
+        // Once the process runs, requests before readiness are written at once and answered.
+        QVERIFY(QTest::qWaitFor([&] {
+            return recorder.call(QStringLiteral("echo"), {{QStringLiteral("a"), 1}}).value.toMap().value(QStringLiteral("a")).toInt() == 1;
+        }, 10000));
+        QVERIFY(!bridge->isReady());
+        QCOMPARE(recorder.readyChanges, 0);
+
+        const QString ready = QStringLiteral("{\"event\":\"__ready\"}\n");
+        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray{ready, ready}}});
+        QVERIFY(recorder.waitForReply(id));
+        QCOMPARE(recorder.readyChanges, 2);
+        QCOMPARE(recorder.eventCount(QStringLiteral("__ready")), 2);
+        QVERIFY(bridge->isReady());
+    }
+
+    void pendingLimit()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        for (int i = 1; i < Bridge::MaxPending; ++i)
+            QCOMPARE(bridge->invoke(QStringLiteral("hold")), i);
+        const int late = bridge->invoke(QStringLiteral("later"), {{QStringLiteral("ms"), 400}});
+        QCOMPARE(late, 64);
+
+        const int refused = bridge->invoke(QStringLiteral("echo"));
+        QCOMPARE(refused, 65);
+        QVERIFY(!recorder.hasReply(refused));
+        QVERIFY(recorder.waitForReply(refused));
+        QCOMPARE(recorder.reply(refused).error, QStringLiteral("Too many pending operations"));
+        QVERIFY(!recorder.hasReply(late));
+
+        // One answer frees one place.
+        QVERIFY(recorder.waitForReply(late));
+        QCOMPARE(recorder.reply(late).value.toString(), QStringLiteral("late"));
+        const Recorder::Reply written = recorder.call(QStringLiteral("echo"), {{QStringLiteral("n"), 66}});
+        QCOMPARE(written.id, 66);
+        QVERIFY(written.error.isEmpty());
+        QCOMPARE(written.value.toMap().value(QStringLiteral("n")).toInt(), 66);
+    }
+
+    void outputLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("exactly the limit") << qint64(Bridge::MaxBuffered) << false;
+        QTest::newRow("one byte more") << qint64(Bridge::MaxBuffered + 1) << true;
+    }
+
+    void outputLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, killed);
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const int held = bridge->invoke(QStringLiteral("hold"));
+        const int id = bridge->invoke(QStringLiteral("flood"), {{QStringLiteral("size"), double(size)}});
+        QVERIFY(recorder.waitForReply(id, 30000));
+
+        if (!killed) {
+            QVERIFY(recorder.reply(id).error.isEmpty());
+            QCOMPARE(recorder.reply(id).value.toString().size(), size - qsizetype(sizeof("{\"id\":2,\"result\":\"\"}\n") - 1));
+            QCOMPARE(recorder.call(QStringLiteral("echo")).error, QString());
+            QVERIFY(!recorder.hasReply(held));
+            return;
+        }
+        QVERIFY(!recorder.reply(id).error.isEmpty());
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 2));
+        QVERIFY(!recorder.reply(held).error.isEmpty());
+        QCOMPARE(recorder.events.last().payload.toString(), QStringLiteral("Rust core stopped"));
+        QVERIFY(!bridge->isReady());
+        QCOMPARE(recorder.call(QStringLiteral("echo")).error, QStringLiteral("Rust core is not running"));
+    }
+
+    void coreEnds_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("coreErrors");
+        QTest::newRow("exits") << QStringLiteral("exit") << 1;
+        QTest::newRow("crashes") << QStringLiteral("crash") << 2;
+    }
+
+    void coreEnds()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, coreErrors);
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const int held = bridge->invoke(QStringLiteral("hold"));
+        bridge->invoke(command);
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), coreErrors));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); }, 5000));
+        QTest::qWait(50);
+        QCOMPARE(recorder.eventCount(QStringLiteral("core_error")), coreErrors);
+        QVERIFY(!recorder.reply(held).error.isEmpty());
+        QVERIFY(!bridge->isReady());
+        QCOMPARE(recorder.readyChanges, 1);
+        if (coreErrors == 1)
+            QCOMPARE(recorder.reply(held).error, QStringLiteral("Rust core stopped"));
+
+        // No restart: the core stays gone.
+        QCOMPARE(recorder.call(QStringLiteral("echo")).error, QStringLiteral("Rust core is not running"));
+    }
+
+    void shutdown_data()
+    {
+        QTest::addColumn<QByteArray>("onEof");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("exits when its input closes") << QByteArray("exit") << 0 << 1000;
+        QTest::newRow("terminated") << QByteArray("linger") << 1450 << 1950;
+        QTest::newRow("killed") << QByteArray("stubborn") << 1950 << 2500;
+    }
+
+    void shutdown()
+    {
+        QFETCH(QByteArray, onEof);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        auto bridge = startFakeCore({{"VYN_FAKE_CORE_ON_EOF", onEof}});
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(QMetaObject::invokeMethod(bridge.get(), "onAboutToQuit", Qt::DirectConnection));
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+        // A core that ends during the waits is reported then; a killed one a moment later.
+        const bool endedInWait = !recorder.events.isEmpty()
+            && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped");
+        QCOMPARE(endedInWait, onEof != "stubborn");
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty()
+                && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); }, 5000));
+        QVERIFY(!bridge->isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(BridgeTest)
+#include "tst_bridge.moc"

@@ -1,0 +1,340 @@
+#include "bridge.h"
+#include "bridgerecorder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+// The stand-in core, spoken to through the real bridge.
+class CoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    using Variables = QList<std::pair<const char *, QByteArray>>;
+
+    struct Run
+    {
+        std::unique_ptr<Bridge> bridge;
+        std::unique_ptr<BridgeRecorder> recorder;
+
+        BridgeRecorder::Reply call(const QString &command, const QJsonObject &args = {})
+        {
+            return recorder->call(command, args);
+        }
+        BridgeRecorder::Reply mc(const QString &command, const QString &action, const QJsonObject &args = {})
+        {
+            return recorder->call(command, {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
+        }
+    };
+
+    // A core on the home; waits for it to be ready unless told otherwise.
+    static Run start(const QString &home, const Variables &variables = {}, bool waitReady = true)
+    {
+        const Variables all = Variables{{"VYN_QT_HOME", home.toUtf8()}} + variables;
+        for (const auto &[name, value] : all)
+            qputenv(name, value);
+        Run run;
+        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
+        for (const auto &[name, value] : all)
+            qunsetenv(name);
+        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
+        if (waitReady && !QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
+            qWarning("the core did not get ready");
+        return run;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QJsonObject readObject(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+
+    static QJsonObject object(const QVariant &value) { return QJsonObject::fromVariantMap(value.toMap()); }
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void contextOfAFreshHome()
+    {
+        Run run = start(m_home.path());
+        QVERIFY(run.bridge->isReady());
+        const BridgeRecorder::Reply reply = run.call(QStringLiteral("context"));
+        QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        const QJsonObject context = object(reply.value);
+        QCOMPARE(context.value(QLatin1String("settings")).toObject(), QJsonObject());
+        QCOMPARE(context.value(QLatin1String("running")), QJsonValue(false));
+        QCOMPARE(context.value(QLatin1String("clients")).toArray(), QJsonArray());
+        QCOMPARE(context.value(QLatin1String("launcherVersion")).toString(), QStringLiteral("0.1.0"));
+        QVERIFY(context.value(QLatin1String("totalMemory")).toInt() > 0);
+        QCOMPARE(context.value(QLatin1String("gamePath")).toString(), m_home.filePath(QStringLiteral("instances")));
+        QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("vyn")}}).error, QString());
+        QCOMPARE(run.call(QStringLiteral("__window_state"), {{QStringLiteral("visible"), true}, {QStringLiteral("revision"), 1}}).error, QString());
+        QCOMPARE(run.call(QStringLiteral("focus_game")).value, QVariant(false));
+    }
+
+    void unknownNamesAreAnswered_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("command") << QStringLiteral("no_such_command") << QJsonObject() << QStringLiteral("no_such_command");
+        QTest::newRow("action") << QStringLiteral("minecraft")
+                                << QJsonObject{{QStringLiteral("action"), QStringLiteral("teleport")}} << QStringLiteral("teleport");
+        QTest::newRow("no action") << QStringLiteral("minecraft") << QJsonObject() << QStringLiteral("minecraft");
+        QTest::newRow("envelope without actions yet")
+            << QStringLiteral("chat") << QJsonObject{{QStringLiteral("action"), QStringLiteral("counts")}} << QStringLiteral("counts");
+    }
+
+    void unknownNamesAreAnswered()
+    {
+        QFETCH(QString, command);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, mentions);
+        Run run = start(m_home.path());
+        const BridgeRecorder::Reply reply = run.call(command, args);
+        QVERIFY(run.recorder->hasReply(reply.id));
+        QVERIFY2(reply.error.contains(mentions), qPrintable(reply.error));
+        // The core goes on answering.
+        QCOMPARE(run.call(QStringLiteral("context")).error, QString());
+    }
+
+    void settingsPersist()
+    {
+        const QString path = m_home.filePath(QStringLiteral("settings.json"));
+        writeFile(path, R"({"theme": "light", "fromElsewhere": {"kept": [1, 2]}})");
+        QJsonObject saved;
+        {
+            Run run = start(m_home.path());
+            QJsonObject settings = object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject();
+            QCOMPARE(settings.value(QLatin1String("theme")).toString(), QStringLiteral("light"));
+            settings.insert(QStringLiteral("theme"), QStringLiteral("dark"));
+            settings.insert(QStringLiteral("discord"), QJsonObject{{QStringLiteral("enabled"), false}});
+            const BridgeRecorder::Reply reply = run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), settings}});
+            QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+            saved = object(reply.value);
+            QCOMPARE(saved, settings);
+            QCOMPARE(readObject(path), settings);
+
+            // A malformed save changes nothing.
+            QVERIFY(!run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), QStringLiteral("x")}}).error.isEmpty());
+            QCOMPARE(readObject(path), settings);
+        }
+        Run again = start(m_home.path());
+        QCOMPARE(object(again.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), saved);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".unreadable")));
+    }
+
+    void unreadableSettingsAreKept()
+    {
+        const QString path = m_home.filePath(QStringLiteral("settings.json"));
+        writeFile(path, "{\"theme\": ");
+        Run run = start(m_home.path());
+        QCOMPARE(object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), QJsonObject());
+        QFile aside(path + QStringLiteral(".unreadable"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{\"theme\": "));
+    }
+
+    void defaultHomeUnderDataFolder()
+    {
+        qunsetenv("VYN_QT_HOME");
+        const QString data = m_home.filePath(QStringLiteral("xdg"));
+        Run run = start(QString(), {{"XDG_DATA_HOME", data.toUtf8()}});
+        const QJsonObject settings{{QStringLiteral("language"), QStringLiteral("uk")}};
+        QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), settings}}).error, QString());
+        QCOMPARE(readObject(data + QStringLiteral("/VYN Launcher/settings.json")), settings);
+    }
+
+    void libraryAndContent()
+    {
+        const QString instances = m_home.filePath(QStringLiteral("instances"));
+        writeFile(instances + QStringLiteral("/alpha/instance.json"), R"({"name": "Alpha", "createdAt": 20, "loader": "fabric"})");
+        writeFile(instances + QStringLiteral("/beta/instance.json"), R"({"createdAt": 10, "custom": "kept"})");
+        QDir().mkpath(instances + QStringLiteral("/stray"));
+        const QString alpha = instances + QStringLiteral("/alpha");
+        writeFile(alpha + QStringLiteral("/mods/sodium.jar"), "12345");
+        writeFile(alpha + QStringLiteral("/mods/old.jar.disabled"), "1");
+        writeFile(alpha + QStringLiteral("/mods/notes.txt"), "x");
+        writeFile(alpha + QStringLiteral("/resourcepacks/Faithful.zip"), "12");
+        writeFile(alpha + QStringLiteral("/saves/World/datapacks/trees.zip"), "123");
+
+        Run run = start(m_home.path());
+        const QJsonArray rows = QJsonArray::fromVariantList(run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).value.toList());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).toObject(), (QJsonObject{{QStringLiteral("id"), QStringLiteral("beta")}, {QStringLiteral("name"), QStringLiteral("beta")},
+                                                      {QStringLiteral("createdAt"), 10}, {QStringLiteral("custom"), QStringLiteral("kept")}}));
+        QCOMPARE(rows.at(1).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Alpha"));
+
+        const auto describe = [](const QVariant &files) {
+            QStringList lines;
+            for (const QVariant &file : files.toList()) {
+                const QVariantMap row = file.toMap();
+                lines << QStringLiteral("%1/%2/%3 '%4' %5 %6")
+                             .arg(row.value(QStringLiteral("kind")).toString(), row.value(QStringLiteral("world")).toString(),
+                                  row.value(QStringLiteral("filename")).toString(), row.value(QStringLiteral("title")).toString(),
+                                  row.value(QStringLiteral("enabled")).toBool() ? QStringLiteral("on") : QStringLiteral("off"))
+                             .arg(row.value(QStringLiteral("size")).toLongLong());
+            }
+            return lines;
+        };
+        const QStringList before{
+            QStringLiteral("mod//old.jar.disabled 'old' off 1"),
+            QStringLiteral("mod//sodium.jar 'sodium' on 5"),
+            QStringLiteral("resourcepack//Faithful.zip 'Faithful' on 2"),
+            QStringLiteral("datapack/World/trees.zip 'trees' on 3"),
+        };
+        QCOMPARE(describe(run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value), before);
+
+        // An import lands on disk and in the answer, and the next listing sees it.
+        QTemporaryDir picked;
+        writeFile(picked.filePath(QStringLiteral("lithium.jar")), "1234567");
+        writeFile(picked.filePath(QStringLiteral("pack.zip")), "1");
+        const QJsonObject import{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("kind"), QStringLiteral("mod")},
+                                 {QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("lithium.jar"))}}};
+        QStringList after = before;
+        after.insert(0, QStringLiteral("mod//lithium.jar 'lithium' on 7"));
+        const BridgeRecorder::Reply imported = run.mc(QStringLiteral("minecraft"), QStringLiteral("import_files"), import);
+        QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+        QCOMPARE(describe(imported.value), after);
+        QVERIFY(QFileInfo(alpha + QStringLiteral("/mods/lithium.jar")).isFile());
+        QCOMPARE(describe(run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value), after);
+
+        // Refusals name what is wrong and change nothing.
+        QJsonObject wrongKind = import;
+        wrongKind.insert(QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("pack.zip"))});
+        QJsonObject outside = import;
+        outside.insert(QStringLiteral("id"), QStringLiteral("../alpha"));
+        QJsonObject missing = import;
+        missing.insert(QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("gone.jar"))});
+        for (const QJsonObject &args : {wrongKind, outside, missing})
+            QVERIFY(!run.mc(QStringLiteral("minecraft"), QStringLiteral("import_files"), args).error.isEmpty());
+        QVERIFY(!run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("stray")}}).error.isEmpty());
+        QCOMPARE(QDir(alpha + QStringLiteral("/mods")).entryList(QDir::Files).size(), 4);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("icon") << QStringLiteral("minecraft") << QStringLiteral("icon")
+                              << QStringLiteral("https://cdn.example.org/data/a/icon.png") << true;
+        QTest::newRow("avatar") << QStringLiteral("social") << QStringLiteral("avatar")
+                                << QStringLiteral("https://cdn.example.org/data/a/icon.png") << true;
+        QTest::newRow("not here") << QStringLiteral("minecraft") << QStringLiteral("icon")
+                                  << QStringLiteral("https://cdn.example.org/data/b/icon.png") << false;
+        QTest::newRow("not the web") << QStringLiteral("minecraft") << QStringLiteral("icon")
+                                     << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("climbing out") << QStringLiteral("minecraft") << QStringLiteral("icon")
+                                      << QStringLiteral("https://cdn.example.org/%2e%2e/%2e%2e/settings.json") << false;
+    }
+
+    void pictures()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, action);
+        QFETCH(QString, url);
+        QFETCH(bool, found);
+        const QString picture = m_home.filePath(QStringLiteral("pictures/cdn.example.org/data/a/icon.png"));
+        writeFile(picture, "png");
+        writeFile(m_home.filePath(QStringLiteral("settings.json")), "{}");
+        Run run = start(m_home.path());
+        const BridgeRecorder::Reply reply = run.mc(command, action, {{QStringLiteral("url"), url}});
+        QCOMPARE(reply.error.isEmpty(), found);
+        if (found)
+            QCOMPARE(QUrl(reply.value.toString()).toLocalFile(), picture);
+    }
+
+    void scenario()
+    {
+        const QString path = m_home.filePath(QStringLiteral("scenario.json"));
+        writeFile(path, R"({
+            "readyDelayMs": 400,
+            "events": [{"event": "__window", "payload": {"action": "hide"}, "afterMs": 0}],
+            "commands": [
+                {"command": "minecraft", "action": "list", "delayMs": 200, "error": "Library unavailable", "times": 1,
+                 "events": [{"event": "progress", "payload": {"stage": "Reading"}}]},
+                {"command": "presence_view", "exitCode": 3}
+            ]})");
+        QElapsedTimer clock;
+        clock.start();
+        Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", path.toUtf8()}}, false);
+        QVERIFY(QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000));
+        QVERIFY(clock.elapsed() >= 400);
+        QVERIFY(run.recorder->waitForEvent(QStringLiteral("__window")));
+        QCOMPARE(run.recorder->events.last().payload.toMap().value(QStringLiteral("action")).toString(), QStringLiteral("hide"));
+
+        clock.restart();
+        const BridgeRecorder::Reply failed = run.mc(QStringLiteral("minecraft"), QStringLiteral("list"));
+        QVERIFY(clock.elapsed() >= 200);
+        QCOMPARE(failed.error, QStringLiteral("Library unavailable"));
+        QCOMPARE(run.recorder->eventCount(QStringLiteral("progress")), 1);
+        // Used up: the next one is answered from the home.
+        QCOMPARE(run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).error, QString());
+
+        QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("minecraft")}}).error, QString());
+        QVERIFY(run.recorder->waitForEvent(QStringLiteral("core_error")));
+        QVERIFY(!run.bridge->isReady());
+    }
+
+    void scenarioOnlyInTestMode()
+    {
+        const QString path = m_home.filePath(QStringLiteral("scenario.json"));
+        writeFile(path, R"({"commands": [{"command": "context", "error": "scripted"}]})");
+        Run run = start(m_home.path(), {{"VYN_LAUNCHER_CORE_SCENARIO", path.toUtf8()}});
+        QCOMPARE(run.call(QStringLiteral("context")).error, QString());
+    }
+
+    void endsOnRequest_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("input closed") << false;
+        QTest::newRow("terminated") << true;
+    }
+
+    void endsOnRequest()
+    {
+        QFETCH(bool, terminate);
+        QProcess core;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VYN_QT_HOME"), m_home.path());
+        core.setProcessEnvironment(environment);
+        core.start(QStringLiteral(VYN_CORE_PATH));
+        QVERIFY(core.waitForReadyRead(10000));
+        QCOMPARE(core.readLine(), QByteArray("{\"event\":\"__ready\"}\n"));
+        if (terminate)
+            core.terminate();
+        else
+            core.closeWriteChannel();
+        QVERIFY(core.waitForFinished(3000));
+        QCOMPARE(core.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(core.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(CoreTest)
+#include "tst_core.moc"
