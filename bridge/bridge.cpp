@@ -1,5 +1,6 @@
 #include "bridge.h"
 
+#include "bridgeservices.h"
 #include "corehandoff.h"
 #include "iconcompose.h"
 #include "imagepalette.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -210,6 +212,80 @@ void Bridge::onAboutToQuit()
     if (m_process.waitForFinished(500))
         return;
     m_process.kill();
+}
+
+QString Bridge::assets() const
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/assets/")).toString();
+}
+
+QVariantList Bridge::iconCatalog() const
+{
+    return BridgeServices::iconCatalog(m_catalogCache, QCoreApplication::applicationDirPath());
+}
+
+bool Bridge::softwareRenderer() const
+{
+    return qApp->property("renderSoftwareDevice").toBool();
+}
+
+QVariantMap Bridge::systemInfo() const
+{
+    const bool running = m_process.state() == QProcess::Running;
+    return BridgeServices::systemInfo(running ? m_process.processId() : 0);
+}
+
+QString Bridge::assetPath(const QString &relative) const
+{
+    return BridgeServices::assetPath(QCoreApplication::applicationDirPath(), relative);
+}
+
+int Bridge::importFiles(const QString &id, const QString &kind, const QString &title)
+{
+    const QStringList paths = BridgeServices::chooseImportFiles(kind, title);
+    if (paths.isEmpty())
+        return 0;
+    return invoke(QStringLiteral("minecraft"), BridgeServices::importFilesArgs(id, kind, paths));
+}
+
+void Bridge::screenshot(const QString &path)
+{
+    BridgeServices::screenshot(path);
+}
+
+QString Bridge::pickContentFile(const QString &title)
+{
+    return BridgeServices::pickContentFile(title);
+}
+
+QString Bridge::pickDirectory(const QString &title)
+{
+    return BridgeServices::pickDirectory(title);
+}
+
+QString Bridge::pickImage(const QString &title)
+{
+    return BridgeServices::pickImage(title);
+}
+
+QString Bridge::pickColor(const QString &initial)
+{
+    return BridgeServices::pickColor(initial);
+}
+
+QString Bridge::pickJava(const QString &title)
+{
+    return BridgeServices::pickJava(title);
+}
+
+QString Bridge::saveChat(const QString &title)
+{
+    return BridgeServices::saveChat(title);
+}
+
+void Bridge::copyText(const QString &text)
+{
+    BridgeServices::copyText(text);
 }
 
 QVariantMap Bridge::composeInstanceIcon(const QString &source, const QJsonObject &settings)

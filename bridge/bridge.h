@@ -18,6 +18,9 @@ class Bridge : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+    Q_PROPERTY(QString assets READ assets CONSTANT)
+    Q_PROPERTY(QVariantList iconCatalog READ iconCatalog CONSTANT)
+    Q_PROPERTY(bool softwareRenderer READ softwareRenderer NOTIFY rendererChanged)
 
 public:
     // At most this many requests wait for an answer at once.
@@ -35,13 +38,34 @@ public:
     static QString defaultCoreProgram();
 
     bool isReady() const { return m_ready; }
+    // The file URL of the assets folder beside the executable, ending with a slash.
+    QString assets() const;
+    QVariantList iconCatalog() const;
+    bool softwareRenderer() const;
+
+    Q_INVOKABLE QVariantMap systemInfo() const;
+    Q_INVOKABLE QString assetPath(const QString &relative) const;
 
     // Returns the request id at once; the answer, or the failure, arrives as response().
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
     Q_INVOKABLE int invoke(const QString &command);
 
+    // Asks for files and sends them to the core; 0 when the user picked none.
+    Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);
+    // Writes to path as given: the interface passes only a path the user chose
+    // in a picker, never one built from core replies or other outside data.
+    Q_INVOKABLE void screenshot(const QString &path);
+    Q_INVOKABLE QString pickContentFile(const QString &title);
+    Q_INVOKABLE QString pickDirectory(const QString &title);
+    Q_INVOKABLE QString pickImage(const QString &title);
     Q_INVOKABLE QVariantMap composeInstanceIcon(const QString &source, const QJsonObject &settings);
     Q_INVOKABLE QVariantList imagePalette(const QString &source);
+    Q_INVOKABLE QString pickColor(const QString &initial);
+    Q_INVOKABLE QString pickJava(const QString &title);
+    // Only asks the user for a path, which the caller hands to the core; the
+    // same rule as for screenshot holds: never a path made from outside data.
+    Q_INVOKABLE QString saveChat(const QString &title);
+    Q_INVOKABLE void copyText(const QString &text);
 
 Q_SIGNALS:
     void response(int id, const QVariant &value, const QString &error);
@@ -69,4 +93,5 @@ private:
     qint32 m_lastId = 0;
     QSet<qint32> m_pending;
     bool m_ready = false;
+    mutable QVariantList m_catalogCache;
 };
