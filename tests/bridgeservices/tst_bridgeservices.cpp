@@ -98,6 +98,8 @@ class BridgeServicesTest : public QObject
     static std::unique_ptr<QQuickWindow> shownWindow(const QColor &color)
     {
         auto window = std::make_unique<QQuickWindow>();
+        // Other tests share the display; this window must not take their focus.
+        window->setFlag(Qt::WindowDoesNotAcceptFocus);
         window->setColor(color);
         window->resize(200, 120);
         QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);

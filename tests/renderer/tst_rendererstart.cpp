@@ -41,6 +41,8 @@ int runChild(int argc, char **argv)
     seen.insert(QStringLiteral("markerBeforeWindow"), readText(markerIn(home)));
 
     QQuickWindow window;
+    // Other tests share the display; this window must not take their focus.
+    window.setFlag(Qt::WindowDoesNotAcceptFocus);
     window.setColor(Qt::darkCyan);
     window.resize(240, 160);
     rendererDiagnosticsHook(&window);
