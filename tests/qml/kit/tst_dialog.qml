@@ -120,10 +120,19 @@ Item {
         function test_transitionsContinueFromCurrentValues() {
             UiMotion.enabled = true
             const dialog = createTemporaryObject(dialogComponent, root)
+            // Close on the first frame past 0.3, whatever the frame rate: polling
+            // could miss the middle of the fade on a loaded machine.
+            let reached = -1
+            const stopper = () => {
+                if (reached < 0 && dialog.presentationOpacity > 0.3) {
+                    reached = dialog.presentationOpacity
+                    dialog.close()
+                }
+            }
+            dialog.presentationOpacityChanged.connect(stopper)
             dialog.open()
-            tryVerify(() => dialog.presentationOpacity > 0.3 && dialog.presentationOpacity < 0.9, 1000)
-            const reached = dialog.presentationOpacity
-            dialog.close()
+            tryVerify(() => reached >= 0, 1000)
+            dialog.presentationOpacityChanged.disconnect(stopper)
             let highest = 0
             const watch = () => { highest = Math.max(highest, dialog.presentationOpacity) }
             dialog.presentationOpacityChanged.connect(watch)
