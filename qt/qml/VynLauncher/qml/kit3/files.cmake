@@ -1,0 +1,10 @@
+# The last controls of the kit: the transfer progress card, the server message
+# of the day, the result presence and the picture controls.
+set(AREA_QML
+    ContentImage.qml
+    FriendAvatar.qml
+    InstanceArtwork.qml
+    ResultPresence.qml
+    ServerMotd.qml
+    TransferProgress.qml
+)
