@@ -58,7 +58,16 @@ bool waitUntilListening(LauncherRun &run, const QString &home)
 // Ends a running launcher the way a user does: closing its window.
 bool closeNormally(LauncherRun &run)
 {
-    if (!closeWindowsOf(run.process().processId()) || !finishServing(run))
+    // A close that reaches the window while a hand-over's "show" has mapped it
+    // ahead of the interface's own decision can be dropped by Qt before the
+    // interface sees it; like a user, click close again.
+    for (int tries = 0; tries < 10; ++tries) {
+        if (!closeWindowsOf(run.process().processId()))
+            return false;
+        if (finishServing(run, 3000))
+            break;
+    }
+    if (run.process().state() != QProcess::NotRunning)
         return false;
     return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }

@@ -15,12 +15,15 @@ ApplicationWindow {
     height: 840
     minimumWidth: 960
     minimumHeight: 640
-    visible: (settingsReady || error !== "") && !hostEnv.startHidden && !hostEnv.checking
+    // A window the user has closed stays closed: the formula must not show it
+    // again when the settings arrive later, or the run could never end.
+    visible: (settingsReady || error !== "") && !hostEnv.startHidden && !hostEnv.checking && !closedForGood
     title: "VYN Launcher"
     color: "#101318"
 
     // Host objects and start flags of the root context.
     readonly property StoreHost hostEnv: StoreHost {}
+    property bool closedForGood: false
 
     // The control kit's theme and motion singletons and its message-text library,
     // reached through the module import. One the module does not have reads as
@@ -130,7 +133,7 @@ ApplicationWindow {
     onSettingsChanged: SettingsStore.propagate(win)
     onSettingsReadyChanged: Startup.settingsBecameReady(win)
     onLauncherModeChanged: Startup.launcherModeChanged(win)
-    onClosing: (close) => { close.accepted = Startup.closeAllowed(win) }
+    onClosing: (close) => { close.accepted = Startup.closeAllowed(win); closedForGood = close.accepted }
     Component.onCompleted: {
         SettingsStore.propagate(win)
         Startup.windowCreated(win)
