@@ -26,6 +26,7 @@ Item {
         }
     }
     Component { id: emptyCollapseComponent; Collapse { width: 300 } }
+    Component { id: growComponent; Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 24 } }
 
     TestCase {
         name: "FormControls"
@@ -272,6 +273,18 @@ Item {
                 verify(section.settled)
             }
             compare(section.field.text, "kept")
+        }
+
+        function test_collapseFollowsItsContentWhileOpen() {
+            UiMotion.enabled = true
+            const section = createTemporaryObject(collapseComponent, root, { expanded: true })
+            const full = () => 40 + 16 + section.field.implicitHeight
+            tryCompare(section, "implicitHeight", full(), 1000, "created open, it shows its content")
+            verify(section.visible)
+            const extra = createTemporaryObject(growComponent, section.field.parent)
+            tryCompare(section, "implicitHeight", full() + 16 + 24, 1000, "grows with its content")
+            verify(section.settled, "following the content is no opening motion")
+            extra.destroy()
         }
 
         function test_collapseReversesAndEmptyBodyMoves() {

@@ -46,11 +46,10 @@ Item {
     }
 
     Component.onCompleted: {
-        // Break the start-up bindings: from here on the animations drive the values.
-        internal.height = internal.height
-        internal.sectionOpacity = internal.sectionOpacity
-        internal.bodyOpacity = internal.bodyOpacity
-        internal.offset = internal.offset
+        // Jump to the targets as they stand now (an "expanded" given at creation
+        // may have been applied before the body had laid itself out) and break
+        // the start-up bindings: from here on the animations drive the values.
+        internal.update()
         internal.ready = true
     }
 
