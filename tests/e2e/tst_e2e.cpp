@@ -82,7 +82,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, 15000));
+        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, 15000), qPrintable(run.log()));
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
 
         QVERIFY(X11Windows::close(window));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, scenario);
         run.start();
         QVERIFY2(waitForWindow(run) != 0, qPrintable(run.log()));
-        QVERIFY(run.finish());
+        QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
