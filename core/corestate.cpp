@@ -42,6 +42,16 @@ QString CoreState::picturesPath() const
     return m_home + QStringLiteral("/pictures");
 }
 
+QString CoreState::accountsPath() const
+{
+    return m_home + QStringLiteral("/accounts.json");
+}
+
+QString CoreState::skinsPath() const
+{
+    return m_home + QStringLiteral("/skins");
+}
+
 QJsonObject JsonFile::read(const QString &path, bool *ok)
 {
     if (ok)

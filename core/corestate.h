@@ -19,6 +19,8 @@ public:
     QString settingsPath() const;
     QString instancesPath() const;
     QString picturesPath() const;
+    QString accountsPath() const;
+    QString skinsPath() const;
 
     // What the front end last told about itself.
     QJsonObject windowState;

@@ -30,3 +30,5 @@ void addSessionHandlers(Dispatcher &dispatcher);
 void addLibraryHandlers(Dispatcher &dispatcher);
 void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
+void addAccountHandlers(Dispatcher &dispatcher);
+void addSkinHandlers(Dispatcher &dispatcher);

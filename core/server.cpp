@@ -14,6 +14,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addLibraryHandlers(m_dispatcher);
     addContentHandlers(m_dispatcher);
     addPictureHandlers(m_dispatcher);
+    addAccountHandlers(m_dispatcher);
+    addSkinHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

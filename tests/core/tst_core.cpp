@@ -1,9 +1,11 @@
 #include "bridge.h"
 #include "bridgerecorder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -267,6 +269,93 @@ private Q_SLOTS:
         QCOMPARE(reply.error.isEmpty(), found);
         if (found)
             QCOMPARE(QUrl(reply.value.toString()).toLocalFile(), picture);
+    }
+
+    void accounts()
+    {
+        const QString path = m_home.filePath(QStringLiteral("accounts.json"));
+        Run run = start(m_home.path());
+        const auto rows = [&] {
+            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("accounts"));
+            return reply.error.isEmpty() ? BridgeRecorder::describe(reply.value) : QStringLiteral("error: ") + reply.error;
+        };
+        // A fresh home has none.
+        QCOMPARE(rows(), QStringLiteral("[]"));
+
+        // Each ask reads the file: what another run wrote shows at once. Only
+        // the shown fields leave the core; rows that cannot be told apart are left out.
+        writeFile(path, R"({"accounts": [
+            {"id": "ms-1", "name": "Steve", "offline": false, "accessToken": "secret", "uuid": "0f3c"},
+            {"id": "off-1", "name": "Alex", "offline": true},
+            {"name": "NoId"},
+            {"id": "ms-1", "name": "Again"},
+            "stray",
+            {"id": "ms-2", "name": "Kai"}
+        ]})");
+        QCOMPARE(rows(), QStringLiteral(R"([{"id":"ms-1","name":"Steve","offline":false},)"
+                                        R"({"id":"off-1","name":"Alex","offline":true},)"
+                                        R"({"id":"ms-2","name":"Kai","offline":false}])"));
+
+        // A broken file is reported, not taken for an empty list, and left as it is.
+        for (const QByteArray &broken : {QByteArray(R"({"accounts": )"), QByteArray(R"({"accounts": {"id": "x"}})")}) {
+            writeFile(path, broken);
+            const QString answer = rows();
+            QVERIFY2(answer.startsWith(QLatin1String("error: ")) && answer.contains(QLatin1String("accounts.json")), qPrintable(answer));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), broken);
+        }
+        QCOMPARE(run.call(QStringLiteral("context")).error, QString());
+    }
+
+    void skins_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // "classic", "slim" or a part of the error
+        QTest::newRow("classic") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Steve") << QStringLiteral("classic");
+        QTest::newRow("any case") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("sTEVE") << QStringLiteral("classic");
+        QTest::newRow("slim arms") << QStringLiteral("Alex.slim.png") << QSize(64, 64) << QStringLiteral("alex") << QStringLiteral("slim");
+        QTest::newRow("old layout") << QStringLiteral("Notch.png") << QSize(64, 32) << QStringLiteral("Notch") << QStringLiteral("classic");
+        QTest::newRow("old layout, slim") << QStringLiteral("Alex.slim.png") << QSize(64, 32) << QStringLiteral("Alex") << QStringLiteral("not a skin");
+        QTest::newRow("wrong size") << QStringLiteral("Steve.png") << QSize(32, 32) << QStringLiteral("Steve") << QStringLiteral("not a skin");
+        QTest::newRow("not a picture") << QStringLiteral("Steve.png") << QSize() << QStringLiteral("Steve") << QStringLiteral("not a skin");
+        QTest::newRow("someone else") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Herobrine") << QStringLiteral("not available");
+        QTest::newRow("part of a name") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Ste") << QStringLiteral("not available");
+        QTest::newRow("no name") << QStringLiteral("Steve.png") << QSize(64, 64) << QString() << QStringLiteral("name");
+        QTest::newRow("climbing out") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("../settings")
+                                      << QStringLiteral("not available");
+    }
+
+    void skins()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QByteArray bytes = "not a png";
+        if (size.isValid()) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::darkCyan);
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        }
+        writeFile(m_home.filePath(QStringLiteral("skins/") + file), bytes);
+        writeFile(m_home.filePath(QStringLiteral("settings.png")), bytes);
+        Run run = start(m_home.path());
+        const BridgeRecorder::Reply reply = run.call(QStringLiteral("skin"), {{QStringLiteral("name"), name}});
+        if (expected != QLatin1String("classic") && expected != QLatin1String("slim")) {
+            QVERIFY2(reply.error.contains(expected), qPrintable(reply.error));
+            return;
+        }
+        QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        const QVariantMap answer = reply.value.toMap();
+        QCOMPARE(answer.value(QStringLiteral("slim")).toBool(), expected == QLatin1String("slim"));
+        const QString data = answer.value(QStringLiteral("data")).toString();
+        const QString prefix = QStringLiteral("data:image/png;base64,");
+        QVERIFY(data.startsWith(prefix));
+        QCOMPARE(QByteArray::fromBase64(data.mid(prefix.size()).toLatin1()), bytes);
     }
 
     void scenario()

@@ -63,8 +63,11 @@ int closeShownWindows(xcb_connection_t *connection, xcb_window_t root, qint64 pi
         event.type = protocols;
         event.data.data32[0] = deleteWindow;
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char *>(&event));
+        // Waiting for the server's word makes sure it has taken the message:
+        // a connection closed right after sending may lose it.
+        const xcb_void_cookie_t cookie = xcb_send_event_checked(
+            connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        std::free(xcb_request_check(connection, cookie));
         ++sent;
     }
     std::free(tree);
