@@ -1,4 +1,5 @@
 #include "launcherrun.h"
+#include "privatedisplay.h"
 #include "x11windows.h"
 
 #include <QDeadlineTimer>
@@ -65,6 +66,11 @@ void useLocale(LauncherRun &run, const QString &name)
 class EndToEndTest : public QObject
 {
     Q_OBJECT
+
+    // A display of its own: the launcher's window takes the focus, which other
+    // tests on the shared display wait for; and there a test may hold the
+    // tray, so that closing the window would only hide it.
+    PrivateDisplay m_display;
 
 private Q_SLOTS:
     void init()
