@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -50,6 +51,11 @@ QString Bridge::defaultCoreProgram()
 #else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/backend/vyn-launcher-core");
 #endif
+}
+
+QString Bridge::assets()
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/assets/")).toString();
 }
 
 void Bridge::startCore(const QString &program)

@@ -18,6 +18,7 @@ class Bridge : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+    Q_PROPERTY(QString assets READ assets CONSTANT)
 
 public:
     // At most this many requests wait for an answer at once.
@@ -35,6 +36,8 @@ public:
     static QString defaultCoreProgram();
 
     bool isReady() const { return m_ready; }
+    // File address of the assets folder beside the executable, ending with a slash.
+    static QString assets();
 
     // Returns the request id at once; the answer, or the failure, arrives as response().
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
