@@ -49,3 +49,50 @@ function answerContext(context) {
         throw new Error("no context request")
     core.reply(call.id, context)
 }
+
+// A main window with the real control kit, so that the frame follows the theme.
+function createWindow(properties) {
+    const component = Qt.createComponent("VynLauncher", "Main")
+    if (component.status !== Component.Ready)
+        throw new Error(component.errorString())
+    const store = component.createObject(null, properties || {})
+    if (!store)
+        throw new Error("the window could not be created")
+    return store
+}
+
+// The first item under `root` (depth first, in child order) that passes `test`.
+function findItem(root, test) {
+    if (!root)
+        return null
+    if (test(root))
+        return root
+    const children = root.children || []
+    for (let i = 0; i < children.length; ++i) {
+        const found = findItem(children[i], test)
+        if (found)
+            return found
+    }
+    return null
+}
+
+function findAll(root, test, found) {
+    found = found || []
+    if (!root)
+        return found
+    if (test(root))
+        found.push(root)
+    const children = root.children || []
+    for (let i = 0; i < children.length; ++i)
+        findAll(children[i], test, found)
+    return found
+}
+
+function byName(root, name) {
+    return findItem(root, item => item.objectName === name)
+}
+
+// Items of one of the module's components, by the type name QML gives them.
+function byType(root, type) {
+    return findItem(root, item => String(item).startsWith(type + "_QMLTYPE_") || String(item).startsWith(type + "("))
+}

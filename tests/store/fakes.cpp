@@ -1,7 +1,14 @@
 #include "fakes.h"
 
+#include <QFile>
 #include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -31,9 +38,10 @@ void FakeJournal::clear()
     Q_EMIT changed();
 }
 
-FakeCore::FakeCore(FakeJournal *journal, QObject *parent)
+FakeCore::FakeCore(FakeJournal *journal, const QString &assets, QObject *parent)
     : QObject(parent)
     , m_journal(journal)
+    , m_assets(assets)
 {
 }
 
@@ -94,15 +102,19 @@ bool FakeHost::requestClose()
     return m_closeAnswer;
 }
 
-bool FakeHost::startMove(double, double)
+bool FakeHost::startMove(double x, double y)
 {
+    m_journal->add(QStringLiteral("host.startMove:%1,%2").arg(x).arg(y));
     return false;
 }
 
 void FakeHost::reset()
 {
     m_startHidden = false;
-    m_systemFrame = false;
+    if (m_systemFrame) {
+        m_systemFrame = false;
+        Q_EMIT systemFrameChanged();
+    }
     m_closeAnswer = true;
     m_configured.clear();
     m_configureCount = 0;
@@ -127,6 +139,19 @@ void FakeLocale::configure(const QString &language, bool lolcat)
     m_language = language;
     ++m_revision;
     Q_EMIT messagesChanged();
+}
+
+bool FakeLocale::useCatalogue(const QString &language)
+{
+    QFile file(m_assets + QStringLiteral("/translations/") + language + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return false;
+    m_language = language;
+    setMessages(document.object().toVariantMap());
+    return true;
 }
 
 void FakeLocale::reset()
@@ -172,8 +197,21 @@ FakeHostObjects::FakeHostObjects(QObject *parent, FakeJournal *journal, FakeCore
 {
 }
 
+void FakeHostObjects::setStartFlag(const QString &name, const QVariant &value)
+{
+    if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
+        engine->rootContext()->setContextProperty(name, value);
+}
+
+void FakeHostObjects::keyClick(QObject *window, int key, int modifiers)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
 void FakeHostObjects::reset()
 {
+    setStartFlag(QStringLiteral("captureDirectory"), QString());
     m_core->reset();
     m_host->reset();
     m_locale->reset();

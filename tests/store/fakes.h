@@ -34,11 +34,11 @@ class FakeCore : public QObject
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged)
     Q_PROPERTY(QVariantMap info MEMBER m_info)
 public:
-    FakeCore(FakeJournal *journal, QObject *parent);
+    FakeCore(FakeJournal *journal, const QString &assets, QObject *parent);
 
     bool ready() const { return m_ready; }
     void setReady(bool ready);
-    QString assets() const { return QStringLiteral("file:///fake/assets/"); }
+    QString assets() const { return m_assets; }
     QVariantList calls() const { return m_calls; }
 
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
@@ -56,6 +56,7 @@ Q_SIGNALS:
 
 private:
     FakeJournal *m_journal;
+    QString m_assets;
     bool m_ready = false;
     int m_lastId = 0;
     QVariantList m_calls;
@@ -100,7 +101,8 @@ class FakeLocale : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY messagesChanged)
     Q_PROPERTY(QString preferred MEMBER m_preferred)
 public:
-    FakeLocale(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+    FakeLocale(FakeJournal *journal, const QString &assets, QObject *parent)
+        : QObject(parent), m_journal(journal), m_assets(assets) {}
 
     QVariantMap messages() const { return m_messages; }
     void setMessages(const QVariantMap &messages);
@@ -110,6 +112,8 @@ public:
     Q_INVOKABLE QString text(const QString &key) const;
     Q_INVOKABLE void configure(const QString &language, bool lolcat);
     Q_INVOKABLE QString preferredLanguage() const { return m_preferred; }
+    // Takes the shipped catalogue of a language as the messages.
+    Q_INVOKABLE bool useCatalogue(const QString &language);
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:
@@ -117,6 +121,7 @@ Q_SIGNALS:
 
 private:
     FakeJournal *m_journal;
+    QString m_assets;
     QVariantMap m_messages;
     QString m_language = QStringLiteral("en");
     QString m_preferred = QStringLiteral("uk");
@@ -177,6 +182,11 @@ class FakeHostObjects : public QObject
 public:
     FakeHostObjects(QObject *parent, FakeJournal *journal, FakeCore *core, FakeHost *host,
                     FakeLocale *locale, FakeMotion *motion);
+    // Changes one of the start flags of the root context; reset() puts them back.
+    Q_INVOKABLE void setStartFlag(const QString &name, const QVariant &value);
+    // Types a key into another window than the test case's own, through the
+    // window's shortcut map like a real key press.
+    Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void reset();
 
 private:

@@ -10,7 +10,7 @@ TestCase {
     KitStandIn { id: kit }
 
     property var store: null
-    readonly property string iconFallback: "file:///fake/assets/minecraft.svg"
+    readonly property string iconFallback: core.assets + "minecraft.svg"
 
     function init() {
         fakes.reset()
@@ -163,7 +163,7 @@ TestCase {
         compare(skinCalls().length, 1)
         compare(skinCalls()[0].args, { name: "constructor" })
         core.reply(skinCalls()[0].id, null, "no such player")
-        compare(got, ["file:///fake/assets/skin.png", "file:///fake/assets/skin.png"])
+        compare(got, [core.assets + "skin.png", core.assets + "skin.png"])
         compare(store.error, "")
 
         store.loadHead("constructor", v => got.push(v))

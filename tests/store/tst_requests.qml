@@ -248,15 +248,14 @@ TestCase {
     }
 
     function test_eventsForwarded() {
-        const counters = []
         const dialog = []
-        store.friendNotifications = { event: (name, payload) => counters.push(name) }
+        store.vynSession = { accountId: "o1" }
         store.friendsDialog = { event: (name, payload) => dialog.push(name) }
-        core.push("social-chat", { owner: "o1" })
+        core.push("social-notice", { owner: "o1", revision: 1, incoming: 2 })
         core.push("social-notice", "not a map")
         core.push("launcher-ai-progress", [1])
-        compare(counters, ["social-chat", "social-notice", "launcher-ai-progress"])
-        compare(dialog, ["social-chat"])
+        compare(store.friendNotifications.requestCount, 2)
+        compare(dialog, ["social-notice"])
     }
 
     function test_textsFollowLanguage() {

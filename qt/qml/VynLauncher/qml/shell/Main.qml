@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
+import "StoreNavigation.js" as Navigation
 import "StoreRequests.js" as Requests
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
@@ -14,12 +15,24 @@ ApplicationWindow {
     width: 1280
     height: 840
     minimumWidth: 960
-    minimumHeight: 640
+    minimumHeight: 700
     // A window the user has closed stays closed: the formula must not show it
     // again when the settings arrive later, or the run could never end.
     visible: (settingsReady || error !== "") && !hostEnv.startHidden && !hostEnv.checking && !closedForGood
     title: "VYN Launcher"
-    color: "#101318"
+    color: UiTheme.base
+    flags: Qt.Window | Qt.WindowTitleHint | Qt.WindowSystemMenuHint | Qt.WindowMinMaxButtonsHint
+           | Qt.WindowCloseButtonHint
+           | (hostEnv.systemFrame ? 0 : Qt.FramelessWindowHint)
+           | (hostEnv.offDesktop ? Qt.Tool | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput : 0)
+    palette.window: UiTheme.surface
+    palette.base: UiTheme.surface
+    palette.windowText: UiTheme.text
+    palette.text: UiTheme.text
+    palette.buttonText: UiTheme.text
+    palette.button: "#15181c"
+    palette.highlight: UiTheme.accent
+    palette.highlightedText: "#ffffff"
 
     // Host objects and start flags of the root context.
     readonly property StoreHost hostEnv: StoreHost {}
@@ -63,11 +76,41 @@ ApplicationWindow {
     property var settingsQueue: []
     property bool settingsSaving: false
 
-    // Views and the library.
+    // Views, navigation and the frame.
     property string view: "library"
     property string launcherMode: "minecraft"
+    property bool catalogLoaded: false
+    property bool newsLoaded: false
+    property string settingsSection: "appearance"
+    readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
+    readonly property bool modalBackdropVisible: Navigation.modalBackdropVisible(win)
+    readonly property Item backdropSource: scene
+    // The layer in which open popups, menus and dialogs live.
+    readonly property Item overlayLayer: Overlay.overlay
+    // The docks and the undo notice above them shorten the work area while shown.
+    readonly property real lowerDockTop: {
+        const docks = [vynDock ? vynDock.parent : null, taskDock, launchDock]
+        for (const dock of docks) {
+            if (dock && dock.visible)
+                return dock.y - 16
+        }
+        return height - 12
+    }
+    readonly property real workAreaBottom: undoNotice && undoNotice.visible ? undoNotice.y - 12 : lowerDockTop
+    readonly property FriendNotifications friendNotifications: FriendNotifications { store: win }
+
+    // The library and the instance page.
     property var instances: []
     property var current: null
+    property bool detail: false
+    property bool librarySelecting: false
+    property var librarySelection: []
+    readonly property bool libraryRailVisible: false
+    property var selection: []
+
+    // Self-check captures.
+    property bool capturePending: false
+    property bool captureDone: false
 
     // Picture caches.
     property var contentIconCache: Object.create(null)
@@ -88,10 +131,33 @@ ApplicationWindow {
     property var launcherIntro: null
     property var vynSession: null
     property var vynMode: null
-    property var friendNotifications: null
+    property var communityStats: null
+    property var handoff: null
     property var friendsDialog: null
+    property var vynAccountDialog: null
+    property var accountMenu: null
     property var settingsPage: null
+    property var catalog: null
     property var firstRun: null
+    property var instanceEditor: null
+    property var importDialog: null
+    property var modVersionPicker: null
+    property var fileDetails: null
+    property var launchInspector: null
+    property var assistant: null
+    property var organizer: null
+    property var localServer: null
+    property var lanPlay: null
+    property var packWorkshop: null
+    property var packUpdates: null
+    property var dnaDialog: null
+    property var librarySidebar: null
+    property var vynDock: null
+    property var taskDock: null
+    property var launchDock: null
+    property var undoNotice: null
+    property var librarySearch: null
+    property var fileSearch: null
 
     function request(command, args, callback, onError, onRetry) { return Requests.request(win, command, args, callback, onError, onRetry) }
     function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }
@@ -124,19 +190,96 @@ ApplicationWindow {
     function loadFriendAvatar(url, done) { Caches.loadFriendAvatar(win, url, done) }
     function loadHead(name, done) { Caches.loadHead(win, name, done) }
 
-    // Openers of surfaces that are not part of the window yet: they open nothing.
+    function navigationItems(mode) { return Navigation.navigationItems(win, mode) }
+    function switchLauncherMode() { Navigation.switchLauncherMode(win) }
+    function openVynGameSettings() { Navigation.openVynGameSettings(win) }
+    function openMinecraftAccount() { Navigation.openMinecraftAccount(win) }
+    function openVynAccount(destination) { Navigation.openVynAccount(win, destination) }
+    function editInstance(instance) { Navigation.editInstance(win, instance) }
+    function overlayOpen() { return Navigation.overlayOpen(win) }
+    function editingText() { return Navigation.editingText(win) }
+
+    // Openers and actions of surfaces that are not part of the window yet: they
+    // open nothing and change nothing.
     function ensureFirstRun() { return firstRun }
+    function ensureFriendsDialog() { return friendsDialog }
+    function ensureVynAccountDialog() { return vynAccountDialog }
+    function ensureInstanceEditor() { return instanceEditor }
+    function ensureAccountMenu() { return accountMenu }
     function showManualDownloads(plan, retry) {}
+    function retainLibraryViewport() {}
+    function restoreLibrary() { detail = false }
+    function selectVisibleInstances() {}
+    function focusLibraryAnchor() {}
+    function visibleFiles() { return [] }
+    function captureScreen() {}
 
     onBusyChanged: Requests.busyChanged(win)
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
     onSettingsChanged: SettingsStore.propagate(win)
     onSettingsReadyChanged: Startup.settingsBecameReady(win)
     onLauncherModeChanged: Startup.launcherModeChanged(win)
+    onViewChanged: Navigation.viewChanged(win)
     onClosing: (close) => { close.accepted = Startup.closeAllowed(win); closedForGood = close.accepted }
     Component.onCompleted: {
         SettingsStore.propagate(win)
         Startup.windowCreated(win)
+    }
+
+    // Everything on screen is in the scene, which the intro and the modal blur copy.
+    Item {
+        id: scene
+        anchors.fill: parent
+
+        LauncherBackdrop {
+            anchors.fill: parent
+            store: win
+        }
+
+        // The views of the launcher modes come in here, between the rail and the edges.
+
+        NavigationRail {
+            x: 8
+            y: 48
+            height: Math.max(0, parent.height - 56)
+            store: win
+        }
+
+        TitleBar {
+            width: parent.width
+            store: win
+        }
+
+        ErrorBanner {
+            z: 50
+            y: 52
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(700, parent.width - 50)
+            store: win
+        }
+
+        WindowEdges {
+            anchors.fill: parent
+            window: win
+        }
+    }
+
+    ModalBlur {
+        anchors.fill: parent
+        store: win
+        scene: win.backdropSource
+    }
+
+    WindowShortcuts {
+        store: win
+    }
+
+    // Keeps frames coming while a capture waits for the screen to settle.
+    Timer {
+        interval: 16
+        repeat: true
+        running: win.hostEnv.captureName !== "" && win.capturePending && !win.captureDone
+        onTriggered: win.update()
     }
 
     Connections {

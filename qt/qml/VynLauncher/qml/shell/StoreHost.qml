@@ -18,4 +18,7 @@ QtObject {
     readonly property string themeLink: typeof initialThemeLink === "undefined" || !initialThemeLink
                                         ? "" : String(initialThemeLink)
     readonly property bool startHidden: windowHost !== null && windowHost.startHidden === true
+    readonly property bool systemFrame: windowHost !== null && windowHost.systemFrame === true
+    readonly property string captureFolder: typeof captureDirectory === "undefined" || !captureDirectory
+                                            ? "" : String(captureDirectory)
 }

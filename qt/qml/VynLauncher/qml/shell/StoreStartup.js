@@ -54,7 +54,8 @@ function applyContext(store, value) {
         locale.configure(settings.language ? String(settings.language) : "en", settings.lolcat === true)
 
     const bridge = store.hostEnv.bridge
-    const info = bridge ? bridge.systemInfo() : null
+    // A bridge without its system facts has nothing to report; the start-up goes on.
+    const info = bridge && typeof bridge.systemInfo === "function" ? bridge.systemInfo() : null
     if (info && info.renderRecovered === true) {
         store.saveSettings({ renderer: "auto", hardwareAcceleration: true })
         store.error = store.t("render.recovered")

@@ -5,4 +5,5 @@ set(AREA_QML
     StoreStartup.js
     StoreSettings.js
     StoreCaches.js
+    StoreNavigation.js
 )

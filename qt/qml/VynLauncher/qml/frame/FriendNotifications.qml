@@ -1,0 +1,64 @@
+import QtQml
+
+// Unread chat messages and incoming friend requests of the signed-in web
+// account, shown as the badge of the title bar's friends button. Everything
+// restarts from zero when the account changes; late answers for an earlier
+// account or an earlier request are dropped.
+QtObject {
+    id: counters
+
+    property var store
+    readonly property string owner: store && store.vynSession && store.vynSession.accountId
+                                    ? String(store.vynSession.accountId) : ""
+    property int unread: 0
+    property int requestCount: 0
+    property int revision: 0
+    property int generation: 0
+    property bool loading: false
+    readonly property int total: unread + requestCount
+
+    onOwnerChanged: {
+        generation += 1
+        loading = false
+        unread = 0
+        requestCount = 0
+        revision = 0
+        counts()
+    }
+
+    function counts() {
+        if (owner === "" || loading)
+            return
+        generation += 1
+        const asked = generation
+        const askedOwner = owner
+        loading = true
+        store.request("chat", { action: "counts", args: {} }, function (value) {
+            if (asked !== generation || askedOwner !== owner)
+                return
+            loading = false
+            if (value && String(value.owner) === askedOwner)
+                unread = Math.max(0, Number(value.unread) || 0)
+        }, function () {
+            // The counters stay as they were; the request fails quietly.
+            if (asked === generation && askedOwner === owner)
+                loading = false
+        })
+    }
+
+    function event(name, payload) {
+        if (payload === null || payload === undefined || typeof payload !== "object")
+            return
+        if (String(payload.owner) !== owner || owner === "")
+            return
+        if (name === "social-chat") {
+            counts()
+        } else if (name === "social-notice") {
+            const taken = Number(payload.revision) || 0
+            if (taken >= revision) {
+                revision = taken
+                requestCount = Math.max(0, Number(payload.incoming) || 0)
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Vyn.Native
+import VynLauncher
+
+// The back of the scene: the base colour and, below the title bar, the animated
+// pixel field of the appearance settings. The field steps back behind pages that
+// want a calmer surface (an instance page, the settings).
+Item {
+    id: backdrop
+
+    property var store
+    readonly property string background: {
+        const value = UiTheme.appearance.background
+        return value === undefined || value === null ? "" : String(value)
+    }
+    readonly property bool calm: store.detail || store.view === "settings"
+
+    Rectangle {
+        objectName: "launcher-scene-base"
+        anchors.fill: parent
+        color: UiTheme.base
+    }
+
+    PixelField {
+        id: scenePixels
+        objectName: "launcher-backdrop"
+        anchors.fill: parent
+        anchors.topMargin: 40
+        visible: backdrop.background !== "off"
+        pattern: {
+            const style = UiTheme.appearance.backgroundStyle
+            return style ? String(style) : "waves"
+        }
+        light: UiTheme.light
+        active: UiMotion.enabled && backdrop.background !== "static" && backdrop.background !== "off"
+                && backdrop.store.visible && backdrop.store.active
+        opacity: UiTheme.fieldIntensity * (backdrop.calm ? 0.5 : 0.75)
+
+        Behavior on opacity {
+            NumberAnimation { duration: UiMotion.duration(180) }
+        }
+    }
+}

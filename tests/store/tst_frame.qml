@@ -1,0 +1,582 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VynLauncher
+import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
+import "StoreFixture.js" as Fixture
+
+// The main window's frame: navigation per launcher mode, view changes and the
+// mode switch, the friend counters on the title bar, the error banner, the
+// title-bar drag and window buttons, the modal blur and the shortcuts.
+TestCase {
+    name: "Frame"
+    when: windowShown
+
+    property var store: null
+
+    function init() {
+        fakes.reset()
+        i18n.messages = Fixture.messages
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+        UiTheme.settings = ({})
+        UiMotion.enabled = true
+    }
+
+    function start(settings) {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
+                                                        settings || {}) })
+        verify(store.visible)
+        verify(waitForRendering(store.contentItem))
+    }
+
+    function scene() { return store.backdropSource }
+    function part(type) { return Fixture.byType(scene(), type) }
+    function shortcuts() { return Fixture.byType(store.contentItem, "WindowShortcuts") }
+    function friendsButton() { return Fixture.findItem(part("TitleBar"), i => i.hint === "navigation.friends") }
+    function ids(items) { return items.map(item => item.id) }
+
+    function test_navigationOrder_data() {
+        const minecraft = ["library", "catalog", "news"]
+        const vyn = ["library", "vyn-updates", "vyn-profile", "vyn-mods"]
+        return [
+            { tag: "minecraft default", mode: "minecraft", order: undefined, expected: minecraft },
+            { tag: "minecraft stored order", mode: "minecraft", order: ["news", "library", "catalog"],
+              expected: ["news", "library", "catalog"] },
+            { tag: "repeated id", mode: "minecraft", order: ["news", "news", "catalog"], expected: minecraft },
+            { tag: "missing id", mode: "minecraft", order: ["news", "library"], expected: minecraft },
+            { tag: "unknown id", mode: "minecraft", order: ["news", "library", "vyn-mods"], expected: minecraft },
+            { tag: "not a list", mode: "minecraft", order: "news", expected: minecraft },
+            { tag: "vyn default", mode: "vyn", order: undefined, expected: vyn },
+            { tag: "vyn stored order", mode: "vyn", order: ["vyn-mods", "vyn-profile", "vyn-updates", "library"],
+              expected: ["vyn-mods", "vyn-profile", "vyn-updates", "library"] },
+            { tag: "vyn with the other mode's order", mode: "vyn", order: ["news", "library", "catalog"], expected: vyn },
+            { tag: "any other mode", mode: "other", order: undefined, expected: minecraft },
+        ]
+    }
+
+    function test_navigationOrder(data) {
+        start()
+        const record = data.order === undefined ? {} : { navigation: data.order }
+        const layouts = {}
+        layouts[data.mode === "vyn" ? "vyn" : "minecraft"] = record
+        store.settings = { workspaceLayouts: layouts }
+        compare(ids(store.navigationItems(data.mode)), data.expected)
+    }
+
+    function test_navigationRows() {
+        start()
+        compare(store.navigationItems("minecraft"), [
+            { id: "library", icon: "folder", label: "navigation.library" },
+            { id: "catalog", icon: "search", label: "navigation.catalog" },
+            { id: "news", icon: "book", label: "minecraftNews.title" }
+        ])
+        compare(store.navigationItems("vyn"), [
+            { id: "library", icon: "play", label: "common.play" },
+            { id: "vyn-updates", icon: "book", label: "navigation.updates" },
+            { id: "vyn-profile", icon: "user", label: "navigation.profile" },
+            { id: "vyn-mods", icon: "mods", label: "interface.addOns" }
+        ])
+
+        // The rail follows the stored order and the view.
+        const tabs = Fixture.byName(scene(), "launcher-navigation")
+        store.settings = { workspaceLayouts: { minecraft: { navigation: ["news", "library", "catalog"] } } }
+        compare(ids(tabs.items), ["news", "library", "catalog"])
+        store.view = "catalog"
+        compare(tabs.value, "catalog")
+    }
+
+    function test_tabsChooseViews() {
+        start()
+        store.detail = true
+        const tabs = Fixture.byName(scene(), "launcher-navigation")
+        const news = Fixture.byName(tabs, "navigation-news")
+        mouseClick(news)
+        compare(store.view, "news")
+        verify(store.newsLoaded)
+        verify(store.detail)
+
+        // Back to the library also leaves an open instance page.
+        mouseClick(Fixture.byName(tabs, "navigation-library"))
+        compare(store.view, "library")
+        verify(!store.detail)
+
+        const settings = Fixture.byName(scene(), "navigation-settings")
+        mouseClick(settings)
+        compare(store.view, "settings")
+        verify(settings.selected)
+    }
+
+    function test_viewChanges() {
+        start()
+        let cancels = 0
+        store.handoff = { cancel: () => cancels += 1 }
+        verify(!store.catalogLoaded)
+        store.view = "catalog"
+        verify(store.catalogLoaded)
+        verify(!store.newsLoaded)
+        compare(cancels, 1)
+        store.view = "library"
+        compare(cancels, 1)
+        store.view = "catalog"
+        store.view = "library"
+        verify(store.catalogLoaded)
+
+        // The product mode has no news: the view falls back to its home.
+        store.launcherMode = "vyn"
+        store.view = "news"
+        compare(store.view, "library")
+        verify(!store.newsLoaded)
+    }
+
+    function test_switchLauncherMode() {
+        start()
+        const saves = () => Fixture.calls("save_settings")
+        const button = Fixture.findItem(part("NavigationRail"), i => i.hint === "copy.app.vynMode")
+        verify(button)
+
+        // Not allowed: the switch is hidden and refuses.
+        verify(!store.vynAvailable)
+        verify(!button.visible)
+        store.view = "news"
+        store.switchLauncherMode()
+        compare(store.launcherMode, "minecraft")
+        compare(store.view, "news")
+        compare(saves().length, 0)
+
+        let closed = 0
+        store.vynMode = { allowed: true }
+        store.accountMenu = { close: () => closed += 1 }
+        verify(button.visible)
+
+        store.busy = true
+        store.switchLauncherMode()
+        compare(store.launcherMode, "minecraft")
+        store.busy = false
+
+        mouseClick(button)
+        compare(store.launcherMode, "vyn")
+        compare(store.view, "library")
+        compare(closed, 1)
+        compare(saves().length, 1)
+        compare(saves()[0].args.settings.launcherMode, "vyn")
+        compare(button.hint, "copy.app.minecraftMode")
+
+        // Back to Minecraft needs no permission.
+        store.vynMode = { allowed: false }
+        store.view = "vyn-mods"
+        core.reply(saves()[0].id, Object.assign({}, store.settings, { launcherMode: "vyn" }))
+        store.switchLauncherMode()
+        compare(store.launcherMode, "minecraft")
+        compare(store.view, "library")
+        compare(saves()[1].args.settings.launcherMode, "minecraft")
+    }
+
+    function test_profileHead() {
+        start()
+        const head = Fixture.byName(scene(), "vyn-sidebar-profile")
+        compare(head.width, 48)
+        compare(head.Accessible.name, "interface.playerProfile")
+        let opened = 0
+        store.vynDock = { openAccount: () => opened += 1, parent: null }
+        mouseClick(head)
+        compare(opened, 1)
+        compare(store.view, "library")
+
+        store.launcherMode = "vyn"
+        mouseClick(head)
+        compare(store.view, "vyn-profile")
+        compare(opened, 1)
+    }
+
+    function test_counters() {
+        start()
+        const counters = store.friendNotifications
+        const button = friendsButton()
+        verify(!button.enabled)
+        compare(Fixture.calls("chat").length, 0)
+
+        store.vynSession = { accountId: "me" }
+        verify(button.enabled)
+        compare(Fixture.calls("chat").length, 1)
+        compare(Fixture.lastCall("chat").args, { action: "counts", args: {} })
+        verify(counters.loading)
+        // A second ask while one is out is not sent.
+        counters.counts()
+        compare(Fixture.calls("chat").length, 1)
+
+        core.reply(Fixture.lastCall("chat").id, { owner: "me", unread: 3 })
+        compare(counters.unread, 3)
+        verify(!counters.loading)
+        compare(button.badge, "3")
+
+        core.push("social-notice", { owner: "me", revision: 4, incoming: 2 })
+        compare(counters.requestCount, 2)
+        compare(button.badge, "5")
+        compare(button.width, 54)
+
+        // An older notice is ignored; one of the same revision is taken.
+        core.push("social-notice", { owner: "me", revision: 3, incoming: 9 })
+        compare(counters.requestCount, 2)
+        core.push("social-notice", { owner: "me", revision: 4, incoming: 1 })
+        compare(counters.requestCount, 1)
+        compare(counters.revision, 4)
+
+        // Chat of another account does not ask again; own chat does.
+        core.push("social-chat", { owner: "someone-else" })
+        core.push("social-chat", null)
+        compare(Fixture.calls("chat").length, 1)
+        core.push("social-chat", { owner: "me" })
+        compare(Fixture.calls("chat").length, 2)
+
+        // A failure leaves the counters as they were, without a banner.
+        core.reply(Fixture.lastCall("chat").id, null, "offline")
+        compare(counters.unread, 3)
+        verify(!counters.loading)
+        compare(store.error, "")
+
+        // Another account starts from zero, and the old account's answer is late.
+        core.push("social-chat", { owner: "me" })
+        const late = Fixture.lastCall("chat").id
+        store.vynSession = { accountId: "you" }
+        compare(counters.unread, 0)
+        compare(counters.requestCount, 0)
+        compare(counters.revision, 0)
+        compare(button.badge, "")
+        compare(button.width, 38)
+        const fresh = Fixture.lastCall("chat").id
+        verify(fresh !== late)
+        core.reply(late, { owner: "me", unread: 7 })
+        compare(counters.unread, 0)
+        verify(counters.loading)
+        // An answer that names another owner clears the wait but sets nothing.
+        core.reply(fresh, { owner: "me", unread: 7 })
+        compare(counters.unread, 0)
+        verify(!counters.loading)
+    }
+
+    function test_banner() {
+        start()
+        const banner = part("ErrorBanner")
+        verify(!banner.visible)
+        store.error = "<b>Disk</b> full"
+        verify(banner.visible)
+        compare(banner.y, 52)
+        compare(banner.width, 700)
+        compare(banner.height, 70)
+        const text = Fixture.findItem(banner, i => i.text === "<b>Disk</b> full")
+        compare(text.textFormat, Text.PlainText)
+        store.width = 1000
+        tryCompare(banner, "x", 150)
+        compare(banner.width, 700)
+
+        mouseClick(banner, banner.width - 5, banner.height - 5)
+        compare(store.error, "")
+        verify(!banner.visible)
+
+        // A new error shows again and sounds.
+        journal.clear()
+        store.error = "Again"
+        verify(banner.visible)
+        compare(journal.entries.filter(e => e === "audio.play:error").length, 1)
+    }
+
+    function test_titleBarDrag() {
+        start()
+        const bar = part("TitleBar")
+        compare(bar.height, 40)
+        compare(bar.width, store.width)
+        const moves = () => journal.entries.filter(e => e.startsWith("host.startMove:"))
+        const distance = Qt.styleHints.startDragDistance
+
+        mousePress(bar, 500, 20)
+        mouseMove(bar, 500 + distance - 1, 20, -1, Qt.LeftButton)
+        compare(moves().length, 0)
+        mouseMove(bar, 500 + distance, 21, -1, Qt.LeftButton)
+        compare(moves(), ["host.startMove:" + (500 + distance) + ",21"])
+        mouseMove(bar, 560, 30, -1, Qt.LeftButton)
+        compare(moves().length, 1)
+        mouseRelease(bar, 560, 30)
+
+        // A new press drags again.
+        mousePress(bar, 400, 10)
+        mouseMove(bar, 400, 10 + distance, -1, Qt.LeftButton)
+        compare(moves().length, 2)
+        mouseRelease(bar, 400, 10 + distance)
+    }
+
+    function test_captionButtons() {
+        start()
+        const bar = part("TitleBar")
+        const buttons = Fixture.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
+        compare(buttons.map(b => b.kind), ["minimize", "maximize", "close"])
+        compare(buttons.map(b => b.Accessible.name), ["interface.collapse", "interface.expand", "common.close"])
+        verify(buttons.every(b => b.visible))
+        compare(buttons[2].mapToItem(bar, buttons[2].width, 0).x, bar.width)
+        verify(store.flags & Qt.FramelessWindowHint)
+
+        journal.clear()
+        host.closeAnswer = false
+        mouseClick(buttons[2])
+        verify(journal.entries.indexOf("host.requestClose") >= 0)
+        verify(store.visible)
+    }
+
+    function test_systemFrame() {
+        host.systemFrame = true
+        start()
+        const bar = part("TitleBar")
+        verify(!(store.flags & Qt.FramelessWindowHint))
+        const buttons = Fixture.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
+        compare(buttons.length, 3)
+        verify(buttons.every(b => !b.visible))
+
+        mousePress(bar, 500, 20)
+        mouseMove(bar, 560, 20, -1, Qt.LeftButton)
+        mouseRelease(bar, 560, 20)
+        compare(journal.entries.filter(e => e.startsWith("host.startMove:")).length, 0)
+    }
+
+    function test_maximiseByDoubleClick() {
+        start()
+        const bar = part("TitleBar")
+        const edges = part("WindowEdges")
+        verify(edges.visible)
+        mouseDoubleClickSequence(bar, 500, 20)
+        tryCompare(store, "visibility", Window.Maximized)
+        verify(!edges.visible)
+        verify(!edges.enabled)
+        mouseDoubleClickSequence(bar, 500, 20)
+        tryVerify(() => store.visibility !== Window.Maximized)
+        verify(edges.visible)
+    }
+
+    function test_modalBlur() {
+        start()
+        const loader = Fixture.byName(store.contentItem, "modal-backdrop-loader")
+        verify(loader)
+        compare(loader.z, 1)
+        verify(!loader.active)
+
+        // A popup that is not modal leaves the scene sharp.
+        const popup = Qt.createQmlObject('import QtQuick.Controls; Popup { width: 80; height: 80 }', store.contentItem)
+        popup.open()
+        tryVerify(() => popup.opened)
+        verify(store.overlayOpen())
+        verify(!store.modalBackdropVisible)
+        verify(!loader.active)
+        popup.close()
+        tryVerify(() => !popup.visible)
+        verify(!store.overlayOpen())
+
+        const dialog = Qt.createQmlObject('import VynLauncher; VynDialog { title: "Dialog" }', store.contentItem)
+        dialog.open()
+        tryVerify(() => store.modalBackdropVisible)
+        verify(loader.active)
+        compare(loader.width, store.width)
+        compare(loader.height, store.height)
+        const effect = Fixture.byName(loader, "modal-backdrop-effect")
+        verify(effect)
+        compare(effect.source, scene())
+        verify(effect.blurEnabled)
+        compare(effect.blur, 1)
+        compare(effect.blurMax, 6)
+        verify(!effect.autoPaddingEnabled)
+
+        dialog.close()
+        tryVerify(() => !store.modalBackdropVisible)
+        verify(!loader.active)
+        dialog.destroy()
+        popup.destroy()
+    }
+
+    function test_backdrop_data() {
+        return [
+            { tag: "defaults", settings: {}, visible: true, pattern: "waves", animated: true, opacity: 0.6 * 0.75 },
+            { tag: "stars, static", settings: { background: "static", backgroundStyle: "stars", backgroundIntensity: 40 },
+              visible: true, pattern: "stars", animated: false, opacity: 0.4 * 0.75 },
+            { tag: "off", settings: { background: "off" }, visible: false, pattern: "waves", animated: false,
+              opacity: 0.6 * 0.75 },
+            { tag: "motion off", settings: { motion: false, backgroundStyle: "grid" }, visible: true, pattern: "grid",
+              animated: false, opacity: 0.6 * 0.75 },
+            { tag: "light", settings: { theme: "light" }, visible: true, pattern: "waves", animated: true,
+              opacity: 0.6 * 0.75, light: true },
+        ]
+    }
+
+    function test_backdrop(data) {
+        start(data.settings)
+        store.requestActivate()
+        tryVerify(() => store.active)
+        const base = Fixture.byName(scene(), "launcher-scene-base")
+        verify(Qt.colorEqual(base.color, UiTheme.base))
+        compare(base.width, store.width)
+        const field = Fixture.byName(scene(), "launcher-backdrop")
+        compare(field.y, 40)
+        compare(field.height, store.height - 40)
+        compare(field.visible, data.visible)
+        compare(field.pattern, data.pattern)
+        compare(field.active, data.animated)
+        compare(field.light, data.light === true)
+        tryCompare(field, "opacity", data.opacity)
+
+        // Pages that want a calmer surface halve the field.
+        store.view = "settings"
+        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5)
+        store.view = "library"
+        store.detail = true
+        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5)
+    }
+
+    function test_railLayout() {
+        start()
+        const rail = part("NavigationRail")
+        compare(rail.x, 8)
+        compare(rail.y, 48)
+        compare(rail.width, 76)
+        compare(rail.height, store.height - 56)
+        const settings = Fixture.byName(rail, "navigation-settings")
+        compare(settings.width, 56)
+        compare(settings.height, 50)
+        compare(rail.height - settings.y - settings.height, 18)
+        const head = Fixture.byName(rail, "vyn-sidebar-profile")
+        compare(head.mapToItem(rail, 0, 0).y, 20)
+        compare(head.mapToItem(rail, 0, 0).x, 14)
+        const tabs = Fixture.byName(rail, "launcher-navigation")
+        compare(tabs.mapToItem(rail, 0, 0).y, 88)
+        compare(tabs.width, 56)
+        compare(store.lowerDockTop, store.height - 12)
+        compare(store.workAreaBottom, store.height - 12)
+    }
+
+    function test_windowProperties() {
+        start()
+        compare(store.title, "VYN Launcher")
+        compare(store.width, 1280)
+        compare(store.height, 840)
+        compare(store.minimumWidth, 960)
+        compare(store.minimumHeight, 700)
+        verify(Qt.colorEqual(store.color, UiTheme.base))
+        verify(Qt.colorEqual(store.palette.window, UiTheme.surface))
+        verify(Qt.colorEqual(store.palette.text, UiTheme.text))
+        verify(Qt.colorEqual(store.palette.button, "#15181c"))
+        verify(Qt.colorEqual(store.palette.highlight, UiTheme.accent))
+        verify(Qt.colorEqual(store.palette.highlightedText, "#ffffff"))
+        verify(!(store.flags & Qt.WindowTransparentForInput))
+        store.openVynGameSettings()
+        compare(store.settingsSection, "game")
+        compare(store.view, "settings")
+    }
+
+    // Each row: what to change from a window on the library with nothing open,
+    // and which shortcuts are then enabled.
+    function test_shortcuts_data() {
+        return [
+            { tag: "library", change: {}, enabled: ["selectInstances", "commandPalette", "search"] },
+            { tag: "selection mode", change: { librarySelecting: true },
+              enabled: ["selectInstances", "endSelection", "commandPalette", "search"] },
+            { tag: "catalogue", change: { view: "catalog", librarySelecting: true },
+              enabled: ["commandPalette", "search"] },
+            { tag: "product mode", change: { launcherMode: "vyn" }, enabled: ["commandPalette"] },
+            { tag: "instance page", change: { detail: true, librarySelecting: true },
+              enabled: ["commandPalette", "search", "selectFiles"] },
+            { tag: "instance page in the settings", change: { detail: true, view: "settings" },
+              enabled: ["commandPalette", "search"] },
+            { tag: "instance page under the editor", change: { detail: true, instanceEditor: { visible: true } },
+              enabled: ["commandPalette", "search"] },
+            { tag: "instance page, closed editor", change: { detail: true, instanceEditor: { visible: false } },
+              enabled: ["commandPalette", "search", "selectFiles"] },
+            { tag: "instance page, searching", change: { detail: true, fileSearch: { activeFocus: true } },
+              enabled: ["commandPalette", "search"] },
+            { tag: "popup open", change: { librarySelecting: true, detail: false }, popup: true, enabled: [] },
+            { tag: "instance page, popup open", change: { detail: true }, popup: true, enabled: [] },
+            { tag: "editing text", change: { librarySelecting: true }, field: true,
+              enabled: ["endSelection", "commandPalette", "search"] },
+        ]
+    }
+
+    function test_shortcuts(data) {
+        start()
+        store.requestActivate()
+        tryVerify(() => store.active)
+        for (const key in data.change)
+            store[key] = data.change[key]
+        let extra = null
+        if (data.popup) {
+            extra = Qt.createQmlObject('import QtQuick.Controls; Menu { width: 80; height: 80 }', store.contentItem)
+            extra.open()
+            tryVerify(() => extra.opened)
+        }
+        if (data.field) {
+            extra = Qt.createQmlObject('import QtQuick; TextInput { width: 80; height: 20 }', scene())
+            extra.forceActiveFocus()
+            tryVerify(() => extra.activeFocus)
+            verify(store.editingText())
+        }
+        const keys = shortcuts()
+        const all = ["selectInstances", "endSelection", "commandPalette", "search", "selectFiles", "screenshot"]
+        compare(all.filter(name => keys[name].enabled), data.enabled)
+        if (extra)
+            extra.destroy()
+    }
+
+    function test_shortcutActions() {
+        start()
+        store.requestActivate()
+        tryVerify(() => store.active)
+        const keys = shortcuts()
+        compare(keys.selectInstances.sequence, "Ctrl+A")
+        compare(keys.selectFiles.sequence, "Ctrl+A")
+        compare(keys.endSelection.sequence, "Escape")
+        compare(keys.commandPalette.sequence, "Ctrl+K")
+        compare(keys.search.sequence, "Ctrl+F")
+        compare(keys.screenshot.sequence, "Ctrl+Shift+F12")
+
+        // Escape ends selection mode.
+        store.librarySelecting = true
+        store.librarySelection = ["a", "b"]
+        fakes.keyClick(store, Qt.Key_Escape)
+        verify(!store.librarySelecting)
+        compare(store.librarySelection, [])
+
+        // Ctrl+F gives focus to the search of the view, selecting its text.
+        const field = Qt.createQmlObject('import QtQuick; TextInput { width: 80; height: 20; text: "old query" }', scene())
+        store.librarySearch = field
+        fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
+        verify(field.activeFocus)
+        compare(field.selectedText, "old query")
+        field.focus = false
+        let focused = 0
+        store.settingsPage = { focusSearch: () => focused += 1 }
+        store.view = "settings"
+        fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
+        compare(focused, 1)
+        store.view = "catalog"
+        fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
+        compare(focused, 1)
+        field.destroy()
+
+        // On an instance page Ctrl+A takes every visible file's key.
+        store.view = "library"
+        store.detail = true
+        store.selection = ["stale"]
+        fakes.keyClick(store, Qt.Key_A, Qt.ControlModifier)
+        compare(store.selection, [])
+        const page = {
+            selection: [],
+            visibleFiles: () => [{ kind: "mod", filename: "a.jar" }, { kind: "world", world: "W", filename: "b.zip" }]
+        }
+        Navigation.selectVisibleFiles(page)
+        compare(page.selection, ["mod//a.jar", "world/W/b.zip"])
+
+        // The screenshot key follows the capture folder.
+        verify(!keys.screenshot.enabled)
+        fakes.setStartFlag("captureDirectory", "/tmp/captures")
+        verify(keys.screenshot.enabled)
+    }
+}
