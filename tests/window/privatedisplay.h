@@ -18,6 +18,9 @@ class PrivateDisplay
 public:
     PrivateDisplay()
     {
+        // The test runner already gave this test a server of its own.
+        if (qEnvironmentVariableIsSet("VYN_TEST_OWN_DISPLAY"))
+            return;
         int fds[2];
         if (::pipe(fds) != 0)
             return;
