@@ -11,9 +11,10 @@ Run from anywhere; the output is deterministic. Needs only the standard library.
 import json
 import os
 import random
-import struct
 import sys
 import zlib
+
+import pngfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "instance-icons"))
@@ -22,22 +23,7 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "instance-icons"))
 # --- PNG ------------------------------------------------------------------
 
 def write_png(path, pixels, width, height):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixels[y * width + x])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-
-    data = (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    pngfile.write_rgba(path, bytes(c for pixel in pixels for c in pixel), width, height)
 
 
 # --- colours and textures -------------------------------------------------

@@ -10,8 +10,8 @@ bottom-right rim, over a soft drop shadow. The background is transparent.
 Run from anywhere; the output is deterministic. Needs only the standard library.
 """
 import os
-import struct
-import zlib
+
+import pngfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "logo-mark.png"))
@@ -75,21 +75,7 @@ LETTERS["N"] = letter_n()
 
 
 def write_png(path, pixels, width, height):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        raw.extend(pixels[y * width * 4:(y + 1) * width * 4])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-
-    data = (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    pngfile.write_rgba(path, pixels, width, height)
 
 
 def lerp(a, b, t):

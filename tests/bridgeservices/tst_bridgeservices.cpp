@@ -261,6 +261,9 @@ private Q_SLOTS:
         QProcess core;
         core.start(QStringLiteral(VYN_CORE_PATH), {});
         QVERIFY(core.waitForStarted());
+        // Sample once the core is up and running, not while it is still loading.
+        QVERIFY(core.waitForReadyRead(10000));
+        QVERIFY(core.readAll().contains("__ready"));
         qApp->setProperty("requestedRenderer", QStringLiteral("opengl"));
         qApp->setProperty("hardwareAcceleration", false);
         qApp->setProperty("renderRecovered", true);

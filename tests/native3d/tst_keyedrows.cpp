@@ -8,10 +8,10 @@
 namespace {
 
 // "a" is {id: a, text: a}; "a=2" is row a with other content.
-QVariantList makeRows(const QStringList &spec)
+QVariantList makeRows(const QStringList &entries)
 {
     QVariantList rows;
-    for (const QString &entry : spec) {
+    for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char('='));
         rows.append(QVariantMap{{QStringLiteral("id"), parts.first()},
                                 {QStringLiteral("text"), parts.last()}});
@@ -124,16 +124,16 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QRandomGenerator random(7);
         for (int round = 0; round < 200; ++round) {
-            QStringList spec;
+            QStringList layout;
             for (int id = 0; id < 12; ++id) {
                 if (random.bounded(3) != 0)
-                    spec << QStringLiteral("r%1=%2").arg(id).arg(random.bounded(2));
+                    layout << QStringLiteral("r%1=%2").arg(id).arg(random.bounded(2));
             }
-            for (qsizetype i = spec.size() - 1; i > 0; --i)
-                spec.swapItemsAt(i, random.bounded(int(i + 1)));
+            for (qsizetype i = layout.size() - 1; i > 0; --i)
+                layout.swapItemsAt(i, random.bounded(int(i + 1)));
             SignalLog log(&model);
-            model.setRows(makeRows(spec));
-            QCOMPARE(model.rows(), makeRows(spec));
+            model.setRows(makeRows(layout));
+            QCOMPARE(model.rows(), makeRows(layout));
             QVERIFY(!log.log.contains(QStringLiteral("reset")));
         }
     }
