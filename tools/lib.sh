@@ -39,3 +39,38 @@ vyn_root_dir() {
   local h; h=$(printf '%s\n%s\n' "$VYN_SUITE" "$VYN_PACKAGES" | tr -s ' \n' '\n' | sort | sha256sum | cut -c1-12)
   printf '%s/root-%s' "$VYN_CACHE" "$h"
 }
+
+# The first Debian mirror named by apt's sources under $1 (default /etc/apt), else deb.debian.org.
+# Reads sources.list, sources.list.d/*.list (one-line form) and sources.list.d/*.sources (deb822),
+# skipping absent files, comments, deb-src entries and security suites.
+vyn_apt_mirror() {
+  local dir=${1:-/etc/apt} f url=
+  local -a files=()
+  [ -f "$dir/sources.list" ] && files+=("$dir/sources.list")
+  for f in "$dir"/sources.list.d/*.list "$dir"/sources.list.d/*.sources; do
+    [ -f "$f" ] && files+=("$f")
+  done
+  if [ ${#files[@]} -gt 0 ]; then
+    url=$(awk '
+      function emit(u) { if (!found && u != "" && u !~ /security/) { print u; found = 1; exit } }
+      FNR == 1 { flush(); deb822 = (FILENAME ~ /\.sources$/) }
+      function flush() { if (types ~ /(^| )deb( |$)/ && suites !~ /security/) emit(uris); types = ""; uris = ""; suites = "" }
+      /^[ \t]*#/ { next }
+      deb822 {
+        if ($0 ~ /^[ \t]*$/) { flush(); next }
+        if (tolower($1) == "types:") { $1 = ""; types = $0 }
+        else if (tolower($1) == "uris:") { uris = $2 }
+        else if (tolower($1) == "suites:") { $1 = ""; suites = $0 }
+        next
+      }
+      $1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) ~ /security/) next
+        emit($i)
+      }
+      END { if (!found) flush() }
+    ' "${files[@]}")
+  fi
+  printf '%s\n' "${url:-http://deb.debian.org/debian}"
+}
