@@ -4,7 +4,8 @@
 
 class QQmlEngine;
 
-// Puts fake host objects in the root context for the store under test.
+// Puts the shared host fakes in the root context for the store under test, with
+// the host's own glyph provider.
 class StoreTestSetup : public QObject
 {
     Q_OBJECT

@@ -65,7 +65,7 @@ Item {
             compare(copy.glyph, "copy")
             i18n.testSetMessages({ "common.copy": "Kopieren" })
             compare(copy.hint, "Kopieren")
-            i18n.configure("en")
+            i18n.useCatalogue("en")
         }
 
         function test_checkRange_data() {

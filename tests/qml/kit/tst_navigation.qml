@@ -30,7 +30,7 @@ Item {
         function cleanup() {
             UiTheme.settings = {}
             UiMotion.enabled = true
-            i18n.configure("en")
+            i18n.useCatalogue("en")
         }
 
         function test_heights_data() {

@@ -1,4 +1,4 @@
-# The last controls of the kit: the transfer progress card, the server message
+# The kit's content widgets: the transfer progress card, the server message
 # of the day, the result presence and the picture controls.
 set(AREA_QML
     ContentImage.qml

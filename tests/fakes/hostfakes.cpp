@@ -1,13 +1,21 @@
-#include "fakes.h"
+#include "hostfakes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRegularExpression>
+#include <QStyleHints>
+#include <QSvgRenderer>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -38,10 +46,11 @@ void FakeJournal::clear()
     Q_EMIT changed();
 }
 
-FakeCore::FakeCore(FakeJournal *journal, const QString &assets, QObject *parent)
+FakeCore::FakeCore(FakeJournal *journal, const QString &assetsDir, QObject *parent)
     : QObject(parent)
     , m_journal(journal)
-    , m_assets(assets)
+    , m_assetsDir(assetsDir)
+    , m_assets(QUrl::fromLocalFile(assetsDir + QLatin1Char('/')).toString())
 {
 }
 
@@ -71,6 +80,18 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
     return id;
 }
 
+void FakeCore::copyText(const QString &text)
+{
+    m_copied = text;
+    ++m_copyCount;
+    Q_EMIT testCopiedChanged();
+}
+
+QString FakeCore::assetPath(const QString &relative) const
+{
+    return m_assetsDir + QLatin1Char('/') + relative;
+}
+
 void FakeCore::reply(int id, const QVariant &value, const QString &error)
 {
     Q_EMIT response(id, asJson(value), error);
@@ -86,7 +107,10 @@ void FakeCore::reset()
     m_ready = false;
     m_calls.clear();
     m_info.clear();
+    m_copied.clear();
+    m_copyCount = 0;
     Q_EMIT callsChanged();
+    Q_EMIT testCopiedChanged();
 }
 
 void FakeHost::configure(const QJsonObject &settings)
@@ -141,16 +165,27 @@ void FakeLocale::configure(const QString &language, bool lolcat)
     Q_EMIT messagesChanged();
 }
 
+QVariantMap FakeLocale::load(const QString &language) const
+{
+    QFile file(m_assetsDir + QStringLiteral("/translations/") + language + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
 bool FakeLocale::useCatalogue(const QString &language)
 {
-    QFile file(m_assets + QStringLiteral("/translations/") + language + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QVariantMap own = load(language);
+    if (own.isEmpty())
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject())
-        return false;
+    QVariantMap merged = language == QLatin1String("en") ? own : load(QStringLiteral("en"));
+    for (auto it = own.constBegin(); it != own.constEnd(); ++it) {
+        if (!it.value().toString().isEmpty())
+            merged.insert(it.key(), it.value());
+    }
     m_language = language;
-    setMessages(document.object().toVariantMap());
+    setMessages(merged);
     return true;
 }
 
@@ -171,6 +206,22 @@ void FakeAudio::configure(const QVariantMap &)
 void FakeAudio::play(const QString &cue)
 {
     m_journal->add(QStringLiteral("audio.play:") + cue);
+    m_played.append(cue);
+    Q_EMIT testPlayedChanged();
+}
+
+void FakeAudio::testClear()
+{
+    m_played.clear();
+    Q_EMIT testPlayedChanged();
+}
+
+void FakeMotion::testSetReduced(bool reduced)
+{
+    if (reduced == m_reduced)
+        return;
+    m_reduced = reduced;
+    Q_EMIT reducedChanged();
 }
 
 void FakeMotion::reset()
@@ -184,16 +235,34 @@ void FakeMotion::reset()
 void FakeMemory::reclaimLater()
 {
     m_journal->add(QStringLiteral("memory.reclaimLater"));
+    ++m_requests;
+    Q_EMIT reclaimRequested();
 }
 
-FakeHostObjects::FakeHostObjects(QObject *parent, FakeJournal *journal, FakeCore *core, FakeHost *host,
-                                 FakeLocale *locale, FakeMotion *motion)
+QString TestHost::screenshotDirectory() const
+{
+    return QStringLiteral(VYN_SCREENSHOT_DIR);
+}
+
+bool TestHost::requestColorScheme(int scheme)
+{
+    const auto wanted = static_cast<Qt::ColorScheme>(scheme);
+    QGuiApplication::styleHints()->setColorScheme(wanted);
+    return QGuiApplication::styleHints()->colorScheme() == wanted;
+}
+
+bool TestHost::supportsImageFormat(const QString &format) const
+{
+    return QImageReader::supportedImageFormats().contains(format.toLatin1());
+}
+
+bool TestHost::ensureDirectory(const QString &path) const
+{
+    return QDir().mkpath(path);
+}
+
+FakeHostObjects::FakeHostObjects(QObject *parent)
     : QObject(parent)
-    , m_journal(journal)
-    , m_core(core)
-    , m_host(host)
-    , m_locale(locale)
-    , m_motion(motion)
 {
 }
 
@@ -212,9 +281,46 @@ void FakeHostObjects::keyClick(QObject *window, int key, int modifiers)
 void FakeHostObjects::reset()
 {
     setStartFlag(QStringLiteral("captureDirectory"), QString());
-    m_core->reset();
-    m_host->reset();
-    m_locale->reset();
-    m_motion->reset();
-    m_journal->clear();
+    core->reset();
+    host->reset();
+    locale->reset();
+    audio->testClear();
+    motion->reset();
+    journal->clear();
+}
+
+FakeGlyphs::FakeGlyphs(const QString &assetsDir)
+    : QQuickImageProvider(QQuickImageProvider::Image)
+    , m_assetsDir(assetsDir)
+{
+}
+
+QImage FakeGlyphs::requestImage(const QString &id, QSize *size, const QSize &)
+{
+    static const QRegularExpression namePattern(QStringLiteral("^[a-z0-9-]+$"));
+    static const QRegularExpression colourPattern(QStringLiteral("^[a-fA-F0-9]{6}$"));
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size)
+        *size = image.size();
+    const QStringList parts = id.split(QLatin1Char('/'));
+    const QString name = parts.value(0);
+    const QString colour = parts.value(1);
+    if (!namePattern.match(name).hasMatch() || !colourPattern.match(colour).hasMatch())
+        return image;
+    QPainter painter(&image);
+    QFile file(m_assetsDir + QStringLiteral("/icons/") + name + QStringLiteral(".svg"));
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray svg = file.readAll();
+        svg.replace("#b7c1d0", "#" + colour.toLatin1());
+        QSvgRenderer renderer(svg);
+        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+        renderer.render(&painter, QRectF(0, 0, 24, 24));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(QLatin1Char('#') + colour));
+        painter.drawRoundedRect(QRectF(7, 7, 10, 10), 2, 2);
+    }
+    return image;
 }

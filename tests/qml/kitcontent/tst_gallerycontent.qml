@@ -124,7 +124,7 @@ Item {
     }
 
     TestCase {
-        name: "KitGallery3"
+        name: "KitGalleryContent"
         when: windowShown
 
         function cleanup() {
@@ -146,12 +146,12 @@ Item {
                 waitForRendering(gallery)
                 wait(50)
                 let saved = false
-                const path = directory + "/kit3-" + look.name + ".png"
+                const path = directory + "/kitcontent-" + look.name + ".png"
                 verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
                 tryVerify(() => saved, 5000, path)
                 // The added part alone, at full size.
                 let sectionSaved = false
-                const sectionPath = directory + "/kit3-" + look.name + "-section.png"
+                const sectionPath = directory + "/kitcontent-" + look.name + "-section.png"
                 verify(section.grabToImage(result => { sectionSaved = result.saveToFile(sectionPath) }))
                 tryVerify(() => sectionSaved, 5000, sectionPath)
             }

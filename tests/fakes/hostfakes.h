@@ -2,12 +2,17 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QQuickImageProvider>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
-// Stand-ins for the host's root-context objects. Every call the store makes on
-// them is written to one shared journal, so a test can check the order of calls
-// across objects.
+// Stand-ins for the host objects that the interface reaches through the root
+// context, shared by every QML test runner. Each carries the members the
+// interface reads, plus test-only knobs to drive or inspect it. Every call the
+// interface makes on them is written to one shared journal, so a test can check
+// the order of calls across objects.
+
 class FakeJournal : public QObject
 {
     Q_OBJECT
@@ -25,24 +30,34 @@ private:
     QStringList m_entries;
 };
 
-// The bridge: requests are recorded and answered only when the test releases them.
+// The bridge ("core"): requests are recorded and answered only when the test
+// releases them; copied text is kept for the test to read.
 class FakeCore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged)
     Q_PROPERTY(QString assets READ assets CONSTANT)
+    Q_PROPERTY(bool softwareRenderer READ softwareRenderer CONSTANT)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged)
     Q_PROPERTY(QVariantMap info MEMBER m_info)
+    Q_PROPERTY(QString testCopied READ testCopied NOTIFY testCopiedChanged)
+    Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
 public:
-    FakeCore(FakeJournal *journal, const QString &assets, QObject *parent);
+    FakeCore(FakeJournal *journal, const QString &assetsDir, QObject *parent);
 
     bool ready() const { return m_ready; }
     void setReady(bool ready);
+    // The assets folder as a URL with a trailing slash, as the bridge gives it.
     QString assets() const { return m_assets; }
+    bool softwareRenderer() const { return false; }
     QVariantList calls() const { return m_calls; }
+    QString testCopied() const { return m_copied; }
+    int testCopyCount() const { return m_copyCount; }
 
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
     Q_INVOKABLE QVariantMap systemInfo() const { return m_info; }
+    Q_INVOKABLE void copyText(const QString &text);
+    Q_INVOKABLE QString assetPath(const QString &relative) const;
     Q_INVOKABLE void reply(int id, const QVariant &value, const QString &error = QString());
     Q_INVOKABLE void push(const QString &name, const QVariant &payload = QVariant());
     Q_INVOKABLE void reset();
@@ -53,16 +68,21 @@ Q_SIGNALS:
     void readyChanged();
     void rendererChanged();
     void callsChanged();
+    void testCopiedChanged();
 
 private:
     FakeJournal *m_journal;
+    QString m_assetsDir;
     QString m_assets;
     bool m_ready = false;
     int m_lastId = 0;
     QVariantList m_calls;
     QVariantMap m_info;
+    QString m_copied;
+    int m_copyCount = 0;
 };
 
+// The window controller ("host").
 class FakeHost : public QObject
 {
     Q_OBJECT
@@ -93,6 +113,9 @@ private:
     int m_configureCount = 0;
 };
 
+// The translations ("i18n"). configure() only records the call, as the host's
+// own catalogue is not at stake in these tests; useCatalogue() takes a shipped
+// catalogue as the messages (missing keys fall back to English, as in the host).
 class FakeLocale : public QObject
 {
     Q_OBJECT
@@ -101,8 +124,8 @@ class FakeLocale : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY messagesChanged)
     Q_PROPERTY(QString preferred MEMBER m_preferred)
 public:
-    FakeLocale(FakeJournal *journal, const QString &assets, QObject *parent)
-        : QObject(parent), m_journal(journal), m_assets(assets) {}
+    FakeLocale(FakeJournal *journal, const QString &assetsDir, QObject *parent)
+        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir) {}
 
     QVariantMap messages() const { return m_messages; }
     void setMessages(const QVariantMap &messages);
@@ -110,89 +133,144 @@ public:
     int revision() const { return m_revision; }
 
     Q_INVOKABLE QString text(const QString &key) const;
-    Q_INVOKABLE void configure(const QString &language, bool lolcat);
+    Q_INVOKABLE void configure(const QString &language, bool lolcat = false);
     Q_INVOKABLE QString preferredLanguage() const { return m_preferred; }
-    // Takes the shipped catalogue of a language as the messages.
     Q_INVOKABLE bool useCatalogue(const QString &language);
+    // Replaces the catalogue outright (for tests of missing keys or relabelling).
+    Q_INVOKABLE void testSetMessages(const QVariantMap &messages) { setMessages(messages); }
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:
     void messagesChanged();
 
 private:
+    QVariantMap load(const QString &language) const;
+
     FakeJournal *m_journal;
-    QString m_assets;
+    QString m_assetsDir;
     QVariantMap m_messages;
     QString m_language = QStringLiteral("en");
     QString m_preferred = QStringLiteral("uk");
     int m_revision = 1;
 };
 
+// The sound cues ("audioFeedback").
 class FakeAudio : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList testPlayed READ testPlayed NOTIFY testPlayedChanged)
 public:
     FakeAudio(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+
+    QStringList testPlayed() const { return m_played; }
 
     Q_INVOKABLE void configure(const QVariantMap &settings);
     Q_INVOKABLE void play(const QString &cue);
     Q_INVOKABLE void prepareIntro() {}
     Q_INVOKABLE void intro(const QString &) {}
     Q_INVOKABLE void stopIntro() {}
+    Q_INVOKABLE void quiet() {}
+    Q_INVOKABLE void testClear();
+
+Q_SIGNALS:
+    void testPlayedChanged();
 
 private:
     FakeJournal *m_journal;
+    QStringList m_played;
 };
 
+// The motion and transparency preferences ("motionPreferences").
 class FakeMotion : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool ready MEMBER m_ready NOTIFY readyChanged)
     Q_PROPERTY(bool reduced MEMBER m_reduced NOTIFY reducedChanged)
-    Q_PROPERTY(bool transparencyAllowed READ transparencyAllowed CONSTANT)
+    Q_PROPERTY(bool transparencyAllowed READ transparencyAllowed NOTIFY transparencyChanged)
 public:
     using QObject::QObject;
     bool transparencyAllowed() const { return true; }
+    Q_INVOKABLE void testSetReduced(bool reduced);
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:
     void readyChanged();
     void reducedChanged();
+    void transparencyChanged();
 
 private:
     bool m_ready = true;
     bool m_reduced = false;
 };
 
+// The memory reclaimer ("uiMemory").
 class FakeMemory : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int testRequests READ testRequests NOTIFY reclaimRequested)
 public:
     FakeMemory(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+
+    int testRequests() const { return m_requests; }
     Q_INVOKABLE void reclaimLater();
+
+Q_SIGNALS:
+    void reclaiming();
+    void reclaimRequested();
 
 private:
     FakeJournal *m_journal;
+    int m_requests = 0;
 };
 
-// Resets every fake between test functions.
+// Test-only helpers reachable as "testHost".
+class TestHost : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString screenshotDirectory READ screenshotDirectory CONSTANT)
+public:
+    using QObject::QObject;
+
+    QString screenshotDirectory() const;
+    // Asks the platform for a colour scheme (0 unknown, 1 light, 2 dark); false when
+    // the platform does not follow such a request.
+    Q_INVOKABLE bool requestColorScheme(int scheme);
+    Q_INVOKABLE bool ensureDirectory(const QString &path) const;
+    Q_INVOKABLE bool supportsImageFormat(const QString &format) const;
+};
+
+// Puts every fake back between test functions ("fakes").
 class FakeHostObjects : public QObject
 {
     Q_OBJECT
 public:
-    FakeHostObjects(QObject *parent, FakeJournal *journal, FakeCore *core, FakeHost *host,
-                    FakeLocale *locale, FakeMotion *motion);
+    explicit FakeHostObjects(QObject *parent);
+
+    FakeJournal *journal;
+    FakeCore *core;
+    FakeHost *host;
+    FakeLocale *locale;
+    FakeAudio *audio;
+    FakeMotion *motion;
+    FakeMemory *memory;
+
     // Changes one of the start flags of the root context; reset() puts them back.
     Q_INVOKABLE void setStartFlag(const QString &name, const QVariant &value);
     // Types a key into another window than the test case's own, through the
     // window's shortcut map like a real key press.
     Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void reset();
+};
+
+// The "glyph" image provider of the tests: the real icon file when the assets
+// hold one (recoloured the way the host does it), else a plain dot in the
+// requested colour so that screenshots still show where each glyph sits.
+class FakeGlyphs : public QQuickImageProvider
+{
+public:
+    explicit FakeGlyphs(const QString &assetsDir);
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
 private:
-    FakeJournal *m_journal;
-    FakeCore *m_core;
-    FakeHost *m_host;
-    FakeLocale *m_locale;
-    FakeMotion *m_motion;
+    QString m_assetsDir;
 };

@@ -163,11 +163,11 @@ Item {
             compare(card.radius, 3)
             UiTheme.settings = {}
             compare(part(card, "transfer-detail").elide, Text.ElideMiddle)
-            i18n.configure("ru")
+            i18n.useCatalogue("ru")
             compare(part(card, "transfer-stage").text, "Загрузки")
             card.value = { transferred: 1048576, totalBytes: 3145728 }
             compare(part(card, "transfer-amounts").text, "1.0 МБ / 3.0 МБ")
-            i18n.configure("en")
+            i18n.useCatalogue("en")
             compare(part(card, "transfer-amounts").text, "1.0 MB / 3.0 MB")
         }
     }

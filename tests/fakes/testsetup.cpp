@@ -1,0 +1,70 @@
+#include "testsetup.h"
+
+#include "hostfakes.h"
+#include "nativetypes.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+namespace TestSetup {
+
+QString assetsDirectory()
+{
+    return QStringLiteral(VYN_ASSETS_DIR);
+}
+
+void prepareApplication()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerNativeTypes();
+    const QDir assets(assetsDirectory());
+    bool onest = false;
+    for (const QString &face : assets.entryList({QStringLiteral("Onest*.ttf")}, QDir::Files))
+        onest = QFontDatabase::addApplicationFont(assets.filePath(face)) >= 0 || onest;
+    QFontDatabase::addApplicationFont(assets.filePath(QStringLiteral("Monocraft.ttf")));
+    if (onest)
+        QGuiApplication::setFont(QFont(QStringLiteral("Onest")));
+}
+
+FakeHostObjects *installHostFakes(QQmlEngine *engine)
+{
+    const QString assets = assetsDirectory();
+    auto *fakes = new FakeHostObjects(engine);
+    fakes->journal = new FakeJournal(engine);
+    fakes->core = new FakeCore(fakes->journal, assets, engine);
+    fakes->host = new FakeHost(fakes->journal, engine);
+    fakes->locale = new FakeLocale(fakes->journal, assets, engine);
+    fakes->audio = new FakeAudio(fakes->journal, engine);
+    fakes->motion = new FakeMotion(engine);
+    fakes->memory = new FakeMemory(fakes->journal, engine);
+
+    QQmlContext *context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("fakes"), fakes);
+    context->setContextProperty(QStringLiteral("journal"), fakes->journal);
+    context->setContextProperty(QStringLiteral("core"), fakes->core);
+    context->setContextProperty(QStringLiteral("host"), fakes->host);
+    context->setContextProperty(QStringLiteral("i18n"), fakes->locale);
+    context->setContextProperty(QStringLiteral("audioFeedback"), fakes->audio);
+    context->setContextProperty(QStringLiteral("motionPreferences"), fakes->motion);
+    context->setContextProperty(QStringLiteral("uiMemory"), fakes->memory);
+    context->setContextProperty(QStringLiteral("testHost"), new TestHost(engine));
+
+    // The start flags, as a plain launcher run sets them.
+    context->setContextProperty(QStringLiteral("checkingUi"), false);
+    context->setContextProperty(QStringLiteral("renderBenchmark"), false);
+    context->setContextProperty(QStringLiteral("isolatedLauncher"), true);
+    context->setContextProperty(QStringLiteral("initialThemeLink"), QString());
+    context->setContextProperty(QStringLiteral("captureAutomatic"), QString());
+    context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
+    context->setContextProperty(QStringLiteral("captureDirectory"), QString());
+    const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
+    QDir().mkpath(shots);
+    context->setContextProperty(QStringLiteral("screenshotDirectory"), shots);
+    return fakes;
+}
+
+} // namespace TestSetup
