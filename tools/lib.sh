@@ -42,7 +42,7 @@ vyn_root_dir() {
 
 # The first Debian mirror named by apt's sources under $1 (default /etc/apt), else deb.debian.org.
 # Reads sources.list, sources.list.d/*.list (one-line form) and sources.list.d/*.sources (deb822),
-# skipping absent files, comments, deb-src entries and security suites.
+# skipping absent files, comments, deb-src entries, security suites and cdrom entries.
 vyn_apt_mirror() {
   local dir=${1:-/etc/apt} f url=
   local -a files=()
@@ -52,7 +52,8 @@ vyn_apt_mirror() {
   done
   if [ ${#files[@]} -gt 0 ]; then
     url=$(awk '
-      function emit(u) { if (!found && u != "" && u !~ /security/) { print u; found = 1; exit } }
+      # Only network or file URLs: a DVD install leaves a "deb cdrom:[…]/" line behind.
+      function emit(u) { if (!found && u ~ /^[a-z][a-z0-9+.-]*:\/\// && u !~ /security/) { print u; found = 1; exit } }
       FNR == 1 { flush(); deb822 = (FILENAME ~ /\.sources$/) }
       function flush() { if (types ~ /(^| )deb( |$)/ && suites !~ /security/) emit(uris); types = ""; uris = ""; suites = "" }
       /^[ \t]*#/ { next }
@@ -73,4 +74,50 @@ vyn_apt_mirror() {
     ' "${files[@]}")
   fi
   printf '%s\n' "${url:-http://deb.debian.org/debian}"
+}
+
+# Free space in MB on the file system that holds $1 (or its nearest existing parent).
+vyn_free_mb() {
+  local d=$1
+  while [ ! -e "$d" ] && [ "$d" != / ]; do d=$(dirname "$d"); done
+  df -Pk "$d" 2>/dev/null | awk 'NR == 2 { print int($4 / 1024) }'
+}
+
+# Names the failed command of a tool and the usual cause of such a failure.
+vyn_failed() {
+  local what=$1 command=$2 code=$3 hint= dir free
+  vyn_log "$what failed: $command (exit $code)"
+  case $command in
+    *mmdebstrap*|*apt-get*)
+      hint="apt or mmdebstrap could not finish: they need the network and a reachable Debian mirror (apt's sources name it), and root" ;;
+    *unshare*|*mount*|*chroot*)
+      hint="entering the build root needs root (a private mount namespace and chroot)" ;;
+    *cmake\ --build*|*ninja*)
+      hint="the build failed: the compiler's messages are above" ;;
+    *cmake*)
+      hint="cmake could not configure the build: its messages are above (remove $VYN_BUILD to configure afresh)" ;;
+    *xvfb-run*|*Xvfb*)
+      hint="the virtual display did not start or the launcher ended badly: its messages are above" ;;
+    */tools/*)
+      hint="the lines above name the step that failed" ;;
+  esac
+  [ -n "$hint" ] && vyn_log "$hint"
+  case $command in
+    *mmdebstrap*|*apt-get*|*unshare*|*mount*|*chroot*)
+      [ "$(id -u)" = 0 ] || vyn_log "this runs as $(id -un), not root: run it with sudo" ;;
+  esac
+  for dir in "$VYN_CACHE" "$VYN_BUILD"; do
+    free=$(vyn_free_mb "$dir")
+    if [ -n "$free" ] && [ "$free" -lt 1024 ]; then vyn_log "the disk under $dir is nearly full (${free} MB free)"; fi
+  done
+  return 0
+}
+
+# Every failing command of the calling tool names itself ("<what> failed: …").
+# Only the tool's own shell reports: a failure inside a command substitution
+# shows as the failed assignment around it.
+vyn_report_errors() {
+  set -E
+  # shellcheck disable=SC2064
+  trap "_vyn_code=\$?; [ \"\$BASH_SUBSHELL\" = 0 ] && vyn_failed '$1' \"\$BASH_COMMAND\" \"\$_vyn_code\"" ERR
 }
