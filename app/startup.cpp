@@ -2,6 +2,7 @@
 
 #include "audiofeedback.h"
 #include "bridge.h"
+#include "fonts.h"
 #include "glyphs.h"
 #include "i18nlocale.h"
 #include "instanceserver.h"
@@ -165,12 +166,15 @@ int runLauncher(int &argc, char **argv)
         QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     const QString assets = QCoreApplication::applicationDirPath() + "/assets/"_L1;
-    QFontDatabase::addApplicationFont(assets + "Onest.ttf"_L1);
-    QFontDatabase::addApplicationFont(assets + "Monocraft.ttf"_L1);
+    const QList<int> weights = loadApplicationFonts(assets);
     const QFont font = applicationFont();
     QApplication::setFont(font);
-    qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "styles:"
-                      << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
+    QStringList loadedWeights;
+    for (const int weight : weights)
+        loadedWeights.append(QString::number(weight));
+    qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "weights:"
+                      << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
+                      << "styles:" << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
 
     registerNativeTypes();
 

@@ -1,10 +1,11 @@
 #include "testsetup.h"
 
+#include "fonts.h"
 #include "hostfakes.h"
 #include "nativetypes.h"
 
 #include <QDir>
-#include <QFontDatabase>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -21,12 +22,7 @@ void prepareApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerNativeTypes();
-    const QDir assets(assetsDirectory());
-    bool onest = false;
-    for (const QString &face : assets.entryList({QStringLiteral("Onest*.ttf")}, QDir::Files))
-        onest = QFontDatabase::addApplicationFont(assets.filePath(face)) >= 0 || onest;
-    QFontDatabase::addApplicationFont(assets.filePath(QStringLiteral("Monocraft.ttf")));
-    if (onest)
+    if (!loadApplicationFonts(assetsDirectory()).isEmpty())
         QGuiApplication::setFont(QFont(QStringLiteral("Onest")));
 }
 

@@ -1,0 +1,30 @@
+#include "fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+using namespace Qt::Literals::StringLiterals;
+
+QList<OnestFace> onestFaces()
+{
+    // Heaviest first: Qt picks the first of two equally near faces, so the 650
+    // of the headings takes the bold face, as a browser resolves weights above 500.
+    return {
+        {700, u"Onest-Bold.ttf"_s},
+        {600, u"Onest-SemiBold.ttf"_s},
+        {500, u"Onest-Medium.ttf"_s},
+        {400, u"Onest-Regular.ttf"_s},
+    };
+}
+
+QList<int> loadApplicationFonts(const QString &assetsDirectory)
+{
+    const QDir assets(assetsDirectory);
+    QList<int> loaded;
+    for (const OnestFace &face : onestFaces()) {
+        if (QFontDatabase::addApplicationFont(assets.filePath(face.file)) >= 0)
+            loaded.prepend(face.weight);
+    }
+    QFontDatabase::addApplicationFont(assets.filePath(u"Monocraft.ttf"_s));
+    return loaded;
+}
