@@ -5,6 +5,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+struct OnestFace
+{
+    int weight;
+    QString file;
+};
+
 QList<OnestFace> onestFaces()
 {
     // Heaviest first: Qt picks the first of two equally near faces, so the 650
@@ -16,6 +24,8 @@ QList<OnestFace> onestFaces()
         {400, u"Onest-Regular.ttf"_s},
     };
 }
+
+} // namespace
 
 QList<int> loadApplicationFonts(const QString &assetsDirectory)
 {

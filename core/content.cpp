@@ -1,4 +1,5 @@
-// Content files of an instance: mods, resource packs, shader packs and data packs.
+// Content files of an instance: mods, resource packs, shader packs and data packs,
+// all inside the instance's game folder ("game" beside "instance.json").
 
 #include "dispatcher.h"
 #include "library.h"
@@ -63,14 +64,21 @@ void collect(const Kind &kind, const QString &folder, const QString &world, QJso
     }
 }
 
-QJsonArray fileRows(const QString &instance)
+// The game folder of an instance, or empty with an error text when there is no such instance.
+QString gameFolder(const CoreState &state, const QJsonObject &args, QString *error)
+{
+    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
+    return instance.isEmpty() ? QString() : instance + QStringLiteral("/game");
+}
+
+QJsonArray fileRows(const QString &game)
 {
     QJsonArray rows;
     for (const Kind &kind : kinds())
-        collect(kind, instance + u'/' + kind.folder, {}, &rows);
+        collect(kind, game + u'/' + kind.folder, {}, &rows);
     // Data packs also live inside each world.
     const Kind &datapack = *findKind(QStringLiteral("datapack"));
-    const QDir saves(instance + QStringLiteral("/saves"));
+    const QDir saves(game + QStringLiteral("/saves"));
     for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &rows);
     return rows;
@@ -79,10 +87,10 @@ QJsonArray fileRows(const QString &instance)
 Outcome files(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
-    if (instance.isEmpty())
+    const QString game = gameFolder(state, args, &error);
+    if (game.isEmpty())
         return Outcome::fail(error);
-    return Outcome::ok(fileRows(instance));
+    return Outcome::ok(fileRows(game));
 }
 
 bool copyInto(const QString &source, const QString &target, QString *error)
@@ -107,12 +115,12 @@ bool copyInto(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-// Copies the chosen files into the instance and answers its new file list.
+// Copies the chosen files into the instance's game folder and answers its new file list.
 Outcome importFiles(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
-    if (instance.isEmpty())
+    const QString game = gameFolder(state, args, &error);
+    if (game.isEmpty())
         return Outcome::fail(error);
     const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
     if (!kind)
@@ -131,7 +139,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
     if (sources.isEmpty())
         return Outcome::fail(QStringLiteral("No files to import"));
 
-    const QString folder = instance + u'/' + kind->folder;
+    const QString folder = game + u'/' + kind->folder;
     if (!QDir().mkpath(folder))
         return Outcome::fail(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(folder)));
     for (const QString &source : sources) {
@@ -141,7 +149,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
         // The new copy replaces a switched-off one of the same name.
         QFile::remove(target + Disabled);
     }
-    return Outcome::ok(fileRows(instance));
+    return Outcome::ok(fileRows(game));
 }
 
 } // namespace

@@ -176,12 +176,15 @@ private Q_SLOTS:
         writeFile(instances + QStringLiteral("/alpha/instance.json"), R"({"name": "Alpha", "createdAt": 20, "loader": "fabric"})");
         writeFile(instances + QStringLiteral("/beta/instance.json"), R"({"createdAt": 10, "custom": "kept"})");
         QDir().mkpath(instances + QStringLiteral("/stray"));
-        const QString alpha = instances + QStringLiteral("/alpha");
+        const QString alpha = instances + QStringLiteral("/alpha/game");
         writeFile(alpha + QStringLiteral("/mods/sodium.jar"), "12345");
         writeFile(alpha + QStringLiteral("/mods/old.jar.disabled"), "1");
         writeFile(alpha + QStringLiteral("/mods/notes.txt"), "x");
         writeFile(alpha + QStringLiteral("/resourcepacks/Faithful.zip"), "12");
         writeFile(alpha + QStringLiteral("/saves/World/datapacks/trees.zip"), "123");
+        // Beside instance.json, outside the game folder: not the game's content.
+        writeFile(instances + QStringLiteral("/alpha/mods/stray.jar"), "1");
+        writeFile(instances + QStringLiteral("/alpha/saves/World/datapacks/stray.zip"), "1");
 
         Run run = start(m_home.path());
         const QJsonArray rows = QJsonArray::fromVariantList(run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).value.toList());
@@ -210,13 +213,17 @@ private Q_SLOTS:
         };
         QCOMPARE(describe(run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value), before);
 
-        // An import lands on disk and in the answer, and the next listing sees it.
+        // An import lands on disk and in the answer, and the next listing sees it;
+        // a copy of a switched-off file replaces it.
         QTemporaryDir picked;
         writeFile(picked.filePath(QStringLiteral("lithium.jar")), "1234567");
+        writeFile(picked.filePath(QStringLiteral("old.jar")), "1234");
         writeFile(picked.filePath(QStringLiteral("pack.zip")), "1");
         const QJsonObject import{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("kind"), QStringLiteral("mod")},
-                                 {QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("lithium.jar"))}}};
+                                 {QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("lithium.jar")),
+                                                                      picked.filePath(QStringLiteral("old.jar"))}}};
         QStringList after = before;
+        after[0] = QStringLiteral("mod//old.jar 'old' on 4");
         after.insert(0, QStringLiteral("mod//lithium.jar 'lithium' on 7"));
         const BridgeRecorder::Reply imported = run.mc(QStringLiteral("minecraft"), QStringLiteral("import_files"), import);
         QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
