@@ -584,6 +584,38 @@ TestCase {
         store.showContentDetails({})
     }
 
+    Component {
+        id: focusCardComponent
+        Item {
+            property string instanceId
+            width: 10
+            height: 10
+        }
+    }
+
+    function test_focusLibraryAnchor_data() {
+        return [
+            { tag: "anchor's card", anchor: "b", focused: "b" },
+            { tag: "card not shown", anchor: "c", focused: "search" },
+            { tag: "no anchor", anchor: "", focused: "search" }
+        ]
+    }
+
+    function test_focusLibraryAnchor(data) {
+        const stage = Window.contentItem
+        const grid = Qt.createQmlObject("import QtQuick; Item {}", stage)
+        const search = Qt.createQmlObject("import QtQuick; TextInput { objectName: 'search' }", stage)
+        cardComponent.createObject(grid, { instanceId: "a" })
+        focusCardComponent.createObject(grid, { instanceId: "b", objectName: "b" })
+        store.libraryGrid = grid
+        store.librarySearch = search
+        store.librarySelectionAnchor = data.anchor
+        store.focusLibraryAnchor()
+        compare(stage.Window.activeFocusItem.objectName, data.focused)
+        grid.destroy()
+        search.destroy()
+    }
+
     function test_railVisible_data() {
         return [
             { tag: "no rail yet", sidebar: false, width: 1280, settings: {}, visible: false },

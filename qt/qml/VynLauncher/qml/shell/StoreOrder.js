@@ -41,26 +41,25 @@ function indexOfId(rows, id) {
     return -1
 }
 
-function neighbour(store, id, direction) {
+// The instance with this id and the one `direction` places further in the
+// whole list (filters do not count), or null when either is missing.
+function pair(store, id, direction) {
     const rows = Library.toList(store.instances)
     const at = indexOfId(rows, id)
-    const step = Number(direction) < 0 ? -1 : 1
-    if (at < 0 || at + step < 0 || at + step >= rows.length)
+    const other = at + (Number(direction) < 0 ? -1 : 1)
+    if (at < 0 || other < 0 || other >= rows.length)
         return null
-    return rows[at + step]
+    return { instance: rows[at], neighbour: rows[other] }
 }
 
 function canMoveRelative(store, id, direction) {
-    const other = neighbour(store, id, direction)
-    if (!other)
-        return false
-    return pinned(other) === pinned(store.instances[indexOfId(Library.toList(store.instances), id)])
+    const found = pair(store, id, direction)
+    return found !== null && pinned(found.instance) === pinned(found.neighbour)
 }
 
 function moveRelative(store, id, direction) {
-    const other = neighbour(store, id, direction)
-    if (other && canMoveRelative(store, id, direction))
-        store.moveInstance(id, other.id)
+    if (canMoveRelative(store, id, direction))
+        store.moveInstance(id, pair(store, id, direction).neighbour.id)
 }
 
 function moveInstance(store, source, target) {
