@@ -70,17 +70,31 @@ QJsonObject JsonFile::read(const QString &path, bool *ok)
     return document.object();
 }
 
-bool JsonFile::write(const QString &path, const QJsonObject &object, QString *error)
+namespace {
+
+bool writeDocument(const QString &path, const QJsonDocument &document, QString *error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("Cannot create the folder of %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(QJsonDocument::Indented)) < 0
         || !file.commit()) {
         *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool JsonFile::write(const QString &path, const QJsonObject &object, QString *error)
+{
+    return writeDocument(path, QJsonDocument(object), error);
+}
+
+bool JsonFile::write(const QString &path, const QJsonArray &array, QString *error)
+{
+    return writeDocument(path, QJsonDocument(array), error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -49,4 +50,5 @@ namespace JsonFile {
 QJsonObject read(const QString &path, bool *ok = nullptr);
 // Writes the object in one piece: the old file stays whole until the new one is complete.
 bool write(const QString &path, const QJsonObject &object, QString *error);
+bool write(const QString &path, const QJsonArray &array, QString *error);
 } // namespace JsonFile

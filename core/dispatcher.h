@@ -28,6 +28,7 @@ private:
 void addSettingsHandlers(Dispatcher &dispatcher);
 void addSessionHandlers(Dispatcher &dispatcher);
 void addLibraryHandlers(Dispatcher &dispatcher);
+void addRecoveryHandlers(Dispatcher &dispatcher);
 void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);

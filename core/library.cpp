@@ -1,31 +1,300 @@
-// The library of instances.
+// The library of instances: listing, order, pins and groups.
 
 #include "dispatcher.h"
 #include "library.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
+const QString OrderName = QStringLiteral("library-order.json");
+
+QString orderPath(const CoreState &state)
+{
+    return state.home() + u'/' + OrderName;
+}
+
+QString recordPath(const CoreState &state, const QString &id)
+{
+    return state.instancesPath() + u'/' + id + u'/' + RecordName;
+}
+
+// Records are read again only when their file changed; a listing of a large
+// library then costs one stat per instance.
+struct CachedRecord
+{
+    QDateTime modified;
+    qint64 size = -1;
+    bool readable = false;
+    QJsonObject record;
+};
+
+QHash<QString, CachedRecord> &cache()
+{
+    static QHash<QString, CachedRecord> records;
+    return records;
+}
+
+// The stored record, or nullopt when the file is missing or unreadable.
+std::optional<QJsonObject> storedRecord(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        cache().remove(path);
+        return std::nullopt;
+    }
+    CachedRecord &entry = cache()[path];
+    if (entry.size != info.size() || entry.modified != info.lastModified()) {
+        entry.size = info.size();
+        entry.modified = info.lastModified();
+        entry.record = JsonFile::read(path, &entry.readable);
+    }
+    if (!entry.readable)
+        return std::nullopt;
+    return entry.record;
+}
+
+QJsonObject asRow(const QString &id, QJsonObject record)
+{
+    record.insert(QStringLiteral("id"), id);
+    if (record.value(QLatin1String("name")).toString().isEmpty())
+        record.insert(QStringLiteral("name"), id);
+    return record;
+}
+
+} // namespace
+
+QStringList Library::savedOrder(const CoreState &state)
+{
+    QFile file(orderPath(state));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    QStringList ids;
+    QSet<QString> seen;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isString() || seen.contains(value.toString()))
+            continue;
+        seen.insert(value.toString());
+        ids.append(value.toString());
+    }
+    return ids;
+}
+
+namespace {
+
+bool isPinned(const QJsonObject &record)
+{
+    return record.value(QLatin1String("pinned")).toBool(false);
+}
+
+QList<QJsonObject> orderedRows(const CoreState &state)
+{
+    QHash<QString, QJsonObject> byId;
+    QList<QJsonObject> unordered;
+    const QDir folder(state.instancesPath());
+    for (const QString &id : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const std::optional<QJsonObject> record = storedRecord(recordPath(state, id));
+        if (!record)
+            continue;
+        byId.insert(id, asRow(id, *record));
+    }
+    QList<QJsonObject> rows;
+    for (const QString &id : Library::savedOrder(state)) {
+        const auto found = byId.constFind(id);
+        if (found == byId.constEnd())
+            continue;
+        rows.append(*found);
+        byId.erase(found);
+    }
+    // The rest oldest first; instances made in the same second by their id.
+    for (const QJsonObject &row : std::as_const(byId))
+        unordered.append(row);
+    std::sort(unordered.begin(), unordered.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const qint64 left = a.value(QLatin1String("createdAt")).toInteger();
+        const qint64 right = b.value(QLatin1String("createdAt")).toInteger();
+        if (left != right)
+            return left < right;
+        return a.value(QLatin1String("id")).toString() < b.value(QLatin1String("id")).toString();
+    });
+    rows.append(unordered);
+    std::stable_partition(rows.begin(), rows.end(), isPinned);
+    return rows;
+}
+
+QJsonArray toArray(const QList<QJsonObject> &rows)
+{
+    QJsonArray array;
+    for (const QJsonObject &row : rows)
+        array.append(row);
+    return array;
+}
+
+// A list of distinct ids of existing instances, or an error text.
+std::optional<QStringList> existingIds(const CoreState &state, const QJsonValue &value, QString *error)
+{
+    if (!value.isArray()) {
+        *error = QStringLiteral("The ids must be a list");
+        return std::nullopt;
+    }
+    QStringList ids;
+    for (const QJsonValue &entry : value.toArray()) {
+        if (!entry.isString()) {
+            *error = QStringLiteral("An id must be a text");
+            return std::nullopt;
+        }
+        const QString id = entry.toString();
+        if (Library::instanceFolder(state, id, error).isEmpty())
+            return std::nullopt;
+        if (ids.contains(id)) {
+            *error = QStringLiteral("The instance \"%1\" is named twice").arg(id);
+            return std::nullopt;
+        }
+        ids.append(id);
+    }
+    return ids;
+}
 
 Outcome list(CoreState &state, const QJsonObject &)
 {
     return Outcome::ok(Library::rows(state));
 }
 
+Outcome reorder(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const std::optional<QStringList> given = existingIds(state, args.value(QLatin1String("ids")), &error);
+    if (!given)
+        return Outcome::fail(error);
+    QStringList order = *given;
+    for (const QString &id : Library::ids(state)) {
+        if (!order.contains(id))
+            order.append(id);
+    }
+    if (!Library::writeOrder(state, order, &error))
+        return Outcome::fail(error);
+    return Outcome::ok(Library::rows(state));
+}
+
+// The fields a patch may set, each with the one type it takes. Undo puts back
+// a missing value as null.
+bool fieldKnown(const QString &field)
+{
+    return field == QLatin1String("pinned") || field == QLatin1String("group");
+}
+
+bool valueFits(const QString &field, const QJsonValue &value, bool allowNull)
+{
+    if (allowNull && value.isNull())
+        return true;
+    return field == QLatin1String("pinned") ? value.isBool() : value.isString();
+}
+
+// Sets (or with null removes) one field; true when the record changed.
+bool setField(const CoreState &state, const QString &id, const QString &field, const QJsonValue &value, QString *error,
+              QJsonValue *before)
+{
+    QJsonObject record = Library::record(state, id);
+    const QJsonValue old = record.value(field);
+    if (before)
+        *before = old.isUndefined() ? QJsonValue(QJsonValue::Null) : old;
+    // A missing pin is unpinned and a missing group is no group: writing those
+    // changes nothing the library shows.
+    const bool same = field == QLatin1String("pinned") ? old.toBool(false) == value.toBool(false)
+                                                       : old.toString() == value.toString();
+    if (same)
+        return false;
+    if (value.isNull())
+        record.remove(field);
+    else
+        record.insert(field, value);
+    return Library::writeRecord(state, id, record, error);
+}
+
+Outcome libraryPatch(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const std::optional<QStringList> ids = existingIds(state, args.value(QLatin1String("ids")), &error);
+    if (!ids)
+        return Outcome::fail(error);
+    const QString field = args.value(QLatin1String("field")).toString();
+    if (!fieldKnown(field))
+        return Outcome::fail(QStringLiteral("The field \"%1\" cannot be changed here").arg(field));
+    const QJsonValue value = args.value(QLatin1String("value"));
+    if (!valueFits(field, value, false))
+        return Outcome::fail(QStringLiteral("The value does not fit the field \"%1\"").arg(field));
+
+    // Taking instances out of their group removes the field.
+    const QJsonValue stored = field == QLatin1String("group") && value.toString().isEmpty() ? QJsonValue(QJsonValue::Null) : value;
+    QJsonArray changes;
+    for (const QString &id : *ids) {
+        QJsonValue before;
+        error.clear();
+        if (setField(state, id, field, stored, &error, &before))
+            changes.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("before"), before}});
+        else if (!error.isEmpty())
+            return Outcome::fail(error);
+    }
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("instances"), Library::rows(state)},
+        {QStringLiteral("count"), changes.size()},
+        {QStringLiteral("kind"), QStringLiteral("metadata")},
+        {QStringLiteral("field"), field},
+        {QStringLiteral("changes"), changes},
+    });
+}
+
+Outcome libraryUndo(CoreState &state, const QJsonObject &args)
+{
+    const QString field = args.value(QLatin1String("field")).toString();
+    if (!fieldKnown(field))
+        return Outcome::fail(QStringLiteral("The field \"%1\" cannot be changed here").arg(field));
+    if (!args.value(QLatin1String("changes")).isArray())
+        return Outcome::fail(QStringLiteral("The changes must be a list"));
+    const QJsonArray changes = args.value(QLatin1String("changes")).toArray();
+    // Checked whole first, so a bad entry leaves every record as it was.
+    for (const QJsonValue &change : changes) {
+        const QJsonObject entry = change.toObject();
+        if (!entry.value(QLatin1String("id")).isString() || !valueFits(field, entry.value(QLatin1String("before")), true))
+            return Outcome::fail(QStringLiteral("A change cannot be undone"));
+    }
+    for (const QJsonValue &change : changes) {
+        const QJsonObject entry = change.toObject();
+        const QString id = entry.value(QLatin1String("id")).toString();
+        QString error;
+        // Instances deleted since then are left alone.
+        if (Library::instanceFolder(state, id, &error).isEmpty())
+            continue;
+        setField(state, id, field, entry.value(QLatin1String("before")), &error, nullptr);
+        if (!error.isEmpty())
+            return Outcome::fail(error);
+    }
+    return Outcome::ok(Library::rows(state));
+}
+
 } // namespace
+
+bool Library::plainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
+        && !name.contains(u'\\') && !name.contains(QChar(0));
+}
 
 QString Library::instanceFolder(const CoreState &state, const QString &id, QString *error)
 {
     // The id names a folder: it must not reach outside the library.
-    const bool plain = !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
-        && !id.contains(u'/') && !id.contains(u'\\') && !id.contains(QChar(0));
     const QString folder = state.instancesPath() + u'/' + id;
-    if (!plain || !QFileInfo(folder + u'/' + RecordName).isFile()) {
+    if (!plainName(id) || !QFileInfo(folder + u'/' + RecordName).isFile()) {
         *error = QStringLiteral("There is no instance \"%1\"").arg(id);
         return {};
     }
@@ -34,33 +303,49 @@ QString Library::instanceFolder(const CoreState &state, const QString &id, QStri
 
 QJsonArray Library::rows(const CoreState &state)
 {
-    QList<QJsonObject> records;
-    const QDir folder(state.instancesPath());
-    for (const QString &id : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool readable = false;
-        QJsonObject record = JsonFile::read(folder.filePath(id + u'/' + RecordName), &readable);
-        if (!readable || !QFileInfo(folder.filePath(id + u'/' + RecordName)).isFile())
-            continue;
-        record.insert(QStringLiteral("id"), id);
-        if (record.value(QLatin1String("name")).toString().isEmpty())
-            record.insert(QStringLiteral("name"), id);
-        records.append(record);
-    }
-    // Oldest first; instances made in the same second by their id.
-    std::sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const qint64 left = a.value(QLatin1String("createdAt")).toInteger();
-        const qint64 right = b.value(QLatin1String("createdAt")).toInteger();
-        if (left != right)
-            return left < right;
-        return a.value(QLatin1String("id")).toString() < b.value(QLatin1String("id")).toString();
-    });
-    QJsonArray rows;
-    for (const QJsonObject &record : records)
-        rows.append(record);
-    return rows;
+    return toArray(orderedRows(state));
+}
+
+QStringList Library::ids(const CoreState &state)
+{
+    QStringList ids;
+    for (const QJsonObject &row : orderedRows(state))
+        ids.append(row.value(QLatin1String("id")).toString());
+    return ids;
+}
+
+QJsonObject Library::record(const CoreState &state, const QString &id)
+{
+    return storedRecord(recordPath(state, id)).value_or(QJsonObject());
+}
+
+QJsonObject Library::row(const CoreState &state, const QString &id)
+{
+    const std::optional<QJsonObject> stored = plainName(id) ? storedRecord(recordPath(state, id)) : std::nullopt;
+    return stored ? asRow(id, *stored) : QJsonObject();
+}
+
+bool Library::writeRecord(const CoreState &state, const QString &id, const QJsonObject &record, QString *error)
+{
+    const QString path = recordPath(state, id);
+    cache().remove(path);
+    return JsonFile::write(path, record, error);
+}
+
+bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString *error)
+{
+    return JsonFile::write(orderPath(state), QJsonArray::fromStringList(ids), error);
+}
+
+void Library::forget(const CoreState &state, const QString &id)
+{
+    cache().remove(recordPath(state, id));
 }
 
 void addLibraryHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("list"), list);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("reorder"), reorder);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("library_patch"), libraryPatch);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("library_undo"), libraryUndo);
 }

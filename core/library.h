@@ -3,12 +3,29 @@
 #include "corestate.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 // Instances live as folders under the home's "instances" folder, each with an
-// "instance.json" record; the folder's name is the instance's id.
+// "instance.json" record; the folder's name is the instance's id. The order the
+// user gave them is kept in "library-order.json", a list of ids.
 namespace Library {
 // The instance's folder, or empty with an error text when there is no such instance.
 QString instanceFolder(const CoreState &state, const QString &id, QString *error);
-// The library rows, in library order.
+// True when the text may name a folder of the home: no separators, no dots alone.
+bool plainName(const QString &name);
+// The library rows, in library order: pinned ones first.
 QJsonArray rows(const CoreState &state);
+// The ids of rows(), in the same order.
+QStringList ids(const CoreState &state);
+// The stored record of an instance as it is on disk (no id or default name added).
+QJsonObject record(const CoreState &state, const QString &id);
+bool writeRecord(const CoreState &state, const QString &id, const QJsonObject &record, QString *error);
+// The row of one instance as rows() gives it; empty when there is none.
+QJsonObject row(const CoreState &state, const QString &id);
+// The saved order as the file has it, without entries that are not texts or repeat.
+QStringList savedOrder(const CoreState &state);
+// The saved order (first card first), written in one piece.
+bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
+// Drops what is remembered of an instance folder that moved away or came back.
+void forget(const CoreState &state, const QString &id);
 } // namespace Library

@@ -12,6 +12,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addSettingsHandlers(m_dispatcher);
     addSessionHandlers(m_dispatcher);
     addLibraryHandlers(m_dispatcher);
+    addRecoveryHandlers(m_dispatcher);
     addContentHandlers(m_dispatcher);
     addPictureHandlers(m_dispatcher);
     addAccountHandlers(m_dispatcher);

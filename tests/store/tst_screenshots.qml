@@ -50,4 +50,24 @@ TestCase {
         verify(Qt.colorEqual(image.pixel(46, 600), UiTheme.base), String(image.pixel(46, 600)))
         verify(Qt.colorEqual(image.pixel(8, 600), UiTheme.line), String(image.pixel(8, 600)))
     }
+
+    // The delete confirmation of the window names the instance and offers the
+    // danger button while nothing else runs.
+    function test_deleteConfirmation() {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        store.instanceTarget = { id: "sky", name: "Sky <b>Pack</b>" }
+        const confirm = store.confirmInstanceDelete
+        confirm.open()
+        tryCompare(confirm, "opened", true)
+        wait(400)
+        const root = store.contentItem.parent
+        grabImage(root).save(screenshotDirectory + "/delete-confirmation.png")
+        compare(confirm.title, "Delete instance")
+        compare(confirm.message, "Sky <b>Pack</b>")
+        verify(confirm.actionEnabled)
+        store.busy = true
+        verify(!confirm.actionEnabled)
+        confirm.close()
+    }
 }

@@ -53,6 +53,9 @@ Item {
             return [
                 { tag: "empty", source: "", shows: () => root.placeholder },
                 { tag: "asset path", source: "/assets/loaders/fabric.svg", shows: () => core.assets + "loaders/fabric.svg" },
+                { tag: "asset path going up", source: "/assets/../settings.json", shows: () => root.placeholder },
+                { tag: "asset path with a backslash", source: "/assets/loaders\\..\\x.svg", shows: () => root.placeholder },
+                { tag: "asset path with an empty segment", source: "/assets/loaders//fabric.svg", shows: () => root.placeholder },
                 { tag: "data url", source: root.png, shows: () => root.png },
                 { tag: "data url without base64", source: "data:image/svg+xml,<svg/>", shows: () => root.placeholder },
                 { tag: "data url of text", source: "data:text/plain;base64,aGk=", shows: () => root.placeholder },

@@ -1,5 +1,6 @@
 import QtQuick
 import Vyn.Native
+import "PictureAddress.js" as PictureAddress
 
 // A content picture (mod, pack, project, provider or option icon). Web pictures
 // come through the store's icon cache, asset paths map into the assets folder,
@@ -17,23 +18,6 @@ Item {
         return core.assets + "minecraft.svg"
     }
 
-    // The addresses the picture item reads itself: a base64 data URL of an
-    // image, or a file URL that names no host. Anything else (plain web
-    // addresses, resources, shares) keeps the placeholder.
-    function readable(address) {
-        if (address.startsWith("data:image/")) {
-            const comma = address.indexOf(",")
-            return comma > 0 && address.substring(0, comma).endsWith(";base64")
-        }
-        if (!/^file:/i.test(address))
-            return false
-        // "file:/path" or "file:///path"; an authority or a second pair of
-        // slashes names another machine.
-        const rest = address.substring(5)
-        const path = rest.startsWith("//") ? rest.substring(2) : rest
-        return path.startsWith("/") && !path.startsWith("//")
-    }
-
     function refresh() {
         const expected = generation + 1
         generation = expected
@@ -42,10 +26,12 @@ Item {
         const address = source
         if (address === "")
             return
-        if (!address.startsWith("https://")) {
-            if (address.startsWith("/assets/"))
-                resolved = core.assets + address.substring(8)
-            else if (readable(address))
+        if (!PictureAddress.isWeb(address)) {
+            // An asset path that would leave the assets folder keeps the placeholder.
+            const asset = PictureAddress.assetPath(address)
+            if (asset !== null)
+                resolved = core.assets + asset
+            else if (PictureAddress.readable(address))
                 resolved = address
             return
         }

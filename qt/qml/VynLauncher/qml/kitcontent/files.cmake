@@ -2,6 +2,7 @@
 # of the day, the result presence and the picture controls.
 set(AREA_QML
     ContentImage.qml
+    PictureAddress.js
     FriendAvatar.qml
     InstanceArtwork.qml
     ResultPresence.qml

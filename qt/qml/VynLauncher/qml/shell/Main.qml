@@ -1,11 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
+import Vyn.Native
 import "StoreNavigation.js" as Navigation
 import "StoreRequests.js" as Requests
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
 import "StoreCaches.js" as Caches
+import "StoreLibrary.js" as Library
+import "StoreSelection.js" as Selection
+import "StoreOrder.js" as Order
+import "StoreDisplay.js" as Display
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -101,12 +106,85 @@ ApplicationWindow {
 
     // The library and the instance page.
     property var instances: []
-    property var current: null
+    // Follows the first instance until something makes another one current.
+    property var current: instances.length > 0 ? instances[0] : null
     property bool detail: false
+    property var selection: []
+
+    // The library: the list as the core sent it, its filters and the rows they
+    // leave, the selection, the order and undo, and the display helpers.
+    property string group: "all"
+    property string query: ""
+    property real libraryRevealUntil: Date.now() + 460
+    property int pendingEntrances: 0
+    property real retainedViewportY: 0
+    property bool viewportSuspended: false
+    property int viewportRestoreGeneration: 0
+    property var fileViewContexts: ({})
+    property string activeSearchContext: "library"
+    readonly property bool libraryRailVisible: Library.railVisible(win)
+    // Derived once per change of the list or a filter, never per card.
+    readonly property var libraryVisibleRows: Library.visibleInstances(instances, group, query)
+    readonly property var libraryGroupChoices: Library.groups(win, instances)
+    readonly property KeyedRows libraryRows: KeyedRows { rows: win.libraryVisibleRows }
     property bool librarySelecting: false
     property var librarySelection: []
-    readonly property bool libraryRailVisible: false
-    property var selection: []
+    property string librarySelectionAnchor: ""
+    readonly property var selectedLibraryInstances: Selection.selectedInstances(instances, librarySelection)
+    property var undoState: null
+    property bool undoBusy: false
+    property string undoError: ""
+    property var instanceTarget: null
+    readonly property VynConfirm confirmInstanceDelete: VynConfirm {
+        parent: win.overlayLayer
+        title: win.t("ui.deleteInstance")
+        message: win.instanceTarget ? String(win.instanceTarget.name || "") : ""
+        actionEnabled: !win.busy && !win.running && win.instanceTarget !== null
+        onConfirmed: win.removeInstance(win.instanceTarget)
+    }
+
+    function reload(preferredId, onDone, onError) { Library.reload(win, preferredId, onDone, onError) }
+    function acceptLibraryRows(rows) { Library.acceptLibraryRows(win, rows) }
+    function visibleInstances() { return libraryVisibleRows }
+    function groups() { return libraryGroupChoices }
+    function retainLibraryViewport() { Library.retainLibraryViewport(win) }
+    function toggleLibraryInstance(instance, range) { Selection.toggle(win, instance, range) }
+    function chooseLibraryInstance(instance, modifiers) { Selection.choose(win, instance, modifiers) }
+    function selectVisibleInstances() { Selection.selectVisible(win) }
+    function focusLibraryAnchor() { Selection.focusAnchor(win) }
+    function patchLibrary(field, value, ids) { Order.patchLibrary(win, field, value, ids) }
+    function canMoveRelative(id, direction) { return Order.canMoveRelative(win, id, direction) }
+    function moveRelative(id, direction) { Order.moveRelative(win, id, direction) }
+    function moveInstance(source, target) { Order.moveInstance(win, source, target) }
+    function rememberUndo(value) { Order.rememberUndo(win, value) }
+    function rememberGroupMove(instance, group) { Order.rememberGroupMove(win, instance, group) }
+    function removeInstance(instance) { Order.removeInstance(win, instance) }
+    function undoLast() { Order.undoLast(win) }
+    function completeRestore(instance) { Order.completeRestore(win, instance) }
+    function icon(i) { return Display.icon(win, i) }
+    function loaderIcon(i) { return Display.loaderIcon(win, i, kit.theme !== null && kit.theme.light === true) }
+    function duration(millis) { return Display.duration(win, millis) }
+    function fileSize(bytes) { return Display.fileSize(win, bytes) }
+    function instanceColor(i) { return Display.instanceColor(i) }
+    function cardArt(id) { return Display.cardArt(win, id) }
+    function packUpdateCount(instance) { return Display.packUpdateCount(win, instance) }
+    function packChannel(instance) { return Display.packChannel(win, instance) }
+    function showContentDetails(file) { Display.showContentDetails(win, file) }
+    function showPackUpdates(instance) { Display.showPackUpdates(win, instance) }
+    function showSharedPackUpdates(instance) { Display.showSharedPackUpdates(win, instance) }
+    function showDna(instance, link) { Display.showDna(win, instance, link) }
+    function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
+    function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
+
+    onInstancesChanged: Library.instancesChanged(win)
+    onGroupChanged: Library.groupChanged(win)
+    onQueryChanged: Library.queryChanged(win)
+
+    Connections {
+        target: win.libraryViewport
+        ignoreUnknownSignals: true
+        function onContentYChanged() { Library.viewportMoved(win) }
+    }
 
     // Self-check captures.
     property bool capturePending: false
@@ -157,6 +235,9 @@ ApplicationWindow {
     property var launchDock: null
     property var undoNotice: null
     property var librarySearch: null
+    property var libraryViewport: null
+    property var libraryGrid: null
+    property var packUpdateMonitor: null
     property var fileSearch: null
 
     function request(command, args, callback, onError, onRetry) { return Requests.request(win, command, args, callback, onError, onRetry) }
@@ -176,7 +257,6 @@ ApplicationWindow {
     function acceptThemeLink(code) { Startup.acceptThemeLink(win, code) }
     function openPendingTheme() { Startup.openPendingTheme(win) }
     function openFirstRun() { Startup.openFirstRun(win) }
-    function reload(preferredId, onDone, onError) { Startup.reload(win, preferredId, onDone, onError) }
     function refreshClients() { Startup.refreshClients(win) }
 
     function workspaceSettings(mode) { return SettingsStore.workspaceSettings(win, mode) }
@@ -207,10 +287,7 @@ ApplicationWindow {
     function ensureInstanceEditor() { return instanceEditor }
     function ensureAccountMenu() { return accountMenu }
     function showManualDownloads(plan, retry) {}
-    function retainLibraryViewport() {}
     function restoreLibrary() { detail = false }
-    function selectVisibleInstances() {}
-    function focusLibraryAnchor() {}
     function visibleFiles() { return [] }
     function captureScreen() {}
 

@@ -155,28 +155,6 @@ function selectedMicrosoft(store) {
     })
 }
 
-// The library list as the core has it; the instance that was current stays
-// current while it is listed, else the first one is.
-function reload(store, preferredId, onDone, onError) {
-    store.mc("list", {}, function (rows) {
-        const preferred = typeof preferredId === "string" ? preferredId
-                        : (store.current ? String(store.current.id) : "")
-        store.instances = toList(rows)
-        let picked = null
-        for (const row of store.instances) {
-            if (isMap(row) && row.id === preferred) {
-                picked = row
-                break
-            }
-        }
-        if (!picked && store.instances.length > 0)
-            picked = store.instances[0]
-        store.current = picked
-        if (typeof onDone === "function")
-            onDone(picked)
-    }, onError)
-}
-
 function refreshClients(store) {
     store.clientsRevision += 1
     const revision = store.clientsRevision

@@ -6,4 +6,8 @@ set(AREA_QML
     StoreSettings.js
     StoreCaches.js
     StoreNavigation.js
+    StoreLibrary.js
+    StoreSelection.js
+    StoreOrder.js
+    StoreDisplay.js
 )
