@@ -78,13 +78,18 @@ function pump(store) {
     const job = queue.shift()
     store.settingsQueue = queue
 
-    const failed = function (message) {
+    // The next job goes out whatever the page's callback does; an exception it
+    // throws still travels on and is reported in the log.
+    const finish = function (callback, argument) {
         store.settingsSaving = false
-        if (job.fail)
-            job.fail(message)
-        else
-            store.error = String(message)
-        pump(store)
+        try {
+            callback(argument)
+        } finally {
+            pump(store)
+        }
+    }
+    const failed = function (message) {
+        finish(job.fail || function (text) { store.error = String(text) }, message)
     }
     store.request("save_settings", { settings: merged(store.settings, job) }, function (value) {
         // Only an object can stand for the settings; anything else did not save.
@@ -94,10 +99,7 @@ function pump(store) {
         }
         store.settings = value
         configureLocale(store, value)
-        store.settingsSaving = false
-        if (job.done)
-            job.done(value)
-        pump(store)
+        finish(job.done || function () {}, value)
     }, failed)
 }
 
