@@ -2,6 +2,7 @@
 
 #include "dispatcher.h"
 #include "library.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,9 +25,13 @@ QString Library::instanceFolder(const CoreState &state, const QString &id, QStri
     // The id names a folder: it must not reach outside the library.
     const bool plain = !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..")
         && !id.contains(u'/') && !id.contains(u'\\') && !id.contains(QChar(0));
+    if (!plain) {
+        *error = CoreMessage::refusedPath(id);
+        return {};
+    }
     const QString folder = state.instancesPath() + u'/' + id;
-    if (!plain || !QFileInfo(folder + u'/' + RecordName).isFile()) {
-        *error = QStringLiteral("There is no instance \"%1\"").arg(id);
+    if (!QFileInfo(folder + u'/' + RecordName).isFile()) {
+        *error = CoreMessage::noInstance(id);
         return {};
     }
     return folder;

@@ -6,6 +6,7 @@ import "StoreRequests.js" as Requests
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
 import "StoreCaches.js" as Caches
+import "Messages.js" as Messages
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -38,14 +39,10 @@ ApplicationWindow {
     readonly property StoreHost hostEnv: StoreHost {}
     property bool closedForGood: false
 
-    // The control kit's theme and motion singletons and its message-text library,
-    // reached through the module import. One the module does not have reads as
-    // null and the store goes on without it.
-    property var kit: ({
-        theme: typeof UiTheme === "undefined" ? null : UiTheme,
-        motion: typeof UiMotion === "undefined" ? null : UiMotion,
-        messages: typeof Messages === "undefined" ? null : Messages
-    })
+    // The control kit's theme and motion singletons and its message-text library;
+    // the module always ships them, so a missing one is a wiring fault that must
+    // fail at load rather than read as nothing.
+    property var kit: ({ theme: UiTheme, motion: UiMotion, messages: Messages })
 
     // Requests and core routing.
     property string error: ""
@@ -303,7 +300,6 @@ ApplicationWindow {
 
     Binding {
         target: win.kit.motion
-        when: win.kit.motion !== null
         property: "enabled"
         value: SettingsStore.motionAllowed(win)
     }

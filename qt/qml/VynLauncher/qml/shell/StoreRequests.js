@@ -31,8 +31,7 @@ function translate(store, key) {
 
 // A coded core message becomes its translated text; anything else passes through.
 function prepare(store, value) {
-    const messages = store.kit ? store.kit.messages : null
-    return messages ? messages.text(value, store.t) : value
+    return store.kit.messages.text(value, store.t)
 }
 
 function translateProgress(store, payload) {

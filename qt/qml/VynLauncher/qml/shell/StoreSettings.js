@@ -105,9 +105,7 @@ function pump(store) {
 
 // Every new settings object goes on to the services that follow it.
 function propagate(store) {
-    const theme = store.kit ? store.kit.theme : null
-    if (theme)
-        theme.settings = store.settings
+    store.kit.theme.settings = store.settings
     const host = store.hostEnv.windowHost
     if (host)
         host.configure(store.settings)
@@ -122,8 +120,7 @@ function propagate(store) {
 
 // Motion runs unless the appearance switches it off or the system asks for less.
 function motionAllowed(store) {
-    const theme = store.kit ? store.kit.theme : null
-    const appearance = theme && isMap(theme.appearance) ? theme.appearance : store.settings
+    const appearance = isMap(store.kit.theme.appearance) ? store.kit.theme.appearance : store.settings
     const reduced = store.hostEnv.motion ? store.hostEnv.motion.reduced === true : false
     return !(isMap(appearance) && appearance.motion === false) && !reduced
 }
