@@ -10,22 +10,85 @@
 #include <QLocalSocket>
 #include <QMetaMethod>
 #include <QQmlApplicationEngine>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kThemePrefix = QByteArrayLiteral("theme ");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
-// A server listens on the name: another home whose folded path is ours (two
-// folders differing only in letter case). Its socket must stay.
-bool socketIsLive(const QString &name)
+enum class Probe { Live, Dead, Unknown };
+
+// Live: a server listens on the name (another home whose folded path is ours,
+// two folders differing only in letter case); its socket must stay. Dead: a
+// socket file nobody answers on, or none. Unknown: the probe itself failed.
+Probe probeSocket(const QString &name)
 {
     QLocalSocket probe;
     probe.connectToServer(name);
-    const bool live = probe.waitForConnected(kInstanceConnectMs);
-    probe.abort();
-    return live;
+    if (probe.waitForConnected(kInstanceConnectMs)) {
+        probe.abort();
+        return Probe::Live;
+    }
+    const QLocalSocket::LocalSocketError error = probe.error();
+    return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError ? Probe::Dead
+                                                                                                        : Probe::Unknown;
+}
+
+void listenAgain(InstanceServer *server);
+
+// A failed accept (out of descriptors, say) makes Qt close the server and remove
+// its socket without a signal; its socket notifier goes with it, and that is
+// when the channel is opened again.
+void watchListener(InstanceServer *server)
+{
+    const auto notifiers = server->server.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly);
+    for (QSocketNotifier *notifier : notifiers) {
+        QObject::connect(notifier, &QObject::destroyed, &server->server, [server]() {
+            if (!server->server.isListening()) {
+                qWarning().noquote() << "Single-instance channel lost:" << server->server.errorString();
+                QTimer::singleShot(0, &server->server, [server]() { listenAgain(server); });
+            }
+        });
+    }
+}
+
+bool listenOn(InstanceServer *server)
+{
+    server->server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->server.listen(server->socketName))
+        return false;
+    watchListener(server);
+    return true;
+}
+
+// Listens on the same name once more; a socket is removed only when no server
+// answers on it. Failing that, tries again a little later.
+void listenAgain(InstanceServer *server)
+{
+    if (server->server.isListening())
+        return;
+    const Probe probe = probeSocket(server->socketName);
+    if (probe == Probe::Dead) {
+        QLocalServer::removeServer(server->socketName);
+        if (listenOn(server)) {
+            server->relistenFailed = false;
+            qWarning().noquote() << "Single-instance channel listening again on its name";
+            return;
+        }
+    }
+    if (!server->relistenFailed) {
+        server->relistenFailed = true;
+        qWarning().noquote() << "Single-instance channel cannot listen yet:"
+                             << (probe == Probe::Live ? QStringLiteral("another server answers on its name")
+                                                      : server->server.errorString())
+                             << "- trying again";
+    }
+    server->relisten.start(kInstanceRelistenMs);
 }
 
 int handOver(const QString &socketName, const QString &link)
@@ -54,6 +117,19 @@ int handOver(const QString &socketName, const QString &link)
 
 void serveConnection(InstanceServer *server, QLocalSocket *socket)
 {
+    // Held from here until the socket is closed or gone, whichever comes first.
+    ++server->connections;
+    auto release = [server, held = std::make_shared<bool>(true)]() {
+        if (std::exchange(*held, false))
+            --server->connections;
+    };
+    QObject::connect(socket, &QLocalSocket::stateChanged, &server->server,
+                     [release](QLocalSocket::LocalSocketState state) {
+                         if (state == QLocalSocket::UnconnectedState)
+                             release();
+                     });
+    QObject::connect(socket, &QObject::destroyed, &server->server, release);
+
     socket->setReadBufferSize(kInstanceRequestLimit);
     auto buffer = std::make_shared<QByteArray>();
     auto handle = [server, socket, buffer]() {
@@ -142,16 +218,25 @@ int claimSingleInstance(InstanceServer &server, const QString &link)
     // Never stale by age; a lock whose process is gone is still taken over.
     server.lock->setStaleLockTime(0);
     if (server.lock->tryLock(0)) {
-        if (socketIsLive(paths.socketName))
+        if (probeSocket(paths.socketName) == Probe::Live)
             return 2;
         QLocalServer::removeServer(paths.socketName);
-        server.server.setSocketOptions(QLocalServer::UserAccessOption);
-        if (!server.server.listen(paths.socketName))
+        server.socketName = paths.socketName;
+        if (!listenOn(&server))
             return 2;
         QObject::connect(&server.server, &QLocalServer::newConnection, &server.server, [&server]() {
-            while (QLocalSocket *socket = server.server.nextPendingConnection())
+            while (QLocalSocket *socket = server.server.nextPendingConnection()) {
+                // Over the cap a connection is dropped unanswered, as bad input is.
+                if (server.connections >= kInstanceConnectionCap) {
+                    socket->abort();
+                    delete socket;
+                    continue;
+                }
                 serveConnection(&server, socket);
+            }
         });
+        server.relisten.setSingleShot(true);
+        QObject::connect(&server.relisten, &QTimer::timeout, &server.server, [&server]() { listenAgain(&server); });
         return 0;
     }
     if (server.lock->error() == QLockFile::LockFailedError)

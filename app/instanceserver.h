@@ -4,6 +4,7 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,13 @@ struct InstanceServer
     std::unique_ptr<QLockFile> lock;
     std::function<void()> onShow;
     std::function<void(const QString &)> onTheme;
+
+    // The channel's name, the connections held at the moment, and the retry
+    // of listening after the server lost its listener.
+    QString socketName;
+    int connections = 0;
+    QTimer relisten;
+    bool relistenFailed = false;
 };
 
 inline constexpr qsizetype kThemeLinkMaxLength = 8192;
@@ -25,6 +33,10 @@ inline constexpr qsizetype kInstanceRequestLimit = 8200;
 inline constexpr int kInstanceConnectionDeadlineMs = 2000;
 inline constexpr int kInstanceConnectMs = 2000;
 inline constexpr int kInstanceAnswerMs = 10000;
+// Far below the descriptor limit: a flood of connections must not leave the
+// server without descriptors to accept with.
+inline constexpr int kInstanceConnectionCap = 64;
+inline constexpr int kInstanceRelistenMs = 1000;
 
 // VYN_QT_HOME when not empty, else the default folder in the user's data
 // folder, else empty. Nothing is created or normalised.

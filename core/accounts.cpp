@@ -6,6 +6,7 @@
 // home has no accounts.
 
 #include "dispatcher.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ Outcome accounts(CoreState &state, const QJsonObject &)
     const QJsonObject file = JsonFile::read(path, &readable);
     const QJsonValue list = file.value(QLatin1String("accounts"));
     if (!readable || !(list.isArray() || list.isUndefined()))
-        return Outcome::fail(QStringLiteral("The account list %1 cannot be read").arg(QDir::toNativeSeparators(path)));
+        return Outcome::fail(CoreMessage::unreadableFile(path));
 
     // Only what the account list shows leaves the core: whatever else a record
     // holds (tokens of a sign-in among it) stays in the file.

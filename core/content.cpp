@@ -3,6 +3,7 @@
 
 #include "dispatcher.h"
 #include "library.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ bool copyInto(const QString &source, const QString &target, QString *error)
     QFile in(source);
     QSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot import %1").arg(QDir::toNativeSeparators(source));
+        *error = CoreMessage::unreadableFile(source);
         return false;
     }
     while (!in.atEnd()) {
@@ -131,7 +132,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
     for (const QJsonValue &path : args.value(QLatin1String("paths")).toArray()) {
         const QFileInfo file(path.toString());
         if (!file.isFile())
-            return Outcome::fail(QStringLiteral("There is no file %1").arg(QDir::toNativeSeparators(path.toString())));
+            return Outcome::fail(CoreMessage::unreadableFile(path.toString()));
         if (!file.fileName().endsWith(kind->suffix, Qt::CaseInsensitive))
             return Outcome::fail(QStringLiteral("%1 is not a %2 file").arg(file.fileName(), kind->suffix));
         sources.append(file.absoluteFilePath());

@@ -2,6 +2,7 @@
 
 #include "dispatcher.h"
 #include "library.h"
+#include "messages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -294,8 +295,12 @@ QString Library::instanceFolder(const CoreState &state, const QString &id, QStri
 {
     // The id names a folder: it must not reach outside the library.
     const QString folder = state.instancesPath() + u'/' + id;
-    if (!plainName(id) || !QFileInfo(folder + u'/' + RecordName).isFile()) {
-        *error = QStringLiteral("There is no instance \"%1\"").arg(id);
+    if (!plainName(id)) {
+        *error = CoreMessage::refusedPath(id);
+        return {};
+    }
+    if (!QFileInfo(folder + u'/' + RecordName).isFile()) {
+        *error = CoreMessage::noInstance(id);
         return {};
     }
     return folder;

@@ -3,6 +3,7 @@
 // answers every other address with an error, so the interface shows its placeholder.
 
 #include "dispatcher.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,9 @@ Outcome picture(CoreState &state, const QJsonObject &args)
     const QString path = url.path(QUrl::FullyDecoded);
     const QString local = QDir::cleanPath(root + u'/' + url.host() + u'/' + path);
     const bool inside = local.startsWith(root + u'/' + url.host() + u'/') && !path.contains(QLatin1String(".."));
-    if (!inside || !QFileInfo(local).isFile())
+    if (!inside)
+        return Outcome::fail(CoreMessage::refusedPath(address));
+    if (!QFileInfo(local).isFile())
         return Outcome::fail(QStringLiteral("This picture is not available offline: %1").arg(address));
     return Outcome::ok(QUrl::fromLocalFile(local).toString());
 }

@@ -4,6 +4,7 @@
 // answered with an error, so the interface shows the default skin.
 
 #include "dispatcher.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ Outcome skin(CoreState &state, const QJsonObject &args)
 
     QFile file(found.filePath());
     if (found.size() > MaxSkinBytes || !file.open(QIODevice::ReadOnly))
-        return Outcome::fail(QStringLiteral("Cannot read the skin %1").arg(QDir::toNativeSeparators(found.filePath())));
+        return Outcome::fail(CoreMessage::unreadableFile(found.filePath()));
     const QByteArray bytes = file.read(MaxSkinBytes + 1);
     const QSize size = pngSize(bytes);
     // 64 × 32 is the old layout, without a second layer and without slim arms.

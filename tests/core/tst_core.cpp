@@ -365,6 +365,65 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromBase64(data.mid(prefix.size()).toLatin1()), bytes);
     }
 
+    // The core's own failures go out coded, for the interface to translate:
+    // every key has its text in each shipped language.
+    void ownFailuresAreCoded_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // the one value, by name=text; a path value is given from the home
+        const QString missing = m_home.filePath(QStringLiteral("picked/gone.jar"));
+        QTest::newRow("unknown instance") << QStringLiteral("minecraft") << QStringLiteral("files")
+                                          << QJsonObject{{QStringLiteral("id"), QStringLiteral("stray")}}
+                                          << QStringLiteral("message.core.noInstance") << QStringLiteral("id=stray");
+        QTest::newRow("instance outside the library")
+            << QStringLiteral("minecraft") << QStringLiteral("files") << QJsonObject{{QStringLiteral("id"), QStringLiteral("../alpha")}}
+            << QStringLiteral("message.core.refusedPath") << QStringLiteral("path=../alpha");
+        QTest::newRow("picture outside its folder")
+            << QStringLiteral("minecraft") << QStringLiteral("icon")
+            << QJsonObject{{QStringLiteral("url"), QStringLiteral("https://cdn.example.org/%2e%2e/settings.json")}}
+            << QStringLiteral("message.core.refusedPath") << QStringLiteral("path=https://cdn.example.org/%2e%2e/settings.json");
+        QTest::newRow("unreadable account list") << QStringLiteral("minecraft") << QStringLiteral("accounts") << QJsonObject()
+                                                 << QStringLiteral("message.core.unreadableFile")
+                                                 << QStringLiteral("path=") + m_home.filePath(QStringLiteral("accounts.json"));
+        QTest::newRow("file to import missing")
+            << QStringLiteral("minecraft") << QStringLiteral("import_files")
+            << QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("kind"), QStringLiteral("mod")},
+                           {QStringLiteral("paths"), QJsonArray{missing}}}
+            << QStringLiteral("message.core.unreadableFile") << QStringLiteral("path=") + missing;
+    }
+
+    void ownFailuresAreCoded()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeFile(m_home.filePath(QStringLiteral("instances/alpha/instance.json")), "{}");
+        writeFile(m_home.filePath(QStringLiteral("accounts.json")), R"({"accounts": )");
+        Run run = start(m_home.path());
+        const BridgeRecorder::Reply reply = run.mc(command, action, args);
+        const QString prefix = QStringLiteral("VYN_MESSAGE ");
+        QVERIFY2(reply.error.startsWith(prefix), qPrintable(reply.error));
+        const QJsonObject message = QJsonDocument::fromJson(reply.error.mid(prefix.size()).toUtf8()).object();
+        QCOMPARE(message.value(QLatin1String("key")).toString(), key);
+        const QJsonObject values = message.value(QLatin1String("values")).toObject();
+        QCOMPARE(values.size(), 1);
+        const QString name = value.section(u'=', 0, 0);
+        QCOMPARE(values.value(name).toString(), value.section(u'=', 1));
+
+        for (const QString language : {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")}) {
+            QString text;
+            const QDir fragments(QStringLiteral(VYN_SOURCE_DIR "/assets/translations/") + language);
+            for (const QString &fragment : fragments.entryList({QStringLiteral("*.json")}, QDir::Files))
+                text += readObject(fragments.filePath(fragment)).value(key).toString();
+            QVERIFY2(text.contains(u'{' + name + u'}'), qPrintable(language + u' ' + key));
+        }
+    }
+
     void scenario()
     {
         const QString path = m_home.filePath(QStringLiteral("scenario.json"));

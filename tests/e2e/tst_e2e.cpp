@@ -4,6 +4,9 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -50,6 +53,110 @@ QStringList interfaceWarnings(const QString &log)
             warnings.append(line);
     }
     return warnings;
+}
+
+// A quiet window: no intro, no first-run dialog, a still background.
+void writeSettings(const QString &home, const QString &language)
+{
+    QFile file(home + u"/settings.json"_s);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, language}, {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, true}, {"background"_L1, u"off"_s},
+                                             {"motion"_L1, false}})
+                       .toJson());
+    }
+}
+
+// The core fails "accounts" with the text.
+void failAccounts(LauncherRun &run, const QString &error)
+{
+    const QString path = run.home() + u"/scenario.json"_s;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        const QJsonObject rule{{"command"_L1, u"minecraft"_s}, {"action"_L1, u"accounts"_s}, {"error"_L1, error}};
+        file.write(QJsonDocument(QJsonObject{{"commands"_L1, QJsonArray{rule}}}).toJson());
+    }
+    run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+    run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, path);
+}
+
+// A text of the catalogue that ships beside the launcher.
+QString shippedText(const QString &language, const QString &key)
+{
+    const QString path = QFileInfo(QStringLiteral(VYN_LAUNCHER_PATH)).absolutePath() + u"/assets/translations/"_s
+        + language + u".json"_s;
+    return QJsonDocument::fromJson(readFile(path)).object().value(key).toString();
+}
+
+// The error banner's place at the top of the window.
+QImage bannerArea(const QImage &window)
+{
+    const int width = qMin(700, window.width() - 50);
+    return window.copy((window.width() - width) / 2, 52, width, 70);
+}
+
+bool plain(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Pixels that differ more than the rasteriser's rounding between two runs
+// (a step or two in a channel at the edge of a glyph).
+int distinctPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int distinct = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 16 || qAbs(qGreen(p) - qGreen(q)) > 16 || qAbs(qBlue(p) - qBlue(q)) > 16)
+                ++distinct;
+        }
+    }
+    return distinct;
+}
+
+// The banner once it shows and has stopped changing; null when it did not in time.
+QImage settledBanner(LauncherRun &run, quint32 window)
+{
+    QImage last;
+    int same = 0;
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
+        const QImage shot = X11Windows::grab(window);
+        const QImage banner = shot.isNull() ? QImage() : bannerArea(shot);
+        same = !banner.isNull() && !plain(banner) && distinctPixels(banner, last) == 0 ? same + 1 : 0;
+        if (same >= 3)
+            return banner;
+        last = banner;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// One start of the launcher until its banner settles; the window is closed after.
+QImage bannerOfRun(LauncherRun &run, const QString &language, QStringList *warnings)
+{
+    QFile::remove(run.logPath());
+    writeSettings(run.home(), language);
+    run.start();
+    const quint32 window = waitForWindow(run);
+    const QImage banner = window ? settledBanner(run, window) : QImage();
+    if (window)
+        X11Windows::close(window);
+    if (!run.finish() || run.exitCode() != 0)
+        return {};
+    *warnings = interfaceWarnings(run.log());
+    return banner;
 }
 
 void useLocale(LauncherRun &run, const QString &name)
@@ -110,6 +217,53 @@ private Q_SLOTS:
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(readFile(run.home() + u"/settings.json"_s), saved);
+    }
+
+    // A coded failure from the core shows in the banner as the text of the
+    // user's language: the very pixels of a run whose core sent that text plainly.
+    void codedErrorsTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("scripted"); // by a scenario rule, else by the core's own failure
+        QTest::newRow("en, scenario rule") << u"en"_s << true;
+        QTest::newRow("uk, unreadable account list") << u"uk"_s << false;
+    }
+    void codedErrorsTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, scripted);
+        LauncherRun run;
+        QString expected;
+        if (scripted) {
+            failAccounts(run, uR"(VYN_MESSAGE {"key":"message.core.noInstance","values":{"id":"Alpha"}})"_s);
+            expected = shippedText(language, u"message.core.noInstance"_s).replace(u"{id}"_s, u"Alpha"_s);
+        } else {
+            QFile accounts(run.home() + u"/accounts.json"_s);
+            QVERIFY(accounts.open(QIODevice::WriteOnly));
+            accounts.write(R"({"accounts": )");
+            accounts.close();
+            expected = shippedText(language, u"message.core.unreadableFile"_s).replace(u"{path}"_s, accounts.fileName());
+        }
+        QVERIFY(!expected.isEmpty() && !expected.contains(u'{'));
+        QStringList warnings;
+        const QImage coded = bannerOfRun(run, language, &warnings);
+        QVERIFY2(!coded.isNull(), qPrintable(run.log()));
+        QCOMPARE(warnings, QStringList());
+
+        failAccounts(run, expected);
+        const QImage reference = bannerOfRun(run, language, &warnings);
+        QVERIFY2(!reference.isNull(), qPrintable(run.log()));
+        const int differing = distinctPixels(coded, reference);
+        if (differing != 0) {
+            coded.save(u"banner-coded-"_s + language + u".png"_s);
+            reference.save(u"banner-reference-"_s + language + u".png"_s);
+            QFAIL(qPrintable(u"the banner does not show the translated text: %1 pixels differ"_s.arg(differing)));
+        }
+        // The comparison sees the text: another text shows otherwise.
+        if (scripted) {
+            failAccounts(run, expected + u" (2)"_s);
+            QVERIFY(distinctPixels(bannerOfRun(run, language, &warnings), reference) > 50);
+        }
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

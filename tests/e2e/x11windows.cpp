@@ -112,6 +112,29 @@ bool close(quint32 id)
     return error == nullptr;
 }
 
+QImage grab(quint32 id)
+{
+    const Connection connection;
+    if (!connection.ok())
+        return {};
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection.handle, xcb_get_geometry(connection.handle, id), nullptr), &std::free);
+    if (!geometry || geometry->depth != 24)
+        return {};
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(connection.handle,
+                            xcb_get_image(connection.handle, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width,
+                                          geometry->height, ~0u),
+                            nullptr),
+        &std::free);
+    const int width = geometry->width;
+    const int height = geometry->height;
+    if (!image || xcb_get_image_data_length(image.get()) < width * height * 4)
+        return {};
+    // A 24-bit visual comes as 32 bits a pixel, blue first: the layout of RGB32.
+    return QImage(xcb_get_image_data(image.get()), width, height, width * 4, QImage::Format_RGB32).copy();
+}
+
 } // namespace X11Windows
 #else
 namespace X11Windows {
@@ -129,6 +152,11 @@ QList<Window> shownOf(qint64)
 bool close(quint32)
 {
     return false;
+}
+
+QImage grab(quint32)
+{
+    return {};
 }
 
 } // namespace X11Windows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -19,5 +20,7 @@ bool available();
 QList<Window> shownOf(qint64 pid);
 // Asks the window to close as the window manager does when the user closes it.
 bool close(quint32 id);
+// What the window shows on the display now; null when it cannot be read.
+QImage grab(quint32 id);
 
 } // namespace X11Windows

@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -313,6 +317,42 @@ private Q_SLOTS:
         QVERIFY(later.finish(15000));
         QCOMPARE(later.exitCode(), 0);
         QVERIFY(closeNormally(next));
+    }
+
+    // A flood of connections that hold on, more than the running instance may
+    // open descriptors: it keeps listening, and a later start hands over.
+    void floodOfConnections()
+    {
+        LauncherRun first;
+        first.start();
+        QVERIFY(waitUntilListening(first, first.home()));
+        const pid_t pid = pid_t(first.process().processId());
+        const int open = QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+        QVERIFY(open > 0);
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
+        limit.rlim_cur = rlim_t(open + 2 * kInstanceConnectionCap);
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+        const QString name = instancePaths(first.home()).socketName;
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (rlim_t i = 0; i < limit.rlim_cur + kInstanceConnectionCap; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            clients.back()->connectToServer(name);
+        }
+        // Those over the cap are closed at once, the others at their deadline.
+        QVERIFY(QTest::qWaitFor([&]() {
+            return std::all_of(clients.cbegin(), clients.cend(),
+                               [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
+        }, 30000));
+        QCOMPARE(first.process().state(), QProcess::Running);
+
+        LauncherRun second;
+        second.environment().insert(u"VYN_QT_HOME"_s, first.home());
+        second.start();
+        QVERIFY(second.finish(15000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(closeNormally(first));
     }
 
     // Two homes that differ only in letter case share a socket name here, but

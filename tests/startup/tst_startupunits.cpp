@@ -10,12 +10,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 const QString kPrefix = QStringLiteral("vyn-launcher://theme?data=");
@@ -30,6 +36,43 @@ bool writeFile(const QString &path, const QByteArray &content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The process's descriptor table full but for one slot, under a lowered soft
+// limit; all given back at the end of the scope.
+class DescriptorsExhausted
+{
+public:
+    DescriptorsExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        int highest = 0;
+        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            highest = qMax(highest, entry.toInt());
+        const rlimit lowered{rlim_t(highest + 16), m_saved.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+            m_fillers.append(fd);
+        if (!m_fillers.isEmpty())
+            ::close(m_fillers.takeLast());
+    }
+    ~DescriptorsExhausted()
+    {
+        for (const int fd : std::as_const(m_fillers))
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    bool full() const { return m_fillers.size() > 0; }
+
+private:
+    rlimit m_saved{};
+    QList<int> m_fillers;
+};
+
+QStringList g_messages;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
 }
 } // namespace
 
@@ -188,6 +231,51 @@ private Q_SLOTS:
         qunsetenv("VYN_QT_HOME");
         qunsetenv("XDG_DATA_HOME");
         qputenv("HOME", savedHome);
+    }
+
+    // Out of descriptors, the server cannot accept and Qt closes it and removes
+    // its socket; the channel listens again on the same name and, once
+    // descriptors are back, answers as before.
+    void channelListensAgain()
+    {
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("VYN_QT_HOME");
+        qputenv("VYN_QT_HOME", home.path().toUtf8());
+        InstanceServer server;
+        int shown = 0;
+        server.onShow = [&shown]() { ++shown; };
+        QCOMPARE(claimSingleInstance(server, QString()), 0);
+        qputenv("VYN_QT_HOME", savedHome);
+
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        const auto logged = [](const QString &text) {
+            return std::any_of(g_messages.cbegin(), g_messages.cend(), [&text](const QString &m) { return m.contains(text); });
+        };
+        {
+            DescriptorsExhausted exhausted;
+            QLocalSocket refused; // takes the last slot, so that the server's accept fails
+            refused.connectToServer(server.socketName);
+            const bool lost = QTest::qWaitFor([&]() { return logged(QStringLiteral("Single-instance channel lost")); }, 5000);
+            qInstallMessageHandler(previous);
+            QVERIFY(exhausted.full());
+            QVERIFY2(lost, qPrintable(g_messages.join(u'\n')));
+            qInstallMessageHandler(recordMessage);
+        }
+        const bool again = QTest::qWaitFor([&]() { return logged(QStringLiteral("listening again on its name")); }, 5000);
+        qInstallMessageHandler(previous);
+        QVERIFY2(again, qPrintable(g_messages.join(u'\n')));
+        QVERIFY(server.server.isListening());
+
+        QLocalSocket client;
+        QByteArray answer;
+        connect(&client, &QLocalSocket::readyRead, this, [&]() { answer += client.readAll(); });
+        client.connectToServer(server.socketName);
+        QVERIFY(client.waitForConnected(2000));
+        client.write("show\n");
+        client.flush();
+        QTRY_COMPARE(answer, QByteArray("ok\n"));
+        QCOMPARE(shown, 1);
     }
 
     void themeHandOver_data()

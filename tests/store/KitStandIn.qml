@@ -1,8 +1,9 @@
 import QtQml
-import "MessagesStandIn.js" as MessagesStandIn
+import "qrc:/qt/qml/VynLauncher/qml/Messages.js" as Messages
 
-// Stand-ins for the control kit's theme and motion singletons and its message
-// texts, in the shape the store expects of them.
+// Stand-ins for the control kit's theme and motion singletons, in the shape the
+// store expects of them, so that tests can watch what the store hands them. The
+// message texts are the kit's own library: it keeps no state to stand in for.
 QtObject {
     id: kit
 
@@ -14,5 +15,5 @@ QtObject {
     readonly property QtObject motion: QtObject {
         property bool enabled: true
     }
-    readonly property var messages: MessagesStandIn
+    readonly property var messages: Messages
 }

@@ -125,6 +125,63 @@ TestCase {
         verify(!store.busy)
     }
 
+    // A page sets `busy` and sends only in a later turn (after a picker's own
+    // event loop): its handler-less request still belongs to its flow.
+    function test_laterTurnRequestOwnsBusy() {
+        store.busy = true
+        wait(0)
+        const own = store.mc("import_files", { id: "i1" })
+        core.reply(own, null, "import failed")
+        compare(store.error, "import failed")
+        verify(!store.busy)
+    }
+
+    // The flow's late request and a background one fail in either order:
+    // busy never outlives the flow's last request in flight.
+    function test_laterTurnFlowAndBackground_data() {
+        return [
+            { tag: "background fails first", ownFails: true },
+            { tag: "own answered first", ownFails: false },
+        ]
+    }
+
+    function test_laterTurnFlowAndBackground(data) {
+        const background = store.mc("stats", { id: "i1" })
+        store.busy = true
+        wait(0)
+        const own = store.mc("import_files", { id: "i1" }, () => {})
+        if (data.ownFails) {
+            core.reply(background, null, "stats failed")
+            compare(store.error, "stats failed")
+            verify(store.busy)
+            core.reply(own, null, "import failed")
+            compare(store.error, "import failed")
+        } else {
+            // The page's success handler keeps busy for work of its own; a
+            // later background failure finds nothing of the flow in flight.
+            core.reply(own, [])
+            verify(store.busy)
+            core.reply(background, null, "stats failed")
+            compare(store.error, "stats failed")
+        }
+        verify(!store.busy)
+    }
+
+    // A request that handles its own failure leaves busy to its page; it does
+    // not join a later turn's flow, so a handler-less one sent after it does.
+    function test_laterTurnHandledRequestStaysOutOfFlow() {
+        store.busy = true
+        wait(0)
+        let failure = ""
+        const handled = store.mc("files", { id: "i1" }, () => {}, m => { failure = m })
+        const own = store.mc("import_files", { id: "i1" })
+        core.reply(handled, null, "files failed")
+        compare(failure, "files failed")
+        verify(store.busy)
+        core.reply(own, null, "import failed")
+        verify(!store.busy)
+    }
+
     function test_oldFlowCannotReleaseNewOne() {
         store.busy = true
         const old = store.request("old")

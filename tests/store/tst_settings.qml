@@ -153,6 +153,33 @@ TestCase {
         compare(writes()[1].args.settings.accent, "red")
     }
 
+    // A page's callback that throws: the job behind it is still written, and
+    // the exception reaches the log.
+    function test_throwingCallbackKeepsWriting_data() {
+        return [
+            { tag: "done throws", error: "" },
+            { tag: "fail throws", error: "disk full" },
+        ]
+    }
+
+    function test_throwingCallbackKeepsWriting(data) {
+        Fixture.answerContext({ settings: loaded })
+        let later = null
+        const boom = () => { throw new Error("page callback broke") }
+        store.saveSettings({ theme: "light" }, boom, boom)
+        store.saveSettings({ accent: "red" }, s => { later = s.accent })
+        ignoreWarning(/page callback broke/)
+        const call = writes()[0]
+        core.reply(call.id, data.error ? null : Object.assign({}, call.args.settings), data.error)
+        compare(writes().length, 2)
+        verify(store.settingsSaving)
+        compare(writes()[1].args.settings.accent, "red")
+        confirm()
+        compare(later, "red")
+        verify(!store.settingsSaving)
+        compare(store.settingsQueue.length, 0)
+    }
+
     function test_emptySaveWaitsForEarlierOnes() {
         Fixture.answerContext({ settings: loaded })
         const order = []

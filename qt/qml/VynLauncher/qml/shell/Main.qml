@@ -11,6 +11,7 @@ import "StoreLibrary.js" as Library
 import "StoreSelection.js" as Selection
 import "StoreOrder.js" as Order
 import "StoreDisplay.js" as Display
+import "Messages.js" as Messages
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -43,14 +44,10 @@ ApplicationWindow {
     readonly property StoreHost hostEnv: StoreHost {}
     property bool closedForGood: false
 
-    // The control kit's theme and motion singletons and its message-text library,
-    // reached through the module import. One the module does not have reads as
-    // null and the store goes on without it.
-    property var kit: ({
-        theme: typeof UiTheme === "undefined" ? null : UiTheme,
-        motion: typeof UiMotion === "undefined" ? null : UiMotion,
-        messages: typeof Messages === "undefined" ? null : Messages
-    })
+    // The control kit's theme and motion singletons and its message-text library;
+    // the module always ships them, so a missing one is a wiring fault that must
+    // fail at load rather than read as nothing.
+    property var kit: ({ theme: UiTheme, motion: UiMotion, messages: Messages })
 
     // Requests and core routing.
     property string error: ""
@@ -380,7 +377,6 @@ ApplicationWindow {
 
     Binding {
         target: win.kit.motion
-        when: win.kit.motion !== null
         property: "enabled"
         value: SettingsStore.motionAllowed(win)
     }

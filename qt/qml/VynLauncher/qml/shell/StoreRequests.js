@@ -31,8 +31,7 @@ function translate(store, key) {
 
 // A coded core message becomes its translated text; anything else passes through.
 function prepare(store, value) {
-    const messages = store.kit ? store.kit.messages : null
-    return messages ? messages.text(value, store.t) : value
+    return store.kit.messages.text(value, store.t)
 }
 
 function translateProgress(store, payload) {
@@ -49,11 +48,15 @@ function translateProgress(store, payload) {
 }
 
 // Busy ownership. `busy` is one window-wide flag that pages set and clear
-// themselves; a failure without a handler may clear it only for the flow that
-// set it. A flow begins when `busy` turns true; the requests sent in that same
-// turn, and those sent from the handlers of the flow's own requests, belong to
-// it. Everything else (a refresh that was already under way, a timer, another
-// page) is background and leaves the flag alone.
+// themselves; a failure without a handler clears it for the flow that set it.
+// A flow begins when `busy` turns true; it owns the requests sent in that same
+// turn, those sent from the handlers of its own requests, and one without a
+// failure handler sent later while it has nothing in flight (a page that set
+// `busy` and sends after a picker's own event loop, say). Everything else (a
+// refresh already under way, a timer, another page) is background and leaves
+// the flag alone while the flow waits for a request of its own; once the flow
+// has nothing in flight, no answer of its own would ever clear it, so any
+// failure that reaches the window does.
 function busyChanged(store) {
     if (store.busy) {
         store.busyFlow += 1
@@ -68,8 +71,26 @@ function releaseBusyClaim(store) {
     store.busyClaim = 0
 }
 
-function currentFlow(store) {
-    return store.busy && store.busyClaim === store.busyFlow ? store.busyFlow : 0
+function claimOpen(store) {
+    return store.busy && store.busyClaim === store.busyFlow
+}
+
+// Whether a request of the current flow is still waiting for its answer.
+function flowInFlight(store) {
+    for (const id in store.callbacks) {
+        const entry = store.callbacks[id]
+        if (typeof entry !== "function" && entry.flow === store.busyFlow)
+            return true
+    }
+    return false
+}
+
+function flowOf(store, handled) {
+    if (!store.busy)
+        return 0
+    if (claimOpen(store) || (!handled && !flowInFlight(store)))
+        return store.busyFlow
+    return 0
 }
 
 function ownsBusy(store, entry) {
@@ -77,8 +98,10 @@ function ownsBusy(store, entry) {
         && entry.flow !== 0 && entry.flow === store.busyFlow
 }
 
+// A failure that reached the window: the flow's own ends it, and so does any
+// other once the flow's opening turn is over and nothing of it is in flight.
 function releaseBusy(store, entry) {
-    if (ownsBusy(store, entry))
+    if (ownsBusy(store, entry) || (store.busy && !claimOpen(store) && !flowInFlight(store)))
         store.busy = false
 }
 
@@ -103,7 +126,7 @@ function request(store, command, args, callback, onError, onRetry) {
     const id = bridge.invoke(command, args || {})
     const entry = {
         done: typeof callback === "function" ? callback : noop,
-        flow: currentFlow(store),
+        flow: flowOf(store, typeof onError === "function"),
         retry: function () {
             if (typeof onRetry === "function" && onRetry() === false)
                 return false

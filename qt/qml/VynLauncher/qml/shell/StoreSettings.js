@@ -78,13 +78,18 @@ function pump(store) {
     const job = queue.shift()
     store.settingsQueue = queue
 
-    const failed = function (message) {
+    // The next job goes out whatever the page's callback does; an exception it
+    // throws still travels on and is reported in the log.
+    const finish = function (callback, argument) {
         store.settingsSaving = false
-        if (job.fail)
-            job.fail(message)
-        else
-            store.error = String(message)
-        pump(store)
+        try {
+            callback(argument)
+        } finally {
+            pump(store)
+        }
+    }
+    const failed = function (message) {
+        finish(job.fail || function (text) { store.error = String(text) }, message)
     }
     store.request("save_settings", { settings: merged(store.settings, job) }, function (value) {
         // Only an object can stand for the settings; anything else did not save.
@@ -94,18 +99,13 @@ function pump(store) {
         }
         store.settings = value
         configureLocale(store, value)
-        store.settingsSaving = false
-        if (job.done)
-            job.done(value)
-        pump(store)
+        finish(job.done || function () {}, value)
     }, failed)
 }
 
 // Every new settings object goes on to the services that follow it.
 function propagate(store) {
-    const theme = store.kit ? store.kit.theme : null
-    if (theme)
-        theme.settings = store.settings
+    store.kit.theme.settings = store.settings
     const host = store.hostEnv.windowHost
     if (host)
         host.configure(store.settings)
@@ -120,8 +120,7 @@ function propagate(store) {
 
 // Motion runs unless the appearance switches it off or the system asks for less.
 function motionAllowed(store) {
-    const theme = store.kit ? store.kit.theme : null
-    const appearance = theme && isMap(theme.appearance) ? theme.appearance : store.settings
+    const appearance = isMap(store.kit.theme.appearance) ? store.kit.theme.appearance : store.settings
     const reduced = store.hostEnv.motion ? store.hostEnv.motion.reduced === true : false
     return !(isMap(appearance) && appearance.motion === false) && !reduced
 }
