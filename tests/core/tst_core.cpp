@@ -415,7 +415,7 @@ private Q_SLOTS:
         const QString name = value.section(u'=', 0, 0);
         QCOMPARE(values.value(name).toString(), value.section(u'=', 1));
 
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")}) {
             QString text;
             const QDir fragments(QStringLiteral(VYN_SOURCE_DIR "/assets/translations/") + language);
             for (const QString &fragment : fragments.entryList({QStringLiteral("*.json")}, QDir::Files))
