@@ -81,6 +81,8 @@ check "no folder at all" "$work/absent" http://deb.debian.org/debian
 # A root build whose mmdebstrap fails ends set-up with a line naming it.
 if [ "$(id -u)" != 0 ]; then
   echo "SKIP   : setup/mmdebstrap fails: building a root needs root"
+elif ! command -v apt-get >/dev/null; then
+  echo "SKIP   : setup/mmdebstrap fails: building a root needs apt"
 else
   mkdir -p "$work/bin" "$work/cache"
   printf '#!/bin/sh\necho "mmdebstrap: no network" >&2\nexit 1\n' >"$work/bin/mmdebstrap"
