@@ -254,7 +254,7 @@ TestCase {
         openPalette()
         compare(palette.entries.length, 10008)
         const list = Fixture.byName(palette.contentItem, "command-list")
-        const alive = () => list.contentItem.children.filter(i => i.visible && i.height === 52).length
+        const alive = () => list.contentItem.children.filter(i => i.height === 52).length
         verify(alive() <= 15, alive() + " rows alive")
         for (let i = 0; i < 30; ++i)
             key(Qt.Key_Down)

@@ -2,8 +2,9 @@ import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
 
-// From the core's readiness to the loaded library: the context, the intro, the
-// start-up requests, theme links, visibility and the close request.
+// From the core's readiness to the loaded library: the context, the start-up
+// requests, theme links, visibility and the close request. The intro's part in
+// the start-up is tested with the intro itself.
 TestCase {
     name: "StoreStartup"
 

@@ -226,21 +226,23 @@ VynDialog {
                 boundsBehavior: Flickable.StopAtBounds
                 highlightFollowsCurrentItem: false
                 keyNavigationEnabled: false
-                // Two rows kept beyond each edge: a large library never has
+                // One row kept beyond each edge: a large library never has
                 // more than a screenful of buttons alive.
-                cacheBuffer: 116
-                model: root.entries
+                cacheBuffer: 58
+                // A count, not the array: handing the view the array would copy
+                // every entry into it on each keystroke.
+                model: root.entries.length
                 ScrollBar.vertical: ScrollBar {}
                 Keys.onReturnPressed: root.choose(currentIndex)
                 Keys.onEnterPressed: root.choose(currentIndex)
 
                 delegate: VynButton {
                     required property int index
-                    required property var modelData
+                    readonly property var entry: root.entries[index] || ({})
                     width: ListView.view.width
                     height: 52
-                    glyph: modelData.icon
-                    text: modelData.label
+                    glyph: entry.icon || ""
+                    text: entry.label || ""
                     maximumTextWidth: Math.max(0, width - 100)
                     selected: index === list.currentIndex
                     focusPolicy: Qt.NoFocus
