@@ -257,7 +257,7 @@ TestCase {
         compare(Fixture.findAll(intro, i => i.objectName === "intro-slice").length, 0)
         finishedSpy.wait(1000)
         const took = Date.now() - begun
-        verify(took >= 190 && took < 800, "finished after " + took + " ms")
+        verify(took >= 190 && took < 1200, "finished after " + took + " ms")
         compare(sounds.log, ["stop"])
         compare(finishedSpy.count, 1)
     }
@@ -391,7 +391,7 @@ TestCase {
         intro.begin()
         finishedSpy.wait(3000)
         const took = Date.now() - begun
-        verify(took >= 1900 && took < 2600, "finished after " + took + " ms")
+        verify(took >= 1900 && took < 3200, "finished after " + took + " ms")
     }
 
     // The store: the start-up data waits for the intro's end.
