@@ -2,22 +2,13 @@ import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
 
-// From the core's readiness to the loaded library: the context, the intro, the
-// start-up requests, theme links, visibility and the close request.
+// From the core's readiness to the loaded library: the context, the start-up
+// requests, theme links, visibility and the close request. The intro's part in
+// the start-up is tested with the intro itself.
 TestCase {
     name: "StoreStartup"
 
     KitStandIn { id: kit }
-
-    Component {
-        id: introComponent
-        QtObject {
-            signal finished()
-            property bool visible: false
-            property int begun: 0
-            function begin() { begun += 1; visible = true }
-        }
-    }
 
     Component {
         id: pageComponent
@@ -129,49 +120,6 @@ TestCase {
         verify(store.visible)
         wait(0)
         compare(Fixture.invokes(), ["invoke:context"])
-    }
-
-    function test_introWaitsForMotion() {
-        const intro = introComponent.createObject(null)
-        store = Fixture.createStore(kit)
-        store.launcherIntro = intro
-        motionPreferences.ready = false
-        Fixture.answerContext({ settings: { language: "en", onboardingComplete: true } })
-        wait(0)
-        compare(intro.begun, 0)
-        verify(!store.startupStarted)
-
-        motionPreferences.ready = true
-        compare(intro.begun, 1)
-        verify(store.startupAnimating)
-        wait(0)
-        compare(Fixture.calls("minecraft", "list").length, 0)
-
-        intro.visible = false
-        intro.finished()
-        verify(store.introFinished)
-        tryCompare(store, "startupDataStarted", true)
-        compare(Fixture.calls("minecraft", "list").length, 1)
-
-        store.replayIntro()
-        compare(intro.begun, 2)
-        intro.finished()
-        wait(0)
-        compare(Fixture.calls("minecraft", "list").length, 1)
-        store.launcherIntro = null
-        intro.destroy()
-    }
-
-    function test_introOffDoesNotWaitForMotion() {
-        const intro = introComponent.createObject(null)
-        store = Fixture.createStore(kit)
-        store.launcherIntro = intro
-        motionPreferences.ready = false
-        Fixture.answerContext({ settings: { intro: false, onboardingComplete: true } })
-        tryCompare(store, "startupDataStarted", true)
-        compare(intro.begun, 0)
-        store.launcherIntro = null
-        intro.destroy()
     }
 
     function test_firstRun_data() {

@@ -31,11 +31,11 @@ Item {
         onActivated: Navigation.endSelection(keys.store)
     }
 
-    // The command palette opens here once it is part of the window.
     Shortcut {
         id: commandPalette
         sequence: "Ctrl+K"
         enabled: Navigation.paletteEnabled(keys.store)
+        onActivated: keys.store.showCommandPalette()
     }
 
     Shortcut {

@@ -1,7 +1,9 @@
 # The main window's frame: title bar, rail, backdrop, modal blur, error banner,
-# resize edges, shortcuts and the friend counters shown on the title bar.
+# resize edges, shortcuts, the command palette and the friend counters shown
+# on the title bar.
 set(AREA_QML
     CaptionButton.qml
+    CommandPalette.qml
     ErrorBanner.qml
     FriendNotifications.qml
     LauncherBackdrop.qml

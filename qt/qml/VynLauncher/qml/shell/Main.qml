@@ -100,6 +100,11 @@ ApplicationWindow {
     }
     readonly property real workAreaBottom: undoNotice && undoNotice.visible ? undoNotice.y - 12 : lowerDockTop
     readonly property FriendNotifications friendNotifications: FriendNotifications { store: win }
+    // The intro covers the window above every page and dialog while it plays.
+    readonly property LauncherIntro launcherIntro: LauncherIntro {
+        parent: win.overlayLayer
+        store: win
+    }
 
     // The library and the instance page.
     property var instances: []
@@ -203,7 +208,6 @@ ApplicationWindow {
     property var skinCallbacks: Object.create(null)
 
     // Places of surfaces and services that plug into the store; empty until they exist.
-    property var launcherIntro: null
     property var vynSession: null
     property var vynMode: null
     property var communityStats: null
@@ -348,6 +352,20 @@ ApplicationWindow {
         store: win
     }
 
+    // The command palette: created by the first Ctrl+K and kept for the run.
+    SurfaceLoader {
+        id: commandPaletteLoader
+        store: win
+        componentName: "CommandPalette.qml"
+    }
+
+    function showCommandPalette() {
+        commandPaletteLoader.active = true
+        const palette = commandPaletteLoader.item
+        if (palette)
+            palette.show()
+    }
+
     // Keeps frames coming while a capture waits for the screen to settle.
     Timer {
         interval: 16
@@ -371,7 +389,6 @@ ApplicationWindow {
 
     Connections {
         target: win.launcherIntro
-        ignoreUnknownSignals: true
         function onFinished() { Startup.introEnded(win) }
     }
 

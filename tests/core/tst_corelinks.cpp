@@ -1,0 +1,101 @@
+#include "bridge.h"
+#include "bridgerecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// "open_link": the core opens only its own fixed https pages, by id.
+class CoreLinksTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    using Variables = QList<std::pair<const char *, QByteArray>>;
+
+    struct Run
+    {
+        std::unique_ptr<Bridge> bridge;
+        std::unique_ptr<BridgeRecorder> recorder;
+    };
+
+    Run start(const Variables &variables)
+    {
+        const Variables all = Variables{{"VYN_QT_HOME", m_home.path().toUtf8()}} + variables;
+        QList<std::pair<const char *, QByteArray>> saved;
+        for (const auto &[name, value] : all) {
+            saved.append({name, qgetenv(name)});
+            qputenv(name, value);
+        }
+        Run run;
+        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
+        for (const auto &[name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
+        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
+            qWarning("the core did not get ready");
+        return run;
+    }
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void targets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("guide") << QStringLiteral("guide") << true;
+        QTest::newRow("buy") << QStringLiteral("minecraft-buy") << true;
+        QTest::newRow("discord") << QStringLiteral("discord") << true;
+        QTest::newRow("eula") << QStringLiteral("minecraft-eula") << true;
+        QTest::newRow("an address") << QStringLiteral("https://example.org/") << false;
+        QTest::newRow("a file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    // In test mode the id is validated and nothing is started.
+    void targets()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, known);
+        Run run = start({{"VYN_LAUNCHER_TEST", "1"}});
+        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"), {{QStringLiteral("target"), target}});
+        QVERIFY(run.recorder->hasReply(reply.id));
+        if (known) {
+            QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        } else {
+            QVERIFY(!reply.error.isEmpty());
+        }
+    }
+
+    // Outside test mode the opener gets the core's own address as one argument.
+    void opensTheFixedAddress()
+    {
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("opened"));
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"" + log.toUtf8() + ".part\"\nmv \"" + log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        Run run = start({{"VYN_LAUNCHER_TEST", ""}, {"PATH", bin.path().toUtf8() + ":/usr/bin:/bin"}});
+        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"),
+                                                               {{QStringLiteral("target"), QStringLiteral("minecraft-eula")}});
+        QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
+        QFile opened(log);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray("https://www.minecraft.net/eula|"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CoreLinksTest)
+#include "tst_corelinks.moc"
