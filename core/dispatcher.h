@@ -32,3 +32,5 @@ void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);
 void addSkinHandlers(Dispatcher &dispatcher);
+void addInstanceHandlers(Dispatcher &dispatcher);
+void addVersionHandlers(Dispatcher &dispatcher);
