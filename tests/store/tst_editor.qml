@@ -73,7 +73,8 @@ TestCase {
     }
 
     function makeEditor(withStore, parentItem) {
-        const component = Qt.createComponent("VynLauncher", "InstanceEditor")
+        // By its path in the module's resources, as the self-checks load it.
+        const component = Qt.createComponent("qrc:/qt/qml/VynLauncher/qml/InstanceEditor.qml")
         verify(component.status === Component.Ready, component.errorString())
         const made = component.createObject(parentItem, { store: withStore })
         made.saved.connect(instance => savedIds = savedIds.concat([instance.id]))

@@ -181,6 +181,14 @@ TestCase {
         verify(popup().visible)
     }
 
+    function test_loadsByPath() {
+        const component = Qt.createComponent("qrc:/qt/qml/VynLauncher/qml/VersionPicker.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        const made = createTemporaryObject(component, testCase, { versions: sample, value: "b1.7.3" })
+        compare(made.versionTitle("b1.7.3"), "b1.7.3")
+        compare(made.versionTitle("1.21"), "1.21 Tricky Trials")
+    }
+
     function test_buttonKeysAndTexts() {
         picker.value = ""
         compare(picker.text, "Pick a version")
@@ -259,5 +267,49 @@ TestCase {
         tryCompare(p, "visible", false)
         tryVerify(() => inner.activeFocus)
         verify(dialog.visible)
+    }
+
+    function rowsOf(count) {
+        const made = []
+        for (let i = 0; i < count; ++i)
+            made.push({ id: (i % 5 === 0 ? "25w" : "1.") + i, type: i % 5 === 0 ? "snapshot" : "release" })
+        return made
+    }
+
+    // Only the rows on screen and about one screen more exist, however long the list.
+    function test_rowsAliveBounded() {
+        picker.versions = rowsOf(1000)
+        open("")
+        const view = list()
+        tryVerify(() => view.count === 800)
+        const alive = view.contentItem.children.filter(child => child.height === 44).length
+        const screen = Math.ceil(view.height / 47)
+        verify(alive <= 2 * screen + 2, alive + " rows alive, " + screen + " on screen")
+        search().text = "1.9"
+        tryVerify(() => view.currentIndex === 0)
+        verify(view.contentItem.children.filter(child => child.height === 44 && child.visible).length <= 2 * screen + 2)
+    }
+
+    readonly property var thousand: rowsOf(1000)
+    readonly property var sixty: rowsOf(60)
+
+    function openTypeAndSwitch(rows) {
+        if (picker.versions !== rows)
+            picker.versions = rows
+        picker.value = ""
+        picker.openMenu()
+        search().text = "1"
+        popup().category = "all"
+        popup().close()
+    }
+
+    // Opening the picker, a keystroke and a tab switch, with the official list's
+    // size and more against the small fixture. Figures to read, not asserted.
+    function benchmark_thousandRows() {
+        openTypeAndSwitch(thousand)
+    }
+
+    function benchmark_sixtyRows() {
+        openTypeAndSwitch(sixty)
     }
 }

@@ -133,20 +133,26 @@ VynButton {
         property string category: "release"
         property bool focusBack: false
         property int layerRevision: 0
+        // What the search looks in, worked out once per list rather than per keystroke.
+        readonly property var searchIndex: trigger.rows().filter(row => !!row).map(function (row) {
+            return {
+                row: row,
+                type: row.type ? String(row.type) : "",
+                text: (trigger.rowTitle(row) + " " + (row.category ? String(row.category) : "") + " "
+                       + String(row.id)).toLowerCase()
+            }
+        })
         readonly property var filtered: {
             const wanted = category
             const query = search.text.trim().toLowerCase()
-            return trigger.rows().filter(function (row) {
-                if (!row)
-                    return false
-                if (row.type && wanted !== "all" && row.type !== wanted)
-                    return false
-                if (query === "")
-                    return true
-                const haystack = (trigger.rowTitle(row) + " " + (row.category ? String(row.category) : "") + " "
-                                  + String(row.id)).toLowerCase()
-                return haystack.indexOf(query) >= 0
-            })
+            const out = []
+            for (const entry of searchIndex) {
+                if (entry.type !== "" && wanted !== "all" && entry.type !== wanted)
+                    continue
+                if (query === "" || entry.text.indexOf(query) >= 0)
+                    out.push(entry.row)
+            }
+            return out
         }
 
         function selectCurrent() {
@@ -356,7 +362,8 @@ VynButton {
                 clip: true
                 spacing: 3
                 boundsBehavior: Flickable.StopAtBounds
-                model: versionPopup.filtered
+                // A count, not the rows: a list model would copy every row on each keystroke.
+                model: versionPopup.filtered.length
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
                 keyNavigationEnabled: false
@@ -383,8 +390,8 @@ VynButton {
 
                 delegate: T.AbstractButton {
                     id: row
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: versionPopup.filtered[index] || ({ id: "" })
                     readonly property bool chosenRow: String(modelData.id) === trigger.value
                     width: ListView.view.width
                     height: 44
