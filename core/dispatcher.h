@@ -34,3 +34,5 @@ void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);
 void addSkinHandlers(Dispatcher &dispatcher);
 void addLinkHandlers(Dispatcher &dispatcher);
+void addInstanceHandlers(Dispatcher &dispatcher);
+void addVersionHandlers(Dispatcher &dispatcher);

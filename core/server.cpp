@@ -18,6 +18,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addAccountHandlers(m_dispatcher);
     addSkinHandlers(m_dispatcher);
     addLinkHandlers(m_dispatcher);
+    addInstanceHandlers(m_dispatcher);
+    addVersionHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+import "EditorDraft.js" as Draft
+
+// The game section: where versions come from, the loader, the game version
+// and the loader version.
+ColumnLayout {
+    id: section
+
+    property var editor
+    readonly property var draft: editor.draft
+
+    spacing: 20
+
+    VynText {
+        Layout.fillWidth: true
+        text: section.editor.t("versions.source")
+        textFormat: Text.PlainText
+        color: UiTheme.text
+        font.family: UiTheme.fontFamily
+        font.pixelSize: UiTheme.fontSize(15)
+        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Choice {
+            objectName: "instance-version-source"
+            Layout.fillWidth: true
+            store: section.editor.store
+            options: Draft.toList(section.editor.sources).map(function (row) {
+                return { value: String(row.id), label: Draft.text(row.name) || String(row.id) }
+            })
+            value: section.draft.versionSource ? String(section.draft.versionSource.id) : "mojang"
+            onChosen: value => section.editor.chooseSource(value)
+        }
+
+        VynButton {
+            objectName: "instance-version-sources-manage"
+            glyph: "plus"
+            hint: section.editor.t("versions.manage")
+            onClicked: section.editor.showSources()
+        }
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: section.editor.externalSource
+        text: section.editor.t("message.versions.vanillaOnly")
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: UiTheme.muted
+        font.family: UiTheme.fontFamily
+        font.pixelSize: UiTheme.fontSize(15)
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Repeater {
+            model: Draft.loaders
+
+            VynButton {
+                required property var modelData
+                objectName: "instance-loader-" + modelData.id
+                loader: modelData.id
+                text: modelData.label
+                selected: section.draft.loader === modelData.id
+                enabled: !section.editor.externalSource || modelData.id === "vanilla"
+                onClicked: section.editor.patch({ loader: modelData.id, loaderVersion: "" })
+            }
+        }
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        text: section.editor.t("interface.minecraftVersion")
+        textFormat: Text.PlainText
+        color: UiTheme.text
+        font.family: UiTheme.fontFamily
+        font.pixelSize: UiTheme.fontSize(15)
+        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+    }
+
+    VersionPicker {
+        objectName: "instance-version-picker"
+        Layout.fillWidth: true
+        store: section.editor.store
+        versions: section.editor.versions
+        value: Draft.text(section.draft.gameVersion)
+        enabled: section.editor.versionRequest === 0
+        onChosen: version => section.editor.chooseVersion(version)
+    }
+
+    RowLayout {
+        visible: section.editor.versionRequest !== 0
+        spacing: 10
+
+        PixelLoader {
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            active: parent.visible
+        }
+
+        VynText {
+            text: section.editor.t("versions.loading")
+            textFormat: Text.PlainText
+            color: UiTheme.muted
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(15)
+        }
+    }
+
+    VynButton {
+        objectName: "instance-versions-reload"
+        visible: section.editor.error !== "" && section.editor.versionRequest === 0
+        glyph: "refresh"
+        text: section.editor.t("versions.reload")
+        onClicked: {
+            section.editor.error = ""
+            section.editor.loadVersions()
+        }
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: section.draft.loader !== "vanilla"
+        text: section.editor.t("interface.loaderVersion")
+        textFormat: Text.PlainText
+        color: UiTheme.text
+        font.family: UiTheme.fontFamily
+        font.pixelSize: UiTheme.fontSize(15)
+        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+    }
+
+    VynField {
+        objectName: "instance-loader-version"
+        Layout.fillWidth: true
+        visible: section.draft.loader !== "vanilla"
+        text: Draft.text(section.draft.loaderVersion)
+        placeholderText: section.editor.t("interface.latestStableAutomatically")
+        onTextEdited: section.editor.patch({ loaderVersion: text })
+    }
+}

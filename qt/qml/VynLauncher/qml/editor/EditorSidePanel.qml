@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "EditorDraft.js" as Draft
+
+// The editor's summary at the left: the icon, the name and version, the
+// section rail and the memory and window size.
+Rectangle {
+    id: panel
+
+    property var editor
+    readonly property var store: editor ? editor.store : null
+    readonly property var draft: editor ? editor.draft : ({})
+
+    color: UiTheme.surface
+    radius: UiTheme.radius(20)
+
+    function iconSource() {
+        if (store && typeof store.icon === "function")
+            return store.icon(draft)
+        return core.assets + "instance-icons/dirt.png"
+    }
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: UiTheme.line
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 22
+        spacing: 17
+
+        AbstractButton {
+            id: iconButton
+            objectName: "instance-editor-icon"
+            Layout.preferredWidth: 128
+            Layout.preferredHeight: 128
+            Layout.alignment: Qt.AlignHCenter
+            hoverEnabled: true
+            // The icon picker comes later; until then there is nothing to open.
+            enabled: false
+            onClicked: panel.editor.showIcons()
+
+            background: Rectangle {
+                radius: 24
+                color: iconButton.hovered ? UiTheme.raised : UiTheme.surface
+                border.color: UiTheme.line
+            }
+
+            contentItem: InstanceArtwork {
+                store: panel.store
+                source: panel.iconSource()
+                scene: panel.draft.iconScene || null
+            }
+
+            VynToolTip {
+                requested: iconButton.hovered
+                text: panel.editor.t("interface.chooseInstanceIcon")
+            }
+
+            HoverHandler {
+                cursorShape: iconButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+
+        VynText {
+            objectName: "instance-editor-name"
+            Layout.fillWidth: true
+            text: Draft.text(panel.draft.name) || panel.editor.t("instances.create")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: UiTheme.text
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(19)
+            font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+        }
+
+        VynText {
+            objectName: "instance-editor-version"
+            Layout.fillWidth: true
+            text: panel.editor.versionLabel()
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            color: UiTheme.muted
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(14)
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: UiTheme.line
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 210
+
+            ControlSurface {
+                width: parent.width
+                height: 48
+                radius: UiTheme.radius(11)
+                chosen: true
+                y: panel.editor.sectionRow(panel.editor.section).y
+
+                Behavior on y {
+                    NumberAnimation {
+                        duration: UiMotion.duration(200)
+                        easing.type: Easing.OutCubic
+                    }
+                }
+
+                Rectangle {
+                    y: 10
+                    width: 3
+                    height: 28
+                    radius: 2
+                    color: UiTheme.accent
+                }
+            }
+
+            Column {
+                width: parent.width
+                spacing: 6
+
+                Repeater {
+                    model: panel.editor.sectionRows
+
+                    AbstractButton {
+                        id: entry
+                        required property var modelData
+                        readonly property bool current: panel.editor.section === modelData.id
+                        objectName: "instance-editor-section-" + modelData.id
+                        width: parent.width
+                        height: 48
+                        hoverEnabled: true
+                        onClicked: panel.editor.changeSection(modelData.id)
+
+                        background: Rectangle {
+                            radius: UiTheme.radius(11)
+                            color: entry.hovered && !entry.current ? UiTheme.raised : "transparent"
+                        }
+
+                        contentItem: Row {
+                            leftPadding: 13
+                            spacing: 12
+
+                            Glyph {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: entry.modelData.glyph
+                                color: entry.current ? UiTheme.text : UiTheme.muted
+                            }
+
+                            VynText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: entry.modelData.title
+                                textFormat: Text.PlainText
+                                color: entry.current ? UiTheme.text : UiTheme.muted
+                                font.family: UiTheme.fontFamily
+                                font.pixelSize: UiTheme.fontSize(15)
+                                font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+                            }
+                        }
+
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Glyph {
+                name: "memory"
+            }
+
+            VynText {
+                text: (panel.draft.memory || 4) + " " + panel.editor.t("interface.gb")
+                textFormat: Text.PlainText
+                color: UiTheme.text
+                font.family: UiTheme.fontFamily
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+
+            Item { Layout.fillWidth: true }
+
+            VynText {
+                text: (panel.draft.width || 1280) + " × " + (panel.draft.height || 720)
+                textFormat: Text.PlainText
+                color: UiTheme.muted
+                font.family: UiTheme.fontFamily
+                font.pixelSize: UiTheme.fontSize(14)
+            }
+        }
+    }
+}

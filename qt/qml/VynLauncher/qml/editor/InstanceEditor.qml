@@ -1,0 +1,365 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "EditorDraft.js" as Draft
+
+// The dialog that creates or edits an instance. It works on a copy of the
+// record (the draft) and sends the whole draft to the core on save, so fields
+// it does not know go back as they came.
+VynDialog {
+    id: editor
+
+    property var store
+    property var draft: ({})
+    property string originalId: ""
+    property string originalGroup: ""
+    property string section: "general"
+    property string displayedSection: "general"
+    property string error: ""
+    property var versions: []
+    property var sources: []
+    property int sourcesRequest: 0
+    readonly property bool externalSource: !!draft.versionSource && draft.versionSource.id !== "mojang"
+    property int editEpoch: 0
+    property int versionRequest: 0
+    readonly property bool canSave: Draft.canSave(draft, busy)
+    readonly property var sectionRows: [
+        { id: "general", title: t("copy.instanceEditor.aboutTheModpack"), glyph: "folder",
+          subtitle: "copy.instanceEditor.nameIconAndLibraryLocation", y: 0 },
+        { id: "game", title: "Minecraft", glyph: "minecraft",
+          subtitle: "copy.instanceEditor.gameVersionAndModLoader", y: 54 },
+        { id: "java", title: t("copy.instanceEditor.javaAndMemory"), glyph: "code",
+          subtitle: "copy.instanceEditor.resourcesAndRuntime", y: 108 },
+        { id: "window", title: t("copy.instanceEditor.window"), glyph: "maximize",
+          subtitle: "copy.instanceEditor.gameWindowSize", y: 162 }
+    ]
+    readonly property var shownSection: sectionRow(displayedSection)
+
+    signal saved(var instance)
+
+    title: Draft.text(draft.id) !== "" ? t("navigation.settings") : t("instances.create")
+
+    function t(key) {
+        void i18n.revision
+        return i18n.text(key)
+    }
+
+    function sectionRow(id) {
+        for (const row of sectionRows) {
+            if (row.id === id)
+                return row
+        }
+        return sectionRows[0]
+    }
+
+    function edit(value) {
+        originalId = value && value.id ? String(value.id) : ""
+        originalGroup = value && value.group ? String(value.group) : ""
+        detachRequests()
+        draft = Draft.copy(value)
+        fade.stop()
+        sectionBody.opacity = 1
+        section = "general"
+        displayedSection = "general"
+        error = ""
+        busy = false
+        open()
+        loadSources()
+        loadVersions()
+    }
+
+    // The colour list and the empty icon are deliberate: the icon comes with
+    // the icon picker.
+    function create() {
+        edit(Draft.newRecord(Math.random()))
+    }
+
+    function patch(values) {
+        draft = Draft.patch(draft, values)
+    }
+
+    function fail(message) {
+        busy = false
+        error = message
+    }
+
+    function save() {
+        if (busy || !store)
+            return
+        busy = true
+        error = ""
+        const group = originalGroup
+        const editing = originalId !== ""
+        store.mc("save", { instance: draft }, function (instance) {
+            busy = false
+            if (editing && typeof store.rememberGroupMove === "function")
+                store.rememberGroupMove(instance, group)
+            editor.saved(instance)
+            close()
+        }, function (message) { fail(message) })
+    }
+
+    function changeSection(value) {
+        if (value === section)
+            return
+        section = value
+        fade.restart()
+    }
+
+    function detachRequests() {
+        if (!store)
+            return
+        store.detachRequest(versionRequest)
+        store.detachRequest(sourcesRequest)
+        versionRequest = 0
+        sourcesRequest = 0
+    }
+
+    function versionLabel() {
+        return Draft.versionLabel(versions, draft)
+    }
+
+    function loadSources() {
+        if (!store)
+            return
+        store.detachRequest(sourcesRequest)
+        sourcesRequest = store.mc("version_sources", {}, function (rows) {
+            sourcesRequest = 0
+            const list = Draft.toList(rows)
+            const used = draft.versionSource
+            if (used && used.id && !Draft.findRow(list, String(used.id)))
+                list.push(used)
+            sources = list
+        }, function (message) {
+            sourcesRequest = 0
+            error = message
+        })
+    }
+
+    function loadVersions() {
+        if (!store)
+            return
+        store.detachRequest(versionRequest)
+        versions = []
+        editEpoch += 1
+        const generation = editEpoch
+        versionRequest = store.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
+            versionRequest = 0
+            if (generation !== editEpoch)
+                return
+            versions = Draft.toList(rows)
+            if (Draft.text(draft.gameVersion) !== "")
+                return
+            const row = Draft.defaultVersion(versions)
+            if (row)
+                patch({ gameVersion: String(row.id), versionLabel: Draft.rowLabel(row) })
+        }, function (message) {
+            versionRequest = 0
+            if (generation === editEpoch)
+                error = message
+        })
+    }
+
+    function chooseSource(id) {
+        const row = Draft.findRow(sources, id)
+        if (!row)
+            return
+        error = ""
+        patch({
+            versionSource: id === "mojang" ? null : row,
+            gameVersion: "", versionLabel: "",
+            loader: id === "mojang" ? Draft.text(draft.loader) : "vanilla",
+            loaderVersion: ""
+        })
+        loadVersions()
+    }
+
+    function sourceAdded(source) {
+        loadSources()
+        patch({
+            versionSource: source && source.id === "mojang" ? null : source,
+            gameVersion: "", versionLabel: "", loader: "vanilla", loaderVersion: ""
+        })
+        loadVersions()
+    }
+
+    function chooseVersion(version) {
+        const row = Draft.findRow(versions, version)
+        patch({ gameVersion: version, versionLabel: row ? Draft.rowLabel(row) : version })
+    }
+
+    function showSources() {
+        sourceManager.show()
+    }
+
+    // Needs the icon picker, which is not part of the window yet.
+    function showIcons() {}
+
+    // From the start of closing, so a reply during the fade-out is dropped too.
+    onAboutToHide: {
+        editEpoch += 1
+        detachRequests()
+    }
+    Component.onDestruction: detachRequests()
+
+    VersionSources {
+        id: sourceManager
+        objectName: "version-source-manager"
+        store: editor.store
+        onChanged: editor.loadSources()
+        onSelected: source => editor.sourceAdded(source)
+    }
+
+    SequentialAnimation {
+        id: fade
+        NumberAnimation {
+            target: sectionBody
+            property: "opacity"
+            to: 0
+            duration: UiMotion.duration(90)
+        }
+        ScriptAction { script: editor.displayedSection = editor.section }
+        NumberAnimation {
+            target: sectionBody
+            property: "opacity"
+            to: 1
+            duration: UiMotion.duration(140)
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        EditorSidePanel {
+            Layout.preferredWidth: 250
+            Layout.fillHeight: true
+            editor: editor
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Flickable {
+                id: sectionBody
+                objectName: "instance-editor-body"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: width
+                contentHeight: sectionColumn.height + 56
+                // Edits typed while a save is in flight would be lost when the dialog closes.
+                enabled: !editor.busy
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: sectionColumn
+                    x: 28
+                    y: 26
+                    width: sectionBody.width - 56
+                    spacing: 20
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 12
+
+                        Glyph {
+                            name: editor.shownSection.glyph
+                            color: UiTheme.accent
+                        }
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 7
+
+                            VynText {
+                                Layout.fillWidth: true
+                                text: editor.shownSection.title
+                                textFormat: Text.PlainText
+                                color: UiTheme.text
+                                font.family: UiTheme.fontFamily
+                                font.pixelSize: UiTheme.fontSize(22)
+                                font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                                elide: Text.ElideRight
+                            }
+
+                            VynText {
+                                Layout.fillWidth: true
+                                text: editor.t(editor.shownSection.subtitle)
+                                textFormat: Text.PlainText
+                                color: UiTheme.muted
+                                font.family: UiTheme.fontFamily
+                                font.pixelSize: UiTheme.fontSize(15)
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+
+                    EditorGeneralSection {
+                        width: parent.width
+                        editor: editor
+                        visible: editor.displayedSection === "general"
+                    }
+
+                    EditorGameSection {
+                        width: parent.width
+                        editor: editor
+                        visible: editor.displayedSection === "game"
+                    }
+                }
+            }
+
+            VynError {
+                objectName: "instance-editor-error"
+                Layout.fillWidth: true
+                Layout.leftMargin: 28
+                Layout.rightMargin: 28
+                Layout.topMargin: 12
+                message: editor.error
+                maximumBodyHeight: 80
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: UiTheme.line
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 22
+                spacing: 10
+
+                Item { Layout.fillWidth: true }
+
+                BusyIndicator {
+                    Layout.preferredWidth: 32
+                    Layout.preferredHeight: 32
+                    visible: editor.busy
+                    running: editor.busy
+                }
+
+                VynButton {
+                    objectName: "instance-editor-cancel"
+                    text: editor.t("common.cancel")
+                    enabled: !editor.busy
+                    onClicked: editor.close()
+                }
+
+                VynButton {
+                    objectName: "instance-editor-save"
+                    primary: true
+                    glyph: "check"
+                    text: editor.t("common.save")
+                    enabled: editor.canSave
+                    onClicked: editor.save()
+                }
+            }
+        }
+    }
+}

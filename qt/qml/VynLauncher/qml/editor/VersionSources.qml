@@ -1,0 +1,284 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+
+// Lists the version sources the core knows, adds one by name and address and
+// removes one the user added. The core judges the address; one request at a
+// time, and a generation counter retires replies of an earlier one.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var sources: []
+    property string error: ""
+    property int request: 0
+    property int epoch: 0
+    readonly property bool fieldsFilled: nameField.text.trim() !== "" && urlField.text.trim() !== ""
+
+    signal changed()
+    signal selected(var source)
+
+    title: t("versions.manage")
+    titleGlyph: "folder"
+    width: parent ? Math.min(760, parent.width - 48) : 760
+    height: parent ? Math.min(780, parent.height - 48) : 780
+
+    function t(key) {
+        void i18n.revision
+        return i18n.text(key)
+    }
+
+    function show() {
+        stop()
+        error = ""
+        nameField.text = ""
+        urlField.text = ""
+        open()
+        load()
+    }
+
+    function begin() {
+        epoch += 1
+        return epoch
+    }
+
+    function load() {
+        if (!store)
+            return
+        const generation = begin()
+        request = store.mc("version_sources", {}, function (rows) {
+            if (generation !== epoch)
+                return
+            request = 0
+            sources = rows === null || rows === undefined ? [] : Array.prototype.slice.call(rows)
+        }, function (message) {
+            if (generation !== epoch)
+                return
+            request = 0
+            error = message
+        })
+    }
+
+    function add() {
+        if (request !== 0 || !store)
+            return
+        error = ""
+        busy = true
+        const generation = begin()
+        // Sent as typed: the core trims and judges.
+        request = store.mc("version_source_save", { name: nameField.text, url: urlField.text }, function (source) {
+            if (generation !== epoch)
+                return
+            request = 0
+            busy = false
+            dialog.changed()
+            dialog.selected(source)
+            close()
+        }, function (message) {
+            if (generation !== epoch)
+                return
+            request = 0
+            busy = false
+            error = message
+        })
+    }
+
+    function remove(id) {
+        if (request !== 0 || !store)
+            return
+        error = ""
+        const generation = begin()
+        request = store.mc("version_source_remove", { id: id }, function () {
+            if (generation !== epoch)
+                return
+            request = 0
+            dialog.changed()
+            load()
+        }, function (message) {
+            if (generation !== epoch)
+                return
+            request = 0
+            error = message
+        })
+    }
+
+    function stop() {
+        if (store)
+            store.detachRequest(request)
+        request = 0
+        epoch += 1
+    }
+
+    // From the start of closing, so a reply during the fade-out is dropped too.
+    onAboutToHide: {
+        stop()
+        busy = false
+    }
+    Component.onDestruction: stop()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 12
+
+        VynText {
+            Layout.fillWidth: true
+            text: dialog.t("versions.help")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: UiTheme.muted
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(15)
+        }
+
+        ListView {
+            objectName: "version-source-list"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            boundsBehavior: Flickable.StopAtBounds
+            model: dialog.sources
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ControlSurface {
+                id: sourceRow
+                required property var modelData
+                width: ListView.view.width
+                height: 76
+                radius: UiTheme.radius(12)
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 12
+
+                    Glyph {
+                        name: "minecraft"
+                        color: UiTheme.accent
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 5
+
+                        VynText {
+                            Layout.fillWidth: true
+                            text: sourceRow.modelData.name ? String(sourceRow.modelData.name) : ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: UiTheme.text
+                            font.family: UiTheme.fontFamily
+                            font.pixelSize: UiTheme.fontSize(15)
+                            font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+                        }
+
+                        VynText {
+                            Layout.fillWidth: true
+                            text: sourceRow.modelData.url ? String(sourceRow.modelData.url) : ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            color: UiTheme.muted
+                            font.family: UiTheme.fontFamily
+                            font.pixelSize: UiTheme.fontSize(14)
+                        }
+                    }
+
+                    VynButton {
+                        objectName: "version-source-remove-" + sourceRow.modelData.id
+                        visible: String(sourceRow.modelData.id).startsWith("repo-")
+                        enabled: dialog.request === 0
+                        glyph: "trash"
+                        hint: dialog.t("versions.remove")
+                        onClicked: dialog.remove(String(sourceRow.modelData.id))
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: UiTheme.line
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            text: dialog.t("versions.add")
+            textFormat: Text.PlainText
+            color: UiTheme.text
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(18)
+            font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+        }
+
+        VynField {
+            id: nameField
+            objectName: "version-source-name"
+            Layout.fillWidth: true
+            placeholderText: dialog.t("ui.name")
+            maximumLength: 80
+            enabled: !dialog.busy
+            onAccepted: urlField.forceActiveFocus()
+        }
+
+        VynField {
+            id: urlField
+            objectName: "version-source-url"
+            Layout.fillWidth: true
+            placeholderText: "https://…"
+            maximumLength: 4096
+            enabled: !dialog.busy
+            onAccepted: {
+                if (dialog.fieldsFilled)
+                    dialog.add()
+            }
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            text: dialog.t("versions.trust")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: UiTheme.muted
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(14)
+        }
+
+        VynError {
+            Layout.fillWidth: true
+            message: dialog.error
+            maximumBodyHeight: 76
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            Item { Layout.fillWidth: true }
+
+            PixelLoader {
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                visible: dialog.busy
+                active: dialog.busy
+            }
+
+            VynButton {
+                text: dialog.t("common.cancel")
+                enabled: !dialog.busy
+                onClicked: dialog.close()
+            }
+
+            VynButton {
+                objectName: "version-source-add"
+                primary: true
+                glyph: "plus"
+                text: dialog.t("versions.add")
+                enabled: dialog.request === 0 && dialog.fieldsFilled
+                onClicked: dialog.add()
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariant>
+
+class QQmlEngine;
+
+// Files of the run's home, for a test to check what the core wrote.
+class RoadHome : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString path READ path CONSTANT)
+public:
+    explicit RoadHome(const QString &path, QObject *parent = nullptr) : QObject(parent), m_path(path) {}
+    QString path() const { return m_path; }
+    Q_INVOKABLE bool exists(const QString &relative) const;
+    Q_INVOKABLE QVariant readJson(const QString &relative) const;
+    Q_INVOKABLE bool writeText(const QString &relative, const QString &text) const;
+
+private:
+    QString m_path;
+};
+
+// The real host objects, with the bridge starting the stand-in core on a fresh home.
+class RoadSetup : public QObject
+{
+    Q_OBJECT
+public:
+    RoadSetup();
+
+public Q_SLOTS:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine *engine);
+
+private:
+    QTemporaryDir m_home;
+};
