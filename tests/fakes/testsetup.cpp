@@ -26,6 +26,20 @@ void prepareApplication()
         QGuiApplication::setFont(QFont(QStringLiteral("Onest")));
 }
 
+void installStartFlags(QQmlContext *context)
+{
+    context->setContextProperty(QStringLiteral("checkingUi"), false);
+    context->setContextProperty(QStringLiteral("renderBenchmark"), false);
+    context->setContextProperty(QStringLiteral("isolatedLauncher"), true);
+    context->setContextProperty(QStringLiteral("initialThemeLink"), QString());
+    context->setContextProperty(QStringLiteral("captureAutomatic"), QString());
+    context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
+    context->setContextProperty(QStringLiteral("captureDirectory"), QString());
+    const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
+    QDir().mkpath(shots);
+    context->setContextProperty(QStringLiteral("screenshotDirectory"), shots);
+}
+
 FakeHostObjects *installHostFakes(QQmlEngine *engine)
 {
     const QString assets = assetsDirectory();
@@ -49,17 +63,7 @@ FakeHostObjects *installHostFakes(QQmlEngine *engine)
     context->setContextProperty(QStringLiteral("uiMemory"), fakes->memory);
     context->setContextProperty(QStringLiteral("testHost"), new TestHost(engine));
 
-    // The start flags, as a plain launcher run sets them.
-    context->setContextProperty(QStringLiteral("checkingUi"), false);
-    context->setContextProperty(QStringLiteral("renderBenchmark"), false);
-    context->setContextProperty(QStringLiteral("isolatedLauncher"), true);
-    context->setContextProperty(QStringLiteral("initialThemeLink"), QString());
-    context->setContextProperty(QStringLiteral("captureAutomatic"), QString());
-    context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
-    context->setContextProperty(QStringLiteral("captureDirectory"), QString());
-    const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
-    QDir().mkpath(shots);
-    context->setContextProperty(QStringLiteral("screenshotDirectory"), shots);
+    installStartFlags(context);
     return fakes;
 }
 

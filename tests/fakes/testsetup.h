@@ -3,6 +3,7 @@
 #include <QString>
 
 class FakeHostObjects;
+class QQmlContext;
 class QQmlEngine;
 
 // What every QML test runner sets up the way the launcher's start-up does.
@@ -14,6 +15,8 @@ QString assetsDirectory();
 void prepareApplication();
 // Every host fake and start flag in the engine's root context. The "glyph" image
 // provider is left to the runner: a fake one or the host's own.
+// The start flags as a plain launcher run sets them, and the screenshot folder.
+void installStartFlags(QQmlContext *context);
 FakeHostObjects *installHostFakes(QQmlEngine *engine);
 
 } // namespace TestSetup

@@ -1,23 +1,21 @@
 #include "setup.h"
 
+#include "testsetup.h"
+
 #include "audiofeedback.h"
 #include "bridge.h"
 #include "glyphs.h"
 #include "i18nlocale.h"
 #include "motionpreferences.h"
-#include "nativetypes.h"
 #include "uimemory.h"
 #include "windowcontroller.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QSaveFile>
 
 bool RoadHome::exists(const QString &relative) const
@@ -43,18 +41,12 @@ RoadSetup::RoadSetup() = default;
 
 void RoadSetup::applicationAvailable()
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    registerNativeTypes();
-    const QString assets = QStringLiteral(VYN_ASSETS_DIR);
-    const int onest = QFontDatabase::addApplicationFont(assets + QStringLiteral("/Onest.ttf"));
-    QFontDatabase::addApplicationFont(assets + QStringLiteral("/Monocraft.ttf"));
-    if (onest >= 0)
-        QGuiApplication::setFont(QFont(QStringLiteral("Onest")));
+    TestSetup::prepareApplication();
 }
 
 void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
-    const QString assets = QStringLiteral(VYN_ASSETS_DIR);
+    const QString assets = TestSetup::assetsDirectory();
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     auto *controller = new WindowController(bridge, engine);
@@ -68,12 +60,6 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
     context->setContextProperty(QStringLiteral("motionPreferences"), new MotionPreferences(engine));
     context->setContextProperty(QStringLiteral("uiMemory"), new UiMemory(engine));
     context->setContextProperty(QStringLiteral("home"), new RoadHome(m_home.path(), engine));
-    context->setContextProperty(QStringLiteral("checkingUi"), false);
-    context->setContextProperty(QStringLiteral("renderBenchmark"), false);
-    context->setContextProperty(QStringLiteral("isolatedLauncher"), true);
-    context->setContextProperty(QStringLiteral("initialThemeLink"), QString());
-    context->setContextProperty(QStringLiteral("captureAutomatic"), QString());
-    context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
-    context->setContextProperty(QStringLiteral("captureDirectory"), QString());
+    TestSetup::installStartFlags(context);
     engine->addImageProvider(QStringLiteral("glyph"), new Glyphs(assets));
 }
