@@ -31,11 +31,17 @@ Item {
         onActivated: Navigation.endSelection(keys.store)
     }
 
-    // The command palette opens here once it is part of the window.
     Shortcut {
         id: commandPalette
         sequence: "Ctrl+K"
         enabled: Navigation.paletteEnabled(keys.store)
+        onActivated: {
+            const loader = keys.store.commandPaletteLoader
+            if (!loader.resolve())
+                return
+            loader.active = true
+            loader.item.show()
+        }
     }
 
     Shortcut {

@@ -171,20 +171,11 @@ function reload(store, preferredId, onDone, onError) {
         }
         if (!picked && store.instances.length > 0)
             picked = store.instances[0]
-        store.current = picked
+        Qt.callLater(store.refreshRecentServers)
+        store.selectInstance(picked)
         if (typeof onDone === "function")
             onDone(picked)
     }, onError)
-}
-
-function refreshClients(store) {
-    store.clientsRevision += 1
-    const revision = store.clientsRevision
-    store.request("context", {}, function (value) {
-        if (store.clientsRevision !== revision)
-            return
-        store.clients = isMap(value) ? toList(value.clients) : []
-    }, function () {})
 }
 
 function acceptThemeLink(store, code) {

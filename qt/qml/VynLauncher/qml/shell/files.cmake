@@ -1,9 +1,11 @@
 set(AREA_QML
     Main.qml
     StoreHost.qml
+    StoreSurfaces.qml
     StoreRequests.js
     StoreStartup.js
     StoreSettings.js
     StoreCaches.js
     StoreNavigation.js
+    StoreLaunch.js
 )
