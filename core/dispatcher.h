@@ -32,3 +32,5 @@ void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);
 void addSkinHandlers(Dispatcher &dispatcher);
+void addPlaytimeHandlers(Dispatcher &dispatcher);
+void addRecentServerHandlers(Dispatcher &dispatcher);
