@@ -21,6 +21,7 @@ QtObject {
     signal shareRequested(var port)
     signal changed(string instanceId)
     signal saved(var instance)
+    signal imported()
 
     function note(name, values) { calls = calls.concat([[name].concat(values)]) }
     function open() { visible = true; note("open", []) }

@@ -17,7 +17,7 @@ TestCase {
 
     readonly property var testSurfaces: ["AccountMenu", "FileDetails", "InstanceEditor", "InstanceComparison",
         "ModVersionPicker", "InstanceAssistant", "LocalServer", "LanPlay", "SettingsPage", "Catalog",
-        "MinecraftNews", "VynWorkspace", "VynLaunchDock"]
+        "MinecraftNews", "VynWorkspace", "VynLaunchDock", "InstanceImport"]
 
     function init() {
         fakes.reset()
@@ -189,6 +189,18 @@ TestCase {
         verify(Fixture.lastCall("minecraft", "list"))
         core.reply(Fixture.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
         compare(store.current.id, "b")
+    }
+
+    function test_importStartsAtTheFixturePath() {
+        fakes.setStartFlag("captureImportPath", "/fixtures/pack.zip")
+        try {
+            start()
+            compare(store.ensureImportDialog().initialPath, "/fixtures/pack.zip")
+            store.importDialog.imported()
+            compare(Fixture.lastCall("minecraft", "list").args.args, {})
+        } finally {
+            fakes.setStartFlag("captureImportPath", "")
+        }
     }
 
     function test_shareHandOff() {
