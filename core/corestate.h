@@ -31,14 +31,22 @@ private:
     QString m_home;
 };
 
-// The answer to one command: a result, or an error text for the front end.
+class DeferredReply;
+
+// The answer to one command: a result, or an error text for the front end; or
+// work that answers later through the reply it is handed (deferred.h).
 struct Outcome
 {
     QJsonValue result = QJsonValue::Null;
     QString error;
+    std::function<void(const DeferredReply &reply)> later;
 
-    static Outcome ok(const QJsonValue &result = QJsonValue::Null) { return {result, {}}; }
-    static Outcome fail(const QString &error) { return {QJsonValue::Undefined, error}; }
+    static Outcome ok(const QJsonValue &result = QJsonValue::Null) { return {result, {}, {}}; }
+    static Outcome fail(const QString &error) { return {QJsonValue::Undefined, error, {}}; }
+    static Outcome deferred(std::function<void(const DeferredReply &reply)> start)
+    {
+        return {QJsonValue::Undefined, {}, std::move(start)};
+    }
 };
 
 using Handler = std::function<Outcome(CoreState &state, const QJsonObject &args)>;

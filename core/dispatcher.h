@@ -36,3 +36,5 @@ void addSkinHandlers(Dispatcher &dispatcher);
 void addLinkHandlers(Dispatcher &dispatcher);
 void addInstanceHandlers(Dispatcher &dispatcher);
 void addVersionHandlers(Dispatcher &dispatcher);
+void addPlaytimeHandlers(Dispatcher &dispatcher);
+void addRecentServerHandlers(Dispatcher &dispatcher);

@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "deferred.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
@@ -20,6 +22,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addLinkHandlers(m_dispatcher);
     addInstanceHandlers(m_dispatcher);
     addVersionHandlers(m_dispatcher);
+    addPlaytimeHandlers(m_dispatcher);
+    addRecentServerHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });
@@ -86,9 +90,16 @@ void CoreServer::answer(const QJsonValue &id, const QString &command, const QJso
         m_wire.fail(id, failure);
         return;
     }
+    const auto send = [this, id](const Outcome &outcome) {
+        if (outcome.error.isEmpty())
+            m_wire.reply(id, outcome.result);
+        else
+            m_wire.fail(id, outcome.error);
+    };
     const Outcome outcome = m_dispatcher.dispatch(m_state, command, args);
-    if (outcome.error.isEmpty())
-        m_wire.reply(id, outcome.result);
+    // Long work keeps the reply and answers from the event loop.
+    if (outcome.later)
+        outcome.later(DeferredReply(send));
     else
-        m_wire.fail(id, outcome.error);
+        send(outcome);
 }

@@ -1,5 +1,6 @@
 #include "bridge.h"
 #include "bridgerecorder.h"
+#include "statusresponder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTcpServer>
 #include <QUrl>
 
 #include <memory>
@@ -422,6 +424,164 @@ private Q_SLOTS:
                 text += readObject(fragments.filePath(fragment)).value(key).toString();
             QVERIFY2(text.contains(u'{' + name + u'}'), qPrintable(language + u' ' + key));
         }
+    }
+
+    void stats()
+    {
+        writeFile(m_home.filePath(QStringLiteral("instances/alpha/instance.json")), "{}");
+        writeFile(m_home.filePath(QStringLiteral("instances/beta/instance.json")), "{}");
+        writeFile(m_home.filePath(QStringLiteral("core/playtime.json")),
+                  R"({"alpha": {"millis": 5400000, "launches": 7}, "gone": {"millis": 1, "launches": 1}})");
+        Run run = start(m_home.path());
+        const auto stats = [&](const QString &id) {
+            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("stats"), {{QStringLiteral("id"), id}});
+            return reply.error.isEmpty() ? BridgeRecorder::describe(reply.value) : QStringLiteral("error");
+        };
+        QCOMPARE(stats(QStringLiteral("alpha")), QStringLiteral(R"({"launches":7,"millis":5400000})"));
+        QCOMPARE(stats(QStringLiteral("beta")), QStringLiteral(R"({"launches":0,"millis":0})"));
+        QCOMPARE(stats(QStringLiteral("gone")), QStringLiteral("error"));
+        QCOMPARE(stats(QStringLiteral("../alpha")), QStringLiteral("error"));
+        QCOMPARE(stats(QString()), QStringLiteral("error"));
+    }
+
+    void recentServers()
+    {
+        writeFile(m_home.filePath(QStringLiteral("instances/alpha/instance.json")), "{}");
+        writeFile(m_home.filePath(QStringLiteral("instances/beta/instance.json")), "{}");
+        const QString path = m_home.filePath(QStringLiteral("core/recent-servers.json"));
+        writeFile(path, R"([
+            {"instanceId": "alpha", "address": "old.example.org", "name": "Old", "icon": "", "lastPlayed": 1000},
+            {"instanceId": "vanished", "address": "gone.example.org", "name": "Gone", "lastPlayed": 9000},
+            {"instanceId": "beta", "address": "new.example.org:25570", "name": "New", "icon": "data:image/png;base64,AA==", "lastPlayed": 5000},
+            {"instanceId": "alpha", "name": "No address", "lastPlayed": 7000},
+            "stray"
+        ])");
+        Run run = start(m_home.path());
+        const auto list = [&] {
+            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("recent_servers"));
+            return reply.error.isEmpty() ? BridgeRecorder::describe(reply.value) : QStringLiteral("error: ") + reply.error;
+        };
+        QCOMPARE(list(), QStringLiteral(R"([{"address":"new.example.org:25570","icon":"data:image/png;base64,AA==",)"
+                                        R"("instanceId":"beta","lastPlayed":5000,"name":"New"},)"
+                                        R"({"address":"old.example.org","icon":"","instanceId":"alpha","lastPlayed":1000,"name":"Old"}])"));
+
+        // An unreadable list shows nothing and stays on disk as it was.
+        for (const QByteArray &broken : {QByteArray("[{\"instanceId\": "), QByteArray(R"({"instanceId": "alpha"})")}) {
+            writeFile(path, broken);
+            QCOMPARE(list(), QStringLiteral("[]"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), broken);
+        }
+        QFile::remove(path);
+        QCOMPARE(list(), QStringLiteral("[]"));
+    }
+
+    void serverStatus()
+    {
+        QByteArray png;
+        {
+            QImage image(QSize(16, 16), QImage::Format_ARGB32);
+            image.fill(Qt::darkGreen);
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        }
+        const QString icon = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        const QJsonObject description{{QStringLiteral("text"), QStringLiteral("Hello ")},
+                                      {QStringLiteral("extra"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("World")},
+                                                                                       {QStringLiteral("color"), QStringLiteral("gold")},
+                                                                                       {QStringLiteral("bold"), true}}}}};
+        const QJsonObject status{{QStringLiteral("version"), QJsonObject{{QStringLiteral("name"), QStringLiteral("1.21")}}},
+                                 {QStringLiteral("players"), QJsonObject{{QStringLiteral("online"), 3}, {QStringLiteral("max"), 20}}},
+                                 {QStringLiteral("description"), description},
+                                 {QStringLiteral("favicon"), icon}};
+        StatusResponder server(StatusResponder::Answer, QJsonDocument(status).toJson(QJsonDocument::Compact));
+        QJsonObject plain = status;
+        plain.insert(QStringLiteral("description"), QStringLiteral("\u00a7aPlain"));
+        plain.insert(QStringLiteral("favicon"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(png.toBase64()));
+        plain.insert(QStringLiteral("players"), QJsonObject{{QStringLiteral("online"), QStringLiteral("many")}, {QStringLiteral("max"), -4}});
+        StatusResponder plainServer(StatusResponder::Answer, QJsonDocument(plain).toJson(QJsonDocument::Compact));
+        StatusResponder garbage(StatusResponder::Garbage);
+        StatusResponder oversized(StatusResponder::Oversized);
+        quint16 closedPort = 0;
+        {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            closedPort = gone.serverPort();
+        }
+
+        writeFile(m_home.filePath(QStringLiteral("instances/alpha/instance.json")), "{}");
+        Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        const auto check = [&](const QString &address, const QString &id = QStringLiteral("alpha")) {
+            return run.mc(QStringLiteral("minecraft"), QStringLiteral("recent_server_status"),
+                          {{QStringLiteral("id"), id}, {QStringLiteral("address"), address}});
+        };
+
+        const BridgeRecorder::Reply online = check(server.address());
+        QVERIFY2(online.error.isEmpty(), qPrintable(online.error));
+        const QJsonObject answer = object(online.value);
+        QCOMPARE(answer.value(QLatin1String("online")), QJsonValue(true));
+        QCOMPARE(answer.value(QLatin1String("players")), QJsonValue(3));
+        QCOMPARE(answer.value(QLatin1String("maximum")), QJsonValue(20));
+        QCOMPARE(answer.value(QLatin1String("motd")).toString(), QStringLiteral("Hello \u00a7r\u00a76\u00a7lWorld"));
+        QCOMPARE(answer.value(QLatin1String("motdComponent")).toObject(), description);
+        QCOMPARE(answer.value(QLatin1String("icon")).toString(), icon);
+        // A status handshake naming the address asked for.
+        QVERIFY(server.requested());
+        QVERIFY(server.handshake().contains("127.0.0.1"));
+        QCOMPARE(server.handshake().back(), '\x01');
+
+        // Fields of the wrong type are typed; only a PNG goes through as the icon.
+        const QJsonObject typed = object(check(plainServer.address()).value);
+        QCOMPARE(typed, (QJsonObject{{QStringLiteral("online"), true}, {QStringLiteral("players"), 0}, {QStringLiteral("maximum"), 0},
+                                     {QStringLiteral("motd"), QStringLiteral("\u00a7aPlain")},
+                                     {QStringLiteral("motdComponent"), QStringLiteral("\u00a7aPlain")},
+                                     {QStringLiteral("icon"), QString()}}));
+
+        const QVariantMap offline{{QStringLiteral("online"), false}};
+        QCOMPARE(check(garbage.address()).value.toMap(), offline);
+        QCOMPARE(check(oversized.address()).value.toMap(), offline);
+        QCOMPARE(check(QStringLiteral("127.0.0.1:%1").arg(closedPort)).value.toMap(), offline);
+
+        // Test runs reach nothing beyond this machine, and say so at once.
+        for (const QString &outside : {QStringLiteral("192.0.2.1:25565"), QStringLiteral("example.org")}) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(check(outside).value.toMap(), offline);
+            QVERIFY2(clock.elapsed() < 500, qPrintable(outside));
+        }
+
+        for (const QString &bad : {QString(), QStringLiteral("host:0"), QStringLiteral("host:65536"), QStringLiteral("host:"),
+                                   QStringLiteral("two words"), QStringLiteral("[::1"), QStringLiteral("http://host"),
+                                   QStringLiteral("[not-v6]:25565")})
+            QVERIFY2(!check(bad).error.isEmpty(), qPrintable(bad));
+        QVERIFY(!check(server.address(), QStringLiteral("missing")).error.isEmpty());
+    }
+
+    // A server that takes the connection and never answers is given up within
+    // the deadline, and the core goes on answering meanwhile.
+    void silentServer()
+    {
+        StatusResponder silent(StatusResponder::Silent);
+        writeFile(m_home.filePath(QStringLiteral("instances/alpha/instance.json")), "{}");
+        Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        QElapsedTimer clock;
+        clock.start();
+        const int pending = run.bridge->invoke(QStringLiteral("minecraft"),
+                                               {{QStringLiteral("action"), QStringLiteral("recent_server_status")},
+                                                {QStringLiteral("args"), QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")},
+                                                                                     {QStringLiteral("address"), silent.address()}}}});
+        QVERIFY(QTest::qWaitFor([&] { return silent.requested(); }, 2000));
+        QElapsedTimer meanwhile;
+        meanwhile.start();
+        QCOMPARE(run.call(QStringLiteral("context")).error, QString());
+        QVERIFY(meanwhile.elapsed() < 1000);
+        QVERIFY(!run.recorder->hasReply(pending));
+
+        QVERIFY(run.recorder->waitForReply(pending, 5000));
+        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(clock.elapsed() >= 2900);
+        QCOMPARE(run.recorder->reply(pending).value.toMap(), (QVariantMap{{QStringLiteral("online"), false}}));
     }
 
     void scenario()

@@ -1,8 +1,10 @@
 #include "launcherrun.h"
 #include "privatedisplay.h"
+#include "statusresponder.h"
 #include "x11windows.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -264,6 +266,39 @@ private Q_SLOTS:
             failAccounts(run, expected + u" (2)"_s);
             QVERIFY(distinctPixels(bannerOfRun(run, language, &warnings), reference) > 50);
         }
+    }
+
+    // A recent server of the library is asked for its status once the library
+    // is on screen: the store's refresh reaches the core, which pings it.
+    void recentServerPinged()
+    {
+        StatusResponder server(StatusResponder::Answer,
+                               R"({"players": {"online": 2, "max": 10}, "description": "Hello"})");
+        LauncherRun run;
+        QDir().mkpath(run.home() + u"/instances/alpha"_s);
+        QDir().mkpath(run.home() + u"/core"_s);
+        QFile instance(run.home() + u"/instances/alpha/instance.json"_s);
+        QVERIFY(instance.open(QIODevice::WriteOnly));
+        instance.write(R"({"name": "Alpha"})");
+        instance.close();
+        QFile recent(run.home() + u"/core/recent-servers.json"_s);
+        QVERIFY(recent.open(QIODevice::WriteOnly));
+        const QJsonObject row{{u"instanceId"_s, u"alpha"_s}, {u"address"_s, server.address()},
+                              {u"name"_s, u"Home"_s}, {u"lastPlayed"_s, 5}};
+        recent.write(QJsonDocument(QJsonArray{row}).toJson());
+        recent.close();
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, 15000), qPrintable(run.log()));
+        // Refreshes come at most once a minute.
+        QTest::qWait(1500);
+        QCOMPARE(server.connections(), 1);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

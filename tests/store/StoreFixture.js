@@ -22,6 +22,24 @@ function createStore(kit, properties) {
     return store
 }
 
+// A component lookup for the window's loaders: the names given map to test
+// surfaces of this folder, every other name goes to the module as usual.
+function surfaceLookup(names) {
+    return function (name) {
+        if (Object.prototype.hasOwnProperty.call(names, name))
+            return Qt.createComponent(names[name])
+        return Qt.createComponent("VynLauncher", name)
+    }
+}
+
+// Test surfaces under every given name.
+function surfaces(list) {
+    const names = {}
+    for (const name of list)
+        names[name] = "TestSurface.qml"
+    return surfaceLookup(names)
+}
+
 function calls(command, action) {
     return core.calls.filter(function (call) {
         return call.command === command && (action === undefined || call.args.action === action)

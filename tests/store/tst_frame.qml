@@ -27,8 +27,8 @@ TestCase {
         UiMotion.enabled = true
     }
 
-    function start(settings) {
-        store = Fixture.createWindow()
+    function start(settings, properties) {
+        store = Fixture.createWindow(properties)
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
                                                         settings || {}) })
         verify(store.visible)
@@ -135,7 +135,7 @@ TestCase {
     }
 
     function test_switchLauncherMode() {
-        start()
+        start({}, { componentFor: Fixture.surfaces(["AccountMenu"]) })
         const saves = () => Fixture.calls("save_settings")
         const button = Fixture.findItem(part("NavigationRail"), i => i.hint === "copy.app.vynMode")
         verify(button)
@@ -151,7 +151,8 @@ TestCase {
 
         let closed = 0
         store.vynMode = { allowed: true }
-        store.accountMenu = { close: () => closed += 1 }
+        store.ensureAccountMenu().open()
+        store.accountMenu.closed.connect(() => closed += 1)
         verify(button.visible)
 
         store.busy = true
@@ -178,20 +179,24 @@ TestCase {
     }
 
     function test_profileHead() {
-        start()
+        start({}, { componentFor: Fixture.surfaces(["VynLaunchDock", "AccountMenu"]) })
         const head = Fixture.byName(scene(), "vyn-sidebar-profile")
         compare(head.width, 48)
         compare(head.Accessible.name, "interface.playerProfile")
-        let opened = 0
-        store.vynDock = { openAccount: () => opened += 1, parent: null }
+        // Without the product dock the account menu is made; the launch dock
+        // that would anchor it is not there, so it stays shut.
         mouseClick(head)
-        compare(opened, 1)
+        verify(store.accountMenu)
+        compare(store.accountMenu.calls, [])
         compare(store.view, "library")
 
         store.launcherMode = "vyn"
+        verify(store.vynDock)
+        store.openMinecraftAccount()
+        compare(store.vynDock.calls, [["openAccount"]])
         mouseClick(head)
         compare(store.view, "vyn-profile")
-        compare(opened, 1)
+        compare(store.vynDock.calls.length, 1)
     }
 
     function test_counters() {
@@ -487,9 +492,9 @@ TestCase {
               enabled: ["commandPalette", "search", "selectFiles"] },
             { tag: "instance page in the settings", change: { detail: true, view: "settings" },
               enabled: ["commandPalette", "search"] },
-            { tag: "instance page under the editor", change: { detail: true, instanceEditor: { visible: true } },
+            { tag: "instance page under the editor", change: { detail: true }, editor: true,
               enabled: ["commandPalette", "search"] },
-            { tag: "instance page, closed editor", change: { detail: true, instanceEditor: { visible: false } },
+            { tag: "instance page, closed editor", change: { detail: true }, editor: false,
               enabled: ["commandPalette", "search", "selectFiles"] },
             { tag: "instance page, searching", change: { detail: true, fileSearch: { activeFocus: true } },
               enabled: ["commandPalette", "search"] },
@@ -501,11 +506,13 @@ TestCase {
     }
 
     function test_shortcuts(data) {
-        start()
+        start({}, { componentFor: Fixture.surfaces(["InstanceEditor"]) })
         store.requestActivate()
         tryVerify(() => store.active)
         for (const key in data.change)
             store[key] = data.change[key]
+        if (data.editor !== undefined)
+            store.ensureInstanceEditor().visible = data.editor
         let extra = null
         if (data.popup) {
             extra = Qt.createQmlObject('import QtQuick.Controls; Menu { width: 80; height: 80 }', store.contentItem)
@@ -526,7 +533,7 @@ TestCase {
     }
 
     function test_shortcutActions() {
-        start()
+        start({}, { componentFor: Fixture.surfaces(["SettingsPage"]) })
         store.requestActivate()
         tryVerify(() => store.active)
         const keys = shortcuts()
@@ -551,14 +558,13 @@ TestCase {
         verify(field.activeFocus)
         compare(field.selectedText, "old query")
         field.focus = false
-        let focused = 0
-        store.settingsPage = { focusSearch: () => focused += 1 }
         store.view = "settings"
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        compare(focused, 1)
+        compare(store.settingsPage.calls, [["focusSearch"]])
+        // No catalogue in the module: nothing to focus, nothing breaks.
         store.view = "catalog"
+        compare(store.settingsPage, null)
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        compare(focused, 1)
         field.destroy()
 
         // On an instance page Ctrl+A takes every visible file's key.

@@ -305,14 +305,15 @@ TestCase {
     }
 
     function test_eventsForwarded() {
-        const dialog = []
+        store.destroy()
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["Friends"]) })
         store.vynSession = { accountId: "o1" }
-        store.friendsDialog = { event: (name, payload) => dialog.push(name) }
+        const dialog = store.ensureFriendsDialog()
         core.push("social-notice", { owner: "o1", revision: 1, incoming: 2 })
         core.push("social-notice", "not a map")
         core.push("launcher-ai-progress", [1])
         compare(store.friendNotifications.requestCount, 2)
-        compare(dialog, ["social-notice"])
+        compare(dialog.calls, [["event", "social-notice"]])
     }
 
     function test_textsFollowLanguage() {

@@ -10,14 +10,6 @@ TestCase {
 
     KitStandIn { id: kit }
 
-    Component {
-        id: pageComponent
-        QtObject {
-            property var shown: []
-            function showThemeStudio(code) { shown = shown.concat([code]) }
-        }
-    }
-
     property var store: null
     readonly property var readySettings: ({ language: "ru", onboardingComplete: true, intro: false })
 
@@ -32,8 +24,8 @@ TestCase {
         store = null
     }
 
-    function start(context) {
-        store = Fixture.createStore(kit)
+    function start(context, properties) {
+        store = Fixture.createStore(kit, properties)
         Fixture.answerContext(context)
     }
 
@@ -130,12 +122,11 @@ TestCase {
     }
 
     function test_firstRun(data) {
-        let opened = 0
-        store = Fixture.createStore(kit)
-        store.firstRun = { open: () => opened++ }
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["FirstRun"]) })
         Fixture.answerContext({ settings: data.settings })
         tryCompare(store, "startupDataStarted", true)
         wait(0)
+        const opened = store.firstRun ? store.firstRun.calls.filter(call => call[0] === "open").length : 0
         compare(opened, data.opened)
     }
 
@@ -154,28 +145,21 @@ TestCase {
         core.reply(save.id, save.args.settings)
         tryCompare(store, "view", "settings")
         wait(0)
+        // No settings page in the module: the link goes on waiting for one.
+        compare(store.settingsPage, null)
         compare(store.pendingThemeLink, "second")
-
-        const page = pageComponent.createObject(null)
-        store.settingsPage = page
-        store.openPendingTheme()
-        compare(page.shown, ["second"])
-        compare(store.pendingThemeLink, "")
-        store.settingsPage = null
-        page.destroy()
     }
 
     function test_themeLinkSwitchesView() {
-        const page = pageComponent.createObject(null)
-        start({ settings: readySettings })
+        start({ settings: readySettings }, { componentFor: Fixture.surfaces(["SettingsPage"]) })
         tryCompare(store, "introFinished", true)
         store.view = "catalog"
-        store.settingsPage = page
+        compare(store.settingsPage, null)
         store.acceptThemeLink("code")
         tryCompare(store, "view", "settings")
-        tryCompare(page, "shown", ["code"])
-        store.settingsPage = null
-        page.destroy()
+        verify(store.settingsPage)
+        tryCompare(store.settingsPage, "calls", [["showThemeStudio", "code"]])
+        compare(store.pendingThemeLink, "")
     }
 
     function test_launcherModeReports() {

@@ -12,6 +12,7 @@ import "StoreSelection.js" as Selection
 import "StoreOrder.js" as Order
 import "StoreDisplay.js" as Display
 import "Messages.js" as Messages
+import "StoreLaunch.js" as Launch
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -212,26 +213,7 @@ ApplicationWindow {
     property var vynMode: null
     property var communityStats: null
     property var handoff: null
-    property var friendsDialog: null
-    property var vynAccountDialog: null
-    property var accountMenu: null
-    property var settingsPage: null
-    property var catalog: null
-    property var firstRun: null
-    property var instanceEditor: null
-    property var importDialog: null
-    property var modVersionPicker: null
-    property var fileDetails: null
-    property var launchInspector: null
-    property var assistant: null
-    property var organizer: null
-    property var localServer: null
-    property var lanPlay: null
-    property var packWorkshop: null
-    property var packUpdates: null
-    property var dnaDialog: null
     property var librarySidebar: null
-    property var vynDock: null
     property var taskDock: null
     property var launchDock: null
     property var undoNotice: null
@@ -258,7 +240,6 @@ ApplicationWindow {
     function acceptThemeLink(code) { Startup.acceptThemeLink(win, code) }
     function openPendingTheme() { Startup.openPendingTheme(win) }
     function openFirstRun() { Startup.openFirstRun(win) }
-    function refreshClients() { Startup.refreshClients(win) }
 
     function workspaceSettings(mode) { return SettingsStore.workspaceSettings(win, mode) }
     function saveSettings(patch, done, fail) { SettingsStore.save(win, patch, done, fail) }
@@ -280,15 +261,125 @@ ApplicationWindow {
     function overlayOpen() { return Navigation.overlayOpen(win) }
     function editingText() { return Navigation.editingText(win) }
 
-    // Openers and actions of surfaces that are not part of the window yet: they
-    // open nothing and change nothing.
-    function ensureFirstRun() { return firstRun }
-    function ensureFriendsDialog() { return friendsDialog }
-    function ensureVynAccountDialog() { return vynAccountDialog }
-    function ensureInstanceEditor() { return instanceEditor }
-    function ensureAccountMenu() { return accountMenu }
-    function showManualDownloads(plan, retry) {}
-    function restoreLibrary() { detail = false }
+    // Launching, the current instance, recent servers and running clients.
+    property var recentServerRows: []
+    property var recentServerStates: ({})
+    property real recentServersChecked: 0
+    property bool recentServersLoading: false
+    property var files: []
+    property var fileSnapshots: ({})
+    property var instanceStats: ({})
+    property var statsSnapshots: ({})
+
+    function launchInstance(instance) { Launch.launchInstance(win, instance) }
+    function launchRecentServer(instance, address) { Launch.launchRecentServer(win, instance, address) }
+    function refreshRecentServers() { Launch.refreshRecentServers(win) }
+    function refreshClients() { Launch.refreshClients(win) }
+    function selectInstance(instance) { Launch.selectInstance(win, instance) }
+    function reloadFiles() { Launch.reloadFiles(win) }
+    function openInstanceFrom(card, instance) { Launch.openInstanceFrom(win, card, instance) }
+    function returnToLibrary() { Launch.returnToLibrary(win) }
+    function restoreLibrary() { Launch.restoreLibrary(win) }
+    // The instance page is not part of the window yet.
+    function openDetail() {}
+
+    // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
+    // by name through `componentFor`; every mirror is its loader's item, null
+    // while nothing is loaded.
+    property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
+    property bool settingsKeepAlive: false
+
+    readonly property SurfaceLoader assistantLoader: surfaces.assistantLoader
+    readonly property SurfaceLoader firstRunLoader: surfaces.firstRunLoader
+    readonly property SurfaceLoader packWorkshopLoader: surfaces.packWorkshopLoader
+    readonly property SurfaceLoader localServerLoader: surfaces.localServerLoader
+    readonly property SurfaceLoader instanceEditorLoader: surfaces.instanceEditorLoader
+    readonly property SurfaceLoader dnaDialogLoader: surfaces.dnaDialogLoader
+    readonly property SurfaceLoader lanPlayLoader: surfaces.lanPlayLoader
+    readonly property SurfaceLoader organizerLoader: surfaces.organizerLoader
+    readonly property SurfaceLoader friendsDialogLoader: surfaces.friendsDialogLoader
+    readonly property SurfaceLoader packUpdatesLoader: surfaces.packUpdatesLoader
+    readonly property SurfaceLoader instanceComparisonLoader: surfaces.instanceComparisonLoader
+    readonly property SurfaceLoader instanceRecoveryLoader: surfaces.instanceRecoveryLoader
+    readonly property SurfaceLoader modVersionPickerLoader: surfaces.modVersionPickerLoader
+    readonly property SurfaceLoader fileDetailsLoader: surfaces.fileDetailsLoader
+    readonly property SurfaceLoader launchInspectorLoader: surfaces.launchInspectorLoader
+    readonly property SurfaceLoader importDialogLoader: surfaces.importDialogLoader
+    readonly property SurfaceLoader vynAccountDialogLoader: surfaces.vynAccountDialogLoader
+    readonly property SurfaceLoader catalogLoader: surfaces.catalogLoader
+    readonly property SurfaceLoader accountMenuLoader: surfaces.accountMenuLoader
+    readonly property SurfaceLoader newsLoader: surfaces.newsLoader
+    readonly property SurfaceLoader vynDockLoader: surfaces.vynDockLoader
+    readonly property SurfaceLoader vynWorkspaceLoader: surfaces.vynWorkspaceLoader
+    readonly property SurfaceLoader settingsPageLoader: surfaces.settingsPageLoader
+    readonly property SurfaceLoader commandPaletteLoader: surfaces.commandPaletteLoader
+    readonly property SurfaceLoader manualDownloadsLoader: surfaces.manualDownloadsLoader
+
+    readonly property var assistant: assistantLoader.item
+    readonly property var firstRun: firstRunLoader.item
+    readonly property var packWorkshop: packWorkshopLoader.item
+    readonly property var localServer: localServerLoader.item
+    readonly property var instanceEditor: instanceEditorLoader.item
+    readonly property var dnaDialog: dnaDialogLoader.item
+    readonly property var lanPlay: lanPlayLoader.item
+    readonly property var organizer: organizerLoader.item
+    readonly property var friendsDialog: friendsDialogLoader.item
+    readonly property var packUpdates: packUpdatesLoader.item
+    readonly property var instanceComparison: instanceComparisonLoader.item
+    readonly property var instanceRecovery: instanceRecoveryLoader.item
+    readonly property var modVersionPicker: modVersionPickerLoader.item
+    readonly property var fileDetails: fileDetailsLoader.item
+    readonly property var launchInspector: launchInspectorLoader.item
+    readonly property var importDialog: importDialogLoader.item
+    readonly property var vynAccountDialog: vynAccountDialogLoader.item
+    readonly property var catalog: catalogLoader.item
+    readonly property var accountMenu: accountMenuLoader.item
+    readonly property var minecraftNews: newsLoader.item
+    readonly property var vynDock: vynDockLoader.item
+    readonly property var vynWorkspace: vynWorkspaceLoader.item
+    readonly property var settingsPage: settingsPageLoader.item
+
+    function ensureAssistant() { return surfaces.ensure(assistantLoader) }
+    function ensureFirstRun() { return surfaces.ensure(firstRunLoader) }
+    function ensurePackWorkshop() { return surfaces.ensure(packWorkshopLoader) }
+    function ensureLocalServer() { return surfaces.ensure(localServerLoader) }
+    function ensureInstanceEditor() { return surfaces.ensure(instanceEditorLoader) }
+    function ensureDnaDialog() { return surfaces.ensure(dnaDialogLoader) }
+    function ensureLanPlay() { return surfaces.ensure(lanPlayLoader) }
+    function ensureOrganizer() { return surfaces.ensure(organizerLoader) }
+    function ensureFriendsDialog() { return surfaces.ensure(friendsDialogLoader) }
+    function ensurePackUpdates() { return surfaces.ensure(packUpdatesLoader) }
+    function ensureModVersionPicker() { return surfaces.ensure(modVersionPickerLoader) }
+    function ensureFileDetails() { return surfaces.ensure(fileDetailsLoader) }
+    function ensureLaunchInspector() { return surfaces.ensure(launchInspectorLoader) }
+    function ensureImportDialog() { return surfaces.ensure(importDialogLoader) }
+    function ensureVynAccountDialog() { return surfaces.ensure(vynAccountDialogLoader) }
+    function ensureAccountMenu() { return surfaces.ensure(accountMenuLoader) }
+    function ensureCatalog() {
+        catalogLoaded = true
+        return catalogLoader.item
+    }
+    function showComparison() {
+        const selected = selectedLibraryInstances
+        if (!selected || selected.length !== 2)
+            return
+        const dialog = surfaces.ensure(instanceComparisonLoader)
+        if (dialog)
+            dialog.show(selected)
+    }
+    function showRecovery(instance) {
+        const dialog = surfaces.ensure(instanceRecoveryLoader)
+        if (dialog)
+            dialog.show(instance === undefined ? null : instance)
+    }
+    function showManualDownloads(plan, retry) {
+        const dialog = surfaces.ensure(manualDownloadsLoader)
+        if (dialog)
+            dialog.show(plan, retry)
+    }
+    function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
+    function retireAssistant() { surfaces.retireAssistant() }
+
     function visibleFiles() { return [] }
     function captureScreen() {}
 
@@ -314,7 +405,12 @@ ApplicationWindow {
             store: win
         }
 
-        // The views of the launcher modes come in here, between the rail and the edges.
+        // The pages and dialogs, between the backdrop and the rail.
+        StoreSurfaces {
+            id: surfaces
+            anchors.fill: parent
+            store: win
+        }
 
         NavigationRail {
             x: 8
@@ -353,15 +449,8 @@ ApplicationWindow {
     }
 
     // The command palette: created by the first Ctrl+K and kept for the run.
-    SurfaceLoader {
-        id: commandPaletteLoader
-        store: win
-        componentName: "CommandPalette.qml"
-    }
-
     function showCommandPalette() {
-        commandPaletteLoader.active = true
-        const palette = commandPaletteLoader.item
+        const palette = surfaces.ensure(commandPaletteLoader)
         if (palette)
             palette.show()
     }

@@ -19,6 +19,8 @@ QtObject {
                                         ? "" : String(initialThemeLink)
     readonly property bool startHidden: windowHost !== null && windowHost.startHidden === true
     readonly property bool systemFrame: windowHost !== null && windowHost.systemFrame === true
+    readonly property string importPath: typeof captureImportPath === "undefined" || !captureImportPath
+                                          ? "" : String(captureImportPath)
     readonly property string captureFolder: typeof captureDirectory === "undefined" || !captureDirectory
                                             ? "" : String(captureDirectory)
 }

@@ -46,25 +46,15 @@ function pick(rows, preferred) {
 
 // Making an instance current goes through the launching side when it is there,
 // so its installed content and statistics are asked for again.
-function choose(store, instance) {
-    if (typeof store.selectInstance === "function")
-        store.selectInstance(instance)
-    else
-        store.current = instance
-}
-
 function reload(store, preferredId, onDone, onError) {
     store.mc("list", {}, function (answer) {
         const preferred = typeof preferredId === "string" ? preferredId
                         : (store.current ? String(store.current.id) : "")
         store.instances = toList(answer)
-        if (typeof store.refreshRecentServers === "function")
-            Qt.callLater(store.refreshRecentServers)
+        Qt.callLater(store.refreshRecentServers)
         const picked = pick(store.instances, preferred)
-        if (picked) {
-            choose(store, picked)
-        } else {
-            store.current = null
+        store.selectInstance(picked)
+        if (!picked) {
             // The self-check of the empty library waits for this frame.
             if (store.hostEnv.captureName === "library") {
                 store.capturePending = true

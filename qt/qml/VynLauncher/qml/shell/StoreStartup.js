@@ -155,16 +155,6 @@ function selectedMicrosoft(store) {
     })
 }
 
-function refreshClients(store) {
-    store.clientsRevision += 1
-    const revision = store.clientsRevision
-    store.request("context", {}, function (value) {
-        if (store.clientsRevision !== revision)
-            return
-        store.clients = isMap(value) ? toList(value.clients) : []
-    }, function () {})
-}
-
 function acceptThemeLink(store, code) {
     store.pendingThemeLink = code === undefined || code === null ? "" : String(code)
     Qt.callLater(store.openPendingTheme)

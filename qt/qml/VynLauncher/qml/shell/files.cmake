@@ -1,6 +1,7 @@
 set(AREA_QML
     Main.qml
     StoreHost.qml
+    StoreSurfaces.qml
     StoreRequests.js
     StoreStartup.js
     StoreSettings.js
@@ -10,4 +11,5 @@ set(AREA_QML
     StoreSelection.js
     StoreOrder.js
     StoreDisplay.js
+    StoreLaunch.js
 )
