@@ -15,6 +15,7 @@ QtObject {
     property string section: "appearance"
     property string initialPath: ""
     property var state: null
+    property var instance: null
     property var calls: []
 
     signal closed()

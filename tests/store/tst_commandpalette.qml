@@ -277,7 +277,7 @@ TestCase {
         tryVerify(() => Fixture.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1)
         const search = Fixture.byName(store.overlayLayer, "command-search")
         tryVerify(() => search.activeFocus)
-        for (const query of ["restore", "beta", "create", "import"]) {
+        for (const query of ["restore", "beta", "import"]) {
             type(query, store)
             compare(search.text, query)
             fakes.keyClick(store, Qt.Key_Return)
@@ -300,6 +300,13 @@ TestCase {
         verify(search.visible)
         fakes.keyClick(store, Qt.Key_Escape)
         tryVerify(() => !search.visible)
+
+        // "create" opens the instance editor on a new instance.
+        fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
+        tryVerify(() => search.visible && search.activeFocus)
+        type("create", store)
+        fakes.keyClick(store, Qt.Key_Return)
+        tryVerify(() => store.instanceEditor !== null && store.instanceEditor.visible)
     }
 
     function test_screenshot_data() {

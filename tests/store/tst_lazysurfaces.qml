@@ -31,12 +31,11 @@ TestCase {
         store = null
     }
 
-    // A shown window with the test surfaces (or the module's own lookup).
+    // A shown window with the test surfaces, or (false) with a module that has none.
     function start(withSurfaces) {
-        const lookup = withSurfaces === false ? null : Fixture.surfaces(testSurfaces)
+        const lookup = withSurfaces === false ? (name => null) : Fixture.surfaces(testSurfaces)
         const properties = {}
-        if (lookup)
-            properties.componentFor = name => { looked.push(name); return lookup(name) }
+        properties.componentFor = name => { looked.push(name); return lookup(name) }
         store = Fixture.createStore(kit, properties)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
         tryCompare(store, "startupDataStarted", true)

@@ -436,9 +436,14 @@ TestCase {
     }
 
     function test_deleteTheOpenInstance() {
-        const dialog = recorderComponent.createObject(store, { instance: { id: "b" } })
+        store.destroy()
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["PackUpdates"]) })
+        const dialog = store.ensurePackUpdates()
+        dialog.instance = { id: "b" }
+        dialog.open()
+        let closed = 0
+        dialog.closed.connect(() => closed += 1)
         const monitor = recorderComponent.createObject(store)
-        store.packUpdates = dialog
         store.packUpdateMonitor = monitor
         store.instances = five
         store.current = five[1]
@@ -457,7 +462,7 @@ TestCase {
 
         store.undoLast()
         answer("recovery_restore", five[1])
-        compare(dialog.closed, 1)
+        compare(closed, 1)
         compare(monitor.invalidated, [], "forgotten once the list is there")
         answer("list", five)
         compare(store.current.id, "b")

@@ -46,6 +46,10 @@ function pick(rows, preferred) {
 
 // Making an instance current goes through the launching side when it is there,
 // so its installed content and statistics are asked for again.
+function choose(store, instance) {
+    store.selectInstance(instance)
+}
+
 function reload(store, preferredId, onDone, onError) {
     store.mc("list", {}, function (answer) {
         const preferred = typeof preferredId === "string" ? preferredId
