@@ -5,13 +5,14 @@
 
 std::optional<BenchResults::Fields> BenchResults::lastFields(const QByteArray &output, const QString &tag)
 {
+    const QStringList head = tag.split(u' ', Qt::SkipEmptyParts);
     const QList<QByteArray> lines = output.split('\n');
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QStringList words = QString::fromUtf8(*line).split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty() || words.constFirst() != tag)
+        if (head.isEmpty() || words.mid(0, head.size()) != head)
             continue;
         Fields fields;
-        for (qsizetype i = 1; i < words.size(); ++i) {
+        for (qsizetype i = head.size(); i < words.size(); ++i) {
             const qsizetype equals = words.at(i).indexOf(u'=');
             if (equals <= 0)
                 return std::nullopt;

@@ -14,8 +14,8 @@ namespace BenchResults {
 
 using Fields = QMap<QString, QString>;
 
-// The key=value fields of the last line of `output` whose first word is `tag`;
-// none when there is no such line or a field of it has no "=".
+// The key=value fields of the last line of `output` that starts with the
+// words of `tag`; none when there is no such line or a field of it has no "=".
 std::optional<Fields> lastFields(const QByteArray &output, const QString &tag);
 // The number a field holds; none when it is missing or not a number.
 std::optional<double> number(const Fields &fields, const QString &key);
