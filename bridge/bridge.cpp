@@ -4,12 +4,12 @@
 #include "corehandoff.h"
 #include "iconcompose.h"
 #include "imagepalette.h"
+#include "jsonline.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -352,31 +354,54 @@ void Bridge::takeLines()
     }
 }
 
+namespace {
+
+// As QJsonValue::toInt(): a whole number that fits, else 0.
+int wholeInt(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::LongLong) {
+        const qlonglong number = value.toLongLong();
+        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() ? int(number) : 0;
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        return std::trunc(number) == number && number >= std::numeric_limits<int>::min()
+                && number <= std::numeric_limits<int>::max()
+            ? int(number)
+            : 0;
+    }
+    return 0;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+} // namespace
+
 void Bridge::handleLine(QByteArrayView line)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    // Read once, straight into the values handed on.
+    QVariantMap object;
+    if (!JsonLine::parseObject(line, &object))
         return;
-    const QJsonObject object = document.object();
 
-    if (object.contains(QLatin1String("id"))) {
-        const int id = object.value(QLatin1String("id")).toInt();
-        m_pending.remove(id);
-        const QJsonValue errorValue = object.value(QLatin1String("error"));
-        const QString errorText = errorValue.isString() ? errorValue.toString() : QString();
-        Q_EMIT response(id, object.value(QLatin1String("result")).toVariant(), errorText);
+    const auto id = object.constFind(QStringLiteral("id"));
+    if (id != object.constEnd()) {
+        const int number = wholeInt(*id);
+        m_pending.remove(number);
+        Q_EMIT response(number, object.value(QStringLiteral("result")), textOf(object.value(QStringLiteral("error"))));
         return;
     }
 
-    if (object.contains(QLatin1String("event"))) {
-        const QJsonValue nameValue = object.value(QLatin1String("event"));
-        const QString name = nameValue.isString() ? nameValue.toString() : QString();
+    if (object.contains(QStringLiteral("event"))) {
+        const QString name = textOf(object.value(QStringLiteral("event")));
         if (name == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();
         }
-        Q_EMIT event(name, object.value(QLatin1String("payload")).toVariant());
+        Q_EMIT event(name, object.value(QStringLiteral("payload")));
     }
 }
 
