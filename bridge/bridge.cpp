@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
@@ -31,8 +29,6 @@ namespace {
 constexpr qsizetype ReadChunk = 1024 * 1024;
 // A buffer grown this far by one long line is given back once it is empty.
 constexpr qsizetype KeptCapacity = 4 * ReadChunk;
-// Command names met so far are kept as JSON text, up to this many.
-constexpr qsizetype MaxCommandNames = 256;
 
 const QString NotRunning = QStringLiteral("Rust core is not running");
 const QString TooMany = QStringLiteral("Too many pending operations");
@@ -198,16 +194,11 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     m_pending.insert(id);
     // The line as QJsonDocument writes it ({"args","command","id"}, compact),
     // put together without building the outer object.
-    QByteArray commandJson = m_commandJson.value(command);
-    if (commandJson.isEmpty()) {
-        commandJson = QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
-        if (m_commandJson.size() < MaxCommandNames)
-            m_commandJson.insert(command, commandJson);
-    }
-    const QByteArray argsJson = args.isEmpty() ? QByteArrayLiteral("{}") : QJsonDocument(args).toJson(QJsonDocument::Compact);
     QByteArray line;
-    line.reserve(argsJson.size() + commandJson.size() + 32);
-    line.append("{\"args\":").append(argsJson).append(",\"command\":").append(commandJson);
+    line.append("{\"args\":");
+    JsonLine::appendValue(line, args);
+    line.append(",\"command\":");
+    JsonLine::appendString(line, command);
     line.append(",\"id\":").append(QByteArray::number(id)).append("}\n");
     send(std::move(line));
     return id;

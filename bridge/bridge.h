@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
@@ -108,7 +107,6 @@ private:
     QSocketNotifier *m_writeNotifier = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QByteArray m_outgoing; // request bytes the pipe has not taken yet
-    QHash<QString, QByteArray> m_commandJson;
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0;  // m_buffer holds no line feed between m_consumed and this

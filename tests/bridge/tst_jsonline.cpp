@@ -1,6 +1,7 @@
 #include "jsonline.h"
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -75,6 +76,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         QVariantMap object;
         QVERIFY(!JsonLine::parseObject(line, &object));
+    }
+
+    // Written as QJsonDocument writes it, byte for byte.
+    void writesAsQJsonDocument_data()
+    {
+        QTest::addColumn<QJsonObject>("object");
+        QTest::newRow("empty") << QJsonObject();
+        QTest::newRow("scalars") << QJsonObject{{QStringLiteral("t"), true}, {QStringLiteral("f"), false},
+                                                {QStringLiteral("n"), QJsonValue::Null}, {QStringLiteral("i"), -42},
+                                                {QStringLiteral("big"), qint64(9007199254740993)}, {QStringLiteral("d"), 0.1},
+                                                {QStringLiteral("e"), 1e300}, {QStringLiteral("w"), 2.0}};
+        QTest::newRow("texts") << QJsonObject{{QStringLiteral("q\"k"), QStringLiteral("a\"b\\c/d\n\r\t\b\f\x01\x1f end")},
+                                              {QStringLiteral("u"), QStringLiteral("é中😀 and a long run of plain text")},
+                                              {QString(), QString()}};
+        QTest::newRow("nested") << QJsonObject{{QStringLiteral("rows"), QJsonArray{QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonArray{}, QJsonObject{}}}}, QStringLiteral("x")}}};
+        QTest::newRow("escape at every place") << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
+    }
+
+    void writesAsQJsonDocument()
+    {
+        QFETCH(QJsonObject, object);
+        QByteArray written;
+        JsonLine::appendValue(written, object);
+        QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        QVariantMap back;
+        QVERIFY(JsonLine::parseObject(written, &back));
+        QCOMPARE(back, object.toVariantMap());
     }
 
     void valueTypes()
