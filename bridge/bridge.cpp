@@ -194,17 +194,22 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     m_pending.insert(id);
     // The line as QJsonDocument writes it ({"args","command","id"}, compact),
     // put together without building the outer object.
-    QByteArray line;
+    // Built in a buffer kept from line to line: a long request does not
+    // take fresh memory every time.
+    QByteArray &line = m_line;
+    line.truncate(0);
     line.append("{\"args\":");
     JsonLine::appendValue(line, args);
     line.append(",\"command\":");
     JsonLine::appendString(line, command);
     line.append(",\"id\":").append(QByteArray::number(id)).append("}\n");
-    send(std::move(line));
+    send(line);
+    if (line.capacity() > KeptCapacity)
+        line = QByteArray();
     return id;
 }
 
-void Bridge::send(QByteArray line)
+void Bridge::send(QByteArrayView line)
 {
     if (m_toCore < 0)
         return;
@@ -227,7 +232,7 @@ void Bridge::send(QByteArray line)
         if (written == line.size())
             return;
     }
-    m_outgoing.append(QByteArrayView(line).sliced(written));
+    m_outgoing.append(line.sliced(written));
     m_writeNotifier->setEnabled(true);
 }
 

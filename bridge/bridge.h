@@ -83,7 +83,7 @@ private Q_SLOTS:
 
 private:
     void startCore(const QString &program);
-    void send(QByteArray line);
+    void send(QByteArrayView line);
     void writeOutgoing();
     bool flushOutgoing(int timeoutMs);
     void closeInput();
@@ -107,6 +107,7 @@ private:
     QSocketNotifier *m_writeNotifier = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QByteArray m_outgoing; // request bytes the pipe has not taken yet
+    QByteArray m_line;     // the request being put together
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0;  // m_buffer holds no line feed between m_consumed and this

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QVariantList>
 
 #include <cmath>
@@ -388,9 +389,23 @@ void appendEscaped(QByteArray &out, const char *begin, const char *end)
 
 void JsonLine::appendString(QByteArray &out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // Encoded in place at the end of out (room for the worst case, three
+    // bytes a unit); only a text with something to escape is copied again.
     out.append('"');
-    appendEscaped(out, utf8.constData(), utf8.constData() + utf8.size());
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const char *end = encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+    const char *special = skipPlain(out.constData() + start, out.constData() + out.size());
+    while (special < out.constData() + out.size() && uchar(*special) >= 0x20 && *special != '"' && *special != '\\')
+        special = skipPlain(special + 1, out.constData() + out.size());
+    if (special < out.constData() + out.size()) {
+        const qsizetype at = special - out.constData();
+        const QByteArray rest = out.sliced(at);
+        out.truncate(at);
+        appendEscaped(out, rest.constData(), rest.constData() + rest.size());
+    }
     out.append('"');
 }
 
