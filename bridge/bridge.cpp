@@ -20,6 +20,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -123,12 +124,6 @@ void Bridge::startCore(const QString &program)
         closeOutput();
         return;
     }
-    // A core that went away shows up as a failed write, not as a signal
-    // ending this process (QProcess itself sets the same).
-    struct sigaction current = {};
-    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-        ::signal(SIGPIPE, SIG_IGN);
-
     m_readNotifier = new QSocketNotifier(m_fromCore, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &Bridge::readCoreOutput);
     m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
@@ -137,6 +132,28 @@ void Bridge::startCore(const QString &program)
 }
 
 namespace {
+
+// A core that went away shows up as a failed write, not as a signal ending
+// this process; the signal is held back for the write alone, so that nothing
+// else of the process (its other children included) sees it changed.
+ssize_t writeNoSignal(int fd, const char *data, size_t size)
+{
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        // Taken off again before the mask is put back.
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
 
 // Called from the notifier's own signal too: it goes once control is back.
 void dropNotifier(QSocketNotifier *&notifier)
@@ -217,7 +234,7 @@ void Bridge::send(QByteArrayView line)
     qsizetype written = 0;
     if (m_outgoing.isEmpty()) {
         while (written < line.size()) {
-            const ssize_t count = ::write(m_toCore, line.constData() + written, size_t(line.size() - written));
+            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written));
             if (count > 0) {
                 written += count;
             } else if (count < 0 && errno == EINTR) {
@@ -239,7 +256,7 @@ void Bridge::send(QByteArrayView line)
 void Bridge::writeOutgoing()
 {
     while (!m_outgoing.isEmpty()) {
-        const ssize_t count = ::write(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()));
+        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()));
         if (count > 0) {
             m_outgoing.remove(0, count);
         } else if (count < 0 && errno == EINTR) {

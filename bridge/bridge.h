@@ -28,7 +28,7 @@ class Bridge : public QObject
 public:
     // At most this many requests wait for an answer at once.
     static constexpr int MaxPending = 64;
-    // Output the core has written without ending its line; beyond this it is stopped.
+    // The longest line the core may write, its line feed included; a longer one stops it.
     static constexpr qsizetype MaxBuffered = 32 * 1024 * 1024;
 
     // Starts the core shipped beside the launcher.
