@@ -9,9 +9,10 @@
 
 namespace {
 
-// A write replaces its file through a temporary one beside it, named after the
-// file and six letters or digits; a core killed mid-write leaves it behind.
-// Only names of that pattern, of the records this core writes, are removed.
+// A JSON record is replaced through a temporary file beside it, named after
+// the record and six letters or digits; a core killed mid-write leaves it
+// behind. Only names of that pattern, of the core's own records (settings,
+// accounts, instance records), are removed; content files are left alone.
 void removeLeftoverTemporaries(const CoreState &state)
 {
     static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
