@@ -14,6 +14,7 @@
 #include "rendererchoice.h"
 #include "selfcheckrunners.h"
 #include "selfcheckselection.h"
+#include "startreport.h"
 #include "traymenu.h"
 #include "uimemory.h"
 #include "windowcontroller.h"
@@ -257,6 +258,14 @@ int runLauncher(int &argc, char **argv)
         QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,
                          Qt::SingleShotConnection);
         connectIdleReclaim(engine.get(), uiMemory.get(), window);
+    }
+    if (StartReport::requested() && window) {
+        // Settled: the start-up has run its course and every request it made is answered.
+        StartReport::attach(window, [root, core = bridge.get()] {
+            return root->property("settingsReady").toBool() && root->property("introFinished").toBool()
+                && root->property("startupDataStarted").toBool() && core->pendingRequests() == 0;
+        });
+        QObject::connect(bridge.get(), &Bridge::response, window, [] { StartReport::poke(); }, Qt::QueuedConnection);
     }
 
     SelfCheckContext runnerContext;

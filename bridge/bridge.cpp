@@ -4,16 +4,32 @@
 #include "corehandoff.h"
 #include "iconcompose.h"
 #include "imagepalette.h"
+#include "jsonline.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
 namespace {
+
+// What one read takes at most, and what the pipes are widened to where the
+// system lets us, so that a long line crosses in few reads.
+constexpr qsizetype ReadChunk = 1024 * 1024;
+// A buffer grown this far by one long line is given back once it is empty.
+constexpr qsizetype KeptCapacity = 4 * ReadChunk;
 
 const QString NotRunning = QStringLiteral("Rust core is not running");
 const QString TooMany = QStringLiteral("Too many pending operations");
@@ -43,6 +59,8 @@ Bridge::~Bridge()
         m_process.kill();
         m_process.waitForFinished(1000);
     }
+    closeInput();
+    closeOutput();
 }
 
 QString Bridge::defaultCoreProgram()
@@ -56,14 +74,40 @@ QString Bridge::defaultCoreProgram()
 
 void Bridge::startCore(const QString &program)
 {
-    connect(&m_process, &QProcess::readyReadStandardOutput, this, &Bridge::readCoreOutput);
     connect(&m_process, &QProcess::errorOccurred, this, &Bridge::onProcessError);
     connect(&m_process, &QProcess::finished, this, &Bridge::onProcessFinished);
 
+    int input[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+        for (const int fd : {input[0], input[1], output[0], output[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        // Starting a program that does not exist reports the failure as a start would.
+        m_process.start(QString(), {});
+        return;
+    }
+#ifdef F_SETPIPE_SZ
+    ::fcntl(input[1], F_SETPIPE_SZ, int(ReadChunk));
+    ::fcntl(output[0], F_SETPIPE_SZ, int(ReadChunk));
+#endif
+    ::fcntl(input[1], F_SETFL, ::fcntl(input[1], F_GETFL) | O_NONBLOCK);
+    ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    m_toCore = input[1];
+    m_fromCore = output[0];
+
     // Nobody reads the core's diagnostics; left in a pipe they would pile up in
     // this process's memory for the whole run.
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    // In the child, after QProcess has set up its channels: our pipes become
+    // the core's input and output (the copies lose close-on-exec, the rest keep it).
+    m_process.setChildProcessModifier([in = input[0], out = output[1]] {
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+    });
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VYN_QT_EXECUTABLE"), QCoreApplication::applicationFilePath());
@@ -73,6 +117,76 @@ void Bridge::startCore(const QString &program)
     m_process.setProcessEnvironment(environment);
 
     m_process.start(program, {}, QIODevice::ReadWrite);
+    ::close(input[0]);
+    ::close(output[1]);
+    if (m_process.state() == QProcess::NotRunning) {
+        closeInput();
+        closeOutput();
+        return;
+    }
+    m_readNotifier = new QSocketNotifier(m_fromCore, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &Bridge::readCoreOutput);
+    m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &Bridge::writeOutgoing);
+}
+
+namespace {
+
+// A core that went away shows up as a failed write, not as a signal ending
+// this process; the signal is held back for the write alone, so that nothing
+// else of the process (its other children included) sees it changed.
+ssize_t writeNoSignal(int fd, const char *data, size_t size)
+{
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        // Taken off again before the mask is put back.
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
+// Called from the notifier's own signal too: it goes once control is back.
+void dropNotifier(QSocketNotifier *&notifier)
+{
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    std::exchange(notifier, nullptr)->deleteLater();
+}
+
+} // namespace
+
+void Bridge::closeInput()
+{
+    dropNotifier(m_writeNotifier);
+    if (m_toCore >= 0)
+        ::close(std::exchange(m_toCore, -1));
+    m_outgoing.clear();
+}
+
+void Bridge::closeOutput()
+{
+    dropNotifier(m_readNotifier);
+    if (m_fromCore >= 0)
+        ::close(std::exchange(m_fromCore, -1));
+}
+
+void Bridge::writeFailed()
+{
+    // Reported once the caller of the request holds its id; later requests
+    // wait for the process's end, which fails them.
+    closeInput();
+    QTimer::singleShot(0, &m_process, [this] { coreFailed(QStringLiteral("Error writing to process")); });
 }
 
 int Bridge::invoke(const QString &command)
@@ -95,15 +209,79 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         allowCoreForeground(m_process.processId());
 
     m_pending.insert(id);
-    QJsonObject request;
-    request.insert(QStringLiteral("id"), id);
-    request.insert(QStringLiteral("command"), command);
-    request.insert(QStringLiteral("args"), args);
-    QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact);
-    line.append('\n');
-    // A broken pipe comes back through errorOccurred.
-    m_process.write(line);
+    // The line as QJsonDocument writes it ({"args","command","id"}, compact),
+    // put together without building the outer object.
+    // Built in a buffer kept from line to line: a long request does not
+    // take fresh memory every time.
+    QByteArray &line = m_line;
+    line.truncate(0);
+    line.append("{\"args\":");
+    JsonLine::appendValue(line, args);
+    line.append(",\"command\":");
+    JsonLine::appendString(line, command);
+    line.append(",\"id\":").append(QByteArray::number(id)).append("}\n");
+    send(line);
+    if (line.capacity() > KeptCapacity)
+        line = QByteArray();
     return id;
+}
+
+void Bridge::send(QByteArrayView line)
+{
+    if (m_toCore < 0)
+        return;
+    // Written at once; what the pipe does not take waits, in order, for room.
+    qsizetype written = 0;
+    if (m_outgoing.isEmpty()) {
+        while (written < line.size()) {
+            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written));
+            if (count > 0) {
+                written += count;
+            } else if (count < 0 && errno == EINTR) {
+                continue;
+            } else if (count < 0 && errno == EAGAIN) {
+                break;
+            } else {
+                writeFailed();
+                return;
+            }
+        }
+        if (written == line.size())
+            return;
+    }
+    m_outgoing.append(line.sliced(written));
+    m_writeNotifier->setEnabled(true);
+}
+
+void Bridge::writeOutgoing()
+{
+    while (!m_outgoing.isEmpty()) {
+        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()));
+        if (count > 0) {
+            m_outgoing.remove(0, count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            return;
+        } else {
+            writeFailed();
+            return;
+        }
+    }
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(false);
+}
+
+// Before the input is closed: what waits is written, within the time given.
+bool Bridge::flushOutgoing(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (m_toCore >= 0 && !m_outgoing.isEmpty() && !deadline.hasExpired()) {
+        pollfd room{m_toCore, POLLOUT, 0};
+        if (::poll(&room, 1, int(deadline.remainingTime())) > 0)
+            writeOutgoing();
+    }
+    return m_outgoing.isEmpty();
 }
 
 void Bridge::failLater(int id, const QString &text)
@@ -114,66 +292,129 @@ void Bridge::failLater(int id, const QString &text)
 
 void Bridge::readCoreOutput()
 {
-    m_buffer.append(m_process.readAllStandardOutput());
-    if (m_buffer.size() - m_consumed > MaxBuffered) {
-        m_process.kill();
-        m_buffer.clear();
-        m_consumed = 0;
-        m_scanned = 0;
-        return;
-    }
+    readOnce();
+}
 
+qsizetype Bridge::readOnce()
+{
+    if (m_fromCore < 0)
+        return 0;
+    // Straight into the buffer's free end: no copy of the bytes on their way in.
+    const qsizetype held = m_buffer.size();
+    m_buffer.resize(held + ReadChunk);
+    ssize_t count;
+    do
+        count = ::read(m_fromCore, m_buffer.data() + held, size_t(ReadChunk));
+    while (count < 0 && errno == EINTR);
+    m_buffer.resize(held + std::max<ssize_t>(count, 0));
+    if (count < 0 && errno == EAGAIN)
+        return 0;
+    if (count <= 0) {
+        // The core closed its output; its end comes through the process.
+        if (m_readNotifier)
+            m_readNotifier->setEnabled(false);
+        return 0;
+    }
+    takeLines();
+    return count;
+}
+
+void Bridge::takeLines()
+{
     // Lines are taken one by one from the shared buffer, so that a receiver
     // running an event loop of its own (a file dialog) still gets later lines,
     // and in their order. Only the bytes after `m_scanned` can hold a new line
     // feed: a long partial line is searched once.
     QPointer<Bridge> alive(this);
     ++m_readDepth;
+    bool overflow = false;
     for (;;) {
         const qsizetype newline = m_buffer.indexOf('\n', std::max(m_scanned, m_consumed));
         if (newline < 0) {
             m_scanned = m_buffer.size();
+            // A line that cannot end within the limit, line feed included.
+            overflow = m_buffer.size() - m_consumed >= MaxBuffered;
             break;
         }
-        const QByteArray line = m_buffer.mid(m_consumed, newline - m_consumed);
+        if (newline + 1 - m_consumed > MaxBuffered) {
+            overflow = true;
+            break;
+        }
+        const qsizetype start = m_consumed;
         m_consumed = newline + 1;
         m_scanned = m_consumed;
-        handleLine(line);
+        // Parsed where it lies; the buffer may grow under a nested event loop
+        // only after the parse.
+        handleLine(QByteArrayView(m_buffer.constData() + start, newline - start));
         if (!alive)
             return;
     }
+    if (overflow) {
+        // Output the core has written without ending its line; beyond the limit it is stopped.
+        closeOutput();
+        m_process.kill();
+        m_buffer = QByteArray();
+        m_consumed = 0;
+        m_scanned = 0;
+    }
     if (--m_readDepth == 0 && m_consumed > 0) {
-        m_buffer.remove(0, m_consumed);
+        if (m_consumed == m_buffer.size() && m_buffer.capacity() > KeptCapacity)
+            m_buffer = QByteArray();
+        else
+            m_buffer.remove(0, m_consumed);
         m_scanned -= m_consumed;
         m_consumed = 0;
     }
 }
 
-void Bridge::handleLine(const QByteArray &line)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return;
-    const QJsonObject object = document.object();
+namespace {
 
-    if (object.contains(QLatin1String("id"))) {
-        const int id = object.value(QLatin1String("id")).toInt();
-        m_pending.remove(id);
-        const QJsonValue errorValue = object.value(QLatin1String("error"));
-        const QString errorText = errorValue.isString() ? errorValue.toString() : QString();
-        Q_EMIT response(id, object.value(QLatin1String("result")).toVariant(), errorText);
+// As QJsonValue::toInt(): a whole number that fits, else 0.
+int wholeInt(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::LongLong) {
+        const qlonglong number = value.toLongLong();
+        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() ? int(number) : 0;
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        return std::trunc(number) == number && number >= std::numeric_limits<int>::min()
+                && number <= std::numeric_limits<int>::max()
+            ? int(number)
+            : 0;
+    }
+    return 0;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+} // namespace
+
+void Bridge::handleLine(QByteArrayView line)
+{
+    // Read once, straight into the values handed on.
+    QVariantMap object;
+    if (!JsonLine::parseObject(line, &object))
+        return;
+
+    const auto id = object.constFind(QStringLiteral("id"));
+    if (id != object.constEnd()) {
+        const int number = wholeInt(*id);
+        m_pending.remove(number);
+        Q_EMIT response(number, object.value(QStringLiteral("result")), textOf(object.value(QStringLiteral("error"))));
         return;
     }
 
-    if (object.contains(QLatin1String("event"))) {
-        const QJsonValue nameValue = object.value(QLatin1String("event"));
-        const QString name = nameValue.isString() ? nameValue.toString() : QString();
+    if (object.contains(QStringLiteral("event"))) {
+        const QString name = textOf(object.value(QStringLiteral("event")));
         if (name == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();
         }
-        Q_EMIT event(name, object.value(QLatin1String("payload")).toVariant());
+        Q_EMIT event(name, object.value(QStringLiteral("payload")));
     }
 }
 
@@ -187,13 +428,27 @@ void Bridge::failPending(const QString &text)
 void Bridge::onProcessError(QProcess::ProcessError error)
 {
     Q_UNUSED(error)
-    const QString text = m_process.errorString();
+    coreFailed(m_process.errorString());
+}
+
+void Bridge::coreFailed(const QString &text)
+{
     failPending(text);
     Q_EMIT event(CoreError, text);
 }
 
 void Bridge::onProcessFinished()
 {
+    // What the core wrote before it ended is delivered before its end.
+    QPointer<Bridge> alive(this);
+    while (readOnce() > 0) {
+        if (!alive)
+            return;
+    }
+    if (!alive)
+        return;
+    closeInput();
+    closeOutput();
     m_ready = false;
     Q_EMIT readyChanged();
     failPending(Stopped);
@@ -205,8 +460,10 @@ void Bridge::onAboutToQuit()
     if (m_process.state() == QProcess::NotRunning)
         return;
     // The core takes the end of its input as the request to exit.
-    m_process.closeWriteChannel();
-    if (m_process.waitForFinished(1500))
+    QDeadlineTimer deadline(1500);
+    flushOutgoing(int(deadline.remainingTime()));
+    closeInput();
+    if (m_process.waitForFinished(int(deadline.remainingTime())))
         return;
     m_process.terminate();
     if (m_process.waitForFinished(500))

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+
+class QSocketNotifier;
 
 // The core process and its line protocol, and the native services the interface calls.
 //
@@ -25,7 +28,7 @@ class Bridge : public QObject
 public:
     // At most this many requests wait for an answer at once.
     static constexpr int MaxPending = 64;
-    // Output the core has written without ending its line; beyond this it is stopped.
+    // The longest line the core may write, its line feed included; a longer one stops it.
     static constexpr qsizetype MaxBuffered = 32 * 1024 * 1024;
 
     // Starts the core shipped beside the launcher.
@@ -38,6 +41,8 @@ public:
     static QString defaultCoreProgram();
 
     bool isReady() const { return m_ready; }
+    // Requests sent and not answered yet.
+    int pendingRequests() const { return int(m_pending.size()); }
     // The file URL of the assets folder beside the executable, ending with a slash.
     QString assets() const;
     QVariantList iconCatalog() const;
@@ -78,14 +83,31 @@ private Q_SLOTS:
 
 private:
     void startCore(const QString &program);
+    void send(QByteArrayView line);
+    void writeOutgoing();
+    bool flushOutgoing(int timeoutMs);
+    void closeInput();
+    void closeOutput();
+    void writeFailed();
     void readCoreOutput();
+    qsizetype readOnce();
+    void takeLines();
     void onProcessError(QProcess::ProcessError error);
     void onProcessFinished();
-    void handleLine(const QByteArray &line);
+    void coreFailed(const QString &text);
+    void handleLine(QByteArrayView line);
     void failLater(int id, const QString &text);
     void failPending(const QString &text);
 
+    // The process is QProcess's; its input and output are pipes of our own,
+    // written and read without a buffer in between.
     QProcess m_process;
+    int m_toCore = -1;
+    int m_fromCore = -1;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QByteArray m_outgoing; // request bytes the pipe has not taken yet
+    QByteArray m_line;     // the request being put together
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0;  // m_buffer holds no line feed between m_consumed and this

@@ -41,7 +41,14 @@ int main(int argc, char *argv[])
 {
     // A front end that went away shows up as a failed write, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // The plain event loop: a round trip costs less than with the GLib one,
+    // and this process needs nothing of GLib.
+    const bool glibChosen = qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (!glibChosen)
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
+    if (!glibChosen)
+        qunsetenv("QT_NO_GLIB");
     QCoreApplication::setApplicationName(QStringLiteral("vyn-launcher-core"));
     quitOnTerminate();
 

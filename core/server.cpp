@@ -3,8 +3,36 @@
 #include "deferred.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTimer>
+
+namespace {
+
+// A JSON record is replaced through a temporary file beside it, named after
+// the record and six letters or digits; a core killed mid-write leaves it
+// behind. Only names of that pattern, of the core's own records (settings,
+// accounts, instance records), are removed; content files are left alone.
+void removeLeftoverTemporaries(const CoreState &state)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const auto sweep = [](const QString &folder, const QString &record) {
+        const QDir dir(folder);
+        for (const QFileInfo &file : dir.entryInfoList({record + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+            if (!file.isSymLink() && suffix.match(file.fileName(), record.size(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+                QFile::remove(file.absoluteFilePath());
+        }
+    };
+    sweep(state.home(), QStringLiteral("settings.json"));
+    sweep(state.home(), QStringLiteral("accounts.json"));
+    const QDir instances(state.instancesPath());
+    for (const QString &instance : instances.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sweep(instances.filePath(instance), QStringLiteral("instance.json"));
+}
+
+} // namespace
 
 CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     : QObject(parent)
@@ -31,6 +59,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 
 void CoreServer::start()
 {
+    removeLeftoverTemporaries(m_state);
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }
 
@@ -43,7 +72,7 @@ void CoreServer::becomeReady()
     // Requests that came before readiness waited; their turn now.
     const QByteArrayList early = std::exchange(m_early, {});
     for (const QByteArray &line : early)
-        handle(line);
+        handle(QByteArrayView(line));
 }
 
 void CoreServer::push(const Scenario::Event &event)
@@ -51,13 +80,14 @@ void CoreServer::push(const Scenario::Event &event)
     m_wire.sendEvent(event.name, event.payload);
 }
 
-void CoreServer::handle(const QByteArray &line)
+void CoreServer::handle(QByteArrayView line)
 {
     if (!m_ready) {
-        m_early.append(line);
+        m_early.append(line.toByteArray());
         return;
     }
-    const QJsonObject request = QJsonDocument::fromJson(line).object();
+    // Parsed where it lies in the read buffer.
+    const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size())).object();
     // Without an id there is nobody to answer.
     if (!request.contains(QLatin1String("id")))
         return;

@@ -20,7 +20,7 @@ public:
 
 private:
     void becomeReady();
-    void handle(const QByteArray &line);
+    void handle(QByteArrayView line);
     void answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure);
     void push(const Scenario::Event &event);
 

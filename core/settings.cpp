@@ -6,10 +6,12 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Memory of the machine in whole gigabytes.
-int totalMemoryGigabytes()
+int readTotalMemoryGigabytes()
 {
     QFile file(QStringLiteral("/proc/meminfo"));
     if (!file.open(QIODevice::ReadOnly))
@@ -20,18 +22,80 @@ int totalMemoryGigabytes()
     return match.hasMatch() ? qRound(match.captured(1).toDouble() / (1024.0 * 1024.0)) : 0;
 }
 
-Outcome context(CoreState &state, const QJsonObject &)
+int totalMemoryGigabytes()
 {
+    static const int gigabytes = readTotalMemoryGigabytes();
+    return gigabytes;
+}
+
+// What a file was when last looked at; any change of it on disk (a save
+// replaces it, an edit rewrites it) shows in one of these.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp of(const QString &path)
+    {
+        struct stat info{};
+        FileStamp stamp;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return stamp;
+        stamp = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+        return stamp;
+    }
+    bool operator==(const FileStamp &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// The settings as last read or saved. Every start and several pages ask for
+// "context"; the file is read and parsed again only when it changed on disk.
+struct SettingsCache
+{
+    QString path;
+    FileStamp stamp;
+    QJsonObject settings;
+};
+
+SettingsCache &settingsCache()
+{
+    static SettingsCache cache;
+    return cache;
+}
+
+QJsonObject currentSettings(const CoreState &state)
+{
+    SettingsCache &cache = settingsCache();
+    const QString path = state.settingsPath();
+    // Looked at before the read: a change during it shows next time.
+    const FileStamp stamp = FileStamp::of(path);
+    if (cache.path == path && cache.stamp == stamp)
+        return cache.settings;
+
     bool readable = true;
-    const QJsonObject settings = JsonFile::read(state.settingsPath(), &readable);
+    QJsonObject settings = JsonFile::read(path, &readable);
     if (!readable) {
         // The next save replaces the file; keep what was there for the user.
-        const QString aside = state.settingsPath() + QStringLiteral(".unreadable");
+        const QString aside = path + QStringLiteral(".unreadable");
         QFile::remove(aside);
-        QFile::copy(state.settingsPath(), aside);
+        QFile::copy(path, aside);
     }
+    cache = {path, stamp, settings};
+    return settings;
+}
+
+Outcome context(CoreState &state, const QJsonObject &)
+{
     return Outcome::ok(QJsonObject{
-        {QStringLiteral("settings"), settings},
+        {QStringLiteral("settings"), currentSettings(state)},
         {QStringLiteral("running"), false},
         {QStringLiteral("clients"), QJsonArray()},
         {QStringLiteral("launcherVersion"), QStringLiteral(VYN_CORE_VERSION)},
@@ -50,6 +114,7 @@ Outcome saveSettings(CoreState &state, const QJsonObject &args)
     QString error;
     if (!JsonFile::write(state.settingsPath(), settings.toObject(), &error))
         return Outcome::fail(error);
+    settingsCache() = {state.settingsPath(), FileStamp::of(state.settingsPath()), settings.toObject()};
     return Outcome::ok(settings);
 }
 

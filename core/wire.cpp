@@ -1,17 +1,21 @@
 #include "wire.h"
 
+#include "jsonline.h"
+
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// A request line longer than this is nothing the front end sends; drop it
-// rather than grow without end.
-constexpr qsizetype MaxLine = 64 * 1024 * 1024;
+// What one read takes at most; the pipes are widened to it where the system
+// lets us, so that a long line crosses in few reads.
+constexpr qsizetype ReadChunk = 1024 * 1024;
+// A buffer grown this far by one long line is given back once it is empty.
+constexpr qsizetype KeptCapacity = 4 * ReadChunk;
 
 } // namespace
 
@@ -19,13 +23,20 @@ Wire::Wire(QObject *parent)
     : QObject(parent)
     , m_notifier(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this))
 {
+#ifdef F_SETPIPE_SZ
+    ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, int(ReadChunk));
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, int(ReadChunk));
+#endif
     connect(m_notifier, &QSocketNotifier::activated, this, &Wire::readInput);
 }
 
 void Wire::readInput()
 {
-    char chunk[65536];
-    const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    // Straight into the buffer's free end: no copy of the bytes on their way in.
+    const qsizetype held = m_buffer.size();
+    m_buffer.resize(held + ReadChunk);
+    const ssize_t count = ::read(STDIN_FILENO, m_buffer.data() + held, size_t(ReadChunk));
+    m_buffer.resize(held + std::max<ssize_t>(count, 0));
     if (count < 0 && (errno == EINTR || errno == EAGAIN))
         return;
     if (count <= 0) {
@@ -33,43 +44,98 @@ void Wire::readInput()
         Q_EMIT inputClosed();
         return;
     }
-    m_buffer.append(chunk, count);
+    takeLines();
+}
+
+void Wire::takeLines()
+{
+    // Only the bytes after m_scanned are new: a long line is searched once.
+    ++m_reading;
     qsizetype start = 0;
-    for (qsizetype newline = m_buffer.indexOf('\n'); newline >= 0; newline = m_buffer.indexOf('\n', start)) {
-        Q_EMIT lineReceived(m_buffer.mid(start, newline - start));
+    for (;;) {
+        const qsizetype newline = m_buffer.indexOf('\n', m_scanned);
+        if (newline < 0) {
+            m_scanned = m_buffer.size();
+            break;
+        }
+        if (!m_dropping && newline - start <= MaxLine)
+            Q_EMIT lineReceived(QByteArrayView(m_buffer.constData() + start, newline - start));
+        m_dropping = false;
         start = newline + 1;
+        m_scanned = start;
     }
-    m_buffer.remove(0, start);
-    if (m_buffer.size() > MaxLine)
-        m_buffer.clear();
+    if (m_dropping || m_buffer.size() - start > MaxLine) {
+        // The rest of this line is dropped as it comes, up to its line feed.
+        m_dropping = true;
+        start = m_buffer.size();
+    }
+    if (start == m_buffer.size()) {
+        if (m_buffer.capacity() > KeptCapacity)
+            m_buffer = QByteArray();
+        else
+            m_buffer.truncate(0);
+    } else if (start > 0) {
+        m_buffer.remove(0, start);
+    }
+    m_scanned -= start;
+    if (--m_reading == 0 && !m_out.isEmpty())
+        flush();
 }
 
 void Wire::reply(const QJsonValue &id, const QJsonValue &result)
 {
-    QJsonObject object{{QStringLiteral("id"), id}};
-    object.insert(QStringLiteral("result"), result);
-    write(object);
+    QByteArray &line = startLine();
+    line.append("{\"id\":");
+    JsonLine::appendValue(line, id);
+    if (!result.isUndefined()) {
+        line.append(",\"result\":");
+        JsonLine::appendValue(line, result);
+    }
+    line.append("}\n");
+    endLine();
 }
 
 void Wire::fail(const QJsonValue &id, const QString &error)
 {
-    write({{QStringLiteral("id"), id}, {QStringLiteral("error"), error}});
+    QByteArray &line = startLine();
+    line.append("{\"error\":");
+    JsonLine::appendString(line, error);
+    line.append(",\"id\":");
+    JsonLine::appendValue(line, id);
+    line.append("}\n");
+    endLine();
 }
 
 void Wire::sendEvent(const QString &name, const QJsonValue &payload)
 {
-    QJsonObject object{{QStringLiteral("event"), name}};
-    if (!payload.isUndefined())
-        object.insert(QStringLiteral("payload"), payload);
-    write(object);
+    QByteArray &line = startLine();
+    line.append("{\"event\":");
+    JsonLine::appendString(line, name);
+    if (!payload.isUndefined()) {
+        line.append(",\"payload\":");
+        JsonLine::appendValue(line, payload);
+    }
+    line.append("}\n");
+    endLine();
 }
 
-void Wire::write(const QJsonObject &object)
+QByteArray &Wire::startLine()
 {
-    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    line.append('\n');
-    const char *data = line.constData();
-    qsizetype left = line.size();
+    return m_out;
+}
+
+void Wire::endLine()
+{
+    // Lines answered while a read is handled leave together at its end; any
+    // other line leaves at once.
+    if (m_reading == 0)
+        flush();
+}
+
+void Wire::flush()
+{
+    const char *data = m_out.constData();
+    qsizetype left = m_out.size();
     while (left > 0) {
         const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
         if (written < 0 && errno == EINTR)
@@ -77,9 +143,13 @@ void Wire::write(const QJsonObject &object)
         if (written <= 0) {
             // Nobody listens any more.
             QCoreApplication::exit(0);
-            return;
+            break;
         }
         data += written;
         left -= written;
     }
+    if (m_out.capacity() > KeptCapacity)
+        m_out = QByteArray();
+    else
+        m_out.truncate(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QObject>
 
@@ -12,6 +13,10 @@ class Wire : public QObject
 {
     Q_OBJECT
 public:
+    // A request line longer than this is nothing the front end sends: it is
+    // dropped, up to and including its line feed, rather than grow without end.
+    static constexpr qsizetype MaxLine = 64 * 1024 * 1024;
+
     explicit Wire(QObject *parent = nullptr);
 
     void reply(const QJsonValue &id, const QJsonValue &result);
@@ -19,14 +24,23 @@ public:
     void sendEvent(const QString &name, const QJsonValue &payload = QJsonValue::Undefined);
 
 Q_SIGNALS:
-    void lineReceived(const QByteArray &line);
+    // One line without its line feed. The bytes live in the read buffer: a
+    // receiver that keeps them copies them.
+    void lineReceived(QByteArrayView line);
     // The front end closed our input: time to go.
     void inputClosed();
 
 private:
     void readInput();
-    void write(const QJsonObject &object);
+    void takeLines();
+    QByteArray &startLine();
+    void endLine();
+    void flush();
 
     QSocketNotifier *m_notifier;
     QByteArray m_buffer;
+    qsizetype m_scanned = 0;   // m_buffer holds no line feed before this
+    bool m_dropping = false;   // inside a line over the cap: skip to its end
+    int m_reading = 0;         // handling lines of a read: replies wait for its end
+    QByteArray m_out;          // lines written and not sent yet
 };

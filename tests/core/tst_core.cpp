@@ -3,6 +3,7 @@
 #include "statusresponder.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,6 +72,53 @@ private:
     }
 
     static QJsonObject object(const QVariant &value) { return QJsonObject::fromVariantMap(value.toMap()); }
+
+    // The core's own end of the wire, spoken to without a bridge.
+    struct RawCore
+    {
+        QProcess process;
+        QByteArray output;
+
+        explicit RawCore(const QString &home)
+        {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("VYN_QT_HOME"), home);
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(VYN_CORE_PATH));
+        }
+        ~RawCore()
+        {
+            process.closeWriteChannel();
+            if (!process.waitForFinished(3000))
+                process.kill();
+        }
+        void send(const QByteArray &bytes)
+        {
+            process.write(bytes);
+            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(10000)) {
+            }
+        }
+        // Waits for a line starting with the text; false when none came in time.
+        bool waitForLine(const QByteArray &head, int timeoutMs = 20000)
+        {
+            QDeadlineTimer deadline(timeoutMs);
+            while (!hasLineStarting(head) && !deadline.hasExpired()) {
+                process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+                output += process.readAllStandardOutput();
+            }
+            return hasLineStarting(head);
+        }
+        bool waitForReply(int id) { return waitForLine("{\"id\":" + QByteArray::number(id) + ','); }
+        bool hasLineStarting(const QByteArray &head) const
+        {
+            return output.startsWith(head) || output.contains('\n' + head);
+        }
+    };
+
+    static QByteArray request(int id, const QByteArray &pad = {})
+    {
+        return "{\"id\":" + QByteArray::number(id) + ",\"command\":\"focus_game\",\"args\":{\"pad\":\"" + pad + "\"}}";
+    }
 
     QTemporaryDir m_home;
 
@@ -622,6 +670,59 @@ private Q_SLOTS:
         writeFile(path, R"({"commands": [{"command": "context", "error": "scripted"}]})");
         Run run = start(m_home.path(), {{"VYN_LAUNCHER_CORE_SCENARIO", path.toUtf8()}});
         QCOMPARE(run.call(QStringLiteral("context")).error, QString());
+    }
+
+    // A line over the cap is dropped whole: nothing after the cut runs, and the
+    // next line is answered.
+    void overlongLineIsDroppedToItsEnd()
+    {
+        RawCore core(m_home.path());
+        QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
+        core.send(QByteArray(64 * 1024 * 1024 + 1, 'x') + request(1) + '\n' + request(2) + '\n');
+        QVERIFY(core.waitForReply(2));
+        QVERIFY(!core.hasLineStarting("{\"id\":1,"));
+    }
+
+    // A long line is searched once, not from its start on every read: four
+    // times the length takes about four times as long, not sixteen.
+    void longLineReadInLinearTime()
+    {
+        RawCore core(m_home.path());
+        QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
+        const auto answerTime = [&](int id, qsizetype size) {
+            const QByteArray line = request(id, QByteArray(size, 'a')) + '\n';
+            QElapsedTimer clock;
+            clock.start();
+            core.send(line);
+            return core.waitForReply(id) ? clock.nsecsElapsed() : std::numeric_limits<qint64>::max();
+        };
+        qint64 shorter = std::numeric_limits<qint64>::max(), longer = shorter;
+        // The best of three of each, against a busy machine.
+        for (int round = 0; round < 3; ++round) {
+            shorter = std::min(shorter, answerTime(10 + round, 12 * 1024 * 1024));
+            longer = std::min(longer, answerTime(20 + round, 48 * 1024 * 1024));
+        }
+        QVERIFY(longer < std::numeric_limits<qint64>::max());
+        QVERIFY2(longer < 10 * shorter, qPrintable(QStringLiteral("12 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
+    }
+
+    // A write the core was killed in leaves a temporary file beside its record;
+    // the next start removes those, and nothing else.
+    void leftoverTemporariesRemoved()
+    {
+        const QStringList leftovers{QStringLiteral("settings.json.Ab12Cd"), QStringLiteral("accounts.json.zZ9yY8"),
+                                    QStringLiteral("instances/one/instance.json.Q1w2E3")};
+        const QStringList kept{QStringLiteral("settings.json.keep"), QStringLiteral("notes.json.Ab12Cd"),
+                               QStringLiteral("settings.json.Ab12Cd.bak"), QStringLiteral("settings.json.Ab-2Cd"),
+                               QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd")};
+        for (const QString &name : leftovers + kept)
+            writeFile(m_home.filePath(name), "{}");
+        Run run = start(m_home.path());
+        QVERIFY(run.bridge->isReady());
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
     }
 
     void endsOnRequest_data()

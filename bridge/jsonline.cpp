@@ -1,0 +1,475 @@
+#include "jsonline.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QStringEncoder>
+#include <QVariantList>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+class Reader
+{
+public:
+    Reader(const char *begin, const char *end)
+        : m_p(begin)
+        , m_end(end)
+    {
+    }
+
+    bool object(QVariantMap *out, int depth)
+    {
+        // At '{'.
+        if (depth > JsonLine::MaxDepth)
+            return false;
+        ++m_p;
+        skipSpace();
+        if (peek('}')) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            QString key;
+            if (!peek('"') || !string(&key))
+                return false;
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            QVariant item;
+            if (!value(&item, depth))
+                return false;
+            out->insert(key, std::move(item));
+            skipSpace();
+            if (peek(',')) {
+                ++m_p;
+                continue;
+            }
+            if (peek('}')) {
+                ++m_p;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool atEnd()
+    {
+        skipSpace();
+        return m_p == m_end;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool peek(char c) const { return m_p < m_end && *m_p == c; }
+
+private:
+    bool value(QVariant *out, int depth)
+    {
+        skipSpace();
+        if (m_p == m_end)
+            return false;
+        switch (*m_p) {
+        case '{': {
+            QVariantMap map;
+            if (!object(&map, depth + 1))
+                return false;
+            *out = std::move(map);
+            return true;
+        }
+        case '[': {
+            QVariantList list;
+            if (!array(&list, depth + 1))
+                return false;
+            *out = std::move(list);
+            return true;
+        }
+        case '"': {
+            QString text;
+            if (!string(&text))
+                return false;
+            *out = std::move(text);
+            return true;
+        }
+        case 't':
+            return word("true", QVariant(true), out);
+        case 'f':
+            return word("false", QVariant(false), out);
+        case 'n':
+            return word("null", QVariant::fromValue(nullptr), out);
+        default:
+            return number(out);
+        }
+    }
+
+    bool array(QVariantList *out, int depth)
+    {
+        if (depth > JsonLine::MaxDepth)
+            return false;
+        ++m_p;
+        skipSpace();
+        if (peek(']')) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            QVariant item;
+            if (!value(&item, depth))
+                return false;
+            out->append(std::move(item));
+            skipSpace();
+            if (peek(',')) {
+                ++m_p;
+                continue;
+            }
+            if (peek(']')) {
+                ++m_p;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool word(QByteArrayView text, const QVariant &meaning, QVariant *out)
+    {
+        if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
+            return false;
+        m_p += text.size();
+        *out = meaning;
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool number(QVariant *out)
+    {
+        const char *start = m_p;
+        bool whole = true;
+        if (peek('-'))
+            ++m_p;
+        if (peek('0')) {
+            ++m_p;
+        } else if (m_p < m_end && isDigit(*m_p)) {
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        } else {
+            return false;
+        }
+        if (peek('.')) {
+            whole = false;
+            ++m_p;
+            if (!(m_p < m_end && isDigit(*m_p)))
+                return false;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (peek('e') || peek('E')) {
+            whole = false;
+            ++m_p;
+            if (peek('+') || peek('-'))
+                ++m_p;
+            if (!(m_p < m_end && isDigit(*m_p)))
+                return false;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        const QByteArrayView text(start, m_p - start);
+        bool ok = false;
+        if (whole) {
+            const qlonglong integer = text.toLongLong(&ok);
+            if (ok) {
+                *out = integer;
+                return true;
+            }
+        }
+        const double real = text.toDouble(&ok);
+        if (!ok || !std::isfinite(real))
+            return false;
+        *out = real;
+        return true;
+    }
+
+    // The first byte from p on that ends a plain run of text: a quote, a
+    // backslash or a control character.
+    static const char *plainEnd(const char *p, const char *end)
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1f);
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
+            if (const int mask = _mm_movemask_epi8(special))
+                return p + qCountTrailingZeroBits(uint(mask));
+        }
+#endif
+        while (p < end && *p != '"' && *p != '\\' && uchar(*p) >= 0x20)
+            ++p;
+        return p;
+    }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Four hex digits after "\u".
+    bool unit(char16_t *out)
+    {
+        if (m_end - m_p < 4)
+            return false;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(m_p[i]);
+            if (digit < 0)
+                return false;
+            value = value * 16 + digit;
+        }
+        m_p += 4;
+        *out = char16_t(value);
+        return true;
+    }
+
+    bool string(QString *out)
+    {
+        // At the opening quote.
+        ++m_p;
+        const char *run = plainEnd(m_p, m_end);
+        if (run < m_end && *run == '"') {
+            // No escapes: the common case, converted in one go.
+            const QByteArrayView bytes(m_p, run - m_p);
+            if (!bytes.isValidUtf8())
+                return false;
+            *out = QString::fromUtf8(bytes);
+            m_p = run + 1;
+            return true;
+        }
+        QString text;
+        for (;;) {
+            const char *plain = plainEnd(m_p, m_end);
+            const QByteArrayView bytes(m_p, plain - m_p);
+            // A run ends only at ASCII, so a valid run is whole UTF-8 on its own.
+            if (!bytes.isValidUtf8())
+                return false;
+            text.append(QString::fromUtf8(bytes));
+            m_p = plain;
+            if (m_p == m_end || uchar(*m_p) < 0x20)
+                return false;
+            if (*m_p == '"') {
+                ++m_p;
+                *out = std::move(text);
+                return true;
+            }
+            // A backslash.
+            if (++m_p == m_end)
+                return false;
+            const char escape = *m_p++;
+            switch (escape) {
+            case '"': text.append(u'"'); break;
+            case '\\': text.append(u'\\'); break;
+            case '/': text.append(u'/'); break;
+            case 'b': text.append(u'\b'); break;
+            case 'f': text.append(u'\f'); break;
+            case 'n': text.append(u'\n'); break;
+            case 'r': text.append(u'\r'); break;
+            case 't': text.append(u'\t'); break;
+            case 'u': {
+                char16_t first = 0;
+                if (!unit(&first))
+                    return false;
+                if (QChar::isLowSurrogate(first))
+                    return false;
+                if (QChar::isHighSurrogate(first)) {
+                    char16_t second = 0;
+                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                        return false;
+                    m_p += 2;
+                    if (!unit(&second) || !QChar::isLowSurrogate(second))
+                        return false;
+                    text.append(QChar(first));
+                    text.append(QChar(second));
+                } else {
+                    text.append(QChar(first));
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+// Whether any of eight bytes is a quote, a backslash or a control character.
+bool mayNeedEscape(quint64 word)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const auto hasZero = [](quint64 v) { return (v - ones) & ~v & highs; };
+    const quint64 control = (word - 0x2020202020202020ull) & ~word & highs;
+    return control | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * '\\'));
+}
+
+// The first byte from p on that may need an escape, sixteen at a time.
+const char *skipPlain(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1f);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
+        if (_mm_movemask_epi8(special))
+            break;
+    }
+#endif
+    return p;
+}
+
+void appendEscaped(QByteArray &out, const char *begin, const char *end)
+{
+    static const char hex[] = "0123456789abcdef";
+    const char *run = begin;
+    for (const char *p = begin; p < end;) {
+        p = skipPlain(p, end);
+        if (p == end)
+            break;
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (!mayNeedEscape(word)) {
+                p += 8;
+                continue;
+            }
+        }
+        const uchar c = uchar(*p);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            ++p;
+            continue;
+        }
+        out.append(run, p - run);
+        out.append('\\');
+        switch (c) {
+        case '"': out.append('"'); break;
+        case '\\': out.append('\\'); break;
+        case '\b': out.append('b'); break;
+        case '\f': out.append('f'); break;
+        case '\n': out.append('n'); break;
+        case '\r': out.append('r'); break;
+        case '\t': out.append('t'); break;
+        default:
+            out.append("u00").append(hex[c >> 4]).append(hex[c & 15]);
+        }
+        run = ++p;
+    }
+    out.append(run, end - run);
+}
+
+} // namespace
+
+void JsonLine::appendString(QByteArray &out, QStringView text)
+{
+    // Encoded in place at the end of out (room for the worst case, three
+    // bytes a unit); only a text with something to escape is copied again.
+    out.append('"');
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const char *end = encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+    const char *special = skipPlain(out.constData() + start, out.constData() + out.size());
+    while (special < out.constData() + out.size() && uchar(*special) >= 0x20 && *special != '"' && *special != '\\')
+        special = skipPlain(special + 1, out.constData() + out.size());
+    if (special < out.constData() + out.size()) {
+        const qsizetype at = special - out.constData();
+        const QByteArray rest = out.sliced(at);
+        out.truncate(at);
+        appendEscaped(out, rest.constData(), rest.constData() + rest.size());
+    }
+    out.append('"');
+}
+
+void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number)) {
+            out.append("null");
+        } else {
+            constexpr qint64 none = std::numeric_limits<qint64>::min();
+            const qint64 whole = value.toInteger(none);
+            out.append(whole != none ? QByteArray::number(whole) : QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+        }
+        return;
+    }
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        return;
+    case QJsonValue::Array: {
+        out.append('[');
+        bool first = true;
+        for (const QJsonValue &item : value.toArray()) {
+            if (!std::exchange(first, false))
+                out.append(',');
+            appendValue(out, item);
+        }
+        out.append(']');
+        return;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        out.append('{');
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it != object.constBegin())
+                out.append(',');
+            appendString(out, it.key());
+            out.append(':');
+            appendValue(out, it.value());
+        }
+        out.append('}');
+        return;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out.append("null");
+        return;
+    }
+}
+
+
+bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
+{
+    Reader reader(line.data(), line.data() + line.size());
+    reader.skipSpace();
+    if (!reader.peek('{'))
+        return false;
+    QVariantMap result;
+    if (!reader.object(&result, 1) || !reader.atEnd())
+        return false;
+    *object = std::move(result);
+    return true;
+}

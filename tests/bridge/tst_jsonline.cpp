@@ -1,0 +1,123 @@
+#include "jsonline.h"
+
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+// The bridge's reader of core lines agrees with QJsonDocument on what a line
+// holds and on what is not JSON.
+class JsonLineTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void agreesWithQJsonDocument_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QByteArray &line, bool valid) { QTest::newRow(name) << line << valid; };
+        row("empty object", "{}", true);
+        row("spaces", " \t{ \"a\" : 1 , \"b\":[ ] }\r", true);
+        row("nested", "{\"id\":3,\"result\":{\"rows\":[{\"a\":[1,2.5,-0,1e3,true,false,null]},[]],\"x\":{}}}", true);
+        row("numbers", "{\"a\":0,\"b\":-12,\"c\":9007199254740993,\"d\":92233720368547758070,\"e\":0.1,\"f\":-1.5E-7,\"g\":2e+2}", true);
+        row("texts", "{\"a\":\"plain\",\"b\":\"q\\\"b\\\\s\\/n\\n\\r\\t\\b\\f\",\"c\":\"\\u00e9\\u4e2d\\ud83d\\ude00\",\"d\":\"é中😀\",\"\":\"empty key\"}", true);
+        row("repeated key", "{\"a\":1,\"a\":2}", true);
+        row("array on top", "[1]", false);
+        row("text on top", "\"a\"", false);
+        row("nothing", "", false);
+        row("garbage after", "{} x", false);
+        row("two objects", "{}{}", false);
+        row("unclosed", "{\"a\":1", false);
+        row("trailing comma", "{\"a\":1,}", false);
+        row("array trailing comma", "{\"a\":[1,]}", false);
+        row("bare key", "{a:1}", false);
+        row("leading zero", "{\"a\":01}", false);
+        row("plus sign", "{\"a\":+1}", false);
+        row("bad word", "{\"a\":tru}", false);
+        row("short unicode escape", "{\"a\":\"\\u12\"}", false);
+        row("unclosed text", "{\"a\":\"abc}", false);
+        row("invalid UTF-8", "{\"a\":\"\xff\"}", false);
+        row("overlong UTF-8", "{\"a\":\"\xc0\xaf\"}", false);
+        row("infinite number", "{\"a\":1e999}", false);
+    }
+
+    void agreesWithQJsonDocument()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        QCOMPARE(error.error == QJsonParseError::NoError && document.isObject(), valid);
+
+        QVariantMap object{{QStringLiteral("untouched"), 1}};
+        QCOMPARE(JsonLine::parseObject(line, &object), valid);
+        if (valid)
+            QCOMPARE(object, document.object().toVariantMap());
+        else
+            QCOMPARE(object, (QVariantMap{{QStringLiteral("untouched"), 1}}));
+    }
+
+    // Where QJsonDocument is lenient or keeps what cannot be text, JSON's rule holds.
+    void refusesWhatJsonForbids_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("lone high surrogate") << QByteArray("{\"a\":\"\\ud83d\"}");
+        QTest::newRow("lone low surrogate") << QByteArray("{\"a\":\"\\ude00x\"}");
+        QTest::newRow("bare dot") << QByteArray("{\"a\":1.}");
+        QTest::newRow("unknown escape") << QByteArray("{\"a\":\"\\x\"}");
+        QTest::newRow("raw control character") << QByteArray("{\"a\":\"\x01\"}");
+        QTest::newRow("too deep") << QByteArray(QByteArray("{\"a\":") + QByteArray(JsonLine::MaxDepth, '[')
+                                                + QByteArray(JsonLine::MaxDepth, ']') + '}');
+    }
+
+    void refusesWhatJsonForbids()
+    {
+        QFETCH(QByteArray, line);
+        QVariantMap object;
+        QVERIFY(!JsonLine::parseObject(line, &object));
+    }
+
+    // Written as QJsonDocument writes it, byte for byte.
+    void writesAsQJsonDocument_data()
+    {
+        QTest::addColumn<QJsonObject>("object");
+        QTest::newRow("empty") << QJsonObject();
+        QTest::newRow("scalars") << QJsonObject{{QStringLiteral("t"), true}, {QStringLiteral("f"), false},
+                                                {QStringLiteral("n"), QJsonValue::Null}, {QStringLiteral("i"), -42},
+                                                {QStringLiteral("big"), qint64(9007199254740993)}, {QStringLiteral("d"), 0.1},
+                                                {QStringLiteral("e"), 1e300}, {QStringLiteral("w"), 2.0}};
+        QTest::newRow("texts") << QJsonObject{{QStringLiteral("q\"k"), QStringLiteral("a\"b\\c/d\n\r\t\b\f\x01\x1f end")},
+                                              {QStringLiteral("u"), QStringLiteral("é中😀 and a long run of plain text")},
+                                              {QString(), QString()}};
+        QTest::newRow("nested") << QJsonObject{{QStringLiteral("rows"), QJsonArray{QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonArray{}, QJsonObject{}}}}, QStringLiteral("x")}}};
+        QTest::newRow("escape at every place") << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
+    }
+
+    void writesAsQJsonDocument()
+    {
+        QFETCH(QJsonObject, object);
+        QByteArray written;
+        JsonLine::appendValue(written, object);
+        QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        QVariantMap back;
+        QVERIFY(JsonLine::parseObject(written, &back));
+        QCOMPARE(back, object.toVariantMap());
+    }
+
+    void valueTypes()
+    {
+        QVariantMap object;
+        QVERIFY(JsonLine::parseObject("{\"i\":7,\"d\":7.5,\"n\":null,\"b\":true,\"s\":\"x\",\"l\":[1],\"m\":{}}", &object));
+        QCOMPARE(object.value(QStringLiteral("i")).typeId(), QMetaType::LongLong);
+        QCOMPARE(object.value(QStringLiteral("d")).typeId(), QMetaType::Double);
+        QCOMPARE(object.value(QStringLiteral("n")).typeId(), QMetaType::Nullptr);
+        QCOMPARE(object.value(QStringLiteral("b")).typeId(), QMetaType::Bool);
+        QCOMPARE(object.value(QStringLiteral("s")).typeId(), QMetaType::QString);
+        QCOMPARE(object.value(QStringLiteral("l")).typeId(), QMetaType::QVariantList);
+        QCOMPARE(object.value(QStringLiteral("m")).typeId(), QMetaType::QVariantMap);
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonLineTest)
+#include "tst_jsonline.moc"
