@@ -33,3 +33,4 @@ void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);
 void addSkinHandlers(Dispatcher &dispatcher);
+void addNewsHandlers(Dispatcher &dispatcher);

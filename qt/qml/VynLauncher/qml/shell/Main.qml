@@ -300,6 +300,51 @@ ApplicationWindow {
         Startup.windowCreated(win)
     }
 
+    // Temporary until the shell's surfaces hold them: the news page, created on
+    // the first visit of its view, and the file details dialog, loaded on use
+    // and unloaded again once it has closed.
+    readonly property var minecraftNews: newsLoader.item
+    function ensureFileDetails() {
+        fileDetailsLoader.active = true
+        fileDetails = fileDetailsLoader.item ? fileDetailsLoader.item.dialog : null
+        return fileDetails
+    }
+    Loader {
+        id: newsLoader
+        readonly property bool shown: win.launcherMode === "minecraft" && win.view === "news"
+        parent: scene
+        active: win.newsLoaded
+        visible: shown
+        y: 84
+        width: Math.min(1500, win.width - 180)
+        height: Math.min(win.height - 172, win.workAreaBottom - 84)
+        x: 88 + ((win.width - 96) - width) / 2
+        sourceComponent: MinecraftNews {
+            store: win
+            visible: newsLoader.shown
+            active: visible
+        }
+    }
+    Loader {
+        id: fileDetailsLoader
+        active: false
+        sourceComponent: Item {
+            readonly property alias dialog: details
+            FileDetails {
+                id: details
+                store: win
+                onClosed: Qt.callLater(function () {
+                    if (fileDetailsLoader.item && fileDetailsLoader.item.dialog === details && !details.visible) {
+                        win.fileDetails = null
+                        fileDetailsLoader.active = false
+                        if (win.hostEnv.memory)
+                            win.hostEnv.memory.reclaimLater()
+                    }
+                })
+            }
+        }
+    }
+
     // Everything on screen is in the scene, which the intro and the modal blur copy.
     Item {
         id: scene
