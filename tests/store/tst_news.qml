@@ -519,6 +519,32 @@ TestCase {
         compare(sourceCalls().length, 2)
     }
 
+    // The list stays in sight while the page scrolls past a long article, and
+    // never leaves the content frame.
+    function test_stickyList() {
+        createPage({ height: 600 })
+        page.active = true
+        const value = feed()
+        for (let i = 0; i < 40; ++i)
+            value.entries[0].points.push("Point " + i)
+        answerNews(value)
+        const scroll = page.children.filter(item => item.hasOwnProperty("contentY"))[0]
+        const list = Fixture.findItem(page, item => item.hasOwnProperty("shift"))
+        const frame = list.parent.parent
+        // Columns lay out on the next frame.
+        tryVerify(() => scroll.contentHeight > frame.y + list.height + 400)
+        compare(list.shift, 0)
+        scroll.contentY = frame.y + 200
+        compare(list.shift, 200)
+        compare(Math.round(list.mapToItem(page, 0, 0).y), 0)
+        scroll.contentY = scroll.contentHeight - scroll.height
+        compare(Math.round(list.mapToItem(page, 0, 0).y), 0)
+        verify(list.y + list.height <= frame.height)
+        // A list taller than what is left of the frame stops at its end.
+        scroll.contentY = frame.y + frame.height - list.height / 2
+        compare(list.y + list.height, frame.height)
+    }
+
     function test_compact() {
         createPage()
         page.active = true
@@ -656,6 +682,8 @@ TestCase {
             { tag: "light-wide", theme: "light", width: 1280, fail: false },
             { tag: "dark-compact", theme: "dark", width: 1100, fail: false },
             { tag: "light-compact", theme: "light", width: 1100, fail: false },
+            { tag: "dark-scrolled", theme: "dark", width: 1280, fail: false, scrolled: true },
+            { tag: "light-scrolled", theme: "light", width: 1100, fail: false, scrolled: true },
             { tag: "dark-error", theme: "dark", width: 1280, fail: true },
             { tag: "light-error", theme: "light", width: 1280, fail: true }
         ]
@@ -680,6 +708,14 @@ TestCase {
             }
             return news.settled && news.imageQueue.length === 0 && news.imageActive === 0
         }, 5000)
+        if (data.scrolled) {
+            // The end of the article, with the source error; the list stays in sight.
+            news.selected = "c"
+            news.openSource()
+            verify(news.sourceError)
+            const scroll = news.children.filter(item => item.hasOwnProperty("contentY"))[0]
+            scroll.contentY = scroll.contentHeight - scroll.height
+        }
         verify(waitForRendering(store.contentItem, 2000))
         wait(500)
         grabImage(store.contentItem).save(screenshotDirectory + "/news-" + data.tag + ".png")

@@ -300,30 +300,14 @@ ApplicationWindow {
         Startup.windowCreated(win)
     }
 
-    // Temporary until the shell's surfaces hold them: the news page, created on
-    // the first visit of its view, and the file details dialog, loaded on use
-    // and unloaded again once it has closed.
+    // Temporary until the shell's surfaces hold them: the file details dialog,
+    // loaded on use and unloaded again once it has closed, and the news page
+    // (its loader is at the views' place in the scene).
     readonly property var minecraftNews: newsLoader.item
     function ensureFileDetails() {
         fileDetailsLoader.active = true
         fileDetails = fileDetailsLoader.item ? fileDetailsLoader.item.dialog : null
         return fileDetails
-    }
-    Loader {
-        id: newsLoader
-        readonly property bool shown: win.launcherMode === "minecraft" && win.view === "news"
-        parent: scene
-        active: win.newsLoaded
-        visible: shown
-        y: 84
-        width: Math.min(1500, win.width - 180)
-        height: Math.min(win.height - 172, win.workAreaBottom - 84)
-        x: 88 + ((win.width - 96) - width) / 2
-        sourceComponent: MinecraftNews {
-            store: win
-            visible: newsLoader.shown
-            active: visible
-        }
     }
     Loader {
         id: fileDetailsLoader
@@ -356,6 +340,24 @@ ApplicationWindow {
         }
 
         // The views of the launcher modes come in here, between the rail and the edges.
+
+        // Temporary until the shell's surfaces hold it: the news page, created on
+        // the first visit of its view and kept for the rest of the run.
+        Loader {
+            id: newsLoader
+            readonly property bool shown: win.launcherMode === "minecraft" && win.view === "news"
+            active: win.newsLoaded
+            visible: shown
+            y: 84
+            width: Math.min(1500, win.width - 180)
+            height: Math.min(win.height - 172, win.workAreaBottom - 84)
+            x: 88 + ((win.width - 96) - width) / 2
+            sourceComponent: MinecraftNews {
+                store: win
+                visible: newsLoader.shown
+                active: visible
+            }
+        }
 
         NavigationRail {
             x: 8
