@@ -171,6 +171,9 @@ TestCase {
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
         verify(waitForRendering(store.contentItem, 2000))
         wait(300)
+        const area = Fixture.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
+        // A short file fits without scrolling.
+        verify(area.contentHeight <= area.height)
         grabImage(store.contentItem.parent).save(screenshotDirectory + "/file-details-" + data.theme + ".png")
         dialog.close()
     }

@@ -69,7 +69,9 @@ VynDialog {
     objectName: "file-details-dialog"
     title: file ? text("title") : t("copy.minecraftLauncher.fileInformation")
     width: parent ? Math.min(760, parent.width - 48) : 760
-    height: Math.min(body.implicitHeight + 186, parent ? parent.height - 48 : 760)
+    // The heading (77), the margins (48), the gap (20) and the button row (42)
+    // around the body, so that a short file needs no scroll bar.
+    height: Math.min(Math.ceil(body.implicitHeight) + 187, parent ? parent.height - 48 : 760)
 
     Column {
         anchors.fill: parent
@@ -85,8 +87,7 @@ VynDialog {
             contentHeight: body.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
-            // The body is sized to fit; a pixel of rounding is no reason for a bar.
-            ScrollBar.vertical: ScrollBar { policy: area.contentHeight > area.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+            ScrollBar.vertical: ScrollBar { policy: area.contentHeight > area.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
             Column {
                 id: body
