@@ -38,3 +38,4 @@ void addInstanceHandlers(Dispatcher &dispatcher);
 void addVersionHandlers(Dispatcher &dispatcher);
 void addPlaytimeHandlers(Dispatcher &dispatcher);
 void addRecentServerHandlers(Dispatcher &dispatcher);
+void addNewsHandlers(Dispatcher &dispatcher);

@@ -52,6 +52,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addVersionHandlers(m_dispatcher);
     addPlaytimeHandlers(m_dispatcher);
     addRecentServerHandlers(m_dispatcher);
+    addNewsHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

@@ -1,0 +1,542 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import VynLauncher
+import "PictureAddress.js" as PictureAddress
+
+// The game news in the player's language: kind chips, the article list and the
+// chosen article. Feeds are cached per language and refetched after five
+// minutes; pictures go through one small queue shared by the list and the
+// cover. Everything the feed says is shown as plain text.
+Item {
+    id: page
+
+    property var store
+    property bool active: false
+    property var cache: ({})
+    property var pending: ({})
+    property var feed: null
+    property bool error: false
+    property bool sourceError: false
+    readonly property bool unavailable: error && entries.length === 0
+    property bool busy: false
+    property string filter: "all"
+    property string selected: ""
+    property var displayedArticle: null
+    property string displayedLanguage: ""
+    property var imageCache: ({})
+    property var imageWaiting: ({})
+    property var imageQueue: []
+    property int imageActive: 0
+    property int paintPending: 0
+
+    readonly property string language: {
+        const settings = store && store.settings ? store.settings : null
+        const chosen = settings ? settings.language : ""
+        return chosen === "ru" || chosen === "uk" ? chosen : "en"
+    }
+    readonly property bool reviewing: typeof captureNewsResult !== "undefined" && captureNewsResult !== null
+                                      && typeof captureNewsResult === "object" && !!captureNewsResult.feeds
+    readonly property var entries: list(feed ? feed.entries : null)
+    readonly property var rows: filter === "all" ? entries : entries.filter(entry => entry && entry.kind === filter)
+    readonly property var article: {
+        for (const row of rows) {
+            if (row && row.id === selected)
+                return row
+        }
+        return rows.length > 0 ? rows[0] : null
+    }
+    readonly property bool compact: store ? store.width <= 1150 : false
+    readonly property bool settled: !busy && !articlePanel.moving && !articlePanel.coverAnimating
+                                    && paintPending === 0 && imageActive === 0 && imageQueue.length === 0
+
+    readonly property int freshness: 300000
+    readonly property int imageSlots: 2
+    readonly property int imageLimit: 48
+    readonly property var kinds: [
+        { id: "all", key: "minecraftNews.all" },
+        { id: "news", key: "minecraftNews.news" },
+        { id: "release", key: "minecraftNews.release" },
+        { id: "snapshot", key: "minecraftNews.snapshot" }
+    ]
+
+    signal renderSettled()
+
+    // Lists from the core arrive as sequence wrappers; pages work on plain arrays.
+    function list(value) {
+        return value !== null && typeof value === "object" && typeof value.length === "number" ? Array.from(value) : []
+    }
+
+    function t(key) {
+        return store ? store.t(key) : key
+    }
+
+    function has(map, key) {
+        return Object.prototype.hasOwnProperty.call(map, key)
+    }
+
+    // A copy of a map with one key set, or removed when `value` is undefined.
+    function withKey(map, key, value) {
+        const copy = Object.assign({}, map)
+        if (value === undefined)
+            delete copy[key]
+        else
+            copy[key] = value
+        return copy
+    }
+
+    function load(refresh) {
+        if (!active)
+            return
+        const lang = language
+        const entry = has(cache, lang) ? cache[lang] : null
+        feed = entry ? entry.value : null
+        error = false
+        if (reviewing) {
+            review(lang)
+            return
+        }
+        if (refresh !== true && entry && Date.now() - entry.at < freshness) {
+            busy = false
+            return
+        }
+        busy = true
+        if (has(pending, lang))
+            return
+        pending = withKey(pending, lang, true)
+        store.request("minecraft_news", { language: lang, refresh: refresh === true }, function (value) {
+            page.pending = page.withKey(page.pending, lang, undefined)
+            page.cache = page.withKey(page.cache, lang, { value: value, at: Date.now() })
+            if (!page.active || page.language !== lang)
+                return
+            page.feed = value
+            page.error = false
+            page.busy = false
+        }, function () {
+            page.pending = page.withKey(page.pending, lang, undefined)
+            if (!page.active || page.language !== lang)
+                return
+            page.error = true
+            page.busy = false
+        })
+    }
+
+    // A capture of the self-checks: the fixture's feed, shaped by the mode.
+    function review(lang) {
+        const feeds = captureNewsResult.feeds
+        const value = feeds && has(feeds, lang) ? feeds[lang] : null
+        const mode = typeof captureAutomatic === "string" ? captureAutomatic.substring(5) : ""
+        if (mode === "empty")
+            feed = Object.assign({}, value, { entries: [] })
+        else if (mode === "error")
+            feed = null
+        else if (mode === "cached")
+            feed = Object.assign({}, value, { stale: true })
+        else
+            feed = value
+        error = mode === "error"
+        filter = mode === "release" ? "release" : "all"
+        busy = false
+        reviewTurn.restart()
+    }
+
+    function count(kind) {
+        if (kind === "all")
+            return entries.length
+        return entries.filter(entry => entry && entry.kind === kind).length
+    }
+
+    function date(value) {
+        const moment = new Date(value)
+        if (isNaN(moment.getTime()))
+            return ""
+        return Qt.locale(language).toString(moment, "d MMMM yyyy")
+    }
+
+    // Only pictures the image element reads locally; anything else is no picture.
+    function usableImage(value) {
+        return value && PictureAddress.readable(value) ? String(value) : ""
+    }
+
+    function image(url, done) {
+        const address = url ? String(url) : ""
+        if (address === "") {
+            done("")
+            return
+        }
+        if (has(imageCache, address)) {
+            done(imageCache[address])
+            return
+        }
+        if (reviewing) {
+            const images = captureNewsResult.images
+            done(images && has(images, address) ? usableImage(images[address]) : "")
+            return
+        }
+        if (has(imageWaiting, address)) {
+            imageWaiting[address].push(done)
+            return
+        }
+        if (imageQueue.length >= imageLimit) {
+            done("")
+            return
+        }
+        imageWaiting = withKey(imageWaiting, address, [done])
+        imageQueue = imageQueue.concat([address])
+        pumpImages()
+    }
+
+    function pumpImages() {
+        while (store && imageActive < imageSlots && imageQueue.length > 0) {
+            const address = imageQueue[0]
+            imageQueue = imageQueue.slice(1)
+            imageActive += 1
+            store.request("minecraft_news_image", { url: address },
+                          function (value) { page.finishImage(address, value) },
+                          function () { page.finishImage(address, "") })
+        }
+    }
+
+    function finishImage(address, value) {
+        const waiting = has(imageWaiting, address) ? imageWaiting[address] : []
+        imageWaiting = withKey(imageWaiting, address, undefined)
+        imageActive = Math.max(0, imageActive - 1)
+        const text = usableImage(value)
+        if (text !== "") {
+            const cached = withKey(imageCache, address, text)
+            const keys = Object.keys(cached)
+            if (keys.length > imageLimit)
+                delete cached[keys[0]]
+            imageCache = cached
+        }
+        for (const done of waiting)
+            done(text)
+        pumpImages()
+    }
+
+    // The feed's address is outside data: only a secure web address with a
+    // host is passed on, and the core checks it again.
+    function secureAddress(address) {
+        const value = String(address || "")
+        if (!value.startsWith("https://"))
+            return false
+        let authority = value.substring(8).split(/[\/?#]/)[0]
+        authority = authority.substring(authority.lastIndexOf("@") + 1)
+        const host = authority.startsWith("[") ? authority : authority.split(":")[0]
+        return host !== "" && !/\s/.test(host)
+    }
+
+    function openSource() {
+        if (!article || reviewing)
+            return
+        sourceError = false
+        const address = String(article.sourceUrl || "")
+        if (!secureAddress(address)) {
+            sourceError = true
+            return
+        }
+        store.request("minecraft_news_source", { url: address }, function () {}, function () {
+            page.sourceError = true
+        })
+    }
+
+    onActiveChanged: if (active) load(false)
+    onLanguageChanged: if (active) load(false)
+    onSettledChanged: if (settled && active) renderSettled()
+    onArticleChanged: articlePanel.follow()
+
+    Timer {
+        id: reviewTurn
+        interval: 0
+        onTriggered: page.renderSettled()
+    }
+
+    Flickable {
+        id: newsScroll
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            id: column
+            width: newsScroll.width
+            spacing: 24
+
+            Row {
+                width: parent.width
+                height: 46
+                spacing: 24
+
+                VynText {
+                    width: parent.width - refreshButton.width - parent.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.t("minecraftNews.title")
+                    font.pixelSize: UiTheme.fontSize(32)
+                    font.weight: 650
+                    elide: Text.ElideRight
+                }
+
+                VynButton {
+                    id: refreshButton
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "refresh"
+                    text: page.t("interface.refreshNews")
+                    font.pixelSize: UiTheme.fontSize(14)
+                    enabled: !page.busy
+                    onClicked: page.load(true)
+                }
+            }
+
+            Flow {
+                width: parent.width
+                spacing: 8
+
+                Repeater {
+                    model: page.kinds
+
+                    VynButton {
+                        required property var modelData
+                        text: page.t(modelData.key)
+                        font.pixelSize: UiTheme.fontSize(14)
+                        badge: String(page.count(modelData.id))
+                        selected: page.filter === modelData.id
+                        onClicked: page.filter = modelData.id
+                    }
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: 10
+                visible: page.entries.length > 0 && (page.error || page.feed.stale === true)
+
+                Glyph {
+                    name: "clock"
+                    color: UiTheme.muted
+                    size: 20
+                }
+
+                VynText {
+                    width: parent.width - 30
+                    text: page.t("minecraftNews.cached")
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Item {
+                id: contentFrame
+                width: parent.width
+                height: page.article !== null ? Math.max(110, articlePanel.height) : 300
+
+                Row {
+                    id: readingRow
+                    visible: page.article !== null
+                    width: parent.width
+                    spacing: page.compact ? 16 : 24
+
+                    Flickable {
+                        id: listScroll
+                        readonly property real shift: Math.max(0, Math.min(newsScroll.contentY - contentFrame.y,
+                                                                            contentFrame.height - height))
+                        y: shift
+                        width: page.compact ? 290 : 360
+                        height: Math.max(0, Math.min((page.store ? page.store.height : page.height) - 235,
+                                                     listRows.implicitHeight + 8))
+                        clip: true
+                        contentWidth: width
+                        contentHeight: listRows.implicitHeight + 8
+                        flickableDirection: Flickable.VerticalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                        Column {
+                            id: listRows
+                            width: listScroll.width - 7
+                            spacing: 8
+
+                            Repeater {
+                                model: page.rows
+
+                                T.AbstractButton {
+                                    id: row
+                                    required property var modelData
+                                    readonly property bool current: page.article !== null && page.article.id === modelData.id
+                                    width: listRows.width
+                                    height: Math.max(110, rowContent.implicitHeight + 22)
+                                    padding: 11
+                                    hoverEnabled: true
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: String(modelData.title || "")
+                                    Accessible.checkable: true
+                                    Accessible.checked: current
+                                    onClicked: page.selected = String(modelData.id || "")
+
+                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+                                    background: Rectangle {
+                                        radius: UiTheme.radius(14)
+                                        color: row.current ? UiTheme.mix(UiTheme.panel, UiTheme.accent, 0.09)
+                                                           : row.hovered ? UiTheme.raised : UiTheme.panel
+                                        border.width: 1
+                                        border.color: row.current ? UiTheme.mix("transparent", UiTheme.accent, 0.6) : "transparent"
+                                        Behavior on color { ColorAnimation { duration: UiMotion.duration(160) } }
+                                    }
+
+                                    contentItem: Row {
+                                        id: rowContent
+                                        spacing: 13
+
+                                        Item {
+                                            id: thumb
+                                            property int generation: 0
+                                            property string resolved: ""
+                                            width: page.compact ? 75 : 104
+                                            height: page.compact ? 65 : 78
+                                            anchors.verticalCenter: parent.verticalCenter
+
+                                            Component.onCompleted: {
+                                                const expected = generation + 1
+                                                generation = expected
+                                                const target = thumb
+                                                page.image(row.modelData.image, function (value) {
+                                                    if (target && target.generation === expected)
+                                                        target.resolved = value
+                                                })
+                                            }
+                                            Component.onDestruction: generation += 1
+
+                                            Rectangle {
+                                                anchors.fill: parent
+                                                radius: 9
+                                                color: UiTheme.raised
+                                                Glyph {
+                                                    anchors.centerIn: parent
+                                                    name: "book"
+                                                    color: UiTheme.accent
+                                                }
+                                            }
+
+                                            NewsArtwork {
+                                                anchors.fill: parent
+                                                visible: thumb.resolved !== ""
+                                                source: thumb.resolved
+                                                decodeSize: Qt.size(512, 384)
+                                                tracker: page
+                                            }
+                                        }
+
+                                        Column {
+                                            width: row.availableWidth - thumb.width - arrow.width - 2 * rowContent.spacing
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            spacing: 9
+
+                                            VynText {
+                                                width: parent.width
+                                                text: String(row.modelData.title || "")
+                                                font.pixelSize: UiTheme.fontSize(16)
+                                                font.weight: 650
+                                                wrapMode: Text.Wrap
+                                                maximumLineCount: 3
+                                                elide: Text.ElideRight
+                                                lineHeightMode: Text.FixedHeight
+                                                lineHeight: 22
+                                            }
+
+                                            VynText {
+                                                width: parent.width
+                                                text: page.date(row.modelData.date)
+                                                color: UiTheme.muted
+                                                font.pixelSize: UiTheme.fontSize(14)
+                                                wrapMode: Text.Wrap
+                                                lineHeightMode: Text.FixedHeight
+                                                lineHeight: 20
+                                            }
+                                        }
+
+                                        Glyph {
+                                            id: arrow
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            name: "arrow"
+                                            size: 16
+                                            color: UiTheme.muted
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Item {
+                        id: articleScroll
+                        width: Math.max(0, readingRow.width - listScroll.width - readingRow.spacing)
+                        height: articlePanel.height
+
+                        NewsArticle {
+                            id: articlePanel
+                            page: page
+                            width: parent.width
+                        }
+                    }
+                }
+
+                PanelSurface {
+                    id: emptyPanel
+                    visible: page.article === null
+                    width: parent.width
+                    height: 300
+                    color: UiTheme.panel
+                    border.color: UiTheme.line
+                    radius: UiTheme.radius(22)
+
+                    Column {
+                        anchors.centerIn: parent
+                        width: Math.min(emptyPanel.width - 60, 600)
+                        spacing: 18
+
+                        PixelLoader {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 32
+                            height: 32
+                            visible: page.busy
+                            active: page.busy
+                        }
+
+                        Glyph {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: !page.busy
+                            size: 32
+                            name: page.unavailable ? "alert" : "book"
+                            color: page.unavailable ? UiTheme.muted : UiTheme.accent
+                        }
+
+                        VynText {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            font.pixelSize: UiTheme.fontSize(24)
+                            font.weight: 650
+                            text: page.t(page.busy ? "minecraftNews.loading"
+                                                   : page.unavailable ? "minecraftNews.errorTitle"
+                                                   : page.entries.length > 0 ? "minecraftNews.noMatches"
+                                                   : "minecraftNews.empty")
+                        }
+
+                        VynButton {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: !page.busy && page.entries.length > 0
+                            glyph: "refresh"
+                            text: page.t("catalog.resetFilters")
+                            onClicked: page.filter = "all"
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
