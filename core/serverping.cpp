@@ -176,6 +176,8 @@ ServerPing::ServerPing(const QString &host, quint16 port, Done done)
     , m_socket(new QTcpSocket(this))
 {
     m_deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the deadline is a promise to the caller.
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, [this] { finish(Offline); });
     connect(m_socket, &QTcpSocket::connected, this, &ServerPing::connected);
     connect(m_socket, &QTcpSocket::readyRead, this, &ServerPing::received);
