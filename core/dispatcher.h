@@ -32,3 +32,4 @@ void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);
 void addSkinHandlers(Dispatcher &dispatcher);
+void addCatalogHandlers(Dispatcher &dispatcher);

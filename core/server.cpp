@@ -16,6 +16,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addPictureHandlers(m_dispatcher);
     addAccountHandlers(m_dispatcher);
     addSkinHandlers(m_dispatcher);
+    addCatalogHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

@@ -238,6 +238,25 @@ ApplicationWindow {
 
         // The views of the launcher modes come in here, between the rail and the edges.
 
+        // The catalogue page: loaded on its first visit, then kept for the run.
+        Loader {
+            id: catalogLoader
+            active: win.catalogLoaded
+            visible: win.view === "catalog"
+            width: Math.min(1510, win.width - 160)
+            height: Math.max(0, Math.min(win.height - 180, win.workAreaBottom - 88))
+            x: 88 + (win.width - 96 - width) / 2
+            y: 88
+            sourceComponent: Component {
+                Catalog {
+                    store: win
+                    active: win.view === "catalog"
+                    visible: active
+                }
+            }
+            onLoaded: win.catalog = item
+        }
+
         NavigationRail {
             x: 8
             y: 48

@@ -1,0 +1,15 @@
+set(AREA_QML
+    Catalog.qml
+    CatalogCard.qml
+    CatalogFilterPanel.qml
+    CatalogHeader.qml
+    CatalogKindSelector.qml
+    CatalogPager.qml
+    CatalogResults.qml
+    CatalogStatusRow.qml
+    CatalogTargetSection.qml
+    CatalogSearch.js
+    CatalogFilters.js
+    CatalogTarget.js
+    CatalogGrid.js
+)
