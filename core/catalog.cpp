@@ -51,6 +51,41 @@ const QStringList &sorts()
     return all;
 }
 
+QStringList strings(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list.append(item.toString());
+    return list;
+}
+
+// What a search reads of a version and of a project, taken out of the JSON
+// once when the file is read.
+struct VersionFacts
+{
+    QStringList gameVersions;
+    QStringList loaders;
+};
+
+struct ProjectFacts
+{
+    QString kind;
+    // Case-folded, for plain-text matching.
+    QString title;
+    QString slug;
+    QString author;
+    QString description;
+    QStringList categories;
+    bool openSource = false;
+    bool clientUnsupported = false;
+    bool serverUnsupported = false;
+    double downloads = 0;
+    double follows = 0;
+    QString published;
+    QString updated;
+    QList<VersionFacts> versions;
+};
+
 // One catalogue file as read, with its index of file hashes.
 struct Catalogue
 {
@@ -58,10 +93,35 @@ struct Catalogue
     qint64 size = -1;
     QJsonArray categories;
     QList<QJsonObject> projects;
+    QList<ProjectFacts> facts;
     QHash<QString, int> byId;
     // sha1 -> (project index, version index)
     QHash<QString, std::pair<int, int>> bySha1;
 };
+
+ProjectFacts factsOf(const QJsonObject &project)
+{
+    ProjectFacts facts;
+    facts.kind = project.value(QLatin1String("project_type")).toString();
+    facts.title = project.value(QLatin1String("title")).toString().toCaseFolded();
+    facts.slug = project.value(QLatin1String("slug")).toString().toCaseFolded();
+    facts.author = project.value(QLatin1String("author")).toString().toCaseFolded();
+    facts.description = project.value(QLatin1String("description")).toString().toCaseFolded();
+    facts.categories = strings(project.value(QLatin1String("categories")));
+    facts.openSource = project.value(QLatin1String("open_source")).toBool();
+    facts.clientUnsupported = project.value(QLatin1String("client_side")).toString() == QLatin1String("unsupported");
+    facts.serverUnsupported = project.value(QLatin1String("server_side")).toString() == QLatin1String("unsupported");
+    facts.downloads = project.value(QLatin1String("downloads")).toDouble();
+    facts.follows = project.value(QLatin1String("follows")).toDouble();
+    facts.published = project.value(QLatin1String("published")).toString();
+    facts.updated = project.value(QLatin1String("updated")).toString();
+    for (const QJsonValue &value : project.value(QLatin1String("versions")).toArray()) {
+        const QJsonObject version = value.toObject();
+        facts.versions.append({strings(version.value(QLatin1String("game_versions"))),
+                               strings(version.value(QLatin1String("loaders")))});
+    }
+    return facts;
+}
 
 QString cataloguePath(const CoreState &state, const QString &source)
 {
@@ -97,6 +157,7 @@ std::shared_ptr<const Catalogue> readCatalogue(const QString &path, const QFileI
             continue;
         const int index = int(catalogue->projects.size());
         catalogue->projects.append(project);
+        catalogue->facts.append(factsOf(project));
         catalogue->byId.insert(id, index);
         const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
         for (int v = 0; v < versions.size(); ++v) {
@@ -132,53 +193,42 @@ std::shared_ptr<const Catalogue> catalogue(const CoreState &state, const QString
     return fresh;
 }
 
-QStringList strings(const QJsonValue &value)
-{
-    QStringList list;
-    for (const QJsonValue &item : value.toArray())
-        list.append(item.toString());
-    return list;
-}
-
 // The front end's rule for a version fitting a target.
-bool fits(const QJsonObject &version, const QString &kind, const QString &gameVersion, const QString &loader)
+bool fits(const VersionFacts &version, const QString &kind, const QString &gameVersion, const QString &loader)
 {
     if (kind == QLatin1String("modpack"))
         return true;
-    if (!gameVersion.isEmpty() && !strings(version.value(QLatin1String("game_versions"))).contains(gameVersion))
+    if (!gameVersion.isEmpty() && !version.gameVersions.contains(gameVersion))
         return false;
-    if (kind == QLatin1String("mod") && !loader.isEmpty()
-        && !strings(version.value(QLatin1String("loaders"))).contains(loader))
+    if (kind == QLatin1String("mod") && !loader.isEmpty() && !version.loaders.contains(loader))
         return false;
     return true;
 }
 
 // The first fitting version, or -1.
-int firstFitting(const QJsonObject &project, const QString &kind, const QString &gameVersion, const QString &loader)
+int firstFitting(const ProjectFacts &project, const QString &kind, const QString &gameVersion, const QString &loader)
 {
-    const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
-    for (int i = 0; i < versions.size(); ++i) {
-        if (fits(versions.at(i).toObject(), kind, gameVersion, loader))
+    for (int i = 0; i < project.versions.size(); ++i) {
+        if (fits(project.versions.at(i), kind, gameVersion, loader))
             return i;
     }
     return -1;
 }
 
-// How well a project matches the query, lower is better; -1 when it does not.
-int matchRank(const QJsonObject &project, const QString &query)
+// How well a project matches the case-folded query, lower is better; -1 when it does not.
+int matchRank(const ProjectFacts &project, const QString &query)
 {
     if (query.isEmpty())
         return 0;
-    const QString title = project.value(QLatin1String("title")).toString();
-    if (title.startsWith(query, Qt::CaseInsensitive))
+    if (project.title.startsWith(query))
         return 0;
-    if (title.contains(query, Qt::CaseInsensitive))
+    if (project.title.contains(query))
         return 1;
-    if (project.value(QLatin1String("slug")).toString().contains(query, Qt::CaseInsensitive))
+    if (project.slug.contains(query))
         return 2;
-    if (project.value(QLatin1String("author")).toString().contains(query, Qt::CaseInsensitive))
+    if (project.author.contains(query))
         return 3;
-    if (project.value(QLatin1String("description")).toString().contains(query, Qt::CaseInsensitive))
+    if (project.description.contains(query))
         return 4;
     return -1;
 }
@@ -247,8 +297,9 @@ Outcome search(CoreState &state, const QJsonObject &args)
     if (!data)
         return Outcome::fail(error);
 
-    const QString query = typed.trimmed();
-    const QString side = environment.isEmpty() ? QString() : environment + QStringLiteral("_side");
+    const QString query = typed.trimmed().toCaseFolded();
+    const bool client = environment == QLatin1String("client");
+    const bool server = environment == QLatin1String("server");
     struct Match
     {
         int index;
@@ -256,19 +307,18 @@ Outcome search(CoreState &state, const QJsonObject &args)
         int version;
     };
     QList<Match> matches;
-    for (int i = 0; i < data->projects.size(); ++i) {
-        const QJsonObject &project = data->projects.at(i);
-        if (project.value(QLatin1String("project_type")).toString() != kind)
+    matches.reserve(data->facts.size());
+    for (int i = 0; i < data->facts.size(); ++i) {
+        const ProjectFacts &project = data->facts.at(i);
+        if (project.kind != kind)
             continue;
-        if (openSource && !project.value(QLatin1String("open_source")).toBool())
+        if (openSource && !project.openSource)
             continue;
-        if (!side.isEmpty() && project.value(side).toString() == QLatin1String("unsupported"))
+        if ((client && project.clientUnsupported) || (server && project.serverUnsupported))
             continue;
-        if (!wanted.isEmpty()) {
-            const QStringList have = strings(project.value(QLatin1String("categories")));
-            if (!std::all_of(wanted.begin(), wanted.end(), [&](const QString &c) { return have.contains(c); }))
-                continue;
-        }
+        if (!wanted.isEmpty()
+            && !std::all_of(wanted.begin(), wanted.end(), [&](const QString &c) { return project.categories.contains(c); }))
+            continue;
         const int rank = matchRank(project, query);
         if (rank < 0)
             continue;
@@ -281,26 +331,26 @@ Outcome search(CoreState &state, const QJsonObject &args)
         matches.append({i, rank, version});
     }
 
-    const auto number = [&](const Match &m, const char *field) {
-        return data->projects.at(m.index).value(QLatin1String(field)).toDouble();
+    const auto &facts = data->facts;
+    const auto by = [&](auto key) {
+        std::stable_sort(matches.begin(), matches.end(),
+                         [&](const Match &a, const Match &b) { return key(facts.at(a.index)) > key(facts.at(b.index)); });
     };
-    const auto text = [&](const Match &m, const char *field) {
-        return data->projects.at(m.index).value(QLatin1String(field)).toString();
-    };
-    std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
-        if (sort == QLatin1String("relevance")) {
+    if (sort == QLatin1String("relevance")) {
+        std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
             if (a.rank != b.rank)
                 return a.rank < b.rank;
-            return number(a, "downloads") > number(b, "downloads");
-        }
-        if (sort == QLatin1String("downloads"))
-            return number(a, "downloads") > number(b, "downloads");
-        if (sort == QLatin1String("follows"))
-            return number(a, "follows") > number(b, "follows");
-        if (sort == QLatin1String("newest"))
-            return text(a, "published") > text(b, "published");
-        return text(a, "updated") > text(b, "updated");
-    });
+            return facts.at(a.index).downloads > facts.at(b.index).downloads;
+        });
+    } else if (sort == QLatin1String("downloads")) {
+        by([](const ProjectFacts &p) { return p.downloads; });
+    } else if (sort == QLatin1String("follows")) {
+        by([](const ProjectFacts &p) { return p.follows; });
+    } else if (sort == QLatin1String("newest")) {
+        by([](const ProjectFacts &p) -> const QString & { return p.published; });
+    } else {
+        by([](const ProjectFacts &p) -> const QString & { return p.updated; });
+    }
 
     QJsonArray hits;
     const qsizetype offset = qsizetype(std::min<double>(offsetValue, double(matches.size())));
@@ -309,7 +359,8 @@ Outcome search(CoreState &state, const QJsonObject &args)
         const QJsonObject &project = data->projects.at(match.index);
         QJsonObject hit = hitOf(project, source);
         if (!gameVersion.isEmpty()) {
-            const int version = match.version >= 0 ? match.version : firstFitting(project, kind, gameVersion, loader);
+            const int version = match.version >= 0 ? match.version
+                                                   : firstFitting(data->facts.at(match.index), kind, gameVersion, loader);
             if (version >= 0) {
                 hit.insert(QStringLiteral("compatibleVersion"),
                            versionRecord(project.value(QLatin1String("versions")).toArray().at(version).toObject()));
@@ -363,13 +414,13 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
         const auto found = data->byId.constFind(id);
         if (found == data->byId.constEnd())
             continue;
-        const QJsonObject &project = data->projects.at(*found);
-        const QString projectKind = kind.isEmpty() ? project.value(QLatin1String("project_type")).toString() : kind;
+        const QJsonArray versions = data->projects.at(*found).value(QLatin1String("versions")).toArray();
+        const ProjectFacts &facts = data->facts.at(*found);
+        const QString projectKind = kind.isEmpty() ? facts.kind : kind;
         QJsonArray answer;
-        for (const QJsonValue &value : project.value(QLatin1String("versions")).toArray()) {
-            const QJsonObject version = value.toObject();
-            if (fits(version, projectKind, gameVersion, loader))
-                answer.append(versionRecord(version));
+        for (int i = 0; i < versions.size(); ++i) {
+            if (fits(facts.versions.at(i), projectKind, gameVersion, loader))
+                answer.append(versionRecord(versions.at(i).toObject()));
         }
         return Outcome::ok(answer);
     }
