@@ -113,15 +113,33 @@ private:
         return {};
     }
 
-    QTemporaryDir m_home;
-
-private Q_SLOTS:
-    void init()
+    // A fresh copy of the fixture for a test that changes the home.
+    void freshHome()
     {
         QDir(m_home.path()).removeRecursively();
         QDir().mkpath(m_home.path());
         copyTree(QStringLiteral(VYN_CATALOG_FIXTURE), m_home.path());
     }
+
+    QTemporaryDir m_home;
+    // One core on an untouched copy of the fixture serves the tests that only read.
+    QTemporaryDir m_readHome;
+    Run m_reader;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        copyTree(QStringLiteral(VYN_CATALOG_FIXTURE), m_readHome.path());
+        m_reader = start(m_readHome.path());
+        QVERIFY(m_reader.bridge->isReady());
+    }
+
+    void cleanupTestCase()
+    {
+        m_reader.recorder.reset();
+        m_reader.bridge.reset();
+    }
+
 
     void search_data()
     {
@@ -158,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, patch);
         QFETCH(int, total);
         QFETCH(QStringList, first);
-        Run run = start(m_home.path());
+        Run &run = m_reader;
         const BridgeRecorder::Reply reply = run.mc(u"search"_s, searchArgs(patch));
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         const QJsonObject result = object(reply.value);
@@ -175,7 +193,7 @@ private Q_SLOTS:
 
     void compatibleVersionIsTheFirstFitting()
     {
-        Run run = start(m_home.path());
+        Run &run = m_reader;
         const QJsonObject result = object(run.mc(u"search"_s, searchArgs({{u"query"_s, u"Quiet Caves"_s},
                                                                           {u"gameVersion"_s, u"1.20.1"_s},
                                                                           {u"loader"_s, u"forge"_s}})).value);
@@ -201,7 +219,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, patch);
         QFETCH(QString, mentions);
-        Run run = start(m_home.path());
+        Run &run = m_reader;
         const BridgeRecorder::Reply reply = run.mc(u"search"_s, searchArgs(patch));
         QVERIFY(run.recorder->hasReply(reply.id));
         QVERIFY2(reply.error.contains(mentions), qPrintable(reply.error));
@@ -210,6 +228,7 @@ private Q_SLOTS:
 
     void missingCatalogueIsUnavailableOffline()
     {
+        freshHome();
         QFile::remove(m_home.filePath(u"core/catalog/curseforge.json"_s));
         Run run = start(m_home.path());
         const BridgeRecorder::Reply search = run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}}));
@@ -222,6 +241,7 @@ private Q_SLOTS:
     // Kept in memory, read again once the file changes or on a refresh.
     void catalogueFollowsItsFile()
     {
+        freshHome();
         Run run = start(m_home.path());
         QCOMPARE(object(run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}})).value)
                      .value("total_hits"_L1).toInt(), 10);
@@ -236,7 +256,7 @@ private Q_SLOTS:
 
     void categoriesAreTheFilesList()
     {
-        Run run = start(m_home.path());
+        Run &run = m_reader;
         const QJsonArray categories = array(run.mc(u"categories"_s, {{u"source"_s, u"curseforge"_s}}).value);
         QCOMPARE(categories.size(), 8);
         QCOMPARE(categories.at(0).toObject().value("name"_L1).toString(), u"technology"_s);
@@ -275,7 +295,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, args);
         QFETCH(QStringList, numbers);
-        Run run = start(m_home.path());
+        Run &run = m_reader;
         const BridgeRecorder::Reply reply = run.mc(u"project_versions"_s, args);
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QStringList got;
@@ -289,6 +309,7 @@ private Q_SLOTS:
 
     void identifyFilesBySha1()
     {
+        freshHome();
         makeInstance(u"one"_s);
         const QString game = m_home.filePath(u"instances/one/game/"_s);
         const QString blob = firstBlob(u"modrinth"_s, u"mr001003"_s);
@@ -331,6 +352,7 @@ private Q_SLOTS:
 
     void worlds()
     {
+        freshHome();
         makeInstance(u"one"_s);
         const QString saves = m_home.filePath(u"instances/one/game/saves/"_s);
         writeFile(saves + u"Zeta/level.dat"_s, "z");
