@@ -85,15 +85,21 @@ TestCase {
         property var grid: null
         property var times: []
         property var cards: []
+        property var shownCards: []
         running: false
         onTriggered: {
             times.push(frameTime * 1000)
             let alive = 0
+            let shown = 0
             for (const child of grid.contentItem.children) {
-                if (child.objectName.startsWith("catalog-project-"))
-                    alive += 1
+                if (!child.objectName.startsWith("catalog-project-"))
+                    continue
+                alive += 1
+                if (child.visible)
+                    shown += 1
             }
             cards.push(alive)
+            shownCards.push(shown)
             bench.maxActive = Math.max(bench.maxActive, bench.store.contentIconActive)
             bench.maxQueued = Math.max(bench.maxQueued, bench.store.contentIconQueue.length)
             const end = Math.max(0, grid.contentHeight - grid.height)
@@ -142,6 +148,7 @@ TestCase {
         scroller.grid = grid
         scroller.times = []
         scroller.cards = []
+        scroller.shownCards = []
         const started = Date.now()
         scroller.running = true
         tryVerify(() => !scroller.running, 120000)
@@ -150,6 +157,7 @@ TestCase {
         tryVerify(() => waitingIcons(grid) === 0, 10000)
         const iconsShown = Date.now() - stopped
 
+        // The rows that the visible area and 260 px on either side can touch.
         const columns = Math.max(1, Math.floor(grid.width / 326))
         const allowed = columns * (Math.ceil((grid.height + 2 * 260) / 260) + 1)
         const figures = {
@@ -158,7 +166,9 @@ TestCase {
             scrollMs: scrolled,
             frameP50Ms: percentile(scroller.times.slice(1), 0.5),
             frameP95Ms: percentile(scroller.times.slice(1), 0.95),
+            gridHeight: grid.height,
             cardsAliveMax: Math.max.apply(null, scroller.cards),
+            cardsShownMax: Math.max.apply(null, scroller.shownCards),
             cardsAllowed: allowed,
             iconsInFlightMax: maxActive,
             iconQueueMax: maxQueued,

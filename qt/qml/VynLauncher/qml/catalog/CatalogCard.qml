@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import VynLauncher
 import "CatalogGrid.js" as Results
 
@@ -34,29 +33,32 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
     }
 
-    ColumnLayout {
+    // Plain anchoring rather than layouts: cards are made while the grid scrolls.
+    Item {
+        id: body
         anchors.fill: parent
         anchors.margins: 18
         anchors.bottomMargin: 64
-        spacing: 10
 
-        RowLayout {
-            Layout.fillWidth: true
+        Row {
+            id: heading
+            width: body.width
             spacing: 12
 
             ContentImage {
-                Layout.preferredWidth: 48
-                Layout.preferredHeight: 48
+                width: 48
+                height: 48
                 store: card.page.store
                 source: Results.iconAddress(card.modelData)
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: Math.max(0, heading.width - 60)
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
                 VynText {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: String(card.modelData.title || "")
                     font.pixelSize: 18
                     font.weight: 650
@@ -64,7 +66,7 @@ Rectangle {
                 }
 
                 VynText {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: String(card.modelData.author || "")
                     font.pixelSize: 16
                     color: UiTheme.muted
@@ -74,9 +76,11 @@ Rectangle {
         }
 
         VynText {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumHeight: 0
+            anchors.top: heading.bottom
+            anchors.topMargin: 10
+            anchors.bottom: categoryLine.visible ? categoryLine.top : body.bottom
+            anchors.bottomMargin: categoryLine.visible ? 10 : 0
+            width: body.width
             text: String(card.modelData.description || "")
             font.pixelSize: 16
             color: UiTheme.muted
@@ -84,11 +88,13 @@ Rectangle {
             maximumLineCount: 3
             elide: Text.ElideRight
             lineHeight: 1.35
+            clip: true
         }
 
         VynText {
             id: categoryLine
-            Layout.fillWidth: true
+            anchors.bottom: body.bottom
+            width: body.width
             text: (card.page.categoryChoices, card.page.projectCategories(card.modelData))
             visible: text !== ""
             font.pixelSize: 16
@@ -97,34 +103,31 @@ Rectangle {
         }
     }
 
-    RowLayout {
+    Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
         height: 36
-        spacing: 10
+        clip: true
 
-        Row {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 0
-            spacing: 6
-            clip: true
+        Glyph {
+            id: downloadGlyph
+            anchors.verticalCenter: parent.verticalCenter
+            name: "download"
+            size: 18
+            color: UiTheme.muted
+        }
 
-            Glyph {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "download"
-                size: 18
-                color: UiTheme.muted
-            }
-
-            VynText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: (i18n.revision, Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(i18n.language), "f", 0))
-                font.pixelSize: 16
-                color: UiTheme.muted
-                elide: Text.ElideRight
-            }
+        VynText {
+            anchors.left: downloadGlyph.right
+            anchors.leftMargin: 6
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: (i18n.revision, Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(i18n.language), "f", 0))
+            font.pixelSize: 16
+            color: UiTheme.muted
+            elide: Text.ElideRight
         }
     }
 }
