@@ -274,6 +274,18 @@ TestCase {
         compare(page.hits[0].project_id, "h0")
     }
 
+    function test_focusSearch() {
+        open(undefined, { initialized: false })
+        page.query = "lanterns"
+        page.focusSearch()
+        const box = item("catalog-query")
+        verify(box.activeFocus)
+        compare(box.selectedText, "lanterns")
+        // The hidden page gives the keys back to the view shown instead.
+        page.active = false
+        verify(!box.activeFocus)
+    }
+
     // The cache self-check's sequence: remembered reply, scroll, leave, replace, return.
     function test_cacheHookSequence() {
         open(undefined, { initialized: false, active: false })

@@ -123,6 +123,9 @@ Item {
             activate()
         } else {
             Search.deactivate(catalog)
+            // A hidden search box must not keep the keys from the view shown instead.
+            if (searchBox && searchBox.activeFocus)
+                searchBox.focus = false
             uiMemory.reclaimLater()
         }
     }
