@@ -128,6 +128,28 @@ TestCase {
         compare(searches().length, 3)
     }
 
+    function test_searchFor() {
+        open()
+        settle()
+        page.source = "curseforge"
+        page.sort = "newest"
+        page.kind = "shader"
+        page.category = "fantasy"
+        page.page = 3
+        wait(350)
+        const before = searches().length
+        page.searchFor("owl post")
+        compare(page.kind, "mod")
+        compare(page.category, "all")
+        compare(page.query, "owl post")
+        compare(page.source, "curseforge")
+        compare(page.sort, "newest")
+        compare(searches().length, before)
+        tryVerify(() => searches().length === before + 1, 1000)
+        compare(lastSearch().args.args.offset, 0)
+        compare(lastSearch().args.args.query, "owl post")
+    }
+
     function test_cacheEntries() {
         open(undefined, { initialized: false })
         const key = JSON.stringify(page.args())
@@ -459,6 +481,23 @@ TestCase {
         page.active = true
         compare(calls("identify_files").length, 3)
         compare(page.page, 2)
+    }
+
+    function test_targetChangeWhileHidden() {
+        open(fabric)
+        settle()
+        page.page = 2
+        page.active = false
+        store.current = forge
+        compare(calls("identify_files").length, 1)
+        compare(page.page, 2)
+        page.active = true
+        compare(calls("identify_files").length, 2)
+        compare(calls("identify_files")[1].args.args.id, "beta")
+        compare(page.page, 0)
+        tryVerify(() => searches().length === 2, 1000)
+        compare(lastSearch().args.args.gameVersion, "1.20.1")
+        compare(lastSearch().args.args.loader, "forge")
     }
 
     function test_twoQuickTargetChanges() {
