@@ -2,6 +2,7 @@
 #include "bridgerecorder.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -252,6 +253,33 @@ private Q_SLOTS:
         QCOMPARE(changed.value("total_hits"_L1).toInt(), 1);
         QCOMPARE(ids(changed.value("hits"_L1).toArray()), QStringList{u"1"_s});
         QCOMPARE(array(run.mc(u"categories"_s, {{u"source"_s, u"curseforge"_s}}).value).size(), 0);
+    }
+
+    // A file changed behind the core's back (same size, same time) is read again only on a refresh.
+    void refreshReadsTheFileAgain()
+    {
+        freshHome();
+        const QString path = m_home.filePath(u"core/catalog/curseforge.json"_s);
+        const QByteArray before = readFile(path);
+        Run run = start(m_home.path());
+        const auto total = [&](bool refresh) {
+            return object(run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}, {u"query"_s, u"Brass Lift"_s},
+                                                          {u"refresh"_s, refresh}})).value)
+                .value("total_hits"_L1).toInt();
+        };
+        QCOMPARE(total(false), 1);
+        QFile file(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QByteArray after = before;
+        after.replace("Brass Lift", "Glass Lift");
+        QCOMPARE(after.size(), before.size());
+        writeFile(path, after);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(total(false), 1);
+        QCOMPARE(total(true), 0);
+        QCOMPARE(total(false), 0);
     }
 
     void categoriesAreTheFilesList()
