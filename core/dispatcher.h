@@ -39,3 +39,4 @@ void addVersionHandlers(Dispatcher &dispatcher);
 void addPlaytimeHandlers(Dispatcher &dispatcher);
 void addRecentServerHandlers(Dispatcher &dispatcher);
 void addNewsHandlers(Dispatcher &dispatcher);
+void addCatalogHandlers(Dispatcher &dispatcher);

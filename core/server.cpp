@@ -53,6 +53,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addPlaytimeHandlers(m_dispatcher);
     addRecentServerHandlers(m_dispatcher);
     addNewsHandlers(m_dispatcher);
+    addCatalogHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

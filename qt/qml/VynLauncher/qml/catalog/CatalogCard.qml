@@ -1,0 +1,133 @@
+import QtQuick
+import VynLauncher
+import "CatalogGrid.js" as Results
+
+// One result: icon, title, author, summary, categories and downloads.
+// Catalogue texts are shown as plain text.
+Rectangle {
+    id: card
+
+    required property var modelData
+    property Item page
+
+    objectName: "catalog-project-" + String(modelData.project_id)
+    height: 244
+    radius: UiTheme.radius(15)
+    clip: true
+    color: hover.hovered ? UiTheme.hover : UiTheme.raised
+    border.color: card.activeFocus ? UiTheme.accent : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: String(modelData.title || "")
+
+    Behavior on color {
+        enabled: UiMotion.enabled
+        ColorAnimation { duration: UiMotion.duration(160) }
+    }
+    Behavior on border.color {
+        enabled: UiMotion.enabled
+        ColorAnimation { duration: UiMotion.duration(160) }
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    // Plain anchoring rather than layouts: cards are made while the grid scrolls.
+    Item {
+        id: body
+        anchors.fill: parent
+        anchors.margins: 18
+        anchors.bottomMargin: 64
+
+        Row {
+            id: heading
+            width: body.width
+            spacing: 12
+
+            ContentImage {
+                width: 48
+                height: 48
+                store: card.page.store
+                source: Results.iconAddress(card.modelData)
+            }
+
+            Column {
+                width: Math.max(0, heading.width - 60)
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+
+                VynText {
+                    width: parent.width
+                    text: String(card.modelData.title || "")
+                    font.pixelSize: 18
+                    font.weight: 650
+                    elide: Text.ElideRight
+                }
+
+                VynText {
+                    width: parent.width
+                    text: String(card.modelData.author || "")
+                    font.pixelSize: 16
+                    color: UiTheme.muted
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        VynText {
+            anchors.top: heading.bottom
+            anchors.topMargin: 10
+            anchors.bottom: categoryLine.visible ? categoryLine.top : body.bottom
+            anchors.bottomMargin: categoryLine.visible ? 10 : 0
+            width: body.width
+            text: String(card.modelData.description || "")
+            font.pixelSize: 16
+            color: UiTheme.muted
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            lineHeight: 1.35
+            clip: true
+        }
+
+        VynText {
+            id: categoryLine
+            anchors.bottom: body.bottom
+            width: body.width
+            text: (card.page.categoryChoices, card.page.projectCategories(card.modelData))
+            visible: text !== ""
+            font.pixelSize: 16
+            color: UiTheme.muted
+            elide: Text.ElideRight
+        }
+    }
+
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        height: 36
+        clip: true
+
+        Glyph {
+            id: downloadGlyph
+            anchors.verticalCenter: parent.verticalCenter
+            name: "download"
+            size: 18
+            color: UiTheme.muted
+        }
+
+        VynText {
+            anchors.left: downloadGlyph.right
+            anchors.leftMargin: 6
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: (i18n.revision, Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(i18n.language), "f", 0))
+            font.pixelSize: 16
+            color: UiTheme.muted
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+
+// The left column: the install target, the content kind, the category and,
+// for Modrinth, the side and open-source filters.
+Rectangle {
+    id: panel
+
+    property Item page
+
+    color: UiTheme.raised
+    radius: UiTheme.radius(16)
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        anchors.margins: 18
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: column
+            width: scroller.width
+            spacing: 14
+
+            CatalogTargetSection {
+                Layout.fillWidth: true
+                page: panel.page
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: UiTheme.line
+            }
+
+            VynText {
+                Layout.fillWidth: true
+                text: panel.page.t("catalog.contentType")
+                color: UiTheme.muted
+                font.pixelSize: 16
+            }
+
+            CatalogKindSelector {
+                Layout.fillWidth: true
+                page: panel.page
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: UiTheme.line
+            }
+
+            VynText {
+                Layout.fillWidth: true
+                text: panel.page.t("interface.category")
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(14)
+            }
+
+            Choice {
+                objectName: "catalog-category"
+                Layout.fillWidth: true
+                store: panel.page.store
+                searchable: true
+                label: panel.page.t("interface.category")
+                options: panel.page.categoryChoices
+                value: panel.page.category
+                onChosen: (value) => { panel.page.category = value }
+            }
+
+            VynText {
+                Layout.fillWidth: true
+                visible: panel.page.source === "modrinth"
+                text: panel.page.t("interface.environment")
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(14)
+            }
+
+            Choice {
+                objectName: "catalog-environment"
+                Layout.fillWidth: true
+                visible: panel.page.source === "modrinth"
+                store: panel.page.store
+                label: panel.page.t("interface.environment")
+                options: (i18n.revision, panel.page.environmentOptions())
+                value: panel.page.environment
+                onChosen: (value) => { panel.page.environment = value }
+            }
+
+            VynButton {
+                objectName: "catalog-open-source"
+                Layout.fillWidth: true
+                visible: panel.page.source === "modrinth"
+                text: panel.page.t("interface.openSource")
+                glyph: panel.page.openSource ? "check" : "code"
+                selected: panel.page.openSource
+                onClicked: panel.page.openSource = !panel.page.openSource
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+import "CatalogFilters.js" as Filters
+
+// The source tabs and the refresh button.
+RowLayout {
+    id: header
+
+    property Item page
+
+    spacing: 12
+
+    Row {
+        spacing: 6
+
+        Repeater {
+            model: Filters.sources
+
+            VynButton {
+                required property var modelData
+                objectName: "catalog-source-" + modelData.id
+                height: 44
+                text: modelData.text
+                artwork: core.assets + "brands/" + modelData.id + ".svg"
+                selected: header.page.source === modelData.id
+                Accessible.role: Accessible.PageTab
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.name: modelData.text
+                onClicked: header.page.source = modelData.id
+            }
+        }
+    }
+
+    Item { Layout.fillWidth: true }
+
+    VynButton {
+        glyph: "refresh"
+        text: header.page.t("interface.refreshList")
+        enabled: !header.page.searching
+        onClicked: header.page.searchNow(true)
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+
+// Back and next through pages of 24 results.
+RowLayout {
+    id: pager
+
+    property Item page
+
+    spacing: 18
+
+    Item { Layout.fillWidth: true }
+
+    VynButton {
+        objectName: "catalog-page-back"
+        glyph: "back"
+        text: pager.page.t("common.back")
+        enabled: pager.page.page > 0 && !pager.page.searching
+        onClicked: {
+            pager.page.page -= 1
+            pager.page.schedule()
+        }
+    }
+
+    VynText {
+        objectName: "catalog-page-number"
+        text: String(pager.page.page + 1)
+        color: UiTheme.muted
+        font.pixelSize: UiTheme.fontSize(16)
+    }
+
+    VynButton {
+        objectName: "catalog-page-next"
+        glyph: "arrow"
+        text: pager.page.t("interface.next")
+        enabled: !pager.page.searching && (pager.page.page + 1) * 24 < pager.page.total
+        onClicked: {
+            pager.page.page += 1
+            pager.page.schedule()
+        }
+    }
+
+    Item { Layout.fillWidth: true }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "CatalogGrid.js" as Results
+
+// The results grid, filled by the page's publishHits(), and the empty state.
+Item {
+    id: results
+
+    property Item page
+
+    GridView {
+        id: grid
+        objectName: "catalog-results"
+
+        // While true, scrolling is not remembered as the page's position.
+        property bool restoring: true
+
+        anchors.fill: parent
+        clip: true
+        cacheBuffer: 260
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: width / Results.columns(width)
+        cellHeight: 260
+        model: []
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: CatalogCard {
+            page: results.page
+            width: grid.cellWidth - 16
+        }
+
+        onContentYChanged: Results.scrolled(results.page, grid)
+        Component.onCompleted: results.page.resultsGrid = grid
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(440, results.width - 40)
+        spacing: 16
+        visible: results.page.displayedSearchKey !== "" && !results.page.searching
+                 && results.page.hits.length === 0 && results.page.error === ""
+
+        Glyph {
+            Layout.alignment: Qt.AlignHCenter
+            name: "search"
+            size: 48
+            color: UiTheme.muted
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            text: results.page.t("catalog.noResults")
+            font.pixelSize: 22
+            font.weight: 650
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            text: results.page.t("catalog.changeFilters")
+            font.pixelSize: 16
+            color: UiTheme.muted
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        VynButton {
+            objectName: "catalog-reset-filters"
+            Layout.alignment: Qt.AlignHCenter
+            glyph: "refresh"
+            text: results.page.t("catalog.resetFilters")
+            onClicked: results.page.resetFilters()
+        }
+    }
+}

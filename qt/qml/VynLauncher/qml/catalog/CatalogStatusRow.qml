@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+
+// The loader or the result count, the target badge, the order and the modpack note.
+RowLayout {
+    id: row
+
+    property Item page
+    readonly property var store: page.store
+
+    spacing: 20
+
+    PixelLoader {
+        visible: row.page.searching
+        active: visible
+        text: row.page.t("interface.searching")
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: !row.page.searching
+        text: (i18n.revision, Number(row.page.total).toLocaleString(Qt.locale(i18n.language), "f", 0)
+               + row.page.t("copy.minecraftLauncher.projectsSuffix"))
+        color: UiTheme.muted
+        font.pixelSize: UiTheme.fontSize(15)
+        elide: Text.ElideRight
+    }
+
+    Item {
+        Layout.fillWidth: true
+        visible: row.page.searching
+    }
+
+    Row {
+        objectName: "catalog-target-badge"
+        visible: row.page.kind !== "modpack" && !!row.page.target
+        spacing: 8
+
+        Image {
+            width: 20
+            height: 20
+            anchors.verticalCenter: parent.verticalCenter
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(40, 40)
+            source: !row.page.target ? ""
+                    : row.store && typeof row.store.loaderIcon === "function" ? row.store.loaderIcon(row.page.target)
+                    : core.assets + "minecraft.svg"
+        }
+
+        VynText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Minecraft " + (row.page.target ? String(row.page.target.gameVersion || "") : "")
+            color: UiTheme.muted
+            font.pixelSize: 16
+        }
+    }
+
+    Choice {
+        objectName: "catalog-sort"
+        Layout.preferredWidth: 240
+        store: row.store
+        label: row.page.t("interface.sortBy")
+        options: (i18n.revision, row.page.source, row.page.sortOptions())
+        value: row.page.sort
+        onChosen: (value) => { row.page.sort = value }
+    }
+
+    VynText {
+        visible: row.page.kind === "modpack"
+        text: row.page.t("copy.minecraftLauncher.thisModpackWillCreateASeparateInstance")
+        color: UiTheme.muted
+        font.pixelSize: UiTheme.fontSize(14)
+        Layout.maximumWidth: 260
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+
+// The store as the catalogue page sees it: requests and icons go through a
+// real main window on the fake core; the instance state is plain and writable,
+// and selecting an instance is recorded.
+QtObject {
+    id: stand
+
+    property var shell: null
+    property var current: null
+    property var instances: []
+    property var files: []
+    property bool busy: false
+    property var selected: []
+    property int editorAsks: 0
+
+    function mc(action, args, callback, onError, onRetry) { return shell.mc(action, args, callback, onError, onRetry) }
+    function detachRequest(id) { shell.detachRequest(id) }
+    function t(key) { return i18n.text(key) }
+    function loadContentIcon(url, done) { shell.loadContentIcon(url, done) }
+    function selectInstance(instance) {
+        selected = selected.concat([instance.id])
+        current = instance
+    }
+    function ensureInstanceEditor() {
+        editorAsks += 1
+        return null
+    }
+}
