@@ -375,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(byFile.value(u"noted.jar.disabled"_s).value("projectId"_L1).toString(), u"mr001020"_s);
         QCOMPARE(byFile.value(u"noted.jar.disabled"_s).value("enabled"_L1).toBool(), false);
 
-        QVERIFY(run.mc(u"identify_files"_s, {{u"id"_s, u"../one"_s}}).error.contains("no instance"_L1));
+        QVERIFY(run.mc(u"identify_files"_s, {{u"id"_s, u"../one"_s}}).error.contains("message.core.refusedPath"_L1));
     }
 
     void worlds()
