@@ -84,6 +84,7 @@ ApplicationWindow {
     property bool catalogLoaded: false
     property bool newsLoaded: false
     property string settingsSection: "appearance"
+    property bool settingsKeepAlive: false
     readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
     readonly property bool modalBackdropVisible: Navigation.modalBackdropVisible(win)
     readonly property Item backdropSource: scene
@@ -283,6 +284,7 @@ ApplicationWindow {
     function ensureVynAccountDialog() { return vynAccountDialog }
     function ensureInstanceEditor() { return instanceEditor }
     function ensureAccountMenu() { return accountMenu }
+    function showJournal() {}
     function showManualDownloads(plan, retry) {}
     function restoreLibrary() { detail = false }
     function visibleFiles() { return [] }
@@ -311,6 +313,50 @@ ApplicationWindow {
         }
 
         // The views of the launcher modes come in here, between the rail and the edges.
+
+        // The settings page: loaded while its view shows or it has work pending,
+        // its section kept by the store across unloads.
+        Loader {
+            id: settingsLoader
+            readonly property bool shown: win.visible && win.view === "settings"
+
+            function recheckKeepAlive() {
+                if (!win.settingsPage || win.settingsPage.keepAlive !== true)
+                    win.settingsKeepAlive = false
+            }
+
+            active: shown || win.settingsKeepAlive
+            visible: shown
+            x: 88 + ((win.width - 96) - width) / 2
+            y: 84
+            width: Math.min(1510, win.width - 180)
+            height: Math.min(win.height - 192, Screen.desktopAvailableHeight - y)
+            sourceComponent: SettingsPage {
+                id: settingsView
+                store: win
+                active: settingsLoader.shown
+                section: win.settingsSection
+                onSectionChanged: win.settingsSection = section
+                onKeepAliveChanged: {
+                    if (keepAlive)
+                        win.settingsKeepAlive = true
+                    else
+                        Qt.callLater(settingsLoader.recheckKeepAlive)
+                }
+                Component.onCompleted: if (keepAlive) win.settingsKeepAlive = true
+
+                Connections {
+                    target: win
+                    function onSettingsSectionChanged() { settingsView.section = win.settingsSection }
+                }
+            }
+            onItemChanged: {
+                win.settingsPage = item
+                if (!item && win.hostEnv.memory)
+                    win.hostEnv.memory.reclaimLater()
+            }
+            onLoaded: Qt.callLater(win.openPendingTheme)
+        }
 
         NavigationRail {
             x: 8
