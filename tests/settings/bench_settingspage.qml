@@ -48,10 +48,14 @@ TestCase {
     function test_firstSettled() {
         const times = []
         for (let i = 0; i < 20; ++i) {
+            let settledAt = 0
             const start = Date.now()
             store.view = "settings"
-            tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, 5000)
-            times.push(Date.now() - start)
+            // The loader creates the page at once; the time is taken when it settles, not when polled.
+            const page = store.settingsPage
+            page.settledChanged.connect(() => { if (page.settled && settledAt === 0) settledAt = Date.now() })
+            tryVerify(() => settledAt > 0, 5000)
+            times.push(settledAt - start)
             leave()
         }
         console.log("first settled after opening: median " + median(times) + " ms (limit 300), all " + times.join(" "))

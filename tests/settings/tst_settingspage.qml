@@ -251,11 +251,15 @@ Item {
         function test_entranceRestartsOnChange() {
             const page = makePage({ section: "game" })
             const column = findChild(page, "settings-save-error").parent
+            // Settled once, at the end of the fade; never in between restore and fade.
+            const seen = []
+            page.settledChanged.connect(() => { if (page.settled) seen.push(column.opacity) })
             page.section = "storage"
             tryVerify(() => column.opacity < 1)
             tryVerify(() => page.settled, 3000)
             compare(column.opacity, 1)
             compare(column.y, 24)
+            compare(seen, [1])
         }
 
         function test_patchesAndTheirErrors() {

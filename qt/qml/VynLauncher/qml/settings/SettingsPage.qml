@@ -203,8 +203,9 @@ Item {
         const bottom = Math.max(0, content.contentHeight - content.height)
         content.contentY = Math.min(stored === undefined ? 0 : stored, bottom)
         renderedSection = section
-        restoringScroll = false
+        // The fade starts before the flag clears, so that `settled` never reads true in between.
         paneEntrance.restart()
+        restoringScroll = false
     }
 
     function update(patch) {
