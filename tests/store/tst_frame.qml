@@ -551,14 +551,16 @@ TestCase {
         verify(field.activeFocus)
         compare(field.selectedText, "old query")
         field.focus = false
-        let focused = 0
-        store.settingsPage = { focusSearch: () => focused += 1 }
         store.view = "settings"
+        tryVerify(() => store.settingsPage !== null)
+        const settingsSearch = Fixture.findItem(store.settingsPage,
+                                                i => i.placeholderText !== undefined && typeof i.selectAll === "function")
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        compare(focused, 1)
+        verify(settingsSearch.activeFocus)
         store.view = "catalog"
+        tryCompare(store, "settingsPage", null)
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        compare(focused, 1)
+        verify(!field.activeFocus)
         field.destroy()
 
         // On an instance page Ctrl+A takes every visible file's key.

@@ -19,14 +19,6 @@ TestCase {
         }
     }
 
-    Component {
-        id: pageComponent
-        QtObject {
-            property var shown: []
-            function showThemeStudio(code) { shown = shown.concat([code]) }
-        }
-    }
-
     property var store: null
     readonly property var readySettings: ({ language: "ru", onboardingComplete: true, intro: false })
 
@@ -205,29 +197,21 @@ TestCase {
         const save = Fixture.lastCall("save_settings")
         core.reply(save.id, save.args.settings)
         tryCompare(store, "view", "settings")
-        wait(0)
-        compare(store.pendingThemeLink, "second")
-
-        const page = pageComponent.createObject(null)
-        store.settingsPage = page
-        store.openPendingTheme()
-        compare(page.shown, ["second"])
-        compare(store.pendingThemeLink, "")
-        store.settingsPage = null
-        page.destroy()
+        // The settings page loads with the view and takes the link.
+        tryCompare(store, "pendingThemeLink", "")
+        compare(store.settingsPage.section, "appearance")
+        compare(store.settingsPage.studioCode, "second")
     }
 
     function test_themeLinkSwitchesView() {
-        const page = pageComponent.createObject(null)
         start({ settings: readySettings })
         tryCompare(store, "introFinished", true)
         store.view = "catalog"
-        store.settingsPage = page
+        compare(store.settingsPage, null)
         store.acceptThemeLink("code")
         tryCompare(store, "view", "settings")
-        tryCompare(page, "shown", ["code"])
-        store.settingsPage = null
-        page.destroy()
+        tryCompare(store, "pendingThemeLink", "")
+        compare(store.settingsPage.studioCode, "code")
     }
 
     function test_launcherModeReports() {

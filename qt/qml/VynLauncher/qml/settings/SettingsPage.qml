@@ -87,6 +87,7 @@ Item {
                                           "ai", "discord"].filter(id => sectionComponents[id] !== undefined)
     readonly property var patchingSections: ["appearance", "language", "game", "nvidia", "connection", "advanced"]
     readonly property bool windowActive: Window.window !== null && Window.window.visible && Window.window.active
+    readonly property bool trayAvailable: typeof host !== "undefined" && host !== null && host.trayAvailable === true
 
     property var loaders: ({})
     property int loaderRevision: 0
@@ -765,7 +766,7 @@ Item {
                                         separator: modelData.separator
                                         value: page.setting(modelData.key, modelData.fallback)
                                         enabled: {
-                                            const tray = host.trayAvailable === true
+                                            const tray = page.trayAvailable
                                             if (modelData.key === "startInTray")
                                                 return page.setting("startWithSystem", false) && tray
                                             if (modelData.key === "closeToTray")
