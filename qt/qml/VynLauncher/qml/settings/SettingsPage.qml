@@ -561,7 +561,9 @@ Item {
 
                 Column {
                     id: paneColumn
-                    property real entranceOffset: 0
+                    // Where the entrance starts, so that the first frame does not flash the content.
+                    property real entranceOffset: 5
+                    opacity: 0
                     x: 24
                     y: 24 + entranceOffset
                     width: Math.max(0, content.width - 48)
