@@ -199,6 +199,26 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".unreadable")));
     }
 
+    // The nested settings (presets, presence, workspace layouts) come back as
+    // they were written, in this run and the next.
+    void nestedSettingsPersist()
+    {
+        const QJsonObject settings = QJsonDocument::fromJson(
+            R"({"themePresets": [{"name": "Night", "code": "vyn-launcher://theme?data=%7B%7D"}, {"name": "", "code": ""}],)"
+            R"( "discord": {"enabled": true, "details": "\u00dcn\u00efcode \u2713", "buttons": [{"label": "a", "url": "https://x"}]},)"
+            R"( "workspaceLayouts": {"minecraft": {"navigation": ["news", "library", "catalog"], "sidebar": false}, "vyn": {}},)"
+            R"( "uiVolume": 35})").object();
+        QVERIFY(!settings.isEmpty());
+        {
+            Run run = start(m_home.path());
+            const BridgeRecorder::Reply reply = run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), settings}});
+            QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+            QCOMPARE(object(reply.value), settings);
+        }
+        Run again = start(m_home.path());
+        QCOMPARE(object(again.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), settings);
+    }
+
     void unreadableSettingsAreKept()
     {
         const QString path = m_home.filePath(QStringLiteral("settings.json"));

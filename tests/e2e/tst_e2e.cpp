@@ -169,6 +169,49 @@ void useLocale(LauncherRun &run, const QString &name)
     run.environment().insert(u"LC_ALL"_s, name);
 }
 
+// The settings page's place in the window.
+QImage settingsArea(const QImage &window)
+{
+    const int width = qMin(1510, window.width() - 180);
+    const int height = window.height() - 192;
+    return window.copy(88 + ((window.width() - 96) - width) / 2, 84, width, height);
+}
+
+// The window's picture over the settings page's place once it has stopped
+// changing; null when it did not in time.
+QImage settledSettingsArea(LauncherRun &run, quint32 window)
+{
+    QImage last;
+    int same = 0;
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
+        const QImage shot = X11Windows::grab(window);
+        const QImage area = shot.isNull() ? QImage() : settingsArea(shot);
+        same = !area.isNull() && distinctPixels(area, last) == 0 ? same + 1 : 0;
+        if (same >= 3)
+            return area;
+        last = area;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// One quiet start with the arguments, until the page's place settles.
+QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QStringList *warnings)
+{
+    QFile::remove(run.logPath());
+    writeSettings(run.home(), u"en"_s);
+    run.start(arguments);
+    const quint32 window = waitForWindow(run);
+    const QImage area = window ? settledSettingsArea(run, window) : QImage();
+    if (window)
+        X11Windows::close(window);
+    if (!run.finish() || run.exitCode() != 0)
+        return {};
+    *warnings = interfaceWarnings(run.log());
+    return area;
+}
+
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -299,6 +342,29 @@ private Q_SLOTS:
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
+    }
+
+    // A theme link on the command line of a home whose start-up is done opens
+    // the settings view in the real window, over the same area where a start
+    // without the link shows something else.
+    void themeLinkOpensTheSettings()
+    {
+        LauncherRun run;
+        QStringList warnings;
+        const QImage plainStart = settingsAreaOfRun(run, {}, &warnings);
+        QVERIFY2(!plainStart.isNull(), qPrintable(run.log()));
+        QCOMPARE(warnings, QStringList());
+
+        const QString link = u"vyn-launcher://theme?data=%7B%22version%22%3A1%2C%22appearance%22%3A%7B%7D%7D"_s;
+        const QImage linked = settingsAreaOfRun(run, {link}, &warnings);
+        QVERIFY2(!linked.isNull(), qPrintable(run.log()));
+        QCOMPARE(warnings, QStringList());
+        const int differing = distinctPixels(plainStart, linked);
+        if (differing < 2000) {
+            plainStart.save(u"settings-area-plain.png"_s);
+            linked.save(u"settings-area-linked.png"_s);
+            QFAIL(qPrintable(u"the settings page does not show: %1 pixels differ"_s.arg(differing)));
+        }
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

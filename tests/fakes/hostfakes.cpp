@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <unistd.h>
+
 namespace {
 
 // What the real bridge hands over: a value that JSON can carry, or an invalid
@@ -142,6 +144,10 @@ void FakeHost::reset()
     m_closeAnswer = true;
     m_configured.clear();
     m_configureCount = 0;
+    if (!m_trayAvailable) {
+        m_trayAvailable = true;
+        Q_EMIT trayAvailableChanged();
+    }
 }
 
 void FakeLocale::setMessages(const QVariantMap &messages)
@@ -254,6 +260,15 @@ bool TestHost::requestColorScheme(int scheme)
 bool TestHost::supportsImageFormat(const QString &format) const
 {
     return QImageReader::supportedImageFormats().contains(format.toLatin1());
+}
+
+double TestHost::residentMemory() const
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 bool TestHost::ensureDirectory(const QString &path) const

@@ -91,6 +91,8 @@ class FakeHost : public QObject
     Q_PROPERTY(bool closeAnswer MEMBER m_closeAnswer)
     Q_PROPERTY(QVariantMap configured MEMBER m_configured)
     Q_PROPERTY(int configureCount MEMBER m_configureCount)
+    // Whether the system has a tray; settable, so that tests can take it away.
+    Q_PROPERTY(bool trayAvailable MEMBER m_trayAvailable NOTIFY trayAvailableChanged)
 public:
     FakeHost(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
 
@@ -103,9 +105,11 @@ public:
 
 Q_SIGNALS:
     void systemFrameChanged();
+    void trayAvailableChanged();
 
 private:
     FakeJournal *m_journal;
+    bool m_trayAvailable = true;
     bool m_startHidden = false;
     bool m_systemFrame = false;
     bool m_closeAnswer = true;
@@ -237,6 +241,8 @@ public:
     Q_INVOKABLE bool requestColorScheme(int scheme);
     Q_INVOKABLE bool ensureDirectory(const QString &path) const;
     Q_INVOKABLE bool supportsImageFormat(const QString &format) const;
+    // The process's resident memory in bytes (0 where it cannot be read), for benchmarks.
+    Q_INVOKABLE double residentMemory() const;
 };
 
 // Puts every fake back between test functions ("fakes").

@@ -559,12 +559,15 @@ TestCase {
         compare(field.selectedText, "old query")
         field.focus = false
         store.view = "settings"
+        tryVerify(() => store.settingsPage !== null)
+        const settingsSearch = Fixture.findItem(store.settingsPage,
+                                                i => i.placeholderText !== undefined && typeof i.selectAll === "function")
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        compare(store.settingsPage.calls, [["focusSearch"]])
-        // No catalogue in the module: nothing to focus, nothing breaks.
+        verify(settingsSearch.activeFocus)
         store.view = "catalog"
-        compare(store.settingsPage, null)
+        tryCompare(store, "settingsPage", null)
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
+        verify(!field.activeFocus)
         field.destroy()
 
         // On an instance page Ctrl+A takes every visible file's key.

@@ -144,22 +144,21 @@ TestCase {
         const save = Fixture.lastCall("save_settings")
         core.reply(save.id, save.args.settings)
         tryCompare(store, "view", "settings")
-        wait(0)
-        // No settings page in the module: the link goes on waiting for one.
-        compare(store.settingsPage, null)
-        compare(store.pendingThemeLink, "second")
+        // The settings page loads with the view and takes the link.
+        tryCompare(store, "pendingThemeLink", "")
+        compare(store.settingsPage.section, "appearance")
+        compare(store.settingsPage.studioCode, "second")
     }
 
     function test_themeLinkSwitchesView() {
-        start({ settings: readySettings }, { componentFor: Fixture.surfaces(["SettingsPage"]) })
+        start({ settings: readySettings })
         tryCompare(store, "introFinished", true)
         store.view = "catalog"
         compare(store.settingsPage, null)
         store.acceptThemeLink("code")
         tryCompare(store, "view", "settings")
-        verify(store.settingsPage)
-        tryCompare(store.settingsPage, "calls", [["showThemeStudio", "code"]])
-        compare(store.pendingThemeLink, "")
+        tryCompare(store, "pendingThemeLink", "")
+        compare(store.settingsPage.studioCode, "code")
     }
 
     function test_launcherModeReports() {

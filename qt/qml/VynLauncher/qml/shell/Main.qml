@@ -380,6 +380,8 @@ ApplicationWindow {
     function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
     function retireAssistant() { surfaces.retireAssistant() }
 
+    // The launcher journal is not part of the window yet.
+    function showJournal() {}
     function visibleFiles() { return [] }
     function captureScreen() {}
 

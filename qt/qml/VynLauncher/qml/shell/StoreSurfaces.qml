@@ -456,6 +456,11 @@ Item {
         componentFor: surfaces.lookup
         componentName: "SettingsPage"
         onActiveChanged: if (!active) surfaces.reclaim()
+        // A page that starts with work pending keeps itself; a waiting theme link goes to it.
+        onLoaded: {
+            surfaces.settingsKeepAliveChanged()
+            Qt.callLater(surfaces.store.openPendingTheme)
+        }
     }
     Binding {
         target: settingsPageLoader.item

@@ -1,0 +1,5 @@
+set(AREA_QML
+    SettingsPage.qml
+    SettingChoice.qml
+    ThemeFormat.js
+)

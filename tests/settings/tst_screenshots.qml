@@ -1,0 +1,53 @@
+import QtQuick
+import QtTest
+import VynLauncher
+import "SettingsFixture.js" as Fixture
+
+// The real window on the launcher section in the dark and the light theme,
+// written to build/screenshots/ for a look by eye.
+TestCase {
+    id: test
+    name: "SettingsScreenshots"
+    when: windowShown
+
+    property var store: null
+
+    function init() {
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+        UiTheme.settings = ({})
+    }
+
+    function test_launcherSection_data() {
+        return [{ tag: "oled", theme: "oled" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_launcherSection(data) {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ theme: data.theme, background: "static", uiVolume: 35, startWithSystem: true })
+        tryVerify(() => store.visible)
+        const page = Fixture.openSettings(test, store, "launcher")
+        compare(UiTheme.light, data.theme === "light")
+        // The pointer away from the rows, so that none shows its hover.
+        mouseMove(store.contentItem, 640, 800)
+        verify(waitForRendering(store.contentItem, 2000))
+        wait(300)
+
+        const image = grabImage(store.contentItem)
+        image.save(screenshotDirectory + "/settings-launcher-" + data.theme + ".png")
+        // The page's panel is the surface colour just inside its edge, beside the navigation.
+        const panel = page.mapToItem(store.contentItem, 0, 0)
+        const probeX = Math.round(panel.x + 255)
+        const probeY = Math.round(panel.y + page.height - 30)
+        const seen = image.pixel(probeX, probeY)
+        const near = Math.abs(seen.r - UiTheme.surface.r) + Math.abs(seen.g - UiTheme.surface.g)
+                     + Math.abs(seen.b - UiTheme.surface.b)
+        verify(near < 0.05, String(seen) + " against " + String(UiTheme.surface))
+    }
+}
