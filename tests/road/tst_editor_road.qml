@@ -34,7 +34,7 @@ TestCase {
     function test_createThenEdit() {
         store = Qt.createComponent("VynLauncher", "Main").createObject(null)
         verify(store)
-        tryVerify(() => store.settingsReady, 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, 10000)
         const component = Qt.createComponent("VynLauncher", "InstanceEditor")
         verify(component.status === Component.Ready, component.errorString())
         editor = component.createObject(store.contentItem, { store: store })

@@ -559,11 +559,9 @@ TestCase {
         compare(field.selectedText, "old query")
         field.focus = false
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null)
-        const settingsSearch = Fixture.findItem(store.settingsPage,
-                                                i => i.placeholderText !== undefined && typeof i.selectAll === "function")
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
-        verify(settingsSearch.activeFocus)
+        compare(store.settingsPage.calls, [["focusSearch"]])
+        // Off the settings view the page is gone, and Ctrl+F leaves the old field alone.
         store.view = "catalog"
         tryCompare(store, "settingsPage", null)
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
