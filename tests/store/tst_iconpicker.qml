@@ -169,6 +169,10 @@ TestCase {
         compare(picker.sourceImage, "")
         mouseClick(item("icon-scene-accept"))
         compare(handedOver, [{ image: "https://cdn.example/pack.png", scene: null }])
+        tryCompare(picker, "visible", false)
+        // Once cached, the store answers at once, before the dialog opens.
+        showAndWait("https://cdn.example/pack.png", null, "")
+        compare(picker.preview, core.assets + "instance-icons/stone.png")
 
         // Any other address shows the glyph.
         showAndWait("file:///etc/passwd", null, "")
@@ -429,7 +433,15 @@ TestCase {
             picker.compose(() => picker.backgroundColor = picker.colors[i % 12])
             times.push(Date.now() - started)
         }
-        times.sort((a, b) => a - b)
-        console.log("BENCH icons swatch p95 " + times[Math.floor(times.length * 0.95)] + " ms")
+        // The bridge's composition alone, for comparison.
+        const composing = []
+        const scene = picker.sceneOfSettings()
+        for (let i = 0; i < 40; ++i) {
+            const started = Date.now()
+            core.composeInstanceIcon(scene.source, { color: picker.colors[i % 12], block: true })
+            composing.push(Date.now() - started)
+        }
+        const p95 = list => list.sort((a, b) => a - b)[Math.floor(list.length * 0.95)]
+        console.log("BENCH icons swatch p95 " + p95(times) + " ms, composition alone p95 " + p95(composing) + " ms")
     }
 }

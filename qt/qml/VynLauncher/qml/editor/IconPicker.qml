@@ -112,7 +112,8 @@ VynDialog {
         const expected = previewGeneration
         const target = picker
         store.loadContentIcon(address, function (value) {
-            if (target && target.previewGeneration === expected && target.visible)
+            // A cached picture arrives at once, before the dialog opens.
+            if (target && target.previewGeneration === expected)
                 target.preview = value ? String(value) : ""
         })
     }
