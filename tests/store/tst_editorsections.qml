@@ -28,6 +28,7 @@ TestCase {
     }
 
     function cleanup() {
+        fakes.setStartFlag("captureAutomatic", "")
         if (editor)
             editor.destroy()
         if (store)
@@ -289,5 +290,19 @@ TestCase {
         tryCompare(picker, "opened", true)
         compare(picker.selectionScene, { color: "#e24c76" })
         compare(picker.composed, true)
+    }
+
+    function test_captureOfThePicker_data() {
+        return [{ tag: "icons", mode: "icons", pending: true }, { tag: "editor", mode: "editor", pending: false },
+                { tag: "none", mode: "", pending: false }]
+    }
+
+    function test_captureOfThePicker(data) {
+        fakes.setStartFlag("captureAutomatic", data.mode)
+        open({})
+        compare(store.capturePending, false)
+        editor.showIcons()
+        tryCompare(findChild(editor, "instance-icon-picker"), "opened", true)
+        compare(store.capturePending, data.pending)
     }
 }
