@@ -236,6 +236,38 @@ private Q_SLOTS:
         QVERIFY(!run.mc(QStringLiteral("save"), {{QStringLiteral("instance"), QStringLiteral("x")}}).error.isEmpty());
     }
 
+    // What the editor's sections put in the draft comes back and is stored as it was.
+    void saveKeepsWhatTheEditorMakes()
+    {
+        Run run = start();
+        const QString prefix = QStringLiteral("data:image/png;base64,");
+        const QString icon = prefix + QString(3145728 - prefix.size(), u'A');
+        const QJsonObject scene{{QStringLiteral("source"), prefix + QStringLiteral("iVBORw0KGgo=")},
+                                {QStringLiteral("color"), QStringLiteral("#e24c76")}, {QStringLiteral("rotation"), -25},
+                                {QStringLiteral("relief"), false}, {QStringLiteral("block"), true},
+                                {QStringLiteral("shadow"), false}, {QStringLiteral("light"), QStringLiteral("right")}};
+        const QJsonArray args{QStringLiteral("-Xss4M"), QStringLiteral("-Dvyn.title=My pack  two"), QStringLiteral("-Xss4M")};
+        QJsonObject draft = validDraft();
+        draft.insert(QStringLiteral("icon"), icon);
+        draft.insert(QStringLiteral("iconScene"), scene);
+        draft.insert(QStringLiteral("jvmArgs"), args);
+        const QJsonObject created = run.object(QStringLiteral("save"), {{QStringLiteral("instance"), draft}});
+        const QString id = created.value(QLatin1String("id")).toString();
+        QVERIFY(!id.isEmpty());
+        const QJsonObject stored = readObject(instances() + u'/' + id + QStringLiteral("/instance.json"));
+        QCOMPARE(stored.value(QLatin1String("icon")).toString(), icon);
+        QCOMPARE(stored.value(QLatin1String("iconScene")).toObject(), scene);
+        QCOMPARE(stored.value(QLatin1String("jvmArgs")).toArray(), args);
+
+        // A plain picture hands over a null scene: the record then has none.
+        draft.insert(QStringLiteral("id"), id);
+        draft.insert(QStringLiteral("icon"), prefix + QStringLiteral("iVBORw0KGgo="));
+        draft.insert(QStringLiteral("iconScene"), QJsonValue::Null);
+        const QJsonObject plain = run.object(QStringLiteral("save"), {{QStringLiteral("instance"), draft}});
+        QVERIFY(!plain.contains(QLatin1String("iconScene")));
+        QVERIFY(!readObject(instances() + u'/' + id + QStringLiteral("/instance.json")).contains(QLatin1String("iconScene")));
+    }
+
     void builtInVersions()
     {
         Run run = start();

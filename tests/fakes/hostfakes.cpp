@@ -1,10 +1,15 @@
 #include "hostfakes.h"
 
+#include "iconcompose.h"
+#include "imagepalette.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QJSValue>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -104,9 +109,59 @@ void FakeCore::push(const QString &name, const QVariant &payload)
     Q_EMIT event(name, asJson(payload));
 }
 
+QVariantList FakeCore::iconCatalog() const
+{
+    if (m_catalogSet)
+        return m_testCatalog;
+    if (m_shippedCatalog.isEmpty()) {
+        QFile file(m_assetsDir + QStringLiteral("/instance-icons/catalog.json"));
+        if (file.open(QIODevice::ReadOnly))
+            m_shippedCatalog = QJsonDocument::fromJson(file.readAll()).array().toVariantList();
+    }
+    return m_shippedCatalog;
+}
+
+void FakeCore::testSetIconCatalog(const QVariant &catalog)
+{
+    const QVariant plain = asJson(catalog);
+    m_catalogSet = plain.isValid() && !plain.isNull();
+    m_testCatalog = m_catalogSet ? plain.toList() : QVariantList();
+    Q_EMIT iconCatalogChanged();
+}
+
+QVariantMap FakeCore::composeInstanceIcon(const QString &source, const QJsonObject &settings)
+{
+    m_journal->add(QStringLiteral("core.composeInstanceIcon"));
+    return IconCompose::composeInstanceIcon(source, settings);
+}
+
+QVariantList FakeCore::imagePalette(const QString &source)
+{
+    m_journal->add(QStringLiteral("core.imagePalette"));
+    return ImagePalette::fromSource(source);
+}
+
+QString FakeCore::pickJava(const QString &title)
+{
+    m_journal->add(QStringLiteral("core.pickJava:") + title);
+    return m_pickAnswer;
+}
+
+QString FakeCore::pickImage(const QString &title)
+{
+    m_journal->add(QStringLiteral("core.pickImage:") + title);
+    return m_pickAnswer;
+}
+
 void FakeCore::reset()
 {
     m_ready = false;
+    m_pickAnswer.clear();
+    if (m_catalogSet) {
+        m_catalogSet = false;
+        m_testCatalog.clear();
+        Q_EMIT iconCatalogChanged();
+    }
     m_calls.clear();
     m_info.clear();
     m_copied.clear();
@@ -269,6 +324,40 @@ double TestHost::residentMemory() const
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+QString TestHost::temporaryPath(const QString &name) const
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/vyn-tests-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+bool TestHost::writeImage(const QString &path, int width, int height, qint64 fileBytes) const
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(width / 4, height / 4, qMax(1, width / 2), qMax(1, height / 2)), QColor(0x3b, 0xbf, 0x82));
+    painter.fillRect(QRect(width / 4, height / 4, qMax(1, width / 4), qMax(1, height / 4)), QColor(0xe6, 0x76, 0x45));
+    painter.end();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
+        return false;
+    if (fileBytes > file.size())
+        file.write(QByteArray(fileBytes - file.size(), '\0'));
+    return file.size() >= fileBytes;
+}
+
+bool TestHost::writeText(const QString &path, const QString &text) const
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+bool TestHost::removeFile(const QString &path) const
+{
+    return QFile::remove(path);
 }
 
 bool TestHost::ensureDirectory(const QString &path) const

@@ -42,6 +42,8 @@ class FakeCore : public QObject
     Q_PROPERTY(QVariantMap info MEMBER m_info)
     Q_PROPERTY(QString testCopied READ testCopied NOTIFY testCopiedChanged)
     Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
+    Q_PROPERTY(QVariantList iconCatalog READ iconCatalog NOTIFY iconCatalogChanged)
+    Q_PROPERTY(QString testPickAnswer MEMBER m_pickAnswer)
 public:
     FakeCore(FakeJournal *journal, const QString &assetsDir, QObject *parent);
 
@@ -62,7 +64,18 @@ public:
     Q_INVOKABLE void push(const QString &name, const QVariant &payload = QVariant());
     Q_INVOKABLE void reset();
 
+    // The icon services: the catalogue that ships in the assets (or the test's
+    // own), and the bridge's real composer and palette, so their refusals are real.
+    QVariantList iconCatalog() const;
+    Q_INVOKABLE void testSetIconCatalog(const QVariant &catalog);
+    Q_INVOKABLE QVariantMap composeInstanceIcon(const QString &source, const QJsonObject &settings);
+    Q_INVOKABLE QVariantList imagePalette(const QString &source);
+    // The file choosers answer testPickAnswer ("" as a cancelled choice).
+    Q_INVOKABLE QString pickJava(const QString &title);
+    Q_INVOKABLE QString pickImage(const QString &title);
+
 Q_SIGNALS:
+    void iconCatalogChanged();
     void response(int id, const QVariant &value, const QString &error);
     void event(const QString &name, const QVariant &payload);
     void readyChanged();
@@ -80,6 +93,10 @@ private:
     QVariantMap m_info;
     QString m_copied;
     int m_copyCount = 0;
+    mutable QVariantList m_shippedCatalog;
+    QVariantList m_testCatalog;
+    bool m_catalogSet = false;
+    QString m_pickAnswer;
 };
 
 // The window controller ("host").
@@ -243,6 +260,12 @@ public:
     Q_INVOKABLE bool supportsImageFormat(const QString &format) const;
     // The process's resident memory in bytes (0 where it cannot be read), for benchmarks.
     Q_INVOKABLE double residentMemory() const;
+    // Files for tests that read pictures from disk, in a folder of the test run.
+    Q_INVOKABLE QString temporaryPath(const QString &name) const;
+    // A patterned PNG of the size, padded with zero bytes to `fileBytes` when larger.
+    Q_INVOKABLE bool writeImage(const QString &path, int width, int height, qint64 fileBytes = 0) const;
+    Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
+    Q_INVOKABLE bool removeFile(const QString &path) const;
 };
 
 // Puts every fake back between test functions ("fakes").

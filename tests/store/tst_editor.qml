@@ -95,13 +95,16 @@ TestCase {
         tryCompare(editor, "opened", true)
         const d = editor.draft
         compare([d.id, d.name, d.group, d.gameVersion, d.loader, d.loaderVersion, d.memory, d.width, d.height, d.cardStyle,
-                 d.icon, d.iconUrl, d.lastPlayed], ["", "", "", "", "fabric", "", 4, 1280, 720, "accent", "", "", 0])
+                 d.iconUrl, d.lastPlayed], ["", "", "", "", "fabric", "", 4, 1280, 720, "accent", "", 0])
         compare(d.jvmArgs, [])
         verify(newColors.indexOf(d.color) >= 0, d.color)
-        verify(d.versionSource === undefined && d.iconScene === undefined)
+        verify(d.versionSource === undefined)
+        // A random composed icon in the new colour.
+        verify(d.icon.startsWith("data:image/png;base64,"))
+        compare(d.iconScene.color, String(store.instanceColor(d)))
         compare(editor.title, "New instance")
         compare(item("instance-editor-name").text, "New instance")
-        verify(!item("instance-editor-icon").enabled)
+        verify(item("instance-editor-icon").enabled)
         compare(pending("versions").args.args.source, null)
         compare(calls("version_sources").length, 1)
 

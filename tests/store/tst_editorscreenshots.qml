@@ -4,8 +4,8 @@ import VynLauncher
 import "StoreFixture.js" as Fixture
 
 // The instance editor over the main window in both themes, written to
-// build/screenshots/ for a look by eye: the general and game sections, the
-// open version picker and the version sources dialog.
+// build/screenshots/ for a look by eye: every section, the open version
+// picker, the version sources dialog and the icon picker.
 TestCase {
     name: "EditorScreenshots"
     when: windowShown
@@ -65,7 +65,10 @@ TestCase {
         verify(component.status === Component.Ready, component.errorString())
         editor = component.createObject(store.contentItem, { store: store })
         editor.edit({ id: "i1", name: "Skyblock with friends", gameVersion: "1.21.1", versionLabel: "1.21.1",
-                      loader: "fabric", loaderVersion: "", memory: 6, width: 1600, height: 900 })
+                      loader: "fabric", loaderVersion: "", memory: 6, width: 1600, height: 900, group: "Friends",
+                      color: "teal", cardStyle: "tinted", javaPath: "/usr/lib/jvm/java-21-openjdk/bin/java",
+                      jvmArgs: ["-XX:+UseG1GC", "-Dvyn.title=Skyblock with friends"] })
+        editor.randomizeIcon()
         core.reply(Fixture.lastCall("minecraft", "version_sources").id, sourceRows)
         core.reply(Fixture.lastCall("minecraft", "versions").id, versionRows)
         tryCompare(editor, "opened", true)
@@ -86,5 +89,28 @@ TestCase {
         core.reply(Fixture.lastCall("minecraft", "version_sources").id, sourceRows)
         tryCompare(manager, "opened", true)
         shoot("sources", data.theme)
+        manager.close()
+        tryCompare(manager, "visible", false)
+
+        editor.changeSection("java")
+        tryCompare(editor, "displayedSection", "java")
+        shoot("java", data.theme)
+        editor.changeSection("window")
+        tryCompare(editor, "displayedSection", "window")
+        shoot("window", data.theme)
+
+        // The icon picker on the draft's icon with its panel open, then an upload.
+        const icons = findChild(editor, "instance-icon-picker")
+        editor.showIcons()
+        tryCompare(icons, "opened", true)
+        icons.customising = true
+        icons.takePalette()
+        shoot("icons", data.theme)
+        const path = testHost.temporaryPath("screenshot-upload.png")
+        verify(testHost.writeImage(path, 48, 48))
+        verify(icons.importImage(path))
+        icons.category = "tools"
+        shoot("icons-upload", data.theme)
+        testHost.removeFile(path)
     }
 }

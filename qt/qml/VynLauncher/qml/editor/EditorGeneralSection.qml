@@ -1,19 +1,22 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
+import "EditorFields.js" as Fields
 
-// The general section: how the instance is named in the library.
+// The general section: how the instance shows in the library — its name,
+// group, colour, icon and card style.
 ColumnLayout {
     id: section
 
     property var editor
+    readonly property var draft: editor.draft
 
     spacing: 20
 
-    VynText {
+    component Label: VynText {
         Layout.fillWidth: true
-        text: section.editor.t("ui.name")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -21,17 +24,130 @@ ColumnLayout {
         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
     }
 
+    Label {
+        text: section.editor.t("ui.name")
+    }
+
     VynField {
         id: nameField
         objectName: "instance-name"
         Layout.fillWidth: true
         maximumLength: 64
-        text: Draft.text(section.editor.draft.name)
+        text: Draft.text(section.draft.name)
         onTextEdited: section.editor.patch({ name: text })
         // Enter saves only what the Save button would.
         onAccepted: {
             if (section.editor.canSave)
                 section.editor.save()
+        }
+    }
+
+    Label {
+        text: section.editor.t("library.groups")
+    }
+
+    VynField {
+        objectName: "instance-group"
+        Layout.fillWidth: true
+        maximumLength: 48
+        text: Draft.text(section.draft.group)
+        onTextEdited: section.editor.patch({ group: text })
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        Label {
+            text: section.editor.t("interface.libraryColor")
+            font.weight: Font.Normal
+        }
+
+        Flow {
+            Layout.preferredWidth: Math.min(390, section.width - 160)
+            spacing: 7
+
+            Repeater {
+                model: Fields.swatches
+
+                AbstractButton {
+                    id: swatch
+                    required property var modelData
+                    objectName: "instance-color-" + modelData.id
+                    width: 28
+                    height: 28
+                    hoverEnabled: true
+                    Accessible.name: modelData.id
+                    onClicked: section.editor.patch({ color: modelData.id })
+
+                    background: Rectangle {
+                        radius: UiTheme.radius(8)
+                        color: swatch.modelData.color
+                        border.color: "#f2f6ff"
+                        border.width: section.draft.color === swatch.modelData.id ? 2 : 0
+                    }
+
+                    VynToolTip {
+                        requested: swatch.hovered
+                        text: swatch.modelData.id
+                    }
+
+                    HoverHandler {
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        text: section.editor.t("interface.modpackIcon")
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 8
+
+        VynButton {
+            objectName: "instance-icon-choose"
+            glyph: "image"
+            text: section.editor.t("ui.chooseIcon")
+            onClicked: section.editor.showIcons()
+        }
+
+        VynButton {
+            objectName: "instance-icon-random"
+            glyph: "refresh"
+            text: section.editor.t("iconScene.randomize")
+            onClicked: section.editor.randomizeIcon()
+        }
+
+        VynButton {
+            objectName: "instance-icon-reset"
+            text: section.editor.t("interface.reset")
+            visible: Draft.text(section.draft.icon) !== ""
+            onClicked: section.editor.patch({ icon: "", iconUrl: "", iconScene: null })
+        }
+    }
+
+    Label {
+        text: section.editor.t("interface.libraryCard")
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Repeater {
+            model: Fields.cardStyles
+
+            VynButton {
+                required property var modelData
+                objectName: "instance-card-" + modelData.id
+                text: section.editor.t(modelData.key)
+                selected: section.draft.cardStyle === modelData.id
+                onClicked: section.editor.patch({ cardStyle: modelData.id })
+            }
         }
     }
 }

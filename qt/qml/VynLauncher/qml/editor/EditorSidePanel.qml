@@ -41,8 +41,7 @@ Rectangle {
             Layout.preferredHeight: 128
             Layout.alignment: Qt.AlignHCenter
             hoverEnabled: true
-            // The icon picker comes later; until then there is nothing to open.
-            enabled: false
+            enabled: !panel.editor.busy
             onClicked: panel.editor.showIcons()
 
             background: Rectangle {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
+import "IconComposition.js" as IconComposition
 
 // The dialog that creates or edits an instance. It works on a copy of the
 // record (the draft) and sends the whole draft to the core on save, so fields
@@ -69,10 +70,11 @@ VynDialog {
         loadVersions()
     }
 
-    // The colour list and the empty icon are deliberate: the icon comes with
-    // the icon picker.
+    // The colour list is deliberate; the new instance's icon is composed in
+    // that colour.
     function create() {
         edit(Draft.newRecord(Math.random()))
+        randomizeIcon()
     }
 
     function patch(values) {
@@ -193,8 +195,22 @@ VynDialog {
         sourceManager.show()
     }
 
-    // Needs the icon picker, which is not part of the window yet.
-    function showIcons() {}
+    function draftColor() {
+        return store && typeof store.instanceColor === "function" ? String(store.instanceColor(draft)) : "#5b9fff"
+    }
+
+    function showIcons() {
+        icons.show(Draft.text(draft.icon), draft.iconScene || null, draftColor())
+    }
+
+    // The previous icon stays when no picture can be composed.
+    function randomizeIcon() {
+        const result = IconComposition.random(core, draftColor())
+        if (result)
+            patch({ icon: result.icon, iconScene: result.iconScene })
+        else
+            error = t("iconScene.failed")
+    }
 
     // From the start of closing, so a reply during the fade-out is dropped too.
     onAboutToHide: {
@@ -209,6 +225,18 @@ VynDialog {
         store: editor.store
         onChanged: editor.loadSources()
         onSelected: source => editor.sourceAdded(source)
+    }
+
+    IconPicker {
+        id: icons
+        store: editor.store
+        onSelected: (image, scene) => editor.patch({ icon: image, iconUrl: "", iconScene: scene })
+        onRenderSettled: {
+            if (typeof captureAutomatic === "undefined" || captureAutomatic !== "icons" || !editor.store)
+                return
+            editor.store.capturePending = true
+            editor.store.update()
+        }
     }
 
     SequentialAnimation {
@@ -310,6 +338,18 @@ VynDialog {
                         width: parent.width
                         editor: editor
                         visible: editor.displayedSection === "game"
+                    }
+
+                    EditorJavaSection {
+                        width: parent.width
+                        editor: editor
+                        visible: editor.displayedSection === "java"
+                    }
+
+                    EditorWindowSection {
+                        width: parent.width
+                        editor: editor
+                        visible: editor.displayedSection === "window"
                     }
                 }
             }

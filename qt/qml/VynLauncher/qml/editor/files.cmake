@@ -1,11 +1,17 @@
-# The instance editor: the dialog with its side panel and sections, the game
-# version picker and the version sources dialog.
+# The instance editor: the dialog with its side panel and sections, its icon
+# picker, the game version picker and the version sources dialog.
 set(AREA_QML
     EditorDraft.js
+    EditorFields.js
     InstanceEditor.qml
     EditorSidePanel.qml
     EditorGeneralSection.qml
     EditorGameSection.qml
+    EditorJavaSection.qml
+    EditorWindowSection.qml
+    IconPicker.qml
+    IconPickerPanel.qml
+    IconPickerGrid.qml
     VersionPicker.qml
     VersionSources.qml
 )

@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+
+// The icon picker's folding panel: the tile colour (fixed swatches or colours
+// of the picture), the plain image, the light side, the shadow and the
+// rotation. Each control composes the icon again.
+Item {
+    id: panel
+
+    property var picker
+
+    objectName: "icon-scene-customization"
+    clip: true
+    implicitHeight: picker.customising ? controls.implicitHeight : 0
+
+    Behavior on implicitHeight {
+        NumberAnimation {
+            duration: UiMotion.duration(220)
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    component ControlLabel: VynText {
+        textFormat: Text.PlainText
+        color: UiTheme.text
+        font.family: UiTheme.fontFamily
+        font.pixelSize: UiTheme.fontSize(15)
+    }
+
+    ColumnLayout {
+        id: controls
+        objectName: "icon-scene-controls"
+        width: parent.width
+        spacing: 12
+        enabled: panel.picker.customising
+        opacity: panel.picker.customising ? 1 : 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: UiMotion.duration(150) }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+
+            ControlLabel {
+                text: panel.picker.t("iconScene.background")
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 7
+
+                Repeater {
+                    model: panel.picker.colors
+
+                    AbstractButton {
+                        id: swatch
+                        required property string modelData
+                        width: 28
+                        height: 28
+                        hoverEnabled: true
+                        checkable: false
+                        checked: panel.picker.composed && panel.picker.tileColor === modelData
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        Accessible.name: panel.picker.t("iconScene.background") + " " + modelData
+                        onClicked: {
+                            const value = modelData
+                            panel.picker.compose(() => panel.picker.backgroundColor = value)
+                        }
+
+                        background: Rectangle {
+                            radius: 8
+                            color: swatch.modelData
+                            border.color: UiTheme.text
+                            border.width: swatch.activeFocus || swatch.checked ? 2 : 0
+                        }
+
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                    }
+                }
+
+                VynButton {
+                    objectName: "icon-scene-original"
+                    height: 36
+                    text: panel.picker.t("iconScene.original")
+                    selected: !panel.picker.composed
+                    enabled: panel.picker.sourceImage !== ""
+                    onClicked: panel.picker.plain()
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            VynButton {
+                objectName: "icon-scene-palette"
+                glyph: "image"
+                text: panel.picker.t("appearance.imagePalette")
+                enabled: panel.picker.sourceImage !== ""
+                onClicked: panel.picker.takePalette()
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 7
+
+                Repeater {
+                    model: panel.picker.imageColors
+
+                    AbstractButton {
+                        id: colour
+                        required property string modelData
+                        required property int index
+                        readonly property bool chosen: panel.picker.composed && panel.picker.tileColor === modelData
+                        objectName: "icon-scene-palette-" + index
+                        width: 30
+                        height: 30
+                        padding: 0
+                        hoverEnabled: true
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
+                        Accessible.name: panel.picker.t("appearance.imagePalette") + " " + modelData
+                        onClicked: {
+                            const value = modelData
+                            panel.picker.compose(() => panel.picker.backgroundColor = value)
+                        }
+
+                        background: Rectangle {
+                            radius: UiTheme.radius(8)
+                            color: colour.modelData
+                            border.color: colour.activeFocus || colour.chosen ? UiTheme.text : UiTheme.line
+                            border.width: colour.activeFocus || colour.chosen ? 2 : 1
+                        }
+
+                        contentItem: Item {
+                            Glyph {
+                                anchors.centerIn: parent
+                                name: "check"
+                                size: 16
+                                color: UiTheme.contrastInk(colour.modelData)
+                                visible: colour.chosen
+                            }
+                        }
+
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            ControlLabel {
+                text: panel.picker.t("iconScene.light")
+            }
+
+            VynButton {
+                objectName: "icon-scene-light-left"
+                height: 36
+                text: panel.picker.t("iconScene.left")
+                selected: panel.picker.composed && panel.picker.light === "left"
+                onClicked: panel.picker.compose(() => panel.picker.light = "left")
+            }
+
+            VynButton {
+                objectName: "icon-scene-light-right"
+                height: 36
+                text: panel.picker.t("iconScene.right")
+                selected: panel.picker.composed && panel.picker.light === "right"
+                onClicked: panel.picker.compose(() => panel.picker.light = "right")
+            }
+
+            Item { Layout.fillWidth: true }
+
+            VynButton {
+                objectName: "icon-scene-shadow"
+                height: 36
+                readonly property bool on: panel.picker.composed && panel.picker.shadow
+                glyph: on ? "check" : "close"
+                text: panel.picker.t("iconScene.shadow")
+                selected: on
+                onClicked: panel.picker.compose(() => panel.picker.shadow = !panel.picker.shadow)
+            }
+
+            VynButton {
+                objectName: "icon-scene-rotate-left"
+                height: 36
+                glyph: "back"
+                hint: panel.picker.t("iconScene.rotateLeft")
+                enabled: panel.picker.rotation > -30
+                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.max(-30, panel.picker.rotation - 5))
+            }
+
+            VynText {
+                objectName: "icon-scene-rotation"
+                Layout.preferredWidth: 38
+                horizontalAlignment: Text.AlignHCenter
+                text: panel.picker.rotation + "°"
+                textFormat: Text.PlainText
+                color: UiTheme.text
+                font.family: UiTheme.fontFamily
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+
+            VynButton {
+                objectName: "icon-scene-rotate-right"
+                height: 36
+                glyph: "arrow"
+                hint: panel.picker.t("iconScene.rotateRight")
+                enabled: panel.picker.rotation < 30
+                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.min(30, panel.picker.rotation + 5))
+            }
+        }
+    }
+}
