@@ -175,6 +175,7 @@ ApplicationWindow {
     function showDna(instance, link) { Display.showDna(win, instance, link) }
     function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
     function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
+    function showInstanceMenu(instance, anchor, x, y) { libraryPage.showInstanceMenu(instance, anchor, x, y) }
 
     onInstancesChanged: Library.instancesChanged(win)
     onGroupChanged: Library.groupChanged(win)
@@ -314,6 +315,11 @@ ApplicationWindow {
         }
 
         // The views of the launcher modes come in here, between the rail and the edges.
+
+        LibraryPage {
+            id: libraryPage
+            store: win
+        }
 
         NavigationRail {
             x: 8
