@@ -1,12 +1,10 @@
+#include "libraryhome.h"
 #include "launcherrun.h"
 #include "privatedisplay.h"
 #include "x11windows.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -63,63 +61,6 @@ void useLocale(LauncherRun &run, const QString &name)
     run.environment().insert(u"LC_ALL"_s, name);
 }
 
-void writeJson(const QString &path, const QJsonDocument &document)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(document.toJson());
-}
-
-// A dozen instances made one after another, "pack-01" first, and settings that
-// skip the intro and the first-run dialog.
-QStringList writeLibrary(const QString &home)
-{
-    QStringList ids;
-    for (int i = 1; i <= 12; ++i) {
-        const QString id = u"pack-%1"_s.arg(i, 2, 10, QChar(u'0'));
-        writeJson(home + u"/instances/"_s + id + u"/instance.json"_s,
-                  QJsonDocument(QJsonObject{{"name"_L1, u"Pack %1"_s.arg(i)}, {"createdAt"_L1, 1700000000 + i},
-                                            {"gameVersion"_L1, "1.21.1"_L1}, {"loader"_L1, "fabric"_L1}}));
-        ids.append(id);
-    }
-    writeJson(home + u"/settings.json"_s,
-              QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1}}));
-    return ids;
-}
-
-QStringList savedOrder(const QString &home)
-{
-    QStringList ids;
-    for (const QJsonValue &id : QJsonDocument::fromJson(readFile(home + u"/library-order.json"_s)).array())
-        ids.append(id.toString());
-    return ids;
-}
-
-// Where the first two cards of the grid lie on the screen, by the page's own
-// geometry in a 1280 px window: the scroll area at x 88 and y 48 is 1184 wide,
-// its column 24 px in and 1136 wide, so four comfortable columns of 270 px
-// with 18 between them. The heading and the toolbar (42 and 44 px high, 18
-// apart, 28 below the top) put the grid at y 198; the points lie on the covers.
-struct CardPoints
-{
-    int firstX, secondX, y;
-};
-
-bool cardPoints(quint32 window, CardPoints *points)
-{
-    int x = 0;
-    int y = 0;
-    if (!X11Windows::origin(window, &x, &y))
-        return false;
-    const int left = 88 + 24;
-    const int width = 270;
-    points->firstX = x + left + width / 2;
-    points->secondX = x + left + width + 18 + width / 2;
-    points->y = y + 198 + 90;
-    return true;
-}
-
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -172,45 +113,6 @@ private Q_SLOTS:
         QCOMPARE(readFile(run.home() + u"/settings.json"_s), saved);
     }
 
-    // A pointer drag of the second card onto the first puts it first, on disk
-    // and at the next start, whose grid then shows that order: dragging its
-    // second card (now the old first) back restores the first order.
-    void dragReordersTheLibrary()
-    {
-        LauncherRun run;
-        const QStringList ids = writeLibrary(run.home());
-        run.start();
-        quint32 window = waitForWindow(run);
-        QVERIFY2(window != 0, qPrintable(run.log()));
-        // The cards enter within a second of the list.
-        QTest::qWait(2500);
-        CardPoints points{};
-        QVERIFY(cardPoints(window, &points));
-        QVERIFY2(X11Windows::drag(points.secondX, points.y, points.firstX, points.y), "no test input on this display");
-        QStringList moved = ids;
-        moved.swapItemsAt(0, 1);
-        QVERIFY2(QTest::qWaitFor([&] { return savedOrder(run.home()) == moved; }, 10000),
-                 qPrintable(savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
-        QVERIFY(X11Windows::close(window));
-        QVERIFY(run.finish());
-        QCOMPARE(run.exitCode(), 0);
-
-        QFile::remove(run.logPath());
-        run.start();
-        window = waitForWindow(run);
-        QVERIFY2(window != 0, qPrintable(run.log()));
-        QTest::qWait(2500);
-        QVERIFY(cardPoints(window, &points));
-        QVERIFY(X11Windows::drag(points.secondX, points.y, points.firstX, points.y));
-        QVERIFY2(QTest::qWaitFor([&] { return savedOrder(run.home()) == ids; }, 10000),
-                 qPrintable(savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
-        QVERIFY(X11Windows::close(window));
-        QVERIFY(run.finish());
-        QCOMPARE(run.exitCode(), 0);
-    }
-
     // The core asks the launcher to end: it ends as if the user had quit it.
     void coreEndsTheLauncher()
     {
@@ -231,6 +133,45 @@ private Q_SLOTS:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
+    }
+
+    // A pointer drag of the second card onto the first puts it first, on disk
+    // and at the next start, whose grid then shows that order: dragging its
+    // second card (now the old first) back restores the first order.
+    void dragReordersTheLibrary()
+    {
+        LauncherRun run;
+        const QStringList ids = LibraryHome::writeLibrary(run.home());
+        run.start();
+        quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        // The cards enter within a second of the list.
+        QTest::qWait(2500);
+        LibraryHome::CardPoints points{};
+        QVERIFY(LibraryHome::cardPoints(window, &points));
+        QVERIFY2(X11Input::drag(points.secondX, points.y, points.firstX, points.y), "no test input on this display");
+        QStringList moved = ids;
+        moved.swapItemsAt(0, 1);
+        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == moved; }, 10000),
+                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+
+        QFile::remove(run.logPath());
+        run.start();
+        window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QTest::qWait(2500);
+        QVERIFY(LibraryHome::cardPoints(window, &points));
+        QVERIFY(X11Input::drag(points.secondX, points.y, points.firstX, points.y));
+        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == ids; }, 10000),
+                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
     }
 };
 

@@ -19,10 +19,5 @@ bool available();
 QList<Window> shownOf(qint64 pid);
 // Asks the window to close as the window manager does when the user closes it.
 bool close(quint32 id);
-// The window's top left corner on the screen; false when it cannot be found.
-bool origin(quint32 id, int *x, int *y);
-// Drags the pointer with the left button held from one screen point to another
-// in small steps, through the server's test input, as a hand on the mouse would.
-bool drag(int fromX, int fromY, int toX, int toY);
 
 } // namespace X11Windows
