@@ -467,6 +467,27 @@ TestCase {
         compare(store.libraryRows.rows.length, 1)
     }
 
+    // A large list gets its first screenful of slots at once and the rest in
+    // slices, while the grid's place is as high as the whole list from the start.
+    function test_slotsInSlices() {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Fixture.lastCall("minecraft", "list").id, many(2000))
+        const viewport = page()
+        const rows = Math.ceil(2000 / viewport.columns)
+        verify(grid().children.length - 1 < 2000, grid().children.length)
+        verify(grid().children.length - 1 >= viewport.firstScreenful)
+        compare(grid().parent.height, rows * 306 - 20)
+        tryCompare(grid().children, "length", 2001, 10000)
+        // A filter and its clearing start the slices again.
+        store.query = "Instance 1999"
+        compare(grid().children.length, 2)
+        store.query = ""
+        verify(grid().children.length - 1 < 2000)
+        tryCompare(grid().children, "length", 2001, 10000)
+    }
+
     // Only the cards of the band around the view have bodies, wherever the
     // scroll goes.
     function test_bodiesStayInTheBand() {

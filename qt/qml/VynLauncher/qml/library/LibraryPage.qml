@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Vyn.Native
 import VynLauncher
 
 // The library's scrolling column: heading, toolbar, the card grid and the empty
 // state, with places for the blocks of other surfaces. The page works out which
 // rows are near the view and tells only the cards entering or leaving that band,
-// so no card binds to the scroll position.
+// so no card binds to the scroll position. A large library gets its first
+// screenful of slots at once and the rest in slices on the following frames,
+// while the grid's place keeps the whole library's height.
 Flickable {
     id: page
 
@@ -24,7 +27,13 @@ Flickable {
     readonly property real rowSpacing: listLayout ? 12 : 20
     readonly property real cardWidth: Math.max(0, Math.floor((cardGrid.width - (columns - 1) * 18) / columns))
     readonly property real cardHeight: listLayout ? (compactDensity ? 78 : 94) : (compactDensity ? 258 : 286)
-    readonly property real gridTop: content.y + cardGrid.y
+    readonly property real gridTop: content.y + gridPlace.y
+    readonly property int rowCount: store.libraryVisibleRows.length
+    // Slots made so far: the first screenful, then a slice per frame.
+    property int slotsWanted: 0
+    readonly property int firstScreenful: (Math.ceil((Math.max(height, 1080) + 2 * pitch) / pitch) + 2) * columns
+    readonly property var slicedRows: rowCount <= slotsWanted ? store.libraryVisibleRows
+                                                              : store.libraryVisibleRows.slice(0, slotsWanted)
     readonly property real pitch: cardHeight + rowSpacing
     // The cards told they are in the band, and the band in card indices.
     property var banded: []
@@ -47,7 +56,7 @@ Flickable {
     }
 
     function measureBand() {
-        const count = cardRepeater.count
+        const count = rowCount
         if (count === 0 || !visible || cardGrid.visible !== true) {
             bandFirst = 0
             bandLast = -1
@@ -59,7 +68,7 @@ Flickable {
         const firstRow = Math.max(0, Math.ceil((top - cardHeight - gridTop) / pitch))
         const lastRow = Math.floor((bottom - gridTop) / pitch)
         bandFirst = firstRow * columns
-        bandLast = Math.min(count - 1, (lastRow + 1) * columns - 1)
+        bandLast = Math.min(rowCount - 1, (lastRow + 1) * columns - 1)
     }
 
     function updateBand() {
@@ -114,6 +123,14 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    // A list that shrank starts its slices again when it grows back, so that a
+    // cleared filter never makes thousands of slots in one frame.
+    function resetSlices() {
+        slotsWanted = Math.max(Math.min(slotsWanted, rowCount), Math.min(rowCount, firstScreenful))
+    }
+
+    onRowCountChanged: resetSlices()
+    onFirstScreenfulChanged: resetSlices()
     onContentYChanged: updateBand()
     onHeightChanged: updateBand()
     onVisibleChanged: updateBand()
@@ -122,6 +139,7 @@ Flickable {
     onGridTopChanged: Qt.callLater(updateBand)
 
     Component.onCompleted: {
+        resetSlices()
         store.libraryViewport = page
         store.libraryGrid = cardGrid
         store.librarySearch = search
@@ -355,50 +373,72 @@ Flickable {
 
         // The selection bar comes in here.
 
-        Grid {
-            id: cardGrid
-            objectName: "library-grid"
+        KeyedRows {
+            id: slicedModel
+            rows: page.slicedRows
+        }
+
+        Timer {
+            interval: 16
+            repeat: true
+            running: page.slotsWanted < page.rowCount
+            onTriggered: page.slotsWanted = Math.min(page.rowCount, page.slotsWanted + 400)
+        }
+
+        // The grid's place is as high as the whole library, made or not.
+        Item {
+            id: gridPlace
             width: parent.width
             visible: !page.store.detail
-            columns: page.columns
-            rowSpacing: page.rowSpacing
-            columnSpacing: 18
-
-            move: Transition {
-                NumberAnimation {
-                    properties: "x,y"
-                    duration: UiMotion.duration(320)
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: UiMotion.settleCurve
-                }
+            height: {
+                const rows = Math.ceil(page.rowCount / page.columns)
+                return rows > 0 ? rows * page.cardHeight + (rows - 1) * page.rowSpacing : 0
             }
 
-            Repeater {
-                id: cardRepeater
-                model: page.store.libraryRows
+            Grid {
+                id: cardGrid
+                objectName: "library-grid"
+                width: parent.width
+                columns: page.columns
+                rowSpacing: page.rowSpacing
+                columnSpacing: 18
 
-                onItemAdded: (index, item) => {
-                    if (page.inBand(index)) {
-                        item.inViewport = true
-                        page.banded = page.banded.concat([item])
+                move: Transition {
+                    NumberAnimation {
+                        properties: "x,y"
+                        duration: UiMotion.duration(320)
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: UiMotion.settleCurve
                     }
                 }
-                // Sent before the slot is released: a card dragged in the overlay
-                // must go with its row.
-                onItemRemoved: (index, item) => item.retireBody()
-                onCountChanged: Qt.callLater(page.updateBand)
 
-                InstanceCard {
-                    required property var modelData
-                    store: page.store
-                    instance: modelData
-                    ordinal: index
-                    width: page.cardWidth
-                    listMode: page.listLayout
-                    compact: page.compactDensity
-                    viewport: page
-                    viewportOffset: page.gridTop + Math.floor(index / page.columns) * page.pitch
-                    inViewport: false
+                Repeater {
+                    id: cardRepeater
+                    model: slicedModel
+
+                    onItemAdded: (index, item) => {
+                        if (page.inBand(index)) {
+                            item.inViewport = true
+                            page.banded = page.banded.concat([item])
+                        }
+                    }
+                    // Sent before the slot is released: a card dragged in the overlay
+                    // must go with its row.
+                    onItemRemoved: (index, item) => item.retireBody()
+                    onCountChanged: Qt.callLater(page.updateBand)
+
+                    InstanceCard {
+                        required property var modelData
+                        store: page.store
+                        instance: modelData
+                        ordinal: index
+                        width: page.cardWidth
+                        listMode: page.listLayout
+                        compact: page.compactDensity
+                        viewport: page
+                        viewportOffset: page.gridTop + Math.floor(index / page.columns) * page.pitch
+                        inViewport: false
+                    }
                 }
             }
         }
