@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 #include <optional>
@@ -283,6 +285,77 @@ Outcome libraryUndo(CoreState &state, const QJsonObject &args)
     return Outcome::ok(Library::rows(state));
 }
 
+// Copies a folder tree; links are copied as links, never followed, so a copy
+// holds nothing from outside the instance.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isSymLink()) {
+            if (!QFile::link(entry.symLinkTarget(), target))
+                return false;
+        } else if (entry.isDir()) {
+            if (!copyTree(entry.filePath(), target))
+                return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A copy is put together in a staging folder of the home and moved into the
+// library whole, so a failed copy never shows as a broken instance.
+Outcome duplicate(CoreState &state, const QJsonObject &args)
+{
+    const QString id = args.value(QLatin1String("id")).toString();
+    QString error;
+    const QString folder = Library::instanceFolder(state, id, &error);
+    if (folder.isEmpty())
+        return Outcome::fail(error);
+    // The current order, taken before the copy exists, so that the copy lands last.
+    QStringList order = Library::ids(state);
+    const QString copyId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString staging = state.home() + QStringLiteral("/staging/") + copyId;
+    const auto fail = [&](const QString &message) {
+        QDir(staging).removeRecursively();
+        return Outcome::fail(message);
+    };
+    if (!copyTree(folder, staging))
+        return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
+    QJsonObject record = Library::record(state, id);
+    const QString name = Library::row(state, id).value(QLatin1String("name")).toString();
+    record.insert(QStringLiteral("name"), name + QStringLiteral(" 2"));
+    record.insert(QStringLiteral("createdAt"), QDateTime::currentSecsSinceEpoch());
+    if (!JsonFile::write(staging + u'/' + RecordName, record, &error))
+        return fail(error);
+    const QString target = state.instancesPath() + u'/' + copyId;
+    if (!QDir().rename(staging, target))
+        return fail(QStringLiteral("Cannot move the copy of \"%1\" into the library").arg(id));
+    order.append(copyId);
+    if (!Library::writeOrder(state, order, &error)) {
+        QDir(target).removeRecursively();
+        Library::forget(state, copyId);
+        return Outcome::fail(error);
+    }
+    return Outcome::ok(Library::row(state, copyId));
+}
+
+// Shows the instance's folder in the desktop's file manager. Test runs only check the id.
+Outcome openFolder(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString folder = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
+    if (folder.isEmpty())
+        return Outcome::fail(error);
+    if (qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST") && !QProcess::startDetached(QStringLiteral("xdg-open"), {folder}))
+        return Outcome::fail(QStringLiteral("Cannot open the folder of \"%1\"").arg(args.value(QLatin1String("id")).toString()));
+    return Outcome::ok();
+}
+
 } // namespace
 
 bool Library::plainName(const QString &name)
@@ -353,4 +426,6 @@ void addLibraryHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("reorder"), reorder);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("library_patch"), libraryPatch);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("library_undo"), libraryUndo);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("duplicate"), duplicate);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("folder"), openFolder);
 }

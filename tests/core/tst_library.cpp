@@ -235,6 +235,67 @@ private Q_SLOTS:
         QVERIFY(!record(QStringLiteral("a")).contains(QLatin1String("group")));
     }
 
+    // A copy has its own id and folder, the name with " 2", a fresh creation
+    // time, and comes last although no order was saved before.
+    void duplicateCopiesTheFolder()
+    {
+        writeFile(path(QStringLiteral("instances/b/game/mods/fast.jar")), "jar");
+        writeFile(path(QStringLiteral("instances/b/instance.json")),
+                  R"({"name": "Beta", "createdAt": 11, "lastPlayed": 500, "loader": "fabric"})");
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("library-order.json"))));
+        Run run = start();
+        const BridgeRecorder::Reply copied = run.mc(QStringLiteral("duplicate"), {{QStringLiteral("id"), QStringLiteral("b")}});
+        QVERIFY2(copied.error.isEmpty(), qPrintable(copied.error));
+        const QVariantMap row = copied.value.toMap();
+        const QString id = row.value(QStringLiteral("id")).toString();
+        QVERIFY(!id.isEmpty());
+        QVERIFY(id != QLatin1String("b"));
+        QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Beta 2"));
+        QCOMPARE(row.value(QStringLiteral("loader")).toString(), QStringLiteral("fabric"));
+        QVERIFY(row.value(QStringLiteral("createdAt")).toLongLong() > 1000000000);
+        QCOMPARE(readFile(path(QStringLiteral("instances/%1/game/mods/fast.jar").arg(id))), QByteArray("jar"));
+        QCOMPARE(record(QStringLiteral("b")).value(QLatin1String("name")).toString(), QStringLiteral("Beta"));
+        const QStringList expected{"a", "b", "c", "d", "e", id};
+        QCOMPARE(QJsonDocument::fromJson(readFile(path(QStringLiteral("library-order.json")))).array().toVariantList(),
+                 QJsonArray::fromStringList(expected).toVariantList());
+        QCOMPARE(run.ids(), expected);
+        QVERIFY(QDir(path(QStringLiteral("staging"))).isEmpty());
+    }
+
+    // Unknown or outside ids: an error, and nothing is copied, opened or written.
+    void duplicateAndFolderRefusals_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonValue>("id");
+        for (const char *action : {"duplicate", "folder"}) {
+            QTest::addRow("%s unknown", action) << QString::fromLatin1(action) << QJsonValue(QStringLiteral("zz"));
+            QTest::addRow("%s outside", action) << QString::fromLatin1(action) << QJsonValue(QStringLiteral("../outside"));
+            QTest::addRow("%s dots", action) << QString::fromLatin1(action) << QJsonValue(QStringLiteral(".."));
+            QTest::addRow("%s missing", action) << QString::fromLatin1(action) << QJsonValue();
+        }
+    }
+
+    void duplicateAndFolderRefusals()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonValue, id);
+        writeFile(path(QStringLiteral("outside/instance.json")), R"({"name": "Outside"})");
+        qputenv("VYN_LAUNCHER_TEST", "1");
+        Run run = start();
+        qunsetenv("VYN_LAUNCHER_TEST");
+        QJsonObject args;
+        if (!id.isUndefined())
+            args.insert(QStringLiteral("id"), id);
+        QVERIFY(!run.mc(action, args).error.isEmpty());
+        QCOMPARE(run.ids(), (QStringList{"a", "b", "c", "d", "e"}));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("library-order.json"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("staging"))) || QDir(path(QStringLiteral("staging"))).isEmpty());
+        // A known instance's folder is only checked in test runs.
+        const BridgeRecorder::Reply opened = run.mc(QStringLiteral("folder"), {{QStringLiteral("id"), QStringLiteral("a")}});
+        QVERIFY2(opened.error.isEmpty(), qPrintable(opened.error));
+        QVERIFY(opened.value.isNull() || !opened.value.isValid());
+    }
+
     void traversalRefused()
     {
         writeFile(path(QStringLiteral("outside/instance.json")), R"({"name": "Outside"})");

@@ -1,3 +1,4 @@
+#include "libraryhome.h"
 #include "launcherrun.h"
 #include "privatedisplay.h"
 #include "statusresponder.h"
@@ -387,6 +388,45 @@ private Q_SLOTS:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
+    }
+
+    // A pointer drag of the second card onto the first puts it first, on disk
+    // and at the next start, whose grid then shows that order: dragging its
+    // second card (now the old first) back restores the first order.
+    void dragReordersTheLibrary()
+    {
+        LauncherRun run;
+        const QStringList ids = LibraryHome::writeLibrary(run.home());
+        run.start();
+        quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        // The cards enter within a second of the list.
+        QTest::qWait(2500);
+        LibraryHome::CardPoints points{};
+        QVERIFY(LibraryHome::cardPoints(window, &points));
+        QVERIFY2(X11Input::drag(points.secondX, points.y, points.firstX, points.y), "no test input on this display");
+        QStringList moved = ids;
+        moved.swapItemsAt(0, 1);
+        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == moved; }, 10000),
+                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+
+        QFile::remove(run.logPath());
+        run.start();
+        window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QTest::qWait(2500);
+        QVERIFY(LibraryHome::cardPoints(window, &points));
+        QVERIFY(X11Input::drag(points.secondX, points.y, points.firstX, points.y));
+        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == ids; }, 10000),
+                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
     }
 };
 

@@ -51,6 +51,72 @@ TestCase {
         verify(Qt.colorEqual(image.pixel(8, 600), UiTheme.line), String(image.pixel(8, 600)))
     }
 
+    // A dozen instances as a player's library holds them: pinned ones, fresh
+    // ones never played, groups, pictures and a composed icon.
+    function libraryFixture() {
+        const day = 86400
+        const now = Math.floor(new Date(2024, 2, 5, 12).getTime() / 1000)
+        const scene = { source: core.assetPath("instance-icons/diamond_ore.png"), color: "#439b83", rotation: 5, shadow: true }
+        return [
+            { id: "sky", name: "Skyblock Classic", pinned: true, color: "amber", icon: "/assets/instance-icons/grass_block.png",
+              gameVersion: "1.21.1", loader: "fabric", createdAt: now - 90 * day, lastPlayed: now - day },
+            { id: "tech", name: "Tech Frontier", pinned: true, color: "mint", iconScene: scene, cardStyle: "tinted",
+              versionLabel: "1.20.1 · Create", loader: "forge", createdAt: now - 2 * day, group: "Modded" },
+            { id: "vanilla", name: "Vanilla Survival", color: "blue", icon: "/assets/instance-icons/crafting_table.png",
+              gameVersion: "1.21.4", loader: "", createdAt: now - 300 * day, lastPlayed: now - 3 * day },
+            { id: "magic", name: "Arcane Paths", color: "amethyst", icon: "/assets/instance-icons/enderman_head.png",
+              gameVersion: "1.20.1", loader: "neoforge", createdAt: now - 40 * day, lastPlayed: now - 12 * day, group: "Modded" },
+            { id: "fresh", name: "Fresh Start", color: "rose", icon: "/assets/instance-icons/dirt.png",
+              gameVersion: "1.21.1", loader: "quilt", createdAt: now - 3600 },
+            { id: "speed", name: "Speedrun Practice <b>1.16</b>", color: "red", icon: "/assets/instance-icons/furnace.png",
+              gameVersion: "1.16.1", loader: "fabric", createdAt: now - 500 * day, lastPlayed: now - 30 * day, group: "Practice" },
+            { id: "build", name: "Creative Builds", color: "cyan", icon: "/assets/instance-icons/bricks.png", cardStyle: "minimal",
+              gameVersion: "1.21.4", loader: "", createdAt: now - 120 * day, lastPlayed: now - 5 * day },
+            { id: "horror", name: "Cave Dweller", color: "graphite", icon: "/assets/instance-icons/creeper_head.png",
+              gameVersion: "1.19.2", loader: "forge", createdAt: now - 60 * day, lastPlayed: now - 45 * day },
+            { id: "farm", name: "Cozy Farming Valley With A Very Long Name", color: "lime",
+              icon: "/assets/instance-icons/gold_block.png", gameVersion: "1.20.1", loader: "fabric",
+              createdAt: now - 10 * day, lastPlayed: now - 2 * day, group: "Modded" },
+            { id: "pvp", name: "PvP Arena", color: "coral", icon: "/assets/instance-icons/iron_block.png",
+              gameVersion: "1.8.9", loader: "", createdAt: now - 900 * day, lastPlayed: now - 200 * day, group: "Practice" },
+            { id: "space", name: "Stellar Voyage", color: "indigo", icon: "/assets/instance-icons/emerald_block.png",
+              gameVersion: "1.20.1", loader: "forge", createdAt: now - 6 * 3600 },
+            { id: "sea", name: "Ocean Explorer", color: "teal", icon: "/assets/instance-icons/glass.png",
+              gameVersion: "1.21.1", loader: "neoforge", createdAt: now - 20 * day, lastPlayed: now - 8 * day }
+        ]
+    }
+
+    function test_library_data() {
+        return [
+            { tag: "dark grid", theme: "dark", layout: "grid" },
+            { tag: "light grid", theme: "light", layout: "grid" },
+            { tag: "dark list", theme: "dark", layout: "list" },
+            { tag: "light list", theme: "light", layout: "list" }
+        ]
+    }
+
+    function test_library(data) {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
+                                            language: "en", libraryLayout: data.layout } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Fixture.lastCall("minecraft", "list").id, libraryFixture())
+        verify(waitForRendering(store.contentItem, 2000))
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        wait(400)
+        const grid = Fixture.byName(store.contentItem, "library-grid")
+        verify(Fixture.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
+        const image = grabImage(store.contentItem)
+        image.save(screenshotDirectory + "/library-" + data.theme + "-" + data.layout + ".png")
+        // The first card's surface is painted in the theme.
+        const first = Fixture.byName(grid, "instance-slot-sky")
+        const corner = first.mapToItem(store.contentItem, first.width / 2, first.height - 4)
+        const shown = image.pixel(corner.x, corner.y)
+        const surface = UiTheme.surface
+        verify(Math.abs(shown.r - surface.r) < 0.03 && Math.abs(shown.g - surface.g) < 0.03
+               && Math.abs(shown.b - surface.b) < 0.03, String(shown) + " " + String(surface))
+    }
+
     // The delete confirmation of the window names the instance and offers the
     // danger button while nothing else runs.
     function test_deleteConfirmation() {

@@ -178,6 +178,7 @@ ApplicationWindow {
     function showDna(instance, link) { Display.showDna(win, instance, link) }
     function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
     function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
+    function showInstanceMenu(instance, anchor, x, y) { libraryPage.showInstanceMenu(instance, anchor, x, y) }
 
     onInstancesChanged: Library.instancesChanged(win)
     onGroupChanged: Library.groupChanged(win)
@@ -411,6 +412,11 @@ ApplicationWindow {
         StoreSurfaces {
             id: surfaces
             anchors.fill: parent
+            store: win
+        }
+
+        LibraryPage {
+            id: libraryPage
             store: win
         }
 

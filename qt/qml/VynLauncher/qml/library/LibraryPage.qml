@@ -1,0 +1,642 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Vyn.Native
+import VynLauncher
+
+// The library's scrolling column: heading, toolbar, the card grid and the empty
+// state, with places for the blocks of other surfaces. The page works out which
+// rows are near the view and tells only the cards entering or leaving that band,
+// so no card binds to the scroll position. A large library gets its first
+// screenful of slots at once and the rest in slices on the following frames,
+// while the grid's place keeps the whole library's height.
+Flickable {
+    id: page
+
+    property var store
+    readonly property Item launchSettingsButton: launchSettings
+    readonly property Item grid: cardGrid
+    readonly property var menu: instanceMenu
+
+    readonly property bool listLayout: store.settings.libraryLayout === "list"
+    readonly property bool compactDensity: store.settings.libraryDensity === "compact"
+    readonly property int columns: listLayout ? 1
+                                   : Math.min(compactDensity ? 5 : 4,
+                                              Math.max(1, Math.floor((content.width + 18) / (compactDensity ? 240 : 280))))
+    readonly property real rowSpacing: listLayout ? 12 : 20
+    readonly property real cardWidth: Math.max(0, Math.floor((cardGrid.width - (columns - 1) * 18) / columns))
+    readonly property real cardHeight: listLayout ? (compactDensity ? 78 : 94) : (compactDensity ? 258 : 286)
+    readonly property real gridTop: content.y + gridPlace.y
+    readonly property int rowCount: store.libraryVisibleRows.length
+    // Slots made so far: the first screenful, then a slice per frame.
+    property int slotsWanted: 0
+    readonly property int firstScreenful: (Math.ceil((Math.max(height, 1080) + 2 * pitch) / pitch) + 2) * columns
+    readonly property var slicedRows: rowCount <= slotsWanted ? store.libraryVisibleRows
+                                                              : store.libraryVisibleRows.slice(0, slotsWanted)
+    readonly property real pitch: cardHeight + rowSpacing
+    // The cards told they are in the band, and the band in card indices.
+    property var banded: []
+    property int bandFirst: 0
+    property int bandLast: -1
+
+    function opener(name) {
+        return typeof store[name] === "function" ? store[name]() || null : null
+    }
+
+    function select(instance) {
+        if (typeof store.selectInstance === "function")
+            store.selectInstance(instance)
+        else
+            store.current = instance
+    }
+
+    function inBand(index) {
+        return index >= 0 && index >= bandFirst && index <= bandLast
+    }
+
+    function measureBand() {
+        const count = rowCount
+        if (count === 0 || !visible || cardGrid.visible !== true) {
+            bandFirst = 0
+            bandLast = -1
+            return
+        }
+        const top = contentY - cardHeight - rowSpacing
+        const bottom = contentY + height + cardHeight + rowSpacing
+        // Row r spans gridTop + r * pitch .. + cardHeight.
+        const firstRow = Math.max(0, Math.ceil((top - cardHeight - gridTop) / pitch))
+        const lastRow = Math.floor((bottom - gridTop) / pitch)
+        bandFirst = firstRow * columns
+        bandLast = Math.min(rowCount - 1, (lastRow + 1) * columns - 1)
+    }
+
+    function updateBand() {
+        measureBand()
+        const kept = []
+        for (const card of banded) {
+            if (!card || card.index === undefined)
+                continue
+            if (inBand(card.index))
+                kept.push(card)
+            else
+                card.inViewport = false
+        }
+        for (let i = bandFirst; i <= bandLast; ++i) {
+            const card = cardRepeater.itemAt(i)
+            if (card && !card.inViewport) {
+                card.inViewport = true
+                kept.push(card)
+            }
+        }
+        banded = kept
+    }
+
+    function showInstanceMenu(instance, anchor, x, y) {
+        select(instance)
+        const overlay = store.overlayLayer
+        instanceMenu.parent = overlay
+        if (anchor) {
+            const place = anchor.mapToItem(overlay, x === undefined || x === null ? 0 : x,
+                                           y === undefined || y === null ? anchor.height : y)
+            instanceMenu.popup(place.x, place.y)
+        } else {
+            instanceMenu.popup()
+        }
+    }
+
+    x: 88
+    y: 48
+    width: Math.max(0, (parent ? parent.width : 0) - 96 - (store.libraryRailVisible ? 300 : 0))
+    height: {
+        let bottom = store.workAreaBottom
+        const dock = store.launchDock
+        if (dock && dock.visible)
+            bottom = Math.min(bottom, dock.y - 16)
+        return Math.max(0, bottom - y)
+    }
+    visible: store.visible && store.view === "library" && store.launcherMode === "minecraft"
+    objectName: "library-scroll"
+    contentWidth: width
+    contentHeight: content.height + 50
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    // A list that shrank starts its slices again when it grows back, so that a
+    // cleared filter never makes thousands of slots in one frame.
+    function resetSlices() {
+        slotsWanted = Math.max(Math.min(slotsWanted, rowCount), Math.min(rowCount, firstScreenful))
+    }
+
+    onRowCountChanged: resetSlices()
+    onFirstScreenfulChanged: resetSlices()
+    onContentYChanged: updateBand()
+    onHeightChanged: updateBand()
+    onVisibleChanged: updateBand()
+    onColumnsChanged: Qt.callLater(updateBand)
+    onCardHeightChanged: Qt.callLater(updateBand)
+    onGridTopChanged: Qt.callLater(updateBand)
+
+    Component.onCompleted: {
+        resetSlices()
+        store.libraryViewport = page
+        store.libraryGrid = cardGrid
+        store.librarySearch = search
+    }
+    Component.onDestruction: {
+        if (store.libraryViewport === page)
+            store.libraryViewport = null
+        if (store.libraryGrid === cardGrid)
+            store.libraryGrid = null
+        if (store.librarySearch === search)
+            store.librarySearch = null
+    }
+
+    Column {
+        id: content
+        x: Math.round((page.width - width) / 2)
+        y: 28
+        width: Math.max(0, page.width - 48)
+        spacing: 18
+
+        // The quick-launch block comes in here.
+
+        GridLayout {
+            id: heading
+            objectName: "library-heading"
+            width: parent.width
+            visible: !page.store.detail
+            columns: width < titleRow.implicitWidth + headingActions.implicitWidth + 12 ? 1 : 2
+            columnSpacing: 12
+            rowSpacing: 10
+
+            RowLayout {
+                id: titleRow
+                Layout.fillWidth: true
+                spacing: 12
+
+                VynText {
+                    text: page.store.t("navigation.library")
+                    font.pixelSize: UiTheme.fontSize(28)
+                    font.weight: 650
+                    color: UiTheme.text
+                }
+
+                VynText {
+                    readonly property int count: page.store.visibleInstances().length
+                    objectName: "library-count"
+                    Layout.alignment: Qt.AlignVCenter
+                    text: String(count)
+                    font.pixelSize: 16
+                    color: UiTheme.muted
+                    Accessible.name: page.store.t("instances.count").replace("{count}", String(count))
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Repeater {
+                    model: [
+                        { kind: "workshop", hint: "ui.sharedPacks" },
+                        { kind: "play", hint: "ui.playTogether" },
+                        { kind: "dna", hint: "dna.title" },
+                        { kind: "assistant", hint: "interface.assistantAlpha" }
+                    ]
+
+                    FeatureButton {
+                        required property var modelData
+                        objectName: "library-feature-" + modelData.kind
+                        kind: modelData.kind
+                        hint: page.store.t(modelData.hint)
+                        visible: !page.store.libraryRailVisible
+                        enabled: !page.store.busy
+                        onClicked: {
+                            if (kind === "workshop") {
+                                const workshop = page.opener("ensurePackWorkshop")
+                                if (workshop)
+                                    workshop.show(page.store.current)
+                            } else if (kind === "play") {
+                                const lan = page.opener("ensureLanPlay")
+                                if (lan)
+                                    lan.show("")
+                            } else if (kind === "dna") {
+                                page.store.showDna(page.store.current)
+                            } else {
+                                page.store.showAssistant(page.store.current)
+                            }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                id: headingActions
+                objectName: "library-heading-actions"
+                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                spacing: 12
+
+                VynButton {
+                    objectName: "library-select"
+                    glyph: "check"
+                    text: page.store.t("library.selectInstances")
+                    selected: page.store.librarySelecting
+                    onClicked: {
+                        page.store.librarySelecting = !page.store.librarySelecting
+                        if (!page.store.librarySelecting)
+                            page.store.librarySelection = []
+                    }
+                }
+
+                VynButton {
+                    objectName: "library-import"
+                    glyph: "import"
+                    text: page.store.t("common.import")
+                    onClicked: {
+                        const dialog = page.opener("ensureImportDialog")
+                        if (dialog)
+                            dialog.open()
+                    }
+                }
+
+                VynButton {
+                    objectName: "library-create"
+                    glyph: "mods"
+                    primary: true
+                    text: page.store.t("instances.create")
+                    onClicked: {
+                        const editor = page.opener("ensureInstanceEditor")
+                        if (editor)
+                            editor.create()
+                    }
+                }
+            }
+        }
+
+        // The instance banner comes in here.
+
+        GridLayout {
+            id: toolbar
+            objectName: "library-toolbar"
+            width: parent.width
+            visible: !page.store.detail
+            columns: width < 180 + filters.implicitWidth + 8 ? 1 : 2
+            columnSpacing: 8
+            rowSpacing: 10
+
+            SearchBox {
+                id: search
+                objectName: "library-search"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 180
+                placeholderText: page.store.t("ui.searchInstances")
+                text: page.store.query
+                onTextEdited: page.store.query = text
+            }
+
+            RowLayout {
+                id: filters
+                objectName: "library-filters"
+                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                spacing: 8
+
+                Choice {
+                    objectName: "library-group-filter"
+                    Layout.preferredWidth: 220
+                    store: page.store
+                    glyph: "folder"
+                    label: page.store.t("library.groups")
+                    value: page.store.group
+                    options: page.store.groups().map(entry => ({ value: entry.id, label: entry.label + "  " + entry.count }))
+                    onChosen: value => page.store.group = value
+                }
+
+                VynButton {
+                    objectName: "library-configure-group"
+                    glyph: "plus"
+                    hint: page.store.t("interface.configureGroup")
+                    enabled: page.store.current !== null && page.store.current !== undefined
+                    onClicked: page.store.editInstance(page.store.current)
+                }
+
+                FeatureButton {
+                    objectName: "library-organize"
+                    kind: "folder"
+                    hint: page.store.t("library.organize")
+                    enabled: !page.store.busy
+                    onClicked: {
+                        const organizer = page.opener("ensureOrganizer")
+                        if (organizer)
+                            organizer.show()
+                    }
+                }
+
+                VynButton {
+                    id: launchSettings
+                    objectName: "library-launch-settings"
+                    glyph: "settings"
+                    hint: page.store.t("instances.launchSettings")
+                    enabled: page.store.current !== null && page.store.current !== undefined
+                    onClicked: {
+                        const inspector = page.opener("ensureLaunchInspector")
+                        if (inspector)
+                            inspector.openAt(launchSettings)
+                    }
+                }
+
+                Choice {
+                    objectName: "library-layout"
+                    Layout.preferredWidth: 150
+                    store: page.store
+                    label: page.store.t("library.layout")
+                    value: page.store.settings.libraryLayout ? String(page.store.settings.libraryLayout) : "grid"
+                    options: [
+                        { value: "grid", label: page.store.t("library.grid") },
+                        { value: "list", label: page.store.t("library.list") }
+                    ]
+                    onChosen: value => page.store.saveSettings({ libraryLayout: value })
+                }
+
+                Choice {
+                    objectName: "library-density"
+                    Layout.preferredWidth: 170
+                    store: page.store
+                    label: page.store.t("library.density")
+                    value: page.store.settings.libraryDensity ? String(page.store.settings.libraryDensity) : "comfortable"
+                    options: [
+                        { value: "comfortable", label: page.store.t("library.comfortable") },
+                        { value: "compact", label: page.store.t("library.compact") }
+                    ]
+                    onChosen: value => page.store.saveSettings({ libraryDensity: value })
+                }
+            }
+        }
+
+        // The selection bar comes in here.
+
+        KeyedRows {
+            id: slicedModel
+            rows: page.slicedRows
+        }
+
+        Timer {
+            interval: 16
+            repeat: true
+            running: page.slotsWanted < page.rowCount
+            onTriggered: page.slotsWanted = Math.min(page.rowCount, page.slotsWanted + 400)
+        }
+
+        // The grid's place is as high as the whole library, made or not.
+        Item {
+            id: gridPlace
+            width: parent.width
+            visible: !page.store.detail
+            height: {
+                const rows = Math.ceil(page.rowCount / page.columns)
+                return rows > 0 ? rows * page.cardHeight + (rows - 1) * page.rowSpacing : 0
+            }
+
+            Grid {
+                id: cardGrid
+                objectName: "library-grid"
+                width: parent.width
+                columns: page.columns
+                rowSpacing: page.rowSpacing
+                columnSpacing: 18
+
+                move: Transition {
+                    NumberAnimation {
+                        properties: "x,y"
+                        duration: UiMotion.duration(320)
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: UiMotion.settleCurve
+                    }
+                }
+
+                Repeater {
+                    id: cardRepeater
+                    model: slicedModel
+
+                    onItemAdded: (index, item) => {
+                        if (page.inBand(index)) {
+                            item.inViewport = true
+                            page.banded = page.banded.concat([item])
+                        }
+                    }
+                    // Sent before the slot is released: a card dragged in the overlay
+                    // must go with its row.
+                    onItemRemoved: (index, item) => item.retireBody()
+                    onCountChanged: Qt.callLater(page.updateBand)
+
+                    InstanceCard {
+                        required property var modelData
+                        store: page.store
+                        instance: modelData
+                        ordinal: index
+                        width: page.cardWidth
+                        listMode: page.listLayout
+                        compact: page.compactDensity
+                        viewport: page
+                        viewportOffset: page.gridTop + Math.floor(index / page.columns) * page.pitch
+                        inViewport: false
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: emptyState
+            objectName: "library-empty"
+            width: parent.width
+            height: 208
+            visible: !page.store.detail && page.store.visibleInstances().length === 0
+
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(Math.max(0, parent.width - 48), 560)
+                spacing: 14
+
+                Glyph {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "folder"
+                    color: UiTheme.muted
+                }
+
+                VynText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 22
+                    font.weight: 650
+                    text: page.store.instances.length > 0 ? page.store.t("interface.noInstancesFound")
+                                                          : page.store.t("ui.noInstances")
+                }
+
+                VynButton {
+                    objectName: "library-reset-filters"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: page.store.instances.length > 0
+                    glyph: "refresh"
+                    text: page.store.t("catalog.resetFilters")
+                    onClicked: {
+                        page.store.group = "all"
+                        page.store.query = ""
+                    }
+                }
+
+                VynButton {
+                    objectName: "library-empty-create"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: page.store.instances.length === 0
+                    glyph: "plus"
+                    text: page.store.t("instances.create")
+                    onClicked: {
+                        const editor = page.opener("ensureInstanceEditor")
+                        if (editor)
+                            editor.create()
+                    }
+                }
+            }
+        }
+
+        // The instance page's management surface comes in here.
+    }
+
+    VynMenu {
+        id: instanceMenu
+        objectName: "instance-menu"
+
+        readonly property var target: page.store.instanceTarget
+        readonly property bool idle: !page.store.busy
+        readonly property bool targetSet: target !== null && target !== undefined
+        readonly property string targetId: targetSet ? String(target.id) : ""
+
+        onAboutToShow: page.store.instanceTarget = page.store.current
+
+        VynMenuItem {
+            text: page.store.t("instances.manage")
+            glyph: "mods"
+            onTriggered: {
+                page.select(instanceMenu.target)
+                if (typeof page.store.openDetail === "function")
+                    page.store.openDetail()
+            }
+        }
+        VynMenuItem {
+            text: page.store.t("recovery.title")
+            glyph: "clock"
+            onTriggered: {
+                if (typeof page.store.showRecovery === "function")
+                    page.store.showRecovery(instanceMenu.target)
+            }
+        }
+        VynMenuItem {
+            objectName: "instance-menu-pin"
+            readonly property bool pinned: instanceMenu.targetSet && instanceMenu.target.pinned === true
+            text: page.store.t(pinned ? "library.unpin" : "library.pin")
+            glyph: "pin"
+            enabled: instanceMenu.idle && !page.store.running && instanceMenu.targetSet
+            onTriggered: page.store.patchLibrary("pinned", !pinned, [instanceMenu.targetId])
+        }
+        VynMenuItem {
+            objectName: "instance-menu-settings"
+            text: page.store.t("navigation.settings")
+            glyph: "settings"
+            onTriggered: page.store.editInstance(instanceMenu.target)
+        }
+        VynMenuItem {
+            text: page.store.t("copy.packUpdates.modpackUpdates")
+            glyph: "refresh"
+            enabled: instanceMenu.idle
+            onTriggered: page.store.showPackUpdates(instanceMenu.target)
+        }
+        VynMenuItem {
+            text: page.store.t("dna.title")
+            feature: "dna"
+            enabled: instanceMenu.idle
+            onTriggered: page.store.showDna(instanceMenu.target)
+        }
+        VynMenuItem {
+            text: page.store.t("navigation.assistant")
+            feature: "assistant"
+            enabled: instanceMenu.idle
+            onTriggered: page.store.showAssistant(instanceMenu.target)
+        }
+        VynMenuItem {
+            text: page.store.t("ui.analyzeLog")
+            glyph: "code"
+            onTriggered: page.store.showAiLogs(instanceMenu.target)
+        }
+        VynMenuItem {
+            text: page.store.t("copy.minecraftLauncher.createServer")
+            glyph: "server"
+            enabled: instanceMenu.idle
+            onTriggered: {
+                const server = page.opener("ensureLocalServer")
+                if (server)
+                    server.show(instanceMenu.target)
+            }
+        }
+        VynMenuItem {
+            objectName: "instance-menu-folder"
+            text: page.store.t("ui.openFolder")
+            glyph: "folder"
+            onTriggered: {
+                if (instanceMenu.targetSet)
+                    page.store.mc("folder", { id: instanceMenu.targetId }, function () {})
+            }
+        }
+        VynMenuItem {
+            objectName: "instance-menu-duplicate"
+            text: page.store.t("ui.duplicate")
+            glyph: "copy"
+            enabled: instanceMenu.idle
+            onTriggered: {
+                if (!instanceMenu.targetSet)
+                    return
+                page.store.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
+                    if (copy && copy.id !== undefined)
+                        page.store.reload(String(copy.id))
+                })
+            }
+        }
+        VynMenuItem {
+            objectName: "instance-menu-move-up"
+            text: page.store.t("copy.minecraftLauncher.moveUp")
+            glyph: "sort-order"
+            enabled: instanceMenu.idle && instanceMenu.targetSet
+                     && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, -1))
+            onTriggered: page.store.moveRelative(instanceMenu.targetId, -1)
+        }
+        VynMenuItem {
+            objectName: "instance-menu-move-down"
+            text: page.store.t("copy.minecraftLauncher.moveDown")
+            glyph: "sort-order"
+            enabled: instanceMenu.idle && instanceMenu.targetSet
+                     && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, 1))
+            onTriggered: page.store.moveRelative(instanceMenu.targetId, 1)
+        }
+        VynMenuItem {
+            text: page.store.t("copy.minecraftLauncher.moveToGroup")
+            glyph: "folder"
+            enabled: instanceMenu.idle
+            onTriggered: page.store.editInstance(instanceMenu.target)
+        }
+        T.MenuSeparator {
+            topPadding: 4
+            bottomPadding: 4
+            contentItem: Rectangle {
+                implicitWidth: 240
+                implicitHeight: 1
+                color: UiTheme.line
+            }
+        }
+        VynMenuItem {
+            objectName: "instance-menu-delete"
+            text: page.store.t("ui.deleteInstanceAction")
+            glyph: "trash"
+            danger: true
+            enabled: instanceMenu.idle
+            onTriggered: page.store.confirmInstanceDelete.open()
+        }
+    }
+}

@@ -1,0 +1,4 @@
+set(AREA_QML
+    InstanceCard.qml
+    LibraryPage.qml
+)

@@ -1,0 +1,145 @@
+#include "x11input.h"
+
+#ifdef VYN_HAVE_XCB
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
+
+#include <QThread>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Connection
+{
+    Connection()
+        : handle(xcb_connect(nullptr, &screen))
+    {
+    }
+    ~Connection() { xcb_disconnect(handle); }
+    bool ok() const { return !xcb_connection_has_error(handle); }
+
+    xcb_window_t root() const
+    {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(handle));
+        for (int i = 0; i < screen && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        return screens.data->root;
+    }
+
+    int screen = 0;
+    xcb_connection_t *handle;
+};
+
+// The test extension's one request this needs, spoken without its client
+// library: FakeInput (minor opcode 2) of the extension "XTEST".
+xcb_extension_t testExtension = {"XTEST", 0};
+
+struct FakeInputRequest
+{
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint8_t type;
+    uint8_t detail;
+    uint8_t pad0[2];
+    uint32_t time;
+    xcb_window_t root;
+    uint8_t pad1[8];
+    int16_t rootX;
+    int16_t rootY;
+    uint8_t pad2[7];
+    uint8_t deviceId;
+};
+static_assert(sizeof(FakeInputRequest) == 36);
+
+constexpr uint8_t ButtonPress = 4;
+constexpr uint8_t ButtonRelease = 5;
+constexpr uint8_t MotionNotify = 6;
+
+bool fakeInput(const Connection &connection, uint8_t type, uint8_t detail, int x = 0, int y = 0)
+{
+    static const xcb_protocol_request_t request = {2, &testExtension, 2, 1};
+    FakeInputRequest body;
+    std::memset(&body, 0, sizeof body);
+    body.type = type;
+    body.detail = detail;
+    body.root = type == MotionNotify ? connection.root() : XCB_NONE;
+    body.rootX = int16_t(x);
+    body.rootY = int16_t(y);
+    struct iovec parts[4];
+    parts[2].iov_base = &body;
+    parts[2].iov_len = sizeof body;
+    parts[3].iov_base = nullptr;
+    parts[3].iov_len = 0;
+    const unsigned int sequence = xcb_send_request(connection.handle, XCB_REQUEST_CHECKED, parts + 2, &request);
+    xcb_generic_error_t *error = xcb_request_check(connection.handle, xcb_void_cookie_t{sequence});
+    std::free(error);
+    return error == nullptr;
+}
+
+} // namespace
+
+namespace X11Input {
+
+bool origin(quint32 id, int *x, int *y)
+{
+    const Connection connection;
+    if (!connection.ok())
+        return false;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(connection.handle,
+                                        xcb_translate_coordinates(connection.handle, id, connection.root(), 0, 0), nullptr),
+        &std::free);
+    if (!reply)
+        return false;
+    *x = reply->dst_x;
+    *y = reply->dst_y;
+    return true;
+}
+
+bool drag(int fromX, int fromY, int toX, int toY)
+{
+    const Connection connection;
+    if (!connection.ok())
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection.handle, &testExtension);
+    if (!extension || !extension->present)
+        return false;
+    const auto pause = [] { QThread::msleep(25); };
+    if (!fakeInput(connection, MotionNotify, 0, fromX, fromY))
+        return false;
+    pause();
+    if (!fakeInput(connection, ButtonPress, 1))
+        return false;
+    pause();
+    const int steps = 24;
+    for (int i = 1; i <= steps; ++i) {
+        if (!fakeInput(connection, MotionNotify, 0, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps))
+            return false;
+        pause();
+    }
+    pause();
+    return fakeInput(connection, ButtonRelease, 1);
+}
+
+} // namespace X11Input
+#else
+namespace X11Input {
+
+bool origin(quint32, int *, int *)
+{
+    return false;
+}
+
+bool drag(int, int, int, int)
+{
+    return false;
+}
+
+} // namespace X11Input
+#endif

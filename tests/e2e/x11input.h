@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Pointer input on the X display through the server's test extension, as a
+// hand on the mouse would give it.
+namespace X11Input {
+
+// The window's top left corner on the screen; false when it cannot be found.
+bool origin(quint32 window, int *x, int *y);
+// Drags the pointer with the left button held from one screen point to another
+// in small steps; false without the test extension.
+bool drag(int fromX, int fromY, int toX, int toY);
+
+} // namespace X11Input
