@@ -36,3 +36,6 @@ void addSkinHandlers(Dispatcher &dispatcher);
 void addLinkHandlers(Dispatcher &dispatcher);
 void addInstanceHandlers(Dispatcher &dispatcher);
 void addVersionHandlers(Dispatcher &dispatcher);
+void addPackUpdateHandlers(Dispatcher &dispatcher);
+void addLauncherUpdateHandlers(Dispatcher &dispatcher);
+void addServerInstanceHandlers(Dispatcher &dispatcher);

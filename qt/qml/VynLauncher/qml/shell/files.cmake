@@ -10,4 +10,5 @@ set(AREA_QML
     StoreSelection.js
     StoreOrder.js
     StoreDisplay.js
+    StorePlans.js
 )
