@@ -16,10 +16,22 @@ Item {
 
     implicitWidth: button.width + 16
     implicitHeight: 28
-    activeFocusOnTab: blocked
+    // Held while focused, so that focus can pass to the button first.
+    activeFocusOnTab: blocked || activeFocus
     Accessible.role: Accessible.Button
     Accessible.name: label.text
     Accessible.description: tip
+
+    // Installing became possible while the reason had focus: the button takes it over.
+    onBlockedChanged: {
+        if (!blocked && activeFocus)
+            Qt.callLater(root.focusButton)
+    }
+
+    function focusButton() {
+        if (root.activeFocus && button.enabled)
+            button.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     HoverHandler {
         id: hover
@@ -55,6 +67,7 @@ Item {
 
                 VynText {
                     id: label
+                    objectName: "titlebar-update-text"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.updater && root.updater.installing ? root.updater.t("updates.installing")
                                                                   : root.updater ? root.updater.t("ui.update") : ""
