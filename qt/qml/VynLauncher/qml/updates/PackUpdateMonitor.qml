@@ -29,8 +29,9 @@ Item {
         // Ids waiting in the queue, and the ids of the library, for quick checks.
         property var queued: Object.create(null)
         property var known: Object.create(null)
-        // The entries of this turn, published once at its end: a drain of many
-        // answers in one turn replaces the map once.
+        // The entries changed since the last publication. They are published
+        // once a frame at most, so that a drain of many quick answers copies
+        // the map once per frame rather than once per answer.
         property var staged: null
         property bool pumping: false
         property bool pumpAgain: false
@@ -57,7 +58,7 @@ Item {
     function editEntries(edit) {
         if (internal.staged === null) {
             internal.staged = copyOf(entries)
-            Qt.callLater(monitor.publishEntries)
+            publisher.start()
         }
         edit(internal.staged)
     }
@@ -258,6 +259,12 @@ Item {
             internal.queued = queued
         }
         refreshAll()
+    }
+
+    Timer {
+        id: publisher
+        interval: 16
+        onTriggered: monitor.publishEntries()
     }
 
     Connections {
