@@ -40,3 +40,6 @@ void addPlaytimeHandlers(Dispatcher &dispatcher);
 void addRecentServerHandlers(Dispatcher &dispatcher);
 void addNewsHandlers(Dispatcher &dispatcher);
 void addCatalogHandlers(Dispatcher &dispatcher);
+void addPackUpdateHandlers(Dispatcher &dispatcher);
+void addLauncherUpdateHandlers(Dispatcher &dispatcher);
+void addServerInstanceHandlers(Dispatcher &dispatcher);

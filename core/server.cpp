@@ -54,6 +54,9 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addRecentServerHandlers(m_dispatcher);
     addNewsHandlers(m_dispatcher);
     addCatalogHandlers(m_dispatcher);
+    addPackUpdateHandlers(m_dispatcher);
+    addLauncherUpdateHandlers(m_dispatcher);
+    addServerInstanceHandlers(m_dispatcher);
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });

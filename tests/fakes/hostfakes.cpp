@@ -84,6 +84,7 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
         {QStringLiteral("args"), args.toVariantMap()},
     });
     Q_EMIT callsChanged();
+    Q_EMIT invoked(id, command, args.toVariantMap());
     return id;
 }
 

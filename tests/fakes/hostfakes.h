@@ -81,6 +81,8 @@ Q_SIGNALS:
     void readyChanged();
     void rendererChanged();
     void callsChanged();
+    // Each request as it is sent, for tests that answer without reading `calls`.
+    void invoked(int id, const QString &command, const QVariantMap &args);
     void testCopiedChanged();
 
 private:

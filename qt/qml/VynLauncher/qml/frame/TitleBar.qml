@@ -93,7 +93,13 @@ Rectangle {
         height: 40
         spacing: 0
 
-        // The running-client picker and the update badge take their places here.
+        // The running-client picker takes its place here.
+
+        TitlebarUpdate {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: updater !== null && updater.offer !== null && updater.offer !== undefined
+            updater: bar.store.updater
+        }
 
         VynButton {
             id: friends

@@ -11,6 +11,7 @@ import "StoreLibrary.js" as Library
 import "StoreSelection.js" as Selection
 import "StoreOrder.js" as Order
 import "StoreDisplay.js" as Display
+import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreLaunch.js" as Launch
 
@@ -221,8 +222,36 @@ ApplicationWindow {
     property var librarySearch: null
     property var libraryViewport: null
     property var libraryGrid: null
-    property var packUpdateMonitor: null
+    property QtObject packUpdateMonitor: PackUpdateMonitor { store: win }
     property var fileSearch: null
+
+    // The assistant's plans and log changes, and the launcher's own updater.
+    property var logChange: null
+    readonly property VynConfirm confirmLogChange: VynConfirm {
+        objectName: "log-change-confirmation"
+        parent: win.overlayLayer
+        busy: win.busy
+        actionEnabled: !win.running
+        acceptDanger: win.logChange !== null && win.logChange.operation === "remove"
+        titleGlyph: acceptDanger ? "trash" : "close"
+        acceptGlyph: ""
+        closeOnConfirm: false
+        onClosed: win.logChange = null
+        onConfirmed: win.confirmLogAction()
+    }
+    property alias updater: launcherUpdater
+    readonly property bool updaterAllowed: !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
+                                           && !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
+
+    LauncherUpdater {
+        id: launcherUpdater
+        store: win
+        active: win.settingsReady && win.hostEnv.bridge !== null && win.hostEnv.bridge.ready === true && win.updaterAllowed
+    }
+
+    function logModAction(instance, change) { Plans.logModAction(win, instance, change) }
+    function confirmLogAction() { Plans.confirmLogAction(win) }
+    function applyAssistantPlan(plan, source, discover, done, fail) { Plans.applyAssistantPlan(win, plan, source, discover, done, fail) }
 
     function request(command, args, callback, onError, onRetry) { return Requests.request(win, command, args, callback, onError, onRetry) }
     function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }

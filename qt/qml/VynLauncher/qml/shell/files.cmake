@@ -12,4 +12,5 @@ set(AREA_QML
     StoreOrder.js
     StoreDisplay.js
     StoreLaunch.js
+    StorePlans.js
 )

@@ -1,0 +1,291 @@
+import QtQuick
+
+// Keeps, for every instance of the library, the number of pack updates the
+// core's plan holds and the channel the instance follows, for the library's
+// badges. Instances are asked for one at a time and never while the store is
+// busy; the core's cached plan comes first, and only a missing plan or one
+// older than six hours asks for a fresh, silent review. Failures stay silent.
+//
+// `entries`, `revisions` and `channels` are only ever replaced, never changed
+// in place, so their readers' bindings see every change.
+Item {
+    id: monitor
+
+    property var store
+    property var entries: ({})
+    property var queue: []
+    property bool pending: false
+    property var revisions: ({})
+    property var channels: ({})
+    property bool channelsPending: false
+    property bool channelsQueued: false
+
+    readonly property int staleAfter: 21600
+
+    visible: false
+
+    QtObject {
+        id: internal
+        // Ids waiting in the queue, and the ids of the library, for quick checks.
+        property var queued: Object.create(null)
+        property var known: Object.create(null)
+        // The entries changed since the last publication. They are published
+        // once a frame at most, so that a drain of many quick answers copies
+        // the map once per frame rather than once per answer.
+        property var staged: null
+        property bool pumping: false
+        property bool pumpAgain: false
+    }
+
+    function isList(value) {
+        return value instanceof Array || Array.isArray(value)
+    }
+
+    function isMap(value) {
+        return value !== null && typeof value === "object" && !isList(value)
+    }
+
+    function copyOf(map) {
+        return Object.assign(Object.create(null), map)
+    }
+
+    function currentEntries() {
+        // Reading `entries` ties a caller's binding to the published map.
+        const published = entries
+        return internal.staged !== null ? internal.staged : published
+    }
+
+    function editEntries(edit) {
+        if (internal.staged === null) {
+            internal.staged = copyOf(entries)
+            publisher.start()
+        }
+        edit(internal.staged)
+    }
+
+    function publishEntries() {
+        if (internal.staged === null)
+            return
+        const next = internal.staged
+        internal.staged = null
+        entries = next
+    }
+
+    function count(id) {
+        const entry = currentEntries()[String(id)]
+        return entry ? entry.count : 0
+    }
+
+    function channel(id) {
+        const summary = channels[String(id)]
+        return summary === undefined ? null : summary
+    }
+
+    function instanceById(id) {
+        if (!store)
+            return null
+        const rows = store.instances
+        for (let i = 0; i < rows.length; ++i) {
+            if (isMap(rows[i]) && String(rows[i].id) === id)
+                return rows[i]
+        }
+        return null
+    }
+
+    function enqueue(instance) {
+        if (!isMap(instance) || instance.id === undefined || instance.id === null || String(instance.id) === "")
+            return false
+        const id = String(instance.id)
+        if (internal.queued[id] === true)
+            return false
+        internal.queued[id] = true
+        queue.push(instance)
+        return true
+    }
+
+    function refresh(instance) {
+        if (enqueue(instance))
+            pump()
+    }
+
+    function refreshAll() {
+        refreshChannels()
+        if (!store)
+            return
+        const rows = store.instances
+        for (let i = 0; i < rows.length; ++i)
+            enqueue(rows[i])
+        pump()
+    }
+
+    function invalidate(id) {
+        const key = String(id)
+        const nextRevisions = copyOf(revisions)
+        nextRevisions[key] = (Number(revisions[key]) || 0) + 1
+        revisions = nextRevisions
+        if (currentEntries()[key] !== undefined)
+            editEntries(map => { delete map[key] })
+        const instance = instanceById(key)
+        if (instance)
+            refresh(instance)
+    }
+
+    function storePlan(id, plan) {
+        let updates = 0
+        let checkedAt = 0
+        if (isMap(plan)) {
+            const rows = plan.rows
+            const length = rows && rows.length !== undefined ? rows.length : 0
+            for (let i = 0; i < length; ++i) {
+                if (isMap(rows[i]) && rows[i].status === "update")
+                    updates += 1
+            }
+            checkedAt = Number(plan.checkedAt) || 0
+        }
+        editEntries(map => { map[id] = { count: updates, checkedAt: checkedAt } })
+    }
+
+    // Answers arriving at once would otherwise nest one pump in the other for
+    // every instance: the outer pump loops instead.
+    function pump() {
+        if (internal.pumping) {
+            internal.pumpAgain = true
+            return
+        }
+        internal.pumping = true
+        try {
+            do {
+                internal.pumpAgain = false
+                pumpOne()
+            } while (internal.pumpAgain)
+        } finally {
+            internal.pumping = false
+        }
+    }
+
+    function pumpOne() {
+        if (pending || queue.length === 0 || !store || store.busy)
+            return
+        const instance = queue.shift()
+        const id = String(instance.id)
+        delete internal.queued[id]
+        const revision = Number(revisions[id]) || 0
+        const valid = () => (Number(revisions[id]) || 0) === revision && internal.known[id] === true
+        const finish = () => {
+            pending = false
+            pump()
+        }
+        pending = true
+        const sent = store.mc("pack_update_cached", { id: id }, function (plan) {
+            if (!valid()) {
+                finish()
+                return
+            }
+            storePlan(id, plan)
+            const checkedAt = isMap(plan) ? Number(plan.checkedAt) || 0 : 0
+            if (!isMap(plan) || Date.now() / 1000 - checkedAt > staleAfter) {
+                const reviewing = store.mc("pack_update_review", { id: id, silent: true }, function (fresh) {
+                    if (valid())
+                        storePlan(id, fresh)
+                    finish()
+                }, finish)
+                if (!reviewing)
+                    pending = false
+                return
+            }
+            finish()
+        }, finish)
+        // No bridge to send through: the instance waits for the next refresh.
+        if (!sent)
+            pending = false
+    }
+
+    function refreshChannels() {
+        if (channelsPending) {
+            channelsQueued = true
+            return
+        }
+        if (!store)
+            return
+        const finish = () => {
+            channelsPending = false
+            if (channelsQueued) {
+                channelsQueued = false
+                refreshChannels()
+            }
+        }
+        channelsPending = true
+        const sent = store.mc("pack_channel_summaries", {}, function (summaries) {
+            const next = Object.create(null)
+            if (isMap(summaries)) {
+                for (const id in summaries) {
+                    if (internal.known[id] === true)
+                        next[id] = summaries[id]
+                }
+            }
+            channels = next
+            finish()
+        }, finish)
+        if (!sent)
+            channelsPending = false
+    }
+
+    function libraryChanged() {
+        const known = Object.create(null)
+        const rows = store ? store.instances : []
+        for (let i = 0; i < rows.length; ++i) {
+            if (isMap(rows[i]))
+                known[String(rows[i].id)] = true
+        }
+        internal.known = known
+
+        const current = currentEntries()
+        for (const id in current) {
+            if (known[id] !== true) {
+                editEntries(map => {
+                    for (const key in map) {
+                        if (known[key] !== true)
+                            delete map[key]
+                    }
+                })
+                break
+            }
+        }
+        if (queue.some(instance => known[String(instance.id)] !== true)) {
+            queue = queue.filter(instance => known[String(instance.id)] === true)
+            const queued = Object.create(null)
+            for (const instance of queue)
+                queued[String(instance.id)] = true
+            internal.queued = queued
+        }
+        refreshAll()
+    }
+
+    Timer {
+        id: publisher
+        interval: 16
+        onTriggered: monitor.publishEntries()
+    }
+
+    Connections {
+        target: monitor.store
+        ignoreUnknownSignals: true
+        function onInstancesChanged() { monitor.libraryChanged() }
+        function onBusyChanged() {
+            if (!monitor.store.busy)
+                monitor.pump()
+        }
+    }
+
+    Timer {
+        interval: 60000
+        repeat: true
+        running: monitor.store ? monitor.store.visible === true && monitor.store.visibility !== Window.Minimized : false
+        onTriggered: monitor.refreshAll()
+        // Back on screen after a while away: what it shows is looked at again.
+        onRunningChanged: {
+            if (running && monitor.store && monitor.store.instances.length > 0)
+                monitor.refreshAll()
+        }
+    }
+}

@@ -1,0 +1,387 @@
+#include "bridge.h"
+#include "bridgerecorder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+// Pack update plans and channel summaries, the launcher update commands and
+// instances made for a server, through the real bridge.
+class PackUpdatesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    using Variables = QList<std::pair<const char *, QByteArray>>;
+
+    struct Run
+    {
+        std::unique_ptr<Bridge> bridge;
+        std::unique_ptr<BridgeRecorder> recorder;
+
+        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
+        {
+            return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
+        }
+        QJsonObject object(const BridgeRecorder::Reply &reply)
+        {
+            if (!reply.error.isEmpty())
+                qWarning("%s", qPrintable(reply.error));
+            return QJsonObject::fromVariantMap(reply.value.toMap());
+        }
+    };
+
+    Run start(const Variables &variables = {{"VYN_LAUNCHER_TEST", ""}})
+    {
+        const Variables all = Variables{{"VYN_QT_HOME", m_home.path().toUtf8()}} + variables;
+        Variables saved;
+        for (const auto &[name, value] : all) {
+            saved.append({name, qgetenv(name)});
+            qputenv(name, value);
+        }
+        Run run;
+        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
+        for (const auto &[name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
+        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
+            qWarning("the core did not get ready");
+        return run;
+    }
+
+    QString home(const QString &relative) const { return m_home.filePath(relative); }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static void write(const QString &path, const QJsonObject &object)
+    {
+        write(path, QJsonDocument(object).toJson());
+    }
+
+    static QJsonObject read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+
+    void instance(const QString &id, const QString &gameVersion = QStringLiteral("1.21.1"),
+                  const QString &loader = QStringLiteral("fabric"))
+    {
+        write(home(QStringLiteral("instances/%1/instance.json").arg(id)),
+              QJsonObject{{QStringLiteral("name"), id}, {QStringLiteral("gameVersion"), gameVersion},
+                          {QStringLiteral("loader"), loader}});
+        QDir().mkpath(home(QStringLiteral("instances/%1/game/mods").arg(id)));
+    }
+
+    static QJsonObject version(const char *id, const char *label, const QStringList &games, const QStringList &loaders)
+    {
+        return {{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("version_number"), QLatin1String(label)},
+                {QStringLiteral("game_versions"), QJsonArray::fromStringList(games)},
+                {QStringLiteral("loaders"), QJsonArray::fromStringList(loaders)},
+                {QStringLiteral("changelog"), QStringLiteral("Notes of %1").arg(QLatin1String(label))}};
+    }
+
+    // Two catalogues: a mod with a newer fitting version above one for another
+    // loader, a mod already at its newest fitting version, and a resource pack.
+    void catalogues()
+    {
+        const QStringList game{QStringLiteral("1.21.1")};
+        const QStringList fabric{QStringLiteral("fabric")};
+        const QJsonArray modrinth{
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("sodium")}, {QStringLiteral("title"), QStringLiteral("Sodium")},
+                        {QStringLiteral("icon_url"), QStringLiteral("https://cdn.example.net/sodium.png")},
+                        {QStringLiteral("versions"), QJsonArray{
+                            version("s4", "0.6.1+forge", game, {QStringLiteral("forge")}),
+                            version("s3", "0.6.0", game, fabric),
+                            version("s2", "0.5.11", game, fabric),
+                        }}},
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("lithium")}, {QStringLiteral("title"), QStringLiteral("Lithium")},
+                        {QStringLiteral("icon_url"), QStringLiteral("http://plain.example.net/lithium.png")},
+                        {QStringLiteral("versions"), QJsonArray{
+                            version("l3", "0.15", {QStringLiteral("1.21.4")}, fabric),
+                            version("l2", "0.14", game, fabric),
+                        }}},
+        };
+        write(home(QStringLiteral("core/catalog/modrinth.json")),
+              QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), modrinth}});
+        const QJsonArray curseforge{
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("cf-77")}, {QStringLiteral("title"), QStringLiteral("Faithful")},
+                        {QStringLiteral("versions"), QJsonArray{
+                            version("f2", "1.21-b", game, {}),
+                            version("f1", "1.21-a", game, {}),
+                        }}},
+        };
+        write(home(QStringLiteral("core/catalog/curseforge.json")),
+              QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), curseforge}});
+    }
+
+    static QJsonObject entry(const char *projectId, const char *versionId, const char *label, const char *source = "modrinth")
+    {
+        return {{QStringLiteral("projectId"), QLatin1String(projectId)}, {QStringLiteral("versionId"), QLatin1String(versionId)},
+                {QStringLiteral("version"), QLatin1String(label)}, {QStringLiteral("source"), QLatin1String(source)}};
+    }
+
+    static QHash<QString, QJsonObject> byFilename(const QJsonObject &plan)
+    {
+        QHash<QString, QJsonObject> rows;
+        for (const QJsonValue &row : plan.value(QLatin1String("rows")).toArray())
+            rows.insert(row.toObject().value(QLatin1String("filename")).toString(), row.toObject());
+        return rows;
+    }
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void review()
+    {
+        instance(QStringLiteral("sky"));
+        catalogues();
+        const QString game = home(QStringLiteral("instances/sky/game/"));
+        for (const char *file : {"mods/sodium.jar", "mods/lithium.jar.disabled", "mods/mystery.jar", "resourcepacks/faithful.zip"})
+            write(game + QLatin1String(file), "bytes");
+        write(home(QStringLiteral("instances/sky/content.json")), QJsonObject{
+            {QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
+            {QStringLiteral("mod//lithium.jar.disabled"), entry("lithium", "l2", "0.14")},
+            {QStringLiteral("mod//mystery.jar"), entry("mystery", "m1", "1.0")},
+            {QStringLiteral("resourcepack//faithful.zip"), entry("cf-77", "f2", "1.21-b", "curseforge")},
+            // Gone from the disk, not identified, or pointing outside the instance: no rows.
+            {QStringLiteral("mod//removed.jar"), entry("sodium", "s2", "0.5.11")},
+            {QStringLiteral("mod//plain.jar"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Plain")}}},
+            {QStringLiteral("mod//../../../escape.jar"), entry("sodium", "s2", "0.5.11")},
+            {QStringLiteral("datapack/../..//x.zip"), entry("sodium", "s2", "0.5.11")},
+        });
+        write(game + QStringLiteral("mods/plain.jar"), "bytes");
+
+        Run run = start();
+        QCOMPARE(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}).value,
+                 QVariant::fromValue(nullptr));
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("pack_update_review"),
+                                                   {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}});
+        QCOMPARE(reply.error, QString());
+        const QJsonObject plan = run.object(reply);
+        QVERIFY(!plan.value(QLatin1String("id")).toString().isEmpty());
+        const qint64 checkedAt = plan.value(QLatin1String("checkedAt")).toInteger();
+        QVERIFY(checkedAt >= before && checkedAt <= QDateTime::currentSecsSinceEpoch());
+
+        const QHash<QString, QJsonObject> rows = byFilename(plan);
+        QCOMPARE(rows.size(), 4);
+        const QJsonObject sodium = rows.value(QStringLiteral("sodium.jar"));
+        QCOMPARE(sodium.value(QLatin1String("status")).toString(), QStringLiteral("update"));
+        QCOMPARE(sodium.value(QLatin1String("current")).toString(), QStringLiteral("0.5.11"));
+        QCOMPARE(sodium.value(QLatin1String("target")).toString(), QStringLiteral("0.6.0"));
+        QCOMPARE(sodium.value(QLatin1String("versionId")).toString(), QStringLiteral("s3"));
+        QCOMPARE(sodium.value(QLatin1String("changelog")).toString(), QStringLiteral("Notes of 0.6.0"));
+        QCOMPARE(sodium.value(QLatin1String("title")).toString(), QStringLiteral("Sodium"));
+        QCOMPARE(sodium.value(QLatin1String("icon")).toString(), QStringLiteral("https://cdn.example.net/sodium.png"));
+        // The newest version of lithium is for another game version.
+        const QJsonObject lithium = rows.value(QStringLiteral("lithium.jar.disabled"));
+        QCOMPARE(lithium.value(QLatin1String("status")).toString(), QStringLiteral("current"));
+        QCOMPARE(lithium.value(QLatin1String("versionId")).toString(), QStringLiteral("l2"));
+        QCOMPARE(lithium.value(QLatin1String("icon")).toString(), QString());
+        QCOMPARE(rows.value(QStringLiteral("mystery.jar")).value(QLatin1String("status")).toString(), QStringLiteral("unknown"));
+        // A resource pack ignores the loader.
+        const QJsonObject faithful = rows.value(QStringLiteral("faithful.zip"));
+        QCOMPARE(faithful.value(QLatin1String("status")).toString(), QStringLiteral("current"));
+        QCOMPARE(faithful.value(QLatin1String("source")).toString(), QStringLiteral("curseforge"));
+        int updates = 0;
+        for (const QJsonObject &row : rows)
+            updates += row.value(QLatin1String("status")).toString() == QLatin1String("update");
+        QCOMPARE(updates, 1);
+        QCOMPARE(run.recorder->eventCount(QStringLiteral("progress")), 0);
+
+        // Kept, and read back by a later run.
+        QCOMPARE(read(home(QStringLiteral("core/pack-plans/sky.json"))), plan);
+        run = start();
+        const QJsonObject cached = run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        QCOMPARE(cached, plan);
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("escape.jar"))));
+    }
+
+    void badIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("missing") << QStringLiteral("nobody");
+        QTest::newRow("outside") << QStringLiteral("../sky");
+        QTest::newRow("empty") << QString();
+    }
+
+    void badIds()
+    {
+        QFETCH(QString, id);
+        instance(QStringLiteral("sky"));
+        write(home(QStringLiteral("core/pack-plans/nobody.json")), QJsonObject{{QStringLiteral("rows"), QJsonArray()}});
+        Run run = start();
+        for (const char *action : {"pack_update_cached", "pack_update_review"}) {
+            const BridgeRecorder::Reply reply = run.mc(QLatin1String(action), {{QStringLiteral("id"), id}, {QStringLiteral("silent"), true}});
+            QVERIFY2(!reply.error.isEmpty(), action);
+        }
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/sky.json"))));
+    }
+
+    void channelSummaries()
+    {
+        instance(QStringLiteral("sky"));
+        instance(QStringLiteral("plain"));
+        write(home(QStringLiteral("core/channels/sky.json")),
+              QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
+                          {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://x")}});
+        write(home(QStringLiteral("core/channels/gone.json")),
+              QJsonObject{{QStringLiteral("name"), QStringLiteral("Gone")}, {QStringLiteral("revision"), 1}});
+        Run run = start();
+        const QJsonObject summaries = run.object(run.mc(QStringLiteral("pack_channel_summaries")));
+        QCOMPARE(summaries, (QJsonObject{{QStringLiteral("sky"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
+                                                                            {QStringLiteral("revision"), 4},
+                                                                            {QStringLiteral("availableRevision"), 6}}}}));
+    }
+
+    void launcherUpdateCheck_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("testMode");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("no file") << QByteArray() << false << QString();
+        QTest::newRow("newer") << QByteArray(R"({"version": "999.1.0", "notes": "<b>Faster</b>"})") << false
+                               << QStringLiteral("999.1.0");
+        QTest::newRow("older") << QByteArray(R"({"version": "0.0.1", "notes": ""})") << false << QString();
+        QTest::newRow("same") << QByteArray("same") << false << QString();
+        QTest::newRow("not a version") << QByteArray(R"({"version": "latest"})") << false << QString();
+        QTest::newRow("test mode") << QByteArray(R"({"version": "999.1.0"})") << true << QString();
+    }
+
+    void launcherUpdateCheck()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, testMode);
+        QFETCH(QString, offered);
+        Run run = start({{"VYN_LAUNCHER_TEST", testMode ? "1" : ""}});
+        if (file == "same") {
+            const QJsonObject context = run.object(run.recorder->call(QStringLiteral("context")));
+            const QString own = context.value(QLatin1String("launcherVersion")).toString();
+            QVERIFY(!own.isEmpty());
+            file = QJsonDocument(QJsonObject{{QStringLiteral("version"), own}}).toJson();
+        }
+        if (!file.isEmpty())
+            write(home(QStringLiteral("core/launcher-update.json")), file);
+        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("check_launcher_update"));
+        QCOMPARE(reply.error, QString());
+        if (offered.isEmpty()) {
+            QCOMPARE(reply.value, QVariant::fromValue(nullptr));
+            return;
+        }
+        QCOMPARE(run.object(reply), (QJsonObject{{QStringLiteral("version"), offered}, {QStringLiteral("notes"), QStringLiteral("<b>Faster</b>")}}));
+    }
+
+    void installRefused()
+    {
+        write(home(QStringLiteral("core/launcher-update.json")), QByteArray(R"({"version": "999.1.0"})"));
+        Run run = start();
+        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("install_launcher_update"));
+        QCOMPARE(reply.error, QStringLiteral("This launcher cannot install updates"));
+    }
+
+    void serverCreate_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("gameVersion");
+        QTest::addColumn<QString>("loader");
+        QTest::addColumn<bool>("created");
+        const QString v = QStringLiteral("1.21.1");
+        const QString f = QStringLiteral("fabric");
+        QTest::newRow("host") << QStringLiteral("play.example.net") << QStringLiteral("play.example.net") << v << f << true;
+        QTest::newRow("host and port") << QStringLiteral("mc.example.net:25570") << QStringLiteral("mc.example.net:25570") << v << f << true;
+        QTest::newRow("ipv4") << QStringLiteral("192.168.1.20:25565") << QStringLiteral("LAN") << v << f << true;
+        QTest::newRow("ipv6") << QStringLiteral("[2001:db8::1]:25565") << QStringLiteral("Six") << v << f << true;
+        QTest::newRow("empty address") << QString() << QStringLiteral("x") << v << f << false;
+        QTest::newRow("path in address") << QStringLiteral("example.net/../x") << QStringLiteral("x") << v << f << false;
+        QTest::newRow("port too large") << QStringLiteral("example.net:70000") << QStringLiteral("x") << v << f << false;
+        QTest::newRow("broken ipv4") << QStringLiteral("300.1.1.1") << QStringLiteral("x") << v << f << false;
+        QTest::newRow("spaces") << QStringLiteral("ex ample.net") << QStringLiteral("x") << v << f << false;
+        QTest::newRow("blank name") << QStringLiteral("example.net") << QStringLiteral("  ") << v << f << false;
+        QTest::newRow("no version") << QStringLiteral("example.net") << QStringLiteral("x") << QString() << f << false;
+        QTest::newRow("unknown loader") << QStringLiteral("example.net") << QStringLiteral("x") << v << QStringLiteral("rift") << false;
+    }
+
+    void serverCreate()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QFETCH(QString, gameVersion);
+        QFETCH(QString, loader);
+        QFETCH(bool, created);
+        instance(QStringLiteral("first"));
+        write(home(QStringLiteral("library-order.json")), QByteArray(R"(["first"])"));
+        Run run = start();
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("server_create"),
+            {{QStringLiteral("address"), address}, {QStringLiteral("name"), name},
+             {QStringLiteral("gameVersion"), gameVersion}, {QStringLiteral("loader"), loader}});
+        const QVariantList rows = run.mc(QStringLiteral("list")).value.toList();
+        if (!created) {
+            QVERIFY(!reply.error.isEmpty());
+            QCOMPARE(rows.size(), 1);
+            return;
+        }
+        QCOMPARE(reply.error, QString());
+        const QJsonObject record = run.object(reply);
+        const QString id = record.value(QLatin1String("id")).toString();
+        QCOMPARE(QUuid::fromString(id).isNull(), false);
+        QCOMPARE(record.value(QLatin1String("name")).toString(), name);
+        QCOMPARE(record.value(QLatin1String("gameVersion")).toString(), gameVersion);
+        QCOMPARE(record.value(QLatin1String("loader")).toString(), loader);
+        QVERIFY(record.value(QLatin1String("createdAt")).toInteger() >= before);
+        QVERIFY(QFileInfo(home(QStringLiteral("instances/%1/game/mods").arg(id))).isDir());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last().toMap().value(QStringLiteral("id")).toString(), id);
+        QCOMPARE(QJsonDocument::fromJson([&] {
+                     QFile file(home(QStringLiteral("library-order.json")));
+                     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                 }()).array(),
+                 (QJsonArray{QStringLiteral("first"), id}));
+    }
+
+    // The plan form of "save": a name, a version and a loader make a whole instance.
+    void planSave()
+    {
+        Run run = start();
+        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("save"),
+            {{QStringLiteral("instance"), QJsonObject{{QStringLiteral("name"), QStringLiteral("My modpack")},
+                                                      {QStringLiteral("gameVersion"), QStringLiteral("1.20.1")},
+                                                      {QStringLiteral("loader"), QStringLiteral("forge")}}}});
+        QCOMPARE(reply.error, QString());
+        const QString id = run.object(reply).value(QLatin1String("id")).toString();
+        const QVariantList rows = run.mc(QStringLiteral("list")).value.toList();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toMap().value(QStringLiteral("id")).toString(), id);
+        QCOMPARE(rows.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("My modpack"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PackUpdatesTest)
+#include "tst_packupdates.moc"

@@ -1,0 +1,246 @@
+import QtQuick
+import QtTest
+import "StoreFixture.js" as Fixture
+
+// The pack update monitor of the main window: one instance request chain at a
+// time, the cached plan first and a silent review only for a missing or old
+// one, answers checked against invalidation and the library, and the channel
+// summaries collapsed to one more request however often they are asked for.
+TestCase {
+    name: "PackUpdateMonitor"
+    when: windowShown
+
+    KitStandIn { id: kit }
+
+    property var store: null
+    property var monitor: null
+    readonly property var three: [{ id: "a", name: "Alpha" }, { id: "b", name: "Beta" }, { id: "c", name: "Gamma" }]
+
+    function init() {
+        fakes.reset()
+        i18n.messages = Fixture.messages
+        core.ready = true
+        store = Fixture.createStore(kit)
+        monitor = store.packUpdateMonitor
+        verify(monitor)
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+        monitor = null
+    }
+
+    function now() {
+        return Math.floor(Date.now() / 1000)
+    }
+
+    function plan(updates, checkedAt) {
+        const rows = [{ status: "current" }, { status: "unknown" }]
+        for (let i = 0; i < updates; ++i)
+            rows.push({ status: "update" })
+        return { id: "plan", rows: rows, checkedAt: checkedAt === undefined ? now() : checkedAt }
+    }
+
+    function requests(action) {
+        return Fixture.calls("minecraft", action)
+    }
+
+    function last(action) {
+        const call = Fixture.lastCall("minecraft", action)
+        verify(call, "no " + action + " request")
+        return call
+    }
+
+    function answer(action, value, error) {
+        const call = last(action)
+        core.reply(call.id, value, error || "")
+        return call
+    }
+
+    function asked(action) {
+        return requests(action).map(call => call.args.args.id)
+    }
+
+    function test_age_data() {
+        return [
+            { tag: "5 h 59 min old", age: 5 * 3600 + 59 * 60, review: false },
+            { tag: "6 h 0 min 1 s old", age: 6 * 3600 + 1, review: true },
+            { tag: "no plan yet", cached: null, review: true }
+        ]
+    }
+
+    function test_age(data) {
+        store.instances = [three[0]]
+        compare(last("pack_update_cached").args.args, { id: "a" })
+        verify(monitor.pending)
+        const cached = data.cached === null ? null : plan(2, now() - data.age)
+        answer("pack_update_cached", cached)
+        compare(monitor.count("a"), data.cached === null ? 0 : 2)
+        compare(store.packUpdateCount(three[0]), monitor.count("a"))
+        compare(requests("pack_update_review").length, data.review ? 1 : 0)
+        if (!data.review) {
+            verify(!monitor.pending)
+            return
+        }
+        compare(last("pack_update_review").args.args, { id: "a", silent: true })
+        verify(monitor.pending)
+        answer("pack_update_review", plan(3))
+        compare(monitor.count("a"), 3)
+        verify(!monitor.pending)
+        // The map is published once the turn ends, for the bindings that read it.
+        tryVerify(() => monitor.entries["a"] !== undefined && monitor.entries["a"].count === 3)
+        verify(monitor.entries["a"].checkedAt > 0)
+    }
+
+    function test_oneInstanceAtATime() {
+        store.instances = three
+        compare(asked("pack_update_cached"), ["a"])
+        answer("pack_update_cached", plan(1))
+        compare(asked("pack_update_cached"), ["a", "b"])
+        answer("pack_update_cached", null, "no such plan")
+        compare(asked("pack_update_cached"), ["a", "b", "c"])
+        answer("pack_update_cached", plan(0))
+        compare(requests("pack_update_review").length, 0, "a failed cached request asks for no review")
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [1, 0, 0])
+        compare(store.error, "", "failures stay silent")
+        verify(!monitor.pending)
+        compare(monitor.queue.length, 0)
+    }
+
+    function test_failedReviewKeepsTheCachedState() {
+        store.instances = [three[0]]
+        answer("pack_update_cached", plan(4, now() - 7 * 3600))
+        answer("pack_update_review", null, "catalogue unreadable")
+        compare(monitor.count("a"), 4)
+        verify(!monitor.pending)
+        compare(store.error, "")
+    }
+
+    function test_refreshOfAQueuedInstanceAddsNothing() {
+        store.instances = three
+        compare(monitor.queue.length, 2)
+        monitor.refresh(three[1])
+        monitor.refresh({ id: "b", name: "Beta again" })
+        monitor.refreshAll()
+        compare(monitor.queue.map(instance => instance.id), ["b", "c", "a"], "only the one in flight again")
+        monitor.refresh(null)
+        monitor.refresh({ name: "no id" })
+        compare(monitor.queue.length, 3)
+        compare(requests("pack_update_cached").length, 1)
+    }
+
+    function test_invalidateInFlight() {
+        store.instances = [three[0]]
+        answer("pack_update_cached", plan(2))
+        compare(monitor.count("a"), 2)
+        monitor.refresh(three[0])
+        const inFlight = last("pack_update_cached")
+        const entriesBefore = monitor.entries
+
+        monitor.invalidate("a")
+        compare(monitor.count("a"), 0, "the badge goes at once")
+        compare(monitor.revisions["a"], 1)
+        compare(monitor.queue.map(instance => instance.id), ["a"])
+        core.reply(inFlight.id, plan(5))
+        compare(monitor.count("a"), 0, "the answer in flight is dropped")
+        const again = last("pack_update_cached")
+        verify(again.id !== inFlight.id, "asked again")
+        core.reply(again.id, plan(6))
+        compare(monitor.count("a"), 6)
+        tryVerify(() => monitor.entries !== entriesBefore && monitor.entries["a"].count === 6)
+        verify(entriesBefore["a"] === undefined, "a published map is never changed in place")
+    }
+
+    function test_removedInstanceIsDropped() {
+        store.instances = three
+        answer("pack_update_cached", plan(2))
+        const forB = last("pack_update_cached")
+        compare(forB.args.args.id, "b")
+        store.instances = [three[1]]
+        compare(monitor.count("a"), 0, "its entry goes")
+        store.instances = [three[0]]
+        compare(monitor.queue.map(instance => instance.id), ["a"], "b and c left the queue")
+        core.reply(forB.id, plan(3))
+        compare(monitor.count("b"), 0, "the answer for the removed instance is dropped")
+        compare(last("pack_update_cached").args.args.id, "a")
+    }
+
+    function test_busyHoldsTheQueue() {
+        store.busy = true
+        store.instances = three
+        compare(requests("pack_update_cached").length, 0)
+        compare(monitor.queue.length, 3)
+        monitor.refresh({ id: "d" })
+        compare(requests("pack_update_cached").length, 0)
+        store.busy = false
+        compare(asked("pack_update_cached"), ["a"])
+        answer("pack_update_cached", plan(0))
+        answer("pack_update_cached", plan(0))
+        answer("pack_update_cached", plan(0))
+        answer("pack_update_cached", plan(0))
+        compare(asked("pack_update_cached"), ["a", "b", "c", "d"])
+        // "d" is not in the library: what came for it is not kept.
+        compare(Object.keys(monitor.currentEntries()).sort(), ["a", "b", "c"])
+    }
+
+    function test_channelRequestsCollapse() {
+        store.instances = three
+        compare(requests("pack_channel_summaries").length, 1)
+        verify(monitor.channelsPending)
+        monitor.refreshChannels()
+        monitor.refreshChannels()
+        monitor.refreshChannels()
+        verify(monitor.channelsQueued)
+        compare(requests("pack_channel_summaries").length, 1)
+        answer("pack_channel_summaries", { a: { name: "Sky", revision: 2, availableRevision: 3 },
+                                           z: { name: "Not ours", revision: 1, availableRevision: 1 } })
+        compare(requests("pack_channel_summaries").length, 2, "exactly one more")
+        verify(!monitor.channelsQueued)
+        compare(monitor.channel("a"), { name: "Sky", revision: 2, availableRevision: 3 })
+        compare(store.packChannel(three[0]).availableRevision, 3)
+        compare(monitor.channel("z"), null, "a summary for another id is not kept")
+        compare(monitor.channel("b"), null)
+
+        const kept = monitor.channels
+        answer("pack_channel_summaries", null, "offline")
+        verify(monitor.channels === kept, "a failure keeps the channels")
+        verify(!monitor.channelsPending)
+        compare(requests("pack_channel_summaries").length, 2)
+    }
+
+    // A core that answers on the next turn: the library drains one instance
+    // after another, and a refresh during the drain queues nothing twice.
+    function test_drainWithARefresh() {
+        const rows = []
+        for (let i = 0; i < 200; ++i)
+            rows.push({ id: "i" + i })
+        let refreshed = false
+        const answerSoon = () => {
+            const calls = core.calls
+            const call = calls[calls.length - 1]
+            if (!call || call.args.action !== "pack_update_cached")
+                return
+            Qt.callLater(() => {
+                if (call.args.args.id === "i100" && !refreshed) {
+                    refreshed = true
+                    monitor.refreshAll()
+                }
+                core.reply(call.id, plan(1))
+            })
+        }
+        core.callsChanged.connect(answerSoon)
+        try {
+            store.instances = rows
+            tryVerify(() => !monitor.pending && monitor.queue.length === 0, 10000)
+        } finally {
+            core.callsChanged.disconnect(answerSoon)
+        }
+        const ids = asked("pack_update_cached")
+        compare(ids.slice(0, 200), rows.map(row => row.id))
+        // The refresh queued again only the instances already done by then, and the one in flight.
+        compare(ids.slice(200), rows.slice(0, 101).map(row => row.id))
+        compare(monitor.count("i199"), 1)
+    }
+}
