@@ -10,42 +10,6 @@ TestCase {
 
     KitStandIn { id: kit }
 
-    Component {
-        id: assistantComponent
-        QtObject {
-            property int epoch: 3
-            property bool applying: true
-            property int closed: 0
-            property var failures: []
-            function close() { closed += 1 }
-            function fail(message) {
-                applying = false
-                failures = failures.concat([message])
-            }
-        }
-    }
-
-    Component {
-        id: catalogComponent
-        QtObject {
-            property string kind: "shader"
-            property var searches: []
-            property var plans: []
-            function searchFor(text) { searches = searches.concat([text]) }
-            function enqueuePlan(plan, instance, done, fail) {
-                plans = plans.concat([{ plan: plan, instance: instance, done: done, fail: fail }])
-            }
-        }
-    }
-
-    Component {
-        id: pickerComponent
-        QtObject {
-            property var shown: []
-            function show(instance, file) { shown = shown.concat([{ instance: instance, file: file }]) }
-        }
-    }
-
     readonly property var pack: ({ id: "p1", name: "Pack", gameVersion: "1.21.1", loader: "fabric" })
     readonly property var other: ({ id: "p2", name: "Other", gameVersion: "1.20.1", loader: "forge" })
     readonly property var sodium: ({ kind: "mod", filename: "sodium.jar", title: "Sodium", enabled: true,
@@ -73,16 +37,25 @@ TestCase {
             "interface.disable": "Disable"
         }, Fixture.messages)
         core.ready = true
-        store = Fixture.createStore(kit)
-        assistant = assistantComponent.createObject(store)
-        catalog = catalogComponent.createObject(store)
-        picker = pickerComponent.createObject(store)
-        store.assistant = assistant
-        store.catalog = catalog
-        store.modVersionPicker = picker
+        start(true)
         store.instances = [pack, other]
         store.current = other
         sentBefore = core.calls.length
+    }
+
+    // A window whose loaders make the stand-ins, the catalogue only when asked.
+    function start(withCatalogue) {
+        if (store)
+            store.destroy()
+        const names = { InstanceAssistant: "PlanAssistant.qml", ModVersionPicker: "PlanPicker.qml" }
+        if (withCatalogue)
+            names.Catalog = "PlanCatalog.qml"
+        store = Fixture.createStore(kit, {
+            componentFor: name => names[name] ? Qt.createComponent(names[name]) : null
+        })
+        assistant = store.ensureAssistant()
+        catalog = withCatalogue ? store.ensureCatalog() : null
+        picker = store.ensureModVersionPicker()
     }
 
     function cleanup() {
@@ -108,7 +81,10 @@ TestCase {
 
     function test_install(data) {
         store.logModAction(pack, data.change)
-        compare(core.calls.length - sentBefore, 0, "an install asks the core nothing")
+        // Making the instance current reads its files and statistics; nothing else goes out.
+        const sent = core.calls.slice(sentBefore).filter(call => call.command !== "minecraft"
+                                                         || ["files", "stats"].indexOf(call.args.action) < 0)
+        compare(sent.length, 0, "an install asks the core nothing")
         compare(store.current.id, "p1")
         compare(store.view, "catalog")
         compare(catalog.searches, [data.search])
@@ -379,7 +355,10 @@ TestCase {
     // Without a catalogue nothing can be queued: the assistant hears of it
     // instead of waiting with the store busy.
     function test_noCatalogue() {
-        store.catalog = null
+        start(false)
+        store.instances = [pack, other]
+        store.current = other
+        compare(store.catalog, null)
         const result = apply(plan(), pack, true)
         compare(result.failed, ["Something went wrong"])
         compare(result.done, [])
