@@ -429,55 +429,6 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
     return Outcome::fail(QStringLiteral("There is no project \"%1\" in the offline catalogues").arg(id.left(FieldLimit)));
 }
 
-// Content files of the instance's game folder: the "files" rows.
-struct Folder
-{
-    QString kind;
-    QString folder;
-    QString suffix;
-};
-
-const QList<Folder> &folders()
-{
-    static const QList<Folder> all{
-        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
-        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
-        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
-        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
-    };
-    return all;
-}
-
-const QString Disabled = QStringLiteral(".disabled");
-
-struct FileRow
-{
-    QJsonObject row;
-    QString path;
-};
-
-void collect(const Folder &kind, const QString &folder, const QString &world, QList<FileRow> *rows)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString filename = entry.fileName();
-        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
-        const QString base = enabled ? filename : filename.chopped(Disabled.size());
-        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
-            continue;
-        QJsonObject row{
-            {QStringLiteral("kind"), kind.kind},
-            {QStringLiteral("filename"), filename},
-            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
-            {QStringLiteral("enabled"), enabled},
-            {QStringLiteral("size"), double(entry.size())},
-        };
-        if (!world.isEmpty())
-            row.insert(QStringLiteral("world"), world);
-        rows->append({row, entry.filePath()});
-    }
-}
-
 QString sha1Of(const QString &path)
 {
     QFile file(path);
@@ -515,13 +466,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
     if (instance.isEmpty())
         return Outcome::fail(error);
     const QString game = gameFolder(instance);
-    QList<FileRow> rows;
-    for (const Folder &kind : folders())
-        collect(kind, game + u'/' + kind.folder, {}, &rows);
-    const Folder &datapack = folders().last();
-    const QDir saves(game + QStringLiteral("/saves"));
-    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &rows);
+    QList<Library::ContentFile> rows = Library::contentFiles(game);
 
     QList<std::pair<QString, std::shared_ptr<const Catalogue>>> catalogues;
     for (const QString &source : sources()) {
@@ -534,7 +479,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
                                    QStringLiteral("title"),     QStringLiteral("source"),    QStringLiteral("iconUrl")};
 
     QJsonArray answer;
-    for (FileRow &file : rows) {
+    for (Library::ContentFile &file : rows) {
         bool matched = false;
         if (!catalogues.isEmpty()) {
             const QString sha1 = sha1Of(file.path);

@@ -13,57 +13,9 @@
 
 namespace {
 
-struct Kind
-{
-    QString kind;
-    QString folder;
-    QString suffix;
-};
-
-const QList<Kind> &kinds()
-{
-    static const QList<Kind> all{
-        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
-        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
-        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
-        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
-    };
-    return all;
-}
-
-const Kind *findKind(const QString &name)
-{
-    for (const Kind &kind : kinds()) {
-        if (kind.kind == name)
-            return &kind;
-    }
-    return nullptr;
-}
+using Library::ContentKind;
 
 const QString Disabled = QStringLiteral(".disabled");
-
-// The files of one kind in one folder; a ".disabled" ending switches a file off.
-void collect(const Kind &kind, const QString &folder, const QString &world, QJsonArray *rows)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString filename = entry.fileName();
-        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
-        const QString base = enabled ? filename : filename.chopped(Disabled.size());
-        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
-            continue;
-        QJsonObject row{
-            {QStringLiteral("kind"), kind.kind},
-            {QStringLiteral("filename"), filename},
-            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
-            {QStringLiteral("enabled"), enabled},
-            {QStringLiteral("size"), double(entry.size())},
-        };
-        if (!world.isEmpty())
-            row.insert(QStringLiteral("world"), world);
-        rows->append(row);
-    }
-}
 
 // The game folder of an instance, or empty with an error text when there is no such instance.
 QString gameFolder(const CoreState &state, const QJsonObject &args, QString *error)
@@ -75,13 +27,8 @@ QString gameFolder(const CoreState &state, const QJsonObject &args, QString *err
 QJsonArray fileRows(const QString &game)
 {
     QJsonArray rows;
-    for (const Kind &kind : kinds())
-        collect(kind, game + u'/' + kind.folder, {}, &rows);
-    // Data packs also live inside each world.
-    const Kind &datapack = *findKind(QStringLiteral("datapack"));
-    const QDir saves(game + QStringLiteral("/saves"));
-    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &rows);
+    for (const Library::ContentFile &file : Library::contentFiles(game))
+        rows.append(file.row);
     return rows;
 }
 
@@ -123,7 +70,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
     const QString game = gameFolder(state, args, &error);
     if (game.isEmpty())
         return Outcome::fail(error);
-    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
+    const ContentKind *kind = Library::contentKind(args.value(QLatin1String("kind")).toString());
     if (!kind)
         return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(args.value(QLatin1String("kind")).toString()));
 

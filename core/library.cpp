@@ -429,3 +429,65 @@ void addLibraryHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("duplicate"), duplicate);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("folder"), openFolder);
 }
+
+const QList<Library::ContentKind> &Library::contentKinds()
+{
+    static const QList<ContentKind> all{
+        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
+        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
+        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
+        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
+    };
+    return all;
+}
+
+const Library::ContentKind *Library::contentKind(const QString &name)
+{
+    for (const ContentKind &kind : contentKinds()) {
+        if (kind.kind == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The files of one kind in one folder; a ".disabled" ending switches a file off.
+void collectContent(const Library::ContentKind &kind, const QString &folder, const QString &world,
+                    QList<Library::ContentFile> *files)
+{
+    static const QString Disabled = QStringLiteral(".disabled");
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString filename = entry.fileName();
+        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
+        const QString base = enabled ? filename : filename.chopped(Disabled.size());
+        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
+            continue;
+        QJsonObject row{
+            {QStringLiteral("kind"), kind.kind},
+            {QStringLiteral("filename"), filename},
+            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("size"), double(entry.size())},
+        };
+        if (!world.isEmpty())
+            row.insert(QStringLiteral("world"), world);
+        files->append({row, entry.filePath()});
+    }
+}
+
+} // namespace
+
+QList<Library::ContentFile> Library::contentFiles(const QString &game)
+{
+    QList<ContentFile> files;
+    for (const ContentKind &kind : contentKinds())
+        collectContent(kind, game + u'/' + kind.folder, {}, &files);
+    // Data packs also live inside each world.
+    const ContentKind &datapack = *contentKind(QStringLiteral("datapack"));
+    const QDir saves(game + QStringLiteral("/saves"));
+    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        collectContent(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &files);
+    return files;
+}

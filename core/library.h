@@ -3,6 +3,8 @@
 #include "corestate.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QStringList>
 
 // Instances live as folders under the home's "instances" folder, each with an
@@ -28,4 +30,23 @@ QStringList savedOrder(const CoreState &state);
 bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
+
+// The kinds of content files an instance's game folder holds, each in its folder.
+struct ContentKind
+{
+    QString kind;
+    QString folder;
+    QString suffix;
+};
+const QList<ContentKind> &contentKinds();
+// The kind of that name, or null.
+const ContentKind *contentKind(const QString &name);
+// A content file of a game folder: its "files" row and where it is.
+struct ContentFile
+{
+    QJsonObject row;
+    QString path;
+};
+// The content files of a game folder kind by kind, then the data packs of each world.
+QList<ContentFile> contentFiles(const QString &game);
 } // namespace Library

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -16,6 +15,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace CoreRuns;
 
 // The stand-in core's offline catalogues, spoken to through the real bridge,
 // over the fixture the tests ship.
@@ -24,55 +24,10 @@ class CatalogCoreTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run
-    {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
+    using Run = CoreRun;
 
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
-        {
-            return recorder->call(u"minecraft"_s, {{u"action"_s, action}, {u"args"_s, args}});
-        }
-    };
+    static Run start(const QString &home) { return startCore(home); }
 
-    static Run start(const QString &home)
-    {
-        qputenv("VYN_QT_HOME", home.toUtf8());
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qunsetenv("VYN_QT_HOME");
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
-
-    static void copyTree(const QString &from, const QString &to)
-    {
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = to + path.mid(from.size());
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(path, target);
-        }
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QJsonObject object(const QVariant &value) { return QJsonObject::fromVariantMap(value.toMap()); }
     static QJsonArray array(const QVariant &value) { return QJsonArray::fromVariantList(value.toList()); }
 
     static QStringList ids(const QJsonArray &hits)

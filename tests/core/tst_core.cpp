@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 #include "statusresponder.h"
 
 #include <QBuffer>
@@ -18,23 +17,16 @@
 
 #include <memory>
 
+using namespace CoreRuns;
+
 // The stand-in core, spoken to through the real bridge.
 class CoreTest : public QObject
 {
     Q_OBJECT
 
 private:
-    using Variables = QList<std::pair<const char *, QByteArray>>;
-
-    struct Run
+    struct Run : CoreRun
     {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
-        BridgeRecorder::Reply call(const QString &command, const QJsonObject &args = {})
-        {
-            return recorder->call(command, args);
-        }
         BridgeRecorder::Reply mc(const QString &command, const QString &action, const QJsonObject &args = {})
         {
             return recorder->call(command, {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
@@ -44,34 +36,8 @@ private:
     // A core on the home; waits for it to be ready unless told otherwise.
     static Run start(const QString &home, const Variables &variables = {}, bool waitReady = true)
     {
-        const Variables all = Variables{{"VYN_QT_HOME", home.toUtf8()}} + variables;
-        for (const auto &[name, value] : all)
-            qputenv(name, value);
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        for (const auto &[name, value] : all)
-            qunsetenv(name);
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (waitReady && !QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
+        return startCore<Run>(home, variables, waitReady);
     }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    static QJsonObject readObject(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
-
-    static QJsonObject object(const QVariant &value) { return QJsonObject::fromVariantMap(value.toMap()); }
 
     // The core's own end of the wire, spoken to without a bridge.
     struct RawCore

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,41 +7,17 @@
 
 #include <memory>
 
+using namespace CoreRuns;
+
 // "open_link": the core opens only its own fixed https pages, by id.
 class CoreLinksTest : public QObject
 {
     Q_OBJECT
 
 private:
-    using Variables = QList<std::pair<const char *, QByteArray>>;
+    using Run = CoreRun;
 
-    struct Run
-    {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-    };
-
-    Run start(const Variables &variables)
-    {
-        const Variables all = Variables{{"VYN_QT_HOME", m_home.path().toUtf8()}} + variables;
-        QList<std::pair<const char *, QByteArray>> saved;
-        for (const auto &[name, value] : all) {
-            saved.append({name, qgetenv(name)});
-            qputenv(name, value);
-        }
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        for (const auto &[name, value] : saved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
+    Run start(const Variables &variables) { return startCore(m_home.path(), variables); }
 
     QTemporaryDir m_home;
 

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -14,21 +13,16 @@
 
 #include <memory>
 
+using namespace CoreRuns;
+
 // Saving instances and the version sources of the stand-in core, through the real bridge.
 class InstancesTest : public QObject
 {
     Q_OBJECT
 
 private:
-    struct Run
+    struct Run : CoreRun
     {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
-        {
-            return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
-        }
         QJsonObject object(const QString &action, const QJsonObject &args = {})
         {
             const BridgeRecorder::Reply reply = mc(action, args);
@@ -45,37 +39,7 @@ private:
         }
     };
 
-    Run start(const QByteArray &path = qgetenv("PATH"))
-    {
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("VYN_QT_HOME", m_home.path().toUtf8());
-        qputenv("PATH", path);
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qunsetenv("VYN_QT_HOME");
-        qputenv("PATH", oldPath);
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions = {})
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        if (permissions)
-            QVERIFY(file.setPermissions(permissions));
-    }
-
-    static QJsonObject readObject(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    Run start(const QByteArray &path = qgetenv("PATH")) { return startCore<Run>(m_home.path(), {{"PATH", path}}); }
 
     static QJsonObject validDraft()
     {

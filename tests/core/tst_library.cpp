@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,8 @@
 
 #include <memory>
 
+using namespace CoreRuns;
+
 // The library's order, pins, groups and deletions in the stand-in core, spoken
 // to through the real bridge.
 class LibraryTest : public QObject
@@ -17,32 +18,15 @@ class LibraryTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run
+    struct Run : CoreRun
     {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
-        {
-            return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
-        }
         QStringList ids()
         {
             return idsOf(mc(QStringLiteral("list")).value);
         }
     };
 
-    Run start()
-    {
-        qputenv("VYN_QT_HOME", m_home.path().toUtf8());
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qunsetenv("VYN_QT_HOME");
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
+    Run start() { return startCore<Run>(m_home.path()); }
 
     static QStringList idsOf(const QVariant &rows)
     {
@@ -50,20 +34,6 @@ private:
         for (const QVariant &row : rows.toList())
             ids << row.toMap().value(QStringLiteral("id")).toString();
         return ids;
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QString path(const QString &relative) const { return m_home.filePath(relative); }

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace CoreRuns;
 
 // The stand-in core's news service, spoken to through the real bridge, on a
 // home that holds the test feed of tests/core/news.
@@ -20,54 +20,11 @@ class NewsTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run
-    {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
+    using Run = CoreRun;
 
-        BridgeRecorder::Reply call(const QString &command, const QJsonObject &args)
-        {
-            return recorder->call(command, args);
-        }
-    };
-
-    Run start()
-    {
-        qputenv("VYN_QT_HOME", m_home.path().toUtf8());
-        qputenv("VYN_LAUNCHER_TEST", "1");
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qunsetenv("VYN_QT_HOME");
-        qunsetenv("VYN_LAUNCHER_TEST");
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
+    Run start() { return startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}}); }
 
     static QString fixture(const QString &name) { return QStringLiteral(VYN_SOURCE_DIR "/tests/core/news/") + name; }
-
-    static void copyTree(const QString &from, const QString &to)
-    {
-        QDir source(from);
-        QDir().mkpath(to);
-        for (const QFileInfo &info : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (info.isDir())
-                copyTree(info.filePath(), to + u'/' + info.fileName());
-            else
-                QVERIFY(QFile::copy(info.filePath(), to + u'/' + info.fileName()));
-        }
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    static QJsonObject object(const QVariant &value) { return QJsonObject::fromVariantMap(value.toMap()); }
 
     static QJsonObject entry(const QJsonObject &feed, const QString &id)
     {
@@ -91,7 +48,7 @@ private Q_SLOTS:
         QDir().mkpath(m_home.filePath(u"core/news"_s));
         for (const QString &language : {u"en"_s, u"ru"_s, u"uk"_s})
             QVERIFY(QFile::copy(fixture(language + u".json"_s), source(language)));
-        copyTree(fixture(u"pictures"_s), m_home.filePath(u"pictures"_s));
+        QVERIFY(copyTree(fixture(u"pictures"_s), m_home.filePath(u"pictures"_s)));
     }
 
     // Served checked and kept: insecure addresses go, texts stay texts, the

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +13,8 @@
 
 #include <memory>
 
+using namespace CoreRuns;
+
 // Pack update plans and channel summaries, the launcher update commands and
 // instances made for a server, through the real bridge.
 class PackUpdatesTest : public QObject
@@ -21,17 +22,8 @@ class PackUpdatesTest : public QObject
     Q_OBJECT
 
 private:
-    using Variables = QList<std::pair<const char *, QByteArray>>;
-
-    struct Run
+    struct Run : CoreRun
     {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
-        {
-            return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
-        }
         QJsonObject object(const BridgeRecorder::Reply &reply)
         {
             if (!reply.error.isEmpty())
@@ -40,55 +32,16 @@ private:
         }
     };
 
-    Run start(const Variables &variables = {{"VYN_LAUNCHER_TEST", ""}})
-    {
-        const Variables all = Variables{{"VYN_QT_HOME", m_home.path().toUtf8()}} + variables;
-        Variables saved;
-        for (const auto &[name, value] : all) {
-            saved.append({name, qgetenv(name)});
-            qputenv(name, value);
-        }
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        for (const auto &[name, value] : saved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
+    Run start(const Variables &variables = {{"VYN_LAUNCHER_TEST", ""}}) { return startCore<Run>(m_home.path(), variables); }
 
     QString home(const QString &relative) const { return m_home.filePath(relative); }
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    static void write(const QString &path, const QJsonObject &object)
-    {
-        write(path, QJsonDocument(object).toJson());
-    }
-
-    static QJsonObject read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
 
     void instance(const QString &id, const QString &gameVersion = QStringLiteral("1.21.1"),
                   const QString &loader = QStringLiteral("fabric"))
     {
-        write(home(QStringLiteral("instances/%1/instance.json").arg(id)),
-              QJsonObject{{QStringLiteral("name"), id}, {QStringLiteral("gameVersion"), gameVersion},
-                          {QStringLiteral("loader"), loader}});
+        writeFile(home(QStringLiteral("instances/%1/instance.json").arg(id)),
+                  QJsonObject{{QStringLiteral("name"), id}, {QStringLiteral("gameVersion"), gameVersion},
+                              {QStringLiteral("loader"), loader}});
         QDir().mkpath(home(QStringLiteral("instances/%1/game/mods").arg(id)));
     }
 
@@ -121,8 +74,8 @@ private:
                             version("l2", "0.14", game, fabric),
                         }}},
         };
-        write(home(QStringLiteral("core/catalog/modrinth.json")),
-              QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), modrinth}});
+        writeFile(home(QStringLiteral("core/catalog/modrinth.json")),
+                  QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), modrinth}});
         const QJsonArray curseforge{
             QJsonObject{{QStringLiteral("project_id"), QStringLiteral("cf-77")}, {QStringLiteral("title"), QStringLiteral("Faithful")},
                         {QStringLiteral("versions"), QJsonArray{
@@ -130,8 +83,8 @@ private:
                             version("f1", "1.21-a", game, {}),
                         }}},
         };
-        write(home(QStringLiteral("core/catalog/curseforge.json")),
-              QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), curseforge}});
+        writeFile(home(QStringLiteral("core/catalog/curseforge.json")),
+                  QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), curseforge}});
     }
 
     static QJsonObject entry(const char *projectId, const char *versionId, const char *label, const char *source = "modrinth")
@@ -163,8 +116,8 @@ private Q_SLOTS:
         catalogues();
         const QString game = home(QStringLiteral("instances/sky/game/"));
         for (const char *file : {"mods/sodium.jar", "mods/lithium.jar.disabled", "mods/mystery.jar", "resourcepacks/faithful.zip"})
-            write(game + QLatin1String(file), "bytes");
-        write(home(QStringLiteral("instances/sky/content.json")), QJsonObject{
+            writeFile(game + QLatin1String(file), "bytes");
+        writeFile(home(QStringLiteral("instances/sky/content.json")), QJsonObject{
             {QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
             {QStringLiteral("mod//lithium.jar.disabled"), entry("lithium", "l2", "0.14")},
             {QStringLiteral("mod//mystery.jar"), entry("mystery", "m1", "1.0")},
@@ -175,7 +128,7 @@ private Q_SLOTS:
             {QStringLiteral("mod//../../../escape.jar"), entry("sodium", "s2", "0.5.11")},
             {QStringLiteral("datapack/../..//x.zip"), entry("sodium", "s2", "0.5.11")},
         });
-        write(game + QStringLiteral("mods/plain.jar"), "bytes");
+        writeFile(game + QStringLiteral("mods/plain.jar"), "bytes");
 
         Run run = start();
         QCOMPARE(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}).value,
@@ -216,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(run.recorder->eventCount(QStringLiteral("progress")), 0);
 
         // Kept, and read back by a later run.
-        QCOMPARE(read(home(QStringLiteral("core/pack-plans/sky.json"))), plan);
+        QCOMPARE(readObject(home(QStringLiteral("core/pack-plans/sky.json"))), plan);
         run = start();
         const QJsonObject cached = run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
         QCOMPARE(cached, plan);
@@ -235,7 +188,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         instance(QStringLiteral("sky"));
-        write(home(QStringLiteral("core/pack-plans/nobody.json")), QJsonObject{{QStringLiteral("rows"), QJsonArray()}});
+        writeFile(home(QStringLiteral("core/pack-plans/nobody.json")), QJsonObject{{QStringLiteral("rows"), QJsonArray()}});
         Run run = start();
         for (const char *action : {"pack_update_cached", "pack_update_review"}) {
             const BridgeRecorder::Reply reply = run.mc(QLatin1String(action), {{QStringLiteral("id"), id}, {QStringLiteral("silent"), true}});
@@ -248,11 +201,11 @@ private Q_SLOTS:
     {
         instance(QStringLiteral("sky"));
         instance(QStringLiteral("plain"));
-        write(home(QStringLiteral("core/channels/sky.json")),
-              QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
-                          {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://x")}});
-        write(home(QStringLiteral("core/channels/gone.json")),
-              QJsonObject{{QStringLiteral("name"), QStringLiteral("Gone")}, {QStringLiteral("revision"), 1}});
+        writeFile(home(QStringLiteral("core/channels/sky.json")),
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
+                              {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://x")}});
+        writeFile(home(QStringLiteral("core/channels/gone.json")),
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Gone")}, {QStringLiteral("revision"), 1}});
         Run run = start();
         const QJsonObject summaries = run.object(run.mc(QStringLiteral("pack_channel_summaries")));
         QCOMPARE(summaries, (QJsonObject{{QStringLiteral("sky"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
@@ -287,7 +240,7 @@ private Q_SLOTS:
             file = QJsonDocument(QJsonObject{{QStringLiteral("version"), own}}).toJson();
         }
         if (!file.isEmpty())
-            write(home(QStringLiteral("core/launcher-update.json")), file);
+            writeFile(home(QStringLiteral("core/launcher-update.json")), file);
         const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("check_launcher_update"));
         QCOMPARE(reply.error, QString());
         if (offered.isEmpty()) {
@@ -299,7 +252,7 @@ private Q_SLOTS:
 
     void installRefused()
     {
-        write(home(QStringLiteral("core/launcher-update.json")), QByteArray(R"({"version": "999.1.0"})"));
+        writeFile(home(QStringLiteral("core/launcher-update.json")), QByteArray(R"({"version": "999.1.0"})"));
         Run run = start();
         const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("install_launcher_update"));
         QCOMPARE(reply.error, QStringLiteral("This launcher cannot install updates"));
@@ -336,7 +289,7 @@ private Q_SLOTS:
         QFETCH(QString, loader);
         QFETCH(bool, created);
         instance(QStringLiteral("first"));
-        write(home(QStringLiteral("library-order.json")), QByteArray(R"(["first"])"));
+        writeFile(home(QStringLiteral("library-order.json")), QByteArray(R"(["first"])"));
         Run run = start();
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         const BridgeRecorder::Reply reply = run.mc(QStringLiteral("server_create"),

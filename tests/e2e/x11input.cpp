@@ -1,6 +1,8 @@
 #include "x11input.h"
 
 #ifdef VYN_HAVE_XCB
+#include "x11connection.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -14,26 +16,7 @@
 
 namespace {
 
-struct Connection
-{
-    Connection()
-        : handle(xcb_connect(nullptr, &screen))
-    {
-    }
-    ~Connection() { xcb_disconnect(handle); }
-    bool ok() const { return !xcb_connection_has_error(handle); }
-
-    xcb_window_t root() const
-    {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(handle));
-        for (int i = 0; i < screen && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        return screens.data->root;
-    }
-
-    int screen = 0;
-    xcb_connection_t *handle;
-};
+using X11::Connection;
 
 // The test extension's one request this needs, spoken without its client
 // library: FakeInput (minor opcode 2) of the extension "XTEST".
