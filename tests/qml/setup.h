@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "schemesetup.h"
 
-class QQmlEngine;
-
-// Puts the host's root-context objects in place for the interface under test.
-class QmlTestSetup : public QObject
+// The interface module under test, with the fakes' glyph provider.
+class QmlTestSetup : public SchemeTestSetup
 {
-    Q_OBJECT
 public:
-    QmlTestSetup();
-
-public Q_SLOTS:
-    void applicationAvailable();
-    void qmlEngineAvailable(QQmlEngine *engine);
+    QmlTestSetup() : SchemeTestSetup(GlyphSource::Fake) {}
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "SettingsFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Figures of the settings page in the real window, printed, not asserted. Run
 // by hand: build/tests/tst_settings_ui -input tests/settings/bench_settingspage.qml
@@ -24,7 +25,7 @@ TestCase {
     function initTestCase() {
         fakes.reset()
         i18n.useCatalogue("en")
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ background: "static" })
         tryVerify(() => store.visible)
         store.settingsSection = "launcher"
@@ -65,7 +66,7 @@ TestCase {
         const page = Fixture.openSettings(bench, store, "launcher")
         page.section = "appearance"
         tryVerify(() => page.settled, 5000)
-        const launcher = Fixture.byName(page, "settings-volume")
+        const launcher = Quick.byName(page, "settings-volume")
         frames = 0
         page.section = "launcher"
         tryVerify(() => launcher.visible && !page.restoringScroll && bench.frames > 0, 5000)

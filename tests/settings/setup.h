@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "schemesetup.h"
 
-class QQmlEngine;
-
-// The shared host fakes in the root context, the English catalogue and the
-// switchable colour scheme, for the settings page under test.
-class SettingsTestSetup : public QObject
+// The settings page under test shows the host's own icons in its screenshots.
+class SettingsTestSetup : public SchemeTestSetup
 {
-    Q_OBJECT
 public:
-    SettingsTestSetup();
-
-public Q_SLOTS:
-    void applicationAvailable();
-    void qmlEngineAvailable(QQmlEngine *engine);
+    SettingsTestSetup() : SchemeTestSetup(GlyphSource::Host) {}
 };

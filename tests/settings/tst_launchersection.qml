@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The launcher section in the real window: switches show what the core
 // confirmed, the volume slider writes once per burst and never while held.
@@ -14,7 +15,7 @@ TestCase {
     property var page: null
 
     function open(settings) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext(settings)
         tryVerify(() => store.visible)
         store.requestActivate()
@@ -35,16 +36,16 @@ TestCase {
     }
 
     function item(name) {
-        return Fixture.byName(page, name)
+        return Quick.byName(page, name)
     }
 
     function badge() {
-        return Fixture.findItem(item("settings-volume-badge"), i => i.text !== undefined && /%$/.test(String(i.text))).text
+        return Quick.findItem(item("settings-volume-badge"), i => i.text !== undefined && /%$/.test(String(i.text))).text
     }
 
     // Every write of these tests is the slider's.
     function volumeWrites() {
-        return Fixture.calls("save_settings")
+        return Quick.calls("save_settings")
     }
 
     function test_switchShowsTheAnswer() {
@@ -53,7 +54,7 @@ TestCase {
         verify(row.value)
         Fixture.reveal(page, row)
         mouseClick(row)
-        const written = Fixture.lastCall("save_settings").args.settings
+        const written = Quick.lastCall("save_settings").args.settings
         compare(written.hideDuringGame, false)
         // Nothing is applied before the core answers.
         verify(row.value)
@@ -136,7 +137,7 @@ TestCase {
         compare(slider.value, held)
         mouseRelease(slider, x + 2, y)
         tryVerify(() => store.settingsSaving)
-        compare(Fixture.lastCall("save_settings").args.settings.uiVolume, Math.floor(held + 0.5))
+        compare(Quick.lastCall("save_settings").args.settings.uiVolume, Math.floor(held + 0.5))
     }
 
     function test_failedVolumeWriteKeepsTheUsersValue() {
@@ -179,11 +180,11 @@ TestCase {
         // A disabled row still shows the stored value, and a click sends nothing.
         compare(startInTray.value, data.settings.startInTray === true)
         compare(closeToTray.value, true)
-        const before = Fixture.calls("save_settings").length
+        const before = Quick.calls("save_settings").length
         Fixture.reveal(page, closeToTray)
         mouseClick(closeToTray)
-        compare(Fixture.calls("save_settings").length, before + (data.closeToTray ? 1 : 0))
+        compare(Quick.calls("save_settings").length, before + (data.closeToTray ? 1 : 0))
         if (data.closeToTray)
-            compare(Fixture.lastCall("save_settings").args.settings.closeToTray, false)
+            compare(Quick.lastCall("save_settings").args.settings.closeToTray, false)
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The real window on the launcher section in the dark and the light theme,
 // written to build/screenshots/ for a look by eye.
@@ -29,7 +30,7 @@ TestCase {
     }
 
     function test_launcherSection(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ theme: data.theme, background: "static", uiVolume: 35, startWithSystem: true })
         tryVerify(() => store.visible)
         const page = Fixture.openSettings(test, store, "launcher")

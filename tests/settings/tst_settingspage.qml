@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -304,7 +305,7 @@ Item {
 
         // The real window over the fake core.
         function openWindow(settings) {
-            store = Fixture.createWindow()
+            store = Quick.createWindow()
             Fixture.answerContext(settings)
             tryVerify(() => store.visible)
             store.requestActivate()
@@ -328,7 +329,7 @@ Item {
 
         function test_writeInFlightKeepsThePage() {
             const page = openWindow({})
-            const row = Fixture.byName(page, "settings-closeToTray")
+            const row = Quick.byName(page, "settings-closeToTray")
             Fixture.reveal(page, row)
             mouseClick(row)
             verify(page.keepAlive)
@@ -361,7 +362,7 @@ Item {
 
         function test_saveErrorSurvivesLeaving() {
             const page = openWindow({})
-            const hide = Fixture.byName(page, "settings-hideDuringGame")
+            const hide = Quick.byName(page, "settings-hideDuringGame")
             Fixture.reveal(page, hide)
             mouseClick(hide)
             Fixture.failWrite(store, "disk full")
@@ -371,16 +372,16 @@ Item {
             compare(store.settingsPage, page)
             store.view = "settings"
             compare(store.settingsPage, page)
-            verify(Fixture.byName(page, "settings-save-error").visible)
+            verify(Quick.byName(page, "settings-save-error").visible)
 
             // A volume write does not clear it; the next switch does, at once.
-            const slider = Fixture.byName(page, "settings-volume")
+            const slider = Quick.byName(page, "settings-volume")
             slider.forceActiveFocus()
             fakes.keyClick(store, Qt.Key_Right)
             tryVerify(() => store.settingsSaving, 1000)
             Fixture.confirmWrite(store)
             compare(page.error, "disk full")
-            const start = Fixture.byName(page, "settings-startWithSystem")
+            const start = Quick.byName(page, "settings-startWithSystem")
             Fixture.reveal(page, start)
             mouseClick(start)
             compare(page.error, "")
@@ -390,9 +391,9 @@ Item {
 
         function test_ctrlFSelectsTheSearch() {
             const page = openWindow({})
-            const search = Fixture.findItem(page, i => i.placeholderText !== undefined && i.selectAll !== undefined)
+            const search = Quick.findItem(page, i => i.placeholderText !== undefined && i.selectAll !== undefined)
             search.text = "launch"
-            Fixture.byName(page, "settings-volume").forceActiveFocus()
+            Quick.byName(page, "settings-volume").forceActiveFocus()
             verify(!search.activeFocus)
             fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
             verify(search.activeFocus)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Measurements of the catalogue's results grid, read rather than asserted: a
 // reply of 48 hits and one of 1,000 hits with distinct local icons, stored
@@ -122,7 +123,7 @@ TestCase {
                 continue
             if (card.y + card.height < grid.contentY || card.y > grid.contentY + grid.height)
                 continue
-            const image = Fixture.findItem(card, item => String(item).startsWith("ContentImage"))
+            const image = Quick.findItem(card, item => String(item).startsWith("ContentImage"))
             if (image.resolved !== fileOf(image.source))
                 waiting += 1
         }
@@ -130,7 +131,7 @@ TestCase {
     }
 
     function measure(count) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: "dark", onboardingComplete: true, intro: false, motion: true } })
         store.catalogLoaded = true
         tryVerify(() => store.catalog !== null, 2000)
@@ -140,7 +141,7 @@ TestCase {
         page.remember(JSON.stringify(page.args()), { hits: hits(count), total_hits: count })
         store.view = "catalog"
         page.searchNow()
-        const grid = Fixture.byName(page, "catalog-results")
+        const grid = Quick.byName(page, "catalog-results")
         tryVerify(() => grid.count === count && !grid.restoring, 5000)
         wait(500)
         maxActive = 0

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Benchmark of the library page (run by tools/bench library, not by ctest): the
 // main window in a 1920 × 1080 window answers the list the stand-in core gave
@@ -96,11 +97,11 @@ TestCase {
         const rows = rowsOf(size)
         framesSeen = 0
         const begun = Date.now()
-        store = Fixture.createWindow({ width: 1920, height: 1080 })
+        store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, rows)
+        core.reply(Quick.lastCall("minecraft", "list").id, rows)
         const page = store.libraryViewport
         // Started: the cards in view are made and have settled, and a frame shows them.
         tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1

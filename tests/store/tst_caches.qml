@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The picture caches in front of the core: shared fetches, fetch slots, the
 // waiting line, first-in-first-out eviction and the fallbacks.
@@ -28,7 +29,7 @@ TestCase {
     }
 
     function iconCalls() {
-        return Fixture.calls("minecraft", "icon")
+        return Quick.calls("minecraft", "icon")
     }
 
     function answerIcon(url) {
@@ -109,7 +110,7 @@ TestCase {
     }
 
     function avatarCalls() {
-        return Fixture.calls("social", "avatar")
+        return Quick.calls("social", "avatar")
     }
 
     function test_avatarsOnlySecureAndQueued() {
@@ -153,7 +154,7 @@ TestCase {
     }
 
     function skinCalls() {
-        return Fixture.calls("skin")
+        return Quick.calls("skin")
     }
 
     function test_skins() {

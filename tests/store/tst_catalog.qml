@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The catalogue page over the fake core, which releases replies in any order:
 // the search pipeline and its cache, the page's lifecycle, the filters, the
@@ -35,7 +36,7 @@ TestCase {
     function init() {
         fakes.reset()
         UiMotion.enabled = true
-        shell = Fixture.createWindow()
+        shell = Quick.createWindow()
         store = storeComponent.createObject(testCase, { shell: shell })
     }
 
@@ -73,13 +74,13 @@ TestCase {
         return page
     }
 
-    function calls(action) { return Fixture.calls("minecraft", action) }
+    function calls(action) { return Quick.calls("minecraft", action) }
     function searches() { return calls("search") }
     function lastSearch() { return searches()[searches().length - 1] }
     function answer(call, value) { core.reply(call.id, value) }
     function failCall(call, text) { core.reply(call.id, null, text) }
-    function grid() { return Fixture.byName(page, "catalog-results") }
-    function item(name) { return Fixture.byName(page, name) }
+    function grid() { return Quick.byName(page, "catalog-results") }
+    function item(name) { return Quick.byName(page, name) }
 
     function hitsOf(prefix, count) {
         const list = []
@@ -571,7 +572,7 @@ TestCase {
         const choice = item("catalog-target")
         compare(choice.value, "")
         compare(choice.placeholder, "copy.minecraftLauncher.createAnInstance")
-        const create = Fixture.findItem(page, i => i.text === "instances.create" && i.visible)
+        const create = Quick.findItem(page, i => i.text === "instances.create" && i.visible)
         verify(create)
         mouseClick(create)
         compare(store.editorAsks, 1)
@@ -693,13 +694,13 @@ TestCase {
         page.searchNow()
         answer(searches()[0], { hits: hits, total_hits: 3 })
         tryVerify(() => item("catalog-project-c") !== null, 1000)
-        const image = id => Fixture.findItem(item("catalog-project-" + id), i => String(i).startsWith("ContentImage"))
+        const image = id => Quick.findItem(item("catalog-project-" + id), i => String(i).startsWith("ContentImage"))
         compare(image("a").source, "https://cdn.vyn.test/a.png")
         compare(image("b").source, "")
         compare(image("c").source, "")
-        const title = Fixture.findItem(item("catalog-project-b"), i => i.text === "<b>B</b>")
+        const title = Quick.findItem(item("catalog-project-b"), i => i.text === "<b>B</b>")
         compare(title.textFormat, Text.PlainText)
-        verify(Fixture.findItem(item("catalog-project-a"), i => i.text === "1,234,567"))
-        verify(Fixture.findItem(item("catalog-project-b"), i => i.text === "0"))
+        verify(Quick.findItem(item("catalog-project-a"), i => i.text === "1,234,567"))
+        verify(Quick.findItem(item("catalog-project-b"), i => i.text === "0"))
     }
 }

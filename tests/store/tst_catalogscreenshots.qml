@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The catalogue page with results and their icons in the main window, in the
 // dark and the light theme, written to build/screenshots/ for a look by eye.
@@ -43,7 +44,7 @@ TestCase {
     }
 
     function test_screenshot(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve" } })
         const instance = { id: "alpha", name: "Alpha", gameVersion: "1.21.1", loader: "fabric" }
         store.instances = [instance]
@@ -55,22 +56,22 @@ TestCase {
 
         const categories = ["decoration", "utility", "technology", "storage", "game_mechanics", "mobs", "optimization",
                             "gui", "equipment", "worldgen", "adventure", "magic"]
-        core.reply(Fixture.lastCall("minecraft", "categories").id,
+        core.reply(Quick.lastCall("minecraft", "categories").id,
                    categories.map(name => ({ name: name, project_type: "mod" })))
-        core.reply(Fixture.lastCall("minecraft", "identify_files").id, [{ projectId: "mr001003", kind: "mod" }])
-        core.reply(Fixture.lastCall("minecraft", "worlds").id, ["Home"])
-        tryVerify(() => Fixture.lastCall("minecraft", "search") !== null, 2000)
+        core.reply(Quick.lastCall("minecraft", "identify_files").id, [{ projectId: "mr001003", kind: "mod" }])
+        core.reply(Quick.lastCall("minecraft", "worlds").id, ["Home"])
+        tryVerify(() => Quick.lastCall("minecraft", "search") !== null, 2000)
         const hits = titles.map((row, n) => ({
             project_id: "mr00" + (1001 + n), slug: row[0].toLowerCase().replace(" ", "-"), title: row[0],
             author: ["Ada Brook", "Tomas Vel", "Mira Stone"][n % 3], description: row[1], categories: row[2],
             downloads: Math.round(1000000 / (n + 1)), provider: "modrinth",
             icon_url: "https://cdn.vyn.test/modrinth/mr00%1.png".arg(1001 + n)
         }))
-        core.reply(Fixture.lastCall("minecraft", "search").id, { hits: hits, total_hits: 34 })
+        core.reply(Quick.lastCall("minecraft", "search").id, { hits: hits, total_hits: 34 })
         // The icons come through the store's cache, answered with the fixture's pictures.
         const answered = {}
         tryVerify(() => {
-            for (const call of Fixture.calls("minecraft", "icon")) {
+            for (const call of Quick.calls("minecraft", "icon")) {
                 if (answered[call.id])
                     continue
                 const n = Number(/mr00(\d+)\.png$/.exec(call.args.args.url)[1]) - 1001

@@ -4,6 +4,7 @@ import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The command palette: its entries per mode, the filter, its height, the
 // highlight under the arrow keys, and what choosing an entry does, always
@@ -98,7 +99,7 @@ TestCase {
     function openPalette() {
         palette.show()
         tryVerify(() => palette.opened)
-        verify(Fixture.byName(palette.contentItem, "command-search").activeFocus)
+        verify(Quick.byName(palette.contentItem, "command-search").activeFocus)
     }
 
     function test_entriesPerMode_data() {
@@ -156,7 +157,7 @@ TestCase {
         tryCompare(palette, "height", data.height)
         compare(palette.width, 720)
         compare(palette.y, 110)
-        compare(Fixture.byName(palette.contentItem, "command-empty").visible, data.count === 0)
+        compare(Quick.byName(palette.contentItem, "command-empty").visible, data.count === 0)
     }
 
     function test_typedCapitalsMatch() {
@@ -175,7 +176,7 @@ TestCase {
         for (let i = 0; i < 15; ++i)
             key(Qt.Key_Down)
         compare(palette.highlighted, 11)
-        const list = Fixture.byName(palette.contentItem, "command-list")
+        const list = Quick.byName(palette.contentItem, "command-list")
         const row = list.itemAtIndex(11)
         verify(row, "the highlighted row is alive")
         verify(row.selected)
@@ -232,7 +233,7 @@ TestCase {
 
     function test_clickChoosesAndListKeys() {
         openPalette()
-        const list = Fixture.byName(palette.contentItem, "command-list")
+        const list = Quick.byName(palette.contentItem, "command-list")
         mouseClick(list.itemAtIndex(1))
         tryVerify(() => !palette.visible)
         tryCompare(standIn, "view", "catalog")
@@ -253,7 +254,7 @@ TestCase {
         standIn.instances = many
         openPalette()
         compare(palette.entries.length, 10008)
-        const list = Fixture.byName(palette.contentItem, "command-list")
+        const list = Quick.byName(palette.contentItem, "command-list")
         const alive = () => list.contentItem.children.filter(i => i.height === 52).length
         verify(alive() <= 15, alive() + " rows alive")
         for (let i = 0; i < 30; ++i)
@@ -267,15 +268,15 @@ TestCase {
     // surfaces are not part of the window only close it.
     function test_ctrlKInTheWindow() {
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(waitForRendering(store.contentItem))
         store.requestActivate()
         tryVerify(() => store.active)
         store.instances = library
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
-        tryVerify(() => Fixture.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1)
-        const search = Fixture.byName(store.overlayLayer, "command-search")
+        tryVerify(() => Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1)
+        const search = Quick.byName(store.overlayLayer, "command-search")
         tryVerify(() => search.activeFocus)
         for (const query of ["restore", "beta", "import"]) {
             type(query, store)
@@ -289,7 +290,7 @@ TestCase {
             tryVerify(() => search.visible && search.activeFocus)
             compare(search.text, "")
         }
-        compare(Fixture.findAll(store.overlayLayer, i => i.objectName === "command-search").length, 1, "kept, not rebuilt")
+        compare(Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length, 1, "kept, not rebuilt")
         type("settings", store)
         fakes.keyClick(store, Qt.Key_Return)
         tryCompare(store, "view", "settings")
@@ -315,7 +316,7 @@ TestCase {
 
     function test_screenshot(data) {
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(waitForRendering(store.contentItem))
         store.instances = [{ id: "a", name: "Alpha Pack" }, { id: "c", name: "creative world" },
@@ -323,10 +324,10 @@ TestCase {
         store.requestActivate()
         tryVerify(() => store.active)
         store.showCommandPalette()
-        const search = Fixture.byName(store.overlayLayer, "command-search")
+        const search = Quick.byName(store.overlayLayer, "command-search")
         tryVerify(() => search.activeFocus)
         type(data.query, store)
-        tryVerify(() => Fixture.byName(store.overlayLayer, "command-list").count === data.count)
+        tryVerify(() => Quick.byName(store.overlayLayer, "command-list").count === data.count)
         wait(500)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/command-palette-" + data.tag + ".png")

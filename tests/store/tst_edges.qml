@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The resize handles of the frameless window: their geometry, the hand-over
 // to the system's resize, the buttons they ignore and when they stand aside.
@@ -65,7 +66,7 @@ TestCase {
     }
 
     function area(root, side) {
-        return Fixture.findItem(root, item => item.side === side)
+        return Quick.findItem(root, item => item.side === side)
     }
 
     // The table at the smallest window, 960 x 700.
@@ -146,7 +147,7 @@ TestCase {
     // follow its size.
     function test_mainWindow() {
         fakes.reset()
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         verify(waitForRendering(store.contentItem))
         const scene = store.backdropSource

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The instance editor over the real store and the fake core: opening, the
 // draft, saving, the game section's sources and versions, and late answers.
@@ -55,7 +56,7 @@ TestCase {
     function init() {
         fakes.reset()
         i18n.messages = { "instances.create": "New instance", "navigation.settings": "Settings" }
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         editor = makeEditor(store, store.contentItem)
         savedIds = []
@@ -81,9 +82,9 @@ TestCase {
         return made
     }
 
-    function item(name) { return findChild(editor, name) || Fixture.byName(editor.contentItem, name) }
-    function calls(action) { return Fixture.calls("minecraft", action) }
-    function pending(action) { return Fixture.lastCall("minecraft", action) }
+    function item(name) { return findChild(editor, name) || Quick.byName(editor.contentItem, name) }
+    function calls(action) { return Quick.calls("minecraft", action) }
+    function pending(action) { return Quick.lastCall("minecraft", action) }
 
     function answerOpening(sources, versions) {
         core.reply(pending("version_sources").id, sources)

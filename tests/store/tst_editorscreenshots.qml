@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The instance editor over the main window in both themes, written to
 // build/screenshots/ for a look by eye: every section, the open version
@@ -59,7 +60,7 @@ TestCase {
     }
 
     function test_screenshots(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false } })
         const component = Qt.createComponent("VynLauncher", "InstanceEditor")
         verify(component.status === Component.Ready, component.errorString())
@@ -69,8 +70,8 @@ TestCase {
                       color: "teal", cardStyle: "tinted", javaPath: "/usr/lib/jvm/java-21-openjdk/bin/java",
                       jvmArgs: ["-XX:+UseG1GC", "-Dvyn.title=Skyblock with friends"] })
         editor.randomizeIcon()
-        core.reply(Fixture.lastCall("minecraft", "version_sources").id, sourceRows)
-        core.reply(Fixture.lastCall("minecraft", "versions").id, versionRows)
+        core.reply(Quick.lastCall("minecraft", "version_sources").id, sourceRows)
+        core.reply(Quick.lastCall("minecraft", "versions").id, versionRows)
         tryCompare(editor, "opened", true)
         shoot("general", data.theme)
 
@@ -78,7 +79,7 @@ TestCase {
         tryCompare(editor, "displayedSection", "game")
         shoot("game", data.theme)
 
-        const picker = Fixture.byName(editor.contentItem, "instance-version-picker")
+        const picker = Quick.byName(editor.contentItem, "instance-version-picker")
         picker.openMenu()
         tryCompare(findChild(picker, "version-popup"), "opened", true)
         shoot("picker", data.theme)
@@ -86,7 +87,7 @@ TestCase {
 
         const manager = findChild(editor, "version-source-manager")
         manager.show()
-        core.reply(Fixture.lastCall("minecraft", "version_sources").id, sourceRows)
+        core.reply(Quick.lastCall("minecraft", "version_sources").id, sourceRows)
         tryCompare(manager, "opened", true)
         shoot("sources", data.theme)
         manager.close()

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The editor's Java, window and general sections over the real store: what
 // each control writes into the draft, and what it leaves alone.
@@ -17,7 +18,7 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.requestActivate()
         tryVerify(() => store.active)
@@ -37,7 +38,7 @@ TestCase {
         store = null
     }
 
-    function item(name) { return findChild(editor, name) || Fixture.byName(editor.contentItem, name) }
+    function item(name) { return findChild(editor, name) || Quick.byName(editor.contentItem, name) }
 
     function open(record, section) {
         editor.edit(Object.assign({ id: "i1", name: "Pack", gameVersion: "1.21.1", loader: "fabric" }, record))
@@ -202,7 +203,7 @@ TestCase {
         for (const id of bordered)
             compare(String(item("instance-color-" + id).background.border.color), "#f2f6ff")
         // The tooltip is the id itself.
-        verify(Fixture.findItem(item("instance-color-teal"), i => i.requested !== undefined && i.text === "teal"))
+        verify(Quick.findItem(item("instance-color-teal"), i => i.requested !== undefined && i.text === "teal"))
 
         mouseClick(item("instance-color-teal"))
         compare(editor.draft.color, "teal")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The file details dialog, opened through the store as the instance page opens
 // it, and the store's size texts it shows.
@@ -20,7 +21,7 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
     }
 
@@ -40,7 +41,7 @@ TestCase {
     }
 
     function visibleTexts(root) {
-        return Fixture.findAll(root, item => item.visible && typeof item.text === "string" && item.hasOwnProperty("textFormat"))
+        return Quick.findAll(root, item => item.visible && typeof item.text === "string" && item.hasOwnProperty("textFormat"))
     }
 
     function test_rowsAndCopy() {
@@ -97,7 +98,7 @@ TestCase {
         compare(description.length, 1)
         compare(description[0].textFormat, Text.PlainText)
         compare(texts.filter(item => item.text === "FlashyReese, <script>").length, 1)
-        const heading = Fixture.findAll(dialog.contentItem, item => item.text === "Sodium <b>Extra</b>")
+        const heading = Quick.findAll(dialog.contentItem, item => item.text === "Sodium <b>Extra</b>")
         verify(heading.length > 0)
         for (const item of heading)
             compare(item.textFormat, Text.PlainText)
@@ -146,7 +147,7 @@ TestCase {
         const dialog = open({ title: "x", filename: name, size: 1 })
         wait(50)
         verify(dialog.width <= 760)
-        const value = Fixture.findItem(dialog.contentItem, item => item.text === name)
+        const value = Quick.findItem(dialog.contentItem, item => item.text === name)
         verify(value.width < dialog.width)
         verify(value.lineCount > 1)
     }
@@ -171,7 +172,7 @@ TestCase {
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
         verify(waitForRendering(store.contentItem, 2000))
         wait(300)
-        const area = Fixture.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
+        const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
         // A short file fits without scrolling.
         verify(area.contentHeight <= area.height)
         grabImage(store.contentItem.parent).save(screenshotDirectory + "/file-details-" + data.theme + ".png")

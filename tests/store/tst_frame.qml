@@ -4,6 +4,7 @@ import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The main window's frame: navigation per launcher mode, view changes and the
 // mode switch, the friend counters on the title bar, the error banner, the
@@ -28,7 +29,7 @@ TestCase {
     }
 
     function start(settings, properties) {
-        store = Fixture.createWindow(properties)
+        store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
                                                         settings || {}) })
         verify(store.visible)
@@ -36,9 +37,9 @@ TestCase {
     }
 
     function scene() { return store.backdropSource }
-    function part(type) { return Fixture.byType(scene(), type) }
-    function shortcuts() { return Fixture.byType(store.contentItem, "WindowShortcuts") }
-    function friendsButton() { return Fixture.findItem(part("TitleBar"), i => i.hint === "navigation.friends") }
+    function part(type) { return Quick.byType(scene(), type) }
+    function shortcuts() { return Quick.byType(store.contentItem, "WindowShortcuts") }
+    function friendsButton() { return Quick.findItem(part("TitleBar"), i => i.hint === "navigation.friends") }
     function ids(items) { return items.map(item => item.id) }
 
     function test_navigationOrder_data() {
@@ -84,7 +85,7 @@ TestCase {
         ])
 
         // The rail follows the stored order and the view.
-        const tabs = Fixture.byName(scene(), "launcher-navigation")
+        const tabs = Quick.byName(scene(), "launcher-navigation")
         store.settings = { workspaceLayouts: { minecraft: { navigation: ["news", "library", "catalog"] } } }
         compare(ids(tabs.items), ["news", "library", "catalog"])
         store.view = "catalog"
@@ -94,19 +95,19 @@ TestCase {
     function test_tabsChooseViews() {
         start()
         store.detail = true
-        const tabs = Fixture.byName(scene(), "launcher-navigation")
-        const news = Fixture.byName(tabs, "navigation-news")
+        const tabs = Quick.byName(scene(), "launcher-navigation")
+        const news = Quick.byName(tabs, "navigation-news")
         mouseClick(news)
         compare(store.view, "news")
         verify(store.newsLoaded)
         verify(store.detail)
 
         // Back to the library also leaves an open instance page.
-        mouseClick(Fixture.byName(tabs, "navigation-library"))
+        mouseClick(Quick.byName(tabs, "navigation-library"))
         compare(store.view, "library")
         verify(!store.detail)
 
-        const settings = Fixture.byName(scene(), "navigation-settings")
+        const settings = Quick.byName(scene(), "navigation-settings")
         mouseClick(settings)
         compare(store.view, "settings")
         verify(settings.selected)
@@ -136,8 +137,8 @@ TestCase {
 
     function test_switchLauncherMode() {
         start({}, { componentFor: Fixture.surfaces(["AccountMenu"]) })
-        const saves = () => Fixture.calls("save_settings")
-        const button = Fixture.findItem(part("NavigationRail"), i => i.hint === "copy.app.vynMode")
+        const saves = () => Quick.calls("save_settings")
+        const button = Quick.findItem(part("NavigationRail"), i => i.hint === "copy.app.vynMode")
         verify(button)
 
         // Not allowed: the switch is hidden and refuses.
@@ -180,7 +181,7 @@ TestCase {
 
     function test_profileHead() {
         start({}, { componentFor: Fixture.surfaces(["VynLaunchDock", "AccountMenu"]) })
-        const head = Fixture.byName(scene(), "vyn-sidebar-profile")
+        const head = Quick.byName(scene(), "vyn-sidebar-profile")
         compare(head.width, 48)
         compare(head.Accessible.name, "interface.playerProfile")
         // Without the product dock the account menu is made; the launch dock
@@ -204,18 +205,18 @@ TestCase {
         const counters = store.friendNotifications
         const button = friendsButton()
         verify(!button.enabled)
-        compare(Fixture.calls("chat").length, 0)
+        compare(Quick.calls("chat").length, 0)
 
         store.vynSession = { accountId: "me" }
         verify(button.enabled)
-        compare(Fixture.calls("chat").length, 1)
-        compare(Fixture.lastCall("chat").args, { action: "counts", args: {} })
+        compare(Quick.calls("chat").length, 1)
+        compare(Quick.lastCall("chat").args, { action: "counts", args: {} })
         verify(counters.loading)
         // A second ask while one is out is not sent.
         counters.counts()
-        compare(Fixture.calls("chat").length, 1)
+        compare(Quick.calls("chat").length, 1)
 
-        core.reply(Fixture.lastCall("chat").id, { owner: "me", unread: 3 })
+        core.reply(Quick.lastCall("chat").id, { owner: "me", unread: 3 })
         compare(counters.unread, 3)
         verify(!counters.loading)
         compare(button.badge, "3")
@@ -235,26 +236,26 @@ TestCase {
         // Chat of another account does not ask again; own chat does.
         core.push("social-chat", { owner: "someone-else" })
         core.push("social-chat", null)
-        compare(Fixture.calls("chat").length, 1)
+        compare(Quick.calls("chat").length, 1)
         core.push("social-chat", { owner: "me" })
-        compare(Fixture.calls("chat").length, 2)
+        compare(Quick.calls("chat").length, 2)
 
         // A failure leaves the counters as they were, without a banner.
-        core.reply(Fixture.lastCall("chat").id, null, "offline")
+        core.reply(Quick.lastCall("chat").id, null, "offline")
         compare(counters.unread, 3)
         verify(!counters.loading)
         compare(store.error, "")
 
         // Another account starts from zero, and the old account's answer is late.
         core.push("social-chat", { owner: "me" })
-        const late = Fixture.lastCall("chat").id
+        const late = Quick.lastCall("chat").id
         store.vynSession = { accountId: "you" }
         compare(counters.unread, 0)
         compare(counters.requestCount, 0)
         compare(counters.revision, 0)
         compare(button.badge, "")
         compare(button.width, 38)
-        const fresh = Fixture.lastCall("chat").id
+        const fresh = Quick.lastCall("chat").id
         verify(fresh !== late)
         core.reply(late, { owner: "me", unread: 7 })
         compare(counters.unread, 0)
@@ -274,7 +275,7 @@ TestCase {
         compare(banner.y, 52)
         compare(banner.width, 700)
         compare(banner.height, 70)
-        const text = Fixture.findItem(banner, i => i.text === "<b>Disk</b> full")
+        const text = Quick.findItem(banner, i => i.text === "<b>Disk</b> full")
         compare(text.textFormat, Text.PlainText)
         store.width = 1000
         tryCompare(banner, "x", 150)
@@ -318,7 +319,7 @@ TestCase {
     function test_captionButtons() {
         start()
         const bar = part("TitleBar")
-        const buttons = Fixture.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
+        const buttons = Quick.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
         compare(buttons.map(b => b.kind), ["minimize", "maximize", "close"])
         compare(buttons.map(b => b.Accessible.name), ["interface.collapse", "interface.expand", "common.close"])
         verify(buttons.every(b => b.visible))
@@ -337,7 +338,7 @@ TestCase {
         start()
         const bar = part("TitleBar")
         verify(!(store.flags & Qt.FramelessWindowHint))
-        const buttons = Fixture.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
+        const buttons = Quick.findAll(bar, i => i.kind !== undefined && i.width === 48 && i.height === 40)
         compare(buttons.length, 3)
         verify(buttons.every(b => !b.visible))
 
@@ -363,7 +364,7 @@ TestCase {
 
     function test_modalBlur() {
         start()
-        const loader = Fixture.byName(store.contentItem, "modal-backdrop-loader")
+        const loader = Quick.byName(store.contentItem, "modal-backdrop-loader")
         verify(loader)
         compare(loader.z, 1)
         verify(!loader.active)
@@ -385,7 +386,7 @@ TestCase {
         verify(loader.active)
         compare(loader.width, store.width)
         compare(loader.height, store.height)
-        const effect = Fixture.byName(loader, "modal-backdrop-effect")
+        const effect = Quick.byName(loader, "modal-backdrop-effect")
         verify(effect)
         compare(effect.source, scene())
         verify(effect.blurEnabled)
@@ -418,10 +419,10 @@ TestCase {
         start(data.settings)
         store.requestActivate()
         tryVerify(() => store.active)
-        const base = Fixture.byName(scene(), "launcher-scene-base")
+        const base = Quick.byName(scene(), "launcher-scene-base")
         verify(Qt.colorEqual(base.color, UiTheme.base))
         compare(base.width, store.width)
-        const field = Fixture.byName(scene(), "launcher-backdrop")
+        const field = Quick.byName(scene(), "launcher-backdrop")
         compare(field.y, 40)
         compare(field.height, store.height - 40)
         compare(field.visible, data.visible)
@@ -445,14 +446,14 @@ TestCase {
         compare(rail.y, 48)
         compare(rail.width, 76)
         compare(rail.height, store.height - 56)
-        const settings = Fixture.byName(rail, "navigation-settings")
+        const settings = Quick.byName(rail, "navigation-settings")
         compare(settings.width, 56)
         compare(settings.height, 50)
         compare(rail.height - settings.y - settings.height, 18)
-        const head = Fixture.byName(rail, "vyn-sidebar-profile")
+        const head = Quick.byName(rail, "vyn-sidebar-profile")
         compare(head.mapToItem(rail, 0, 0).y, 20)
         compare(head.mapToItem(rail, 0, 0).x, 14)
-        const tabs = Fixture.byName(rail, "launcher-navigation")
+        const tabs = Quick.byName(rail, "launcher-navigation")
         compare(tabs.mapToItem(rail, 0, 0).y, 88)
         compare(tabs.width, 56)
         compare(store.lowerDockTop, store.height - 12)

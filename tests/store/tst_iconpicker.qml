@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The icon scene picker over the real store, with the bridge's real composer
 // and palette behind the fake core: listing, opening, composing, uploads and
@@ -30,7 +31,7 @@ TestCase {
                                "iconName.item-amethyst_pick": "Pickaxe", "interface.icons": "Icons:",
                                "iconScene.failed": "No icon" })
         core.testSetIconCatalog(smallCatalog)
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.requestActivate()
         tryVerify(() => store.active)
@@ -55,7 +56,7 @@ TestCase {
         return made
     }
 
-    function item(name) { return Fixture.byName(picker.contentItem, name) }
+    function item(name) { return Quick.byName(picker.contentItem, name) }
     function ids(rows) { return rows.map(row => row.id) }
     function compositions() { return journal.entries.filter(e => e === "core.composeInstanceIcon").length }
 
@@ -147,7 +148,7 @@ TestCase {
                  picker.composed], ["#e24c76", 10, true, false, true, "right", true])
         compare(picker.sourceImage, scene.source)
         // The matching swatch is checked.
-        const swatches = Fixture.findAll(item("icon-scene-controls"), i => i.width === 28 && i.height === 28 && i.checked === true)
+        const swatches = Quick.findAll(item("icon-scene-controls"), i => i.width === 28 && i.height === 28 && i.checked === true)
         compare(swatches.length, 1)
         mouseClick(item("icon-scene-accept"))
         compare(handedOver.length, 1)
@@ -161,7 +162,7 @@ TestCase {
         compare(picker.preview, "")
         compare(picker.sourceImage, "")
         verify(!item("icon-scene-preview").visible)
-        const request = Fixture.lastCall("minecraft", "icon")
+        const request = Quick.lastCall("minecraft", "icon")
         verify(request)
         compare(request.args.args.url, "https://cdn.example/pack.png")
         core.reply(request.id, core.assets + "instance-icons/stone.png")
@@ -369,7 +370,7 @@ TestCase {
         tryCompare(grid, "count", 4)
         const cell = item("instance-icon-b1")
         verify(cell)
-        const image = Fixture.byName(cell, "instance-icon-image")
+        const image = Quick.byName(cell, "instance-icon-image")
         compare(image.sourceSize, Qt.size(64, 64))
         verify(image.asynchronous && !image.smooth)
         compare(String(image.source), "file://" + core.assetPath("instance-icons/grass_block.png"))
@@ -394,7 +395,7 @@ TestCase {
         verify(waitForRendering(grid, 2000))
         const columns = Math.max(1, Math.floor(grid.width / grid.cellWidth))
         const rows = Math.ceil(grid.height / grid.cellHeight) + 1 + 2 * Math.ceil(grid.cacheBuffer / grid.cellHeight)
-        const alive = Fixture.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length
+        const alive = Quick.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length
         verify(alive > 0 && alive <= columns * rows, alive + " cells for " + columns + " × " + rows)
     }
 

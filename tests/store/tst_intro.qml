@@ -4,6 +4,7 @@ import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/IntroMotion.js" as Motion
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The start-up intro: its timeline geometry, the clock driven by hand through
 // advance(), the ways a run ends, keys, focus and pointer shielding, and its
@@ -97,7 +98,7 @@ TestCase {
     function press(key, modifiers) { fakes.keyClick(standIn, key, modifiers || 0) }
 
     function cues() { return sounds.log.filter(entry => ["v", "y", "n", "burst"].indexOf(entry) >= 0) }
-    function skipButton() { return Fixture.byName(intro, "intro-skip") }
+    function skipButton() { return Quick.byName(intro, "intro-skip") }
 
     // Begins a run whose pictures are ready, so its clock starts at once.
     function beginRunning() {
@@ -184,8 +185,8 @@ TestCase {
         compare(intro.height, 660)
         verify(intro.clip)
         verify(intro.sceneLoaded)
-        compare(Fixture.findAll(intro, i => i.objectName === "intro-shard").length, 21)
-        compare(Fixture.findAll(intro, i => i.objectName === "intro-slice").length, 3)
+        compare(Quick.findAll(intro, i => i.objectName === "intro-shard").length, 21)
+        compare(Quick.findAll(intro, i => i.objectName === "intro-slice").length, 3)
         const skip = skipButton()
         compare([skip.width, skip.height], [40, 30])
         compare(skip.mapToItem(intro, skip.width, skip.height), Qt.point(1000 - 28, 660 - 24))
@@ -252,9 +253,9 @@ TestCase {
         intro.begin()
         verify(intro.reduced)
         verify(!intro.waiting)
-        verify(Fixture.byName(intro, "intro-still-logo").visible)
-        compare(Fixture.findAll(intro, i => i.objectName === "intro-shard").length, 0)
-        compare(Fixture.findAll(intro, i => i.objectName === "intro-slice").length, 0)
+        verify(Quick.byName(intro, "intro-still-logo").visible)
+        compare(Quick.findAll(intro, i => i.objectName === "intro-shard").length, 0)
+        compare(Quick.findAll(intro, i => i.objectName === "intro-slice").length, 0)
         finishedSpy.wait(1000)
         const took = Date.now() - begun
         verify(took >= 190 && took < 1200, "finished after " + took + " ms")
@@ -411,7 +412,7 @@ TestCase {
         verify(storeIntro.visible)
         verify(store.startupAnimating)
         wait(200)
-        compare(Fixture.calls("minecraft", "list").length, 0)
+        compare(Quick.calls("minecraft", "list").length, 0)
         tryCompare(store, "introFinished", true, 4000)
         verify(!store.startupAnimating)
         tryCompare(store, "startupDataStarted", true)
@@ -424,7 +425,7 @@ TestCase {
         verify(storeIntro.visible)
         storeIntro.finish()
         wait(0)
-        compare(Fixture.calls("minecraft", "list").length, 1)
+        compare(Quick.calls("minecraft", "list").length, 1)
         storeIntro.finished.disconnect(note)
     }
 
@@ -459,7 +460,7 @@ TestCase {
     function test_screenshot(data) {
         verify(i18n.useCatalogue("en"))
         motionPreferences.reduced = data.reduced === true
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(waitForRendering(store.contentItem))
         wait(300)

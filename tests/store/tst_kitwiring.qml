@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The real window with the real control kit, no stand-ins: the core's coded
 // messages reach the error banner and the progress card translated, in the
@@ -27,17 +28,17 @@ TestCase {
 
     function start(language) {
         verify(i18n.useCatalogue(language))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: language } })
         verify(store.visible)
     }
 
     function banner() {
-        return Fixture.byType(store.backdropSource, "ErrorBanner")
+        return Quick.byType(store.backdropSource, "ErrorBanner")
     }
 
     function bannerText() {
-        return Fixture.findItem(banner(), item => item !== banner() && typeof item.text === "string").text
+        return Quick.findItem(banner(), item => item !== banner() && typeof item.text === "string").text
     }
 
     function test_kitIsTheModules() {
@@ -83,6 +84,6 @@ TestCase {
         i18n.messages = Fixture.messages
         const card = createTemporaryObject(cardComponent, testCase, { store: store })
         core.push("progress", { stage: 'VYN_MESSAGE {"key":"message.stage.java","values":{"version":21}}', done: 1, total: 4 })
-        compare(Fixture.byName(card, "transfer-stage").text, "Installing Java 21")
+        compare(Quick.byName(card, "transfer-stage").text, "Installing Java 21")
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Play, the current instance with its files and statistics, recent servers
 // and running clients, against the fake core.
@@ -31,7 +32,7 @@ TestCase {
     }
 
     function answer(action, value, error) {
-        const call = Fixture.lastCall("minecraft", action)
+        const call = Quick.lastCall("minecraft", action)
         verify(call, action)
         core.reply(call.id, value, error || "")
     }
@@ -66,7 +67,7 @@ TestCase {
         verify(store.busy)
         compare(store.progress, {})
         const expected = data.action === "launch" ? { id: "a" } : { id: "a", address: "play.example.org:25570" }
-        compare(Fixture.lastCall("minecraft", data.action).args.args, expected)
+        compare(Quick.lastCall("minecraft", data.action).args.args, expected)
 
         answer(data.action, null, data.error)
         verify(!store.launching)
@@ -91,7 +92,7 @@ TestCase {
 
     function test_manualDownloadRetry() {
         store.launchInstance(alpha)
-        const first = Fixture.lastCall("minecraft", "launch")
+        const first = Quick.lastCall("minecraft", "launch")
         core.reply(first.id, null, 'VYN_MANUAL_DOWNLOAD {"files": [{"name": "mod.jar"}]}')
         verify(!store.busy)
         verify(!store.launching)
@@ -103,12 +104,12 @@ TestCase {
         // Another action holds busy: the retry is refused and sends nothing.
         store.busy = true
         compare(retry(), false)
-        compare(Fixture.calls("minecraft", "launch").length, 1)
+        compare(Quick.calls("minecraft", "launch").length, 1)
         store.busy = false
 
         store.progress = { stage: "old" }
         compare(retry(), true)
-        const again = Fixture.lastCall("minecraft", "launch")
+        const again = Quick.lastCall("minecraft", "launch")
         verify(again.id !== first.id)
         compare(again.args.args, { id: "a" })
         verify(store.busy)
@@ -126,12 +127,12 @@ TestCase {
         return list
     }
 
-    function statusCalls() { return Fixture.calls("minecraft", "recent_server_status") }
+    function statusCalls() { return Quick.calls("minecraft", "recent_server_status") }
 
     function test_recentServers() {
         store.refreshRecentServers()
         store.refreshRecentServers()
-        compare(Fixture.calls("minecraft", "recent_servers").length, 1)
+        compare(Quick.calls("minecraft", "recent_servers").length, 1)
         verify(store.recentServersLoading)
         store.recentServerStates = { "a|s0.example.org": { online: true, players: 3 }, "a|gone.example.org": { online: true } }
 
@@ -159,7 +160,7 @@ TestCase {
 
         // Within the minute another trigger sends nothing.
         store.refreshRecentServers()
-        compare(Fixture.calls("minecraft", "recent_servers").length, 1)
+        compare(Quick.calls("minecraft", "recent_servers").length, 1)
     }
 
     function test_recentServersFailureWaits() {
@@ -173,10 +174,10 @@ TestCase {
         compare(store.recentServerRows.length, 1)
         compare(store.recentServerStates, { "a|s0.example.org": { online: true } })
         store.refreshRecentServers()
-        compare(Fixture.calls("minecraft", "recent_servers").length, 1)
+        compare(Quick.calls("minecraft", "recent_servers").length, 1)
         store.recentServersChecked = Date.now() - 61000
         store.refreshRecentServers()
-        compare(Fixture.calls("minecraft", "recent_servers").length, 2)
+        compare(Quick.calls("minecraft", "recent_servers").length, 2)
     }
 
     function test_recentServersStop_data() {
@@ -196,27 +197,27 @@ TestCase {
         data.change(store)
         core.reset()
         store.refreshRecentServers()
-        compare(Fixture.calls("minecraft", "recent_servers").length, data.sends ? 1 : 0)
+        compare(Quick.calls("minecraft", "recent_servers").length, data.sends ? 1 : 0)
     }
 
     function test_recentServersAfterReload() {
         store.reload()
         answer("list", [alpha])
-        compare(Fixture.calls("minecraft", "recent_servers").length, 0)
+        compare(Quick.calls("minecraft", "recent_servers").length, 0)
         wait(0)
-        compare(Fixture.calls("minecraft", "recent_servers").length, 1)
+        compare(Quick.calls("minecraft", "recent_servers").length, 1)
     }
 
     function test_clientsNewestAnswerWins() {
         core.push("game", true)
         core.push("game", false)
-        const requests = Fixture.calls("context")
+        const requests = Quick.calls("context")
         compare(requests.length, 2)
         core.reply(requests[1].id, { clients: [{ pid: 2, player: "Second" }] })
         core.reply(requests[0].id, { clients: [{ pid: 1, player: "First" }] })
         compare(store.clients.map(client => client.pid), [2])
         store.refreshClients()
-        core.reply(Fixture.lastCall("context").id, null, "gone")
+        core.reply(Quick.lastCall("context").id, null, "gone")
         compare(store.clients.map(client => client.pid), [2])
         compare(store.error, "")
     }
@@ -226,8 +227,8 @@ TestCase {
         inspector.open()
         store.selectInstance(alpha)
         verify(!inspector.visible)
-        compare(Fixture.lastCall("minecraft", "files").args.args, { id: "a" })
-        compare(Fixture.lastCall("minecraft", "stats").args.args, { id: "a" })
+        compare(Quick.lastCall("minecraft", "files").args.args, { id: "a" })
+        compare(Quick.lastCall("minecraft", "stats").args.args, { id: "a" })
         store.selection = ["mod//old.jar"]
         answer("files", [{ kind: "mod", filename: "a.jar" }])
         answer("stats", { millis: 60000, launches: 2 })
@@ -241,8 +242,8 @@ TestCase {
         compare(store.current, renamed)
         compare(store.files.length, 1)
         compare(store.instanceStats.launches, 2)
-        const alphaFiles = Fixture.lastCall("minecraft", "files")
-        const alphaStats = Fixture.lastCall("minecraft", "stats")
+        const alphaFiles = Quick.lastCall("minecraft", "files")
+        const alphaStats = Quick.lastCall("minecraft", "stats")
 
         // Another instance shows its own (empty) state; late answers for the first are kept, not shown.
         store.selectInstance(beta)
@@ -275,7 +276,7 @@ TestCase {
         store.handoff = null
         store.openInstanceFrom({ artAnchor: "card art" }, alpha)
         compare(store.current.id, "a")
-        verify(Fixture.lastCall("minecraft", "files"))
+        verify(Quick.lastCall("minecraft", "files"))
         store.detail = true
         store.returnToLibrary()
         verify(!store.detail)

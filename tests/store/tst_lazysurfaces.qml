@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The window's lazily made pages and dialogs: lookups by name, openers,
 // mirrors, retirement after close, and the pages that follow the view. The
@@ -179,14 +180,14 @@ TestCase {
         store.current = { id: "a" }
         const picker = store.ensureModVersionPicker()
         picker.changed("b")
-        compare(Fixture.calls("minecraft", "files").length, 0)
+        compare(Quick.calls("minecraft", "files").length, 0)
         picker.changed("a")
-        compare(Fixture.lastCall("minecraft", "files").args.args, { id: "a" })
+        compare(Quick.lastCall("minecraft", "files").args.args, { id: "a" })
 
         const editor = store.ensureInstanceEditor()
         editor.saved({ id: "b" })
-        verify(Fixture.lastCall("minecraft", "list"))
-        core.reply(Fixture.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
+        verify(Quick.lastCall("minecraft", "list"))
+        core.reply(Quick.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
         compare(store.current.id, "b")
     }
 
@@ -196,7 +197,7 @@ TestCase {
             start()
             compare(store.ensureImportDialog().initialPath, "/fixtures/pack.zip")
             store.importDialog.imported()
-            compare(Fixture.lastCall("minecraft", "list").args.args, {})
+            compare(Quick.lastCall("minecraft", "list").args.args, {})
         } finally {
             fakes.setStartFlag("captureImportPath", "")
         }

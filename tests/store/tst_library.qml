@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import QtQuick.Window
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The library state of the store: filters and groups, reloads, the selection,
 // moves, patches, deletions and undo, the display helpers and the retained
@@ -90,7 +91,7 @@ TestCase {
     }
 
     function answer(action, value, error) {
-        const call = Fixture.lastCall("minecraft", action)
+        const call = Quick.lastCall("minecraft", action)
         verify(call, "no " + action + " request")
         core.reply(call.id, value, error || "")
         return call
@@ -275,7 +276,7 @@ TestCase {
     function test_moves(data) {
         store.instances = five.map(row => Object.assign({ pinned: (data.pinned || []).indexOf(row.id) >= 0 }, row))
         store.moveInstance(data.source, data.target)
-        const call = Fixture.lastCall("minecraft", "reorder")
+        const call = Quick.lastCall("minecraft", "reorder")
         if (data.sent === null) {
             compare(call, null)
             verify(!store.busy)
@@ -298,9 +299,9 @@ TestCase {
         verify(!store.canMoveRelative("e", 1))
         verify(!store.canMoveRelative("zz", 1))
         store.moveRelative("a", -1)
-        compare(Fixture.lastCall("minecraft", "reorder"), null)
+        compare(Quick.lastCall("minecraft", "reorder"), null)
         store.moveRelative("a", 1)
-        compare(Fixture.lastCall("minecraft", "reorder").args.args.ids, ["p", "b", "a", "c", "d", "e"])
+        compare(Quick.lastCall("minecraft", "reorder").args.args.ids, ["p", "b", "a", "c", "d", "e"])
         answer("reorder", null, "disk full")
         compare(store.error, "disk full")
         verify(!store.busy)
@@ -312,7 +313,7 @@ TestCase {
         store.librarySelection = ["b", "c"]
         store.rememberUndo({ kind: "order", ids: ["a"] })
         store.patchLibrary("pinned", true)
-        compare(Fixture.lastCall("minecraft", "library_patch").args.args, { ids: ["b", "c"], field: "pinned", value: true })
+        compare(Quick.lastCall("minecraft", "library_patch").args.args, { ids: ["b", "c"], field: "pinned", value: true })
         verify(store.busy)
         answer("library_patch", { instances: five, count: 0, kind: "metadata", field: "pinned", changes: [] })
         compare(store.undoState.kind, "order", "nothing changed, the old record stays")
@@ -375,7 +376,7 @@ TestCase {
         store.current = five[4]
         store.rememberUndo(data.record)
         store.undoLast()
-        const call = Fixture.lastCall("minecraft", data.action)
+        const call = Quick.lastCall("minecraft", data.action)
         compare(call.args.args, data.record)
         verify(store.undoBusy)
         verify(store.busy)
@@ -386,7 +387,7 @@ TestCase {
         if (data.reloads) {
             answer("list", five)
         } else {
-            compare(Fixture.lastCall("minecraft", "list"), null)
+            compare(Quick.lastCall("minecraft", "list"), null)
             compare(ids(store.instances), ids(data.answer))
             if (data.current === "e")
                 compare(store.current.id, "e", "the current instance stays when listed")
@@ -398,7 +399,7 @@ TestCase {
         const record = { kind: "snapshot", id: "a" }
         store.rememberUndo(record)
         store.undoLast()
-        compare(Fixture.calls("minecraft").length, 0)
+        compare(Quick.calls("minecraft").length, 0)
         compare(store.undoError, "Something went wrong")
         compare(store.undoState, record)
         verify(!store.undoBusy)
@@ -452,7 +453,7 @@ TestCase {
         verify(store.confirmInstanceDelete.actionEnabled)
         compare(store.confirmInstanceDelete.message, "Beta")
         store.confirmInstanceDelete.confirmed()
-        compare(Fixture.lastCall("minecraft", "delete_with_undo").args.args, { id: "b" })
+        compare(Quick.lastCall("minecraft", "delete_with_undo").args.args, { id: "b" })
         const receipt = { kind: "deleted", key: "k", id: "b", name: "Beta", place: 1 }
         answer("delete_with_undo", receipt)
         compare(store.undoState, receipt)
@@ -476,7 +477,7 @@ TestCase {
         compare(store.error, "in use")
         verify(!store.busy)
         compare(store.undoState, null)
-        compare(Fixture.lastCall("minecraft", "list"), null)
+        compare(Quick.lastCall("minecraft", "list"), null)
     }
 
     function test_fileSize_data() {

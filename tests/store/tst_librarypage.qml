@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The library page in the main window: the cards' sizes, badges and dates,
 // their entrances and the count they keep, dragging to reorder, keys, the
@@ -45,11 +46,11 @@ TestCase {
     }
 
     function start(rows, settings, properties) {
-        store = Fixture.createWindow(properties)
+        store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
                                                         settings || {}) })
         tryCompare(store, "startupDataStarted", true)
-        const list = Fixture.lastCall("minecraft", "list")
+        const list = Quick.lastCall("minecraft", "list")
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
@@ -60,9 +61,9 @@ TestCase {
 
     function page() { return store.libraryViewport }
     function grid() { return store.libraryGrid }
-    function slot(id) { return Fixture.byName(grid(), "instance-slot-" + id) }
-    function part(item, name) { return Fixture.byName(item, name) }
-    function bodies(root) { return Fixture.findAll(root, item => item.objectName === "instance-card-body") }
+    function slot(id) { return Quick.byName(grid(), "instance-slot-" + id) }
+    function part(item, name) { return Quick.byName(item, name) }
+    function bodies(root) { return Quick.findAll(root, item => item.objectName === "instance-card-body") }
     function ids(call) { return Array.prototype.slice.call(call.args.args.ids) }
     function menuEntry(name) {
         const menu = page().menu
@@ -143,11 +144,11 @@ TestCase {
     }
 
     function test_entranceCounts() {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, many(8))
+        core.reply(Quick.lastCall("minecraft", "list").id, many(8))
         tryVerify(() => store.pendingEntrances > 0)
         const counted = store.pendingEntrances
         verify(counted <= 8, counted)
@@ -160,12 +161,12 @@ TestCase {
 
     function test_noEntranceWithoutMotion() {
         motionPreferences.testSetReduced(true)
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(!UiMotion.enabled)
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, many(8))
+        core.reply(Quick.lastCall("minecraft", "list").id, many(8))
         tryVerify(() => bodies(grid()).length === 8)
         wait(50)
         compare(entranceSpy.count, 0)
@@ -239,13 +240,13 @@ TestCase {
             const overlayBodies = bodies(store.overlayLayer)
             compare(overlayBodies.length, 1)
             tryVerify(() => Qt.colorEqual(overlayBodies[0].color, UiTheme.raised))
-            const indicator = Fixture.findItem(slot(data.to), item => item.border && item.border.width === 2 && item.visible)
+            const indicator = Quick.findItem(slot(data.to), item => item.border && item.border.width === 2 && item.visible)
             indicatorShown = indicator !== null
         })
         compare(slot(data.from).dragging, false)
         compare(bodies(store.overlayLayer).length, 0)
         compare(indicatorShown, data.order !== null)
-        const call = Fixture.lastCall("minecraft", "reorder")
+        const call = Quick.lastCall("minecraft", "reorder")
         if (data.order === null) {
             compare(call, null)
         } else {
@@ -269,7 +270,7 @@ TestCase {
             verify(!slot("i2").dragging)
             compare(part(slot("i2"), "instance-card-body").x, 0)
         })
-        compare(Fixture.lastCall("minecraft", "reorder"), null)
+        compare(Quick.lastCall("minecraft", "reorder"), null)
     }
 
     // A row that leaves the list while its card is dragged takes the card with it.
@@ -285,7 +286,7 @@ TestCase {
         })
         wait(50)
         compare(bodies(store.overlayLayer).length, 0)
-        compare(Fixture.lastCall("minecraft", "reorder"), null)
+        compare(Quick.lastCall("minecraft", "reorder"), null)
     }
 
     function test_keys() {
@@ -299,8 +300,8 @@ TestCase {
         compare(Array.prototype.slice.call(store.librarySelection), ["b"])
         verify(store.librarySelecting)
         fakes.keyClick(store, Qt.Key_Down, Qt.AltModifier)
-        compare(ids(Fixture.lastCall("minecraft", "reorder")), ["a", "c", "b"])
-        core.reply(Fixture.lastCall("minecraft", "reorder").id, [{ id: "a" }, { id: "c" }, { id: "b" }])
+        compare(ids(Quick.lastCall("minecraft", "reorder")), ["a", "c", "b"])
+        core.reply(Quick.lastCall("minecraft", "reorder").id, [{ id: "a" }, { id: "c" }, { id: "b" }])
         // Up without Alt is left to the page.
         const calls = core.calls.length
         fakes.keyClick(store, Qt.Key_Up)
@@ -346,7 +347,7 @@ TestCase {
     function test_columns(data) {
         // 1244 − 96 for the scroll area, − 48 for the column: 1100.
         start(many(9), { libraryDensity: data.density }, { width: 1244 })
-        compare(Fixture.byName(store.contentItem, "library-grid").width, 1100)
+        compare(Quick.byName(store.contentItem, "library-grid").width, 1100)
         compare(page().columns, data.columns)
         compare(slot("i0").width, data.width)
         compare(slot("i1").x - slot("i0").x, data.width + 18)
@@ -364,7 +365,7 @@ TestCase {
         store.librarySidebar = sidebarStandIn
         compare(store.libraryRailVisible, data.rail)
         compare(page().width, data.page)
-        const feature = Fixture.byName(store.contentItem, "library-feature-workshop")
+        const feature = Quick.byName(store.contentItem, "library-feature-workshop")
         compare(feature.visible, !data.rail)
     }
 
@@ -417,11 +418,11 @@ TestCase {
         store.showInstanceMenu(store.instances[1], part(slot("b"), "instance-actions-b"))
         tryCompare(page().menu, "opened", true)
         menuEntry("instance-menu-duplicate").triggered()
-        const call = Fixture.lastCall("minecraft", "duplicate")
+        const call = Quick.lastCall("minecraft", "duplicate")
         verify(call)
         compare(call.args.args.id, "b")
         core.reply(call.id, { id: "copy", name: "B 2" })
-        const list = Fixture.lastCall("minecraft", "list")
+        const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, [{ id: "a", name: "A" }, { id: "b", name: "B" }, { id: "copy", name: "B 2" }])
         compare(store.current.id, "copy")
         tryVerify(() => slot("copy") !== null)
@@ -438,14 +439,14 @@ TestCase {
     function test_emptyStates(data) {
         start(data.rows)
         store.query = data.query
-        const empty = Fixture.byName(store.contentItem, "library-empty")
+        const empty = Quick.byName(store.contentItem, "library-empty")
         verify(empty.visible)
-        verify(Fixture.findItem(empty, item => item.text === store.t(data.text)) !== null)
-        compare(Fixture.byName(empty, "library-reset-filters").visible, data.reset)
-        compare(Fixture.byName(empty, "library-empty-create").visible, data.create)
+        verify(Quick.findItem(empty, item => item.text === store.t(data.text)) !== null)
+        compare(Quick.byName(empty, "library-reset-filters").visible, data.reset)
+        compare(Quick.byName(empty, "library-empty-create").visible, data.create)
         if (data.reset) {
             store.group = "group:Nothing"
-            mouseClick(Fixture.byName(empty, "library-reset-filters"))
+            mouseClick(Quick.byName(empty, "library-reset-filters"))
             compare(store.query, "")
             compare(store.group, "all")
             verify(!empty.visible)
@@ -454,7 +455,7 @@ TestCase {
 
     function test_searchWritesQueryAtOnce() {
         start([{ id: "a", name: "Bravo" }, { id: "b", name: "Beta" }])
-        const search = Fixture.byName(store.contentItem, "library-search")
+        const search = Quick.byName(store.contentItem, "library-search")
         compare(store.librarySearch, search)
         search.forceActiveFocus()
         store.requestActivate()
@@ -470,10 +471,10 @@ TestCase {
     // A large list gets its first screenful of slots at once and the rest in
     // slices, while the grid's place is as high as the whole list from the start.
     function test_slotsInSlices() {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, many(2000))
+        core.reply(Quick.lastCall("minecraft", "list").id, many(2000))
         const viewport = page()
         const rows = Math.ceil(2000 / viewport.columns)
         verify(grid().children.length - 1 < 2000, grid().children.length)

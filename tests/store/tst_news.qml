@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The news page on the real store over the fake core: loading and its cache,
 // the list, the image queue, the review captures, the reading view, and the
@@ -40,7 +41,7 @@ TestCase {
         answeredImages = {}
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
     }
 
@@ -84,9 +85,9 @@ TestCase {
         }
     }
 
-    function newsCalls() { return Fixture.calls("minecraft_news") }
-    function imageCalls() { return Fixture.calls("minecraft_news_image") }
-    function sourceCalls() { return Fixture.calls("minecraft_news_source") }
+    function newsCalls() { return Quick.calls("minecraft_news") }
+    function imageCalls() { return Quick.calls("minecraft_news_image") }
+    function sourceCalls() { return Quick.calls("minecraft_news_source") }
 
     function answerNews(value, error) {
         const calls = newsCalls()
@@ -94,7 +95,7 @@ TestCase {
     }
 
     function texts(root) {
-        return Fixture.findAll(root, item => item.visible && typeof item.text === "string" && item.text !== ""
+        return Quick.findAll(root, item => item.visible && typeof item.text === "string" && item.text !== ""
                                              && item.hasOwnProperty("textFormat")).map(item => item.text)
     }
 
@@ -103,7 +104,7 @@ TestCase {
     }
 
     function visibleGlyph(name) {
-        return Fixture.findItem(page, item => item.visible && item.name === name && item.hasOwnProperty("pixels")) !== null
+        return Quick.findItem(page, item => item.visible && item.name === name && item.hasOwnProperty("pixels")) !== null
     }
 
     // A fresh page loads once; a second visit within five minutes only shows
@@ -130,7 +131,7 @@ TestCase {
         compare(newsCalls().length, 2)
         compare(newsCalls()[1].args.refresh, true)
         verify(page.busy)
-        const refresh = Fixture.findItem(page, item => item.text === "Refresh news" && item.hasOwnProperty("glyph"))
+        const refresh = Quick.findItem(page, item => item.text === "Refresh news" && item.hasOwnProperty("glyph"))
         verify(!refresh.enabled)
         // A second press while it runs sends nothing more.
         page.load(true)
@@ -182,7 +183,7 @@ TestCase {
             compare(page.article.id, "b")
         }
         // The refresh button stays for a new attempt.
-        verify(Fixture.findItem(page, item => item.text === "Refresh news" && item.hasOwnProperty("glyph")).enabled)
+        verify(Quick.findItem(page, item => item.text === "Refresh news" && item.hasOwnProperty("glyph")).enabled)
     }
 
     // Answers for a language no longer shown fill its cache and nothing else.
@@ -248,7 +249,7 @@ TestCase {
         page.filter = "snapshot"
         compare(page.article, null)
         verify(shown(page, "No articles of this kind"))
-        const reset = Fixture.findItem(page, item => item.visible && item.text === "Reset filters")
+        const reset = Quick.findItem(page, item => item.visible && item.text === "Reset filters")
         verify(reset)
         reset.clicked()
         compare(page.filter, "all")
@@ -325,7 +326,7 @@ TestCase {
         // The rebuilt list asks again; the old rows' answers are dropped.
         for (const call of imageCalls())
             core.reply(call.id, pictures + call.args.url.split("/").pop())
-        const artworks = Fixture.findAll(page, item => item.hasOwnProperty("decodeSize") && item.source !== "")
+        const artworks = Quick.findAll(page, item => item.hasOwnProperty("decodeSize") && item.source !== "")
         compare(artworks.length, 2)
         tryCompare(page, "settled", true)
         compare(page.paintPending, 0)
@@ -400,7 +401,7 @@ TestCase {
         tryCompare(page, "displayedArticle", page.article, 1000)
         compare(page.displayedArticle.id, "a")
         tryVerify(() => { answerImages(); return page.settled }, 3000)
-        const panel = Fixture.findItem(page, item => item.hasOwnProperty("articleOffset"))
+        const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
         compare(panel.opacity, 1)
         compare(panel.articleOffset, 0)
 
@@ -437,13 +438,13 @@ TestCase {
         page.active = true
         answerNews(feed())
         page.selected = data.id
-        const panel = Fixture.findItem(page, item => item.hasOwnProperty("articleOffset"))
+        const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
         verify(Qt.colorEqual(panel.kindColor, data.colour))
-        const bullets = Fixture.findAll(panel, item => item.text === "•" && item.visible)
+        const bullets = Quick.findAll(panel, item => item.text === "•" && item.visible)
         compare(bullets.length, page.article.points.length)
         for (const bullet of bullets)
             verify(Qt.colorEqual(bullet.color, data.colour))
-        const frame = Fixture.findItem(panel, item => item.hasOwnProperty("resolved") && item.hasOwnProperty("generation")
+        const frame = Quick.findItem(panel, item => item.hasOwnProperty("resolved") && item.hasOwnProperty("generation")
                                                    && typeof item.refresh === "function")
         compare(frame.height > 0, data.cover)
         if (data.badge !== "")
@@ -455,8 +456,8 @@ TestCase {
         createPage()
         page.active = true
         answerNews(feed())
-        const panel = Fixture.findItem(page, item => item.hasOwnProperty("articleOffset"))
-        const frame = Fixture.findItem(panel, item => item.hasOwnProperty("resolved") && typeof item.refresh === "function")
+        const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
+        const frame = Quick.findItem(panel, item => item.hasOwnProperty("resolved") && typeof item.refresh === "function")
         const trails = imageCalls().filter(c => c.args.url.endsWith("trails.png"))[0]
         page.selected = "c"
         compare(frame.resolved, "")
@@ -472,14 +473,14 @@ TestCase {
         createPage()
         page.active = true
         answerNews(feed())
-        const panel = Fixture.findItem(page, item => item.hasOwnProperty("articleOffset"))
+        const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
         verify(shown(panel, "Mojang Studios"))
         verify(shown(panel, "3 December 2024"))
         verify(shown(panel, "1.21.4"))
         page.selected = "a"
         verify(!shown(panel, "1.21.4"))
         verify(shown(panel, "<b>Caves</b> & cliffs"))
-        const title = Fixture.findItem(panel, item => item.text === "<b>Caves</b> & cliffs")
+        const title = Quick.findItem(panel, item => item.text === "<b>Caves</b> & cliffs")
         compare(title.textFormat, Text.PlainText)
     }
 
@@ -501,7 +502,7 @@ TestCase {
         const value = feed()
         value.entries[0].sourceUrl = data.url
         answerNews(value)
-        const button = Fixture.findItem(page, item => item.text === "Open article" && item.hasOwnProperty("trailingGlyph"))
+        const button = Quick.findItem(page, item => item.text === "Open article" && item.hasOwnProperty("trailingGlyph"))
         button.clicked()
         compare(sourceCalls().length, data.sent ? 1 : 0)
         compare(page.sourceError, !data.sent)
@@ -529,7 +530,7 @@ TestCase {
             value.entries[0].points.push("Point " + i)
         answerNews(value)
         const scroll = page.children.filter(item => item.hasOwnProperty("contentY"))[0]
-        const list = Fixture.findItem(page, item => item.hasOwnProperty("shift"))
+        const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         const frame = list.parent.parent
         // Columns lay out on the next frame.
         tryVerify(() => scroll.contentHeight > frame.y + list.height + 400)
@@ -552,7 +553,7 @@ TestCase {
         verify(!page.compact)
         store.width = 1100
         tryVerify(() => page.compact)
-        const list = Fixture.findItem(page, item => item.hasOwnProperty("shift"))
+        const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         compare(list.width, 290)
     }
 
@@ -657,7 +658,7 @@ TestCase {
         const still = createArtwork({ source: pictures + "market.png", reveal: true, decodeSize: freshSize() })
         tryCompare(still.artwork, "loading", false)
         verify(!still.artwork.animating)
-        const result = Fixture.findItem(still.artwork, item => item.hasOwnProperty("maskEnabled"))
+        const result = Quick.findItem(still.artwork, item => item.hasOwnProperty("maskEnabled"))
         compare(result.opacity, 1)
         compare(result.scale, 1)
         still.artwork.destroy()
@@ -667,7 +668,7 @@ TestCase {
         tryCompare(moving.artwork, "animating", true)
         UiMotion.enabled = false
         verify(!moving.artwork.animating)
-        const shownResult = Fixture.findItem(moving.artwork, item => item.hasOwnProperty("maskEnabled"))
+        const shownResult = Quick.findItem(moving.artwork, item => item.hasOwnProperty("maskEnabled"))
         compare(shownResult.opacity, 1)
         compare(shownResult.scale, 1)
         moving.artwork.destroy()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The pack update monitor of the main window: one instance request chain at a
 // time, the cached plan first and a silent review only for a missing or old
@@ -44,11 +45,11 @@ TestCase {
     }
 
     function requests(action) {
-        return Fixture.calls("minecraft", action)
+        return Quick.calls("minecraft", action)
     }
 
     function last(action) {
-        const call = Fixture.lastCall("minecraft", action)
+        const call = Quick.lastCall("minecraft", action)
         verify(call, "no " + action + " request")
         return call
     }

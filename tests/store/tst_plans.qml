@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The store carrying out the assistant's log changes and plans, against small
 // stand-ins for the assistant, the catalogue and the mod version picker.
@@ -65,7 +66,7 @@ TestCase {
     }
 
     function answer(action, value, error) {
-        const call = Fixture.lastCall("minecraft", action)
+        const call = Quick.lastCall("minecraft", action)
         verify(call, "no " + action + " request")
         core.reply(call.id, value, error || "")
         return call
@@ -103,7 +104,7 @@ TestCase {
 
     function test_refusedInTheAssistant(data) {
         store.logModAction(pack, data.change)
-        compare(Fixture.lastCall("minecraft", "files").args.args, { id: "p1" })
+        compare(Quick.lastCall("minecraft", "files").args.args, { id: "p1" })
         answer("files", [sodium, loose, { kind: "resourcepack", filename: "pack.zip" }])
         compare(assistant.failures, [data.failure])
         compare(assistant.closed, 0)
@@ -199,9 +200,9 @@ TestCase {
         store.selection = ["mod//sodium.jar"]
         store.confirmLogAction()
         verify(store.busy)
-        compare(Fixture.lastCall("minecraft", "files").args.args, { id: "p1" })
+        compare(Quick.lastCall("minecraft", "files").args.args, { id: "p1" })
         answer("files", [loose, sodium])
-        compare(Fixture.lastCall("minecraft", "file_action").args.args,
+        compare(Quick.lastCall("minecraft", "file_action").args.args,
                 { id: "p1", kind: "mod", filename: "sodium.jar", world: "", operation: data.sent })
         const after = [loose]
         answer("file_action", after)
@@ -217,7 +218,7 @@ TestCase {
         openChange("disable", offJar)
         store.confirmLogAction()
         answer("files", [offJar])
-        compare(Fixture.calls("minecraft", "file_action").length, 0)
+        compare(Quick.calls("minecraft", "file_action").length, 0)
         verify(!store.busy)
         tryCompare(store.confirmLogChange, "opened", false)
     }
@@ -227,7 +228,7 @@ TestCase {
         store.confirmLogAction()
         answer("files", [{ kind: "mod", filename: "sodium-0.6.jar", title: "Sodium", enabled: true }])
         verify(!store.busy)
-        compare(Fixture.calls("minecraft", "file_action").length, 0)
+        compare(Quick.calls("minecraft", "file_action").length, 0)
         compare(store.confirmLogChange.failure, "Mod changed")
         verify(store.confirmLogChange.opened)
         compare(store.logChange.file.filename, "sodium.jar")
@@ -273,10 +274,10 @@ TestCase {
 
     function test_serverPlanIsNamedAfterTheAddress() {
         const result = apply(plan({ name: "play.example.net:25570", serverAddress: "play.example.net:25570" }), null, false)
-        compare(Fixture.lastCall("minecraft", "server_create").args.args,
+        compare(Quick.lastCall("minecraft", "server_create").args.args,
                 { address: "play.example.net:25570", name: "play.example.net:25570", gameVersion: "1.21.1",
                   loader: "fabric" })
-        compare(Fixture.calls("minecraft", "save").length, 0)
+        compare(Quick.calls("minecraft", "save").length, 0)
         const created = { id: "new", name: "play.example.net:25570", gameVersion: "1.21.1", loader: "fabric" }
         answer("server_create", created)
         compare(catalog.plans.length, 1)
@@ -301,7 +302,7 @@ TestCase {
     // Without a source and without discovery the plan makes its own instance.
     function test_savedPlanName(data) {
         const result = apply(plan({ name: data.name }), null, false)
-        compare(Fixture.lastCall("minecraft", "save").args.args,
+        compare(Quick.lastCall("minecraft", "save").args.args,
                 { instance: { name: data.saved, gameVersion: "1.21.1", loader: "fabric" } })
         answer("save", { id: "made", name: data.saved, gameVersion: "1.21.1", loader: "fabric" })
         compare(catalog.plans[0].instance.id, "made")
@@ -319,8 +320,8 @@ TestCase {
 
     function test_discoverPlan(data) {
         const result = apply(plan(), data.source, true)
-        compare(Fixture.calls("minecraft", "save").length, 0)
-        compare(Fixture.calls("minecraft", "server_create").length, 0)
+        compare(Quick.calls("minecraft", "save").length, 0)
+        compare(Quick.calls("minecraft", "server_create").length, 0)
         if (data.refused) {
             compare(result.failed, ["Another instance"])
             compare(catalog.plans.length, 0)

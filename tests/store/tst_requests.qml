@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Requests through the store and the routing of replies and pushed events, with
 // the fake core answering in whatever order the test releases.
@@ -269,9 +270,9 @@ TestCase {
 
         core.push("game", true)
         verify(store.running)
-        compare(Fixture.calls("context").length, 1)
+        compare(Quick.calls("context").length, 1)
         core.push("game", true)
-        compare(Fixture.calls("context").length, 2)
+        compare(Quick.calls("context").length, 2)
         compare(refreshes, { context: 0, stats: 0 })
 
         core.push("game", false)
@@ -281,7 +282,7 @@ TestCase {
         compare(refreshes, { context: 1, stats: 1 })
 
         // Only the latest client refresh is taken; a failed one shows nothing.
-        const calls = Fixture.calls("context")
+        const calls = Quick.calls("context")
         core.reply(calls[calls.length - 1].id, { clients: [{ pid: 7 }] })
         core.reply(calls[0].id, { clients: [{ pid: 1 }] })
         compare(store.clients, [{ pid: 7 }])

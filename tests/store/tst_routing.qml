@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import "qrc:/qt/qml/VynLauncher/qml/StoreRequests.js" as Requests
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Manual downloads and re-sends, on the routing library with a plain store object
 // that records what would reach the manual-download dialog.
@@ -55,7 +56,7 @@ TestCase {
         // The dialog's retry sends the same request again under a new id, with the
         // same handlers.
         verify(dialogs[0].retry())
-        const again = Fixture.lastCall("minecraft", "launch")
+        const again = Quick.lastCall("minecraft", "launch")
         verify(again.id !== id)
         compare(again.args, { action: "launch", args: { id: "i1" } })
         core.reply(again.id, null, "still broken")
@@ -98,7 +99,7 @@ TestCase {
         const retry = store.callbacks[id].retry
         compare(retry(), data.result)
         compare(retry(), data.result)
-        const sent = Fixture.calls("install")
+        const sent = Quick.calls("install")
         compare(sent.length, 1 + data.sends)
         for (const call of sent)
             compare(call.args, {})

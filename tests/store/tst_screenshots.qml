@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The main window as the player first sees it, in the dark and the light
 // theme, written to build/screenshots/ for a look by eye. The frame must paint
@@ -29,7 +30,7 @@ TestCase {
     }
 
     function test_screenshot(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve" } })
         verify(store.visible)
         compare(store.width, 1280)
@@ -96,20 +97,20 @@ TestCase {
     }
 
     function test_library(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
                                             language: "en", libraryLayout: data.layout } })
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, libraryFixture())
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         verify(waitForRendering(store.contentItem, 2000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(400)
-        const grid = Fixture.byName(store.contentItem, "library-grid")
-        verify(Fixture.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
+        const grid = Quick.byName(store.contentItem, "library-grid")
+        verify(Quick.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/library-" + data.theme + "-" + data.layout + ".png")
         // The first card's surface is painted in the theme.
-        const first = Fixture.byName(grid, "instance-slot-sky")
+        const first = Quick.byName(grid, "instance-slot-sky")
         const corner = first.mapToItem(store.contentItem, first.width / 2, first.height - 4)
         const shown = image.pixel(corner.x, corner.y)
         const surface = UiTheme.surface
@@ -120,7 +121,7 @@ TestCase {
     // The delete confirmation of the window names the instance and offers the
     // danger button while nothing else runs.
     function test_deleteConfirmation() {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.instanceTarget = { id: "sky", name: "Sky <b>Pack</b>" }
         const confirm = store.confirmInstanceDelete

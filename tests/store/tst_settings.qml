@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The settings writer: queued patches, one write at a time, each carrying the
 // whole object merged on top of the last one the core confirmed.
@@ -29,12 +30,12 @@ TestCase {
     }
 
     function writes() {
-        return Fixture.calls("save_settings")
+        return Quick.calls("save_settings")
     }
 
     // Answers the outstanding write with what it carried, plus `extra`.
     function confirm(extra) {
-        const call = Fixture.lastCall("save_settings")
+        const call = Quick.lastCall("save_settings")
         const answer = Object.assign({}, call.args.settings, extra || {})
         core.reply(call.id, answer)
         return answer

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // From the core's readiness to the loaded library: the context, the start-up
 // requests, theme links, visibility and the close request. The intro's part in
@@ -50,24 +51,24 @@ TestCase {
         compare(store.launcherVersion, "2.5.0")
         compare(store.totalMemory, 32)
         compare(store.gamePath, "/games")
-        compare(Fixture.lastCall("presence_view").args, { mode: "minecraft" })
+        compare(Quick.lastCall("presence_view").args, { mode: "minecraft" })
 
-        core.reply(Fixture.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
+        core.reply(Quick.lastCall("minecraft", "list").id, [{ id: "a" }, { id: "b" }])
         compare(store.instances.length, 2)
         compare(store.current.id, "a")
-        core.reply(Fixture.lastCall("minecraft", "accounts").id, [{ id: "acc", offline: false }])
+        core.reply(Quick.lastCall("minecraft", "accounts").id, [{ id: "acc", offline: false }])
         compare(store.accountRows.length, 1)
 
         // The stages guard themselves.
         store.beginStartup()
         store.loadStartupData()
-        compare(Fixture.calls("minecraft", "list").length, 1)
+        compare(Quick.calls("minecraft", "list").length, 1)
     }
 
     function test_readyBeforeWindow() {
         core.ready = true
         store = Fixture.createStore(kit)
-        compare(Fixture.calls("context").length, 1)
+        compare(Quick.calls("context").length, 1)
     }
 
     function test_context_data() {
@@ -82,7 +83,7 @@ TestCase {
         start(data.context)
         verify(journal.entries.indexOf("i18n.configure:" + data.language + ":" + (data.language === "ru")) >= 0)
         compare(store.launcherVersion, "0.1.0")
-        const save = Fixture.lastCall("save_settings")
+        const save = Quick.lastCall("save_settings")
         if (data.saved)
             compare(save.args.settings.language, data.saved.language)
         else
@@ -94,10 +95,10 @@ TestCase {
         start({ settings: {} })
         compare(store.error, "Renderer reset")
         verify(journal.entries.indexOf("audio.play:error") >= 0)
-        const first = Fixture.lastCall("save_settings")
+        const first = Quick.lastCall("save_settings")
         compare(first.args.settings, { renderer: "auto", hardwareAcceleration: true })
         core.reply(first.id, first.args.settings)
-        compare(Fixture.lastCall("save_settings").args.settings,
+        compare(Quick.lastCall("save_settings").args.settings,
                 { renderer: "auto", hardwareAcceleration: true, language: "uk" })
     }
 
@@ -106,7 +107,7 @@ TestCase {
         verify(!store.visible)
         store.saveSettings({ theme: "dark" })
         core.ready = true
-        core.reply(Fixture.lastCall("context").id, null, "core unreachable")
+        core.reply(Quick.lastCall("context").id, null, "core unreachable")
         compare(store.error, "core unreachable")
         verify(!store.settingsReady)
         verify(store.visible)
@@ -141,7 +142,7 @@ TestCase {
         compare(store.pendingThemeLink, "second")
 
         store.saveSettings({ onboardingComplete: true })
-        const save = Fixture.lastCall("save_settings")
+        const save = Quick.lastCall("save_settings")
         core.reply(save.id, save.args.settings)
         tryCompare(store, "view", "settings")
         // The settings page loads with the view and takes the link.
@@ -165,9 +166,9 @@ TestCase {
         start({ settings: { launcherMode: "vyn", intro: false, onboardingComplete: true } })
         compare(store.launcherMode, "vyn")
         tryCompare(store, "startupDataStarted", true)
-        compare(Fixture.calls("presence_view").map(c => c.args.mode), ["vyn"])
+        compare(Quick.calls("presence_view").map(c => c.args.mode), ["vyn"])
         store.launcherMode = "minecraft"
-        compare(Fixture.calls("presence_view").map(c => c.args.mode), ["vyn", "minecraft"])
+        compare(Quick.calls("presence_view").map(c => c.args.mode), ["vyn", "minecraft"])
     }
 
     function test_visibility_data() {
@@ -183,7 +184,7 @@ TestCase {
         store = Fixture.createStore(kit)
         compare(store.visible, data.before)
         core.ready = true
-        const call = Fixture.lastCall("context")
+        const call = Quick.lastCall("context")
         if (data.fails)
             core.reply(call.id, null, "no core")
         else

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The launcher updater of the main window, its title-bar offer and its
 // settings panel, with screenshots of both for a look by eye.
@@ -39,24 +40,24 @@ TestCase {
     // The real window; `allowed` lets the updater run as in a plain launcher start.
     function open(allowed) {
         fakes.setStartFlag("isolatedLauncher", !allowed)
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         updater = store.updater
         verify(updater)
     }
 
     function checks() {
-        return Fixture.calls("check_launcher_update")
+        return Quick.calls("check_launcher_update")
     }
 
     function answerCheck(value, error) {
-        const call = Fixture.lastCall("check_launcher_update")
+        const call = Quick.lastCall("check_launcher_update")
         verify(call, "no check sent")
         core.reply(call.id, value, error || "")
     }
 
     function titleItem() {
-        return Fixture.byType(store.contentItem, "TitlebarUpdate")
+        return Quick.byType(store.contentItem, "TitlebarUpdate")
     }
 
     function test_activation_data() {
@@ -71,7 +72,7 @@ TestCase {
         compare(updater.active, data.allowed)
         compare(checks().length, data.checks)
         if (data.checks > 0)
-            compare(Fixture.lastCall("check_launcher_update").args, {})
+            compare(Quick.lastCall("check_launcher_update").args, {})
     }
 
     function test_blockedReason_data() {
@@ -141,35 +142,35 @@ TestCase {
     function test_install() {
         open(true)
         answerCheck(offer)
-        const button = Fixture.byName(store.contentItem, "titlebar-update")
+        const button = Quick.byName(store.contentItem, "titlebar-update")
         verify(button.enabled)
         verify(waitForRendering(store.contentItem))
         mouseClick(button)
         verify(updater.installing)
-        compare(Fixture.lastCall("install_launcher_update").args, {})
+        compare(Quick.lastCall("install_launcher_update").args, {})
         verify(!button.enabled)
         compare(button.opacity, 1)
         compare(button.scale, 1)
-        compare(Fixture.byName(button, "titlebar-update-text").text, i18n.text("updates.installing"))
+        compare(Quick.byName(button, "titlebar-update-text").text, i18n.text("updates.installing"))
         // Nothing more while it installs, and no check begins meanwhile.
         updater.install()
         updater.check(false)
-        compare(Fixture.calls("install_launcher_update").length, 1)
+        compare(Quick.calls("install_launcher_update").length, 1)
         compare(checks().length, 1)
 
-        core.reply(Fixture.lastCall("install_launcher_update").id, null, "This launcher cannot install updates")
+        core.reply(Quick.lastCall("install_launcher_update").id, null, "This launcher cannot install updates")
         verify(!updater.installing)
         compare(store.error, "This launcher cannot install updates")
         compare(updater.offer.version, "2.4.0")
         verify(button.enabled, "usable again")
         store.error = ""
         mouseClick(button)
-        compare(Fixture.calls("install_launcher_update").length, 2)
+        compare(Quick.calls("install_launcher_update").length, 2)
 
         updater.installing = false
         store.running = true
         updater.install()
-        compare(Fixture.calls("install_launcher_update").length, 2, "refused while a game runs")
+        compare(Quick.calls("install_launcher_update").length, 2, "refused while a game runs")
     }
 
     function test_tabReachesTheDisabledOffer() {
@@ -178,7 +179,7 @@ TestCase {
         answerCheck(offer)
         store.running = true
         const item = titleItem()
-        const button = Fixture.byName(store.contentItem, "titlebar-update")
+        const button = Quick.byName(store.contentItem, "titlebar-update")
         verify(!button.enabled)
         compare(button.opacity, 1)
         compare(button.scale, 1)
@@ -209,9 +210,9 @@ TestCase {
         const item = titleItem()
         verify(item.visible)
         compare(item.height, 28)
-        compare(item.width, Fixture.byName(store.contentItem, "titlebar-update").width + 16)
+        compare(item.width, Quick.byName(store.contentItem, "titlebar-update").width + 16)
         verify(waitForRendering(store.contentItem))
-        const bar = Fixture.byType(store.contentItem, "TitleBar")
+        const bar = Quick.byType(store.contentItem, "TitleBar")
         grabImage(bar).save(screenshotDirectory + "/titlebar-update.png")
     }
 
@@ -219,7 +220,7 @@ TestCase {
         const names = ["heading", "status", "checked", "notes", "reason"]
         const texts = {}
         for (const name of names) {
-            const label = Fixture.byName(panel, "launcher-update-" + name)
+            const label = Quick.byName(panel, "launcher-update-" + name)
             texts[name] = label.visible ? label.text : null
         }
         return texts
@@ -230,7 +231,7 @@ TestCase {
         UiMotion.enabled = false
         open(true)
         const panel = panelComponent.createObject(store.contentItem, { store: store })
-        const action = Fixture.byName(panel, "launcher-update-action")
+        const action = Quick.byName(panel, "launcher-update-action")
         const shoot = name => {
             verify(waitForRendering(panel))
             grabImage(panel).save(screenshotDirectory + "/launcher-update-" + name + ".png")
@@ -258,7 +259,7 @@ TestCase {
         answerCheck(offer)
         compare(panelTexts(panel).heading, "Version 2.4.0 is available")
         compare(panelTexts(panel).notes, offer.notes)
-        compare(Fixture.byName(panel, "launcher-update-notes").textFormat, Text.PlainText)
+        compare(Quick.byName(panel, "launcher-update-notes").textFormat, Text.PlainText)
         compare(action.text, i18n.text("updates.install"))
         verify(action.enabled)
         shoot("offer")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The game version picker on its own: categories, search, keys, placement and
 // stacking over a dialog.
@@ -64,7 +65,7 @@ TestCase {
 
     function popup() { return findChild(picker, "version-popup") }
     function inPopup(owner, name) {
-        return Fixture.byName(findChild(owner, "version-popup").contentItem, name)
+        return Quick.byName(findChild(owner, "version-popup").contentItem, name)
     }
     function list() { return findChild(picker, "version-list") }
     function search() { return findChild(picker, "version-search") }

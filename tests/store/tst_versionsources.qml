@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The version sources dialog over the real store and the fake core.
 TestCase {
@@ -22,7 +23,7 @@ TestCase {
     function init() {
         fakes.reset()
         i18n.messages = {}
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         const component = Qt.createComponent("VynLauncher", "VersionSources")
         verify(component.status === Component.Ready, component.errorString())
@@ -41,9 +42,9 @@ TestCase {
         store = null
     }
 
-    function field(name) { return findChild(dialog, name) || Fixture.byName(dialog.contentItem, name) }
-    function pending(action) { return Fixture.lastCall("minecraft", action) }
-    function count(action) { return Fixture.calls("minecraft", action).length }
+    function field(name) { return findChild(dialog, name) || Quick.byName(dialog.contentItem, name) }
+    function pending(action) { return Quick.lastCall("minecraft", action) }
+    function count(action) { return Quick.calls("minecraft", action).length }
 
     function showWith(list) {
         dialog.show()

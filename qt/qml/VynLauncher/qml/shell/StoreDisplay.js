@@ -1,5 +1,5 @@
 .pragma library
-.import "StoreLibrary.js" as Library
+.import "StoreValues.js" as Values
 .import "StoreSelection.js" as Selection
 .import "PictureAddress.js" as PictureAddress
 
@@ -40,7 +40,7 @@ function assets(store) {
 
 function icon(store, instance) {
     const dirt = assets(store) + "instance-icons/dirt.png"
-    const value = Library.isMap(instance) && instance.icon ? String(instance.icon) : ""
+    const value = Values.isMap(instance) && instance.icon ? String(instance.icon) : ""
     if (value === "")
         return dirt
     if (value.startsWith("/assets/")) {
@@ -51,7 +51,7 @@ function icon(store, instance) {
 }
 
 function loaderIcon(store, record, light) {
-    const loader = Library.isMap(record) && record.loader ? String(record.loader) : ""
+    const loader = Values.isMap(record) && record.loader ? String(record.loader) : ""
     if (loaders.indexOf(loader) < 0)
         return assets(store) + "minecraft.svg"
     const suffix = light && lightLoaders.indexOf(loader) >= 0 ? "-light" : ""
@@ -86,7 +86,7 @@ function fileSize(store, bytes) {
 }
 
 function instanceColor(instance) {
-    const name = Library.isMap(instance) && typeof instance.color === "string" ? instance.color : ""
+    const name = Values.isMap(instance) && typeof instance.color === "string" ? instance.color : ""
     return Object.prototype.hasOwnProperty.call(colors, name) ? colors[name] : defaultColor
 }
 
@@ -97,14 +97,14 @@ function cardArt(store, id) {
 
 function packUpdateCount(store, instance) {
     const monitor = store.packUpdateMonitor
-    if (!Library.isMap(instance) || !monitor || typeof monitor.count !== "function")
+    if (!Values.isMap(instance) || !monitor || typeof monitor.count !== "function")
         return 0
     return Number(monitor.count(instance.id)) || 0
 }
 
 function packChannel(store, instance) {
     const monitor = store.packUpdateMonitor
-    if (!Library.isMap(instance) || !monitor || typeof monitor.channel !== "function")
+    if (!Values.isMap(instance) || !monitor || typeof monitor.channel !== "function")
         return null
     const channel = monitor.channel(instance.id)
     return channel === undefined ? null : channel

@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // Play and what the quick-launch block shows: launches, the current instance
 // with its files and statistics, recent servers with their live status, the
@@ -8,23 +9,9 @@
 const recentServerInterval = 60000
 const recentServerChecks = 3
 
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
-
-function toList(value) {
-    return isList(value) ? Array.prototype.slice.call(value) : []
-}
-
 function copy(map) {
     const result = {}
-    if (isMap(map)) {
+    if (Values.isMap(map)) {
         for (const key in map)
             result[key] = map[key]
     }
@@ -32,7 +19,7 @@ function copy(map) {
 }
 
 function sameId(a, b) {
-    return isMap(a) && isMap(b) && String(a.id) === String(b.id)
+    return Values.isMap(a) && Values.isMap(b) && String(a.id) === String(b.id)
 }
 
 // A launch holds `launching` and `busy` until its one answer or failure. A
@@ -60,14 +47,14 @@ function sendLaunch(store, action, args) {
 }
 
 function launchInstance(store, instance) {
-    if (!isMap(instance) || store.busy)
+    if (!Values.isMap(instance) || store.busy)
         return
     store.selectInstance(instance)
     sendLaunch(store, "launch", { id: instance.id })
 }
 
 function launchRecentServer(store, instance, address) {
-    if (!isMap(instance) || store.busy)
+    if (!Values.isMap(instance) || store.busy)
         return
     store.selectInstance(instance)
     sendLaunch(store, "launch_server", { id: instance.id, address: address })
@@ -95,7 +82,7 @@ function refreshRecentServers(store) {
         return
     store.recentServersLoading = true
     store.mc("recent_servers", {}, function (value) {
-        const rows = toList(value).filter(isMap)
+        const rows = Values.toList(value).filter(Values.isMap)
         store.recentServerRows = rows
         const kept = {}
         for (const row of rows) {
@@ -121,7 +108,7 @@ function checkServer(store, row) {
     pending.pending = true
     setServerState(store, key, pending)
     store.mc("recent_server_status", { id: row.instanceId, address: row.address }, function (status) {
-        setServerState(store, key, isMap(status) ? status : { online: false })
+        setServerState(store, key, Values.isMap(status) ? status : { online: false })
     }, function () {
         setServerState(store, key, { online: false })
     })
@@ -134,7 +121,7 @@ function refreshClients(store) {
     store.request("context", {}, function (value) {
         if (store.clientsRevision !== revision)
             return
-        store.clients = isMap(value) ? toList(value.clients) : []
+        store.clients = Values.isMap(value) ? Values.toList(value.clients) : []
     }, function () {})
 }
 
@@ -142,7 +129,7 @@ function selectInstance(store, instance) {
     const inspector = store.launchInspector
     if (inspector && typeof inspector.close === "function")
         inspector.close()
-    const record = isMap(instance) ? instance : null
+    const record = Values.isMap(instance) ? instance : null
     const same = record !== null && sameId(store.current, record)
     store.current = record
     if (!same) {
@@ -158,7 +145,7 @@ function selectInstance(store, instance) {
         return
     const id = String(record.id)
     store.mc("stats", { id: record.id }, function (stats) {
-        const value = isMap(stats) ? stats : {}
+        const value = Values.isMap(stats) ? stats : {}
         store.statsSnapshots[id] = value
         if (store.current && String(store.current.id) === id)
             store.instanceStats = value
@@ -169,11 +156,11 @@ function selectInstance(store, instance) {
 // on screen takes it.
 function reloadFiles(store) {
     const current = store.current
-    if (!isMap(current))
+    if (!Values.isMap(current))
         return
     const id = String(current.id)
     store.mc("files", { id: current.id }, function (value) {
-        const rows = toList(value)
+        const rows = Values.toList(value)
         store.fileSnapshots[id] = rows
         if (!store.current || String(store.current.id) !== id)
             return

@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // The library as the core last sent it, and what the pages derive from it: the
 // rows that pass the group filter and the search text, the group choices, and
@@ -7,22 +8,8 @@
 
 const revealWindow = 460
 
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
-
-function toList(value) {
-    return isList(value) ? Array.prototype.slice.call(value) : []
-}
-
 function groupOf(instance) {
-    return isMap(instance) && instance.group ? String(instance.group) : ""
+    return Values.isMap(instance) && instance.group ? String(instance.group) : ""
 }
 
 // The filter value an instance answers to: "group:" + its group, or "" when ungrouped.
@@ -33,7 +20,7 @@ function filterValue(instance) {
 
 function findById(rows, id) {
     for (const row of rows) {
-        if (isMap(row) && row.id === id)
+        if (Values.isMap(row) && row.id === id)
             return row
     }
     return null
@@ -54,7 +41,7 @@ function reload(store, preferredId, onDone, onError) {
     store.mc("list", {}, function (answer) {
         const preferred = typeof preferredId === "string" ? preferredId
                         : (store.current ? String(store.current.id) : "")
-        store.instances = toList(answer)
+        store.instances = Values.toList(answer)
         Qt.callLater(store.refreshRecentServers)
         const picked = pick(store.instances, preferred)
         store.selectInstance(picked)
@@ -72,14 +59,14 @@ function reload(store, preferredId, onDone, onError) {
 
 function acceptLibraryRows(store, rows) {
     const id = store.current ? String(store.current.id) : ""
-    store.instances = toList(rows)
+    store.instances = Values.toList(rows)
     store.current = pick(store.instances, id)
 }
 
 function visibleInstances(instances, group, query) {
     const needle = String(query || "").toLowerCase()
-    return toList(instances).filter(function (instance) {
-        if (!isMap(instance))
+    return Values.toList(instances).filter(function (instance) {
+        if (!Values.isMap(instance))
             return false
         if (group !== "all" && filterValue(instance) !== group)
             return false
@@ -88,7 +75,7 @@ function visibleInstances(instances, group, query) {
 }
 
 function groups(store, instances) {
-    const rows = toList(instances)
+    const rows = Values.toList(instances)
     let ungrouped = 0
     const named = []
     const counts = Object.create(null)
@@ -122,16 +109,16 @@ function contextInstance(key) {
 function instancesChanged(store) {
     const known = Object.create(null)
     for (const instance of store.instances) {
-        if (isMap(instance))
+        if (Values.isMap(instance))
             known[String(instance.id)] = true
     }
     if (store.librarySelectionAnchor !== "" && !known[store.librarySelectionAnchor])
         store.librarySelectionAnchor = ""
-    const selection = toList(store.librarySelection)
+    const selection = Values.toList(store.librarySelection)
     const kept = selection.filter(function (id) { return known[id] === true })
     if (kept.length !== selection.length)
         store.librarySelection = kept
-    const contexts = isMap(store.fileViewContexts) ? store.fileViewContexts : {}
+    const contexts = Values.isMap(store.fileViewContexts) ? store.fileViewContexts : {}
     const prunedContexts = {}
     let dropped = false
     for (const key in contexts) {

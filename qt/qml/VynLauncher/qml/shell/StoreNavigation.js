@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // Views, launcher modes and the window-wide shortcuts: which tabs a mode offers
 // and in what order, what a view change sets off, and when a shortcut may act.
@@ -18,12 +19,6 @@ const defaultItems = {
     ]
 }
 
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
 function copyRows(rows) {
     return rows.map(function (row) { return { id: row.id, icon: row.icon, label: row.label } })
 }
@@ -33,7 +28,7 @@ function copyRows(rows) {
 function navigationItems(store, mode) {
     const rows = mode === "vyn" ? defaultItems.vyn : defaultItems.minecraft
     const record = store.workspaceSettings(mode === "vyn" ? "vyn" : "minecraft")
-    const order = isList(record.navigation) ? Array.prototype.slice.call(record.navigation) : []
+    const order = Values.isList(record.navigation) ? Array.prototype.slice.call(record.navigation) : []
     if (order.length !== rows.length)
         return copyRows(rows)
     const byId = {}

@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 .import "StoreLibrary.js" as Library
 
 // Order, pins, groups and deletions of the library, and the one level of undo.
@@ -6,7 +7,7 @@
 // answer.
 
 function pinned(instance) {
-    return Library.isMap(instance) && instance.pinned === true
+    return Values.isMap(instance) && instance.pinned === true
 }
 
 function rememberUndo(store, value) {
@@ -17,13 +18,13 @@ function rememberUndo(store, value) {
 function patchLibrary(store, field, value, ids) {
     if (store.busy || store.running)
         return
-    const targets = ids !== undefined && ids !== null ? Library.toList(ids) : Library.toList(store.librarySelection)
+    const targets = ids !== undefined && ids !== null ? Values.toList(ids) : Values.toList(store.librarySelection)
     if (targets.length === 0)
         return
     store.busy = true
     store.mc("library_patch", { ids: targets, field: field, value: value }, function (answer) {
         store.busy = false
-        const result = Library.isMap(answer) ? answer : {}
+        const result = Values.isMap(answer) ? answer : {}
         store.acceptLibraryRows(result.instances)
         if (Number(result.count) > 0)
             rememberUndo(store, { kind: result.kind, field: result.field, changes: result.changes, count: result.count })
@@ -35,7 +36,7 @@ function patchLibrary(store, field, value, ids) {
 
 function indexOfId(rows, id) {
     for (let i = 0; i < rows.length; ++i) {
-        if (Library.isMap(rows[i]) && rows[i].id === id)
+        if (Values.isMap(rows[i]) && rows[i].id === id)
             return i
     }
     return -1
@@ -44,7 +45,7 @@ function indexOfId(rows, id) {
 // The instance with this id and the one `direction` places further in the
 // whole list (filters do not count), or null when either is missing.
 function pair(store, id, direction) {
-    const rows = Library.toList(store.instances)
+    const rows = Values.toList(store.instances)
     const at = indexOfId(rows, id)
     const other = at + (Number(direction) < 0 ? -1 : 1)
     if (at < 0 || other < 0 || other >= rows.length)
@@ -65,7 +66,7 @@ function moveRelative(store, id, direction) {
 function moveInstance(store, source, target) {
     if (store.busy || source === target)
         return
-    const rows = Library.toList(store.instances)
+    const rows = Values.toList(store.instances)
     const before = rows.map(function (row) { return String(row.id) })
     const from = indexOfId(rows, source)
     const to = indexOfId(rows, target)
@@ -77,7 +78,7 @@ function moveInstance(store, source, target) {
     rows.splice(to, 0, moved)
     store.busy = true
     store.mc("reorder", { ids: rows.map(function (row) { return String(row.id) }) }, function (answer) {
-        store.instances = Library.toList(answer)
+        store.instances = Values.toList(answer)
         store.busy = false
         rememberUndo(store, { kind: "order", ids: before, name: String(moved.name || "") })
     }, function (message) {
@@ -87,7 +88,7 @@ function moveInstance(store, source, target) {
 }
 
 function rememberGroupMove(store, instance, group) {
-    if (!Library.isMap(instance))
+    if (!Values.isMap(instance))
         return
     const saved = Library.groupOf(instance)
     const previous = group ? String(group) : ""
@@ -98,7 +99,7 @@ function rememberGroupMove(store, instance, group) {
 }
 
 function removeInstance(store, instance) {
-    if (!Library.isMap(instance) || store.busy || store.running)
+    if (!Values.isMap(instance) || store.busy || store.running)
         return
     const id = String(instance.id)
     store.busy = true
@@ -125,7 +126,7 @@ const undoActions = {
 
 function undoLast(store) {
     const record = store.undoState
-    if (!Library.isMap(record) || store.undoBusy || store.busy || store.running)
+    if (!Values.isMap(record) || store.undoBusy || store.busy || store.running)
         return
     const kind = String(record.kind)
     if (!Object.prototype.hasOwnProperty.call(undoActions, kind)) {
@@ -143,7 +144,7 @@ function undoLast(store) {
         if (kind === "deleted")
             store.completeRestore(answer)
         else if (kind === "group")
-            store.reload(Library.isMap(answer) ? String(answer.id) : undefined)
+            store.reload(Values.isMap(answer) ? String(answer.id) : undefined)
         else
             store.acceptLibraryRows(answer)
     }, function (message) {
@@ -154,11 +155,11 @@ function undoLast(store) {
 }
 
 function completeRestore(store, instance) {
-    if (!Library.isMap(instance))
+    if (!Values.isMap(instance))
         return
     const id = String(instance.id)
     const dialog = store.packUpdates
-    if (dialog && Library.isMap(dialog.instance) && dialog.instance.id === id && typeof dialog.close === "function")
+    if (dialog && Values.isMap(dialog.instance) && dialog.instance.id === id && typeof dialog.close === "function")
         dialog.close()
     store.reload(id, function () {
         const monitor = store.packUpdateMonitor

@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 .import "StoreLibrary.js" as Library
 
 // What the store carries out for the assistant: single mod changes proposed by
@@ -23,8 +24,8 @@ function epochOf(store) {
 
 function findMod(rows, filename) {
     const wanted = String(filename === undefined || filename === null ? "" : filename)
-    for (const row of Library.toList(rows)) {
-        if (Library.isMap(row) && row.kind === "mod" && String(row.filename) === wanted)
+    for (const row of Values.toList(rows)) {
+        if (Values.isMap(row) && row.kind === "mod" && String(row.filename) === wanted)
             return row
     }
     return null
@@ -46,7 +47,7 @@ function closeAssistant(store) {
 }
 
 function logModAction(store, instance, change) {
-    if (!Library.isMap(instance) || !Library.isMap(change))
+    if (!Values.isMap(instance) || !Values.isMap(change))
         return
     const epoch = epochOf(store)
     const operation = String(change.operation || "")
@@ -102,7 +103,7 @@ function askLogChange(store, instance, row, operation, reason) {
 
 function confirmLogAction(store) {
     const target = store.logChange
-    if (store.busy || store.running || !Library.isMap(target) || !Library.isMap(target.instance))
+    if (store.busy || store.running || !Values.isMap(target) || !Values.isMap(target.instance))
         return
     const confirm = store.confirmLogChange
     const id = target.instance.id
@@ -146,20 +147,20 @@ function confirmLogAction(store) {
 function applyAssistantPlan(store, plan, source, discover, done, fail) {
     const finish = typeof done === "function" ? done : function () {}
     const refuse = typeof fail === "function" ? fail : function () {}
-    if (!Library.isMap(plan)) {
+    if (!Values.isMap(plan)) {
         refuse(store.t("message.failed"))
         return
     }
     // Only mods discovered for an instance must fit it; a plan that makes its
     // own instance needs no source.
-    if (discover && (!Library.isMap(source) || plan.gameVersion !== source.gameVersion
+    if (discover && (!Values.isMap(source) || plan.gameVersion !== source.gameVersion
                      || plan.loader !== source.loader)) {
         refuse(store.t("copy.minecraftLauncher.thisResultBelongsToAnotherInstance"))
         return
     }
 
     function enqueue(saved) {
-        if (!Library.isMap(saved) || !saved.id) {
+        if (!Values.isMap(saved) || !saved.id) {
             refuse(store.t("message.failed"))
             return
         }

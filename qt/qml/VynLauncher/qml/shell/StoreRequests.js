@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // The one road to the core: requests, the table of pending callbacks, the routing
 // of replies by id and of pushed events. State lives on the store (the main
@@ -9,16 +10,6 @@
 const manualPrefix = "VYN_MANUAL_DOWNLOAD "
 
 function noop() {}
-
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
 
 function translate(store, key) {
     const locale = store.hostEnv.translations
@@ -36,7 +27,7 @@ function prepare(store, value) {
 
 function translateProgress(store, payload) {
     const copy = {}
-    if (!isMap(payload))
+    if (!Values.isMap(payload))
         return copy
     for (const key in payload)
         copy[key] = payload[key]
@@ -152,7 +143,7 @@ function detach(store, id) {
 function parsePlan(text) {
     try {
         const plan = JSON.parse(text)
-        return isMap(plan) ? plan : null
+        return Values.isMap(plan) ? plan : null
     } catch (e) {
         return null
     }
@@ -211,7 +202,7 @@ function routeEvent(store, name, payload) {
 
     if (store.friendNotifications)
         store.friendNotifications.event(name, payload)
-    if (store.friendsDialog && isMap(payload))
+    if (store.friendsDialog && Values.isMap(payload))
         store.friendsDialog.event(name, payload)
 
     if (name === "game") {
@@ -223,7 +214,7 @@ function routeEvent(store, name, payload) {
             store.vynMode.refreshStats(true)
         }
     } else if (name === "progress") {
-        store.progress = isMap(payload) ? payload : {}
+        store.progress = Values.isMap(payload) ? payload : {}
     } else if (name === "core_error") {
         if (typeof payload === "string" && payload !== "")
             store.error = payload

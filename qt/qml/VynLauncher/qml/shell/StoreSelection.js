@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 .import "StoreLibrary.js" as Library
 
 // The library selection: a capped list of instance ids, the selection mode and
@@ -8,10 +9,10 @@ const limit = 80
 
 function selectedInstances(instances, selection) {
     const chosen = Object.create(null)
-    for (const id of Library.toList(selection))
+    for (const id of Values.toList(selection))
         chosen[id] = true
-    return Library.toList(instances).filter(function (instance) {
-        return Library.isMap(instance) && chosen[instance.id] === true
+    return Values.toList(instances).filter(function (instance) {
+        return Values.isMap(instance) && chosen[instance.id] === true
     })
 }
 
@@ -27,11 +28,11 @@ function indexOfId(rows, id) {
 // anchor the click counts as a single toggle and sets it, so the next Shift-click
 // has a fixed end.
 function toggle(store, instance, range) {
-    if (!Library.isMap(instance) || store.busy)
+    if (!Values.isMap(instance) || store.busy)
         return
     const id = String(instance.id)
     const visible = store.visibleInstances()
-    const next = Library.toList(store.librarySelection)
+    const next = Values.toList(store.librarySelection)
     const anchor = store.librarySelectionAnchor
     if (range && anchor !== "") {
         const from = indexOfId(visible, anchor)

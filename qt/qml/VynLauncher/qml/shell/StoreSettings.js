@@ -1,21 +1,12 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // The settings object: pages queue patches, one writer sends the whole merged
 // object to the core, one write at a time, and the core's answer replaces the
 // store's copy.
 
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
-
 function assign(target, patch) {
-    if (isMap(patch)) {
+    if (Values.isMap(patch)) {
         for (const key in patch)
             target[key] = patch[key]
     }
@@ -27,20 +18,20 @@ function assign(target, patch) {
 function merged(settings, job) {
     const result = assign(assign({}, settings), job.patch)
     if (job.workspace) {
-        const layouts = assign({}, isMap(result.workspaceLayouts) ? result.workspaceLayouts : {})
+        const layouts = assign({}, Values.isMap(result.workspaceLayouts) ? result.workspaceLayouts : {})
         const mode = job.workspace.mode
-        layouts[mode] = assign(assign({}, isMap(layouts[mode]) ? layouts[mode] : {}), job.workspace.patch)
+        layouts[mode] = assign(assign({}, Values.isMap(layouts[mode]) ? layouts[mode] : {}), job.workspace.patch)
         result.workspaceLayouts = layouts
     }
     if (job.discord)
-        result.discord = assign(assign({}, isMap(result.discord) ? result.discord : {}), job.discord)
+        result.discord = assign(assign({}, Values.isMap(result.discord) ? result.discord : {}), job.discord)
     return result
 }
 
 function workspaceSettings(store, mode) {
     const layouts = store.settings ? store.settings.workspaceLayouts : null
-    const record = isMap(layouts) ? layouts[mode || store.launcherMode] : null
-    return isMap(record) ? record : {}
+    const record = Values.isMap(layouts) ? layouts[mode || store.launcherMode] : null
+    return Values.isMap(record) ? record : {}
 }
 
 function enqueue(store, job, done, fail) {
@@ -53,15 +44,15 @@ function enqueue(store, job, done, fail) {
 }
 
 function save(store, patch, done, fail) {
-    enqueue(store, { patch: isMap(patch) ? patch : {} }, done, fail)
+    enqueue(store, { patch: Values.isMap(patch) ? patch : {} }, done, fail)
 }
 
 function saveDiscord(store, patch, done, fail) {
-    enqueue(store, { patch: {}, discord: isMap(patch) ? patch : {} }, done, fail)
+    enqueue(store, { patch: {}, discord: Values.isMap(patch) ? patch : {} }, done, fail)
 }
 
 function saveWorkspace(store, mode, patch, done, fail) {
-    enqueue(store, { patch: {}, workspace: { mode: mode, patch: isMap(patch) ? patch : {} } }, done, fail)
+    enqueue(store, { patch: {}, workspace: { mode: mode, patch: Values.isMap(patch) ? patch : {} } }, done, fail)
 }
 
 function configureLocale(store, settings) {
@@ -93,7 +84,7 @@ function pump(store) {
     }
     store.request("save_settings", { settings: merged(store.settings, job) }, function (value) {
         // Only an object can stand for the settings; anything else did not save.
-        if (!isMap(value)) {
+        if (!Values.isMap(value)) {
             failed(store.t("message.failed"))
             return
         }
@@ -120,7 +111,7 @@ function propagate(store) {
 
 // Motion runs unless the appearance switches it off or the system asks for less.
 function motionAllowed(store) {
-    const appearance = isMap(store.kit.theme.appearance) ? store.kit.theme.appearance : store.settings
+    const appearance = Values.isMap(store.kit.theme.appearance) ? store.kit.theme.appearance : store.settings
     const reduced = store.hostEnv.motion ? store.hostEnv.motion.reduced === true : false
-    return !(isMap(appearance) && appearance.motion === false) && !reduced
+    return !(Values.isMap(appearance) && appearance.motion === false) && !reduced
 }

@@ -1,21 +1,8 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // From the core's readiness to the loaded library, plus what hangs on it: theme
 // links waiting for the theme studio, the accounts and the close request.
-
-// Lists from the core arrive as sequence wrappers, which Array.isArray does not
-// recognise; both kinds count as lists here.
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
-
-function toList(value) {
-    return isList(value) ? Array.prototype.slice.call(value) : []
-}
 
 function windowCreated(store) {
     if (store.hostEnv.offDesktop) {
@@ -38,11 +25,11 @@ function load(store) {
 }
 
 function applyContext(store, value) {
-    const context = isMap(value) ? value : {}
-    store.settings = isMap(context.settings) ? context.settings : {}
+    const context = Values.isMap(value) ? value : {}
+    store.settings = Values.isMap(context.settings) ? context.settings : {}
     store.launcherMode = store.settings.launcherMode === "vyn" ? "vyn" : "minecraft"
     store.running = !!context.running
-    store.clients = toList(context.clients)
+    store.clients = Values.toList(context.clients)
     store.launcherVersion = context.launcherVersion ? String(context.launcherVersion) : "0.1.0"
     store.settingsReady = true
     store.totalMemory = Number(context.totalMemory) || 0
@@ -144,14 +131,14 @@ function launcherModeChanged(store) {
 
 function refreshAccounts(store) {
     store.mc("accounts", {}, function (rows) {
-        store.accountRows = toList(rows)
+        store.accountRows = Values.toList(rows)
     })
 }
 
 function selectedMicrosoft(store) {
     const accountId = store.settings.accountId
     return store.accountRows.some(function (row) {
-        return isMap(row) && row.id === accountId && !row.offline
+        return Values.isMap(row) && row.id === accountId && !row.offline
     })
 }
 

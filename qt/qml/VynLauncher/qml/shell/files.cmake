@@ -13,4 +13,5 @@ set(AREA_QML
     StoreDisplay.js
     StoreLaunch.js
     StorePlans.js
+    StoreValues.js
 )

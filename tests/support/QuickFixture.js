@@ -1,0 +1,60 @@
+// Helpers shared by the QML tests over the real main window: the window itself,
+// the fake core's recorded requests and lookups of items. Imported into each
+// test case (so the fake host objects of the root context are in reach).
+
+function createWindow(properties) {
+    // No Component enum here: this script is imported by the fixtures' scripts.
+    const component = Qt.createComponent("VynLauncher", "Main")
+    const store = component.errorString() === "" ? component.createObject(null, properties || {}) : null
+    if (!store)
+        throw new Error(component.errorString() || "the window could not be created")
+    return store
+}
+
+// The requests of one command (and, when given, one action) in the order sent.
+function calls(command, action) {
+    return core.calls.filter(function (call) {
+        return call.command === command && (action === undefined || call.args.action === action)
+    })
+}
+
+function lastCall(command, action) {
+    const found = calls(command, action)
+    return found.length > 0 ? found[found.length - 1] : null
+}
+
+// The first item under `root` (depth first, in child order) that passes `test`.
+function findItem(root, test) {
+    if (!root)
+        return null
+    if (test(root))
+        return root
+    const children = root.children || []
+    for (let i = 0; i < children.length; ++i) {
+        const found = findItem(children[i], test)
+        if (found)
+            return found
+    }
+    return null
+}
+
+function findAll(root, test, found) {
+    found = found || []
+    if (!root)
+        return found
+    if (test(root))
+        found.push(root)
+    const children = root.children || []
+    for (let i = 0; i < children.length; ++i)
+        findAll(children[i], test, found)
+    return found
+}
+
+function byName(root, name) {
+    return findItem(root, item => item.objectName === name)
+}
+
+// Items of one of the module's components, by the type name QML gives them.
+function byType(root, type) {
+    return findItem(root, item => String(item).startsWith(type + "_QMLTYPE_") || String(item).startsWith(type + "("))
+}
