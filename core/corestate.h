@@ -27,6 +27,14 @@ public:
     QJsonObject windowState;
     QString presenceMode;
 
+    // Sends an event to the front end while a handler's work goes on.
+    std::function<void(const QString &name, const QJsonValue &payload)> push;
+    // Test mode shortens and paces long work: the wait before each progress
+    // step (at most ten a second otherwise) and how long a game runs.
+    bool testMode = false;
+    int stepDelayMs = 100;
+    int gameSeconds = 600;
+
 private:
     QString m_home;
 };

@@ -43,3 +43,5 @@ void addCatalogHandlers(Dispatcher &dispatcher);
 void addPackUpdateHandlers(Dispatcher &dispatcher);
 void addLauncherUpdateHandlers(Dispatcher &dispatcher);
 void addServerInstanceHandlers(Dispatcher &dispatcher);
+void addGameHandlers(Dispatcher &dispatcher);
+void addCancelHandlers(Dispatcher &dispatcher);

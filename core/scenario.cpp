@@ -52,6 +52,8 @@ bool Scenario::load(QString *error)
         rule.events = readEvents(object.value(QLatin1String("events")));
         rule.exitCode = object.value(QLatin1String("exitCode")).toInt(-1);
         rule.times = object.value(QLatin1String("times")).toInt(-1);
+        rule.stepDelayMs = object.value(QLatin1String("stepDelayMs")).toInt(-1);
+        rule.gameSeconds = object.value(QLatin1String("gameSeconds")).toInt(-1);
         m_rules.append(rule);
     }
     return true;
@@ -67,4 +69,13 @@ std::optional<Scenario::Rule> Scenario::take(const QString &command, const QStri
         return rule;
     }
     return std::nullopt;
+}
+
+const Scenario::Rule *Scenario::find(const QString &command, const QString &action) const
+{
+    for (const Rule &rule : m_rules) {
+        if (rule.command == command && (rule.action.isEmpty() || rule.action == action))
+            return &rule;
+    }
+    return nullptr;
 }

@@ -41,6 +41,8 @@ public:
         QList<Event> events;
         int exitCode = -1;
         int times = -1; // no limit
+        int stepDelayMs = -1; // long work's pace; unset: the core's own
+        int gameSeconds = -1; // how long a started game runs; unset: the core's own
     };
 
     // The scenario of this run; false with an error text when the file named cannot be used.
@@ -48,6 +50,8 @@ public:
 
     int readyDelayMs() const { return m_readyDelayMs; }
     const QList<Event> &events() const { return m_events; }
+    // The first rule for a command, not used up; null when there is none.
+    const Rule *find(const QString &command, const QString &action) const;
     // The rule for a request, used up by one; none when no rule applies.
     std::optional<Rule> take(const QString &command, const QString &action);
 

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "deferred.h"
+#include "games.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,17 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addPackUpdateHandlers(m_dispatcher);
     addLauncherUpdateHandlers(m_dispatcher);
     addServerInstanceHandlers(m_dispatcher);
+    addGameHandlers(m_dispatcher);
+    addCancelHandlers(m_dispatcher);
+
+    m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
+    m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
+    if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("launch"))) {
+        if (rule->stepDelayMs >= 0)
+            m_state.stepDelayMs = rule->stepDelayMs;
+        if (rule->gameSeconds >= 0)
+            m_state.gameSeconds = rule->gameSeconds;
+    }
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });
@@ -65,6 +77,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 void CoreServer::start()
 {
     removeLeftoverTemporaries(m_state);
+    Games::recover(m_state);
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }
 

@@ -19,17 +19,10 @@ Outcome windowState(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-// This core runs no game, so there is no game window to bring forward.
-Outcome focusGame(CoreState &, const QJsonObject &)
-{
-    return Outcome::ok(false);
-}
-
 } // namespace
 
 void addSessionHandlers(Dispatcher &dispatcher)
 {
     dispatcher.add(QStringLiteral("presence_view"), presenceView);
     dispatcher.add(QStringLiteral("__window_state"), windowState);
-    dispatcher.add(QStringLiteral("focus_game"), focusGame);
 }

@@ -1,6 +1,7 @@
 // Settings and the context the front end loads at start.
 
 #include "dispatcher.h"
+#include "games.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -96,8 +97,8 @@ Outcome context(CoreState &state, const QJsonObject &)
 {
     return Outcome::ok(QJsonObject{
         {QStringLiteral("settings"), currentSettings(state)},
-        {QStringLiteral("running"), false},
-        {QStringLiteral("clients"), QJsonArray()},
+        {QStringLiteral("running"), Games::anyRunning()},
+        {QStringLiteral("clients"), Games::clients()},
         {QStringLiteral("launcherVersion"), QStringLiteral(VYN_CORE_VERSION)},
         {QStringLiteral("totalMemory"), totalMemoryGigabytes()},
         {QStringLiteral("gamePath"), state.instancesPath()},

@@ -83,7 +83,7 @@ private:
 
     static QByteArray request(int id, const QByteArray &pad = {})
     {
-        return "{\"id\":" + QByteArray::number(id) + ",\"command\":\"focus_game\",\"args\":{\"pad\":\"" + pad + "\"}}";
+        return "{\"id\":" + QByteArray::number(id) + ",\"command\":\"__window_state\",\"args\":{\"pad\":\"" + pad + "\"}}";
     }
 
     QTemporaryDir m_home;
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(context.value(QLatin1String("gamePath")).toString(), m_home.filePath(QStringLiteral("instances")));
         QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("vyn")}}).error, QString());
         QCOMPARE(run.call(QStringLiteral("__window_state"), {{QStringLiteral("visible"), true}, {QStringLiteral("revision"), 1}}).error, QString());
-        QCOMPARE(run.call(QStringLiteral("focus_game")).value, QVariant(false));
+        QCOMPARE(run.call(QStringLiteral("focus_game")).error, QStringLiteral("Game client is not running"));
     }
 
     void unknownNamesAreAnswered_data()

@@ -456,6 +456,13 @@ TestCase {
         const tabs = Quick.byName(rail, "launcher-navigation")
         compare(tabs.mapToItem(rail, 0, 0).y, 88)
         compare(tabs.width, 56)
+        // The lower launch dock shows in the library; elsewhere the work area
+        // ends at the window's bottom margin.
+        verify(store.launchDock.visible)
+        compare(store.lowerDockTop, store.height - 56 - 12 - 16)
+        compare(store.workAreaBottom, store.lowerDockTop)
+        store.view = "settings"
+        verify(!store.launchDock.visible)
         compare(store.lowerDockTop, store.height - 12)
         compare(store.workAreaBottom, store.height - 12)
     }

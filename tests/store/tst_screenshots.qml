@@ -137,4 +137,46 @@ TestCase {
         verify(!confirm.actionEnabled)
         confirm.close()
     }
+
+    // The lower dock idle and mid-transfer with a trail, the selection bar and
+    // the undo notice, in both themes.
+    function test_launchDock_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_launchDock(data) {
+        store = Fixture.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
+                                            language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Fixture.lastCall("minecraft", "list").id, libraryFixture())
+        verify(waitForRendering(store.contentItem, 2000))
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        wait(300)
+        verify(store.launchDock.visible)
+        grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-idle-" + data.theme + ".png")
+
+        store.launchInstance(store.current)
+        core.push("progress", { stage: "Checking the game files", total: 412, done: 412 })
+        core.push("progress", { stage: "Preparing the game runtime", detail: "runtime/vyn-game-standin",
+                                transferred: 1048576, totalBytes: 4194304 })
+        wait(350)
+        core.push("progress", { stage: "Preparing the game runtime", detail: "runtime/vyn-game-standin",
+                                transferred: 1572864, totalBytes: 4194304 })
+        tryVerify(() => store.launchDock.height >= 112)
+        wait(300)
+        grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-launching-" + data.theme + ".png")
+        core.reply(Fixture.lastCall("minecraft", "launch").id, null)
+
+        store.undoState = { kind: "deleted", name: "Cave Dweller" }
+        tryCompare(store.undoNotice, "reveal", 1)
+        wait(200)
+        grabImage(store.contentItem).save(screenshotDirectory + "/undo-notice-" + data.theme + ".png")
+        store.undoState = null
+
+        store.librarySelecting = true
+        store.librarySelection = ["sky", "tech", "magic"]
+        wait(300)
+        grabImage(store.contentItem).save(screenshotDirectory + "/selection-bar-" + data.theme + ".png")
+    }
 }

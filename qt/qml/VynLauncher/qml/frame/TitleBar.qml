@@ -93,7 +93,10 @@ Rectangle {
         height: 40
         spacing: 0
 
-        // The running-client picker takes its place here.
+        ClientPicker {
+            anchors.verticalCenter: parent.verticalCenter
+            launcher: bar.store
+        }
 
         TitlebarUpdate {
             anchors.verticalCenter: parent.verticalCenter

@@ -5,6 +5,7 @@ set(AREA_QML
     CaptionButton.qml
     CommandPalette.qml
     ErrorBanner.qml
+    LaunchDock.qml
     FriendNotifications.qml
     LauncherBackdrop.qml
     ModalBlur.qml

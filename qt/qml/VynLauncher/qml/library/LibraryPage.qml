@@ -371,7 +371,11 @@ Flickable {
             }
         }
 
-        // The selection bar comes in here.
+        LibrarySelectionBar {
+            width: content.width
+            visible: page.store.librarySelecting && !page.store.detail
+            store: page.store
+        }
 
         KeyedRows {
             id: slicedModel

@@ -1,4 +1,9 @@
 set(AREA_QML
     InstanceCard.qml
     LibraryPage.qml
+    LaunchProgress.qml
+    LaunchProgress.js
+    UndoNotice.qml
+    ClientPicker.qml
+    LibrarySelectionBar.qml
 )

@@ -461,6 +461,25 @@ ApplicationWindow {
             store: win
         }
 
+        // The lower launch dock and, above whichever dock shows, the undo notice.
+        LaunchDock {
+            id: lowerLaunchDock
+            store: win
+            Component.onCompleted: win.launchDock = lowerLaunchDock
+        }
+
+        UndoNotice {
+            id: libraryUndoNotice
+            z: 16
+            x: 109
+            width: Math.min(760, parent.width - 135)
+            height: implicitHeight
+            y: win.lowerDockTop - height - 12
+            store: win
+            showing: win.visible && win.launcherMode === "minecraft" && !win.launching && win.undoState !== null
+            Component.onCompleted: win.undoNotice = libraryUndoNotice
+        }
+
         ErrorBanner {
             z: 50
             y: 52

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "corestate.h"
+
+// Game sessions: the games this core started, and those of an earlier core
+// still alive, kept in core/sessions/<pid>.json.
+namespace Games {
+// Takes back the recorded sessions whose process still lives; drops the others.
+void recover(CoreState &state);
+bool anyRunning();
+// {pid, player, label, vyn} of each session, oldest first.
+QJsonArray clients();
+} // namespace Games

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+
+// The offer to undo the last library change. It keeps the last record's text
+// while it collapses, so the words do not vanish before the panel does.
+PanelSurface {
+    id: notice
+
+    property var store
+    property bool showing: false
+    property var displayed: null
+    property real reveal: showing ? 1 : 0
+
+    function t(key) { return store ? store.t(key) : key }
+    function message(record) {
+        if (!record)
+            return ""
+        if (record.kind === "metadata")
+            return t("library.updatedCount").replace("{count}", String(record.count))
+        if (record.kind === "deleted")
+            return t("recovery.removed").replace("{name}", String(record.name))
+        return t("recovery.moved").replace("{name}", String(record.name))
+    }
+
+    visible: showing || reveal > 0
+    opacity: reveal
+    implicitHeight: (body.implicitHeight + 24) * reveal
+    clip: true
+
+    Behavior on reveal {
+        NumberAnimation { duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
+    }
+
+    // Follows only records, never a null.
+    Component.onCompleted: {
+        if (store && store.undoState)
+            displayed = store.undoState
+    }
+
+    Connections {
+        target: notice.store
+        function onUndoStateChanged() {
+            if (notice.store.undoState)
+                notice.displayed = notice.store.undoState
+        }
+    }
+
+    ColumnLayout {
+        id: body
+        x: 14
+        y: 12
+        width: notice.width - 28
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+
+            Glyph {
+                objectName: "library-undo-icon"
+                name: notice.displayed && notice.displayed.kind === "deleted" ? "trash" : "folder"
+                color: UiTheme.muted
+            }
+            VynText {
+                objectName: "library-undo-message"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: notice.message(notice.displayed)
+            }
+            VynButton {
+                objectName: "library-undo"
+                glyph: "refresh"
+                text: notice.t("recovery.undo")
+                loading: !!notice.store && notice.store.undoBusy
+                enabled: !!notice.store && notice.store.undoState !== null && notice.store.undoState !== undefined
+                         && !notice.store.busy && !notice.store.undoBusy && !notice.store.running
+                onClicked: notice.store.undoLast()
+            }
+            VynButton {
+                objectName: "library-undo-close"
+                glyph: "close"
+                hint: notice.t("common.close")
+                enabled: !!notice.store && !notice.store.undoBusy
+                onClicked: {
+                    notice.store.undoState = null
+                    notice.store.undoError = ""
+                }
+            }
+        }
+        VynText {
+            Layout.fillWidth: true
+            visible: !!notice.store && notice.store.undoError !== ""
+            text: notice.store ? notice.store.undoError : ""
+            color: UiTheme.danger
+            wrapMode: Text.Wrap
+        }
+    }
+}
