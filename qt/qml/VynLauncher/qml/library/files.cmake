@@ -1,4 +1,5 @@
 set(AREA_QML
     InstanceCard.qml
+    ContentTabs.qml
     LibraryPage.qml
 )

@@ -12,5 +12,6 @@ set(AREA_QML
     StoreOrder.js
     StoreDisplay.js
     StoreLaunch.js
+    StoreContent.js
     StorePlans.js
 )
