@@ -4,6 +4,7 @@
 // its file changes or the player asks for fresh data. Everything a search
 // carries is matched as plain text, never as a pattern or a path.
 
+#include "contentrecords.h"
 #include "dispatcher.h"
 #include "library.h"
 
@@ -444,21 +445,6 @@ QString gameFolder(const QString &instance)
     return instance + QStringLiteral("/game");
 }
 
-// What the install recorded about a file: instances/<id>/content.json =
-// {"files": [{filename, world, projectId, versionId, version, title, source, iconUrl}]}.
-QHash<QString, QJsonObject> recorded(const QString &instance)
-{
-    QHash<QString, QJsonObject> byFile;
-    const QJsonObject content = JsonFile::read(instance + QStringLiteral("/content.json"));
-    for (const QJsonValue &value : content.value(QLatin1String("files")).toArray()) {
-        const QJsonObject record = value.toObject();
-        const QString filename = record.value(QLatin1String("filename")).toString();
-        if (!filename.isEmpty())
-            byFile.insert(record.value(QLatin1String("world")).toString() + u'/' + filename, record);
-    }
-    return byFile;
-}
-
 Outcome identifyFiles(CoreState &state, const QJsonObject &args)
 {
     QString error;
@@ -474,7 +460,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
         if (auto data = catalogue(state, source, false, &ignored))
             catalogues.append({source, data});
     }
-    const QHash<QString, QJsonObject> notes = recorded(instance);
+    const QHash<QString, QJsonObject> notes = ContentRecords::read(instance);
     static const QStringList noted{QStringLiteral("projectId"), QStringLiteral("versionId"), QStringLiteral("version"),
                                    QStringLiteral("title"),     QStringLiteral("source"),    QStringLiteral("iconUrl")};
 
@@ -501,8 +487,9 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
             }
         }
         if (!matched) {
-            const QString key = file.row.value(QLatin1String("world")).toString() + u'/'
-                + file.row.value(QLatin1String("filename")).toString();
+            const QString key = ContentRecords::key(file.row.value(QLatin1String("kind")).toString(),
+                                                    file.row.value(QLatin1String("world")).toString(),
+                                                    file.row.value(QLatin1String("filename")).toString());
             const auto note = notes.constFind(key);
             if (note != notes.constEnd()) {
                 for (const QString &field : noted) {

@@ -1,10 +1,12 @@
 // Content files of an instance: mods, resource packs, shader packs and data packs,
 // all inside the instance's game folder ("game" beside "instance.json").
 
+#include "contentrecords.h"
 #include "dispatcher.h"
 #include "library.h"
 #include "messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,32 +15,176 @@
 
 namespace {
 
-using Library::ContentKind;
+struct Kind
+{
+    QString kind;
+    QString folder;
+    QString suffix;
+};
+
+const QList<Kind> &kinds()
+{
+    static const QList<Kind> all{
+        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
+        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
+        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
+        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
+    };
+    return all;
+}
+
+const Kind *findKind(const QString &name)
+{
+    for (const Kind &kind : kinds()) {
+        if (kind.kind == name)
+            return &kind;
+    }
+    return nullptr;
+}
 
 const QString Disabled = QStringLiteral(".disabled");
 
-// The game folder of an instance, or empty with an error text when there is no such instance.
-QString gameFolder(const CoreState &state, const QJsonObject &args, QString *error)
+// The metadata an install recorded that a row carries.
+const QStringList &recordedFields()
 {
-    const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
-    return instance.isEmpty() ? QString() : instance + QStringLiteral("/game");
+    static const QStringList all{QStringLiteral("title"),     QStringLiteral("description"), QStringLiteral("version"),
+                                 QStringLiteral("projectId"), QStringLiteral("versionId"),   QStringLiteral("source"),
+                                 QStringLiteral("icon"),      QStringLiteral("iconUrl"),     QStringLiteral("authors")};
+    return all;
 }
 
-QJsonArray fileRows(const QString &game)
+// The files of one kind in one folder; a ".disabled" ending switches a file off.
+void collect(const Kind &kind, const QString &folder, const QString &world, const QHash<QString, QJsonObject> &records,
+             QJsonArray *rows)
 {
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString filename = entry.fileName();
+        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
+        const QString base = enabled ? filename : filename.chopped(Disabled.size());
+        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
+            continue;
+        QJsonObject row{
+            {QStringLiteral("kind"), kind.kind},
+            {QStringLiteral("filename"), filename},
+            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("size"), double(entry.size())},
+        };
+        if (!world.isEmpty())
+            row.insert(QStringLiteral("world"), world);
+        const auto record = records.constFind(ContentRecords::key(kind.kind, world, filename));
+        if (record != records.constEnd()) {
+            for (const QString &field : recordedFields()) {
+                const QJsonValue value = record->value(field);
+                if (value.isString() || (field == QLatin1String("authors") && value.isArray()))
+                    row.insert(field, value);
+            }
+        }
+        rows->append(row);
+    }
+}
+
+// The instance's folder ("instance.json" beside "game"), or empty with an error text when there is no such instance.
+QString instanceOf(const CoreState &state, const QJsonObject &args, QString *error)
+{
+    return Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
+}
+
+QJsonArray fileRows(const QString &instance)
+{
+    const QString game = instance + QStringLiteral("/game");
+    const QHash<QString, QJsonObject> records = ContentRecords::read(instance);
     QJsonArray rows;
-    for (const Library::ContentFile &file : Library::contentFiles(game))
-        rows.append(file.row);
+    for (const Kind &kind : kinds())
+        collect(kind, game + u'/' + kind.folder, {}, records, &rows);
+    // Data packs also live inside each world.
+    const Kind &datapack = *findKind(QStringLiteral("datapack"));
+    const QDir saves(game + QStringLiteral("/saves"));
+    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, records, &rows);
     return rows;
 }
 
 Outcome files(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString game = gameFolder(state, args, &error);
-    if (game.isEmpty())
+    const QString instance = instanceOf(state, args, &error);
+    if (instance.isEmpty())
         return Outcome::fail(error);
-    return Outcome::ok(fileRows(game));
+    return Outcome::ok(fileRows(instance));
+}
+
+Outcome refuse(const QString &field, const QJsonValue &value)
+{
+    return Outcome::fail(QStringLiteral("Refused %1 \"%2\"").arg(field, value.toVariant().toString().left(200)));
+}
+
+// Switches one file on or off, or moves it to the instance's trash. Every field
+// is checked again here: the rows it names came from outside.
+Outcome fileAction(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString instance = instanceOf(state, args, &error);
+    if (instance.isEmpty())
+        return Outcome::fail(error);
+    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
+    if (!kind)
+        return refuse(QStringLiteral("kind"), args.value(QLatin1String("kind")));
+
+    const QJsonValue worldValue = args.value(QLatin1String("world"));
+    if (!worldValue.isUndefined() && !worldValue.isNull() && !worldValue.isString())
+        return refuse(QStringLiteral("world"), worldValue);
+    const QString world = worldValue.toString();
+    const QString game = instance + QStringLiteral("/game");
+    QString folder = game + u'/' + kind->folder;
+    if (!world.isEmpty()) {
+        if (kind->kind != QLatin1String("datapack") || !Library::plainName(world) || world.contains(QChar(0))
+            || !QFileInfo(game + QStringLiteral("/saves/") + world).isDir())
+            return refuse(QStringLiteral("world"), worldValue);
+        folder = game + QStringLiteral("/saves/") + world + QStringLiteral("/datapacks");
+    }
+
+    const QString filename = args.value(QLatin1String("filename")).toString();
+    const bool disabled = filename.endsWith(Disabled, Qt::CaseInsensitive);
+    const QString base = disabled ? filename.chopped(Disabled.size()) : filename;
+    if (!Library::plainName(filename) || filename.contains(QChar(0)) || filename.contains(QLatin1String(".."))
+        || !base.endsWith(kind->suffix, Qt::CaseInsensitive) || base.size() == kind->suffix.size())
+        return refuse(QStringLiteral("filename"), args.value(QLatin1String("filename")));
+    const QString path = folder + u'/' + filename;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink())
+        return Outcome::fail(QStringLiteral("There is no file %1").arg(filename.left(200)));
+
+    const QString operation = args.value(QLatin1String("operation")).toString();
+    const QString from = ContentRecords::key(kind->kind, world, filename);
+    if (operation == QLatin1String("toggle")) {
+        const QString other = disabled ? base : filename + Disabled;
+        const QString otherPath = folder + u'/' + other;
+        // Renaming onto an existing file would replace it.
+        if (QFileInfo::exists(otherPath) || QFileInfo(otherPath).isSymLink())
+            return Outcome::fail(QStringLiteral("%1 already exists").arg(other.left(200)));
+        if (!QFile::rename(path, otherPath))
+            return Outcome::fail(QStringLiteral("Cannot rename %1").arg(filename.left(200)));
+        if (!ContentRecords::move(instance, from, ContentRecords::key(kind->kind, world, other), &error))
+            return Outcome::fail(error);
+    } else if (operation == QLatin1String("delete")) {
+        const QString trash = instance + QStringLiteral("/.trash");
+        if (!QDir().mkpath(trash))
+            return Outcome::fail(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(trash)));
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+        QString target = trash + u'/' + stamp + u'-' + filename;
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = trash + u'/' + stamp + u'-' + QString::number(n) + u'-' + filename;
+        if (!QFile::rename(path, target))
+            return Outcome::fail(QStringLiteral("Cannot move %1 to the trash").arg(filename.left(200)));
+        // The record went with the file: a later file of that name is not this one.
+        if (!ContentRecords::move(instance, from, {}, &error))
+            return Outcome::fail(error);
+    } else {
+        return refuse(QStringLiteral("operation"), args.value(QLatin1String("operation")));
+    }
+    return Outcome::ok(fileRows(instance));
 }
 
 bool copyInto(const QString &source, const QString &target, QString *error)
@@ -67,10 +213,11 @@ bool copyInto(const QString &source, const QString &target, QString *error)
 Outcome importFiles(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString game = gameFolder(state, args, &error);
-    if (game.isEmpty())
+    const QString instance = instanceOf(state, args, &error);
+    if (instance.isEmpty())
         return Outcome::fail(error);
-    const ContentKind *kind = Library::contentKind(args.value(QLatin1String("kind")).toString());
+    const QString game = instance + QStringLiteral("/game");
+    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
     if (!kind)
         return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(args.value(QLatin1String("kind")).toString()));
 
@@ -97,7 +244,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
         // The new copy replaces a switched-off one of the same name.
         QFile::remove(target + Disabled);
     }
-    return Outcome::ok(fileRows(game));
+    return Outcome::ok(fileRows(instance));
 }
 
 } // namespace
@@ -106,4 +253,5 @@ void addContentHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("files"), files);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("import_files"), importFiles);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("file_action"), fileAction);
 }

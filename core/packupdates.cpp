@@ -4,6 +4,7 @@
 // catalogues ("core/catalog/<source>.json", each project's versions newest
 // first). A plan is kept in "core/pack-plans/<id>.json" until the next review.
 
+#include "contentrecords.h"
 #include "dispatcher.h"
 #include "library.h"
 
@@ -95,12 +96,12 @@ QString kindFolder(const QString &kind, const QString &world)
 QList<Identified> identifiedFiles(const QString &folder)
 {
     QList<Identified> files;
-    const QJsonObject content = JsonFile::read(folder + QStringLiteral("/content.json"));
-    for (auto it = content.begin(); it != content.end(); ++it) {
+    const QHash<QString, QJsonObject> records = ContentRecords::read(folder);
+    for (auto it = records.begin(); it != records.end(); ++it) {
         const QStringList parts = it.key().split(u'/');
-        if (parts.size() != 3 || !it.value().isObject())
+        if (parts.size() != 3)
             continue;
-        Identified file{parts.at(0), parts.at(1), parts.at(2), it.value().toObject()};
+        Identified file{parts.at(0), parts.at(1), parts.at(2), it.value()};
         const QString sub = kindFolder(file.kind, file.world);
         if (sub.isEmpty() || !Library::plainName(file.filename) || (!file.world.isEmpty() && !Library::plainName(file.world)))
             continue;

@@ -304,8 +304,8 @@ private Q_SLOTS:
         writeFile(game + u"mods/own.jar"_s, "not from any catalogue");
         writeFile(game + u"mods/noted.jar.disabled"_s, "installed earlier");
         writeFile(m_home.filePath(u"instances/one/content.json"_s),
-                  R"({"files": [{"filename": "noted.jar.disabled", "projectId": "mr001020", "versionId": "x",
-                                 "version": "0.1", "title": "Noted", "source": "modrinth", "iconUrl": ""}]})");
+                  "{\"mod//noted.jar.disabled\": {\"projectId\": \"mr001020\", \"versionId\": \"x\", \"version\": \"0.1\","
+                  " \"title\": \"Noted\", \"source\": \"modrinth\", \"iconUrl\": \"\"}}");
 
         Run run = start(m_home.path());
         const BridgeRecorder::Reply reply = run.mc(u"identify_files"_s, {{u"id"_s, u"one"_s}});

@@ -142,6 +142,17 @@ QVariantList FakeCore::imagePalette(const QString &source)
     return ImagePalette::fromSource(source);
 }
 
+int FakeCore::importFiles(const QString &id, const QString &kind, const QString &title)
+{
+    m_journal->add(QStringLiteral("core.importFiles:") + title);
+    if (m_importPaths.isEmpty())
+        return 0;
+    return invoke(QStringLiteral("minecraft"),
+                  QJsonObject{{QStringLiteral("action"), QStringLiteral("import_files")},
+                              {QStringLiteral("args"), QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("kind"), kind},
+                                                                   {QStringLiteral("paths"), QJsonArray::fromStringList(m_importPaths)}}}});
+}
+
 QString FakeCore::pickJava(const QString &title)
 {
     m_journal->add(QStringLiteral("core.pickJava:") + title);
@@ -158,6 +169,7 @@ void FakeCore::reset()
 {
     m_ready = false;
     m_pickAnswer.clear();
+    m_importPaths.clear();
     if (m_catalogSet) {
         m_catalogSet = false;
         m_testCatalog.clear();

@@ -44,6 +44,7 @@ class FakeCore : public QObject
     Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
     Q_PROPERTY(QVariantList iconCatalog READ iconCatalog NOTIFY iconCatalogChanged)
     Q_PROPERTY(QString testPickAnswer MEMBER m_pickAnswer)
+    Q_PROPERTY(QStringList testImportPaths MEMBER m_importPaths)
 public:
     FakeCore(FakeJournal *journal, const QString &assetsDir, QObject *parent);
 
@@ -72,6 +73,9 @@ public:
     Q_INVOKABLE QVariantList imagePalette(const QString &source);
     // The file choosers answer testPickAnswer ("" as a cancelled choice).
     Q_INVOKABLE QString pickJava(const QString &title);
+    // The import chooser: testImportPaths as chosen ("import_files" sent, its id
+    // returned), or 0 when it is empty (a cancelled choice).
+    Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);
     Q_INVOKABLE QString pickImage(const QString &title);
 
 Q_SIGNALS:
@@ -99,6 +103,7 @@ private:
     QVariantList m_testCatalog;
     bool m_catalogSet = false;
     QString m_pickAnswer;
+    QStringList m_importPaths;
 };
 
 // The window controller ("host").

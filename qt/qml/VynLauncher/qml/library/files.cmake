@@ -1,5 +1,6 @@
 set(AREA_QML
     InstanceCard.qml
+    ContentTabs.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js

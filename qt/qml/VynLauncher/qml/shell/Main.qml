@@ -14,6 +14,7 @@ import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreLaunch.js" as Launch
+import "StoreContent.js" as Content
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -310,8 +311,48 @@ ApplicationWindow {
     function openInstanceFrom(card, instance) { Launch.openInstanceFrom(win, card, instance) }
     function returnToLibrary() { Launch.returnToLibrary(win) }
     function restoreLibrary() { Launch.restoreLibrary(win) }
-    // The instance page is not part of the window yet.
+
+    // The instance page's content files: filter, search contexts, selection and actions.
+    property string fileKind: "mod"
+    property int contextRestoreGeneration: 0
+    property string libraryQuery: ""
+    property real libraryScroll: 0
+    property string selectionAnchor: ""
+    property var fileTarget: null
+    property var fileList: null
+    property var fileMenu: null
+    readonly property KeyedRows contentRows: KeyedRows { keyMode: "file"; rows: Content.contentRows(win) }
+    readonly property VynConfirm confirmDelete: VynConfirm {
+        objectName: "files-confirm-delete"
+        parent: win.overlayLayer
+        property var targets: []
+        property string instanceId: ""
+        title: win.t("interface.deleteSelectedFiles")
+        message: win.t("interface.selectedFiles") + " " + targets.length + win.t("interface.youCanFindThemInTheInstanceTrashFolder")
+        entries: Content.deletionItems(targets)
+        actionEnabled: Content.deletionAllowed(win, targets, instanceId)
+        onConfirmed: win.bulk("delete", targets, instanceId)
+    }
+    // The instance page is not part of the window yet: its opener waits for it
+    // (Content.openDetail once it is).
     function openDetail() {}
+    function fileKey(f) { return Content.fileKey(f) }
+    function visibleFiles() { return Content.visibleFiles(win) }
+    function restoreSearchContext() { Content.restoreSearchContext(win) }
+    function revealFileRows() { Content.revealFileRows(win) }
+    function toggleSelection(f, range) { Content.toggleSelection(win, f, range) }
+    function selectAllState() { return Content.selectAllState(win) }
+    function clickSelectAll() { Content.clickSelectAll(win) }
+    function chooseFileKind(kind) { Content.chooseKind(win, kind) }
+    function fileAction(f, operation) { Content.fileAction(win, f, operation) }
+    function confirmFileDeletion(file) { Content.confirmFileDeletion(win, file) }
+    function bulk(operation, targets, instanceId) { Content.bulk(win, operation, targets, instanceId) }
+    function importFiles() { Content.importFiles(win) }
+    function addContent() { Content.addContent(win) }
+    onFilesChanged: Content.filesChanged(win)
+    onDetailChanged: Content.detailChanged(win)
+    onFileKindChanged: Content.fileKindChanged(win)
+    onCurrentChanged: Content.currentChanged(win)
 
     // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
     // by name through `componentFor`; every mirror is its loader's item, null
@@ -412,7 +453,6 @@ ApplicationWindow {
 
     // The launcher journal is not part of the window yet.
     function showJournal() {}
-    function visibleFiles() { return [] }
     function captureScreen() {}
 
     onBusyChanged: Requests.busyChanged(win)

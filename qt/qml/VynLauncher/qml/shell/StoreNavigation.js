@@ -157,10 +157,9 @@ function hasFocus(item) {
 }
 
 // Every surface over the instance page that has its own use for Ctrl+A. The
-// delete confirmations and the file and instance menus join when the library
-// pages that own them are part of the window.
+// instance menu joins when the library page that owns it is part of the window.
 function instanceSurfaces(store) {
-    return [store.instanceEditor, store.importDialog, store.modVersionPicker, store.fileDetails,
+    return [store.confirmDelete, store.fileMenu, store.instanceEditor, store.importDialog, store.modVersionPicker, store.fileDetails,
             store.accountMenu, store.launchInspector, store.assistant, store.organizer, store.localServer,
             store.lanPlay, store.packWorkshop, store.friendsDialog, store.packUpdates, store.dnaDialog,
             store.vynAccountDialog]

@@ -12,6 +12,7 @@ set(AREA_QML
     StoreOrder.js
     StoreDisplay.js
     StoreLaunch.js
+    StoreContent.js
     StorePlans.js
     StoreValues.js
 )
