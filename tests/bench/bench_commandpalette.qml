@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../store/StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: how long the command palette takes to open and to
 // answer one keystroke over a 120-instance and a 10,000-instance library, in
@@ -27,7 +28,7 @@ TestCase {
 
     function measure(count) {
         store.instances = library(count)
-        const search = () => Fixture.byName(store.overlayLayer, "command-search")
+        const search = () => Quick.byName(store.overlayLayer, "command-search")
         const opening = []
         const typing = []
         for (let round = 0; round < 9; ++round) {
@@ -38,7 +39,7 @@ TestCase {
             tryVerify(() => field.activeFocus)
             started = Date.now()
             fakes.keyClick(store, Qt.Key_R)
-            const shown = Fixture.byName(store.overlayLayer, "command-list").count
+            const shown = Quick.byName(store.overlayLayer, "command-list").count
             typing.push(Date.now() - started)
             if (round === 0)
                 console.info("BENCH palette rows after one key over " + count + ": " + shown + ", field " + field.text + ", focus " + field.activeFocus)
@@ -50,7 +51,7 @@ TestCase {
 
     function test_figures() {
         UiMotion.enabled = false
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(waitForRendering(store.contentItem))
         store.requestActivate()

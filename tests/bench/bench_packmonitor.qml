@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../store/StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the pack update monitor of the real window draining a
 // 10,000-instance library against a fake core that answers on the next turn.
@@ -20,7 +21,7 @@ TestCase {
 
     function test_figures() {
         const count = 10000
-        const store = Fixture.createWindow()
+        const store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         const monitor = store.packUpdateMonitor
         const rows = []

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The running-client picker in the title bar: shown only with clients, the
 // count, the options' labels, and one command per choice.
@@ -14,7 +15,7 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        store = Fixture.createWindow({ width: 1000, height: 700 })
+        store = Quick.createWindow({ width: 1000, height: 700 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
     }
@@ -25,7 +26,7 @@ TestCase {
         store = null
     }
 
-    function picker() { return Fixture.byName(store.contentItem, "running-clients") }
+    function picker() { return Quick.byName(store.contentItem, "running-clients") }
 
     function test_listAndCount() {
         verify(picker())
@@ -53,7 +54,7 @@ TestCase {
         core.reset()
         picker().chosen("4242")
         picker().chosen("4242")
-        const sent = Fixture.calls("focus_game")
+        const sent = Quick.calls("focus_game")
         compare(sent.length, 2)
         compare(sent[1].args, { target: 4242 })
         compare(picker().value, "")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The instance page's store side: the file filter, the search and scroll kept
 // per instance and kind, the selection, single and bulk file actions, the
@@ -55,7 +56,7 @@ TestCase {
     }
 
     function answer(action, value, error) {
-        const call = Fixture.lastCall("minecraft", action)
+        const call = Quick.lastCall("minecraft", action)
         verify(call, action)
         core.reply(call.id, value, error || "")
     }
@@ -143,7 +144,7 @@ TestCase {
     function test_staleAnswerUpdatesSnapshotOnly() {
         open(beta, [{ kind: "mod", filename: "b.jar", title: "B" }])
         store.selectInstance(alpha)
-        const alphaCall = Fixture.lastCall("minecraft", "files")
+        const alphaCall = Quick.lastCall("minecraft", "files")
         store.selectInstance(beta)
         core.reply(alphaCall.id, rows, "")
         compare(store.fileSnapshots["a"].length, rows.length)
@@ -200,11 +201,11 @@ TestCase {
         store.selection = ["mod//sodium.jar"]
         store.fileAction(rows[0], "toggle")
         verify(store.busy)
-        compare(Fixture.lastCall("minecraft", "file_action").args.args,
+        compare(Quick.lastCall("minecraft", "file_action").args.args,
                 { id: "a", kind: "mod", world: "", filename: "sodium.jar", operation: "toggle" })
         // Busy refuses another.
         store.fileAction(rows[1], "toggle")
-        compare(Fixture.calls("minecraft", "file_action").length, 1)
+        compare(Quick.calls("minecraft", "file_action").length, 1)
         answer("file_action", [rows[3]])
         verify(!store.busy)
         compare(names(store.files), ["glow.zip"])
@@ -212,7 +213,7 @@ TestCase {
 
         // The answer of an instance left meanwhile does not replace the list.
         store.fileAction(rows[3], "toggle")
-        const call = Fixture.lastCall("minecraft", "file_action")
+        const call = Quick.lastCall("minecraft", "file_action")
         store.selectInstance(beta)
         core.reply(call.id, rows, "")
         verify(!store.busy)
@@ -233,7 +234,7 @@ TestCase {
         store.selection = ["mod//sodium.jar"]
         store.fileAction(rows[0], "toggle")
         store.bulk("disable")
-        compare(Fixture.calls("minecraft", "file_action").length, 0)
+        compare(Quick.calls("minecraft", "file_action").length, 0)
         verify(!store.busy)
     }
 
@@ -257,8 +258,8 @@ TestCase {
         const sent = []
         for (let i = 0; i < data.sent.length; ++i) {
             // One request at a time.
-            compare(Fixture.calls("minecraft", "file_action").length, i + 1)
-            const call = Fixture.lastCall("minecraft", "file_action")
+            compare(Quick.calls("minecraft", "file_action").length, i + 1)
+            const call = Quick.lastCall("minecraft", "file_action")
             sent.push(call.args.args.filename)
             compare(call.args.args.operation, data.operation === "delete" ? "delete" : "toggle")
             core.reply(call.id, i === data.fail ? null : rows.slice(i + 1), i === data.fail ? "locked" : "")
@@ -277,16 +278,16 @@ TestCase {
         open(alpha)
         store.selection = ["mod//sodium.jar", "mod//lith  ium.jar"]
         store.bulk("disable")
-        const first = Fixture.lastCall("minecraft", "file_action")
+        const first = Quick.lastCall("minecraft", "file_action")
         store.selectInstance(beta)
         answer("files", [])
         core.reply(first.id, rows, "")
-        const second = Fixture.lastCall("minecraft", "file_action")
+        const second = Quick.lastCall("minecraft", "file_action")
         compare(second.args.args.id, "a")
-        const filesCalls = Fixture.calls("minecraft", "files").length
+        const filesCalls = Quick.calls("minecraft", "files").length
         core.reply(second.id, rows, "")
         // No refresh for the instance left; the list on screen is untouched.
-        compare(Fixture.calls("minecraft", "files").length, filesCalls)
+        compare(Quick.calls("minecraft", "files").length, filesCalls)
         verify(!store.busy)
         compare(store.files, [])
 
@@ -329,10 +330,10 @@ TestCase {
         store.instances = [alpha, beta]
         verify(dialog.actionEnabled)
         dialog.confirmed()
-        compare(Fixture.lastCall("minecraft", "file_action").args.args.filename, "m0.jar")
+        compare(Quick.lastCall("minecraft", "file_action").args.args.filename, "m0.jar")
         answer("file_action", [])
         answer("file_action", [])
-        compare(Fixture.lastCall("minecraft", "file_action").args.args.filename, "m2.jar")
+        compare(Quick.lastCall("minecraft", "file_action").args.args.filename, "m2.jar")
 
         // Nothing while busy; one file otherwise.
         store.busy = true
@@ -349,13 +350,13 @@ TestCase {
         store.fileKind = "shader"
         const pending = Object.keys(store.callbacks).length
         store.importFiles()
-        compare(Fixture.calls("minecraft", "import_files").length, 0)
+        compare(Quick.calls("minecraft", "import_files").length, 0)
         compare(Object.keys(store.callbacks).length, pending)
 
         core.testImportPaths = ["/picked/glow.zip"]
         store.selection = ["shader//glow.zip"]
         store.importFiles()
-        const call = Fixture.lastCall("minecraft", "import_files")
+        const call = Quick.lastCall("minecraft", "import_files")
         compare(call.args.args.kind, "shader")
         compare(call.args.args.id, "a")
         core.reply(call.id, [rows[3]], "")
@@ -364,7 +365,7 @@ TestCase {
 
         // Another instance's answer is ignored.
         store.importFiles()
-        const late = Fixture.lastCall("minecraft", "import_files")
+        const late = Quick.lastCall("minecraft", "import_files")
         store.selectInstance(beta)
         answer("files", [])
         core.reply(late.id, rows, "")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The lower launch dock in the main window: when it shows, its two faces and
 // heights, play and cancel; and the undo notice above it.
@@ -26,10 +27,10 @@ TestCase {
     }
 
     function start(rows, width) {
-        store = Fixture.createWindow({ width: width || 1000, height: 700 })
+        store = Quick.createWindow({ width: width || 1000, height: 700 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", name: "Alex" } })
         tryCompare(store, "startupDataStarted", true)
-        const list = Fixture.lastCall("minecraft", "list")
+        const list = Quick.lastCall("minecraft", "list")
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
@@ -38,14 +39,14 @@ TestCase {
 
     function dock() { return store.launchDock }
     // The dock's controls carry no names: found by what they show.
-    function play() { return Fixture.findItem(dock(), i => i.glyph === "play" && i.text === i18n.text("common.play")) }
-    function cancelButton() { return Fixture.findItem(dock(), i => i.glyph === "close" && i.hint === i18n.text("interface.cancelMinecraftDownload")) }
+    function play() { return Quick.findItem(dock(), i => i.glyph === "play" && i.text === i18n.text("common.play")) }
+    function cancelButton() { return Quick.findItem(dock(), i => i.glyph === "close" && i.hint === i18n.text("interface.cancelMinecraftDownload")) }
 
     function test_noInstance() {
         start([])
         verify(dock().visible)
         compare(dock().instanceName, i18n.text("copy.minecraftLauncher.selectOrCreateAnInstance"))
-        verify(Fixture.findItem(dock(), i => i.text === i18n.text("copy.minecraftLauncher.selectOrCreateAnInstance") && i.visible))
+        verify(Quick.findItem(dock(), i => i.text === i18n.text("copy.minecraftLauncher.selectOrCreateAnInstance") && i.visible))
         verify(!play().enabled)
         compare(dock().versionLine(false), "")
         store.launching = true
@@ -65,14 +66,14 @@ TestCase {
         verify(play().enabled)
 
         mouseClick(play())
-        const launch = Fixture.lastCall("minecraft", "launch")
+        const launch = Quick.lastCall("minecraft", "launch")
         verify(launch)
         compare(launch.args.args, { id: "f" })
         verify(store.launching)
         tryVerify(() => d.height >= 112)
         compare(d.height, Math.max(112, d.progressStrip.implicitHeight + 30))
         compare(dock().versionLine(true), "1.21.1 — Fabric")
-        verify(Fixture.findItem(dock(), i => i.text === "1.21.1 — Fabric" && i.visible))
+        verify(Quick.findItem(dock(), i => i.text === "1.21.1 — Fabric" && i.visible))
         verify(!play().visible)
         verify(cancelButton().visible)
         compare(d.progressStrip.active, true)
@@ -95,14 +96,14 @@ TestCase {
         wait(0)
         verify(store.busy)
         mouseClick(cancelButton())
-        const cancel = Fixture.lastCall("cancel")
+        const cancel = Quick.lastCall("cancel")
         verify(cancel)
         compare(cancel.args, {})
         core.reply(cancel.id, null, "Nothing to cancel")
         compare(store.error, "Nothing to cancel")
         verify(store.busy)
         verify(store.launching)
-        core.reply(Fixture.lastCall("minecraft", "launch").id, null, "")
+        core.reply(Quick.lastCall("minecraft", "launch").id, null, "")
         verify(!store.busy)
         verify(!store.launching)
     }

@@ -145,11 +145,11 @@ TestCase {
     }
 
     function test_launchDock(data) {
-        store = Fixture.createWindow()
+        store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
                                             language: "en" } })
         tryCompare(store, "startupDataStarted", true)
-        core.reply(Fixture.lastCall("minecraft", "list").id, libraryFixture())
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         verify(waitForRendering(store.contentItem, 2000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(300)
@@ -166,7 +166,7 @@ TestCase {
         tryVerify(() => store.launchDock.height >= 112)
         wait(300)
         grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-launching-" + data.theme + ".png")
-        core.reply(Fixture.lastCall("minecraft", "launch").id, null)
+        core.reply(Quick.lastCall("minecraft", "launch").id, null)
 
         store.undoState = { kind: "deleted", name: "Cave Dweller" }
         tryCompare(store.undoNotice, "reveal", 1)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The library's selection bar: the count, each action and when it is allowed,
 // and the group field.
@@ -23,10 +24,10 @@ TestCase {
     }
 
     function start(rows, width) {
-        store = Fixture.createWindow({ width: width || 1000, height: 800 })
+        store = Quick.createWindow({ width: width || 1000, height: 800 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
-        const list = Fixture.lastCall("minecraft", "list")
+        const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, rows)
         waitForRendering(store.contentItem, 1000)
     }
@@ -38,14 +39,14 @@ TestCase {
         return list
     }
 
-    function bar() { return Fixture.byType(store.contentItem, "LibrarySelectionBar") }
-    function button(glyph) { return Fixture.findItem(bar(), i => i.glyph === glyph && i.primary !== undefined) }
-    function textButton(key) { return Fixture.findItem(bar(), i => i.primary !== undefined && i.text === i18n.text(key)) }
+    function bar() { return Quick.byType(store.contentItem, "LibrarySelectionBar") }
+    function button(glyph) { return Quick.findItem(bar(), i => i.glyph === glyph && i.primary !== undefined) }
+    function textButton(key) { return Quick.findItem(bar(), i => i.primary !== undefined && i.text === i18n.text(key)) }
     function select(ids) {
         store.librarySelecting = true
         store.librarySelection = ids
     }
-    function lastPatch() { return Fixture.lastCall("minecraft", "library_patch") }
+    function lastPatch() { return Quick.lastCall("minecraft", "library_patch") }
 
     function test_shownWhileSelecting() {
         start(rows([false]))
@@ -90,7 +91,7 @@ TestCase {
         start(rows([false, false, false]))
         store.query = "Instance 0"
         select(["i0", "i1", "i2"])
-        verify(Fixture.findItem(bar(), i => i.text === i18n.text("library.selectedCount").replace("{count}", "3")))
+        verify(Quick.findItem(bar(), i => i.text === i18n.text("library.selectedCount").replace("{count}", "3")))
     }
 
     function test_groupNameTrimmedAndCapped() {
@@ -132,7 +133,7 @@ TestCase {
     function test_columns(data) {
         start(rows([false]), data.width)
         select(["i0"])
-        const grid = Fixture.findItem(bar(), i => i.columnSpacing !== undefined && i.columns !== undefined)
+        const grid = Quick.findItem(bar(), i => i.columnSpacing !== undefined && i.columns !== undefined)
         compare(grid.columns, grid.width > 1050 ? 6 : 3)
         compare(grid.columns, data.columns)
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // The undo notice against a small store: its texts and icon per record, the
 // buttons' states, and the record it keeps while it collapses.
@@ -81,8 +82,8 @@ TestCase {
         create()
         verify(!notice.visible)
         fakeStore.undoState = data.record
-        compare(Fixture.byName(notice, "library-undo-icon").name, data.icon)
-        compare(Fixture.byName(notice, "library-undo-message").text, data.text())
+        compare(Quick.byName(notice, "library-undo-icon").name, data.icon)
+        compare(Quick.byName(notice, "library-undo-message").text, data.text())
         verify(data.text().indexOf("{") < 0)
     }
 
@@ -104,7 +105,7 @@ TestCase {
         fakeStore.undoState = { kind: "order", name: "Beta" }
         create()
         compare(notice.displayed.name, "Beta")
-        compare(Fixture.byName(notice, "library-undo-message").text, i18n.text("recovery.moved").replace("{name}", "Beta"))
+        compare(Quick.byName(notice, "library-undo-message").text, i18n.text("recovery.moved").replace("{name}", "Beta"))
     }
 
     function test_buttons_data() {
@@ -123,8 +124,8 @@ TestCase {
         fakeStore.busy = data.busy
         fakeStore.running = data.running
         tryCompare(notice, "reveal", 1)
-        const undo = Fixture.byName(notice, "library-undo")
-        const close = Fixture.byName(notice, "library-undo-close")
+        const undo = Quick.byName(notice, "library-undo")
+        const close = Quick.byName(notice, "library-undo-close")
         compare(undo.enabled, data.undo)
         compare(undo.loading, data.undoBusy)
         compare(close.enabled, data.close)
@@ -139,7 +140,7 @@ TestCase {
         fakeStore.undoState = { kind: "deleted", name: "Alpha" }
         fakeStore.undoError = "Could not undo"
         tryCompare(notice, "reveal", 1)
-        mouseClick(Fixture.byName(notice, "library-undo-close"))
+        mouseClick(Quick.byName(notice, "library-undo-close"))
         compare(fakeStore.undoState, null)
         compare(fakeStore.undoError, "")
         compare(fakeStore.undone, 0)
