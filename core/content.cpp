@@ -15,32 +15,7 @@
 
 namespace {
 
-struct Kind
-{
-    QString kind;
-    QString folder;
-    QString suffix;
-};
-
-const QList<Kind> &kinds()
-{
-    static const QList<Kind> all{
-        {QStringLiteral("mod"), QStringLiteral("mods"), QStringLiteral(".jar")},
-        {QStringLiteral("resourcepack"), QStringLiteral("resourcepacks"), QStringLiteral(".zip")},
-        {QStringLiteral("shader"), QStringLiteral("shaderpacks"), QStringLiteral(".zip")},
-        {QStringLiteral("datapack"), QStringLiteral("datapacks"), QStringLiteral(".zip")},
-    };
-    return all;
-}
-
-const Kind *findKind(const QString &name)
-{
-    for (const Kind &kind : kinds()) {
-        if (kind.kind == name)
-            return &kind;
-    }
-    return nullptr;
-}
+using Library::ContentKind;
 
 const QString Disabled = QStringLiteral(".disabled");
 
@@ -53,35 +28,18 @@ const QStringList &recordedFields()
     return all;
 }
 
-// The files of one kind in one folder; a ".disabled" ending switches a file off.
-void collect(const Kind &kind, const QString &folder, const QString &world, const QHash<QString, QJsonObject> &records,
-             QJsonArray *rows)
+// The metadata an install recorded for a file, laid over its row.
+void addRecord(const QHash<QString, QJsonObject> &records, QJsonObject *row)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString filename = entry.fileName();
-        const bool enabled = !filename.endsWith(Disabled, Qt::CaseInsensitive);
-        const QString base = enabled ? filename : filename.chopped(Disabled.size());
-        if (!base.endsWith(kind.suffix, Qt::CaseInsensitive) || base.size() == kind.suffix.size())
-            continue;
-        QJsonObject row{
-            {QStringLiteral("kind"), kind.kind},
-            {QStringLiteral("filename"), filename},
-            {QStringLiteral("title"), base.chopped(kind.suffix.size())},
-            {QStringLiteral("enabled"), enabled},
-            {QStringLiteral("size"), double(entry.size())},
-        };
-        if (!world.isEmpty())
-            row.insert(QStringLiteral("world"), world);
-        const auto record = records.constFind(ContentRecords::key(kind.kind, world, filename));
-        if (record != records.constEnd()) {
-            for (const QString &field : recordedFields()) {
-                const QJsonValue value = record->value(field);
-                if (value.isString() || (field == QLatin1String("authors") && value.isArray()))
-                    row.insert(field, value);
-            }
-        }
-        rows->append(row);
+    const auto record = records.constFind(ContentRecords::key(row->value(QLatin1String("kind")).toString(),
+                                                              row->value(QLatin1String("world")).toString(),
+                                                              row->value(QLatin1String("filename")).toString()));
+    if (record == records.constEnd())
+        return;
+    for (const QString &field : recordedFields()) {
+        const QJsonValue value = record->value(field);
+        if (value.isString() || (field == QLatin1String("authors") && value.isArray()))
+            row->insert(field, value);
     }
 }
 
@@ -93,16 +51,12 @@ QString instanceOf(const CoreState &state, const QJsonObject &args, QString *err
 
 QJsonArray fileRows(const QString &instance)
 {
-    const QString game = instance + QStringLiteral("/game");
     const QHash<QString, QJsonObject> records = ContentRecords::read(instance);
     QJsonArray rows;
-    for (const Kind &kind : kinds())
-        collect(kind, game + u'/' + kind.folder, {}, records, &rows);
-    // Data packs also live inside each world.
-    const Kind &datapack = *findKind(QStringLiteral("datapack"));
-    const QDir saves(game + QStringLiteral("/saves"));
-    for (const QString &world : saves.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        collect(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, records, &rows);
+    for (Library::ContentFile &file : Library::contentFiles(instance + QStringLiteral("/game"))) {
+        addRecord(records, &file.row);
+        rows.append(file.row);
+    }
     return rows;
 }
 
@@ -128,7 +82,7 @@ Outcome fileAction(CoreState &state, const QJsonObject &args)
     const QString instance = instanceOf(state, args, &error);
     if (instance.isEmpty())
         return Outcome::fail(error);
-    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
+    const ContentKind *kind = Library::contentKind(args.value(QLatin1String("kind")).toString());
     if (!kind)
         return refuse(QStringLiteral("kind"), args.value(QLatin1String("kind")));
 
@@ -217,7 +171,7 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
     if (instance.isEmpty())
         return Outcome::fail(error);
     const QString game = instance + QStringLiteral("/game");
-    const Kind *kind = findKind(args.value(QLatin1String("kind")).toString());
+    const ContentKind *kind = Library::contentKind(args.value(QLatin1String("kind")).toString());
     if (!kind)
         return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(args.value(QLatin1String("kind")).toString()));
 

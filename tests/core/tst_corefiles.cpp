@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,44 +15,18 @@ using namespace Qt::StringLiterals;
 
 // An instance's content files: the rows with what installs recorded, and the
 // switch and trash actions, through the real bridge.
+using Run = CoreRuns::CoreRun;
+
 class CoreFilesTest : public QObject
 {
     Q_OBJECT
 
 private:
-    struct Run
-    {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args)
-        {
-            return recorder->call(u"minecraft"_s, {{u"action"_s, action}, {u"args"_s, args}});
-        }
-    };
-
-    Run start()
-    {
-        const QByteArray saved = qgetenv("VYN_QT_HOME");
-        qputenv("VYN_QT_HOME", m_home->path().toUtf8());
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qputenv("VYN_QT_HOME", saved);
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
-    }
+    Run start() { return CoreRuns::startCore(m_home->path()); }
 
     QString game(const QString &relative = {}) const { return m_home->filePath(u"instances/one/game/"_s + relative); }
 
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    static void write(const QString &path, const QByteArray &bytes) { CoreRuns::writeFile(path, bytes); }
 
     // Everything under the instance folder with its size: what must stay put on a refusal.
     QStringList disk() const

@@ -1,5 +1,4 @@
-#include "bridge.h"
-#include "bridgerecorder.h"
+#include "corerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +20,11 @@ class GamesTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run
+    struct Run : CoreRuns::CoreRun
     {
-        std::unique_ptr<Bridge> bridge;
-        std::unique_ptr<BridgeRecorder> recorder;
-
         int send(const QString &action, const QJsonObject &args)
         {
             return bridge->invoke(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
-        }
-        BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args)
-        {
-            return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
         }
         BridgeRecorder::Reply launch(const QString &id) { return mc(QStringLiteral("launch"), {{QStringLiteral("id"), id}}); }
         QJsonObject context() { return QJsonObject::fromVariantMap(recorder->call(QStringLiteral("context")).value.toMap()); }
@@ -54,33 +46,15 @@ private:
                            QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")},
                                                   {QStringLiteral("action"), QStringLiteral("launch")},
                                                   {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
-        qputenv("VYN_QT_HOME", m_home.path().toUtf8());
-        qputenv("VYN_LAUNCHER_TEST", "1");
-        qputenv("VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8());
-        Run run;
-        run.bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        qunsetenv("VYN_LAUNCHER_CORE_SCENARIO");
-        run.recorder = std::make_unique<BridgeRecorder>(run.bridge.get());
-        if (!QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000))
-            qWarning("the core did not get ready");
-        return run;
+        return CoreRuns::startCore<Run>(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
+                                                          {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     QString home(const QString &relative) const { return m_home.filePath(relative); }
 
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static void write(const QString &path, const QJsonObject &object) { write(path, QJsonDocument(object).toJson()); }
-    static QJsonObject read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    static void write(const QString &path, const QByteArray &bytes) { CoreRuns::writeFile(path, bytes); }
+    static void write(const QString &path, const QJsonObject &object) { CoreRuns::writeFile(path, object); }
+    static QJsonObject read(const QString &path) { return CoreRuns::readObject(path); }
 
     void instance(const QString &id, const QJsonObject &extra = {})
     {

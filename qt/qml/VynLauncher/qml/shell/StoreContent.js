@@ -1,4 +1,5 @@
 .pragma library
+.import "StoreValues.js" as Values
 
 // The current instance's content files on its page: filtering, the search and
 // scroll kept per instance and kind, the file selection, single and bulk file
@@ -7,26 +8,14 @@
 
 const revealWindow = 320
 
-function isList(value) {
-    return value instanceof Array || Array.isArray(value)
-}
-
-function isMap(value) {
-    return value !== null && typeof value === "object" && !isList(value)
-}
-
-function toList(value) {
-    return isList(value) ? Array.prototype.slice.call(value) : []
-}
-
 function fileKey(f) {
-    if (!isMap(f))
+    if (!Values.isMap(f))
         return ""
     return String(f.kind || "") + "/" + String(f.world || "") + "/" + String(f.filename || "")
 }
 
 function currentId(store) {
-    return isMap(store.current) && store.current.id !== undefined ? String(store.current.id) : ""
+    return Values.isMap(store.current) && store.current.id !== undefined ? String(store.current.id) : ""
 }
 
 function isCurrent(store, id) {
@@ -34,21 +23,21 @@ function isCurrent(store, id) {
 }
 
 function inLibrary(store, id) {
-    return toList(store.instances).some(function (instance) {
-        return isMap(instance) && String(instance.id) === id
+    return Values.toList(store.instances).some(function (instance) {
+        return Values.isMap(instance) && String(instance.id) === id
     })
 }
 
 // A set of keys made once per change, so membership stays linear over large lists.
 function keySet(keys) {
     const set = Object.create(null)
-    for (const key of toList(keys))
+    for (const key of Values.toList(keys))
         set[key] = true
     return set
 }
 
 function openDetail(store) {
-    if (!isMap(store.current))
+    if (!Values.isMap(store.current))
         return
     store.view = "library"
     store.detail = true
@@ -58,8 +47,8 @@ function openDetail(store) {
 function visibleFiles(store) {
     const kind = store.fileKind
     const query = String(store.query || "").toLowerCase()
-    return toList(store.files).filter(function (f) {
-        if (!isMap(f) || f.kind !== kind)
+    return Values.toList(store.files).filter(function (f) {
+        if (!Values.isMap(f) || f.kind !== kind)
             return false
         if (query === "")
             return true
@@ -97,7 +86,7 @@ function restoreSearchContext(store) {
         store.libraryScroll = scrollOffset(store)
     } else if (inLibrary(store, contextInstance(leaving))) {
         const contexts = {}
-        const saved = isMap(store.fileViewContexts) ? store.fileViewContexts : {}
+        const saved = Values.isMap(store.fileViewContexts) ? store.fileViewContexts : {}
         for (const key in saved)
             contexts[key] = saved[key]
         contexts[leaving] = { query: store.query, scroll: scrollOffset(store) }
@@ -107,7 +96,7 @@ function restoreSearchContext(store) {
     let restored = { query: "", scroll: 0 }
     if (next === "library") {
         restored = { query: store.libraryQuery, scroll: store.libraryScroll }
-    } else if (isMap(store.fileViewContexts) && isMap(store.fileViewContexts[next])) {
+    } else if (Values.isMap(store.fileViewContexts) && Values.isMap(store.fileViewContexts[next])) {
         restored = store.fileViewContexts[next]
     }
     store.query = String(restored.query || "")
@@ -158,7 +147,7 @@ function currentChanged(store) {
 
 function toggleSelection(store, f, range) {
     const key = fileKey(f)
-    const selection = toList(store.selection)
+    const selection = Values.toList(store.selection)
     const visible = visibleFiles(store)
     let anchorAt = -1
     let keyAt = -1
@@ -226,13 +215,13 @@ function actionArgs(id, f, operation) {
 // Changes to a running instance's files are refused, as its deletion is.
 function fileAction(store, f, operation) {
     const id = currentId(store)
-    if (id === "" || store.busy || store.running || !isMap(f))
+    if (id === "" || store.busy || store.running || !Values.isMap(f))
         return
     store.busy = true
     store.mc("file_action", actionArgs(store.current.id, f, operation), function (value) {
         store.busy = false
         if (isCurrent(store, id)) {
-            store.files = toList(value)
+            store.files = Values.toList(value)
             store.selection = []
         }
     }, function (message) {
@@ -243,14 +232,14 @@ function fileAction(store, f, operation) {
 
 function selectedRows(store) {
     const held = keySet(store.selection)
-    return toList(store.files).filter(function (f) { return isMap(f) && held[fileKey(f)] === true })
+    return Values.toList(store.files).filter(function (f) { return Values.isMap(f) && held[fileKey(f)] === true })
 }
 
 function confirmFileDeletion(store, file) {
     const dialog = store.confirmDelete
     if (currentId(store) === "" || store.busy || !dialog)
         return
-    const rows = isMap(file) ? [file] : selectedRows(store)
+    const rows = Values.isMap(file) ? [file] : selectedRows(store)
     dialog.instanceId = currentId(store)
     dialog.targets = JSON.parse(JSON.stringify(rows))
     if (dialog.targets.length > 0)
@@ -258,20 +247,20 @@ function confirmFileDeletion(store, file) {
 }
 
 function deletionItems(targets) {
-    return toList(targets).map(function (f) { return String(f.title || "") !== "" ? String(f.title) : String(f.filename || "") })
+    return Values.toList(targets).map(function (f) { return String(f.title || "") !== "" ? String(f.title) : String(f.filename || "") })
 }
 
 function deletionAllowed(store, targets, instanceId) {
-    return !store.busy && !store.running && toList(targets).length > 0 && inLibrary(store, String(instanceId))
+    return !store.busy && !store.running && Values.toList(targets).length > 0 && inLibrary(store, String(instanceId))
 }
 
 function bulk(store, operation, targets, instanceId) {
     if (currentId(store) === "" || store.busy || store.running)
         return
     const id = instanceId !== undefined && instanceId !== null && instanceId !== "" ? String(instanceId) : currentId(store)
-    const chosen = targets !== undefined && targets !== null ? toList(targets) : selectedRows(store)
+    const chosen = targets !== undefined && targets !== null ? Values.toList(targets) : selectedRows(store)
     const rows = chosen.filter(function (f) {
-        if (!isMap(f))
+        if (!Values.isMap(f))
             return false
         if (operation === "enable")
             return f.enabled !== true
@@ -287,7 +276,7 @@ function bulk(store, operation, targets, instanceId) {
             const f = rows.shift()
             store.mc("file_action", actionArgs(id, f, wire), function (value) {
                 if (isCurrent(store, id))
-                    store.files = toList(value)
+                    store.files = Values.toList(value)
                 next()
             }, function (message) {
                 errors.push(String(f.title || f.filename || "") + ": " + String(message))
@@ -303,7 +292,7 @@ function bulk(store, operation, targets, instanceId) {
         }
         store.selection = []
         store.mc("files", { id: store.current.id }, function (value) {
-            const list = toList(value)
+            const list = Values.toList(value)
             store.fileSnapshots[id] = list
             if (isCurrent(store, id))
                 store.files = list
@@ -326,7 +315,7 @@ function importFiles(store) {
         return
     store.callbacks[request] = function (value) {
         if (isCurrent(store, id)) {
-            store.files = toList(value)
+            store.files = Values.toList(value)
             store.selection = []
         }
     }
