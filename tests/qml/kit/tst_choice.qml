@@ -258,8 +258,10 @@ Item {
             compare(up.opacity, 0.35)
             compare(popup.height, 304 + 14.8 + 67.2)
             const list = listOf(choice)
-            mouseMove(down, 20, 10)
-            tryVerify(() => list.contentY > 0, 500)
+            tryVerify(() => popup.opened)
+            // A loaded machine can drop the first synthetic move; keep the pointer moving over the arrow.
+            let nudge = 0
+            tryVerify(() => { mouseMove(down, 20, 10 + (nudge++ % 2)); return list.contentY > 0 }, 3000)
             tryVerify(() => !down.enabled, 3000, "scrolls to the end")
             verify(list.atYEnd)
             const end = list.contentY

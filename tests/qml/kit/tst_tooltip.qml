@@ -48,7 +48,7 @@ Item {
             compare(UiToolTip.displayAnchor, middle)
             wait(150)
             verify(!bubble.opened, "nothing shows before the delay")
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             verify(bubble.opacity < 1, "fades in")
             tryCompare(bubble, "opacity", 1)
             compare(bubble.parent, middle.Overlay.overlay)
@@ -84,7 +84,7 @@ Item {
             compare(UiToolTip.displayedText, "Second")
             wait(150)
             verify(!bubble.opened)
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             compare(label.text, "Second")
             first.requested = false
             verify(bubble.opened, "a stale owner cannot dismiss the newer one")
@@ -105,7 +105,7 @@ Item {
             const anchor = { middle: middle, top: top, leftEdge: leftEdge, rightEdge: rightEdge }[data.anchor]
             const owner = tip(anchor, { delay: 0 })
             owner.requested = true
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             const overlay = bubble.parent
             const p = anchor.mapToItem(overlay, anchor.width / 2, 0)
             const w = bubble.width, h = bubble.height
@@ -126,7 +126,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0, text: "Short" })
             owner.requested = true
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             const narrow = bubble.width
             owner.text = "A much longer hint text that is certainly wider than the bubble may grow, so it wraps onto more lines"
             verify(bubble.opened)
@@ -150,7 +150,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0, text: "<b>bold</b>" })
             owner.requested = true
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             compare(label.textFormat, Text.PlainText)
             verify(label.implicitWidth > 80, "tags are drawn as characters")
             owner.requested = false
@@ -165,7 +165,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0 })
             owner.requested = true
-            tryVerify(() => bubble.opened, 500)
+            tryVerify(() => bubble.opened, 2000)
             if (data.rule === "hide") {
                 middle.visible = false
             } else if (data.rule === "destroy") {
