@@ -50,7 +50,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, 10000))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")
     }

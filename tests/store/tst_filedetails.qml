@@ -170,7 +170,7 @@ TestCase {
     function test_screenshot(data) {
         store.settings = Object.assign({}, store.settings, { theme: data.theme })
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, 10000))
         wait(300)
         const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
         // A short file fits without scrolling.

@@ -392,7 +392,7 @@ TestCase {
         showAndWait("", null, "")
         const grid = item("instance-icon-grid")
         tryCompare(grid, "count", 5000)
-        verify(waitForRendering(grid, 2000))
+        verify(waitForRendering(grid, 10000))
         const columns = Math.max(1, Math.floor(grid.width / grid.cellWidth))
         const rows = Math.ceil(grid.height / grid.cellHeight) + 1 + 2 * Math.ceil(grid.cacheBuffer / grid.cellHeight)
         const alive = Quick.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length

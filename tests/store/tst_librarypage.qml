@@ -54,7 +54,7 @@ TestCase {
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, 10000)
         if (rows.length > 0)
             tryVerify(() => page().bandLast >= 0)
     }

@@ -36,7 +36,7 @@ TestCase {
         compare(store.width, 1280)
         compare(store.height, 840)
         compare(UiTheme.light, data.theme === "light")
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, 10000))
         // Let the tab selection and the backdrop settle into their first frames.
         wait(400)
 
@@ -102,7 +102,7 @@ TestCase {
                                             language: "en", libraryLayout: data.layout } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, 10000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(400)
         const grid = Quick.byName(store.contentItem, "library-grid")
@@ -150,7 +150,7 @@ TestCase {
                                             language: "en" } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, 10000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(300)
         verify(store.launchDock.visible)

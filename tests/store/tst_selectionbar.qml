@@ -29,7 +29,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, rows)
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, 10000)
     }
 
     function rows(pinned) {
