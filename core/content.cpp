@@ -49,16 +49,6 @@ QString instanceOf(const CoreState &state, const QJsonObject &args, QString *err
     return Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
 }
 
-QJsonArray fileRows(const QString &instance)
-{
-    const QHash<QString, QJsonObject> records = ContentRecords::read(instance);
-    QJsonArray rows;
-    for (Library::ContentFile &file : Library::contentFiles(instance + QStringLiteral("/game"))) {
-        addRecord(records, &file.row);
-        rows.append(file.row);
-    }
-    return rows;
-}
 
 Outcome files(CoreState &state, const QJsonObject &args)
 {
@@ -66,7 +56,7 @@ Outcome files(CoreState &state, const QJsonObject &args)
     const QString instance = instanceOf(state, args, &error);
     if (instance.isEmpty())
         return Outcome::fail(error);
-    return Outcome::ok(fileRows(instance));
+    return Outcome::ok(Library::contentRows(instance));
 }
 
 Outcome refuse(const QString &field, const QJsonValue &value)
@@ -138,7 +128,7 @@ Outcome fileAction(CoreState &state, const QJsonObject &args)
     } else {
         return refuse(QStringLiteral("operation"), args.value(QLatin1String("operation")));
     }
-    return Outcome::ok(fileRows(instance));
+    return Outcome::ok(Library::contentRows(instance));
 }
 
 bool copyInto(const QString &source, const QString &target, QString *error)
@@ -198,10 +188,22 @@ Outcome importFiles(CoreState &state, const QJsonObject &args)
         // The new copy replaces a switched-off one of the same name.
         QFile::remove(target + Disabled);
     }
-    return Outcome::ok(fileRows(instance));
+    return Outcome::ok(Library::contentRows(instance));
 }
 
 } // namespace
+
+QJsonArray Library::contentRows(const QString &instance)
+{
+    const QHash<QString, QJsonObject> records = ContentRecords::read(instance);
+    QJsonArray rows;
+    for (Library::ContentFile &file : Library::contentFiles(instance + QStringLiteral("/game"))) {
+        addRecord(records, &file.row);
+        rows.append(file.row);
+    }
+    return rows;
+}
+
 
 void addContentHandlers(Dispatcher &dispatcher)
 {

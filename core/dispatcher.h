@@ -29,6 +29,7 @@ void addSettingsHandlers(Dispatcher &dispatcher);
 void addSessionHandlers(Dispatcher &dispatcher);
 void addLibraryHandlers(Dispatcher &dispatcher);
 void addRecoveryHandlers(Dispatcher &dispatcher);
+void addComparisonHandlers(Dispatcher &dispatcher);
 void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);

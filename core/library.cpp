@@ -285,9 +285,11 @@ Outcome libraryUndo(CoreState &state, const QJsonObject &args)
     return Outcome::ok(Library::rows(state));
 }
 
+} // namespace
+
 // Copies a folder tree; links are copied as links, never followed, so a copy
 // holds nothing from outside the instance.
-bool copyTree(const QString &from, const QString &to)
+bool Library::copyTree(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(to))
         return false;
@@ -307,6 +309,8 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+namespace {
+
 // A copy is put together in a staging folder of the home and moved into the
 // library whole, so a failed copy never shows as a broken instance.
 Outcome duplicate(CoreState &state, const QJsonObject &args)
@@ -324,7 +328,7 @@ Outcome duplicate(CoreState &state, const QJsonObject &args)
         QDir(staging).removeRecursively();
         return Outcome::fail(message);
     };
-    if (!copyTree(folder, staging))
+    if (!Library::copyTree(folder, staging))
         return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
     QJsonObject record = Library::record(state, id);
     const QString name = Library::row(state, id).value(QLatin1String("name")).toString();

@@ -28,6 +28,9 @@ QJsonObject row(const CoreState &state, const QString &id);
 QStringList savedOrder(const CoreState &state);
 // The saved order (first card first), written in one piece.
 bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
+// Copies a folder tree; links are copied as links, never followed.
+bool copyTree(const QString &from, const QString &to);
+
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
 
@@ -49,4 +52,12 @@ struct ContentFile
 };
 // The content files of a game folder kind by kind, then the data packs of each world.
 QList<ContentFile> contentFiles(const QString &game);
+
+// The "files" rows of an instance folder: its content files with what installs recorded of them.
+QJsonArray contentRows(const QString &instanceFolder);
+
+// Adds an event to the library's change history (library-history.json), unless
+// that file is unreadable: it is then left exactly as it is.
+void recordHistory(const CoreState &state, const QString &kind, const QString &instanceId, const QString &name,
+                   const QString &title = {});
 } // namespace Library

@@ -1,5 +1,8 @@
-// Deleting instances so that they can come back, and undoing a group change
-// made in the editor. A deleted instance waits whole under "recovery/<key>".
+// Deleting instances so that they can come back, restore points of instances,
+// the library's change history, and undoing a group change made in the editor.
+// A deleted instance waits whole under "recovery/<key>", a restore point under
+// "pack-update-backups/<key>"; both keep the instance in "instance" beside
+// their receipt.
 
 #include "dispatcher.h"
 #include "library.h"
@@ -7,6 +10,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -15,10 +21,211 @@ namespace {
 
 const QString ReceiptName = QStringLiteral("recovery.json");
 const QString KeptFolder = QStringLiteral("instance");
+const QString PointName = QStringLiteral("checkpoint.json");
+const QString HistoryName = QStringLiteral("library-history.json");
+constexpr qsizetype HistoryLimit = 500;
 
 QString recoveryPath(const CoreState &state)
 {
     return state.home() + QStringLiteral("/recovery");
+}
+
+QString pointsPath(const CoreState &state)
+{
+    return state.home() + QStringLiteral("/pack-update-backups");
+}
+
+// Keys name folders of the home: one plain component, nothing else.
+bool plainKey(const QString &key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    return pattern.match(key).hasMatch() && !key.contains(QLatin1String("..")) && Library::plainName(key);
+}
+
+QJsonObject pointReceipt(const CoreState &state, const QString &id, const QString &key)
+{
+    const QJsonObject row = Library::row(state, id);
+    return {
+        {QStringLiteral("kind"), QStringLiteral("checkpoint")},
+        {QStringLiteral("key"), key},
+        {QStringLiteral("instanceId"), id},
+        {QStringLiteral("name"), row.value(QLatin1String("name")).toString()},
+        {QStringLiteral("gameVersion"), row.value(QLatin1String("gameVersion")).toString()},
+        {QStringLiteral("loader"), row.value(QLatin1String("loader")).toString()},
+        {QStringLiteral("savedAt"), QDateTime::currentSecsSinceEpoch()},
+    };
+}
+
+QString newPointKey(const QString &id)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString tail = QString::number(QRandomGenerator::global()->bounded(0x10000), 16).rightJustified(4, u'0');
+    return id + u'-' + stamp + u'-' + tail;
+}
+
+// Puts a restore point together: the receipt first, then the instance, so a
+// point without its receipt is never listed as whole. With move set the
+// folder itself goes into the point (the displaced state of a restore);
+// otherwise a copy made in staging does.
+Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bool move)
+{
+    const QString key = newPointKey(id);
+    const QString point = pointsPath(state) + u'/' + key;
+    QString error;
+    const auto fail = [&](const QString &message) {
+        QDir(point).removeRecursively();
+        return Outcome::fail(message);
+    };
+    if (!QDir().mkpath(point))
+        return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
+    const QJsonObject receipt = pointReceipt(state, id, key);
+    if (move) {
+        if (!JsonFile::write(point + u'/' + PointName, receipt, &error))
+            return fail(error);
+        if (!QDir().rename(folder, point + u'/' + KeptFolder))
+            return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
+        return Outcome::ok(receipt);
+    }
+    const QString staging = state.home() + QStringLiteral("/staging/point-") + key;
+    if (!Library::copyTree(folder, staging)) {
+        QDir(staging).removeRecursively();
+        return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
+    }
+    if (!QDir().rename(staging, point + u'/' + KeptFolder)) {
+        QDir(staging).removeRecursively();
+        return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
+    }
+    if (!JsonFile::write(point + u'/' + PointName, receipt, &error))
+        return fail(error);
+    return Outcome::ok(receipt);
+}
+
+// Points of the library, newest first; receipts that cannot be read are counted.
+QJsonArray listPoints(const QString &root, const QString &receiptName, const QString &idField,
+                      const QString &id, int *unreadable)
+{
+    QJsonArray points;
+    const QDir folder(root);
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        bool ok = false;
+        const QString path = entry.filePath() + u'/' + receiptName;
+        const QJsonObject receipt = QFileInfo(path).isFile() ? JsonFile::read(path, &ok) : QJsonObject();
+        if (!ok || receipt.isEmpty()) {
+            ++*unreadable;
+            continue;
+        }
+        const QString owner = receipt.value(idField).toString();
+        if (!id.isEmpty() && owner != id)
+            continue;
+        QJsonObject point = receipt;
+        point.insert(QStringLiteral("key"), entry.fileName());
+        point.insert(QStringLiteral("instanceId"), owner);
+        points.append(point);
+    }
+    return points;
+}
+
+Outcome recoveryList(CoreState &state, const QJsonObject &args)
+{
+    const QString id = args.value(QLatin1String("id")).toString();
+    int unreadable = 0;
+    QList<QJsonObject> all;
+    for (const QJsonValue &value : listPoints(pointsPath(state), PointName, QStringLiteral("instanceId"), id, &unreadable))
+        all.append(value.toObject());
+    for (const QJsonValue &value : listPoints(recoveryPath(state), ReceiptName, QStringLiteral("id"), id, &unreadable)) {
+        QJsonObject point = value.toObject();
+        point.insert(QStringLiteral("kind"), QStringLiteral("deleted"));
+        all.append(point);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QLatin1String("savedAt")).toDouble() > b.value(QLatin1String("savedAt")).toDouble();
+    });
+    QJsonArray entries;
+    for (const QJsonObject &point : all)
+        entries.append(point);
+
+    bool historyError = false;
+    QJsonArray events;
+    const QString historyPath = state.home() + u'/' + HistoryName;
+    if (QFileInfo::exists(historyPath)) {
+        bool ok = false;
+        const QJsonObject history = JsonFile::read(historyPath, &ok);
+        const QJsonValue list = history.value(QLatin1String("events"));
+        historyError = !ok || !list.isArray();
+        const QJsonArray stored = list.toArray();
+        for (qsizetype i = stored.size() - 1; i >= 0; --i) {
+            const QJsonObject event = stored.at(i).toObject();
+            if (id.isEmpty() || event.value(QLatin1String("instanceId")).toString() == id)
+                events.append(event);
+        }
+    }
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("entries"), entries},
+        {QStringLiteral("events"), events},
+        {QStringLiteral("historyError"), historyError},
+        {QStringLiteral("unreadable"), unreadable},
+    });
+}
+
+Outcome recoveryCheckpoint(CoreState &state, const QJsonObject &args)
+{
+    const QString id = args.value(QLatin1String("id")).toString();
+    QString error;
+    const QString folder = Library::instanceFolder(state, id, &error);
+    if (folder.isEmpty())
+        return Outcome::fail(error);
+    const Outcome made = makePoint(state, id, folder, false);
+    if (made.error.isEmpty())
+        Library::recordHistory(state, QStringLiteral("checkpoint"), id, Library::row(state, id).value(QLatin1String("name")).toString());
+    return made;
+}
+
+// Brings a restore point back under its instance's id; whatever the instance
+// is now becomes a point of its own first, so a restore can be undone.
+Outcome restorePoint(CoreState &state, const QString &key)
+{
+    const QString point = pointsPath(state) + u'/' + key;
+    const QString kept = point + u'/' + KeptFolder;
+    const QString refused = QStringLiteral("There is nothing to restore under \"%1\"").arg(key);
+    bool ok = false;
+    const QJsonObject receipt = QFileInfo(point + u'/' + PointName).isFile() ? JsonFile::read(point + u'/' + PointName, &ok) : QJsonObject();
+    const QString id = receipt.value(QLatin1String("instanceId")).toString();
+    if (!ok || !Library::plainName(id) || !QFileInfo(kept).isDir() || QFileInfo(kept).isSymLink())
+        return Outcome::fail(refused);
+    const QString staging = state.home() + QStringLiteral("/staging/restore-") + key;
+    QDir(staging).removeRecursively();
+    if (!Library::copyTree(kept, staging)) {
+        QDir(staging).removeRecursively();
+        return Outcome::fail(QStringLiteral("Cannot copy the restore point \"%1\"").arg(key));
+    }
+    const QString folder = state.instancesPath() + u'/' + id;
+    QString displaced;
+    if (QFileInfo::exists(folder)) {
+        const Outcome made = makePoint(state, id, folder, true);
+        if (!made.error.isEmpty()) {
+            QDir(staging).removeRecursively();
+            return made;
+        }
+        displaced = pointsPath(state) + u'/' + made.result.toObject().value(QLatin1String("key")).toString();
+    }
+    if (!QDir().mkpath(state.instancesPath()) || !QDir().rename(staging, folder)) {
+        // Put the current state back where it was.
+        if (!displaced.isEmpty() && QDir().rename(displaced + u'/' + KeptFolder, folder))
+            QDir(displaced).removeRecursively();
+        QDir(staging).removeRecursively();
+        return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
+    }
+    Library::forget(state, id);
+    QStringList order = Library::savedOrder(state);
+    QString error;
+    if (!order.contains(id)) {
+        order.append(id);
+        if (!Library::writeOrder(state, order, &error))
+            return Outcome::fail(error);
+    }
+    const QJsonObject row = Library::row(state, id);
+    Library::recordHistory(state, QStringLiteral("restored"), id, row.value(QLatin1String("name")).toString());
+    return Outcome::ok(row);
 }
 
 Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
@@ -57,14 +264,18 @@ Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
     QStringList order = Library::savedOrder(state);
     if (order.removeAll(id) > 0 && !Library::writeOrder(state, order, &error))
         return Outcome::fail(error);
+    Library::recordHistory(state, QStringLiteral("deleted"), id, receipt.value(QLatin1String("name")).toString());
     return Outcome::ok(receipt);
 }
 
 Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
 {
     const QString key = args.value(QLatin1String("key")).toString();
+    const QString kind = args.value(QLatin1String("kind")).toString();
+    if (kind == QLatin1String("checkpoint") && plainKey(key))
+        return restorePoint(state, key);
     const QString kept = recoveryPath(state) + u'/' + key;
-    if (args.value(QLatin1String("kind")).toString() != QLatin1String("deleted") || !Library::plainName(key)
+    if (kind != QLatin1String("deleted") || !plainKey(key)
         || !QFileInfo(kept + u'/' + ReceiptName).isFile() || !QFileInfo(kept + u'/' + KeptFolder).isDir())
         return Outcome::fail(QStringLiteral("There is nothing to restore under \"%1\"").arg(key));
     // The receipt on disk is ours; the one sent back only names it.
@@ -88,7 +299,9 @@ Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
     QString error;
     if (!Library::writeOrder(state, order, &error))
         return Outcome::fail(error);
-    return Outcome::ok(Library::row(state, id));
+    const QJsonObject restored = Library::row(state, id);
+    Library::recordHistory(state, QStringLiteral("restored"), id, restored.value(QLatin1String("name")).toString());
+    return Outcome::ok(restored);
 }
 
 Outcome recoveryGroup(CoreState &state, const QJsonObject &args)
@@ -118,8 +331,34 @@ Outcome recoveryGroup(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
+void Library::recordHistory(const CoreState &state, const QString &kind, const QString &instanceId, const QString &name,
+                            const QString &title)
+{
+    const QString path = state.home() + u'/' + HistoryName;
+    bool ok = true;
+    QJsonObject history = QFileInfo::exists(path) ? JsonFile::read(path, &ok) : QJsonObject();
+    const QJsonValue list = history.value(QLatin1String("events"));
+    if (!ok || (!list.isUndefined() && !list.isArray()))
+        return;
+    QJsonArray events = list.toArray();
+    QJsonObject event{{QStringLiteral("kind"), kind},
+                      {QStringLiteral("instanceId"), instanceId},
+                      {QStringLiteral("name"), name},
+                      {QStringLiteral("savedAt"), QDateTime::currentSecsSinceEpoch()}};
+    if (!title.isEmpty())
+        event.insert(QStringLiteral("title"), title);
+    events.append(event);
+    while (events.size() > HistoryLimit)
+        events.removeFirst();
+    history.insert(QStringLiteral("events"), events);
+    QString error;
+    JsonFile::write(path, history, &error);
+}
+
 void addRecoveryHandlers(Dispatcher &dispatcher)
 {
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("recovery_list"), recoveryList);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("recovery_checkpoint"), recoveryCheckpoint);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("delete_with_undo"), deleteWithUndo);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("recovery_restore"), recoveryRestore);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("recovery_group"), recoveryGroup);

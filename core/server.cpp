@@ -44,6 +44,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addSessionHandlers(m_dispatcher);
     addLibraryHandlers(m_dispatcher);
     addRecoveryHandlers(m_dispatcher);
+    addComparisonHandlers(m_dispatcher);
     addContentHandlers(m_dispatcher);
     addPictureHandlers(m_dispatcher);
     addAccountHandlers(m_dispatcher);

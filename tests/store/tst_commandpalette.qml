@@ -264,8 +264,8 @@ TestCase {
         compare(ids(), ["i9999"])
     }
 
-    // Ctrl+K in the window: the palette is made once and kept; entries whose
-    // surfaces are not part of the window only close it.
+    // Ctrl+K in the window: the palette is made once and kept; an entry closes
+    // it and opens its surface, where the window has one.
     function test_ctrlKInTheWindow() {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
@@ -286,6 +286,11 @@ TestCase {
             wait(0)
             compare(store.view, "library")
             verify(!store.detail)
+            if (query === "restore") {
+                tryVerify(() => store.instanceRecovery && store.instanceRecovery.opened, 5000, "the restore points open")
+                store.instanceRecovery.close()
+                tryVerify(() => !store.instanceRecovery || !store.instanceRecovery.visible)
+            }
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
             tryVerify(() => search.visible && search.activeFocus)
             compare(search.text, "")

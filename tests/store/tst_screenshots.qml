@@ -179,4 +179,57 @@ TestCase {
         wait(300)
         grabImage(store.contentItem).save(screenshotDirectory + "/selection-bar-" + data.theme + ".png")
     }
+
+    // The comparison of two instances and the restore points of one, in both themes.
+    function test_libraryDialogs_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_libraryDialogs(data) {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
+                                            language: "en", motion: false } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        const root = store.contentItem.parent
+
+        store.librarySelection = ["sky", "magic"]
+        store.showComparison()
+        const comparison = store.instanceComparison
+        tryCompare(comparison, "opened", true)
+        core.reply(Quick.lastCall("minecraft", "library_compare").id, {
+            settings: [
+                { label: "interface.minecraftVersion", left: "1.21.1", right: "1.20.1", same: false },
+                { label: "library.loader", left: "fabric", right: "neoforge", same: false },
+                { label: "instances.memory", left: "4", right: "8", same: false },
+                { label: "library.javaOverride", left: "", right: "/opt/java-21/bin/java", same: false }
+            ],
+            files: [
+                { title: "Sodium", status: "version", left: { filename: "sodium-0.6.0.jar", enabled: true }, right: { filename: "sodium-0.5.11.jar", enabled: true } },
+                { title: "Lithium", status: "disabled", left: { filename: "lithium.jar", enabled: true }, right: { filename: "lithium.jar.disabled", enabled: false } },
+                { title: "Create <i>Mod</i>", status: "rightOnly", left: null, right: { filename: "create-6.0.jar", enabled: true } },
+                { title: "Fresh Animations", status: "leftOnly", left: { filename: "fresh.zip", enabled: true }, right: null }
+            ]
+        })
+        wait(400)
+        grabImage(root).save(screenshotDirectory + "/instance-comparison-" + data.theme + ".png")
+        comparison.close()
+
+        store.showRecovery(store.instances[0])
+        const recovery = store.instanceRecovery
+        tryCompare(recovery, "opened", true)
+        const now = Date.now() / 1000
+        core.reply(Quick.lastCall("minecraft", "recovery_list").id, {
+            entries: [
+                { kind: "checkpoint", key: "sky-2", name: "Skyblock Classic", gameVersion: "1.21.1", loader: "fabric", savedAt: now - 3600 },
+                { kind: "checkpoint", key: "sky-1", name: "Skyblock Classic", gameVersion: "1.21.1", loader: "fabric", savedAt: now - 86400 * 3 },
+                { kind: "deleted", key: "old", name: "Skyblock Classic", gameVersion: "1.20.4", loader: "fabric", savedAt: now - 86400 * 20 }
+            ],
+            events: [], unreadable: 1
+        })
+        wait(400)
+        grabImage(root).save(screenshotDirectory + "/instance-recovery-" + data.theme + ".png")
+        recovery.close()
+    }
 }

@@ -7,4 +7,6 @@ set(AREA_QML
     UndoNotice.qml
     ClientPicker.qml
     LibrarySelectionBar.qml
+    InstanceComparison.qml
+    InstanceRecovery.qml
 )

@@ -1,0 +1,352 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+
+// Restore points of one instance (or of the whole library) and the recent
+// changes. Checkpoints and restores hold the application's busy flag and always
+// give it back, whatever happens to the dialog meanwhile.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var instance: null
+    property var entries: []
+    property var events: []
+    property bool historyError: false
+    property int unreadable: 0
+    property string tab: "points"
+    property var pending: null
+    property bool loading: false
+    property bool working: false
+    property string operation: "recovery.creating"
+    property string error: ""
+    property int generation: 0
+
+    readonly property bool storeFree: !!store && !store.busy && !store.running
+    readonly property var shown: tab === "recent" ? events : entries
+
+    function t(key) {
+        const revision = i18n.revision
+        const messages = i18n.messages || {}
+        return messages[key] !== undefined ? String(messages[key]) : key
+    }
+
+    function show(value) {
+        if (working)
+            return
+        instance = value ? value : null
+        entries = []
+        events = []
+        historyError = false
+        unreadable = 0
+        tab = "points"
+        error = ""
+        open()
+        refresh()
+    }
+
+    function refresh() {
+        if (!store)
+            return
+        const current = ++generation
+        loading = true
+        error = ""
+        // The dialog may be gone when a list answers: it was retired after closing.
+        store.mc("recovery_list", { id: instance ? String(instance.id) : "" }, function (value) {
+            if (!dialog || current !== dialog.generation)
+                return
+            const answer = value || {}
+            dialog.entries = Values.toList(answer.entries)
+            dialog.events = Values.toList(answer.events)
+            dialog.historyError = !!answer.historyError
+            dialog.unreadable = Number(answer.unreadable) || 0
+            dialog.loading = false
+        }, function (message) {
+            if (!dialog || current !== dialog.generation)
+                return
+            dialog.loading = false
+            dialog.error = String(message)
+        })
+    }
+
+    function createPoint() {
+        if (!instance || working || !storeFree)
+            return
+        operation = "recovery.creating"
+        working = true
+        store.busy = true
+        error = ""
+        const target = store
+        target.mc("recovery_checkpoint", { id: String(instance.id) }, function () {
+            dialog.working = false
+            target.busy = false
+            dialog.refresh()
+        }, function (message) {
+            dialog.working = false
+            target.busy = false
+            dialog.error = String(message)
+        })
+    }
+
+    function restorePoint() {
+        if (!pending || working || !storeFree)
+            return
+        operation = "recovery.restoring"
+        working = true
+        store.busy = true
+        restoreConfirm.failure = ""
+        const target = store
+        target.mc("recovery_restore", { kind: String(pending.kind || ""), key: String(pending.key || "") }, function (restored) {
+            dialog.working = false
+            target.busy = false
+            restoreConfirm.close()
+            if (restored && dialog.instance && String(dialog.instance.id) === String(restored.id))
+                dialog.instance = restored
+            target.completeRestore(restored)
+            dialog.refresh()
+        }, function (message) {
+            dialog.working = false
+            target.busy = false
+            restoreConfirm.failure = String(message)
+        })
+    }
+
+    function timestamp(value) {
+        const when = new Date(Number(value) * 1000)
+        return when.toLocaleDateString(Qt.locale(i18n.language), Locale.ShortFormat) + " "
+               + Qt.formatTime(when, "HH:mm:ss")
+    }
+
+    function detailLine(row) {
+        if (tab === "recent")
+            return t("recovery.update." + String(row.kind || "")) + (row.title ? " — " + String(row.title) : "")
+        return String(row.gameVersion || "") + "  " + String(row.loader || "")
+    }
+
+    function timeLine(row) {
+        const saved = row.savedAt !== undefined && row.savedAt !== null && row.savedAt !== ""
+        if (tab === "recent")
+            return saved ? timestamp(row.savedAt) : ""
+        return t(row.kind === "deleted" ? "recovery.deleted" : "recovery.checkpoint")
+               + (saved ? " — " + timestamp(row.savedAt) : "")
+    }
+
+    objectName: "instance-recovery"
+    busy: working
+    titleGlyph: "clock"
+    title: t(tab === "recent" ? "recovery.recent" : "recovery.title")
+           + (instance ? " — " + String(instance.name || "") : "")
+    width: parent ? Math.min(980, parent.width - 48) : 980
+    height: parent ? Math.min(760, parent.height - 48) : 760
+
+    onClosed: ++generation
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 18
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            VynButton {
+                objectName: "recovery-points-tab"
+                text: dialog.t("recovery.title")
+                selected: dialog.tab === "points"
+                enabled: !dialog.working
+                onClicked: dialog.tab = "points"
+            }
+            VynButton {
+                objectName: "recovery-recent-tab"
+                text: dialog.t("recovery.recent")
+                selected: dialog.tab === "recent"
+                enabled: !dialog.working
+                onClicked: dialog.tab = "recent"
+            }
+            Item { Layout.fillWidth: true }
+            VynButton {
+                objectName: "recovery-refresh"
+                glyph: "refresh"
+                hint: dialog.t("interface.refreshList")
+                enabled: !dialog.loading && !dialog.working
+                onClicked: dialog.refresh()
+            }
+            VynButton {
+                objectName: "recovery-create"
+                glyph: "plus"
+                text: dialog.t("recovery.create")
+                visible: dialog.tab === "points" && dialog.instance !== null
+                enabled: !dialog.loading && !dialog.working && dialog.storeFree
+                onClicked: createConfirm.open()
+            }
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            visible: dialog.tab === "points"
+            text: dialog.t("recovery.scope")
+            color: UiTheme.muted
+            wrapMode: Text.Wrap
+        }
+
+        Row {
+            visible: dialog.loading || dialog.working
+            spacing: 12
+            PixelLoader {
+                width: 24
+                height: 24
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            VynText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: dialog.t(dialog.working ? dialog.operation : "common.loading")
+                color: UiTheme.muted
+            }
+        }
+
+        VynText {
+            objectName: "recovery-error"
+            Layout.fillWidth: true
+            visible: dialog.error !== ""
+            text: dialog.error
+            color: UiTheme.danger
+            wrapMode: Text.Wrap
+        }
+
+        VynText {
+            objectName: "recovery-unreadable"
+            Layout.fillWidth: true
+            visible: dialog.tab === "points" && dialog.unreadable > 0
+            text: dialog.t("recovery.unreadable").replace("{count}", String(dialog.unreadable))
+            color: UiTheme.muted
+            wrapMode: Text.Wrap
+        }
+
+        VynText {
+            objectName: "recovery-history-error"
+            Layout.fillWidth: true
+            visible: dialog.tab === "recent" && dialog.historyError
+            text: dialog.t("recovery.historyUnreadable")
+            color: UiTheme.danger
+            wrapMode: Text.Wrap
+        }
+
+        ListView {
+            id: pointList
+            objectName: "recovery-list"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 10
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            reuseItems: true
+            model: dialog.shown
+            ScrollBar.vertical: ScrollBar { policy: pointList.contentHeight > pointList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+
+            delegate: PanelSurface {
+                id: pointRow
+                required property var modelData
+                width: pointList.width
+                height: pointLayout.implicitHeight + 32
+
+                RowLayout {
+                    id: pointLayout
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 16
+                    spacing: 16
+
+                    Glyph {
+                        objectName: "recovery-glyph"
+                        name: pointRow.modelData.kind === "deleted" ? "trash" : "clock"
+                        color: UiTheme.muted
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        VynText {
+                            Layout.fillWidth: true
+                            text: String(pointRow.modelData.name || "")
+                            font.weight: 650
+                            font.pixelSize: UiTheme.fontSize(18)
+                            elide: Text.ElideRight
+                        }
+                        VynText {
+                            objectName: "recovery-detail"
+                            Layout.fillWidth: true
+                            text: dialog.detailLine(pointRow.modelData)
+                            color: UiTheme.muted
+                            wrapMode: Text.Wrap
+                        }
+                        VynText {
+                            objectName: "recovery-when"
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: dialog.timeLine(pointRow.modelData)
+                            color: UiTheme.muted
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    VynButton {
+                        objectName: "recovery-restore"
+                        visible: dialog.tab === "points"
+                        glyph: "refresh"
+                        text: dialog.t("interface.restore")
+                        enabled: !dialog.working && dialog.storeFree
+                        onClicked: {
+                            dialog.pending = JSON.parse(JSON.stringify(pointRow.modelData))
+                            restoreConfirm.failure = ""
+                            restoreConfirm.open()
+                        }
+                    }
+                }
+            }
+
+            VynText {
+                objectName: "recovery-empty"
+                anchors.centerIn: parent
+                width: Math.min(pointList.width - 48, 520)
+                horizontalAlignment: Text.AlignHCenter
+                visible: pointList.count === 0 && !dialog.loading && dialog.error === ""
+                         && !(dialog.tab === "recent" && dialog.historyError)
+                text: dialog.t(dialog.tab === "recent" ? "recovery.recentEmpty" : "recovery.empty")
+                color: UiTheme.muted
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    VynConfirm {
+        id: restoreConfirm
+        objectName: "recovery-restore-confirm"
+        parent: dialog.parent
+        title: translate("interface.restoreBackup")
+        heading: dialog.pending ? String(dialog.pending.name || "") : ""
+        message: translate("recovery.restoreHint")
+        acceptLabel: translate("interface.restore")
+        acceptGlyph: "refresh"
+        acceptDanger: false
+        actionEnabled: dialog.storeFree
+        busy: dialog.working
+        closeOnConfirm: false
+        onConfirmed: dialog.restorePoint()
+    }
+
+    VynConfirm {
+        id: createConfirm
+        objectName: "recovery-create-confirm"
+        parent: dialog.parent
+        title: translate("recovery.create")
+        heading: dialog.instance ? String(dialog.instance.name || "") : ""
+        message: translate("recovery.createHint")
+        acceptLabel: translate("recovery.create")
+        acceptGlyph: "plus"
+        acceptDanger: false
+        actionEnabled: dialog.storeFree
+        onConfirmed: dialog.createPoint()
+    }
+}

@@ -1,0 +1,187 @@
+#include "corerun.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace CoreRuns;
+
+// Comparing two instances and the restore points of the library in the
+// stand-in core, spoken to through the real bridge.
+class RecoveryTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString path(const QString &relative) const { return m_home.filePath(relative); }
+
+    void instance(const QString &id, const QJsonObject &record)
+    {
+        writeFile(path(QStringLiteral("instances/%1/instance.json").arg(id)), record);
+    }
+
+    static QVariantMap rowTitled(const QVariantList &rows, const QString &field, const QString &value)
+    {
+        for (const QVariant &row : rows) {
+            if (row.toMap().value(field).toString() == value)
+                return row.toMap();
+        }
+        return {};
+    }
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void compareSettingsAndFiles()
+    {
+        instance(QStringLiteral("left"), {{"name", "Left"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}, {"memory", 4},
+                                          {"javaPath", ""}, {"jvmArgs", QJsonArray{"-Xss2m"}}, {"width", 1280}, {"height", 720}});
+        instance(QStringLiteral("right"), {{"name", "Right"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}, {"memory", 8},
+                                           {"javaPath", ""}, {"jvmArgs", QJsonArray{"-Xss2m"}}, {"width", 1280}, {"height", 720}});
+        writeFile(path(QStringLiteral("instances/left/game/mods/sodium-1.jar")), "a");
+        writeFile(path(QStringLiteral("instances/right/game/mods/sodium-2.jar")), "b");
+        writeFile(path(QStringLiteral("instances/left/game/mods/lithium.jar")), "c");
+        writeFile(path(QStringLiteral("instances/right/game/mods/lithium.jar.disabled")), "c");
+        writeFile(path(QStringLiteral("instances/right/game/mods/extra.jar")), "d");
+        writeFile(path(QStringLiteral("instances/left/game/mods/same.jar")), "e");
+        writeFile(path(QStringLiteral("instances/right/game/mods/same.jar")), "e");
+        // The two sodium files are one project in two versions.
+        writeFile(path(QStringLiteral("instances/left/content.json")),
+                  QJsonObject{{"mod//sodium-1.jar", QJsonObject{{"projectId", "sod"}, {"versionId", "v1"}, {"title", "Sodium"}}}});
+        writeFile(path(QStringLiteral("instances/right/content.json")),
+                  QJsonObject{{"mod//sodium-2.jar", QJsonObject{{"projectId", "sod"}, {"versionId", "v2"}, {"title", "Sodium"}}}});
+
+        CoreRun run = startCore(m_home.path());
+        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("library_compare"),
+                                                   {{"left", "left"}, {"right", "right"}, {"token", "t-1"}});
+        QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        const QVariantMap result = reply.value.toMap();
+
+        const QVariantMap memory = rowTitled(result.value("settings").toList(), "label", "instances.memory");
+        QCOMPARE(memory.value("left").toString(), QStringLiteral("4"));
+        QCOMPARE(memory.value("right").toString(), QStringLiteral("8"));
+        QCOMPARE(memory.value("same").toBool(), false);
+        QVERIFY(rowTitled(result.value("settings").toList(), "label", "interface.minecraftVersion").value("same").toBool());
+
+        const QVariantList files = result.value("files").toList();
+        QCOMPARE(files.size(), 4);
+        const QVariantMap sodium = rowTitled(files, "title", "Sodium");
+        QCOMPARE(sodium.value("status").toString(), QStringLiteral("version"));
+        const QVariantMap lithium = rowTitled(files, "title", "lithium");
+        QCOMPARE(lithium.value("status").toString(), QStringLiteral("disabled"));
+        QCOMPARE(lithium.value("right").toMap().value("enabled").toBool(), false);
+        const QVariantMap extra = rowTitled(files, "title", "extra");
+        QCOMPARE(extra.value("status").toString(), QStringLiteral("rightOnly"));
+        QVERIFY(extra.value("left").isNull());
+        QCOMPARE(rowTitled(files, "title", "same").value("status").toString(), QStringLiteral("same"));
+
+        QVERIFY(!run.mc(QStringLiteral("library_compare"), {{"left", "left"}, {"right", "nothing"}}).error.isEmpty());
+        QVERIFY(run.mc(QStringLiteral("library_compare_cancel"), {{"token", "t-1"}}).error.isEmpty());
+    }
+
+    // A checkpoint, a change of the world, a restore: the bytes come back and
+    // the changed state is a restore point of its own.
+    void checkpointAndRestore()
+    {
+        instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        const QString level = path(QStringLiteral("instances/sky/game/saves/World/level.dat"));
+        writeFile(level, "before");
+        CoreRun run = startCore(m_home.path());
+
+        const BridgeRecorder::Reply made = run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "sky"}});
+        QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
+        const QString key = made.value.toMap().value("key").toString();
+        QVERIFY(QRegularExpression(QStringLiteral("^sky-\\d{8}T\\d{6}Z-[0-9a-f]{4}$")).match(key).hasMatch());
+        const QJsonObject receipt = readObject(path(QStringLiteral("pack-update-backups/%1/checkpoint.json").arg(key)));
+        QCOMPARE(receipt.value("kind").toString(), QStringLiteral("checkpoint"));
+        QCOMPARE(receipt.value("instanceId").toString(), QStringLiteral("sky"));
+        QCOMPARE(receipt.value("name").toString(), QStringLiteral("Sky"));
+
+        writeFile(level, "after");
+        const BridgeRecorder::Reply restored = run.mc(QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", key}});
+        QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
+        QCOMPARE(restored.value.toMap().value("id").toString(), QStringLiteral("sky"));
+        QCOMPARE(readFile(level), QByteArray("before"));
+
+        const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "sky"}}).value.toMap();
+        const QVariantList entries = listed.value("entries").toList();
+        QCOMPARE(entries.size(), 2);
+        QString displaced;
+        for (const QVariant &entry : entries) {
+            if (entry.toMap().value("key").toString() != key)
+                displaced = entry.toMap().value("key").toString();
+        }
+        QCOMPARE(readFile(path(QStringLiteral("pack-update-backups/%1/instance/game/saves/World/level.dat").arg(displaced))),
+                 QByteArray("after"));
+        const QVariantList events = listed.value("events").toList();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.first().toMap().value("kind").toString(), QStringLiteral("restored"));
+        QCOMPARE(listed.value("unreadable").toInt(), 0);
+    }
+
+    // Deleted instances are points too; unreadable receipts are counted and an
+    // unreadable history is reported and never written over.
+    void listingAndUnreadableFiles()
+    {
+        instance(QStringLiteral("a"), {{"name", "A"}, {"gameVersion", "1.21.1"}, {"loader", "vanilla"}});
+        instance(QStringLiteral("b"), {{"name", "B"}, {"gameVersion", "1.20.1"}, {"loader", "forge"}});
+        writeFile(path(QStringLiteral("pack-update-backups/broken/checkpoint.json")), "{ not json");
+        const QByteArray history = "[unreadable history";
+        writeFile(path(QStringLiteral("library-history.json")), history);
+        CoreRun run = startCore(m_home.path());
+
+        QVERIFY(run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "a"}}).error.isEmpty());
+        QVERIFY(run.mc(QStringLiteral("delete_with_undo"), {{"id", "b"}}).error.isEmpty());
+
+        const QVariantMap all = run.mc(QStringLiteral("recovery_list"), {{"id", ""}}).value.toMap();
+        QCOMPARE(all.value("entries").toList().size(), 2);
+        QStringList kinds;
+        for (const QVariant &entry : all.value("entries").toList())
+            kinds << entry.toMap().value("kind").toString();
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{"checkpoint", "deleted"}));
+        QCOMPARE(all.value("unreadable").toInt(), 1);
+        QCOMPARE(all.value("historyError").toBool(), true);
+        QCOMPARE(readFile(path(QStringLiteral("library-history.json"))), history);
+
+        const QVariantMap ofA = run.mc(QStringLiteral("recovery_list"), {{"id", "a"}}).value.toMap();
+        QCOMPARE(ofA.value("entries").toList().size(), 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("climbs out") << "checkpoint" << "../x";
+        QTest::newRow("dots alone") << "checkpoint" << "..";
+        QTest::newRow("separator") << "checkpoint" << "a/b";
+        QTest::newRow("unknown point") << "checkpoint" << "missing";
+        QTest::newRow("unknown kind") << "other" << "x";
+        QTest::newRow("deleted climbs out") << "deleted" << "../pack-update-backups/x";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        writeFile(path(QStringLiteral("x/checkpoint.json")), QJsonObject{{"kind", "checkpoint"}, {"instanceId", "x"}});
+        writeFile(path(QStringLiteral("x/instance/instance.json")), QJsonObject{{"name", "Outside"}});
+        CoreRun run = startCore(m_home.path());
+        QVERIFY(!run.mc(QStringLiteral("recovery_restore"), {{"kind", kind}, {"key", key}}).error.isEmpty());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/x"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("x/instance/instance.json"))));
+        QVERIFY(!run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "../x"}}).error.isEmpty());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("pack-update-backups"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecoveryTest)
+#include "tst_corerecovery.moc"
