@@ -105,6 +105,11 @@ void FakeCore::reply(int id, const QVariant &value, const QString &error)
     Q_EMIT response(id, asJson(value), error);
 }
 
+void FakeCore::screenshot(const QString &path)
+{
+    m_journal->add(QStringLiteral("screenshot:") + path);
+}
+
 void FakeCore::push(const QString &name, const QVariant &payload)
 {
     Q_EMIT event(name, asJson(payload));
@@ -398,6 +403,8 @@ void FakeHostObjects::keyClick(QObject *window, int key, int modifiers)
 void FakeHostObjects::reset()
 {
     setStartFlag(QStringLiteral("captureDirectory"), QString());
+    setStartFlag(QStringLiteral("captureAutomatic"), QString());
+    setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();

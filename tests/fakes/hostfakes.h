@@ -77,6 +77,8 @@ public:
     // returned), or 0 when it is empty (a cancelled choice).
     Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);
     Q_INVOKABLE QString pickImage(const QString &title);
+    // Screenshots are journalled ("screenshot:" + path), never written.
+    Q_INVOKABLE void screenshot(const QString &path);
 
 Q_SIGNALS:
     void iconCatalogChanged();

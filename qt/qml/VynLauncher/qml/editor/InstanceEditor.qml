@@ -15,6 +15,8 @@ VynDialog {
     property var draft: ({})
     property string originalId: ""
     property string originalGroup: ""
+    // The icon picker has drawn its settled state (self-check captures wait on it).
+    signal iconsSettled()
     property string section: "general"
     property string displayedSection: "general"
     property string error: ""
@@ -231,12 +233,7 @@ VynDialog {
         id: icons
         store: editor.store
         onSelected: (image, scene) => editor.patch({ icon: image, iconUrl: "", iconScene: scene })
-        onRenderSettled: {
-            if (typeof captureAutomatic === "undefined" || captureAutomatic !== "icons" || !editor.store)
-                return
-            editor.store.capturePending = true
-            editor.store.update()
-        }
+        onRenderSettled: editor.iconsSettled()
     }
 
     SequentialAnimation {

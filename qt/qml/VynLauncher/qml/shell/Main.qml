@@ -195,6 +195,13 @@ ApplicationWindow {
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false
+    property bool capturePrepared: false
+    property bool capturePositioned: false
+    property int captureFrames: 0
+    property int introFrames: 0
+    function capturePath() { return captureDirector.capturePath() }
+    // The current instance's files are in: a capture run builds its scene now.
+    function captureFilesArrived() { captureDirector.dispatch() }
 
     // Picture caches.
     property var contentIconCache: Object.create(null)
@@ -453,7 +460,7 @@ ApplicationWindow {
 
     // The launcher journal is not part of the window yet.
     function showJournal() {}
-    function captureScreen() {}
+    function captureScreen() { captureDirector.captureScreen() }
 
     onBusyChanged: Requests.busyChanged(win)
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
@@ -543,6 +550,12 @@ ApplicationWindow {
     WindowShortcuts {
         store: win
     }
+
+    CaptureDirector {
+        id: captureDirector
+        store: win
+    }
+    readonly property Item libraryView: libraryPage
 
     // The command palette: created by the first Ctrl+K and kept for the run.
     function showCommandPalette() {

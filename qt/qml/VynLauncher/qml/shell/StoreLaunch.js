@@ -166,6 +166,8 @@ function reloadFiles(store) {
             return
         store.files = rows
         store.selection = []
+        if (store.hostEnv.captureName !== "" && !store.captureDone)
+            store.captureFilesArrived()
     })
 }
 

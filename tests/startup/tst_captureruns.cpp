@@ -1,0 +1,99 @@
+#include "launcherrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Capture runs of the real launcher over the stand-in core: the named screen
+// is photographed once it has settled, into the capture folder.
+class CaptureRuns : public QObject
+{
+    Q_OBJECT
+
+    static void instance(const QString &profile, const QString &id)
+    {
+        const QString folder = profile + u"/instances/"_s + id;
+        QVERIFY(QDir().mkpath(folder + u"/game/mods"_s));
+        QFile record(folder + u"/instance.json"_s);
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(R"({"name": "Capture pack", "gameVersion": "1.21.1", "loader": "fabric"})");
+    }
+
+    // Starts a capture of the page; the run ends when the test has seen enough.
+    static void start(LauncherRun &run, const QString &page, const QString &profile, const QString &captures)
+    {
+        QDir().mkpath(captures);
+        QProcessEnvironment &env = run.environment();
+        env.insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        env.insert(u"VYN_QT_CAPTURE_AUTO"_s, page);
+        env.insert(u"VYN_QT_CAPTURE_DIR"_s, captures);
+        env.insert(u"VYN_QT_CAPTURE_VIEWPORT"_s, u"1920x1080"_s);
+        env.insert(u"VYN_QT_CAPTURE_OFFDESKTOP"_s, u"1"_s);
+        run.start({u"--profile"_s, profile});
+    }
+
+    static bool waitForFile(const QString &path, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor([&] { return QImage(path).width() > 0; }, timeoutMs);
+    }
+
+    static void stop(LauncherRun &run)
+    {
+        run.process().terminate();
+        if (!run.finish(5000))
+            run.process().kill();
+        run.finish(5000);
+    }
+
+private Q_SLOTS:
+    void emptyLibrary()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        start(run, u"library"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-library.png"_s), qPrintable(run.log()));
+        QVERIFY(run.waitForLog(u"QT_CAPTURE_WINDOW "_s, 5000));
+        const QImage shot(captures + u"/qt-library.png"_s);
+        QCOMPARE(shot.size(), QSize(1920, 1080));
+        QVERIFY(run.log().contains(u"\"offdesktop\":true"_s));
+        QVERIFY(run.log().contains(u"QT_RECENT_MOTD []"_s));
+        stop(run);
+    }
+
+    // A misspelt page photographs the library under its own stem, never the raw name.
+    void misspeltPage()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        instance(profile, u"alpha"_s);
+        start(run, u"libary"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-library.png"_s), qPrintable(run.log()));
+        QVERIFY(run.log().contains(u"Capture page \"libary\" is unknown"_s));
+        stop(run);
+        QCOMPARE(QDir(captures).entryList(QDir::Files), QStringList{u"qt-library.png"_s});
+    }
+
+    // The instance page of a two-instance home.
+    void modsPage()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        instance(profile, u"alpha"_s);
+        instance(profile, u"beta"_s);
+        start(run, u"mods"_s, profile, captures);
+        QVERIFY2(run.waitForLog(u"Capture page \"mods\" needs InstancePage, which is not part of this build"_s),
+                 qPrintable(run.log()));
+        QTest::qWait(500);
+        QVERIFY(QDir(captures).entryList(QDir::Files).isEmpty());
+        stop(run);
+    }
+};
+
+QTEST_GUILESS_MAIN(CaptureRuns)
+#include "tst_captureruns.moc"
