@@ -20,12 +20,20 @@ Item {
             QtObject {
                 property var settings: ({})
                 property var vyn: null
+            property bool vynAvailable: false
+            property string launcherVersion: "0.1.0"
+            property var updater: null
                 property int accountOpenings: 0
                 function openVynAccount(destination) {
                     if (destination === undefined)
                         accountOpenings += 1
                 }
             }
+        }
+
+        Component {
+            id: advancedComponent
+            AdvancedSettings { width: 760 }
         }
 
         Component {
@@ -93,6 +101,22 @@ Item {
             i18n.useCatalogue("uk")
             verify(Quick.findItem(block, i => i.text === "Talvora"))
             compare(Quick.byName(block, "settings-talvora-bridge").label, i18n.text("settings.talvoraBridge"))
+        }
+
+        // The advanced section holds the block only while the product mode is
+        // available, and passes its patches on.
+        function test_advancedSectionHoldsTheBlock() {
+            const store = createTemporaryObject(storeComponent, test, { settings: {}, vynAvailable: true })
+            const advanced = createTemporaryObject(advancedComponent, root, { store: store })
+            patches.target = advanced
+            patches.clear()
+            tryVerify(() => Quick.byName(advanced, "settings-talvora-bridge") !== null)
+            tryVerify(() => advanced.settled)
+            mouseClick(Quick.byName(advanced, "settings-talvora-bridge"))
+            compare(patches.signalArguments[0][0], { talvoraBridge: true })
+            store.vynAvailable = false
+            compare(Quick.byName(advanced, "settings-talvora-bridge"), null)
+            verify(advanced.settled)
         }
     }
 }
