@@ -46,3 +46,4 @@ void addLauncherUpdateHandlers(Dispatcher &dispatcher);
 void addServerInstanceHandlers(Dispatcher &dispatcher);
 void addGameHandlers(Dispatcher &dispatcher);
 void addCancelHandlers(Dispatcher &dispatcher);
+void addSystemHandlers(Dispatcher &dispatcher);

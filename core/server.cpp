@@ -61,6 +61,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addServerInstanceHandlers(m_dispatcher);
     addGameHandlers(m_dispatcher);
     addCancelHandlers(m_dispatcher);
+    addSystemHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

@@ -182,6 +182,7 @@ void FakeCore::reset()
     }
     m_calls.clear();
     m_info.clear();
+    m_infoCalls = 0;
     m_copied.clear();
     m_copyCount = 0;
     Q_EMIT callsChanged();

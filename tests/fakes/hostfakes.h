@@ -40,6 +40,8 @@ class FakeCore : public QObject
     Q_PROPERTY(bool softwareRenderer READ softwareRenderer CONSTANT)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged)
     Q_PROPERTY(QVariantMap info MEMBER m_info)
+    // How many snapshots systemInfo() has handed out since the last reset.
+    Q_PROPERTY(int testInfoCalls READ testInfoCalls)
     Q_PROPERTY(QString testCopied READ testCopied NOTIFY testCopiedChanged)
     Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
     Q_PROPERTY(QVariantList iconCatalog READ iconCatalog NOTIFY iconCatalogChanged)
@@ -58,7 +60,12 @@ public:
     int testCopyCount() const { return m_copyCount; }
 
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
-    Q_INVOKABLE QVariantMap systemInfo() const { return m_info; }
+    Q_INVOKABLE QVariantMap systemInfo() const
+    {
+        ++m_infoCalls;
+        return m_info;
+    }
+    int testInfoCalls() const { return m_infoCalls; }
     Q_INVOKABLE void copyText(const QString &text);
     Q_INVOKABLE QString assetPath(const QString &relative) const;
     Q_INVOKABLE void reply(int id, const QVariant &value, const QString &error = QString());
@@ -99,6 +106,7 @@ private:
     int m_lastId = 0;
     QVariantList m_calls;
     QVariantMap m_info;
+    mutable int m_infoCalls = 0;
     QString m_copied;
     int m_copyCount = 0;
     mutable QVariantList m_shippedCatalog;

@@ -5,13 +5,14 @@
 // Settings of a home whose start-up is done: no intro, no first-run dialog.
 const quietSettings = { language: "en", intro: false, onboardingComplete: true, motion: true }
 
-// Makes the core ready and answers the window's "context" request.
-function answerContext(settings) {
+// Makes the core ready and answers the window's "context" request; `context`
+// adds other members of the answer (totalMemory, gamePath and so on).
+function answerContext(settings, context) {
     core.ready = true
     const call = Quick.lastCall("context")
     if (!call)
         throw new Error("no context request")
-    core.reply(call.id, { settings: Object.assign({}, quietSettings, settings || {}) })
+    core.reply(call.id, Object.assign({}, context || {}, { settings: Object.assign({}, quietSettings, settings || {}) }))
 }
 
 // Answers the settings write in flight with what it carried (plus `extra`).

@@ -156,15 +156,19 @@ Item {
         }
 
         function test_onlyShippedSectionsAreListed() {
-            // The module ships no section component yet: only the inline one is listed.
+            // Besides the inline one, only the sections whose component the module ships are listed.
             const page = makePage({ sectionComponents: undefined })
-            compare(ids(page), ["launcher"])
-            compare(page.currentLoader, null)
-            show(page, "appearance")
-            compare(page.currentLoader, null)
-            verify(!findChild(page, "settings-navigation-selection").visible)
-            show(page, "nvidia")
-            compare(page.currentLoader, null)
+            const all = page.sections.map(row => row.id)
+            const shipped = all.filter(id => id === "launcher"
+                                       || Qt.createComponent("VynLauncher", page.componentNames[id]).status === Component.Ready)
+            verify(shipped.indexOf("launcher") >= 0)
+            compare(ids(page), shipped.filter(id => id !== "nvidia" || Qt.platform.os === "linux"))
+            // One that is not shipped has no loader and no row to mark.
+            for (const id of all.filter(id => shipped.indexOf(id) < 0)) {
+                show(page, id)
+                compare(page.currentLoader, null)
+                verify(!findChild(page, "settings-navigation-selection").visible)
+            }
         }
 
         function test_nvidiaElsewhereHasNoRow() {

@@ -2,4 +2,11 @@ set(AREA_QML
     SettingsPage.qml
     SettingChoice.qml
     ThemeFormat.js
+    GameSettings.qml
+    WorkspaceSettings.qml
+    NvidiaSettings.qml
+    AdvancedSettings.qml
+    RenderSettings.qml
+    TalvoraSettings.qml
+    SystemFigures.js
 )
