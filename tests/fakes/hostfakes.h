@@ -77,6 +77,8 @@ public:
     // returned), or 0 when it is empty (a cancelled choice).
     Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);
     Q_INVOKABLE QString pickImage(const QString &title);
+    // The colour dialog answers testPickAnswer too; the journal keeps the start colour.
+    Q_INVOKABLE QString pickColor(const QString &initial);
 
 Q_SIGNALS:
     void iconCatalogChanged();
@@ -151,9 +153,11 @@ class FakeLocale : public QObject
     Q_PROPERTY(QString language READ language NOTIFY messagesChanged)
     Q_PROPERTY(int revision READ revision NOTIFY messagesChanged)
     Q_PROPERTY(QString preferred MEMBER m_preferred)
+    // The shipped languages.json rows; a test may hand in its own list.
+    Q_PROPERTY(QVariantList languages MEMBER m_languages NOTIFY languagesChanged)
 public:
     FakeLocale(FakeJournal *journal, const QString &assetsDir, QObject *parent)
-        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir) {}
+        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir), m_languages(shippedLanguages()) {}
 
     QVariantMap messages() const { return m_messages; }
     void setMessages(const QVariantMap &messages);
@@ -170,9 +174,11 @@ public:
 
 Q_SIGNALS:
     void messagesChanged();
+    void languagesChanged();
 
 private:
     QVariantMap load(const QString &language) const;
+    QVariantList shippedLanguages() const;
 
     FakeJournal *m_journal;
     QString m_assetsDir;
@@ -180,6 +186,7 @@ private:
     QString m_language = QStringLiteral("en");
     QString m_preferred = QStringLiteral("uk");
     int m_revision = 1;
+    QVariantList m_languages;
 };
 
 // The sound cues ("audioFeedback").
