@@ -156,15 +156,23 @@ Item {
         }
 
         function test_onlyShippedSectionsAreListed() {
-            // The module ships no section component yet: only the inline one is listed.
+            // The inline section and the section components the module ships are
+            // listed; a section not shipped yet has no loader and no marker.
             const page = makePage({ sectionComponents: undefined })
-            compare(ids(page), ["launcher"])
-            compare(page.currentLoader, null)
-            show(page, "appearance")
-            compare(page.currentLoader, null)
-            verify(!findChild(page, "settings-navigation-selection").visible)
-            show(page, "nvidia")
-            compare(page.currentLoader, null)
+            const listed = ids(page)
+            for (const id of ["launcher", "appearance", "language"])
+                verify(listed.indexOf(id) >= 0, id)
+            for (const row of page.sections) {
+                if (row.id === "launcher")
+                    continue
+                const shipped = page.sectionComponents[row.id] !== undefined
+                compare(listed.indexOf(row.id) >= 0, shipped && (row.id !== "nvidia" || page.platformOs === "linux"), row.id)
+                if (!shipped) {
+                    show(page, row.id)
+                    compare(page.currentLoader, null, row.id)
+                    verify(!findChild(page, "settings-navigation-selection").visible, row.id)
+                }
+            }
         }
 
         function test_nvidiaElsewhereHasNoRow() {
