@@ -312,13 +312,45 @@ TestCase {
         }
     }
 
-    function test_imagePalette() {
+    function test_imagePaletteWithoutAnInstance() {
         open({})
         begin("")
         verify(!item("theme-image-palette").enabled)
         compare(item("theme-preview-name").text, "Library")
         compare(item("theme-preview-version").text, "Minecraft")
         verify(!item("theme-preview-artwork").visible)
+    }
+
+    // The colours come from the selected instance's icon; one equal to the
+    // stored custom accent in other letters shows as chosen.
+    function test_imagePaletteOfTheSelectedInstance() {
+        const path = testHost.temporaryPath("studio-icon.png")
+        verify(testHost.writeImage(path, 64, 64))
+        open({ accent: "custom", customAccent: "#E67645" })
+        core.reply(Quick.lastCall("minecraft", "list").id,
+                   [{ id: "a", name: "<b>Mine</b>", gameVersion: "1.21.4", icon: "file://" + path }])
+        tryVerify(() => store.current !== null)
+        begin("")
+        const name = item("theme-preview-name")
+        compare(name.text, "<b>Mine</b>")
+        compare(name.textFormat, Text.PlainText)
+        compare(item("theme-preview-version").text, "Minecraft 1.21.4")
+        verify(item("theme-preview-artwork").visible)
+
+        click("theme-image-palette")
+        // The icon is mostly green with an orange corner.
+        compare(studio.imageColors.length, 2)
+        verify(studio.imageColors.indexOf("#e67645") === 1, String(studio.imageColors))
+        const green = studio.imageColors[0]
+        const orange = item("theme-image-color-e67645")
+        verify(orange.checked)
+        // Once the new row is laid out.
+        tryVerify(() => orange.x > 0)
+        click("theme-image-color-" + green.substring(1))
+        compare(studio.draft, { customAccent: green, accent: "custom" })
+        verify(item("theme-image-color-" + green.substring(1)).checked)
+        verify(!orange.checked)
+        compare(String(UiTheme.accent), green)
     }
 
     // A link that arrives before the page exists opens the studio once the

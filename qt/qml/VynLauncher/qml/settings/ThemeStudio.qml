@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 import VynLauncher
 import "ThemeFormat.js" as ThemeFormat
 import "StoreValues.js" as Values
+import "PictureAddress.js" as PictureAddress
 
 // Designs the look with a live preview over the whole window. Changes stay in
 // `draft` and in UiTheme.preview until Save writes them; every other way out
@@ -176,7 +177,9 @@ VynDialog {
         if (!instance)
             return
         const scene = instance.iconScene
-        const source = Values.isMap(scene) && scene.source ? String(scene.source) : store.icon(instance)
+        // The store gives a file URL, which the bridge reads only as a path.
+        const source = Values.isMap(scene) && scene.source ? String(scene.source)
+                                                           : PictureAddress.bridgeSource(store.icon(instance))
         imageColors = Values.toList(core.imagePalette(source))
             .map(colour => String(colour)).filter(colour => /^#[0-9a-f]{6}$/.test(colour))
     }
