@@ -3,8 +3,7 @@ import QtTest
 import "SettingsFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
-// The live preview's cost, printed, not asserted. Run by hand:
-// build/tests/tst_settings_ui -input tests/settings/bench_themestudio.qml
+// The live preview's cost, printed, not asserted. Run by hand: tools/bench studio
 //   - p95 frame interval of the window with the studio open and idle (the
 //     backdrop animating, so frames keep coming);
 //   - p95 frame interval while the studio changes the look once per frame, 60
