@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -213,6 +214,57 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
     return area;
 }
 
+
+// A home whose start-up is done, in the dark theme with a still window.
+void writeDarkSettings(const QString &home)
+{
+    QFile file(home + u"/settings.json"_s);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, true}, {"theme"_L1, u"oled"_s},
+                                             {"background"_L1, u"off"_s}, {"motion"_L1, false}})
+                       .toJson());
+    }
+}
+
+QString savedTheme(const QString &home)
+{
+    return QJsonDocument::fromJson(readFile(home + u"/settings.json"_s)).object().value("theme"_L1).toString();
+}
+
+// The link of a light look with the ruby accent, as another launcher writes it.
+QString lightRubyLink()
+{
+    const QByteArray json = R"({"version":1,"appearance":{"theme":"light","accent":"ruby"}})";
+    return u"vyn-launcher://theme?data="_s + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json), "!~*'()"));
+}
+
+// The mean brightness (0..255) of the window's middle, where the studio sits.
+int middleBrightness(const QImage &window)
+{
+    const QImage middle = window.copy(window.width() / 2 - 200, window.height() / 2 - 100, 400, 200);
+    qint64 sum = 0;
+    for (int y = 0; y < middle.height(); ++y) {
+        for (int x = 0; x < middle.width(); ++x)
+            sum += qGray(middle.pixel(x, y));
+    }
+    const qint64 count = qint64(middle.width()) * middle.height();
+    return count > 0 ? int(sum / count) : 0;
+}
+
+// Whether the window's middle turns light before the deadline.
+bool turnsLight(LauncherRun &run, quint32 window, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
+        const QImage shot = X11Windows::grab(window);
+        if (!shot.isNull() && middleBrightness(shot) > 170)
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -366,6 +418,43 @@ private Q_SLOTS:
             linked.save(u"settings-area-linked.png"_s);
             QFAIL(qPrintable(u"the settings page does not show: %1 pixels differ"_s.arg(differing)));
         }
+    }
+
+    // A theme link previews in the running window's studio, whether a second
+    // start hands it over or it comes on the command line; nothing is saved.
+    void themeLinkPreviewsInTheStudio_data()
+    {
+        QTest::addColumn<bool>("secondStart");
+        QTest::newRow("second start") << true;
+        QTest::newRow("command line") << false;
+    }
+    void themeLinkPreviewsInTheStudio()
+    {
+        QFETCH(bool, secondStart);
+        LauncherRun run;
+        writeDarkSettings(run.home());
+        run.start(secondStart ? QStringList() : QStringList{u"--theme-url"_s, lightRubyLink()});
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        if (secondStart) {
+            // The window has drawn its dark look before the link arrives.
+            QVERIFY2(!settledSettingsArea(run, window).isNull(), qPrintable(run.log()));
+            QVERIFY2(middleBrightness(X11Windows::grab(window)) < 100, "the window starts dark");
+            QProcess second;
+            second.setProcessEnvironment(run.environment());
+            second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            second.start(QStringLiteral(VYN_LAUNCHER_PATH), {lightRubyLink()});
+            QVERIFY(second.waitForFinished(20000));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+        }
+        QVERIFY2(turnsLight(run, window, 10000), qPrintable(run.log()));
+        QCOMPARE(savedTheme(run.home()), u"oled"_s);
+        X11Windows::close(window);
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(savedTheme(run.home()), u"oled"_s);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

@@ -170,6 +170,12 @@ QString FakeCore::pickImage(const QString &title)
     return m_pickAnswer;
 }
 
+QString FakeCore::pickColor(const QString &initial)
+{
+    m_journal->add(QStringLiteral("core.pickColor:") + initial);
+    return m_pickAnswer;
+}
+
 void FakeCore::reset()
 {
     m_ready = false;
@@ -269,8 +275,18 @@ bool FakeLocale::useCatalogue(const QString &language)
     return true;
 }
 
+QVariantList FakeLocale::shippedLanguages() const
+{
+    QFile file(m_assetsDir + QStringLiteral("/languages.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array().toVariantList();
+}
+
 void FakeLocale::reset()
 {
+    m_languages = shippedLanguages();
+    Q_EMIT languagesChanged();
     m_messages.clear();
     m_language = QStringLiteral("en");
     m_preferred = QStringLiteral("uk");

@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE QString pickImage(const QString &title);
     // Screenshots are journalled ("screenshot:" + path), never written.
     Q_INVOKABLE void screenshot(const QString &path);
+    // The colour dialog answers testPickAnswer too; the journal keeps the start colour.
+    Q_INVOKABLE QString pickColor(const QString &initial);
 
 Q_SIGNALS:
     void iconCatalogChanged();
@@ -161,9 +163,11 @@ class FakeLocale : public QObject
     Q_PROPERTY(QString language READ language NOTIFY messagesChanged)
     Q_PROPERTY(int revision READ revision NOTIFY messagesChanged)
     Q_PROPERTY(QString preferred MEMBER m_preferred)
+    // The shipped languages.json rows; a test may hand in its own list.
+    Q_PROPERTY(QVariantList languages MEMBER m_languages NOTIFY languagesChanged)
 public:
     FakeLocale(FakeJournal *journal, const QString &assetsDir, QObject *parent)
-        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir) {}
+        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir), m_languages(shippedLanguages()) {}
 
     QVariantMap messages() const { return m_messages; }
     void setMessages(const QVariantMap &messages);
@@ -180,9 +184,11 @@ public:
 
 Q_SIGNALS:
     void messagesChanged();
+    void languagesChanged();
 
 private:
     QVariantMap load(const QString &language) const;
+    QVariantList shippedLanguages() const;
 
     FakeJournal *m_journal;
     QString m_assetsDir;
@@ -190,6 +196,7 @@ private:
     QString m_language = QStringLiteral("en");
     QString m_preferred = QStringLiteral("uk");
     int m_revision = 1;
+    QVariantList m_languages;
 };
 
 // The sound cues ("audioFeedback").

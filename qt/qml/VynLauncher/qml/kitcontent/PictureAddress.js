@@ -40,3 +40,20 @@ function readable(address) {
 function isWeb(address) {
     return String(address).startsWith("https://")
 }
+
+// The form the bridge's picture readers take: a data URL as it is, a file URL
+// without a host as its local path, and "" for anything else (they fetch nothing).
+function bridgeSource(address) {
+    const value = String(address)
+    if (!readable(value))
+        return ""
+    if (value.startsWith("data:image/"))
+        return value
+    const rest = value.substring(5)
+    const path = rest.startsWith("//") ? rest.substring(2) : rest
+    try {
+        return decodeURIComponent(path)
+    } catch (failure) {
+        return ""
+    }
+}

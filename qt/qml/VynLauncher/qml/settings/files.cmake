@@ -9,4 +9,7 @@ set(AREA_QML
     RenderSettings.qml
     TalvoraSettings.qml
     SystemFigures.js
+    Appearance.qml
+    LanguageSettings.qml
+    ThemeStudio.qml
 )
