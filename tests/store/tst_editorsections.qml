@@ -293,17 +293,17 @@ TestCase {
         compare(picker.composed, true)
     }
 
-    function test_captureOfThePicker_data() {
-        return [{ tag: "icons", mode: "icons", pending: true }, { tag: "editor", mode: "editor", pending: false },
-                { tag: "none", mode: "", pending: false }]
-    }
+    // The picker tells the editor when it has drawn its settled state; a
+    // capture run of the icon picker waits on that.
+    SignalSpy { id: iconsSettled; signalName: "iconsSettled" }
 
-    function test_captureOfThePicker(data) {
-        fakes.setStartFlag("captureAutomatic", data.mode)
+    function test_pickerReportsSettled() {
         open({})
-        compare(store.capturePending, false)
+        iconsSettled.target = editor
+        iconsSettled.clear()
         editor.showIcons()
         tryCompare(findChild(editor, "instance-icon-picker"), "opened", true)
-        compare(store.capturePending, data.pending)
+        tryCompare(iconsSettled, "count", 1)
+        compare(store.capturePending, false)
     }
 }
