@@ -1,3 +1,4 @@
+#include "corerun.h"
 #include "launcherrun.h"
 #include "renderbench.h"
 #include "rendercomparison.h"
@@ -9,14 +10,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using CoreRuns::readObject;
 
 namespace {
-
-QJsonObject readObject(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
 
 QList<double> repeated(int count, double value)
 {
@@ -227,10 +223,7 @@ private Q_SLOTS:
     void comparisonPicture()
     {
         LauncherRun run;
-        QFile settings(run.home() + "/settings.json"_L1);
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write(R"({"intro": false, "onboardingComplete": true})");
-        settings.close();
+        CoreRuns::writeFile(run.home() + "/settings.json"_L1, {{"intro"_L1, false}, {"onboardingComplete"_L1, true}});
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
         run.start({u"--profile"_s, run.home(), u"--show-render-comparison"_s});
         QVERIFY2(run.finish(60000), "the driver did not end");
