@@ -148,6 +148,9 @@ RenderComparison::RenderComparison(const QString &home, QObject *parent)
     m_runTimer.setSingleShot(true);
     m_runTimer.setInterval(DefaultRunLimitMs);
     m_pollTimer.setInterval(500);
+    m_gapTimer.setSingleShot(true);
+    m_gapTimer.setInterval(200);
+    connect(&m_gapTimer, &QTimer::timeout, this, &RenderComparison::runNextBackend);
 
     const QJsonObject report = readJsonObject(reportFile(home), MaxReportBytes);
     const QJsonValue schema = report.value("schema"_L1);
@@ -203,6 +206,7 @@ void RenderComparison::start(const QJsonObject &appearance)
 {
     if (m_busy || m_child.state() != QProcess::NotRunning)
         return;
+    m_gapTimer.stop();
     m_profileRoot.reset();
     auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/vyn-render-XXXXXX"_L1);
     if (!root->isValid()) {
@@ -242,6 +246,7 @@ void RenderComparison::cancel()
     m_runActive = false;
     m_runTimer.stop();
     m_pollTimer.stop();
+    m_gapTimer.stop();
     if (m_child.state() != QProcess::NotRunning) {
         m_child.kill();
         m_child.waitForFinished(1500);
@@ -284,7 +289,7 @@ void RenderComparison::endComparison()
 
 void RenderComparison::runNextBackend()
 {
-    if (!m_busy)
+    if (!m_busy || m_child.state() != QProcess::NotRunning)
         return;
     const QStringList names = rendererChoices();
     if (completed() >= total()) {
@@ -359,7 +364,7 @@ void RenderComparison::finishRun(int exitCode, bool timedOut)
     writeReport();
     m_finishing = false;
     Q_EMIT changed();
-    QTimer::singleShot(200, this, &RenderComparison::runNextBackend);
+    m_gapTimer.start();
 }
 
 void RenderComparison::writeReport()

@@ -88,6 +88,9 @@ private:
     QProcess m_child;
     QTimer m_runTimer;
     QTimer m_pollTimer;
+    // The pause between two runs; stopped by cancel and start, so that a stale
+    // pause never starts a run inside the next comparison.
+    QTimer m_gapTimer;
     QElapsedTimer m_runClock;
     QString m_stage;
     int m_seconds = 0;

@@ -19,13 +19,15 @@ VYN_LAUNCHER_TEST=1 VYN_QT_LOG="$profile/launcher.log" \
   "$top/tests/support/own-display" "$build/bin/vyn-launcher" --profile "$profile" --run-render-comparison \
   || echo "the comparison ended with code $?" >&2
 echo "whole comparison: $(( $(date +%s) - start )) s; profile roots left behind: $(( $(roots) - before ))"
-python3 - "$profile/cache/render-comparison.json" <<'PY'
+VYN_BENCH_KEEP="${VYN_BENCH_KEEP:-}" python3 - "$profile/cache/render-comparison.json" <<'PY'
 import json, sys
 try:
     report = json.load(open(sys.argv[1]))
 except OSError:
     sys.exit("no comparison report")
-print("report folder:", report.get("folder", ""))
+import os
+if os.environ.get("VYN_BENCH_KEEP") == "1":
+    print("report folder:", report.get("folder", ""))
 head = ("backend", "available", "actual", "startupMs", "frameMeanMs", "frameP95Ms", "slowFrames",
         "idle rss MB", "peakRss MB", "cpuPercent")
 rows = [head]
