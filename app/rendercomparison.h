@@ -64,8 +64,6 @@ public:
     void setChildProgram(const QString &program) { m_program = program; }
     void setRunLimit(int milliseconds) { m_runTimer.setInterval(milliseconds); }
     void setDesktopOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }
-    // The last bytes the running (or last) child wrote to its standard error.
-    QByteArray errorTail() const { return m_errorTail; }
 
 Q_SIGNALS:
     void changed();
@@ -94,6 +92,7 @@ private:
     QElapsedTimer m_runClock;
     QString m_stage;
     int m_seconds = 0;
+    // The last bytes the child wrote to its standard error, for a debugger's eye.
     QByteArray m_errorTail;
     bool m_busy = false;
     bool m_finishing = false;
