@@ -1,26 +1,19 @@
 #include "rendererchoice.h"
 
+#include "jsonfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <rhi/qrhi.h>
 
 namespace {
 
 const char backendVariable[] = "QSG_RHI_BACKEND";
 const char softwareVariable[] = "QSG_RHI_PREFER_SOFTWARE_RENDERER";
-
-QJsonObject readObject(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 void setAppProperty(const char *name, const QVariant &value)
 {
@@ -60,7 +53,7 @@ QStringList rendererChoices()
 void applyRendererSettings(const QString &home, bool compareRenderer)
 {
     const bool skipMarker = compareRenderer;
-    const QJsonObject settings = readObject(home + QStringLiteral("/settings.json"));
+    const QJsonObject settings = readJsonObject(home + QStringLiteral("/settings.json"));
 
     const QJsonValue storedRenderer = settings.value(QLatin1String("renderer"));
     QString renderer = storedRenderer.isString() ? storedRenderer.toString() : QStringLiteral("auto");
@@ -74,7 +67,7 @@ void applyRendererSettings(const QString &home, bool compareRenderer)
     bool fellBack = false;
 
     if (!skipMarker) {
-        const QJsonObject marker = readObject(markerPath);
+        const QJsonObject marker = readJsonObject(markerPath);
         if (marker.value(QLatin1String("renderer")) == QJsonValue(renderer)
             && marker.value(QLatin1String("accelerated")) == QJsonValue(accelerated)) {
             // The last start with this very choice never presented a frame.
@@ -102,13 +95,9 @@ void applyRendererSettings(const QString &home, bool compareRenderer)
         return;
     if (!QDir().mkpath(home + QStringLiteral("/cache")))
         return;
-    QSaveFile file(markerPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QJsonObject marker{{QStringLiteral("renderer"), renderer},
                              {QStringLiteral("accelerated"), accelerated}};
-    file.write(QJsonDocument(marker).toJson(QJsonDocument::Compact));
-    file.commit();
+    saveJsonObject(markerPath, marker, QJsonDocument::Compact);
 }
 
 void rendererDiagnosticsHook(QQuickWindow *window)

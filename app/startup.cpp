@@ -2,6 +2,7 @@
 
 #include "audiofeedback.h"
 #include "bridge.h"
+#include "comparisondriver.h"
 #include "fonts.h"
 #include "glyphs.h"
 #include "i18nlocale.h"
@@ -10,6 +11,7 @@
 #include "motionpreferences.h"
 #include "nativetypes.h"
 #include "packagingaudit.h"
+#include "renderbench.h"
 #include "rendercomparison.h"
 #include "rendererchoice.h"
 #include "selfcheckrunners.h"
@@ -257,8 +259,19 @@ int runLauncher(int &argc, char **argv)
         // Bindings on the bridge's renderer state read again once a frame exists.
         QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,
                          Qt::SingleShotConnection);
-        connectIdleReclaim(engine.get(), uiMemory.get(), window);
     }
+    if (compareRenderer && window) {
+        window->setTitle(u"VYN Launcher — render comparison"_s);
+        RenderBench::run(root, window, *bridge, *windowController, startClock);
+        if (envEquals("VYN_QT_RENDER_CANCEL_TEST", "1"_L1))
+            QTimer::singleShot(2500, window, [window] { window->close(); });
+    }
+    if (window)
+        connectIdleReclaim(engine.get(), uiMemory.get(), window);
+    const bool runComparison = options.contains("--run-render-comparison"_L1);
+    if (runComparison || options.contains("--show-render-comparison"_L1))
+        driveRenderComparison(root, window, renderComparison.get(),
+                              profileDirectory + "/comparison-results.png"_L1, runComparison);
     if (StartReport::requested() && window) {
         // Settled: the start-up has run its course and every request it made is answered.
         StartReport::attach(window, [root, core = bridge.get()] {

@@ -1,0 +1,25 @@
+#include "jsonfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QJsonObject readJsonObject(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (maxBytes >= 0 && file.size() >= maxBytes)
+        return {};
+    // A file that grows while read is cut at the limit and then fails to parse.
+    const QByteArray data = maxBytes >= 0 ? file.read(maxBytes) : file.readAll();
+    return QJsonDocument::fromJson(data).object();
+}
+
+bool saveJsonObject(const QString &path, const QJsonObject &object, QJsonDocument::JsonFormat format)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(object).toJson(format));
+    return file.commit();
+}
