@@ -160,7 +160,13 @@ Flickable {
         width: Math.max(0, page.width - 48)
         spacing: 18
 
-        // The quick-launch block comes in here.
+        RecentInstances {
+            id: recentBlock
+            width: parent.width
+            store: page.store
+            visible: !page.store.detail && page.store.workspaceSettings("minecraft").quickLaunch !== false
+                     && entries.length > 0
+        }
 
         GridLayout {
             id: heading

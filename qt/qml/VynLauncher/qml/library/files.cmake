@@ -7,4 +7,7 @@ set(AREA_QML
     UndoNotice.qml
     ClientPicker.qml
     LibrarySelectionBar.qml
+    LibrarySidebar.qml
+    RecentInstances.qml
+    RecentEntries.js
 )

@@ -1,0 +1,6 @@
+set(AREA_QML
+    SkinHead.qml
+    MicrosoftBadge.qml
+    AccountMenu.qml
+    VynSession.qml
+)
