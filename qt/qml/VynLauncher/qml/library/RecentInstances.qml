@@ -20,8 +20,9 @@ Column {
 
     function t(key) { return store ? store.t(key) : key }
 
+    // Nothing is asked before the store has begun loading the library.
     function refreshServers() {
-        if (store && typeof store.refreshRecentServers === "function")
+        if (store && store.startupDataStarted === true && typeof store.refreshRecentServers === "function")
             store.refreshRecentServers()
     }
 
@@ -40,6 +41,7 @@ Column {
         function onSettingsChanged() { block.settingsChanged() }
         function onViewChanged() { Qt.callLater(block.refreshServers) }
         function onVisibleChanged() { Qt.callLater(block.refreshServers) }
+        function onStartupDataStartedChanged() { Qt.callLater(block.refreshServers) }
     }
 
     Timer {
