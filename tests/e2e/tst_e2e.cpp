@@ -475,15 +475,16 @@ private Q_SLOTS:
         const qint64 pid = sessionPid();
         QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), 0) == 0);
-        QCOMPARE(QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s)).object()
-                     .value("lastPlayed"_L1).toInteger() > 0, true);
+        const auto lastPlayed = [&] {
+            return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
+                .object().value("lastPlayed"_L1).toInteger();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, 5000));
 
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
         QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
-        const qint64 lastPlayed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
-                                      .object().value("lastPlayed"_L1).toInteger();
-        QVERIFY(qAbs(lastPlayed - QDateTime::currentSecsSinceEpoch()) < 120);
+        QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
