@@ -6,7 +6,7 @@ import "../store/StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the library sidebar of the real window with 20 and
-// 2,000 friends (the time from a social answer to the next frame, the frame
+// 2,000 friends (the time to take a social answer and lay the list out, the frame
 // intervals while its list scrolls, the rows alive), and the quick-launch
 // entries over 10,000 instances. Run through `tools/bench sidebar`; prints
 // "BENCH sidebar ..." and "BENCH recent ..." lines.
@@ -68,11 +68,24 @@ TestCase {
         for (let i = 0; i < 5; ++i) {
             rail.refresh()
             const call = Quick.lastCall("social", "status")
+            const answer = { profile: { id: "me" }, revision: i + 1, friends: friends(count) }
+            // The GUI work of one answer: taking it and laying the list out again.
             const begun = Date.now()
-            const framed = lastFrame
-            core.reply(call.id, { profile: { id: "me" }, revision: i + 1, friends: friends(count) })
-            tryVerify(() => lastFrame > framed, 10000)
+            core.reply(call.id, answer)
+            rail.friendList.forceLayout()
             refreshes.push(Date.now() - begun)
+            wait(50)
+        }
+        // The same answer to a request nobody shows: what delivering it costs
+        // before the sidebar sees it.
+        const delivery = []
+        for (let i = 0; i < 5; ++i) {
+            store.request("bench_noop", {}, function () {}, function () {})
+            const call = Quick.lastCall("bench_noop")
+            const answer = { profile: { id: "me" }, revision: 100 + i, friends: friends(count) }
+            const begun = Date.now()
+            core.reply(call.id, answer)
+            delivery.push(Date.now() - begun)
         }
         wait(300)
         const list = rail.friendList
@@ -88,6 +101,7 @@ TestCase {
         animation.destroy()
         const rows = Quick.findAll(list.contentItem, i => i.modelData !== undefined).length
         console.log("BENCH sidebar friends=" + count + " run=" + run + " refresh_p95_ms=" + percentile(refreshes, 0.95)
+                    + " delivery_p95_ms=" + percentile(delivery, 0.95)
                     + " scroll_p95_ms=" + percentile(intervals, 0.95) + " rows_alive=" + rows + " frames=" + intervals.length)
         frameWatch.target = null
         store.destroy()

@@ -19,9 +19,31 @@ PanelSurface {
     property bool showOffline: false
     readonly property bool friendsExpanded: !store || store.workspaceSettings("minecraft").friendsExpanded !== false
     readonly property var friends: snapshot ? Values.toList(snapshot.friends) : []
-    readonly property var online: friends.filter(function (friend) { return rail.isOnline(friend) })
-    readonly property var offline: friends.filter(function (friend) { return !rail.isOnline(friend) })
+    readonly property var split: {
+        const on = []
+        const off = []
+        for (const friend of friends)
+            (isOnline(friend) ? on : off).push(friend)
+        return { online: on, offline: off }
+    }
+    readonly property var online: split.online
+    readonly property var offline: split.offline
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
+    // The list's rows, by position: the online heading, the online friends,
+    // the offline toggle and, when shown, the offline friends.
+    readonly property int rowCount: 2 + online.length + (showOffline ? offline.length : 0)
+
+    function rowAt(index) {
+        if (index === 0)
+            return { kind: "online" }
+        if (index <= online.length)
+            return { kind: "friend", friend: online[index - 1], online: true }
+        if (index === online.length + 1)
+            return { kind: "toggle" }
+        const friend = offline[index - online.length - 2]
+        return friend ? { kind: "friend", friend: friend, online: false } : { kind: "" }
+    }
+
     readonly property Item accountButton: accountButton
     readonly property Item friendList: friendView
     readonly property bool ticking: visible && friendsExpanded && owner !== "" && !!Window.window
@@ -244,21 +266,14 @@ PanelSurface {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             reuseItems: true
-            model: {
-                const rows = [{ kind: "online" }]
-                for (const friend of rail.online)
-                    rows.push({ kind: "friend", friend: friend, online: true })
-                rows.push({ kind: "toggle" })
-                if (rail.showOffline) {
-                    for (const friend of rail.offline)
-                        rows.push({ kind: "friend", friend: friend, online: false })
-                }
-                return rows
-            }
+            // A count, not the rows themselves: a list model made of thousands of
+            // records would be converted whole on every refresh.
+            model: rail.rowCount
 
             delegate: Item {
                 id: entry
-                required property var modelData
+                required property int index
+                readonly property var modelData: rail.rowAt(index)
                 width: ListView.view.width
                 height: modelData.kind === "friend" ? 58 : modelData.kind === "toggle" ? 36 : onlineHeading.implicitHeight
 

@@ -34,46 +34,55 @@ function insert(top, card) {
 }
 
 function entries(instances, rows) {
-    const list = Values.toList(instances)
-    const byId = Object.create(null)
-    for (const instance of list) {
-        if (instance && instance.id !== undefined && instance.id !== null && !(String(instance.id) in byId))
-            byId[String(instance.id)] = instance
-    }
+    const list = Values.isList(instances) ? instances : []
+    const rowList = Values.isList(rows) ? rows : []
 
-    // The newest row of each instance and address, and each instance's newest server stamp.
+    // The servers first: a handful of rows, keyed by instance and address.
     const servers = Object.create(null)
     const newestServer = Object.create(null)
-    for (const row of Values.toList(rows)) {
+    for (let i = 0; i < rowList.length; ++i) {
+        const row = rowList[i]
         if (!row || row.instanceId === undefined || row.instanceId === null)
             continue
         const id = String(row.instanceId)
-        const instance = byId[id]
-        if (!instance)
-            continue
         const stamp = number(row.lastPlayed)
         const key = id + "|" + String(row.address)
         if (!servers[key] || stamp > servers[key].stamp)
-            servers[key] = { instance: instance, stamp: stamp, server: row }
+            servers[key] = { id: id, stamp: stamp, server: row }
         if (!(id in newestServer) || stamp > newestServer[id])
             newestServer[id] = stamp
     }
 
+    // One pass over the library: the instances the rows name, and the three
+    // newest instance cards. Ids are unique in the list.
     const top = []
-    for (const key in servers)
-        insert(top, servers[key])
-    const seen = Object.create(null)
-    for (const instance of list) {
+    const named = Object.create(null)
+    for (let i = 0; i < list.length; ++i) {
+        const instance = list[i]
         if (!instance || instance.id === undefined || instance.id === null)
             continue
+        const played = number(instance.lastPlayed)
+        const created = number(instance.createdAt)
+        const stamp = (played > created ? played : created) * 1000
         const id = String(instance.id)
-        if (seen[id])
+        if (id in newestServer) {
+            if (!(id in named))
+                named[id] = instance
+            if (newestServer[id] >= stamp)
+                continue
+        }
+        if (stamp <= 0)
             continue
-        seen[id] = true
-        const stamp = Math.max(number(instance.lastPlayed), number(instance.createdAt)) * 1000
-        if (stamp <= 0 || (id in newestServer && newestServer[id] >= stamp))
+        // Most instances are older than the third card: no card is made for them.
+        if (top.length === kept && top[kept - 1].stamp >= stamp)
             continue
         insert(top, { instance: instance, stamp: stamp, server: null })
+    }
+    for (const key in servers) {
+        const card = servers[key]
+        const instance = named[card.id]
+        if (instance)
+            insert(top, { instance: instance, stamp: card.stamp, server: card.server })
     }
     return top
 }
