@@ -83,7 +83,7 @@ T.Popup {
             return
         const index = selectedIndex()
         if (index < 0 && accountId === "" && localShown)
-            localChoice.forceActiveFocus()
+            localRow.choice.forceActiveFocus()
         else if (rows.length > 0)
             focusAccount(Math.max(0, index))
     }
@@ -92,7 +92,7 @@ T.Popup {
         if (working)
             return
         if (index >= rows.length && localShown) {
-            localChoice.forceActiveFocus()
+            localRow.choice.forceActiveFocus()
             return
         }
         if (rows.length === 0)
@@ -392,138 +392,38 @@ T.Popup {
                             model: menu.rows
                             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                            delegate: Rectangle {
+                            delegate: AccountRow {
                                 id: row
                                 required property var modelData
                                 required property int index
-                                readonly property bool chosen: String(modelData.id) === menu.accountId
-                                readonly property alias choice: choiceButton
                                 width: ListView.view.width
-                                height: 38
-                                radius: UiTheme.radius(8)
-                                color: chosen ? UiTheme.selected : rowHover.hovered ? UiTheme.hover : "transparent"
-                                border.width: 1
-                                border.color: choiceButton.activeFocus ? UiTheme.accent : chosen ? UiTheme.edge : "transparent"
-
-                                HoverHandler { id: rowHover }
-
-                                T.AbstractButton {
-                                    id: choiceButton
-                                    objectName: "account-choice-" + row.modelData.id
-                                    width: parent.width - 36
-                                    height: parent.height
-                                    enabled: !menu.working
-                                    checkable: false
-                                    Accessible.role: Accessible.RadioButton
-                                    Accessible.checkable: true
-                                    Accessible.checked: row.chosen
-                                    Accessible.name: String(row.modelData.name || "")
-                                    onClicked: {
-                                        if (menu.store && menu.store.hostEnv && menu.store.hostEnv.sounds)
-                                            menu.store.hostEnv.sounds.play("switch")
-                                        menu.choose(row.modelData)
-                                    }
-                                    Keys.onUpPressed: menu.focusAccount(row.index - 1)
-                                    Keys.onDownPressed: menu.focusAccount(row.index + 1)
-                                    Keys.onReturnPressed: menu.choose(row.modelData)
-                                    Keys.onEnterPressed: menu.choose(row.modelData)
-                                    HoverHandler { cursorShape: choiceButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-                                }
-
-                                RowLayout {
-                                    anchors.fill: parent
-                                    anchors.leftMargin: 6
-                                    anchors.rightMargin: 4
-                                    spacing: 9
-
-                                    SkinHead {
-                                        Layout.preferredWidth: 24
-                                        Layout.preferredHeight: 24
-                                        store: menu.store
-                                        name: String(row.modelData.name || "")
-                                    }
-                                    VynText {
-                                        Layout.fillWidth: true
-                                        text: String(row.modelData.name || "")
-                                        font.pixelSize: UiTheme.fontSize(14)
-                                        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                                        elide: Text.ElideRight
-                                    }
-                                    MicrosoftBadge {
-                                        Layout.preferredWidth: 12
-                                        Layout.preferredHeight: 12
-                                        visible: row.modelData.offline !== true
-                                    }
-                                    VynButton {
-                                        Layout.preferredWidth: 28
-                                        Layout.preferredHeight: 28
-                                        implicitWidth: 28
-                                        implicitHeight: 28
-                                        padding: 0
-                                        danger: true
-                                        glyph: menu.pendingDelete === String(row.modelData.id) ? "check" : "trash"
-                                        hint: menu.t("ui.delete")
-                                        enabled: !menu.working
-                                        Accessible.name: menu.t("ui.delete") + ": " + String(row.modelData.name || "")
-                                        onClicked: menu.remove(row.modelData)
-                                    }
-                                }
+                                store: menu.store
+                                playerName: String(modelData.name || "")
+                                chosen: String(modelData.id) === menu.accountId
+                                microsoft: modelData.offline !== true
+                                removable: true
+                                removeArmed: menu.pendingDelete === String(modelData.id)
+                                working: menu.working
+                                choiceName: "account-choice-" + modelData.id
+                                deleteText: menu.t("ui.delete")
+                                onActivated: menu.choose(modelData)
+                                onRemoveRequested: menu.remove(modelData)
+                                onUpRequested: menu.focusAccount(index - 1)
+                                onDownRequested: menu.focusAccount(index + 1)
                             }
                         }
 
-                        Rectangle {
-                            readonly property bool chosen: menu.accountId === ""
+                        AccountRow {
+                            id: localRow
                             width: parent.width
-                            height: 38
                             visible: menu.localShown
-                            radius: UiTheme.radius(8)
-                            color: chosen ? UiTheme.selected : localHover.hovered ? UiTheme.hover : "transparent"
-                            border.width: 1
-                            border.color: localChoice.activeFocus ? UiTheme.accent : chosen ? UiTheme.edge : "transparent"
-
-                            HoverHandler { id: localHover }
-
-                            T.AbstractButton {
-                                id: localChoice
-                                objectName: "account-choice-local"
-                                width: parent.width
-                                height: parent.height
-                                enabled: !menu.working
-                                Accessible.role: Accessible.RadioButton
-                                Accessible.checkable: true
-                                Accessible.checked: parent.chosen
-                                Accessible.name: menu.localEntryName
-                                onClicked: {
-                                    if (menu.store && menu.store.hostEnv && menu.store.hostEnv.sounds)
-                                        menu.store.hostEnv.sounds.play("switch")
-                                    menu.choose({ id: "", name: menu.localEntryName })
-                                }
-                                Keys.onUpPressed: menu.focusAccount(menu.rows.length - 1)
-                                Keys.onReturnPressed: menu.choose({ id: "", name: menu.localEntryName })
-                                Keys.onEnterPressed: menu.choose({ id: "", name: menu.localEntryName })
-                                HoverHandler { cursorShape: localChoice.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-                            }
-
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: 6
-                                anchors.rightMargin: 4
-                                spacing: 9
-
-                                SkinHead {
-                                    Layout.preferredWidth: 24
-                                    Layout.preferredHeight: 24
-                                    store: menu.store
-                                    name: menu.localEntryName
-                                }
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: menu.localEntryName
-                                    font.pixelSize: UiTheme.fontSize(14)
-                                    font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                                    elide: Text.ElideRight
-                                }
-                            }
+                            store: menu.store
+                            playerName: menu.localEntryName
+                            chosen: menu.accountId === ""
+                            working: menu.working
+                            choiceName: "account-choice-local"
+                            onActivated: menu.choose({ id: "", name: menu.localEntryName })
+                            onUpRequested: menu.focusAccount(menu.rows.length - 1)
                         }
                     }
 

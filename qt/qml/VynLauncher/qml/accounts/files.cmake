@@ -2,5 +2,6 @@ set(AREA_QML
     SkinHead.qml
     MicrosoftBadge.qml
     AccountMenu.qml
+    AccountRow.qml
     VynSession.qml
 )

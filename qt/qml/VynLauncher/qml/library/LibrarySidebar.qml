@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import VynLauncher
 import "StoreValues.js" as Values
+import "LibraryFeatures.js" as LibraryFeatures
 
 // The rail beside the library grid: the Minecraft account, the feature
 // buttons and the web account's friends. The friends list is a copy of the
@@ -161,33 +162,14 @@ PanelSurface {
             spacing: 12
 
             Repeater {
-                model: [
-                    { kind: "workshop", hint: "ui.sharedPacks" },
-                    { kind: "play", hint: "ui.playTogether" },
-                    { kind: "dna", hint: "dna.title" },
-                    { kind: "assistant", hint: "interface.assistantAlpha" }
-                ]
+                model: LibraryFeatures.kinds
 
                 FeatureButton {
                     required property var modelData
                     kind: modelData.kind
                     hint: rail.t(modelData.hint)
                     enabled: !rail.store.busy
-                    onClicked: {
-                        if (kind === "workshop") {
-                            const workshop = rail.store.ensurePackWorkshop()
-                            if (workshop)
-                                workshop.show(rail.store.current)
-                        } else if (kind === "play") {
-                            const lan = rail.store.ensureLanPlay()
-                            if (lan)
-                                lan.show("")
-                        } else if (kind === "dna") {
-                            rail.store.showDna(rail.store.current)
-                        } else {
-                            rail.store.showAssistant(rail.store.current)
-                        }
-                    }
+                    onClicked: LibraryFeatures.open(rail.store, kind)
                 }
             }
             Item { Layout.fillWidth: true }

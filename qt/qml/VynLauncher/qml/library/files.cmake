@@ -10,4 +10,5 @@ set(AREA_QML
     LibrarySidebar.qml
     RecentInstances.qml
     RecentEntries.js
+    LibraryFeatures.js
 )
