@@ -34,6 +34,8 @@ public:
     bool testMode = false;
     int stepDelayMs = 100;
     int gameSeconds = 600;
+    // How long the simulated Microsoft sign-in waits for the device code's approval.
+    int signInApprovalMs = 1000;
 
 private:
     QString m_home;

@@ -47,3 +47,4 @@ void addServerInstanceHandlers(Dispatcher &dispatcher);
 void addGameHandlers(Dispatcher &dispatcher);
 void addCancelHandlers(Dispatcher &dispatcher);
 void addSystemHandlers(Dispatcher &dispatcher);
+void addWebAccountHandlers(Dispatcher &dispatcher);

@@ -41,7 +41,7 @@ public:
         QList<Event> events;
         int exitCode = -1;
         int times = -1; // no limit
-        int stepDelayMs = -1; // long work's pace; unset: the core's own
+        int stepDelayMs = -1; // long work's pace (for "microsoft_login": the wait for approval); unset: the core's own
         int gameSeconds = -1; // how long a started game runs; unset: the core's own
     };
 

@@ -62,6 +62,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addGameHandlers(m_dispatcher);
     addCancelHandlers(m_dispatcher);
     addSystemHandlers(m_dispatcher);
+    addWebAccountHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
@@ -70,6 +71,10 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
             m_state.stepDelayMs = rule->stepDelayMs;
         if (rule->gameSeconds >= 0)
             m_state.gameSeconds = rule->gameSeconds;
+    }
+    if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("microsoft_login"))) {
+        if (rule->stepDelayMs >= 0)
+            m_state.signInApprovalMs = rule->stepDelayMs;
     }
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);

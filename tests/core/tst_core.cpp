@@ -123,7 +123,7 @@ private Q_SLOTS:
                                 << QJsonObject{{QStringLiteral("action"), QStringLiteral("teleport")}} << QStringLiteral("teleport");
         QTest::newRow("no action") << QStringLiteral("minecraft") << QJsonObject() << QStringLiteral("minecraft");
         QTest::newRow("envelope without actions yet")
-            << QStringLiteral("chat") << QJsonObject{{QStringLiteral("action"), QStringLiteral("counts")}} << QStringLiteral("counts");
+            << QStringLiteral("captcha_browser") << QJsonObject{{QStringLiteral("action"), QStringLiteral("open")}} << QStringLiteral("open");
     }
 
     void unknownNamesAreAnswered()

@@ -41,8 +41,11 @@ inline QStringList writeLibrary(const QString &home)
                                             {"gameVersion"_L1, "1.21.1"_L1}, {"loader"_L1, "fabric"_L1}}));
         ids.append(id);
     }
+    // The grid alone across the page: no sidebar, no quick-launch block above it.
+    const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}, {"quickLaunch"_L1, false}}}};
     writeJson(home + u"/settings.json"_s,
-              QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1}}));
+              QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1},
+                                        {"workspaceLayouts"_L1, layouts}}));
     return ids;
 }
 

@@ -4,6 +4,7 @@
 #include "statusresponder.h"
 #include "x11windows.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 #include <QUrl>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -512,6 +515,65 @@ private Q_SLOTS:
         QVERIFY(X11Input::drag(points.secondX, points.y, points.firstX, points.y));
         QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == ids; }, 10000),
                  qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    // Play in the lower dock, pressed through the X server: the window hides
+    // while the game runs; the game's end brings it back and dates the instance.
+    void playHidesTheWindowUntilTheGameEnds()
+    {
+        LauncherRun run;
+        LibraryHome::writeJson(run.home() + u"/instances/alpha/instance.json"_s,
+                               QJsonDocument(QJsonObject{{"name"_L1, u"Alpha"_s}, {"gameVersion"_L1, "1.21.1"_L1}}));
+        // Without the sidebar the dock shows in the library of a wide window.
+        const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}}}};
+        LibraryHome::writeJson(run.home() + u"/settings.json"_s,
+                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
+                                                         {"workspaceLayouts"_L1, layouts}}));
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QTest::qWait(1500);
+        const QImage shot = X11Windows::grab(window);
+        QVERIFY(!shot.isNull());
+        int x = 0;
+        int y = 0;
+        QVERIFY(X11Input::origin(window, &x, &y));
+        QVERIFY2(X11Input::click(x + shot.width() - 60, y + shot.height() - 40), "no test input on this display");
+
+        const auto shown = [&] {
+            for (const X11Windows::Window &candidate : X11Windows::shownOf(run.process().processId())) {
+                if (candidate.id == window)
+                    return true;
+            }
+            return false;
+        };
+        const QString sessions = run.home() + u"/core/sessions"_s;
+        const auto sessionPid = [&]() -> qint64 {
+            const QStringList files = QDir(sessions).entryList({u"*.json"_s}, QDir::Files);
+            if (files.isEmpty())
+                return 0;
+            return QJsonDocument::fromJson(LibraryHome::readAll(sessions + u'/' + files.first())).object().value("pid"_L1).toInteger();
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, 20000), qPrintable(run.log()));
+        const qint64 pid = sessionPid();
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY(::kill(pid_t(pid), 0) == 0);
+        const auto lastPlayed = [&] {
+            return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
+                .object().value("lastPlayed"_L1).toInteger();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, 5000));
+
+        QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
+        QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());

@@ -110,6 +110,24 @@ bool drag(int fromX, int fromY, int toX, int toY)
     return fakeInput(connection, ButtonRelease, 1);
 }
 
+bool click(int x, int y)
+{
+    const Connection connection;
+    if (!connection.ok())
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection.handle, &testExtension);
+    if (!extension || !extension->present)
+        return false;
+    // The pointer arrives first, as a hand's would, so the button sees it hover.
+    if (!fakeInput(connection, MotionNotify, 0, x, y))
+        return false;
+    QThread::msleep(100);
+    if (!fakeInput(connection, ButtonPress, 1))
+        return false;
+    QThread::msleep(50);
+    return fakeInput(connection, ButtonRelease, 1);
+}
+
 } // namespace X11Input
 #else
 namespace X11Input {
@@ -120,6 +138,11 @@ bool origin(quint32, int *, int *)
 }
 
 bool drag(int, int, int, int)
+{
+    return false;
+}
+
+bool click(int, int)
 {
     return false;
 }

@@ -11,5 +11,7 @@ bool origin(quint32 window, int *x, int *y);
 // Drags the pointer with the left button held from one screen point to another
 // in small steps; false without the test extension.
 bool drag(int fromX, int fromY, int toX, int toY);
+// A left click at the screen point; false without the test extension.
+bool click(int x, int y);
 
 } // namespace X11Input

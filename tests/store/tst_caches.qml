@@ -168,8 +168,9 @@ TestCase {
         compare(store.error, "")
 
         store.loadHead("constructor", v => got.push(v))
+        // No data means the default skin.
         core.reply(skinCalls()[1].id, { data: "" })
-        compare(got[2], "")
+        compare(got[2], core.assets + "skin.png")
         store.loadHead("constructor", () => {})
         compare(skinCalls().length, 3)
     }

@@ -184,11 +184,11 @@ TestCase {
         const head = Quick.byName(scene(), "vyn-sidebar-profile")
         compare(head.width, 48)
         compare(head.Accessible.name, "interface.playerProfile")
-        // Without the product dock the account menu is made; the launch dock
-        // that would anchor it is not there, so it stays shut.
+        // Without the product dock the account menu opens at the sidebar's
+        // account button, the wide window's place for it.
         mouseClick(head)
         verify(store.accountMenu)
-        compare(store.accountMenu.calls, [])
+        compare(store.accountMenu.calls, [["openAt", store.librarySidebar.accountButton]])
         compare(store.view, "library")
 
         store.launcherMode = "vyn"
@@ -440,7 +440,7 @@ TestCase {
     }
 
     function test_railLayout() {
-        start()
+        start({ workspaceLayouts: { minecraft: { sidebar: false } } })
         const rail = part("NavigationRail")
         compare(rail.x, 8)
         compare(rail.y, 48)

@@ -22,6 +22,12 @@ TestCase {
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
         wait(0)
+        // The quick-launch block asks for the recent servers once it is made;
+        // its answer is given so that the tests start from a clean state.
+        const recent = Quick.lastCall("minecraft", "recent_servers")
+        if (recent)
+            core.reply(recent.id, [])
+        store.recentServersChecked = 0
         core.reset()
     }
 

@@ -51,7 +51,8 @@ TestCase {
     function test_nothingMadeAtStart() {
         start()
         wait(0)
-        compare(looked, [])
+        // The library sidebar is a place of the window, found by name at once.
+        compare(looked, ["LibrarySidebar"])
         for (const name of ["assistant", "instanceEditor", "settingsPage", "catalog", "minecraftNews",
                             "vynWorkspace", "vynDock", "localServer"])
             compare(store[name], null, name)

@@ -635,8 +635,7 @@ TestCase {
     function test_railVisible(data) {
         store.settings = data.settings
         store.width = data.width
-        if (data.sidebar)
-            store.librarySidebar = Qt.createQmlObject("import QtQml; QtObject {}", store)
+        store.librarySidebar = data.sidebar ? Qt.createQmlObject("import QtQml; QtObject {}", store) : null
         compare(store.libraryRailVisible, data.visible)
         if (data.visible) {
             store.detail = true

@@ -346,7 +346,7 @@ TestCase {
 
     function test_columns(data) {
         // 1244 − 96 for the scroll area, − 48 for the column: 1100.
-        start(many(9), { libraryDensity: data.density }, { width: 1244 })
+        start(many(9), { libraryDensity: data.density, workspaceLayouts: { minecraft: { sidebar: false } } }, { width: 1244 })
         compare(Quick.byName(store.contentItem, "library-grid").width, 1100)
         compare(page().columns, data.columns)
         compare(slot("i0").width, data.width)

@@ -98,8 +98,10 @@ TestCase {
 
     function test_library(data) {
         store = Quick.createWindow()
+        // The grid across the page: no sidebar, no quick-launch block above it.
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
-                                            language: "en", libraryLayout: data.layout } })
+                                            language: "en", libraryLayout: data.layout,
+                                            workspaceLayouts: { minecraft: { sidebar: false, quickLaunch: false } } } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         verify(waitForRendering(store.contentItem, 10000))
@@ -146,8 +148,9 @@ TestCase {
 
     function test_launchDock(data) {
         store = Quick.createWindow()
+        // Without the sidebar the dock shows in the library.
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
-                                            language: "en" } })
+                                            language: "en", workspaceLayouts: { minecraft: { sidebar: false } } } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         verify(waitForRendering(store.contentItem, 10000))

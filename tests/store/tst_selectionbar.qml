@@ -25,7 +25,8 @@ TestCase {
 
     function start(rows, width) {
         store = Quick.createWindow({ width: width || 1000, height: 800 })
-        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en",
+                                            workspaceLayouts: { minecraft: { sidebar: false } } } })
         tryCompare(store, "startupDataStarted", true)
         const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, rows)

@@ -42,9 +42,12 @@ TestCase {
         compare(store.settingsReady, true)
         verify(store.visible)
         tryCompare(store, "startupDataStarted", true)
+        wait(0)
         compare(journal.entries, ["invoke:context", "host.configure", "audio.configure", "i18n.configure:ru:false",
                                   "invoke:minecraft/list", "invoke:minecraft/accounts", "invoke:presence_view",
-                                  "vynSession.refresh", "vynMode.detectRegion", "memory.reclaimLater"])
+                                  "vynSession.refresh", "vynMode.detectRegion", "memory.reclaimLater",
+                                  // The quick-launch block asks for the recent servers once the library loads.
+                                  "invoke:minecraft/recent_servers"])
         verify(store.introFinished)
         verify(store.running)
         compare(store.clients, [{ pid: 4 }])

@@ -86,13 +86,25 @@ Rectangle {
                 hint: dock.playerName !== "" ? dock.playerName : dock.t("ui.accounts")
                 contentItem: Row {
                     spacing: 9
-                    // The player head and the account badge come with the accounts.
+                    SkinHead {
+                        width: 32
+                        height: 32
+                        anchors.verticalCenter: parent.verticalCenter
+                        store: dock.store
+                        name: dock.playerName
+                    }
                     VynText {
                         id: accountLabel
                         anchors.verticalCenter: parent.verticalCenter
                         text: dock.playerName !== "" ? dock.playerName : dock.t("ui.enterUsername")
                         font.pixelSize: UiTheme.fontSize(15)
                         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+                    }
+                    MicrosoftBadge {
+                        width: 14
+                        height: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: dock.store.selectedMicrosoft()
                     }
                     Glyph {
                         anchors.verticalCenter: parent.verticalCenter

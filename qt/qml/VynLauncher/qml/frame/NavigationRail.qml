@@ -42,6 +42,12 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
             }
 
+            SkinHead {
+                anchors.fill: parent
+                store: rail.store
+                name: rail.store.settings && rail.store.settings.name ? String(rail.store.settings.name) : ""
+            }
+
             onClicked: {
                 if (rail.vynMode)
                     rail.store.view = "vyn-profile"

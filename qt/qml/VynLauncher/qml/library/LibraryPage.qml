@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Vyn.Native
 import VynLauncher
+import "LibraryFeatures.js" as LibraryFeatures
 
 // The library's scrolling column: heading, toolbar, the card grid and the empty
 // state, with places for the blocks of other surfaces. The page works out which
@@ -160,7 +161,13 @@ Flickable {
         width: Math.max(0, page.width - 48)
         spacing: 18
 
-        // The quick-launch block comes in here.
+        RecentInstances {
+            id: recentBlock
+            width: parent.width
+            store: page.store
+            visible: !page.store.detail && page.store.workspaceSettings("minecraft").quickLaunch !== false
+                     && entries.length > 0
+        }
 
         GridLayout {
             id: heading
@@ -196,12 +203,7 @@ Flickable {
                 Item { Layout.fillWidth: true }
 
                 Repeater {
-                    model: [
-                        { kind: "workshop", hint: "ui.sharedPacks" },
-                        { kind: "play", hint: "ui.playTogether" },
-                        { kind: "dna", hint: "dna.title" },
-                        { kind: "assistant", hint: "interface.assistantAlpha" }
-                    ]
+                    model: LibraryFeatures.kinds
 
                     FeatureButton {
                         required property var modelData
@@ -210,21 +212,7 @@ Flickable {
                         hint: page.store.t(modelData.hint)
                         visible: !page.store.libraryRailVisible
                         enabled: !page.store.busy
-                        onClicked: {
-                            if (kind === "workshop") {
-                                const workshop = page.opener("ensurePackWorkshop")
-                                if (workshop)
-                                    workshop.show(page.store.current)
-                            } else if (kind === "play") {
-                                const lan = page.opener("ensureLanPlay")
-                                if (lan)
-                                    lan.show("")
-                            } else if (kind === "dna") {
-                                page.store.showDna(page.store.current)
-                            } else {
-                                page.store.showAssistant(page.store.current)
-                            }
-                        }
+                        onClicked: LibraryFeatures.open(page.store, kind)
                     }
                 }
             }

@@ -9,4 +9,8 @@ set(AREA_QML
     LibrarySelectionBar.qml
     InstanceComparison.qml
     InstanceRecovery.qml
+    LibrarySidebar.qml
+    RecentInstances.qml
+    RecentEntries.js
+    LibraryFeatures.js
 )

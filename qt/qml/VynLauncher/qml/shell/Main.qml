@@ -219,7 +219,9 @@ ApplicationWindow {
     property var skinCallbacks: Object.create(null)
 
     // Places of surfaces and services that plug into the store; empty until they exist.
-    property var vynSession: null
+    // The web-account session; tests may hand in their own.
+    property var vynSession: webSession
+    readonly property var vyn: vynSession
     property var vynMode: null
     property var communityStats: null
     property var handoff: null
@@ -506,6 +508,30 @@ ApplicationWindow {
         TitleBar {
             width: parent.width
             store: win
+        }
+
+        VynSession {
+            id: webSession
+            store: win
+        }
+
+        // The library sidebar at the right edge, found by name like the lazy surfaces.
+        SurfaceLoader {
+            id: librarySidebarLoader
+            readonly property bool signedIn: win.vynSession && win.vynSession.accountId ? true : false
+            readonly property real preferredHeight: item && signedIn && item.friendsExpanded
+                                                    ? parent.height - (win.launching ? 170 : 96)
+                                                    : Math.min(item ? item.implicitHeight : 0, parent.height - 96)
+            x: parent.width - 300
+            y: 76
+            width: 284
+            height: Math.max(0, Math.min(win.workAreaBottom - 76, preferredHeight))
+            visible: win.visible && win.libraryRailVisible
+            store: win
+            componentFor: win.componentFor
+            componentName: "LibrarySidebar"
+            onItemChanged: win.librarySidebar = item
+            Component.onCompleted: if (resolve()) active = true
         }
 
         // The lower launch dock and, above whichever dock shows, the undo notice.

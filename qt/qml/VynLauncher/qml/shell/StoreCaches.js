@@ -130,11 +130,13 @@ function loadHead(store, name, done) {
     }
     waiting[player] = [done]
     store.request("skin", { name: player }, function (value) {
-        const data = value !== null && typeof value === "object" && value.data ? value.data : ""
+        // No data is the core's way of saying "the default skin".
+        const data = value !== null && typeof value === "object" && value.data ? String(value.data) : ""
         if (data)
             remember(store.skinCache, store.skinOrder, player, data, skinsKept)
+        const answer = data || asset(store, "skin.png")
         for (const waiter of takeWaiters(store.skinCallbacks, player))
-            waiter(data)
+            waiter(answer)
     }, function () {
         const fallback = asset(store, "skin.png")
         for (const waiter of takeWaiters(store.skinCallbacks, player))

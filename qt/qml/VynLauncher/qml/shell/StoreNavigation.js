@@ -97,7 +97,7 @@ function openMinecraftAccount(store) {
         return
     }
     const menu = store.ensureAccountMenu()
-    const button = store.launchDockAccountButton
+    const button = store.launchDock ? store.launchDock.accountButton : null
     if (menu && button)
         menu.openAt(button)
 }

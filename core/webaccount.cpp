@@ -1,0 +1,212 @@
+// The product's web account and its social status. This core does not go on
+// the network: a browser sign-in is simulated, in test mode only, and the
+// signed-in account is kept in "core/web-session.json" as a plain record
+// ({"account": {"id", "name", "avatar", "providers"}}); no token exists and none
+// is written. The friends of an account come from "core/social/<id>.json"
+// ({"revision", "friends"}).
+
+#include "dispatcher.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// How long a browser sign-in stays open, and when the simulated browser approves it.
+constexpr int SignInSeconds = 120;
+constexpr qint64 ApprovalMs = 1000;
+constexpr int LinkCodeSeconds = 300;
+
+const QStringList &providers()
+{
+    static const QStringList known{QStringLiteral("google"), QStringLiteral("discord")};
+    return known;
+}
+
+struct Pending
+{
+    QString provider;
+    bool link = false;
+    QElapsedTimer started;
+};
+
+// The browser sign-in in progress; memory only.
+std::optional<Pending> &pending()
+{
+    static std::optional<Pending> current;
+    return current;
+}
+
+QString sessionPath(const CoreState &state)
+{
+    return state.home() + QStringLiteral("/core/web-session.json");
+}
+
+QJsonValue storedAccount(const CoreState &state)
+{
+    const QJsonObject account = JsonFile::read(sessionPath(state)).value(QLatin1String("account")).toObject();
+    if (account.value(QLatin1String("id")).toString().isEmpty())
+        return QJsonValue::Null;
+    return account;
+}
+
+QString accountId(const CoreState &state)
+{
+    return storedAccount(state).toObject().value(QLatin1String("id")).toString();
+}
+
+QJsonObject status(const CoreState &state)
+{
+    return QJsonObject{
+        {QStringLiteral("account"), storedAccount(state)},
+        {QStringLiteral("providers"), QJsonObject{
+             {QStringLiteral("google"), state.testMode},
+             {QStringLiteral("discord"), state.testMode},
+         }},
+    };
+}
+
+// The account a sign-in ends in: named after the player, the same id for the
+// same name on every sign-in.
+QJsonObject signedInAccount(const CoreState &state, const QString &provider)
+{
+    QString name = JsonFile::read(state.settingsPath()).value(QLatin1String("name")).toString().trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Player");
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("vyn-") + QString::fromLatin1(digest.left(16))},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("avatar"), QString()},
+        {QStringLiteral("providers"), QJsonArray{provider}},
+    };
+}
+
+Outcome statusAction(CoreState &state, const QJsonObject &)
+{
+    return Outcome::ok(status(state));
+}
+
+Outcome login(CoreState &state, const QJsonObject &args)
+{
+    if (!state.testMode)
+        return Outcome::fail(QStringLiteral("VYN sign-in is not available in this build"));
+    const QString provider = args.value(QLatin1String("provider")).toString();
+    if (!providers().contains(provider))
+        return Outcome::fail(QStringLiteral("Unknown sign-in provider \"%1\"").arg(provider));
+    const bool link = args.value(QLatin1String("link")).toBool();
+    if (link && accountId(state).isEmpty())
+        return Outcome::fail(QStringLiteral("Sign in to VYN first"));
+    Pending next{provider, link, {}};
+    next.started.start();
+    pending() = next;
+    return Outcome::ok(QJsonObject{{QStringLiteral("expiresIn"), SignInSeconds}});
+}
+
+Outcome poll(CoreState &state, const QJsonObject &)
+{
+    std::optional<Pending> &current = pending();
+    if (!current)
+        return Outcome::fail(QStringLiteral("No sign-in is waiting"));
+    const qint64 elapsed = current->started.elapsed();
+    if (elapsed >= qint64(SignInSeconds) * 1000) {
+        current.reset();
+        return Outcome::fail(QStringLiteral("The sign-in has expired"));
+    }
+    if (elapsed < ApprovalMs)
+        return Outcome::ok(QJsonValue::Null);
+
+    QJsonObject account;
+    if (current->link) {
+        account = storedAccount(state).toObject();
+        if (account.isEmpty()) {
+            current.reset();
+            return Outcome::fail(QStringLiteral("Sign in to VYN first"));
+        }
+        QJsonArray linked = account.value(QLatin1String("providers")).toArray();
+        if (!linked.contains(current->provider))
+            linked.append(current->provider);
+        account.insert(QStringLiteral("providers"), linked);
+    } else {
+        account = signedInAccount(state, current->provider);
+    }
+    current.reset();
+    QString error;
+    if (!JsonFile::write(sessionPath(state), QJsonObject{{QStringLiteral("account"), account}}, &error))
+        return Outcome::fail(error);
+    return Outcome::ok(status(state));
+}
+
+Outcome cancel(CoreState &state, const QJsonObject &)
+{
+    pending().reset();
+    return Outcome::ok(status(state));
+}
+
+Outcome logout(CoreState &state, const QJsonObject &)
+{
+    pending().reset();
+    QString error;
+    if (!JsonFile::write(sessionPath(state), QJsonObject{{QStringLiteral("account"), QJsonValue::Null}}, &error))
+        return Outcome::fail(error);
+    return Outcome::ok(status(state));
+}
+
+Outcome minecraftCode(CoreState &state, const QJsonObject &)
+{
+    if (accountId(state).isEmpty())
+        return Outcome::fail(QStringLiteral("Sign in to VYN first"));
+    static const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString code;
+    for (int i = 0; i < 8; ++i)
+        code.append(letters.at(QRandomGenerator::system()->bounded(int(letters.size()))));
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("code"), code},
+        {QStringLiteral("expiresIn"), LinkCodeSeconds},
+    });
+}
+
+Outcome socialStatus(CoreState &state, const QJsonObject &)
+{
+    const QString id = accountId(state);
+    if (id.isEmpty())
+        return Outcome::fail(QStringLiteral("Sign in to VYN to see your friends"));
+    // The id names a file: only the characters this core's ids are made of.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (!safe.match(id).hasMatch())
+        return Outcome::fail(QStringLiteral("The web account's id is not valid"));
+    const QJsonObject record = JsonFile::read(state.home() + QStringLiteral("/core/social/") + id + QStringLiteral(".json"));
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("profile"), QJsonObject{{QStringLiteral("id"), id}}},
+        {QStringLiteral("revision"), record.value(QLatin1String("revision")).toInteger()},
+        {QStringLiteral("friends"), record.value(QLatin1String("friends")).toArray()},
+    });
+}
+
+Outcome chatCounts(CoreState &state, const QJsonObject &)
+{
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("owner"), accountId(state)},
+        {QStringLiteral("unread"), 0},
+    });
+}
+
+} // namespace
+
+void addWebAccountHandlers(Dispatcher &dispatcher)
+{
+    const QString command = QStringLiteral("vyn_account");
+    dispatcher.addAction(command, QStringLiteral("status"), statusAction);
+    dispatcher.addAction(command, QStringLiteral("login"), login);
+    dispatcher.addAction(command, QStringLiteral("poll"), poll);
+    dispatcher.addAction(command, QStringLiteral("cancel"), cancel);
+    dispatcher.addAction(command, QStringLiteral("logout"), logout);
+    dispatcher.addAction(command, QStringLiteral("minecraft_code"), minecraftCode);
+    dispatcher.addAction(QStringLiteral("social"), QStringLiteral("status"), socialStatus);
+    dispatcher.addAction(QStringLiteral("chat"), QStringLiteral("counts"), chatCounts);
+}

@@ -1,0 +1,93 @@
+.pragma library
+.import "StoreValues.js" as Values
+
+// The quick-launch cards: instances played or created lately and servers joined
+// lately, newest first, at most three. One pass over the instances keeps only
+// the three best, so a large library costs no sort.
+//
+// Instance times are seconds since the epoch, server rows' times milliseconds;
+// cards carry milliseconds.
+
+const kept = 3
+
+function number(value) {
+    const n = Number(value)
+    return Number.isFinite(n) && n > 0 ? n : 0
+}
+
+// Newest first; of two equal stamps the server card leads.
+function before(a, b) {
+    if (a.stamp !== b.stamp)
+        return a.stamp > b.stamp
+    return a.server !== null && b.server === null
+}
+
+function insert(top, card) {
+    let at = top.length
+    while (at > 0 && before(card, top[at - 1]))
+        at -= 1
+    if (at >= kept)
+        return
+    top.splice(at, 0, card)
+    if (top.length > kept)
+        top.pop()
+}
+
+function entries(instances, rows) {
+    const list = Values.isList(instances) ? instances : []
+    const rowList = Values.isList(rows) ? rows : []
+
+    // The servers first: a handful of rows, keyed by instance and address.
+    const servers = Object.create(null)
+    const newestServer = Object.create(null)
+    for (let i = 0; i < rowList.length; ++i) {
+        const row = rowList[i]
+        if (!row || row.instanceId === undefined || row.instanceId === null)
+            continue
+        const id = String(row.instanceId)
+        const stamp = number(row.lastPlayed)
+        const key = id + "|" + String(row.address)
+        if (!servers[key] || stamp > servers[key].stamp)
+            servers[key] = { id: id, stamp: stamp, server: row }
+        if (!(id in newestServer) || stamp > newestServer[id])
+            newestServer[id] = stamp
+    }
+
+    // One pass over the library: the instances the rows name, and the three
+    // newest instance cards. Ids are unique in the list.
+    const top = []
+    const named = Object.create(null)
+    for (let i = 0; i < list.length; ++i) {
+        const instance = list[i]
+        if (!instance || instance.id === undefined || instance.id === null)
+            continue
+        const played = number(instance.lastPlayed)
+        const created = number(instance.createdAt)
+        const stamp = (played > created ? played : created) * 1000
+        const id = String(instance.id)
+        if (id in newestServer) {
+            if (!(id in named))
+                named[id] = instance
+            if (newestServer[id] >= stamp)
+                continue
+        }
+        if (stamp <= 0)
+            continue
+        // Most instances are older than the third card: no card is made for them.
+        if (top.length === kept && top[kept - 1].stamp >= stamp)
+            continue
+        insert(top, { instance: instance, stamp: stamp, server: null })
+    }
+    for (const key in servers) {
+        const card = servers[key]
+        const instance = named[card.id]
+        if (instance)
+            insert(top, { instance: instance, stamp: card.stamp, server: card.server })
+    }
+    return top
+}
+
+function key(entry) {
+    const id = String(entry.instance.id)
+    return entry.server ? id + "|" + String(entry.server.address) : id
+}
