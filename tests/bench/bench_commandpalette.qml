@@ -53,6 +53,7 @@ TestCase {
         UiMotion.enabled = false
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        store.update()
         verify(waitForRendering(store.contentItem))
         store.requestActivate()
         tryVerify(() => store.active)

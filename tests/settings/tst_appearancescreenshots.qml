@@ -31,6 +31,7 @@ TestCase {
     function shoot(name) {
         mouseMove(store.contentItem, 2, store.height - 2)
         store.update()
+        store.update()
         verify(waitForRendering(store.contentItem, 2000))
         wait(300)
         const image = grabImage(store.contentItem)

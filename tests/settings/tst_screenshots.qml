@@ -37,6 +37,7 @@ TestCase {
         compare(UiTheme.light, data.theme === "light")
         // The pointer away from the rows, so that none shows its hover.
         mouseMove(store.contentItem, 640, 800)
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         wait(300)
 

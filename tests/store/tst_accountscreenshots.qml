@@ -45,6 +45,7 @@ TestCase {
         const status = Quick.lastCall("minecraft", "recent_server_status")
         if (status)
             core.reply(status.id, { online: true, players: 12, maximum: 100, motd: "A friendly server" })
+        store.update()
         verify(waitForRendering(store.contentItem, 2000))
         wait(300)
     }

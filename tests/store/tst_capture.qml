@@ -56,7 +56,7 @@ TestCase {
         tryCompare(store, "captureDone", true, 5000)
         compare(store.captureFrames, 2)
         compare(store.capturePending, false)
-        tryCompare(screenshots(), "length", 1)
+        tryVerify(() => screenshots().length === 1)
         compare(screenshots()[0], folder + "/qt-library.png")
         compare(store.capturePath(), folder + "/qt-library.png")
         // Done is final: a later files answer starts nothing.
@@ -81,7 +81,7 @@ TestCase {
         answerList([sky])
         answerFiles([])
         tryCompare(store, "captureDone", true, 5000)
-        tryCompare(screenshots(), "length", 1)
+        tryVerify(() => screenshots().length === 1)
         compare(screenshots()[0], folder + "/qt-library.png")
     }
 
@@ -98,7 +98,7 @@ TestCase {
         store.pendingEntrances = 0
         tryCompare(store, "captureDone", true, 5000)
         compare(store.settingsPage.section, "launcher")
-        tryCompare(screenshots(), "length", 1)
+        tryVerify(() => screenshots().length === 1)
         compare(screenshots()[0], folder + "/qt-settings-launcher.png")
     }
 

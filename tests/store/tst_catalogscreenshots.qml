@@ -81,6 +81,7 @@ TestCase {
             return Object.keys(store.contentIconCache).length >= 4 && store.contentIconActive === 0
                    && store.contentIconQueue.length === 0
         }, 3000)
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         wait(500)
 

@@ -270,6 +270,7 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        store.update()
         verify(waitForRendering(store.contentItem))
         store.requestActivate()
         tryVerify(() => store.active)
@@ -323,6 +324,7 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        store.update()
         verify(waitForRendering(store.contentItem))
         store.instances = [{ id: "a", name: "Alpha Pack" }, { id: "c", name: "creative world" },
                            { id: "b", name: "Beta Mountains" }, { id: "d", name: "<b>Delta</b>" }]

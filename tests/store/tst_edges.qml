@@ -149,6 +149,7 @@ TestCase {
         fakes.reset()
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        store.update()
         verify(waitForRendering(store.contentItem))
         const scene = store.backdropSource
         const frame = scene.children[scene.children.length - 1]

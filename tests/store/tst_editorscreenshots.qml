@@ -50,6 +50,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")

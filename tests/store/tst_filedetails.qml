@@ -170,6 +170,7 @@ TestCase {
     function test_screenshot(data) {
         store.settings = Object.assign({}, store.settings, { theme: data.theme })
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         wait(300)
         const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))

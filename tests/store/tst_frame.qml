@@ -33,6 +33,7 @@ TestCase {
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
                                                         settings || {}) })
         verify(store.visible)
+        store.update()
         verify(waitForRendering(store.contentItem))
     }
 

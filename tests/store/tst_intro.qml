@@ -462,6 +462,7 @@ TestCase {
         motionPreferences.reduced = data.reduced === true
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        store.update()
         verify(waitForRendering(store.contentItem))
         wait(300)
         const storeIntro = store.launcherIntro

@@ -717,6 +717,7 @@ TestCase {
             const scroll = news.children.filter(item => item.hasOwnProperty("contentY"))[0]
             scroll.contentY = scroll.contentHeight - scroll.height
         }
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         wait(500)
         grabImage(store.contentItem).save(screenshotDirectory + "/news-" + data.tag + ".png")

@@ -36,6 +36,7 @@ TestCase {
         compare(store.width, 1280)
         compare(store.height, 840)
         compare(UiTheme.light, data.theme === "light")
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         // Let the tab selection and the backdrop settle into their first frames.
         wait(400)
@@ -104,6 +105,7 @@ TestCase {
                                             workspaceLayouts: { minecraft: { sidebar: false, quickLaunch: false } } } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(400)
@@ -153,6 +155,7 @@ TestCase {
                                             language: "en", workspaceLayouts: { minecraft: { sidebar: false } } } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        store.update()
         verify(waitForRendering(store.contentItem, 10000))
         tryCompare(store, "pendingEntrances", 0, 3000)
         wait(300)

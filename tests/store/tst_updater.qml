@@ -144,6 +144,7 @@ TestCase {
         answerCheck(offer)
         const button = Quick.byName(store.contentItem, "titlebar-update")
         verify(button.enabled)
+        store.update()
         verify(waitForRendering(store.contentItem))
         mouseClick(button)
         verify(updater.installing)
@@ -185,6 +186,7 @@ TestCase {
         compare(button.scale, 1)
         store.requestActivate()
         tryVerify(() => store.active)
+        store.update()
         verify(waitForRendering(store.contentItem))
         let reached = false
         for (let i = 0; i < 60 && !reached; ++i) {
@@ -211,6 +213,7 @@ TestCase {
         verify(item.visible)
         compare(item.height, 28)
         compare(item.width, Quick.byName(store.contentItem, "titlebar-update").width + 16)
+        store.update()
         verify(waitForRendering(store.contentItem))
         const bar = Quick.byType(store.contentItem, "TitleBar")
         grabImage(bar).save(screenshotDirectory + "/titlebar-update.png")
