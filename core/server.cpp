@@ -60,6 +60,9 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addServerInstanceHandlers(m_dispatcher);
     addGameHandlers(m_dispatcher);
     addCancelHandlers(m_dispatcher);
+    addStorageHandlers(m_dispatcher);
+    addRegionHandlers(m_dispatcher);
+    addPresenceHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

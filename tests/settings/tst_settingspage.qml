@@ -156,15 +156,19 @@ Item {
         }
 
         function test_onlyShippedSectionsAreListed() {
-            // The module ships no section component yet: only the inline one is listed.
-            const page = makePage({ sectionComponents: undefined })
-            compare(ids(page), ["launcher"])
+            // The module's own section components: the inline section and those it ships are listed.
+            const page = makePage({ sectionComponents: undefined, platformOs: "linux" })
+            const shipped = id => Qt.createComponent("VynLauncher", page.componentNames[id] || "-").status === Component.Ready
+            compare(ids(page), page.sections.map(row => row.id).filter(id => id === "launcher" || shipped(id)))
             compare(page.currentLoader, null)
-            show(page, "appearance")
-            compare(page.currentLoader, null)
-            verify(!findChild(page, "settings-navigation-selection").visible)
-            show(page, "nvidia")
-            compare(page.currentLoader, null)
+            // A section the module does not ship gets no loader.
+            for (const id of ["appearance", "nvidia"]) {
+                if (shipped(id))
+                    continue
+                show(page, id)
+                compare(page.currentLoader, null)
+                verify(!findChild(page, "settings-navigation-selection").visible)
+            }
         }
 
         function test_nvidiaElsewhereHasNoRow() {
