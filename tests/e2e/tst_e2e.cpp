@@ -213,6 +213,37 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
     return area;
 }
 
+// The window's middle, where the first-run dialog sits, once it has stopped
+// changing; null when it did not in time.
+QImage settledMiddle(LauncherRun &run, quint32 window)
+{
+    QImage last;
+    int same = 0;
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
+        const QImage shot = X11Windows::grab(window);
+        const QImage middle = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
+        same = !middle.isNull() && distinctPixels(middle, last) == 0 ? same + 1 : 0;
+        if (same >= 3)
+            return middle;
+        last = middle;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// A quiet home whose onboarding is done or not.
+void writeOnboarding(const QString &home, bool complete)
+{
+    QFile file(home + u"/settings.json"_s);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, complete}, {"background"_L1, u"off"_s},
+                                             {"motion"_L1, false}})
+                       .toJson());
+    }
+}
+
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -366,6 +397,38 @@ private Q_SLOTS:
             linked.save(u"settings-area-linked.png"_s);
             QFAIL(qPrintable(u"the settings page does not show: %1 pixels differ"_s.arg(differing)));
         }
+    }
+
+    // A home whose onboarding is not done shows the first-run dialog over the
+    // window; a finished one does not. Closing the window while the dialog is
+    // open ends the launcher as usual.
+    void firstRunShowsUntilComplete()
+    {
+        LauncherRun run;
+        QImage shown[2];
+        for (const bool complete : {true, false}) {
+            QFile::remove(run.logPath());
+            writeOnboarding(run.home(), complete);
+            run.start();
+            const quint32 window = waitForWindow(run);
+            QVERIFY2(window != 0, qPrintable(run.log()));
+            shown[complete ? 0 : 1] = settledMiddle(run, window);
+            QVERIFY2(!shown[complete ? 0 : 1].isNull(), qPrintable(run.log()));
+            QVERIFY(X11Windows::close(window));
+            QVERIFY2(run.finish(), qPrintable(run.log()));
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run.exitCode(), 0);
+            QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        }
+        const int differing = distinctPixels(shown[0], shown[1]);
+        if (differing < 2000) {
+            shown[0].save(u"first-run-complete.png"_s);
+            shown[1].save(u"first-run-incomplete.png"_s);
+            QFAIL(qPrintable(u"the first-run dialog does not show: %1 pixels differ"_s.arg(differing)));
+        }
+        // Still incomplete: closing the window did not finish it.
+        const QJsonObject settings = QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object();
+        QCOMPARE(settings.value("onboardingComplete"_L1).toBool(), false);
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

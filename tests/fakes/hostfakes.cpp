@@ -263,8 +263,28 @@ bool FakeLocale::useCatalogue(const QString &language)
     return true;
 }
 
+QVariantList FakeLocale::languages() const
+{
+    if (m_ownLanguages)
+        return m_languages;
+    QFile file(m_assetsDir + QStringLiteral("/languages.json"));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array().toVariantList() : QVariantList();
+}
+
+void FakeLocale::testSetLanguages(const QVariantList &languages)
+{
+    m_languages = languages;
+    m_ownLanguages = true;
+    Q_EMIT languagesChanged();
+}
+
 void FakeLocale::reset()
 {
+    if (m_ownLanguages) {
+        m_ownLanguages = false;
+        m_languages.clear();
+        Q_EMIT languagesChanged();
+    }
     m_messages.clear();
     m_language = QStringLiteral("en");
     m_preferred = QStringLiteral("uk");

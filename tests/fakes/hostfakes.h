@@ -151,6 +151,8 @@ class FakeLocale : public QObject
     Q_PROPERTY(QString language READ language NOTIFY messagesChanged)
     Q_PROPERTY(int revision READ revision NOTIFY messagesChanged)
     Q_PROPERTY(QString preferred MEMBER m_preferred)
+    // The assets' language list; tests may hand in their own.
+    Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
 public:
     FakeLocale(FakeJournal *journal, const QString &assetsDir, QObject *parent)
         : QObject(parent), m_journal(journal), m_assetsDir(assetsDir) {}
@@ -166,10 +168,13 @@ public:
     Q_INVOKABLE bool useCatalogue(const QString &language);
     // Replaces the catalogue outright (for tests of missing keys or relabelling).
     Q_INVOKABLE void testSetMessages(const QVariantMap &messages) { setMessages(messages); }
+    QVariantList languages() const;
+    Q_INVOKABLE void testSetLanguages(const QVariantList &languages);
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:
     void messagesChanged();
+    void languagesChanged();
 
 private:
     QVariantMap load(const QString &language) const;
@@ -180,6 +185,8 @@ private:
     QString m_language = QStringLiteral("en");
     QString m_preferred = QStringLiteral("uk");
     int m_revision = 1;
+    QVariantList m_languages;
+    bool m_ownLanguages = false;
 };
 
 // The sound cues ("audioFeedback").

@@ -4,5 +4,6 @@ set(AREA_QML
     StorageSettings.qml
     ConnectionSettings.qml
     DiscordSettings.qml
+    FirstRun.qml
     ThemeFormat.js
 )
