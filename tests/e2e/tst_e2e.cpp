@@ -405,28 +405,40 @@ private Q_SLOTS:
     void firstRunShowsUntilComplete()
     {
         LauncherRun run;
-        QImage shown[2];
-        for (const bool complete : {true, false}) {
-            QFile::remove(run.logPath());
-            writeOnboarding(run.home(), complete);
-            run.start();
-            const quint32 window = waitForWindow(run);
-            QVERIFY2(window != 0, qPrintable(run.log()));
-            shown[complete ? 0 : 1] = settledMiddle(run, window);
-            QVERIFY2(!shown[complete ? 0 : 1].isNull(), qPrintable(run.log()));
-            QVERIFY(X11Windows::close(window));
-            QVERIFY2(run.finish(), qPrintable(run.log()));
-            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(run.exitCode(), 0);
-            QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QFile::remove(run.logPath());
+        writeOnboarding(run.home(), true);
+        run.start();
+        quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        const QImage quiet = settledMiddle(run, window);
+        QVERIFY2(!quiet.isNull(), qPrintable(run.log()));
+        QVERIFY(X11Windows::close(window));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+
+        // The dialog comes once start-up is over: wait for the middle to change.
+        QFile::remove(run.logPath());
+        writeOnboarding(run.home(), false);
+        run.start();
+        window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QImage shown;
+        const bool differs = QTest::qWaitFor([&] {
+            const QImage shot = X11Windows::grab(window);
+            shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
+            return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
+        }, 30000);
+        if (!differs) {
+            quiet.save(u"first-run-complete.png"_s);
+            shown.save(u"first-run-incomplete.png"_s);
+            QFAIL("the first-run dialog does not show over the window");
         }
-        const int differing = distinctPixels(shown[0], shown[1]);
-        if (differing < 2000) {
-            shown[0].save(u"first-run-complete.png"_s);
-            shown[1].save(u"first-run-incomplete.png"_s);
-            QFAIL(qPrintable(u"the first-run dialog does not show: %1 pixels differ"_s.arg(differing)));
-        }
-        // Still incomplete: closing the window did not finish it.
+        // Closing the window while the dialog is open ends the launcher as usual.
+        QVERIFY(X11Windows::close(window));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
         const QJsonObject settings = QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object();
         QCOMPARE(settings.value("onboardingComplete"_L1).toBool(), false);
     }

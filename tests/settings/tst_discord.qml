@@ -43,6 +43,8 @@ TestCase {
         section = page.discord
         tryVerify(() => section.refreshing)
         answerPoll({ statusKey: "presence.waiting", activity: null, worldIcon: "" })
+        // The page puts its scroll position back once it has settled; clicks come after.
+        tryVerify(() => page.settled, 5000)
     }
 
     function item(name) {

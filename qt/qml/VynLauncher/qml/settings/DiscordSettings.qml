@@ -521,7 +521,9 @@ ColumnLayout {
                     objectName: "discord-" + modelData.key
                     Layout.fillWidth: true
                     minimumRowHeight: 44.8
-                    verticalPadding: 10.4
+                    // The toggle sets its own top and bottom padding, which a vertical padding would not override.
+                    topPadding: 10.4
+                    bottomPadding: 10.4
                     label: section.t(modelData.label)
                     value: section.options[modelData.key] === true
                     enabled: modelData.needs === undefined || !!section.options[modelData.needs]
