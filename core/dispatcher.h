@@ -48,3 +48,6 @@ void addGameHandlers(Dispatcher &dispatcher);
 void addCancelHandlers(Dispatcher &dispatcher);
 void addSystemHandlers(Dispatcher &dispatcher);
 void addWebAccountHandlers(Dispatcher &dispatcher);
+void addStorageHandlers(Dispatcher &dispatcher);
+void addRegionHandlers(Dispatcher &dispatcher);
+void addPresenceHandlers(Dispatcher &dispatcher);

@@ -63,6 +63,9 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addCancelHandlers(m_dispatcher);
     addSystemHandlers(m_dispatcher);
     addWebAccountHandlers(m_dispatcher);
+    addStorageHandlers(m_dispatcher);
+    addRegionHandlers(m_dispatcher);
+    addPresenceHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

@@ -65,6 +65,11 @@ void CatalogFlowSetup::applicationAvailable()
     if (record.open(QIODevice::WriteOnly))
         record.write(R"({"name": "Alpha", "gameVersion": "1.21.1", "loader": "fabric", "createdAt": 1})");
     record.close();
+    // Past onboarding: the first-run dialog would sit over the catalogue.
+    QFile settings(home + QStringLiteral("/settings.json"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(R"({"onboardingComplete": true})");
+    settings.close();
     // A jar copied from a catalogue blob: the core knows it by its hash.
     QFile::copy(home + QStringLiteral("/core/catalog/blobs/") + firstBlob(home, QStringLiteral("mr001001")),
                 instance + QStringLiteral("/game/mods/lanterns.jar"));

@@ -218,6 +218,25 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
 }
 
 
+// The window's middle, where the first-run dialog sits, once it has stopped
+// changing; null when it did not in time.
+QImage settledMiddle(LauncherRun &run, quint32 window)
+{
+    QImage last;
+    int same = 0;
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
+        const QImage shot = X11Windows::grab(window);
+        const QImage middle = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
+        same = !middle.isNull() && distinctPixels(middle, last) == 0 ? same + 1 : 0;
+        if (same >= 3)
+            return middle;
+        last = middle;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
 // A home whose start-up is done, in the dark theme with a still window.
 void writeDarkSettings(const QString &home)
 {
@@ -226,6 +245,18 @@ void writeDarkSettings(const QString &home)
         file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
                                              {"onboardingComplete"_L1, true}, {"theme"_L1, u"oled"_s},
                                              {"background"_L1, u"off"_s}, {"motion"_L1, false}})
+                       .toJson());
+    }
+}
+
+// A quiet home whose onboarding is done or not.
+void writeOnboarding(const QString &home, bool complete)
+{
+    QFile file(home + u"/settings.json"_s);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, complete}, {"background"_L1, u"off"_s},
+                                             {"motion"_L1, false}})
                        .toJson());
     }
 }
@@ -458,6 +489,50 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(savedTheme(run.home()), u"oled"_s);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
+    }
+
+    // A home whose onboarding is not done shows the first-run dialog over the
+    // window; a finished one does not. Closing the window while the dialog is
+    // open ends the launcher as usual.
+    void firstRunShowsUntilComplete()
+    {
+        LauncherRun run;
+        QFile::remove(run.logPath());
+        writeOnboarding(run.home(), true);
+        run.start();
+        quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        const QImage quiet = settledMiddle(run, window);
+        QVERIFY2(!quiet.isNull(), qPrintable(run.log()));
+        QVERIFY(X11Windows::close(window));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+
+        // The dialog comes once start-up is over: wait for the middle to change.
+        QFile::remove(run.logPath());
+        writeOnboarding(run.home(), false);
+        run.start();
+        window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QImage shown;
+        const bool differs = QTest::qWaitFor([&] {
+            const QImage shot = X11Windows::grab(window);
+            shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
+            return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
+        }, 30000);
+        if (!differs) {
+            quiet.save(u"first-run-complete.png"_s);
+            shown.save(u"first-run-incomplete.png"_s);
+            QFAIL("the first-run dialog does not show over the window");
+        }
+        // Closing the window while the dialog is open ends the launcher as usual.
+        QVERIFY(X11Windows::close(window));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        const QJsonObject settings = QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object();
+        QCOMPARE(settings.value("onboardingComplete"_L1).toBool(), false);
     }
 
     // The core asks the launcher to end: it ends as if the user had quit it.

@@ -283,6 +283,12 @@ QVariantList FakeLocale::shippedLanguages() const
     return QJsonDocument::fromJson(file.readAll()).array().toVariantList();
 }
 
+void FakeLocale::testSetLanguages(const QVariantList &languages)
+{
+    m_languages = languages;
+    Q_EMIT languagesChanged();
+}
+
 void FakeLocale::reset()
 {
     m_languages = shippedLanguages();

@@ -180,6 +180,7 @@ public:
     Q_INVOKABLE bool useCatalogue(const QString &language);
     // Replaces the catalogue outright (for tests of missing keys or relabelling).
     Q_INVOKABLE void testSetMessages(const QVariantMap &messages) { setMessages(messages); }
+    Q_INVOKABLE void testSetLanguages(const QVariantList &languages);
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:

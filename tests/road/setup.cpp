@@ -47,6 +47,8 @@ void RoadSetup::applicationAvailable()
 void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     const QString assets = TestSetup::assetsDirectory();
+    // Past onboarding: the first-run dialog would sit over the roads, and has tests of its own.
+    RoadHome(m_home.path()).writeText(QStringLiteral("settings.json"), QStringLiteral(R"({"onboardingComplete": true})"));
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     auto *controller = new WindowController(bridge, engine);

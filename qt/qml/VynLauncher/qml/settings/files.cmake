@@ -1,6 +1,10 @@
 set(AREA_QML
     SettingsPage.qml
     SettingChoice.qml
+    StorageSettings.qml
+    ConnectionSettings.qml
+    DiscordSettings.qml
+    FirstRun.qml
     ThemeFormat.js
     GameSettings.qml
     WorkspaceSettings.qml

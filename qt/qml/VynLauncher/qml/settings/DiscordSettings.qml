@@ -1,0 +1,699 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+
+// The Discord activity status: switches, the core's live preview, the two
+// template lines of each presence context and a custom image. The section
+// saves its own `discord` keys; typed text is kept as a draft until the save
+// that carried exactly that text is confirmed, so overlapping saves never
+// undo newer typing.
+ColumnLayout {
+    id: section
+    objectName: "settings-discord"
+
+    property var store
+    property bool active: false
+    readonly property bool foreground: active && visible && Window.window !== null && Window.window.visible
+                                       && Window.window.active
+    property string context: "idle"
+    property int selectedField: 0
+    property bool advanced: false
+    property var snapshot: ({ statusKey: "presence.waiting", activity: null, worldIcon: "" })
+    property bool refreshing: false
+    property int generation: 0
+    // The time source, in milliseconds; tests hand in their own.
+    property var now: () => Date.now()
+    property real clock: now() / 1000
+    property string error: ""
+    property string imageError: ""
+    property var drafts: ({})
+    property var edits: ({})
+    // Saves asked for and not yet answered; the settings page stays loaded meanwhile.
+    property int pendingSaves: 0
+    readonly property var options: {
+        const stored = store && store.settings ? store.settings.discord : undefined
+        if (Values.isMap(stored))
+            return stored
+        return { enabled: true, launcher: true, game: true, elapsed: true, server: true, motd: true,
+                 artwork: true, avatar: true, buttons: true }
+    }
+    readonly property string detailsKey: context + "Details"
+    readonly property string stateKey: context + "State"
+    readonly property var activity: snapshot ? snapshot.activity : null
+    readonly property bool settled: !refreshing && customImage.settled
+    // Callbacks that arrive after destruction find this cleared and change nothing.
+    readonly property var life: ({ alive: true })
+
+    readonly property var contexts: [
+        { value: "idle", key: "navigation.launcher", details: "{activity}", state: "{mode}" },
+        { value: "game", key: "settings.game", details: "Minecraft {version}", state: "{instance}" },
+        { value: "server", key: "copy.discordSettings.server", details: "{activity}", state: "{motd}" },
+        { value: "world", key: "interface.world", details: "{activity}", state: "{instance}, {version}" }
+    ]
+    readonly property var variables: [
+        { name: "activity", hint: "presence.activityVariable" },
+        { name: "mode", hint: "copy.discordSettings.launcherModeVynHubOrMinecraft" },
+        { name: "instance", hint: "copy.discordSettings.nameOfTheRunningInstance" },
+        { name: "version", hint: "copy.discordSettings.minecraftVersion" },
+        { name: "loader", hint: "copy.discordSettings.minecraftLoader" },
+        { name: "server", hint: "copy.discordSettings.addressOfTheServerThePlayerIsConnected" },
+        { name: "motd", hint: "copy.discordSettings.serverDescriptionMotd" },
+        { name: "world", hint: "copy.discordSettings.singlePlayerWorldName" },
+        { name: "player", hint: "copy.discordSettings.playerNickname" }
+    ]
+    readonly property var switches: [
+        { key: "launcher", label: "interface.inLauncher" },
+        { key: "game", label: "interface.whilePlaying" },
+        { key: "elapsed", label: "interface.activityTimer" },
+        { key: "server", label: "interface.serverNameAndAddress" },
+        { key: "motd", label: "interface.serverDescriptionMotd", needs: "server" },
+        { key: "artwork", label: "interface.activityImage" },
+        { key: "avatar", label: "interface.playerAvatar", needs: "artwork" },
+        { key: "buttons", label: "interface.linkToVynHub" }
+    ]
+    // Longer data addresses are not decoded for the preview.
+    readonly property int largestDataAddress: 3145728
+
+    signal editorCaptureReady()
+
+    spacing: 22
+
+    function t(key) {
+        void i18n.revision
+        return i18n.text(key)
+    }
+
+    function automaticCapture() {
+        return typeof captureAutomatic !== "undefined" && captureAutomatic ? String(captureAutomatic) : ""
+    }
+
+    function copyWith(map, key, text) {
+        const next = Object.assign({}, map)
+        next[key] = text
+        return next
+    }
+
+    function statusKey() {
+        if (!options.enabled)
+            return "presence.disabled"
+        if (snapshot && snapshot.statusKey)
+            return String(snapshot.statusKey)
+        return "presence.waiting"
+    }
+
+    function value(key) {
+        if (Object.prototype.hasOwnProperty.call(drafts, key))
+            return String(drafts[key])
+        const stored = options[key]
+        return stored === undefined || stored === null || stored === "" ? "" : String(stored)
+    }
+
+    function update(patch, done, fail) {
+        if (!store)
+            return
+        error = ""
+        pendingSaves += 1
+        const life = section.life
+        store.saveDiscord(patch, function () {
+            if (!life.alive)
+                return
+            section.pendingSaves -= 1
+            if (done)
+                done()
+            if (section.active)
+                section.refresh()
+        }, function (message) {
+            if (!life.alive)
+                return
+            section.pendingSaves -= 1
+            section.error = String(message)
+            if (fail)
+                fail()
+        })
+    }
+
+    function edit(key, text) {
+        drafts = copyWith(drafts, key, text)
+        edits = copyWith(edits, key, text)
+        flush()
+    }
+
+    function flush() {
+        const patch = edits
+        const keys = Object.keys(patch)
+        if (keys.length === 0)
+            return
+        edits = ({})
+        update(patch, function () {
+            const next = Object.assign({}, section.drafts)
+            for (const key of keys) {
+                if (next[key] === patch[key])
+                    delete next[key]
+            }
+            section.drafts = next
+        }, function () {
+            const next = Object.assign({}, section.edits)
+            for (const key of keys) {
+                if (section.drafts[key] === patch[key])
+                    next[key] = patch[key]
+            }
+            section.edits = next
+        })
+    }
+
+    function contextRecord() {
+        for (const row of contexts) {
+            if (row.value === context)
+                return row
+        }
+        return contexts[0]
+    }
+
+    function resetContext() {
+        const row = contextRecord()
+        edit(detailsKey, row.details)
+        edit(stateKey, row.state)
+    }
+
+    function insertVariable(variable) {
+        const field = selectedField === 0 ? firstLine : secondLine
+        const key = selectedField === 0 ? detailsKey : stateKey
+        const token = "{" + variable + "}"
+        const start = field.selectionStart
+        const end = field.selectionEnd
+        const text = field.text
+        if (text.length - (end - start) + token.length > 256)
+            return
+        edit(key, text.substring(0, start) + token + text.substring(end))
+        field.forceActiveFocus()
+        const cursor = start + token.length
+        Qt.callLater(() => {
+            if (key === section.detailsKey || key === section.stateKey)
+                field.cursorPosition = cursor
+        })
+    }
+
+    function saveImage() {
+        const text = value("image")
+        if (text !== "" && !text.startsWith("https://") && !/^[A-Za-z0-9_-]{1,64}$/.test(text)) {
+            imageError = t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset")
+            return
+        }
+        imageError = ""
+        update({ image: text }, function () {
+            if (section.drafts.image === text) {
+                const next = Object.assign({}, section.drafts)
+                delete next.image
+                section.drafts = next
+            }
+        })
+    }
+
+    function refresh() {
+        if (!active || refreshing || !store)
+            return
+        refreshing = true
+        generation += 1
+        const mine = generation
+        const life = section.life
+        store.request("presence_status", {}, function (answer) {
+            if (!life.alive || section.generation !== mine)
+                return
+            section.snapshot = answer && typeof answer === "object" ? answer : ({})
+            section.refreshing = false
+            section.capture()
+        }, function () {
+            if (!life.alive || section.generation !== mine)
+                return
+            section.refreshing = false
+            section.snapshot = Object.assign({}, section.snapshot, { statusKey: "presence.error" })
+            section.capture()
+        })
+    }
+
+    function two(n) {
+        return n < 10 ? "0" + n : String(n)
+    }
+
+    function elapsed() {
+        const started = activity && activity.timestamps ? Number(activity.timestamps.start) : clock
+        const s = Math.max(0, Math.floor(clock - started))
+        return two(Math.floor(s / 3600) % 24) + ":" + two(Math.floor(s / 60) % 60) + ":" + two(s % 60)
+    }
+
+    function tick() {
+        clock = now() / 1000
+    }
+
+    function capture() {
+        if (!active || !settled || !store)
+            return
+        const name = automaticCapture()
+        if (name === "settings-discord-editor") {
+            editorCaptureReady()
+        } else if (name === "settings-discord") {
+            store.capturePending = true
+            store.update()
+        }
+    }
+
+    // The preview's picture: the core's world icon unless it is an oversized
+    // data address, else the mark of the launcher that applies.
+    function artSource() {
+        const icon = snapshot && snapshot.worldIcon ? String(snapshot.worldIcon) : ""
+        if (icon !== "" && !(icon.startsWith("data:") && icon.length > largestDataAddress))
+            return icon
+        return snapshot && snapshot.minecraft === true ? "/assets/launchers/minecraft.png" : "/assets/logo-mark.png"
+    }
+
+    function firstPreviewLine() {
+        if (!options.enabled)
+            return t("copy.discordSettings.activityDisabled")
+        if (activity && activity.details)
+            return String(activity.details)
+        return t("interface.inLauncher")
+    }
+
+    function secondPreviewLine() {
+        if (!options.enabled || !activity || activity.state === undefined || activity.state === null)
+            return ""
+        return String(activity.state)
+    }
+
+    onActiveChanged: {
+        if (active) {
+            tick()
+            if (automaticCapture() === "settings-discord-editor") {
+                context = "server"
+                advanced = true
+            }
+            refresh()
+        } else {
+            generation += 1
+            refreshing = false
+            flush()
+        }
+    }
+    onForegroundChanged: {
+        if (foreground) {
+            tick()
+            refresh()
+        }
+    }
+    onContextChanged: flush()
+    onSettledChanged: {
+        if (settled)
+            capture()
+    }
+    Component.onDestruction: life.alive = false
+
+    Timer {
+        interval: 3000
+        repeat: true
+        running: section.foreground
+        onTriggered: section.refresh()
+    }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: section.foreground && !!section.options.enabled && !!section.options.elapsed
+        onTriggered: section.tick()
+    }
+
+    RowLayout {
+        spacing: 10
+
+        Glyph {
+            name: "discord"
+            color: UiTheme.muted
+        }
+
+        VynText {
+            text: "Discord"
+            textFormat: Text.PlainText
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(23)
+            font.weight: UiTheme.pixelFont ? Font.Normal : 650
+        }
+    }
+
+    SettingToggle {
+        objectName: "discord-enabled"
+        Layout.fillWidth: true
+        label: section.t("interface.showActivity")
+        description: section.t("interface.statusInTheDiscordDesktopApp")
+        value: section.options.enabled === true
+        onRequested: wanted => section.update({ enabled: wanted })
+    }
+
+    Item {
+        id: previewRow
+        Layout.fillWidth: true
+        implicitHeight: Math.max(previewFrame.height, rpcOptions.implicitHeight)
+
+        Rectangle {
+            id: previewFrame
+            objectName: "discord-preview"
+            width: Math.max(0, (previewRow.width - 26) * 0.95 / 2.1)
+            height: previewColumn.implicitHeight + 42
+            radius: UiTheme.radius(16)
+            color: UiTheme.light ? UiTheme.surface : "#0a0b0d"
+            border.width: 1
+            border.color: UiTheme.line
+            Accessible.name: section.t("interface.discordActivityPreview")
+
+            ColumnLayout {
+                id: previewColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 21
+                spacing: 18
+
+                VynText {
+                    text: section.t("interface.playing")
+                    textFormat: Text.PlainText
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        implicitWidth: 80
+                        implicitHeight: 80
+                        color: UiTheme.raised
+                        radius: UiTheme.radius(14)
+
+                        ContentImage {
+                            objectName: "discord-art"
+                            anchors.centerIn: parent
+                            width: 72
+                            height: 72
+                            store: section.store
+                            source: section.artSource()
+                        }
+
+                        Rectangle {
+                            objectName: "discord-avatar-badge"
+                            visible: section.options.avatar === true
+                            x: 58
+                            y: 58
+                            width: 25
+                            height: 25
+                            radius: 13
+                            color: UiTheme.raised
+                            border.width: 3
+                            border.color: UiTheme.surface
+
+                            Glyph {
+                                anchors.centerIn: parent
+                                name: "user"
+                                size: 15
+                                color: UiTheme.muted
+                            }
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 5
+
+                        VynText {
+                            Layout.fillWidth: true
+                            text: "VynHub"
+                            textFormat: Text.PlainText
+                            font.pixelSize: UiTheme.fontSize(17)
+                            font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                        }
+
+                        VynText {
+                            objectName: "discord-preview-details"
+                            Layout.fillWidth: true
+                            text: section.firstPreviewLine()
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WrapAnywhere
+                            font.pixelSize: UiTheme.fontSize(14)
+                        }
+
+                        VynText {
+                            objectName: "discord-preview-state"
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: section.secondPreviewLine()
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WrapAnywhere
+                            color: UiTheme.muted
+                            font.pixelSize: UiTheme.fontSize(14)
+                        }
+
+                        RowLayout {
+                            objectName: "discord-timer"
+                            visible: !!section.options.enabled && !!section.options.elapsed
+                            spacing: 6
+
+                            Glyph {
+                                name: "play"
+                                size: UiTheme.fontSize(14)
+                                color: UiTheme.success
+                            }
+
+                            VynText {
+                                objectName: "discord-timer-text"
+                                text: section.elapsed()
+                                textFormat: Text.PlainText
+                                color: UiTheme.success
+                                font.pixelSize: UiTheme.fontSize(14)
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: UiTheme.line
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Rectangle {
+                        Layout.alignment: Qt.AlignVCenter
+                        implicitWidth: 6
+                        implicitHeight: 6
+                        radius: 3
+                        color: section.statusKey() === "presence.connected" ? UiTheme.success : UiTheme.muted
+                    }
+
+                    VynText {
+                        objectName: "discord-status"
+                        Layout.fillWidth: true
+                        text: section.t(section.statusKey())
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(14)
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            id: rpcOptions
+            x: previewFrame.width + 26
+            width: Math.max(0, previewRow.width - x)
+            spacing: 0
+
+            Repeater {
+                model: section.switches
+
+                delegate: SettingToggle {
+                    required property var modelData
+                    objectName: "discord-" + modelData.key
+                    Layout.fillWidth: true
+                    minimumRowHeight: 44.8
+                    // The toggle sets its own top and bottom padding, which a vertical padding would not override.
+                    topPadding: 10.4
+                    bottomPadding: 10.4
+                    label: section.t(modelData.label)
+                    value: section.options[modelData.key] === true
+                    enabled: modelData.needs === undefined || !!section.options[modelData.needs]
+                    onRequested: wanted => {
+                        const patch = {}
+                        patch[modelData.key] = wanted
+                        section.update(patch)
+                    }
+                }
+            }
+        }
+    }
+
+    VynError {
+        objectName: "discord-error"
+        Layout.fillWidth: true
+        message: section.error
+        maximumBodyHeight: 80
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: UiTheme.line
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        Choice {
+            objectName: "discord-context"
+            Layout.preferredWidth: 180
+            store: section.store
+            label: section.t("interface.activityContext")
+            options: section.contexts.map(row => ({ value: row.value, label: section.t(row.key) }))
+            value: section.context
+            onChosen: picked => section.context = picked
+        }
+
+        Item { Layout.fillWidth: true }
+
+        VynButton {
+            objectName: "discord-defaults"
+            glyph: "refresh"
+            text: section.t("presence.defaults")
+            onClicked: section.resetContext()
+        }
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        columnSpacing: 16
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.minimumWidth: 0
+            spacing: 10
+
+            VynText {
+                text: section.t("interface.firstLine")
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+
+            VynField {
+                id: firstLine
+                objectName: "discord-first-line"
+                Layout.fillWidth: true
+                maximumLength: 256
+                text: section.value(section.detailsKey)
+                Accessible.name: section.t("interface.firstActivityLine")
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        section.selectedField = 0
+                }
+                onTextEdited: section.edit(section.detailsKey, text)
+                onEditingFinished: section.flush()
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.minimumWidth: 0
+            spacing: 10
+
+            VynText {
+                text: section.t("interface.secondLine")
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+
+            VynField {
+                id: secondLine
+                objectName: "discord-second-line"
+                Layout.fillWidth: true
+                maximumLength: 256
+                text: section.value(section.stateKey)
+                Accessible.name: section.t("interface.secondActivityLine")
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        section.selectedField = 1
+                }
+                onTextEdited: section.edit(section.stateKey, text)
+                onEditingFinished: section.flush()
+            }
+        }
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 7
+
+        Repeater {
+            model: section.variables
+
+            delegate: VynButton {
+                required property var modelData
+                objectName: "discord-variable-" + modelData.name
+                height: 36
+                focusPolicy: Qt.TabFocus
+                text: "{" + modelData.name + "}"
+                hint: section.t(modelData.hint)
+                Accessible.name: section.t("copy.discordSettings.insert") + modelData.name + "}"
+                onClicked: section.insertVariable(modelData.name)
+            }
+        }
+    }
+
+    VynButton {
+        objectName: "discord-custom-image"
+        glyph: "settings"
+        trailingGlyph: "chevron-down"
+        text: section.t("interface.customImage")
+        selected: section.advanced
+        Accessible.checkable: true
+        Accessible.checked: section.advanced
+        onClicked: section.advanced = !section.advanced
+    }
+
+    Collapse {
+        id: customImage
+        Layout.fillWidth: true
+        expanded: section.advanced
+
+        VynText {
+            text: section.t("interface.image")
+            textFormat: Text.PlainText
+            font.pixelSize: UiTheme.fontSize(15)
+        }
+
+        VynField {
+            id: imageField
+            objectName: "discord-image"
+            Layout.fillWidth: true
+            maximumLength: 512
+            placeholderText: section.t("common.automatic")
+            text: section.value("image")
+            Accessible.name: section.t("interface.discordImage")
+            onTextEdited: section.drafts = section.copyWith(section.drafts, "image", text)
+            onEditingFinished: section.saveImage()
+        }
+    }
+
+    VynError {
+        objectName: "discord-image-error"
+        Layout.fillWidth: true
+        message: section.imageError
+        maximumBodyHeight: 80
+    }
+}

@@ -1,0 +1,538 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import VynLauncher
+
+// The first-run dialog: language, import (where an importer exists) and
+// connection. Every choice is saved at once; Finish stores the completion and
+// closes only once the core's read-back holds it. There is no other way out.
+VynDialog {
+    id: dialog
+    objectName: "first-run"
+
+    property var store
+    property int step: 0
+    property int displayedStep: 0
+    property int generation: 0
+    property string error: ""
+    property real bodyOffset: 0
+    property real bodyOpacity: 1
+    readonly property bool settled: opened && !busy && !stepMotion.running
+                                    && (!connection.visible || !connection.checking)
+    // The importers are surfaces of their own; a card shows only while its
+    // component is in the module, and without either the step is not offered.
+    readonly property var accountMenuComponent: importer("AccountMenu")
+    readonly property var instanceImportComponent: importer("InstanceImport")
+    readonly property bool importOffered: accountMenuComponent !== null || instanceImportComponent !== null
+    readonly property var offeredSteps: importOffered ? [0, 1, 2] : [0, 2]
+    readonly property var headings: [
+        { heading: "onboarding.welcome", subtitle: "onboarding.chooseLanguage" },
+        { heading: "common.import", subtitle: "onboarding.importDescription" },
+        { heading: "settings.connection", subtitle: "" }
+    ]
+    readonly property string selectedLanguage: store && store.settings && store.settings.language
+                                                ? String(store.settings.language) : ""
+
+    signal finished()
+
+    title: t("onboarding.welcome")
+    inlineHeading: true
+    headerSeparator: false
+    closeButtonVisible: false
+    closePolicy: T.Popup.NoAutoClose
+    z: 40
+    initialFocusItem: next
+    width: parent ? Math.min(900, parent.width - 100) : 900
+    height: Math.min(parent ? parent.height - 100 : 740, content.height + 184)
+
+    background: PanelSurface {
+        color: UiTheme.surface
+        border.color: UiTheme.line
+        radius: UiTheme.radius(24)
+        opacity: dialog.presentationOpacity
+        transform: Translate { y: dialog.presentationY }
+    }
+
+    function t(key) {
+        void i18n.revision
+        return i18n.text(key)
+    }
+
+    function importer(name) {
+        const component = Qt.createComponent("VynLauncher", name)
+        return component.status === Component.Ready ? component : null
+    }
+
+    function offered(value) {
+        return offeredSteps.indexOf(value) >= 0
+    }
+
+    // The next offered step from `from` in the direction of `by`.
+    function neighbour(from, by) {
+        let value = from + by
+        while (value >= 0 && value <= 2 && !offered(value))
+            value += by
+        return value
+    }
+
+    function update(patch) {
+        if (busy || !store)
+            return
+        busy = true
+        error = ""
+        const mine = generation
+        store.saveSettings(patch, function () {
+            if (dialog.generation === mine)
+                dialog.busy = false
+        }, function (message) {
+            if (dialog.generation !== mine)
+                return
+            dialog.busy = false
+            dialog.error = String(message)
+        })
+    }
+
+    function move(value) {
+        if (busy || stepMotion.running || value < 0 || value > 2 || !offered(value))
+            return
+        step = value
+        stepMotion.restart()
+    }
+
+    function complete() {
+        if (busy || !store)
+            return
+        busy = true
+        error = ""
+        const mine = generation
+        const fail = function (message) {
+            if (dialog.generation !== mine)
+                return
+            dialog.busy = false
+            dialog.error = String(message)
+        }
+        store.saveSettings({ onboardingComplete: true }, function () {
+            if (dialog.generation !== mine)
+                return
+            dialog.store.request("context", {}, function (answer) {
+                if (dialog.generation !== mine)
+                    return
+                const settings = answer && typeof answer === "object" ? answer.settings : null
+                if (!settings || typeof settings !== "object" || settings.onboardingComplete !== true) {
+                    fail(dialog.t("errors.saveSettings"))
+                    return
+                }
+                dialog.busy = false
+                dialog.finished()
+                dialog.close()
+            }, fail)
+        }, fail)
+    }
+
+    onAboutToShow: {
+        generation += 1
+        stepMotion.stop()
+        step = 0
+        displayedStep = 0
+        bodyOffset = 0
+        bodyOpacity = 1
+        error = ""
+        busy = false
+    }
+    onClosed: {
+        generation += 1
+        stepMotion.stop()
+    }
+    onSettledChanged: {
+        if (settled)
+            renderSettled()
+    }
+
+    SequentialAnimation {
+        id: stepMotion
+
+        ParallelAnimation {
+            NumberAnimation { target: dialog; property: "bodyOpacity"; to: 0; duration: UiMotion.duration(180) }
+            NumberAnimation { target: dialog; property: "bodyOffset"; to: -12; duration: UiMotion.duration(180) }
+        }
+        ScriptAction {
+            script: {
+                dialog.displayedStep = dialog.step
+                dialog.bodyOffset = 18
+            }
+        }
+        ParallelAnimation {
+            NumberAnimation { target: dialog; property: "bodyOpacity"; to: 1; duration: UiMotion.duration(180) }
+            NumberAnimation { target: dialog; property: "bodyOffset"; to: 0; duration: UiMotion.duration(180) }
+        }
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "first-run-scroll"
+        x: 0
+        y: 0
+        width: parent.width
+        height: Math.max(0, parent.height - 112)
+        contentWidth: width
+        contentHeight: content.height + 72
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: content
+            x: 42
+            y: 36
+            width: scroll.width - 84
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 60
+                Layout.bottomMargin: 36
+
+                Image {
+                    objectName: "first-run-logo"
+                    Layout.preferredWidth: 112
+                    Layout.preferredHeight: 60
+                    source: core.assets + "logo-mark.png"
+                    fillMode: Image.PreserveAspectFit
+                    smooth: false
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Row {
+                    objectName: "first-run-steps"
+                    spacing: 8
+
+                    Repeater {
+                        model: dialog.offeredSteps
+
+                        delegate: Rectangle {
+                            required property int modelData
+                            width: 30
+                            height: 4
+                            radius: 2
+                            color: modelData <= dialog.step ? UiTheme.accent : UiTheme.line
+                            Behavior on color { ColorAnimation { duration: UiMotion.duration(180) } }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: body
+                objectName: "first-run-body"
+                Layout.fillWidth: true
+                Layout.minimumHeight: 340
+                implicitHeight: bodyColumn.implicitHeight
+                opacity: dialog.bodyOpacity
+
+                ColumnLayout {
+                    id: bodyColumn
+                    x: dialog.bodyOffset
+                    width: parent.width
+                    spacing: 0
+
+                    VynText {
+                        objectName: "first-run-heading"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 18
+                        text: dialog.t(dialog.headings[dialog.displayedStep].heading)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 36
+                        font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 43
+                    }
+
+                    VynText {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 28
+                        visible: dialog.displayedStep < 2
+                        text: dialog.headings[dialog.displayedStep].subtitle !== ""
+                              ? dialog.t(dialog.headings[dialog.displayedStep].subtitle) : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: UiTheme.muted
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 26
+                    }
+
+                    GridLayout {
+                        objectName: "first-run-languages"
+                        Layout.fillWidth: true
+                        visible: dialog.displayedStep === 0
+                        columns: 3
+                        columnSpacing: 12
+                        rowSpacing: 12
+
+                        Repeater {
+                            model: i18n.languages || []
+
+                            delegate: VynButton {
+                                id: language
+                                required property var modelData
+                                readonly property bool chosen: dialog.selectedLanguage === String(modelData.id)
+                                readonly property bool machine: modelData.machineTranslated === true
+                                objectName: "first-run-language-" + modelData.id
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 0
+                                Layout.preferredHeight: 72
+                                // The row below replaces the button's own content, size included.
+                                implicitWidth: 200
+                                implicitHeight: 72
+                                padding: 14
+                                selected: chosen
+                                enabled: !dialog.busy
+                                text: String(modelData.label)
+                                Accessible.name: text + (machine ? ", " + dialog.t("settings.machineTranslation") : "")
+                                onClicked: dialog.update({ language: String(modelData.id) })
+
+                                contentItem: RowLayout {
+                                    spacing: 12
+
+                                    Image {
+                                        Layout.preferredWidth: 28
+                                        Layout.preferredHeight: 19
+                                        source: core.assets + "flags/" + language.modelData.flag + ".svg"
+                                        sourceSize.width: 60
+                                        sourceSize.height: 40
+                                        fillMode: Image.PreserveAspectFit
+                                    }
+
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 4
+
+                                        VynText {
+                                            Layout.fillWidth: true
+                                            text: language.text
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: 17
+                                        }
+
+                                        Rectangle {
+                                            objectName: "first-run-badge"
+                                            visible: language.machine
+                                            implicitWidth: badgeText.implicitWidth + 12
+                                            implicitHeight: badgeText.implicitHeight + 4
+                                            radius: UiTheme.radius(4)
+                                            color: UiTheme.raised
+
+                                            VynText {
+                                                id: badgeText
+                                                anchors.centerIn: parent
+                                                text: dialog.t("settings.machineTranslation")
+                                                textFormat: Text.PlainText
+                                                color: UiTheme.muted
+                                                font.pixelSize: 10
+                                            }
+                                        }
+                                    }
+
+                                    Glyph {
+                                        name: language.chosen ? "check" : "arrow"
+                                        color: language.chosen ? UiTheme.accent : UiTheme.muted
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    RowLayout {
+                        objectName: "first-run-import"
+                        Layout.fillWidth: true
+                        visible: dialog.displayedStep === 1
+                        spacing: 20
+
+                        Rectangle {
+                            visible: dialog.accountMenuComponent !== null
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 0
+                            Layout.preferredHeight: 180
+                            color: "transparent"
+                            border.color: UiTheme.line
+                            radius: UiTheme.radius(16)
+
+                            ColumnLayout {
+                                anchors.fill: parent
+                                anchors.margins: 24
+                                spacing: 16
+
+                                Glyph { name: "user" }
+
+                                VynText {
+                                    Layout.fillWidth: true
+                                    text: dialog.t("accounts.minecraft")
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: 19
+                                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                                }
+
+                                VynButton {
+                                    id: accountImport
+                                    objectName: "first-run-import-accounts"
+                                    glyph: "import"
+                                    text: dialog.t("ui.importFromLauncher")
+                                    enabled: !dialog.busy
+                                    onClicked: {
+                                        const menu = accountsLoader.item
+                                        if (!menu)
+                                            return
+                                        menu.openAt(accountImport)
+                                        menu.detect("")
+                                    }
+                                }
+
+                                Item { Layout.fillHeight: true }
+                            }
+                        }
+
+                        Rectangle {
+                            visible: dialog.instanceImportComponent !== null
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 0
+                            Layout.preferredHeight: 180
+                            color: "transparent"
+                            border.color: UiTheme.line
+                            radius: UiTheme.radius(16)
+
+                            ColumnLayout {
+                                anchors.fill: parent
+                                anchors.margins: 24
+                                spacing: 16
+
+                                Glyph { name: "folder" }
+
+                                VynText {
+                                    Layout.fillWidth: true
+                                    text: dialog.t("library.instances")
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: 19
+                                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                                }
+
+                                VynButton {
+                                    objectName: "first-run-import-instances"
+                                    glyph: "import"
+                                    text: dialog.t("onboarding.importInstances")
+                                    enabled: !dialog.busy
+                                    onClicked: {
+                                        if (importsLoader.item)
+                                            importsLoader.item.open()
+                                    }
+                                }
+
+                                Item { Layout.fillHeight: true }
+                            }
+                        }
+                    }
+
+                    ConnectionSettings {
+                        id: connection
+                        objectName: "first-run-connection"
+                        Layout.fillWidth: true
+                        visible: dialog.displayedStep === 2
+                        store: dialog.store
+                        active: dialog.opened && dialog.displayedStep === 2
+                        saving: dialog.busy
+                        overlayLayer: dialog.z + 1
+                        onChanged: patch => dialog.update(patch)
+                    }
+                }
+            }
+
+            VynText {
+                objectName: "first-run-error"
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                visible: dialog.error !== ""
+                text: dialog.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: UiTheme.danger
+            }
+        }
+    }
+
+    Rectangle {
+        x: 42
+        y: parent.height - 32 - next.height - 24
+        width: parent.width - 84
+        height: 1
+        color: UiTheme.line
+    }
+
+    RowLayout {
+        x: 42
+        y: parent.height - 32 - height
+        width: parent.width - 84
+        spacing: 12
+
+        VynButton {
+            objectName: "first-run-back"
+            visible: dialog.step > 0
+            glyph: "back"
+            text: dialog.t("common.back")
+            enabled: !dialog.busy && !stepMotion.running
+            onClicked: dialog.move(dialog.neighbour(dialog.step, -1))
+        }
+
+        Item { Layout.fillWidth: true }
+
+        VynButton {
+            id: next
+            objectName: "first-run-next"
+            primary: true
+            Layout.preferredHeight: 44
+            loading: dialog.busy
+            enabled: !dialog.busy && !stepMotion.running
+            text: dialog.step < 2 ? dialog.t("common.continue") : dialog.t("onboarding.finish")
+            trailingGlyph: dialog.step < 2 ? "arrow" : "play"
+            onClicked: {
+                if (dialog.step < 2)
+                    dialog.move(dialog.neighbour(dialog.step, 1))
+                else
+                    dialog.complete()
+            }
+        }
+    }
+
+    // The importers, made only while the module has them, above the dialog.
+    Loader {
+        id: accountsLoader
+        active: dialog.accountMenuComponent !== null
+        sourceComponent: dialog.accountMenuComponent
+        onLoaded: {
+            item.store = Qt.binding(() => dialog.store)
+            item.z = Qt.binding(() => dialog.z + 1)
+        }
+    }
+
+    Loader {
+        id: importsLoader
+        active: dialog.instanceImportComponent !== null
+        sourceComponent: dialog.instanceImportComponent
+        onLoaded: {
+            item.store = Qt.binding(() => dialog.store)
+            item.z = Qt.binding(() => dialog.z + 1)
+        }
+    }
+
+    Connections {
+        target: importsLoader.item
+        ignoreUnknownSignals: true
+        function onImported() {
+            if (dialog.store)
+                dialog.store.reload()
+        }
+    }
+}
