@@ -14,4 +14,6 @@ set(AREA_QML
     CatalogTarget.js
     CatalogGrid.js
     FileDetails.qml
+    TaskDock.qml
+    TaskDockMaterial.qml
 )
