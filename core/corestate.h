@@ -34,6 +34,8 @@ public:
     bool testMode = false;
     int stepDelayMs = 100;
     int gameSeconds = 600;
+    // Test mode only: a pause before each chunk an install copies.
+    int transferDelayMs = 0;
 
 private:
     QString m_home;

@@ -45,3 +45,4 @@ void addLauncherUpdateHandlers(Dispatcher &dispatcher);
 void addServerInstanceHandlers(Dispatcher &dispatcher);
 void addGameHandlers(Dispatcher &dispatcher);
 void addCancelHandlers(Dispatcher &dispatcher);
+void addInstallHandlers(Dispatcher &dispatcher);
