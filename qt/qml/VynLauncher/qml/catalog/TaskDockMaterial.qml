@@ -61,8 +61,15 @@ Item {
         property vector3d sceneTone: Qt.vector3d(UiTheme.base.r, UiTheme.base.g, UiTheme.base.b)
         property vector3d surfaceTone: Qt.vector3d(UiTheme.surface.r, UiTheme.surface.g, UiTheme.surface.b)
 
-        onStatusChanged: material.noteStatus()
-        Component.onCompleted: material.noteStatus()
+        onStatusChanged: statusCheck.restart()
+        Component.onCompleted: statusCheck.restart()
+    }
+
+    // A status read while the loader is still deciding would feed back into it.
+    Timer {
+        id: statusCheck
+        interval: 0
+        onTriggered: material.noteStatus()
     }
 
     // A still snapshot has to follow what lies under the dock.
