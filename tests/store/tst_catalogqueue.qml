@@ -3,6 +3,7 @@ import QtTest
 import VynLauncher
 import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
+import "../../qt/qml/VynLauncher/qml/catalog/CatalogProject.js" as Project
 
 // The install road of the catalogue page over the fake core: the queue and
 // its run, the project installation and the task view over both, the queue
@@ -517,5 +518,164 @@ TestCase {
         verify(task.expanded)
         task.item = { key: "k", status: "done" }
         verify(task.expanded)
+    }
+
+    // --- cards and the project dialog ---------------------------------------
+
+    // Shows `hits` as cards on an active page whose target reads as `installed`.
+    function showHits(hits, installed) {
+        open({ active: true })
+        for (const call of Quick.calls("minecraft", "identify_files"))
+            core.reply(call.id, installed || [])
+        page.hits = hits
+        tryVerify(() => Quick.byName(page, "catalog-project-" + hits[hits.length - 1].project_id) !== null, 2000)
+        waitForRendering(page)
+    }
+
+    function test_cardButtons() {
+        const version = fitting("x")
+        showHits([hit("locked", { downloadAllowed: false, compatibleVersion: version }),
+                  hit("owned", { compatibleVersion: version }),
+                  hit("queued", { compatibleVersion: version }),
+                  hit("plain", { compatibleVersion: version })],
+                 [{ projectId: "owned", kind: "mod" }])
+        page.quickQueue(page.hits[2])
+        const button = id => Quick.byName(page, "catalog-add-" + id)
+        const rows = [
+            ["locked", "arrow", "common.select", true],
+            ["owned", "check", "copy.minecraftLauncher.installed", false],
+            ["queued", "check", "ui.queued", true],
+            ["plain", "plus", "interface.addToQueue", true]
+        ]
+        for (const [id, glyph, text, enabled] of rows) {
+            compare(button(id).glyph, glyph, id)
+            compare(button(id).text, i18n.text(text), id)
+            compare(button(id).enabled, enabled, id)
+        }
+        compare(button("locked").hint, i18n.text("catalog.authorPage"))
+        verify(Quick.byName(page, "catalog-project-queued").inQueue)
+        verify(Quick.byName(page, "catalog-project-owned").alreadyInstalled)
+        // Busy: the queueing buttons wait, the restricted one still opens.
+        store.busy = true
+        verify(!button("plain").enabled)
+        verify(button("locked").enabled)
+        store.busy = false
+
+        // Modpacks: every button opens the project.
+        page.kind = "modpack"
+        compare(button("plain").text, i18n.text("common.select"))
+        verify(button("plain").enabled)
+        page.kind = "mod"
+        page.hits = page.hits.slice()
+        tryVerify(() => button("plain") !== null, 2000)
+        waitForRendering(page)
+
+        // A right click focuses the card, then opens its menu; the restricted
+        // project can be queued from there.
+        const locked = Quick.byName(page, "catalog-project-locked")
+        let focusedFirst = false
+        const note = () => focusedFirst = locked.activeFocus
+        page.catalogMenu.aboutToShow.connect(note)
+        mouseClick(locked, 30, 30, Qt.RightButton)
+        page.catalogMenu.aboutToShow.disconnect(note)
+        verify(focusedFirst)
+        tryVerify(() => page.catalogMenu.visible, 1000)
+        compare(page.catalogMenu.hit.project_id, "locked")
+        const queueItem = Quick.findItem(page.catalogMenu.contentItem, item => item.objectName === "catalog-menu-queue")
+        verify(queueItem && queueItem.enabled)
+        page.catalogMenu.close()
+        tryVerify(() => !page.catalogMenu.visible, 1000)
+
+        // Return on a focused card opens its project with a click sound.
+        locked.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(Quick.byName(page, "catalog-project-owned").activeFocus)
+        keyClick(Qt.Key_Return)
+        verify(audioFeedback.testPlayed.indexOf("click") >= 0)
+        compare(page.project.project_id, "owned")
+        compare(Quick.lastCall("minecraft", "project_versions").args.args.projectId, "owned")
+        page.closeProject()
+    }
+
+    function test_projectVersions_data() {
+        const versions = [
+            { id: "old", version_number: "1", game_versions: ["1.20.1"], loaders: ["fabric"] },
+            { id: "forge", version_number: "2", game_versions: ["1.21.1"], loaders: ["forge"] },
+            { id: "fit1", version_number: "3", game_versions: ["1.21.1"], loaders: ["fabric"] },
+            { id: "fit2", version_number: "4", game_versions: ["1.21.1", "Fabric"], loaders: ["fabric", "quilt"] }
+        ]
+        return [
+            { tag: "mod", kind: "mod", target: true, sent: ["1.21.1", "fabric"], listed: ["fit1", "fit2"] },
+            { tag: "resource pack", kind: "resourcepack", target: true, sent: ["1.21.1", "fabric"], listed: ["forge", "fit1", "fit2"] },
+            { tag: "no target", kind: "mod", target: false, sent: ["", ""], listed: [] },
+            { tag: "modpack", kind: "modpack", target: true, sent: ["", ""], listed: ["old", "forge", "fit1", "fit2"] }
+        ].map(row => Object.assign(row, { versions: versions }))
+    }
+    function test_projectVersions(data) {
+        open()
+        if (!data.target)
+            store.current = null
+        page.kind = data.kind
+        page.openProject(hit("p"))
+        verify(page.loadingVersions)
+        tryVerify(() => page.projectDialog.opened, 1000)
+        const ask = Quick.lastCall("minecraft", "project_versions")
+        compare([ask.args.args.gameVersion, ask.args.args.loader], data.sent)
+        core.reply(ask.id, data.versions)
+        compare(page.projectVersions.map(version => version.id), data.listed)
+        compare(page.chosenVersion, data.listed.length > 0 ? data.listed[0] : "")
+        compare(page.canInstallProject(), data.listed.length > 0)
+        const dialog = page.projectDialog.contentItem
+        tryVerify(() => Quick.byName(dialog, "catalog-project-install") !== null, 1000)
+        compare(Quick.byName(dialog, "catalog-project-queue").visible, data.kind !== "modpack")
+        compare(Quick.byName(dialog, "catalog-project-empty").visible, data.listed.length === 0)
+        if (data.kind === "modpack") {
+            compare(Quick.byName(dialog, "catalog-project-install").text, i18n.text("instances.create"))
+            compare(page.versionSummary(data.versions[3]), "Minecraft 1.21.1 — fabric, quilt")
+        }
+        // A game running blocks installing, not queueing.
+        if (data.kind === "mod" && data.target) {
+            store.running = true
+            verify(!page.canInstallProject())
+            verify(Quick.byName(dialog, "catalog-project-queue").enabled)
+            store.running = false
+        }
+    }
+
+    function test_projectDialogOpenings() {
+        open()
+        page.openProject(hit("first"))
+        const first = Quick.lastCall("minecraft", "project_versions")
+        page.openProject(hit("second"))
+        const second = Quick.lastCall("minecraft", "project_versions")
+        core.reply(first.id, [fitting("first")])
+        verify(page.loadingVersions)
+        core.reply(second.id, [fitting("second")])
+        compare(page.chosenVersion, "second-v1")
+        tryVerify(() => page.projectDialog.opened, 1000)
+        verify(page.projectDialog.bodyActive)
+        // A source change closes the dialog and drops its body.
+        const generation = page.projectGeneration
+        page.source = "curseforge"
+        verify(page.projectGeneration > generation)
+        verify(!page.projectDialog.bodyActive)
+        tryVerify(() => !page.projectDialog.opened, 1000)
+    }
+
+    function test_websiteRule_data() {
+        return [
+            { tag: "bare host", url: "https://curseforge.com/minecraft/mc-mods/x", allowed: true },
+            { tag: "www host", url: "https://www.curseforge.com/minecraft/mc-mods/x", allowed: true },
+            { tag: "plain http", url: "http://www.curseforge.com/minecraft", allowed: false },
+            { tag: "other sub-domain", url: "https://evil.curseforge.com/x", allowed: false },
+            { tag: "host as a prefix", url: "https://curseforge.com.evil.test/x", allowed: false },
+            { tag: "no slash after the host", url: "https://www.curseforge.com", allowed: false },
+            { tag: "user part", url: "https://www.curseforge.com@evil.test/", allowed: false },
+            { tag: "another catalogue", url: "https://modrinth.com/mod/x", allowed: false },
+            { tag: "missing", url: undefined, allowed: false }
+        ]
+    }
+    function test_websiteRule(data) {
+        compare(Project.websiteAllowed({ website_url: data.url }), data.allowed)
     }
 }

@@ -307,7 +307,6 @@ Item {
     CatalogProjectDialog {
         id: projectDialog
         page: catalog
-        parent: catalog.store && catalog.store.overlayLayer ? catalog.store.overlayLayer : catalog
     }
 
     VynDialog {
@@ -316,7 +315,6 @@ Item {
         property bool expanded: true
         title: catalog.projectInstallation ? String(catalog.projectInstallation.title || "") : ""
         titleGlyph: "download"
-        parent: catalog.store && catalog.store.overlayLayer ? catalog.store.overlayLayer : catalog
         width: parent ? Math.min(640, parent.width - 48) : 640
         height: parent ? Math.min(460, parent.height - 48) : 460
 

@@ -160,6 +160,8 @@ Rectangle {
         VynButton {
             id: addButton
             objectName: "catalog-add-" + card.projectId
+            // Tab goes from card to card; the card's menu offers the same action.
+            activeFocusOnTab: false
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             height: 36
