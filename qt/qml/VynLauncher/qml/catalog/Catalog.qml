@@ -73,6 +73,7 @@ Item {
     property var taskExpansion: ({})
     property bool queueExpanded: true
     readonly property ListModel queueRows: ListModel {}
+    property var queueRowsShadow: []
     property Item queueList: null
 
     // The project dialog.

@@ -30,15 +30,21 @@ function queueGroups(page) {
     return groups
 }
 
+// The queue in display order: each instance's rows together, groups in the
+// order their instance first occurs.
 function displayList(page) {
-    const rows = Search.list(page.queue)
-    const shown = []
-    for (const group of queueGroups(page)) {
-        for (const row of rows) {
-            if (row.instanceId === group.id)
-                shown.push(row)
+    const groups = {}
+    const order = []
+    for (const row of Search.list(page.queue)) {
+        if (!Object.prototype.hasOwnProperty.call(groups, row.instanceId)) {
+            groups[row.instanceId] = []
+            order.push(row.instanceId)
         }
+        groups[row.instanceId].push(row)
     }
+    let shown = []
+    for (const id of order)
+        shown = shown.concat(groups[id])
     return shown
 }
 
@@ -51,39 +57,64 @@ function syncQueueRows(page) {
     for (const row of shown)
         keys[row.key] = true
 
-    const expansion = {}
     const old = page.taskExpansion || {}
-    for (const row of shown) {
-        if (Object.prototype.hasOwnProperty.call(old, row.key))
-            expansion[row.key] = old[row.key]
+    const expansion = {}
+    let pruned = false
+    for (const key in old) {
+        if (Object.prototype.hasOwnProperty.call(keys, key))
+            expansion[key] = old[key]
+        else
+            pruned = true
     }
-    page.taskExpansion = expansion
+    if (pruned)
+        page.taskExpansion = expansion
 
-    for (let i = model.count - 1; i >= 0; --i) {
-        if (!Object.prototype.hasOwnProperty.call(keys, model.get(i).key))
+    // What the model holds, kept beside it in plain script with the record
+    // each element was last written from: a pass over 500 rows reads no model
+    // element, and a row whose record is the same object is not compared.
+    let shadow = page.queueRowsShadow
+    if (!Array.isArray(shadow) || shadow.length !== model.count) {
+        shadow = []
+        for (let i = 0; i < model.count; ++i)
+            shadow.push({ source: null, values: element(model.get(i)) })
+    }
+    for (let i = shadow.length - 1; i >= 0; --i) {
+        if (!Object.prototype.hasOwnProperty.call(keys, shadow[i].values.key)) {
             model.remove(i)
+            shadow.splice(i, 1)
+        }
     }
     for (let i = 0; i < shown.length; ++i) {
-        const values = element(shown[i])
+        const row = shown[i]
+        if (i < shadow.length && shadow[i].source === row)
+            continue
+        const values = element(row)
         let found = -1
-        for (let j = i; j < model.count; ++j) {
-            if (model.get(j).key === values.key) {
+        for (let j = i; j < shadow.length; ++j) {
+            if (shadow[j].values.key === values.key) {
                 found = j
                 break
             }
         }
         if (found < 0) {
             model.insert(i, values)
+            shadow.splice(i, 0, { source: row, values: values })
             continue
         }
-        if (found !== i)
+        if (found !== i) {
             model.move(found, i, 1)
-        const current = model.get(i)
-        for (const role of roles) {
-            if (current[role] !== values[role])
-                model.setProperty(i, role, values[role])
+            shadow.splice(i, 0, shadow.splice(found, 1)[0])
         }
+        const current = shadow[i].values
+        for (const role of roles) {
+            if (current[role] !== values[role]) {
+                model.setProperty(i, role, values[role])
+                current[role] = values[role]
+            }
+        }
+        shadow[i].source = row
     }
+    page.queueRowsShadow = shadow
 }
 
 function expandTask(page, key, value) {
