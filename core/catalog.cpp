@@ -4,6 +4,7 @@
 // its file changes or the player asks for fresh data. Everything a search
 // carries is matched as plain text, never as a pattern or a path.
 
+#include "catalog.h"
 #include "contentrecords.h"
 #include "dispatcher.h"
 #include "library.h"
@@ -519,6 +520,43 @@ Outcome worlds(CoreState &state, const QJsonObject &args)
 }
 
 } // namespace
+
+std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QString &id, QString *error)
+{
+    QString firstError;
+    for (const QString &source : sources()) {
+        QString problem;
+        const auto data = catalogue(state, source, false, &problem);
+        if (!data) {
+            if (firstError.isEmpty())
+                firstError = problem;
+            continue;
+        }
+        const auto found = data->byId.constFind(id);
+        if (found != data->byId.constEnd())
+            return Project{source, data->projects.at(*found)};
+    }
+    *error = QStringLiteral("There is no project \"%1\" in the offline catalogues").arg(id.left(FieldLimit));
+    return std::nullopt;
+}
+
+bool Catalog::fits(const QJsonObject &version, const QString &kind, const QString &gameVersion, const QString &loader)
+{
+    if (kind != QLatin1String("modpack") && gameVersion.isEmpty())
+        return false;
+    return ::fits({strings(version.value(QLatin1String("game_versions"))), strings(version.value(QLatin1String("loaders")))},
+                  kind, gameVersion, loader);
+}
+
+QJsonArray Catalog::identified(CoreState &state, const QString &id)
+{
+    return identifyFiles(state, {{QStringLiteral("id"), id}}).result.toArray();
+}
+
+QString Catalog::blobsFolder(const CoreState &state)
+{
+    return state.home() + QStringLiteral("/core/catalog/blobs");
+}
 
 void addCatalogHandlers(Dispatcher &dispatcher)
 {

@@ -70,3 +70,16 @@ bool ContentRecords::move(const QString &instanceFolder, const QString &from, co
         content.insert(to, entry);
     return JsonFile::write(path, content, error);
 }
+
+bool ContentRecords::write(const QString &instanceFolder, const QHash<QString, QJsonObject> &set,
+                           const QStringList &drop, QString *error)
+{
+    const QString path = recordsPath(instanceFolder);
+    QJsonObject content = JsonFile::read(path);
+    cache().remove(path);
+    for (const QString &key : drop)
+        content.remove(key);
+    for (auto it = set.begin(); it != set.end(); ++it)
+        content.insert(it.key(), it.value());
+    return JsonFile::write(path, content, error);
+}

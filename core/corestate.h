@@ -36,6 +36,8 @@ public:
     int gameSeconds = 600;
     // How long the simulated Microsoft sign-in waits for the device code's approval.
     int signInApprovalMs = 1000;
+    // Test mode only: a pause before each chunk an install copies.
+    int transferDelayMs = 0;
 
 private:
     QString m_home;

@@ -51,3 +51,4 @@ void addWebAccountHandlers(Dispatcher &dispatcher);
 void addStorageHandlers(Dispatcher &dispatcher);
 void addRegionHandlers(Dispatcher &dispatcher);
 void addPresenceHandlers(Dispatcher &dispatcher);
+void addInstallHandlers(Dispatcher &dispatcher);

@@ -4,6 +4,7 @@
 // fields this core does not know.
 
 #include "dispatcher.h"
+#include "installs.h"
 #include "java.h"
 #include "library.h"
 #include "versions.h"
@@ -226,6 +227,23 @@ Outcome save(CoreState &state, const QJsonObject &args)
 }
 
 } // namespace
+
+QJsonObject Installs::newInstanceRecord(const CoreState &, const QString &name, const QString &gameVersion,
+                                        const QString &loader)
+{
+    QJsonObject record = overlay(defaults(), QJsonObject{{QStringLiteral("name"), name},
+                                                         {QStringLiteral("gameVersion"), gameVersion},
+                                                         {QStringLiteral("loader"), loader}});
+    tidy(&record);
+    record.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    record.insert(QStringLiteral("createdAt"), QDateTime::currentSecsSinceEpoch());
+    return record;
+}
+
+void Installs::instanceAdded(const CoreState &state, const QString &id)
+{
+    appendToOrder(state, id);
+}
 
 void addInstanceHandlers(Dispatcher &dispatcher)
 {

@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "installs.h"
+
 #include "deferred.h"
 #include "games.h"
 
@@ -66,6 +68,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addStorageHandlers(m_dispatcher);
     addRegionHandlers(m_dispatcher);
     addPresenceHandlers(m_dispatcher);
+    addInstallHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
@@ -80,6 +83,11 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
             m_state.signInApprovalMs = rule->stepDelayMs;
     }
 
+    if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("install"))) {
+        if (rule->stepDelayMs >= 0)
+            m_state.transferDelayMs = rule->stepDelayMs;
+    }
+
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
     connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });
 }
@@ -87,6 +95,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 void CoreServer::start()
 {
     removeLeftoverTemporaries(m_state);
+    Installs::removeLeftovers(m_state);
     Games::recover(m_state);
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }

@@ -80,9 +80,19 @@ void CatalogFlowSetup::qmlEngineAvailable(QQmlEngine *engine)
     const QString assets = TestSetup::assetsDirectory();
     FakeHostObjects *fakes = TestSetup::installHostFakes(engine);
     fakes->locale->useCatalogue(QStringLiteral("en"));
+    // Installs are paced, so a test can cancel one mid-copy; the first fails.
+    const QString scenario = m_home.path() + QStringLiteral("/scenario.json");
+    QFile rules(scenario);
+    if (rules.open(QIODevice::WriteOnly))
+        rules.write(R"({"commands": [{"command": "minecraft", "action": "install", "error": "Disk full", "times": 1, "stepDelayMs": 250}]})");
+    rules.close();
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
+    qputenv("VYN_LAUNCHER_TEST", "1");
+    qputenv("VYN_LAUNCHER_CORE_SCENARIO", scenario.toUtf8());
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     qunsetenv("VYN_QT_HOME");
+    qunsetenv("VYN_LAUNCHER_TEST");
+    qunsetenv("VYN_LAUNCHER_CORE_SCENARIO");
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("core"), bridge);
     context->setContextProperty(QStringLiteral("captureCatalogSource"), QStringLiteral("modrinth"));

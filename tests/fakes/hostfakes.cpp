@@ -179,6 +179,10 @@ QString FakeCore::pickColor(const QString &initial)
 void FakeCore::reset()
 {
     m_ready = false;
+    if (m_softwareRenderer) {
+        m_softwareRenderer = false;
+        Q_EMIT softwareRendererChanged();
+    }
     m_pickAnswer.clear();
     m_importPaths.clear();
     if (m_catalogSet) {
@@ -330,7 +334,9 @@ void FakeMotion::reset()
 {
     m_ready = true;
     m_reduced = false;
+    m_transparency = true;
     Q_EMIT readyChanged();
+    Q_EMIT transparencyChanged();
     Q_EMIT reducedChanged();
 }
 

@@ -37,7 +37,7 @@ class FakeCore : public QObject
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged)
     Q_PROPERTY(QString assets READ assets CONSTANT)
-    Q_PROPERTY(bool softwareRenderer READ softwareRenderer CONSTANT)
+    Q_PROPERTY(bool softwareRenderer MEMBER m_softwareRenderer NOTIFY softwareRendererChanged)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged)
     Q_PROPERTY(QVariantMap info MEMBER m_info)
     // How many snapshots systemInfo() has handed out since the last reset.
@@ -54,7 +54,7 @@ public:
     void setReady(bool ready);
     // The assets folder as a URL with a trailing slash, as the bridge gives it.
     QString assets() const { return m_assets; }
-    bool softwareRenderer() const { return false; }
+    bool softwareRenderer() const { return m_softwareRenderer; }
     QVariantList calls() const { return m_calls; }
     QString testCopied() const { return m_copied; }
     int testCopyCount() const { return m_copyCount; }
@@ -91,6 +91,7 @@ public:
 
 Q_SIGNALS:
     void iconCatalogChanged();
+    void softwareRendererChanged();
     void response(int id, const QVariant &value, const QString &error);
     void event(const QString &name, const QVariant &payload);
     void readyChanged();
@@ -105,6 +106,7 @@ private:
     QString m_assetsDir;
     QString m_assets;
     bool m_ready = false;
+    bool m_softwareRenderer = false;
     int m_lastId = 0;
     QVariantList m_calls;
     QVariantMap m_info;
@@ -232,10 +234,10 @@ class FakeMotion : public QObject
     Q_OBJECT
     Q_PROPERTY(bool ready MEMBER m_ready NOTIFY readyChanged)
     Q_PROPERTY(bool reduced MEMBER m_reduced NOTIFY reducedChanged)
-    Q_PROPERTY(bool transparencyAllowed READ transparencyAllowed NOTIFY transparencyChanged)
+    Q_PROPERTY(bool transparencyAllowed MEMBER m_transparency NOTIFY transparencyChanged)
 public:
     using QObject::QObject;
-    bool transparencyAllowed() const { return true; }
+    bool transparencyAllowed() const { return m_transparency; }
     Q_INVOKABLE void testSetReduced(bool reduced);
     Q_INVOKABLE void reset();
 
@@ -247,6 +249,7 @@ Q_SIGNALS:
 private:
     bool m_ready = true;
     bool m_reduced = false;
+    bool m_transparency = true;
 };
 
 // The memory reclaimer ("uiMemory").

@@ -11,10 +11,16 @@ QtObject {
     property var instances: []
     property var files: []
     property bool busy: false
+    property bool running: false
+    property var progress: ({})
+    property string view: "catalog"
+    property var reloads: []
     property var selected: []
     property int editorAsks: 0
 
     function mc(action, args, callback, onError, onRetry) { return shell.mc(action, args, callback, onError, onRetry) }
+    function request(command, args, callback, onError, onRetry) { return shell.request(command, args, callback, onError, onRetry) }
+    function reload(preferredId) { reloads = reloads.concat([preferredId === undefined ? null : preferredId]) }
     function detachRequest(id) { shell.detachRequest(id) }
     function t(key) { return i18n.text(key) }
     function loadContentIcon(url, done) { shell.loadContentIcon(url, done) }

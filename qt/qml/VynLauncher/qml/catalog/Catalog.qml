@@ -1,10 +1,15 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "CatalogSearch.js" as Search
 import "CatalogFilters.js" as Filters
 import "CatalogTarget.js" as Target
 import "CatalogGrid.js" as Results
+import "CatalogQueue.js" as Queue
+import "CatalogInstall.js" as Install
+import "CatalogRows.js" as Rows
+import "CatalogProject.js" as Project
 
 // The content catalogue: searches the offline or online catalogues through the
 // core and shows the results as cards. The root holds all state, so it
@@ -54,11 +59,46 @@ Item {
     property var cacheOrder: []
     property var pendingSearches: ({})
 
-    // The install side's state that the filters and the target touch already.
+    // The install queue and its run.
     property var queue: []
+    property int queueEpoch: 0
+    property bool running: false
+    property bool cancelling: false
+    property string activeKey: ""
+    property string adding: ""
+    property var queueRun: null
+    readonly property int queueErrors: queue.filter(row => row.status === "error").length
+
+    // The queue panel.
+    property var taskExpansion: ({})
+    property bool queueExpanded: true
+    readonly property ListModel queueRows: ListModel {}
+    property var queueRowsShadow: []
+    property Item queueList: null
+
+    // The project dialog.
+    property var project: null
+    property string projectKind: "mod"
+    property var projectTarget: null
+    property var projectVersions: []
+    property string chosenVersion: ""
+    property bool loadingVersions: false
     property int projectGeneration: 0
 
+    // The project installation and the task view the task dock reads.
+    property var projectInstallation: null
+    property int installationEpoch: 0
+    property bool projectCancelling: false
+    readonly property var taskRows: (queue, projectInstallation, Install.taskRows(catalog))
+    readonly property bool taskRunning: running || (!!projectInstallation && projectInstallation.status === "downloading")
+    readonly property bool taskCancelling: cancelling || projectCancelling
+    readonly property bool taskRetryable: (queue, projectInstallation, Install.taskRetryable(catalog))
+    readonly property var activeTask: (queue, activeKey, projectInstallation, Install.activeTask(catalog))
+
     readonly property alias debounce: debounceTimer
+    readonly property alias projectDialog: projectDialog
+    readonly property alias projectTaskDialog: projectTaskDialog
+    readonly property alias catalogMenu: catalogMenu
     property Item resultsGrid: null
     property Item searchBox: null
 
@@ -103,10 +143,50 @@ Item {
     function publishHits() { Results.publishHits(catalog) }
     function projectCategories(hit) { return Results.projectCategories(catalog, hit) }
 
-    // Drops what an open project was loading; the project dialog closes here
-    // once it exists.
-    function closeProject() {
-        projectGeneration += 1
+    // The install queue.
+    function compatible(version, instance, contentKind) { return Queue.compatible(version, instance, contentKind) }
+    function downloadable(hit, version) { return Queue.downloadable(hit, version) }
+    function queued(projectId) { return Queue.queued(catalog, projectId) }
+    function addQueue(hit, version, instance, contentKind, destination) {
+        Queue.addQueue(catalog, hit, version, instance, contentKind, destination)
+    }
+    function quickQueue(hit) { Queue.quickQueue(catalog, hit) }
+    function updateQueue(key, patch) { Queue.updateQueue(catalog, key, patch) }
+    function enqueuePlan(plan, instance, done, fail) { Queue.enqueuePlan(catalog, plan, instance, done, fail) }
+    function removeQueue(key) { Queue.removeQueue(catalog, key) }
+    function clearCompleted() { Queue.clearCompleted(catalog) }
+    function downloadQueue(key) { Queue.downloadQueue(catalog, key) }
+    function cancel() { Queue.cancel(catalog) }
+    function finishQueue() { Queue.finishQueue(catalog) }
+
+    // The queue panel's rows.
+    function queueGroups() { return Rows.queueGroups(catalog) }
+    function syncQueueRows() { Rows.syncQueueRows(catalog) }
+    function expandTask(key, value) { Rows.expandTask(catalog, key, value) }
+    function focusQueue() { Rows.focusQueue(catalog) }
+    function statusText(row) { return Rows.statusText(catalog, row) }
+
+    // The project installation and the tasks.
+    function installProject() { Install.installProject(catalog) }
+    function runProjectInstallation(task) { Install.runProjectInstallation(catalog, task) }
+    function showTasks() { Install.showTasks(catalog) }
+    function retryTasks() { Install.retryTasks(catalog) }
+    function cancelTask() { Install.cancelTask(catalog) }
+    function openProjectTasks() { projectTaskDialog.open() }
+
+    // The project dialog.
+    function openProject(hit) { Project.openProject(catalog, hit) }
+    function closeProject() { Project.closeProject(catalog) }
+    function versionSummary(version) { return Project.versionSummary(version) }
+    function selectedDownloadable() { return Project.selectedDownloadable(catalog) }
+    function projectInstalled() { return Project.projectInstalled(catalog) }
+    function canInstallProject() { return Project.canInstallProject(catalog) }
+    function openWebsite(hit) { Project.openWebsite(hit) }
+
+    function reclaimMemory() { uiMemory.reclaimLater() }
+    function openCardMenu(hit, item, x, y) {
+        catalogMenu.hit = hit
+        catalogMenu.popup(item, x, y)
     }
 
     onSourceChanged: if (initialized) Filters.sourceChanged(catalog)
@@ -117,6 +197,7 @@ Item {
     onOpenSourceChanged: if (initialized) filtersChanged()
     onTargetIdentityChanged: if (initialized && active) refreshTarget()
     onHitsChanged: publishHits()
+    onQueueChanged: syncQueueRows()
     onActiveChanged: {
         publishHits()
         if (active && initialized) {
@@ -131,6 +212,7 @@ Item {
     }
     Component.onCompleted: {
         initialized = true
+        syncQueueRows()
         publishHits()
         if (active)
             activate()
@@ -202,6 +284,11 @@ Item {
                         message: catalog.error
                     }
 
+                    CatalogQueuePanel {
+                        Layout.fillWidth: true
+                        page: catalog
+                    }
+
                     CatalogResults {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
@@ -215,6 +302,93 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    CatalogProjectDialog {
+        id: projectDialog
+        page: catalog
+    }
+
+    VynDialog {
+        id: projectTaskDialog
+        objectName: "catalog-project-task"
+        property bool expanded: true
+        title: catalog.projectInstallation ? String(catalog.projectInstallation.title || "") : ""
+        titleGlyph: "download"
+        width: parent ? Math.min(640, parent.width - 48) : 640
+        height: parent ? Math.min(460, parent.height - 48) : 460
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 16
+
+            ScrollView {
+                id: taskScroll
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: availableWidth
+
+                DownloadTask {
+                    width: taskScroll.availableWidth
+                    height: implicitHeight
+                    store: catalog.store
+                    item: catalog.projectInstallation || ({})
+                    working: catalog.taskRunning || (!!catalog.store && catalog.store.busy)
+                    expansion: projectTaskDialog.expanded
+                    progress: catalog.store && catalog.store.progress ? catalog.store.progress : ({})
+                    onExpansionRequested: (value) => projectTaskDialog.expanded = value
+                    onRetryRequested: catalog.retryTasks()
+                    onRemoveRequested: {
+                        if (catalog.taskRunning || (catalog.store && catalog.store.busy))
+                            return
+                        catalog.projectInstallation = null
+                        projectTaskDialog.close()
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Item { Layout.fillWidth: true }
+                VynButton {
+                    text: catalog.t("common.close")
+                    onClicked: projectTaskDialog.close()
+                }
+                VynButton {
+                    objectName: "catalog-project-task-cancel"
+                    text: catalog.t("interface.cancelDownload")
+                    visible: !!catalog.projectInstallation && catalog.projectInstallation.status === "downloading"
+                    enabled: !catalog.projectCancelling
+                    onClicked: catalog.cancelTask()
+                }
+            }
+        }
+    }
+
+    VynMenu {
+        id: catalogMenu
+        property var hit: null
+        readonly property bool hitInstalled: (catalog.installed, catalog.kind, catalog.world,
+                                              !!hit && catalog.isInstalled(String(hit.project_id)))
+
+        VynMenuItem {
+            objectName: "catalog-menu-details"
+            glyph: "file"
+            text: catalog.t("copy.minecraftLauncher.detailsAndVersions")
+            onTriggered: catalog.openProject(catalogMenu.hit)
+        }
+        VynMenuItem {
+            objectName: "catalog-menu-queue"
+            glyph: "download"
+            visible: catalog.kind !== "modpack"
+            height: visible ? implicitHeight : 0
+            text: catalogMenu.hitInstalled ? catalog.t("copy.minecraftLauncher.alreadyInstalled") : catalog.t("interface.addToQueue")
+            enabled: !!catalog.target && !!catalog.store && !catalog.store.busy && !catalog.checkingInstalled
+                     && !!catalogMenu.hit && !catalogMenu.hitInstalled
+            onTriggered: catalog.quickQueue(catalogMenu.hit)
         }
     }
 }

@@ -10,14 +10,28 @@ Rectangle {
     required property var modelData
     property Item page
 
-    objectName: "catalog-project-" + String(modelData.project_id)
+    readonly property string projectId: String(modelData.project_id)
+    readonly property bool alreadyInstalled: (page.installed, page.kind, page.world, page.isInstalled(projectId))
+    readonly property bool inQueue: (page.queue, page.target, page.kind, page.world, page.queued(projectId) !== undefined)
+    readonly property var button: Results.cardButton(page, modelData, alreadyInstalled, inQueue)
+
+    objectName: "catalog-project-" + projectId
     height: 244
     radius: UiTheme.radius(15)
     clip: true
     color: hover.hovered ? UiTheme.hover : UiTheme.raised
-    border.color: card.activeFocus ? UiTheme.accent : "transparent"
+    border.color: card.activeFocus ? UiTheme.accent : inQueue ? UiTheme.edge : "transparent"
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: String(modelData.title || "")
+
+    Keys.onPressed: (event) => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return
+        event.accepted = true
+        audioFeedback.play("click")
+        card.page.openProject(card.modelData)
+    }
 
     Behavior on color {
         enabled: UiMotion.enabled
@@ -31,6 +45,18 @@ Rectangle {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: (mouse) => {
+            card.forceActiveFocus()
+            if (mouse.button === Qt.RightButton)
+                card.page.openCardMenu(card.modelData, card, mouse.x, mouse.y)
+            else
+                card.page.openProject(card.modelData)
+        }
     }
 
     // Plain anchoring rather than layouts: cards are made while the grid scrolls.
@@ -122,12 +148,33 @@ Rectangle {
         VynText {
             anchors.left: downloadGlyph.right
             anchors.leftMargin: 6
-            anchors.right: parent.right
+            anchors.right: addButton.left
+            anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: (i18n.revision, Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(i18n.language), "f", 0))
             font.pixelSize: 16
             color: UiTheme.muted
             elide: Text.ElideRight
+        }
+
+        VynButton {
+            id: addButton
+            objectName: "catalog-add-" + card.projectId
+            // Tab goes from card to card; the card's menu offers the same action.
+            activeFocusOnTab: false
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: 36
+            maximumTextWidth: Math.max(72, parent.width * 0.6 - 62)
+            glyph: card.button.glyph
+            text: card.button.text
+            hint: card.button.hint
+            enabled: card.button.enabled
+            loading: card.page.adding === card.projectId
+            selected: card.inQueue
+            opacity: card.alreadyInstalled || enabled ? 1 : 0.45
+            foreground: card.alreadyInstalled ? UiTheme.success : UiTheme.text
+            onClicked: Results.cardAction(card.page, card.modelData, card.button.action)
         }
     }
 }

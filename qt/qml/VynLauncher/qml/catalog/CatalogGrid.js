@@ -55,3 +55,33 @@ function iconAddress(hit) {
     const address = hit && typeof hit.icon_url === "string" ? hit.icon_url : ""
     return address.startsWith("https://") ? address : ""
 }
+
+// Rule A: the card may queue or unqueue its project.
+function mayQueue(page, installed) {
+    const store = page.store
+    return !!page.target && !page.checkingInstalled && !!store && !store.busy && page.adding === "" && !installed
+}
+
+// The card button: the first row that fits decides its look and its action.
+function cardButton(page, hit, installed, inQueue) {
+    const store = page.store
+    const id = String(hit.project_id)
+    if (hit.downloadAllowed === false)
+        return { glyph: "arrow", text: page.t("common.select"), hint: page.t("catalog.authorPage"), enabled: true, action: "open" }
+    if (page.kind === "modpack")
+        return { glyph: "arrow", text: page.t("common.select"), hint: "", enabled: !!store && !store.busy, action: "open" }
+    if (installed)
+        return { glyph: "check", text: page.t("copy.minecraftLauncher.installed"), hint: "", enabled: false, action: "" }
+    if (inQueue)
+        return { glyph: "check", text: page.t("ui.queued"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
+    if (page.adding === id)
+        return { glyph: "plus", text: page.t("copy.minecraftLauncher.findingAVersionPending"), hint: "", enabled: false, action: "" }
+    return { glyph: "plus", text: page.t("interface.addToQueue"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
+}
+
+function cardAction(page, hit, action) {
+    if (action === "open")
+        page.openProject(hit)
+    else if (action === "queue")
+        page.quickQueue(hit)
+}

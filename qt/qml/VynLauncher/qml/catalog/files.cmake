@@ -9,9 +9,18 @@ set(AREA_QML
     CatalogResults.qml
     CatalogStatusRow.qml
     CatalogTargetSection.qml
+    CatalogQueuePanel.qml
+    CatalogProjectDialog.qml
+    DownloadTask.qml
     CatalogSearch.js
     CatalogFilters.js
     CatalogTarget.js
     CatalogGrid.js
+    CatalogQueue.js
+    CatalogInstall.js
+    CatalogRows.js
+    CatalogProject.js
     FileDetails.qml
+    TaskDock.qml
+    TaskDockMaterial.qml
 )

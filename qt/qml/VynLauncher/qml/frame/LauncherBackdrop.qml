@@ -14,6 +14,8 @@ Item {
         return value === undefined || value === null ? "" : String(value)
     }
     readonly property bool calm: store.detail || store.view === "settings"
+    // The animated field, which the task dock's glass refracts.
+    readonly property Item field: scenePixels
 
     Rectangle {
         objectName: "launcher-scene-base"

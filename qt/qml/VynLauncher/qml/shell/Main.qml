@@ -482,6 +482,7 @@ ApplicationWindow {
         anchors.fill: parent
 
         LauncherBackdrop {
+            id: sceneBackdrop
             anchors.fill: parent
             store: win
         }
@@ -532,6 +533,27 @@ ApplicationWindow {
             componentName: "LibrarySidebar"
             onItemChanged: win.librarySidebar = item
             Component.onCompleted: if (resolve()) active = true
+        }
+
+        // The catalogue's install work while the player is elsewhere; on the
+        // catalogue page the queue panel shows the queue itself.
+        TaskDock {
+            id: windowTaskDock
+            z: 15
+            x: 109
+            y: win.height - height - 12
+            width: Math.max(0, win.width - 135)
+            height: implicitHeight
+            store: win
+            catalog: win.catalog
+            backdrop: sceneBackdrop.field
+            visible: win.visible && win.launcherMode === "minecraft" && !win.launching
+                     && (win.view !== "catalog"
+                         || (!!win.catalog && !!win.catalog.projectInstallation
+                             && (win.catalog.projectInstallation.status === "downloading"
+                                 || win.catalog.projectInstallation.status === "error")))
+                     && pending
+            Component.onCompleted: win.taskDock = windowTaskDock
         }
 
         // The lower launch dock and, above whichever dock shows, the undo notice.

@@ -1,0 +1,160 @@
+.pragma library
+.import "CatalogSearch.js" as Search
+.import "CatalogQueue.js" as Queue
+
+// The project installation (one install started from the project dialog, a
+// modpack becoming a new instance) and the task view over it and the queue
+// that the task dock reads.
+
+function withStatus(record, status, error) {
+    const copy = Queue.snapshot(record)
+    copy.status = status
+    copy.error = error
+    delete copy.resultId
+    return copy
+}
+
+function installProject(page) {
+    if (!page.canInstallProject())
+        return
+    const project = page.project
+    const versions = Search.list(page.projectVersions)
+    const chosen = versions.find(version => version.id === page.chosenVersion)
+    const modpack = page.projectKind === "modpack"
+    const target = !modpack && page.projectTarget ? page.projectTarget : null
+    const current = page.store.current
+    page.runProjectInstallation({
+        key: "project-" + (page.installationEpoch + 1),
+        version: chosen ? Queue.text(chosen.version_number) : Queue.text(page.chosenVersion),
+        title: Queue.text(project.title),
+        icon: Queue.text(project.icon_url).startsWith("https://") ? Queue.text(project.icon_url) : "",
+        kind: page.projectKind,
+        selectedAtStart: current ? Queue.text(current.id) : "",
+        instanceId: target ? Queue.text(target.id) : "",
+        instanceName: target ? Queue.text(target.name) : Queue.text(project.title),
+        dialogGeneration: page.projectGeneration,
+        args: {
+            id: target ? Queue.text(target.id) : "",
+            kind: page.projectKind,
+            projectId: Queue.text(project.project_id),
+            versionId: Queue.text(page.chosenVersion),
+            world: modpack ? "" : Queue.text(page.world)
+        },
+        status: "downloading",
+        error: ""
+    })
+}
+
+function runProjectInstallation(page, task) {
+    const store = page.store
+    if (!store || store.busy || store.running || !task)
+        return
+    page.installationEpoch += 1
+    const generation = page.installationEpoch
+    const record = Queue.snapshot(task)
+    const sameOpening = () => page.projectGeneration === record.dialogGeneration
+    const begin = function () {
+        if (generation !== page.installationEpoch || store.busy || store.running)
+            return false
+        page.projectInstallation = withStatus(record, "downloading", "")
+        page.projectCancelling = false
+        store.busy = true
+        store.progress = ({})
+        if (sameOpening())
+            page.error = ""
+        return true
+    }
+    if (!begin())
+        return
+    store.mc("install", record.args, function (answer) {
+        if (generation !== page.installationEpoch)
+            return
+        const same = sameOpening()
+        const resultId = answer && answer.id !== undefined ? Queue.text(answer.id) : ""
+        const done = withStatus(record, "done", "")
+        done.resultId = resultId
+        page.projectInstallation = done
+        page.projectCancelling = false
+        store.busy = false
+        if (same) {
+            page.error = ""
+            page.closeProject()
+        }
+        const selected = store.current
+        let preferred
+        if (same && selected && Queue.text(selected.id) === record.selectedAtStart)
+            preferred = resultId
+        else
+            preferred = selected ? Queue.text(selected.id) : resultId
+        if (typeof store.reload === "function")
+            store.reload(preferred)
+        if (page.active && page.target && Queue.text(page.target.id) === resultId)
+            page.refreshTarget()
+    }, function (message) {
+        if (generation !== page.installationEpoch)
+            return
+        const cancelled = page.projectCancelling
+        page.projectInstallation = cancelled ? withStatus(record, "cancelled", "")
+                                             : withStatus(record, "error", String(message))
+        page.projectCancelling = false
+        store.busy = false
+        if (sameOpening())
+            page.error = cancelled ? "" : String(message)
+    }, begin)
+}
+
+function taskRows(page) {
+    const rows = Search.list(page.queue)
+    return page.projectInstallation ? rows.concat([page.projectInstallation]) : rows
+}
+
+function taskRetryable(page) {
+    const record = page.projectInstallation
+    if (record && (record.status === "error" || record.status === "cancelled"))
+        return true
+    return Search.list(page.queue).some(row => row.status === "waiting" || row.status === "error")
+}
+
+function activeTask(page) {
+    const record = page.projectInstallation
+    if (record && record.status === "downloading")
+        return record
+    if (page.activeKey !== "") {
+        const row = Search.list(page.queue).find(item => item.key === page.activeKey)
+        if (row)
+            return row
+    }
+    if (record && (record.status === "error" || record.status === "cancelled"))
+        return record
+    return null
+}
+
+function showTasks(page) {
+    const record = page.projectInstallation
+    const active = page.activeTask
+    if (record && active && active.key === record.key) {
+        page.openProjectTasks()
+        return
+    }
+    page.store.view = "catalog"
+    page.focusQueue()
+}
+
+function retryTasks(page) {
+    const record = page.projectInstallation
+    if (record && (record.status === "error" || record.status === "cancelled")) {
+        page.runProjectInstallation(record)
+        return
+    }
+    page.downloadQueue()
+}
+
+function cancelTask(page) {
+    const record = page.projectInstallation
+    if (record && record.status === "downloading") {
+        page.projectCancelling = true
+        page.store.request("cancel", {})
+        return
+    }
+    page.cancel()
+}

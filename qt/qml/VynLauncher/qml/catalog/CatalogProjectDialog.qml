@@ -1,0 +1,344 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "CatalogProject.js" as Project
+import "CatalogGrid.js" as Results
+
+// One catalogue project with the versions that fit the target. The body
+// exists only while the dialog is open; its state lives on the page.
+VynDialog {
+    id: projectDialog
+    objectName: "catalog-project-review"
+
+    property Item page
+    property bool bodyActive: false
+    readonly property bool working: !!page.projectInstallation && page.projectInstallation.status === "downloading"
+                                    && page.projectInstallation.dialogGeneration === page.projectGeneration
+
+    title: page.project ? String(page.project.title || "") : ""
+    inlineHeading: true
+    headerSeparator: false
+    closeButtonVisible: false
+    busy: working
+    width: parent ? Math.min(832, parent.width - 48) : 832
+    height: Math.min(parent ? parent.height - 48 : 760, content.item ? content.item.implicitHeight + 2 : 760)
+
+    onClosed: {
+        if (bodyActive)
+            page.closeProject()
+    }
+    onRenderSettled: {
+        if (!page.loadingVersions)
+            page.projectReadyForCapture()
+    }
+
+    Loader {
+        id: content
+        objectName: "catalog-project-content"
+        anchors.fill: parent
+        active: projectDialog.bodyActive
+        sourceComponent: ScrollView {
+            id: scroll
+            readonly property real implicitBody: column.implicitHeight
+            implicitHeight: column.implicitHeight
+            clip: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                id: column
+                width: scroll.availableWidth
+                spacing: 0
+                readonly property var page: projectDialog.page
+                readonly property var project: page.project || ({})
+                readonly property var chosen: (page.projectVersions, page.chosenVersion, Project.chosen(page))
+
+                VynText {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.topMargin: 27.2
+                    Layout.rightMargin: 65.2
+                    Layout.bottomMargin: 25
+                    text: projectDialog.title
+                    font.pixelSize: 22
+                    font.weight: 650
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 30.24
+                    wrapMode: Text.Wrap
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.bottomMargin: 25
+                    spacing: 22
+
+                    ContentImage {
+                        Layout.preferredWidth: 80
+                        Layout.preferredHeight: 80
+                        Layout.alignment: Qt.AlignTop
+                        store: column.page.store
+                        source: Results.iconAddress(column.project)
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        VynText {
+                            Layout.fillWidth: true
+                            text: String(column.project.author || "")
+                            font.pixelSize: 14
+                            color: UiTheme.muted
+                        }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: String(column.project.description || "")
+                            font.pixelSize: 15
+                            color: UiTheme.muted
+                            wrapMode: Text.Wrap
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 16
+                            spacing: 6
+                            visible: Array.isArray(column.project.categories) && column.project.categories.length > 0
+                            Repeater {
+                                model: Array.isArray(column.project.categories) ? column.project.categories : []
+                                Rectangle {
+                                    required property var modelData
+                                    readonly property var option: column.page.categoryChoices.find(entry => entry.value === modelData)
+                                    width: chip.implicitWidth + 16
+                                    height: 28
+                                    radius: 5
+                                    color: Qt.rgba(1, 1, 1, 0.024)
+                                    VynText {
+                                        id: chip
+                                        anchors.centerIn: parent
+                                        text: parent.option ? parent.option.label : String(parent.modelData)
+                                        font.pixelSize: 14
+                                        color: UiTheme.muted
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.bottomMargin: 20
+                    spacing: 12
+                    visible: column.page.projectKind !== "modpack" && !!column.page.projectTarget
+                    readonly property var target: column.page.projectTarget
+
+                    Image {
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
+                        source: parent.target && typeof column.page.store.icon === "function" ? column.page.store.icon(parent.target) : ""
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        VynText {
+                            Layout.fillWidth: true
+                            text: parent.parent.target ? String(parent.parent.target.name || "") : ""
+                            font.pixelSize: 16
+                            font.weight: 600
+                            elide: Text.ElideRight
+                        }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: parent.parent.target ? "Minecraft " + String(parent.parent.target.gameVersion || "")
+                                                         + " — " + String(parent.parent.target.loader || "") : ""
+                            font.pixelSize: 15
+                            color: UiTheme.muted
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.bottomMargin: 20
+                    spacing: 8
+                    visible: column.page.loadingVersions || column.page.error === "" || column.page.projectVersions.length > 0
+
+                    VynText {
+                        text: column.page.t("interface.projectVersion")
+                        font.pixelSize: 14
+                        color: UiTheme.muted
+                    }
+                    Choice {
+                        objectName: "catalog-project-version"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 48
+                        store: column.page.store
+                        searchable: true
+                        label: column.page.t("interface.projectVersion")
+                        value: column.page.chosenVersion
+                        enabled: !projectDialog.working && !column.page.loadingVersions
+                        placeholder: column.page.loadingVersions ? column.page.t("interface.searching")
+                                                                 : column.page.t("copy.minecraftLauncher.noCompatibleVersions")
+                        options: (i18n.language, Project.versionOptions(column.page, i18n.language))
+                        onChosen: (value) => column.page.chosenVersion = value
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.topMargin: 20
+                    spacing: 8
+                    visible: column.page.projectKind === "datapack"
+
+                    VynText {
+                        text: column.page.t("interface.installDestination")
+                        font.pixelSize: 14
+                        color: UiTheme.muted
+                    }
+                    Choice {
+                        objectName: "catalog-project-world"
+                        Layout.fillWidth: true
+                        store: column.page.store
+                        label: column.page.t("interface.targetWorld")
+                        value: column.page.world
+                        enabled: !projectDialog.working
+                        options: [{ value: "", label: column.page.t("copy.minecraftLauncher.dataPackLibrary") }]
+                                 .concat(column.page.worlds.map(name => ({ value: name, label: name })))
+                        onChosen: (value) => column.page.world = value
+                    }
+                }
+
+                VynText {
+                    objectName: "catalog-project-summary"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.topMargin: 16
+                    Layout.bottomMargin: 16
+                    visible: column.page.projectKind === "modpack" && !!column.chosen
+                    text: Project.versionSummary(column.chosen)
+                    font.pixelSize: 15
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                // Unreachable while every listed version counts as downloadable.
+                VynText {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    visible: !column.page.loadingVersions && column.page.chosenVersion !== ""
+                             && !Project.selectedDownloadable(column.page)
+                    text: column.page.t("catalog.authorRestriction")
+                    font.pixelSize: 16
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                VynText {
+                    objectName: "catalog-project-empty"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.topMargin: 16
+                    Layout.bottomMargin: 16
+                    visible: !column.page.loadingVersions && column.page.error === "" && column.page.projectVersions.length === 0
+                    text: column.page.t("interface.noCompatibleVersionsFoundYet")
+                    font.pixelSize: 15
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                VynError {
+                    objectName: "catalog-project-error"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.bottomMargin: visible ? 16 : 0
+                    maximumBodyHeight: 96
+                    message: column.page.error
+                }
+
+                TransferProgress {
+                    objectName: "catalog-project-progress"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.bottomMargin: 16
+                    visible: projectDialog.working
+                    value: column.page.store && column.page.store.progress ? column.page.store.progress : ({})
+                    cancellable: true
+                    enabled: !column.page.projectCancelling
+                    onCancelled: column.page.cancelTask()
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: UiTheme.line
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 27.2
+                    Layout.rightMargin: 27.2
+                    Layout.topMargin: 16
+                    Layout.bottomMargin: 16
+                    spacing: 11.2
+
+                    Item { Layout.fillWidth: true }
+
+                    VynButton {
+                        objectName: "catalog-project-close"
+                        Layout.preferredHeight: 48
+                        text: column.page.t("common.close")
+                        onClicked: column.page.closeProject()
+                    }
+                    VynButton {
+                        objectName: "catalog-project-queue"
+                        Layout.preferredHeight: 48
+                        visible: column.page.projectKind !== "modpack"
+                        glyph: "plus"
+                        text: column.page.t("interface.addToQueue")
+                        enabled: (column.page.installed, column.page.queue, Project.canQueueProject(column.page))
+                        onClicked: Project.queueProject(column.page)
+                    }
+                    VynButton {
+                        objectName: "catalog-project-website"
+                        visible: column.project.provider === "curseforge"
+                        glyph: "arrow"
+                        text: column.page.t("catalog.authorPage")
+                        onClicked: Project.openWebsite(column.project)
+                    }
+                    VynButton {
+                        objectName: "catalog-project-install"
+                        readonly property bool installed: (column.page.installed, Project.projectInstalled(column.page))
+                        Layout.preferredHeight: 48
+                        primary: true
+                        glyph: "download"
+                        text: installed ? column.page.t("copy.minecraftLauncher.installed")
+                            : projectDialog.working ? column.page.t("copy.minecraftLauncher.installingPending")
+                            : column.page.projectKind === "modpack" ? column.page.t("instances.create")
+                            : column.page.t("ui.install")
+                        enabled: (column.page.installed, column.page.projectInstallation, Project.canInstallProject(column.page))
+                        onClicked: column.page.installProject()
+                    }
+                }
+            }
+
+            VynButton {
+                parent: scroll
+                x: scroll.width - width - 14
+                y: 14
+                width: 36
+                height: 36
+                glyph: "close"
+                hint: projectDialog.page.t("common.close")
+                onClicked: projectDialog.page.closeProject()
+            }
+        }
+    }
+}

@@ -1,0 +1,277 @@
+.pragma library
+.import "CatalogSearch.js" as Search
+.import "CatalogGrid.js" as Results
+
+// The install queue: rows waiting to be installed into instances, and the run
+// that installs them one at a time through the core. Every change builds a
+// new list with a new record for the changed row, so bindings follow.
+
+function snapshot(value) {
+    return value === undefined || value === null ? null : JSON.parse(JSON.stringify(value))
+}
+
+function text(value) {
+    return value === undefined || value === null ? "" : String(value)
+}
+
+function compatible(version, instance, contentKind) {
+    if (contentKind === "modpack")
+        return true
+    if (!instance || !version)
+        return false
+    if (Search.list(version.game_versions).indexOf(instance.gameVersion) < 0)
+        return false
+    if (contentKind === "mod" && Search.list(version.loaders).indexOf(instance.loader) < 0)
+        return false
+    return true
+}
+
+// Restricted projects are not refused here: the core answers their install with
+// a manual-download plan, which the store turns into the manual-downloads
+// dialog. So the project dialog's restriction note cannot show.
+function downloadable(hit, version) {
+    return !!version
+}
+
+function keyOf(instanceId, projectId, contentKind, destination) {
+    return text(instanceId) + "/" + text(projectId) + "/" + text(contentKind) + "/" + text(destination)
+}
+
+function queued(page, projectId) {
+    const target = page.target
+    if (!target)
+        return undefined
+    const id = text(target.id)
+    return Search.list(page.queue).find(row => row.instanceId === id && row.projectId === projectId
+                                        && row.kind === page.kind && row.world === page.world
+                                        && row.status !== "done")
+}
+
+function makeRow(key, instance, projectId, title, icon, versionId, version, contentKind, destination) {
+    return {
+        key: key,
+        instanceId: text(instance.id),
+        instanceName: text(instance.name),
+        gameVersion: text(instance.gameVersion),
+        loader: text(instance.loader),
+        projectId: text(projectId),
+        title: text(title),
+        icon: text(icon).startsWith("https://") ? text(icon) : "",
+        versionId: text(versionId),
+        version: text(version),
+        kind: text(contentKind),
+        world: text(destination),
+        status: "waiting",
+        error: ""
+    }
+}
+
+// The queue without the rows of `rows`' keys, with `rows` appended. Rows that
+// a running run has taken or still holds are left alone: the run would
+// otherwise mark done a row it did not install.
+function appendRows(page, rows, keep) {
+    const added = rows.filter(row => !keep(row.key))
+    const keys = added.map(row => row.key)
+    page.queue = Search.list(page.queue).filter(row => keys.indexOf(row.key) < 0).concat(added)
+}
+
+function addQueue(page, hit, version, instance, contentKind, destination) {
+    if (!instance || !hit || !compatible(version, instance, contentKind) || !downloadable(hit, version))
+        return
+    const key = keyOf(instance.id, hit.project_id, contentKind, destination)
+    const row = makeRow(key, instance, hit.project_id, hit.title, hit.icon_url, version.id, version.version_number,
+                        contentKind, destination)
+    appendRows(page, [row], key => heldByRun(page, key))
+}
+
+function quickQueue(page, hit) {
+    const store = page.store
+    if (!page.target || !hit || page.adding !== "" || page.checkingInstalled || !store || store.busy
+            || page.kind === "modpack" || page.isInstalled(hit.project_id))
+        return
+    const row = queued(page, hit.project_id)
+    if (row) {
+        removeQueue(page, row.key)
+        return
+    }
+    const instance = snapshot(page.target)
+    const contentKind = page.kind
+    const destination = page.world
+    page.adding = text(hit.project_id)
+    page.error = ""
+    const resolved = function (versions) {
+        page.adding = ""
+        const version = Search.list(versions).find(item => compatible(item, instance, contentKind)
+                                                    && downloadable(hit, item))
+        if (!version) {
+            page.error = page.t("copy.minecraftLauncher.noCompatibleVersions")
+            return
+        }
+        addQueue(page, hit, version, instance, contentKind, destination)
+    }
+    if (hit.compatibleVersion && compatible(hit.compatibleVersion, instance, contentKind)) {
+        resolved([hit.compatibleVersion])
+        return
+    }
+    store.mc("project_versions", { projectId: text(hit.project_id), kind: contentKind,
+                                   gameVersion: text(instance.gameVersion), loader: text(instance.loader) },
+             resolved,
+             function (message) {
+                 page.adding = ""
+                 page.error = String(message)
+             })
+}
+
+function updateQueue(page, key, patch) {
+    let changed = false
+    const next = Search.list(page.queue).map(row => {
+        if (row.key !== key)
+            return row
+        changed = true
+        const copy = {}
+        for (const name in row)
+            copy[name] = row[name]
+        for (const name in patch || {})
+            copy[name] = patch[name]
+        return copy
+    })
+    if (changed)
+        page.queue = next
+}
+
+function enqueuePlan(page, plan, instance, done, fail) {
+    const succeed = typeof done === "function" ? done : function () {}
+    const refuse = typeof fail === "function" ? fail : function () {}
+    if (!instance || !plan || text(plan.gameVersion) !== text(instance.gameVersion)
+            || text(plan.loader) !== text(instance.loader)) {
+        refuse(page.t("copy.minecraftLauncher.thisResultBelongsToAnotherInstance"))
+        return
+    }
+    const target = snapshot(instance)
+    const mods = Search.list(plan.mods).map(mod => snapshot(mod))
+    page.store.mc("files", { id: text(target.id) }, function (files) {
+        const installed = Search.list(files).filter(file => file && file.kind === "mod").map(file => file.projectId)
+        const rows = mods.filter(mod => mod && installed.indexOf(mod.projectId) < 0).map(mod =>
+            makeRow(keyOf(target.id, mod.projectId, "mod", ""), target, mod.projectId,
+                    text(mod.title) !== "" ? mod.title : mod.slug, mod.icon, mod.versionId, mod.version, "mod", ""))
+        appendRows(page, rows, key => heldByRun(page, key))
+        succeed()
+    }, function (message) {
+        refuse(String(message))
+    })
+}
+
+function removeQueue(page, key) {
+    if (page.running)
+        return
+    page.queue = Search.list(page.queue).filter(row => row.key !== key)
+}
+
+function clearCompleted(page) {
+    if (page.running)
+        return
+    page.queue = Search.list(page.queue).filter(row => row.status !== "done")
+}
+
+// The run in progress: what it has left to install.
+function heldByRun(page, key) {
+    if (!page.running)
+        return false
+    if (key === page.activeKey)
+        return true
+    const run = page.queueRun
+    return !!run && run.pending.some(row => row.key === key)
+}
+
+function downloadQueue(page, key) {
+    const store = page.store
+    if (page.running || !store || store.busy || store.running)
+        return
+    const wanted = text(key)
+    const pending = Search.list(page.queue).filter(row => (row.status === "waiting" || row.status === "error")
+                                                   && (wanted === "" || row.key === wanted)).map(row => snapshot(row))
+    if (pending.length === 0)
+        return
+    page.queueEpoch += 1
+    const run = { generation: page.queueEpoch, pending: pending }
+    page.queueRun = run
+    page.running = true
+    page.cancelling = false
+    store.busy = true
+    store.progress = ({})
+    page.error = ""
+    next(page, run)
+}
+
+function next(page, run) {
+    if (run.generation !== page.queueEpoch)
+        return
+    if (page.cancelling || run.pending.length === 0) {
+        finishQueue(page)
+        return
+    }
+    const row = run.pending.shift()
+    const store = page.store
+    page.activeKey = row.key
+    store.progress = ({})
+    updateQueue(page, row.key, { status: "downloading", error: "" })
+    store.mc("install", { id: row.instanceId, kind: row.kind, projectId: row.projectId,
+                          versionId: row.versionId, world: row.world },
+             function (answer) {
+                 if (run.generation !== page.queueEpoch)
+                     return
+                 const warnings = Search.list(answer ? answer.warnings : undefined)
+                 updateQueue(page, row.key, { status: "done", error: warnings.map(text).join("\n") })
+                 next(page, run)
+             },
+             function (message) {
+                 if (run.generation !== page.queueEpoch)
+                     return
+                 if (page.cancelling) {
+                     // Only the core's own cancellation message is dropped; a real
+                     // failure that crossed the cancel keeps its text.
+                     const cancelled = String(message) === page.t("message.core.cancelled")
+                     updateQueue(page, row.key, { status: "waiting", error: cancelled ? "" : String(message) })
+                 } else {
+                     updateQueue(page, row.key, { status: "error", error: String(message) })
+                 }
+                 next(page, run)
+             },
+             function () { return retry(page, run, row.key) })
+}
+
+function retry(page, run, key) {
+    const store = page.store
+    if (run.generation !== page.queueEpoch || page.running || !store || store.busy || store.running)
+        return false
+    const row = Search.list(page.queue).find(item => item.key === key)
+    if (!row || row.status !== "error")
+        return false
+    run.pending = []
+    page.running = true
+    page.cancelling = false
+    page.activeKey = key
+    store.busy = true
+    store.progress = ({})
+    updateQueue(page, key, { status: "downloading", error: "" })
+    return true
+}
+
+function cancel(page) {
+    if (!page.running)
+        return
+    page.cancelling = true
+    page.store.request("cancel", {})
+}
+
+function finishQueue(page) {
+    const store = page.store
+    page.running = false
+    page.cancelling = false
+    store.busy = false
+    page.activeKey = ""
+    if (typeof store.reload === "function")
+        store.reload()
+    if (page.active)
+        page.refreshTarget()
+}

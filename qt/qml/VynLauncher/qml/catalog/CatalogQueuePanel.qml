@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+
+// The install queue on the catalogue page: counts and buttons, the rows grouped
+// by instance (a keyed model, so row items survive status changes) and the
+// run's progress.
+PanelSurface {
+    id: panel
+
+    property Item page
+    readonly property var store: page ? page.store : null
+    readonly property bool anyDone: page.queue.some(row => row.status === "done")
+    readonly property bool anyPending: page.queue.some(row => row.status === "waiting" || row.status === "error")
+
+    visible: page.queue.length > 0
+    color: UiTheme.surface
+    border.color: UiTheme.line
+    radius: UiTheme.radius(14)
+    implicitHeight: body.implicitHeight + 28
+
+    ColumnLayout {
+        id: body
+        x: 14
+        y: 14
+        width: Math.max(0, panel.width - 28)
+        // Given less room than it asks for, the list part gives way.
+        height: Math.max(0, panel.height - 28)
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            Glyph { name: "download" }
+
+            VynText {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                text: panel.page.t("interface.downloadQueue") + " " + panel.page.queue.length
+                font.pixelSize: UiTheme.fontSize(18)
+                font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+                elide: Text.ElideRight
+            }
+
+            VynText {
+                objectName: "catalog-queue-errors"
+                visible: panel.page.queueErrors > 0
+                text: panel.page.t("catalog.queueErrors").replace("{count}", panel.page.queueErrors)
+                color: UiTheme.danger
+                font.pixelSize: 16
+            }
+
+            VynButton {
+                objectName: "catalog-clear-completed"
+                Layout.preferredHeight: 36
+                text: panel.page.t("interface.clearCompleted")
+                visible: panel.anyDone
+                enabled: !panel.page.running
+                onClicked: panel.page.clearCompleted()
+            }
+
+            VynButton {
+                objectName: "catalog-download-all"
+                Layout.preferredHeight: 36
+                primary: true
+                glyph: "download"
+                text: panel.page.t("interface.downloadAll")
+                enabled: !!panel.store && !panel.store.busy && panel.anyPending
+                onClicked: panel.page.downloadQueue()
+            }
+
+            VynButton {
+                objectName: "catalog-queue-toggle"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                hint: panel.page.t("interface.downloadQueue")
+                onClicked: panel.page.queueExpanded = !panel.page.queueExpanded
+
+                Glyph {
+                    anchors.centerIn: parent
+                    name: "chevron-down"
+                    rotation: panel.page.queueExpanded ? 180 : 0
+                    Behavior on rotation {
+                        NumberAnimation { duration: UiMotion.duration(180) }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: details
+            objectName: "catalog-queue-details"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 0
+            Layout.maximumHeight: implicitHeight
+            clip: true
+            enabled: panel.page.queueExpanded
+            visible: height > 0
+            implicitHeight: panel.page.queueExpanded ? listColumn.implicitHeight : 0
+            opacity: panel.page.queueExpanded ? 1 : 0
+
+            Behavior on implicitHeight {
+                NumberAnimation { duration: UiMotion.duration(220); easing.type: Easing.OutCubic }
+            }
+            Behavior on opacity {
+                NumberAnimation { duration: UiMotion.duration(140) }
+            }
+
+            ColumnLayout {
+                id: listColumn
+                width: details.width
+                spacing: 12
+
+                VynText {
+                    Layout.fillWidth: true
+                    text: panel.page.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                    wrapMode: Text.Wrap
+                }
+
+                ListView {
+                    id: queueList
+                    objectName: "catalog-task-list"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(400, Math.max(260, 0.42 * panel.page.height), contentHeight)
+                    model: panel.page.queueRows
+                    spacing: 8
+                    cacheBuffer: 260
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    contentWidth: width
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    Component.onCompleted: panel.page.queueList = queueList
+
+                    section.property: "instanceId"
+                    section.criteria: ViewSection.FullString
+                    section.delegate: Item {
+                        required property string section
+                        readonly property var group: panel.page.queueGroups().find(entry => entry.id === section)
+                        width: queueList.width
+                        height: sectionTitle.implicitHeight + 14
+                        VynText {
+                            id: sectionTitle
+                            y: 4
+                            width: parent.width
+                            text: parent.group ? parent.group.name + " — Minecraft " + parent.group.gameVersion : ""
+                            wrapMode: Text.Wrap
+                            color: UiTheme.muted
+                            font.pixelSize: 16
+                            font.weight: 600
+                        }
+                    }
+
+                    delegate: DownloadTask {
+                        id: row
+                        required property var model
+                        required property string key
+                        objectName: "catalog-task-" + key
+                        width: queueList.width
+                        height: implicitHeight
+                        store: panel.store
+                        item: model
+                        working: panel.page.running || (!!panel.store && panel.store.busy)
+                        expansion: Object.prototype.hasOwnProperty.call(panel.page.taskExpansion, key)
+                                   ? panel.page.taskExpansion[key] : null
+                        progress: key === panel.page.activeKey && panel.store ? panel.store.progress : ({})
+                        onExpansionRequested: (value) => panel.page.expandTask(key, value)
+                        onRetryRequested: panel.page.downloadQueue(key)
+                        onRemoveRequested: panel.page.removeQueue(key)
+                    }
+                }
+            }
+        }
+
+        TransferProgress {
+            objectName: "catalog-queue-progress"
+            Layout.fillWidth: true
+            visible: panel.page.running
+            value: panel.store && panel.store.progress ? panel.store.progress : ({})
+            cancellable: !panel.page.cancelling
+            onCancelled: panel.page.cancel()
+        }
+    }
+}

@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Layouts
+import VynLauncher
+
+// The floating panel at the window's bottom that follows the catalogue's
+// install work while the player is elsewhere. It holds no task state: what it
+// shows comes from the catalogue page's task properties and the store, and its
+// buttons call the page's task functions. The shell anchors its bottom edge,
+// so it grows upwards and the header row keeps its place while it resizes.
+PanelSurface {
+    id: dock
+    objectName: "task-dock"
+
+    property var store
+    property var catalog: null
+    property bool expanded: true
+    property Item backdrop
+
+    readonly property var tasks: catalog && catalog.taskRows ? catalog.taskRows : []
+    readonly property var currentTask: catalog ? (catalog.activeTask || null) : null
+    readonly property int completed: tasks.filter(task => task && task.status === "done").length
+    readonly property int failures: tasks.filter(task => task && task.status === "error").length
+    readonly property var failedTask: tasks.find(task => task && task.status === "error" && !!task.error) || null
+    readonly property bool pending: !!catalog && (catalog.taskRunning === true || catalog.taskRetryable === true)
+    readonly property bool running: !!catalog && catalog.taskRunning === true
+
+    // The glass material.
+    property bool shaderFailed: false
+    property bool shaderPrepared: false
+    property real lensBend: materialPressed ? 0.62 : engaged ? 1.12 : 0.85
+    property real lensBevel: materialPressed ? 12 : 20
+    readonly property bool engaged: hover.hovered || focusedControl !== null
+    readonly property bool diagnosticOptics: typeof isolatedLauncher !== "undefined" && isolatedLauncher === true
+                                             && typeof captureAutomatic === "string" && captureAutomatic === "task-dock"
+                                             && typeof captureReviewResult === "object" && !!captureReviewResult
+                                             && !!captureReviewResult.optics
+    readonly property bool offDesktop: typeof captureOffdesktop !== "undefined" && captureOffdesktop === true
+    readonly property bool glassEnabled: UiTheme.sculpted
+                                         && !!backdrop && backdrop.visible
+                                         && !shaderFailed
+                                         && (!core.softwareRenderer || (diagnosticOptics && offDesktop))
+                                         && !(store && store.settings && store.settings.hardwareAcceleration === false)
+                                         && GraphicsInfo.api !== GraphicsInfo.Unknown
+                                         && GraphicsInfo.api !== GraphicsInfo.Software
+                                         && GraphicsInfo.api !== GraphicsInfo.Null
+                                         && (motionPreferences.transparencyAllowed === true || diagnosticOptics)
+    readonly property bool opticalReady: material.status === Loader.Ready && !!material.item && material.item.shaderReady
+    readonly property bool resizing: resizeAnimation.running
+    readonly property bool materialSettled: !resizing && (!glassEnabled
+                                                          || (opticalReady && !bendAnimation.running && !bevelAnimation.running))
+    readonly property var focusedControl: {
+        const window = dock.Window.window
+        const focus = window ? dock.Window.activeFocusItem : null
+        for (let item = focus; item; item = item.parent) {
+            if (item === dock)
+                return focus
+        }
+        return null
+    }
+    readonly property bool materialPressed: openButton.pressed || cancelButton.pressed
+                                            || retryButton.pressed || foldButton.pressed
+    readonly property alias materialLoader: material
+
+    function openTasks() {
+        if (catalog)
+            catalog.showTasks()
+    }
+
+    function t(key) { return store ? store.t(key) : key }
+
+    implicitHeight: content.implicitHeight + 28
+    color: glassEnabled ? "transparent" : UiTheme.surface
+    gradient: glassEnabled ? null : plainFill
+
+    Gradient {
+        id: plainFill
+        GradientStop { position: 0; color: UiTheme.mix(UiTheme.surface, UiTheme.text, UiTheme.surfaceLight) }
+        GradientStop { position: 1; color: UiTheme.surface }
+    }
+
+    Behavior on lensBend {
+        enabled: dock.visible && dock.glassEnabled && UiMotion.duration(180) > 0
+        NumberAnimation {
+            id: bendAnimation
+            duration: UiMotion.duration(180)
+            easing.type: UiMotion.spring ? Easing.OutBack : Easing.OutCubic
+            easing.overshoot: 0.6
+        }
+    }
+    Behavior on lensBevel {
+        enabled: dock.visible && dock.glassEnabled && UiMotion.duration(180) > 0
+        NumberAnimation {
+            id: bevelAnimation
+            duration: UiMotion.duration(180)
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    HoverHandler { id: hover }
+
+    // Below the content; only a shown dock with the glass on holds a capture.
+    Loader {
+        id: material
+        anchors.fill: parent
+        z: -1
+        active: dock.visible && dock.glassEnabled
+        // Through the loader: inside the material "dock" names its own property.
+        sourceComponent: TaskDockMaterial { dock: material.parent }
+    }
+
+    Column {
+        id: content
+        x: 16
+        y: 14
+        width: Math.max(0, dock.width - 32)
+        spacing: 10
+
+        Item {
+            id: progressArea
+            readonly property bool open: dock.expanded && dock.running && dock.currentTask !== null
+            width: parent.width
+            height: open ? transfer.implicitHeight : 0
+            visible: height > 0
+            clip: true
+
+            Behavior on height {
+                enabled: UiMotion.duration(180) > 0
+                NumberAnimation {
+                    id: resizeAnimation
+                    duration: UiMotion.duration(180)
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            TransferProgress {
+                id: transfer
+                width: parent.width
+                value: dock.store && dock.store.progress ? dock.store.progress : ({})
+                cancellable: false
+            }
+        }
+
+        RowLayout {
+            width: parent.width
+            spacing: 12
+
+            Glyph {
+                objectName: "task-glyph"
+                readonly property bool alert: dock.failures !== 0 && !dock.running
+                name: alert ? "alert" : "download"
+                color: alert ? UiTheme.danger : UiTheme.accent
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 3
+
+                VynText {
+                    objectName: "task-title"
+                    Layout.fillWidth: true
+                    text: dock.currentTask ? String(dock.currentTask.title || "") : dock.t("interface.downloadQueue")
+                    font.weight: 600
+                    elide: Text.ElideRight
+                }
+
+                VynText {
+                    objectName: "task-instance"
+                    Layout.fillWidth: true
+                    visible: !!dock.currentTask && String(dock.currentTask.instanceName || "") !== String(dock.currentTask.title || "")
+                    text: dock.currentTask ? String(dock.currentTask.instanceName || "") : ""
+                    color: UiTheme.muted
+                    elide: Text.ElideRight
+                }
+            }
+
+            VynText {
+                objectName: "task-counter"
+                text: dock.completed + " / " + dock.tasks.length
+                color: UiTheme.muted
+            }
+
+            VynText {
+                objectName: "task-failures"
+                visible: dock.failures > 0
+                text: dock.t("copy.minecraftLauncher.error") + ": " + dock.failures
+                color: UiTheme.danger
+            }
+
+            VynButton {
+                id: openButton
+                objectName: "task-open"
+                glyph: "arrow"
+                text: dock.t("common.open")
+                onClicked: dock.openTasks()
+            }
+
+            VynButton {
+                id: cancelButton
+                objectName: "task-cancel"
+                glyph: "close"
+                hint: dock.t("interface.cancelDownload")
+                visible: dock.running
+                enabled: !!dock.catalog && dock.catalog.taskCancelling !== true
+                onClicked: dock.catalog.cancelTask()
+            }
+
+            VynButton {
+                id: retryButton
+                objectName: "task-retry"
+                glyph: "download"
+                hint: dock.failures !== 0 || (dock.currentTask && dock.currentTask.status === "cancelled")
+                      ? dock.t("interface.retry") : dock.t("interface.downloadQueue")
+                visible: !!dock.catalog && !dock.running
+                enabled: !!dock.catalog && dock.catalog.taskRetryable === true
+                         && !!dock.store && !dock.store.busy && !dock.store.running
+                onClicked: dock.catalog.retryTasks()
+            }
+
+            VynButton {
+                id: foldButton
+                objectName: "task-collapse"
+                glyph: dock.expanded ? "chevron-up" : "chevron-down"
+                hint: dock.expanded ? dock.t("copy.minecraftLauncher.hideDetails") : dock.t("copy.minecraftLauncher.showDetails")
+                visible: dock.running && dock.currentTask !== null
+                onClicked: dock.expanded = !dock.expanded
+            }
+        }
+
+        VynText {
+            id: failureLine
+            objectName: "task-failure"
+            width: parent.width
+            visible: !!dock.catalog && !dock.running && dock.failedTask !== null
+            text: dock.failedTask ? String(dock.failedTask.error || "") : ""
+            color: UiTheme.danger
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+
+            HoverHandler { id: failureHover }
+
+            VynToolTip {
+                anchor: failureLine
+                text: failureLine.text
+                requested: failureHover.hovered
+            }
+        }
+    }
+}
