@@ -34,6 +34,11 @@ public:
     bool testMode = false;
     int stepDelayMs = 100;
     int gameSeconds = 600;
+    // The pause between the steps of a transfer (imports, version changes);
+    // none unless a scenario paces them.
+    int transferDelayMs = 0;
+    // The id of the request being dispatched, so long work can be cancelled by it.
+    QJsonValue requestId;
 
 private:
     QString m_home;

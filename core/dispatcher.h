@@ -45,3 +45,6 @@ void addLauncherUpdateHandlers(Dispatcher &dispatcher);
 void addServerInstanceHandlers(Dispatcher &dispatcher);
 void addGameHandlers(Dispatcher &dispatcher);
 void addCancelHandlers(Dispatcher &dispatcher);
+void addImportHandlers(Dispatcher &dispatcher);
+void addStorageHandlers(Dispatcher &dispatcher);
+void addJournalHandlers(Dispatcher &dispatcher);

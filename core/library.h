@@ -28,6 +28,10 @@ QJsonObject row(const CoreState &state, const QString &id);
 QStringList savedOrder(const CoreState &state);
 // The saved order (first card first), written in one piece.
 bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
+// What a new instance record starts from.
+QJsonObject instanceDefaults();
+// A new instance goes last in the saved order (kept only once something wrote it).
+void appendToOrder(const CoreState &state, const QString &id);
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
 
