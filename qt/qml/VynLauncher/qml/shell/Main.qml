@@ -451,8 +451,12 @@ ApplicationWindow {
     function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
     function retireAssistant() { surfaces.retireAssistant() }
 
-    // The launcher journal is not part of the window yet.
-    function showJournal() {}
+    // The launcher journal: one dialog for the window's lifetime.
+    readonly property LogDialog gameJournal: LogDialog {
+        parent: win.overlayLayer
+        store: win
+    }
+    function showJournal() { gameJournal.show() }
     function captureScreen() {}
 
     onBusyChanged: Requests.busyChanged(win)
