@@ -15,5 +15,6 @@ set(AREA_QML
     IconPickerGrid.qml
     VersionPicker.qml
     VersionSources.qml
+    LaunchInspector.qml
     LogDialog.qml
 )

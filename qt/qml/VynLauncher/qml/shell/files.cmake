@@ -15,4 +15,5 @@ set(AREA_QML
     StoreContent.js
     StorePlans.js
     StoreValues.js
+    SkinHead.qml
 )
