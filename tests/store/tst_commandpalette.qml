@@ -286,6 +286,11 @@ TestCase {
             wait(0)
             compare(store.view, "library")
             verify(!store.detail)
+            // "import" opens the import dialog, which takes the keys until it closes.
+            if (store.importDialog) {
+                store.importDialog.close()
+                tryVerify(() => !store.importDialog || !store.importDialog.visible)
+            }
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
             tryVerify(() => search.visible && search.activeFocus)
             compare(search.text, "")

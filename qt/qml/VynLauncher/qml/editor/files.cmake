@@ -15,6 +15,7 @@ set(AREA_QML
     IconPickerGrid.qml
     VersionPicker.qml
     VersionSources.qml
+    InstanceImport.qml
     LaunchInspector.qml
     LogDialog.qml
 )

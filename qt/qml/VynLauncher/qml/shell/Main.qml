@@ -15,6 +15,7 @@ import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreLaunch.js" as Launch
 import "StoreContent.js" as Content
+import "StoreCapture.js" as Capture
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
@@ -195,6 +196,9 @@ ApplicationWindow {
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false
+    // A capture scene is set up once per run.
+    property bool captureSceneStarted: false
+    function startCaptureScene() { Capture.startScene(win) }
 
     // Picture caches.
     property var contentIconCache: Object.create(null)
@@ -349,7 +353,10 @@ ApplicationWindow {
     function bulk(operation, targets, instanceId) { Content.bulk(win, operation, targets, instanceId) }
     function importFiles() { Content.importFiles(win) }
     function addContent() { Content.addContent(win) }
-    onFilesChanged: Content.filesChanged(win)
+    onFilesChanged: {
+        Content.filesChanged(win)
+        Capture.filesArrived(win)
+    }
     onDetailChanged: Content.detailChanged(win)
     onFileKindChanged: Content.fileKindChanged(win)
     onCurrentChanged: Content.currentChanged(win)

@@ -1,5 +1,6 @@
 import QtQuick
 import VynLauncher
+import "StoreCapture.js" as Capture
 
 // Every heavy page and dialog of the window, each behind a loader that names
 // its component: nothing exists at start, a surface is made on first use and
@@ -176,6 +177,7 @@ Item {
         target: launchInspectorLoader.item
         ignoreUnknownSignals: true
         function onClosed() { surfaces.retireDialog(launchInspectorLoader, launchInspectorLoader.item) }
+        function onRenderSettled() { Capture.inspectorSettled(surfaces.store) }
     }
 
     SurfaceLoader {
@@ -307,6 +309,7 @@ Item {
         ignoreUnknownSignals: true
         function onClosed() { surfaces.retireDialog(importDialogLoader, importDialogLoader.item) }
         function onImported() { surfaces.store.reload() }
+        function onCandidatesChanged() { Capture.importCandidatesChanged(surfaces.store, importDialogLoader.item) }
     }
 
     SurfaceLoader {

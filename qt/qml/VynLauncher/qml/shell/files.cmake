@@ -15,5 +15,6 @@ set(AREA_QML
     StoreContent.js
     StorePlans.js
     StoreValues.js
+    StoreCapture.js
     SkinHead.qml
 )
