@@ -48,3 +48,4 @@ void addCancelHandlers(Dispatcher &dispatcher);
 void addImportHandlers(Dispatcher &dispatcher);
 void addStorageHandlers(Dispatcher &dispatcher);
 void addJournalHandlers(Dispatcher &dispatcher);
+void addModVersionHandlers(Dispatcher &dispatcher);

@@ -15,6 +15,7 @@ set(AREA_QML
     IconPickerGrid.qml
     VersionPicker.qml
     VersionSources.qml
+    ModVersionPicker.qml
     InstanceImport.qml
     LaunchInspector.qml
     LogDialog.qml
