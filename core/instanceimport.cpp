@@ -44,8 +44,8 @@ namespace {
 const qint64 LayoutFileLimit = 1 << 20;
 const quint64 FreeSpaceReserve = quint64(512) << 20;
 // One step copies about this much before the loop gets its turn back.
-const qint64 StepBytes = 8 << 20;
-const int StepFiles = 64;
+const qint64 StepBytes = 32 << 20;
+const int StepFiles = 256;
 const qint64 ProgressIntervalMs = 100;
 
 enum class Layout { MultiMc, AtLauncher };
@@ -544,8 +544,27 @@ private:
             *error = QStringLiteral("%1 cannot be written").arg(item.target);
             return false;
         }
-        static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
         bool ok = true;
+        // In the kernel where it can: no trip of the bytes through the core.
+        for (;;) {
+            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (moved <= 0) {
+                ok = moved == 0;
+                break;
+            }
+            m_transferred += moved;
+        }
+        if (ok) {
+            ::close(in);
+            if (::close(out) != 0) {
+                *error = QStringLiteral("%1 could not be copied").arg(item.target);
+                return false;
+            }
+            return true;
+        }
+        // Not on this file system: by hand, from where the kernel stopped.
+        ok = true;
+        static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
         for (;;) {
             const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
             if (got == 0)

@@ -133,12 +133,11 @@ private:
         const QString newPath = mods + u'/' + newName;
         if (newName != m_change.oldName && (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink()))
             return fail(QStringLiteral("%1 already exists").arg(newName));
-        const QString trash = m_change.instance + QStringLiteral("/.trash");
-        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-        QString trashed = trash + u'/' + stamp + u'-' + m_change.oldName;
-        for (int n = 2; QFileInfo::exists(trashed); ++n)
-            trashed = trash + u'/' + stamp + u'-' + QString::number(n) + u'-' + m_change.oldName;
-        if (!QDir().mkpath(trash) || !QFile::rename(oldPath, trashed))
+        QString error;
+        const QString trashed = Library::trashTarget(m_change.instance, m_change.oldName, &error);
+        if (trashed.isEmpty())
+            return fail(error);
+        if (!QFile::rename(oldPath, trashed))
             return fail(QStringLiteral("Cannot move %1 to the trash").arg(m_change.oldName));
         if (!QFile::rename(m_staged, newPath)) {
             QFile::rename(trashed, oldPath);
@@ -155,7 +154,6 @@ private:
         QJsonObject content = JsonFile::read(recordsPath);
         content.remove(m_change.recordKey);
         content.insert(ContentRecords::key(QStringLiteral("mod"), QString(), newName), record);
-        QString error;
         JsonFile::write(recordsPath, content, &error);
         Journal::append(m_state, QStringLiteral("Changed %1 to version %2")
                                      .arg(record.value(QLatin1String("title")).toString(m_change.oldName),

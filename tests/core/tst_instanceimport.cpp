@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "zipwriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,20 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zlib.h>
 
-// One entry of a hand-made archive; the fields other than name and data
-// forge what a hostile archive would carry.
-struct ZipEntry
-{
-    QByteArray name;
-    QByteArray data;
-    bool deflate = true;
-    quint16 flags = 0;
-    quint32 mode = 0100644;
-    qint64 declaredSize = -1;
-};
-Q_DECLARE_METATYPE(QList<ZipEntry>)
+Q_DECLARE_METATYPE(QList<ZipWriter::Entry>)
 
 // Importing instances of other launchers, the storage report, the journal and
 // opening the home folder, through the real bridge and core.
@@ -54,81 +43,6 @@ private:
             return -1;
         }
     };
-
-    static void put16(QByteArray &out, quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); }
-    static void put32(QByteArray &out, quint32 v)
-    {
-        put16(out, quint16(v & 0xffff));
-        put16(out, quint16(v >> 16));
-    }
-
-    static QByteArray deflated(const QByteArray &data)
-    {
-        z_stream stream{};
-        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        stream.avail_in = uInt(data.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, Z_FINISH);
-        out.resize(qsizetype(stream.total_out));
-        deflateEnd(&stream);
-        return out;
-    }
-
-    static QByteArray zip(const QList<ZipEntry> &entries)
-    {
-        QByteArray out;
-        QByteArray directory;
-        for (const ZipEntry &entry : entries) {
-            const QByteArray body = entry.deflate ? deflated(entry.data) : entry.data;
-            const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(entry.data.constData()), uInt(entry.data.size())));
-            const quint32 size = quint32(entry.declaredSize >= 0 ? entry.declaredSize : entry.data.size());
-            const quint32 offset = quint32(out.size());
-            const quint16 method = entry.deflate ? 8 : 0;
-            put32(out, 0x04034b50);
-            put16(out, 20);
-            put16(out, entry.flags);
-            put16(out, method);
-            put32(out, 0);
-            put32(out, crc);
-            put32(out, quint32(body.size()));
-            put32(out, size);
-            put16(out, quint16(entry.name.size()));
-            put16(out, 0);
-            out.append(entry.name).append(body);
-
-            put32(directory, 0x02014b50);
-            put16(directory, 0x031e); // made on Unix
-            put16(directory, 20);
-            put16(directory, entry.flags);
-            put16(directory, method);
-            put32(directory, 0);
-            put32(directory, crc);
-            put32(directory, quint32(body.size()));
-            put32(directory, size);
-            put16(directory, quint16(entry.name.size()));
-            put16(directory, 0);
-            put16(directory, 0);
-            put16(directory, 0);
-            put16(directory, 0);
-            put32(directory, entry.mode << 16);
-            put32(directory, offset);
-            directory.append(entry.name);
-        }
-        const quint32 directoryOffset = quint32(out.size());
-        out.append(directory);
-        put32(out, 0x06054b50);
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, quint16(entries.size()));
-        put16(out, quint16(entries.size()));
-        put32(out, quint32(directory.size()));
-        put32(out, directoryOffset);
-        put16(out, 0);
-        return out;
-    }
 
     static QByteArray multiMcConfig(const QString &name)
     {
@@ -221,11 +135,11 @@ private slots:
         CoreRuns::writeFile(root + QStringLiteral("/instances/Beta/mods/b.jar"), "beta mod");
         CoreRuns::writeFile(root + QStringLiteral("/instances/Plain/readme.txt"), "not an instance");
         CoreRuns::writeFile(root + QStringLiteral("/flat.zip"),
-                            zip({{"instance.cfg", multiMcConfig(QStringLiteral("Flat"))},
+                            ZipWriter::archive({{"instance.cfg", multiMcConfig(QStringLiteral("Flat"))},
                                  {"mmc-pack.json", multiMcPack(QStringLiteral("net.neoforged"))},
                                  {"minecraft/mods/c.jar", QByteArray(300000, 'c')}}));
         CoreRuns::writeFile(root + QStringLiteral("/topped.zip"),
-                            zip({{"Gamma/instance.json", atLauncherRecord(QStringLiteral("Gamma"))},
+                            ZipWriter::archive({{"Gamma/instance.json", atLauncherRecord(QStringLiteral("Gamma"))},
                                  {"Gamma/config/d.cfg", "d", false}}));
         CoreRuns::writeFile(root + QStringLiteral("/broken.zip"), "PK\x03\x04 not really");
 
@@ -291,12 +205,12 @@ private slots:
 
     void refusesWithoutWriting_data()
     {
-        QTest::addColumn<QList<ZipEntry>>("entries");
+        QTest::addColumn<QList<ZipWriter::Entry>>("entries");
         QTest::addColumn<QString>("reason");
         const QByteArray config = multiMcConfig(QStringLiteral("Hostile"));
         const QByteArray pack = multiMcPack();
-        const auto with = [&](const ZipEntry &extra) {
-            return QList<ZipEntry>{{"instance.cfg", config}, {"mmc-pack.json", pack}, extra};
+        const auto with = [&](const ZipWriter::Entry &extra) {
+            return QList<ZipWriter::Entry>{{"instance.cfg", config}, {"mmc-pack.json", pack}, extra};
         };
         QTest::newRow("zip slip") << with({"minecraft/../../escape.txt", "x"}) << "leaves the archive's folder";
         QTest::newRow("absolute name") << with({"/tmp/escape.txt", "x"}) << "absolute name";
@@ -310,10 +224,10 @@ private slots:
 
     void refusesWithoutWriting()
     {
-        QFETCH(QList<ZipEntry>, entries);
+        QFETCH(QList<ZipWriter::Entry>, entries);
         QFETCH(QString, reason);
         const QString archive = outside(QStringLiteral("drop/hostile.zip"));
-        CoreRuns::writeFile(archive, zip(entries));
+        CoreRuns::writeFile(archive, ZipWriter::archive(entries));
         Run run = start();
         QCOMPARE(run.detect(outside(QStringLiteral("drop"))).size(), 1);
         const auto before = homeFiles();
@@ -341,7 +255,7 @@ private slots:
         CoreRuns::writeFile(folder + QStringLiteral("/instance.cfg"), multiMcConfig(QStringLiteral("Folder")));
         CoreRuns::writeFile(folder + QStringLiteral("/mmc-pack.json"), multiMcPack());
         const QString archive = outside(QStringLiteral("drop/packed.zip"));
-        CoreRuns::writeFile(archive, zip({{"instance.cfg", multiMcConfig(QStringLiteral("Packed"))},
+        CoreRuns::writeFile(archive, ZipWriter::archive({{"instance.cfg", multiMcConfig(QStringLiteral("Packed"))},
                                           {"mmc-pack.json", multiMcPack()},
                                           {"minecraft/mods/g.jar", QByteArray(100000, 'g')}}));
         Run run = start();

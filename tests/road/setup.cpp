@@ -9,6 +9,7 @@
 #include "motionpreferences.h"
 #include "uimemory.h"
 #include "windowcontroller.h"
+#include "zipwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSaveFile>
-
-#include <zlib.h>
 
 bool RoadHome::exists(const QString &relative) const
 {
@@ -42,55 +41,12 @@ bool RoadHome::writeText(const QString &relative, const QString &text) const
 
 bool RoadHome::writeZip(const QString &relative, const QVariantMap &texts) const
 {
-    const auto put16 = [](QByteArray &out, quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
-    const auto put32 = [&](QByteArray &out, quint32 v) {
-        put16(out, quint16(v & 0xffff));
-        put16(out, quint16(v >> 16));
-    };
-    QByteArray out;
-    QByteArray directory;
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-        const QByteArray name = it.key().toUtf8();
-        const QByteArray data = it.value().toString().toUtf8();
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(out.size());
-        for (QByteArray *header : {&out, &directory}) {
-            const bool central = header == &directory;
-            put32(*header, central ? 0x02014b50 : 0x04034b50);
-            if (central)
-                put16(*header, 0x031e);
-            put16(*header, 20);
-            put16(*header, 0);
-            put16(*header, 0);
-            put32(*header, 0);
-            put32(*header, crc);
-            put32(*header, quint32(data.size()));
-            put32(*header, quint32(data.size()));
-            put16(*header, quint16(name.size()));
-            put16(*header, 0);
-            if (central) {
-                put16(*header, 0);
-                put16(*header, 0);
-                put16(*header, 0);
-                put32(*header, 0100644u << 16);
-                put32(*header, offset);
-            }
-            header->append(name);
-        }
-        out.append(data);
-    }
-    const quint32 directoryOffset = quint32(out.size());
-    out.append(directory);
-    put32(out, 0x06054b50);
-    put32(out, 0);
-    put16(out, quint16(texts.size()));
-    put16(out, quint16(texts.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, directoryOffset);
-    put16(out, 0);
+    QList<ZipWriter::Entry> entries;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        entries.append({it.key().toUtf8(), it.value().toString().toUtf8(), false});
     QDir().mkpath(QFileInfo(m_path + u'/' + relative).absolutePath());
     QSaveFile file(m_path + u'/' + relative);
-    return file.open(QIODevice::WriteOnly) && file.write(out) >= 0 && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(ZipWriter::archive(entries)) >= 0 && file.commit();
 }
 
 RoadSetup::RoadSetup() = default;
