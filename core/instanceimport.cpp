@@ -373,7 +373,6 @@ public:
         m_staging = m_state.home() + QStringLiteral("/core/staging/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_game = m_staging + QStringLiteral("/game");
         m_cancel = CancelRegistry::enroll([this] { fail(CoreMessage::cancelled()); }, requestId);
-        m_clock.start();
         QTimer::singleShot(0, this, [this] { prepare(); });
     }
 
@@ -608,10 +607,8 @@ private:
                 return false;
             m_unpacking = true;
         }
-        const qint64 before = m_transferred;
         QString reason;
         const Zip::Archive::Step step = m_archive->pump(budget, &reason);
-        Q_UNUSED(before);
         if (step == Zip::Archive::Step::Failed) {
             m_unpacking = false;
             m_archive->abandon();
@@ -721,7 +718,6 @@ private:
     QSet<QString> m_made;
     std::unique_ptr<Zip::Archive> m_archive;
     bool m_unpacking = false;
-    QElapsedTimer m_clock;
     QElapsedTimer m_lastProgress;
 };
 
