@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -556,6 +557,45 @@ QJsonArray Catalog::identified(CoreState &state, const QString &id)
 QString Catalog::blobsFolder(const CoreState &state)
 {
     return state.home() + QStringLiteral("/core/catalog/blobs");
+bool Catalog::findVersion(const CoreState &state, const QString &projectId, const QString &source, const QString &versionId,
+                          const QString &gameVersion, const QString &loader, VersionMatch *match, QString *error)
+{
+    for (const QString &name : sources()) {
+        if (!source.isEmpty() && source != name)
+            continue;
+        QString ignored;
+        const auto data = catalogue(state, name, false, &ignored);
+        if (!data)
+            continue;
+        const auto found = data->byId.constFind(projectId);
+        if (found == data->byId.constEnd())
+            continue;
+        const QJsonObject &project = data->projects.at(*found);
+        const ProjectFacts &facts = data->facts.at(*found);
+        const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
+        for (int i = 0; i < versions.size(); ++i) {
+            if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
+                continue;
+            if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
+                *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
+                return false;
+            }
+            *match = {name, project, versions.at(i).toObject()};
+            return true;
+        }
+        *error = QStringLiteral("The version \"%1\" is not one of the project's").arg(versionId.left(FieldLimit));
+        return false;
+    }
+    *error = QStringLiteral("There is no project \"%1\" in the offline catalogues").arg(projectId.left(FieldLimit));
+    return false;
+}
+
+QString Catalog::blobPath(const CoreState &state, const QString &sha1)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{40}$"));
+    if (!hex.match(sha1).hasMatch())
+        return {};
+    return blobsFolder(state) + u'/' + sha1;
 }
 
 void addCatalogHandlers(Dispatcher &dispatcher)

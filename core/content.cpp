@@ -113,13 +113,9 @@ Outcome fileAction(CoreState &state, const QJsonObject &args)
         if (!ContentRecords::move(instance, from, ContentRecords::key(kind->kind, world, other), &error))
             return Outcome::fail(error);
     } else if (operation == QLatin1String("delete")) {
-        const QString trash = instance + QStringLiteral("/.trash");
-        if (!QDir().mkpath(trash))
-            return Outcome::fail(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(trash)));
-        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-        QString target = trash + u'/' + stamp + u'-' + filename;
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target = trash + u'/' + stamp + u'-' + QString::number(n) + u'-' + filename;
+        const QString target = Library::trashTarget(instance, filename, &error);
+        if (target.isEmpty())
+            return Outcome::fail(error);
         if (!QFile::rename(path, target))
             return Outcome::fail(QStringLiteral("Cannot move %1 to the trash").arg(filename.left(200)));
         // The record went with the file: a later file of that name is not this one.

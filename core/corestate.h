@@ -36,8 +36,11 @@ public:
     int gameSeconds = 600;
     // How long the simulated Microsoft sign-in waits for the device code's approval.
     int signInApprovalMs = 1000;
-    // Test mode only: a pause before each chunk an install copies.
+    // The pause between the steps of a transfer (each chunk an install copies,
+    // imports, version changes); none unless a scenario paces them.
     int transferDelayMs = 0;
+    // The id of the request being dispatched, so long work can be cancelled by it.
+    QJsonValue requestId;
 
 private:
     QString m_home;

@@ -52,3 +52,7 @@ void addStorageHandlers(Dispatcher &dispatcher);
 void addRegionHandlers(Dispatcher &dispatcher);
 void addPresenceHandlers(Dispatcher &dispatcher);
 void addInstallHandlers(Dispatcher &dispatcher);
+void addImportHandlers(Dispatcher &dispatcher);
+void addInstanceStorageHandlers(Dispatcher &dispatcher);
+void addJournalHandlers(Dispatcher &dispatcher);
+void addModVersionHandlers(Dispatcher &dispatcher);

@@ -167,11 +167,6 @@ QJsonObject sessionRecord(const Session &session)
     return record;
 }
 
-QString cancelled()
-{
-    return CoreMessage::coded(QStringLiteral("message.core.cancelled"));
-}
-
 // One launch from its checks to the game's "ready".
 class Launch : public QObject
 {
@@ -351,7 +346,7 @@ private:
         m_reply.ok();
     }
 
-    void stop() { fail(cancelled(), false); }
+    void stop() { fail(CoreMessage::cancelled(), false); }
 
     void fail(const QString &error, bool enrolled = true)
     {

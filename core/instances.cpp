@@ -19,6 +19,48 @@
 #include <QUrl>
 #include <QUuid>
 
+// What a new instance starts from; the assistant's short form relies on these.
+QJsonObject Library::instanceDefaults()
+{
+    return {
+        {QStringLiteral("loader"), QStringLiteral("vanilla")},
+        {QStringLiteral("loaderVersion"), QString()},
+        {QStringLiteral("versionLabel"), QString()},
+        {QStringLiteral("memory"), 4},
+        {QStringLiteral("javaPath"), QString()},
+        {QStringLiteral("jvmArgs"), QJsonArray()},
+        {QStringLiteral("width"), 1280},
+        {QStringLiteral("height"), 720},
+        {QStringLiteral("group"), QString()},
+        {QStringLiteral("color"), QStringLiteral("blue")},
+        {QStringLiteral("cardStyle"), QStringLiteral("accent")},
+        {QStringLiteral("icon"), QString()},
+        {QStringLiteral("iconUrl"), QString()},
+        {QStringLiteral("lastPlayed"), 0},
+    };
+}
+
+// The library order is kept only once something has written it; a new
+// instance goes last.
+void Library::appendToOrder(const CoreState &state, const QString &id)
+{
+    const QString path = state.home() + QStringLiteral("/library-order.json");
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    if (!document.isArray())
+        return;
+    QJsonArray order = document.array();
+    if (order.contains(id))
+        return;
+    order.append(id);
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(order).toJson(QJsonDocument::Compact)) >= 0)
+        out.commit();
+}
+
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
@@ -91,27 +133,6 @@ QString check(const QJsonObject &record)
     return {};
 }
 
-// What a new instance starts from; the assistant's short form relies on these.
-QJsonObject defaults()
-{
-    return {
-        {QStringLiteral("loader"), QStringLiteral("vanilla")},
-        {QStringLiteral("loaderVersion"), QString()},
-        {QStringLiteral("versionLabel"), QString()},
-        {QStringLiteral("memory"), 4},
-        {QStringLiteral("javaPath"), QString()},
-        {QStringLiteral("jvmArgs"), QJsonArray()},
-        {QStringLiteral("width"), 1280},
-        {QStringLiteral("height"), 720},
-        {QStringLiteral("group"), QString()},
-        {QStringLiteral("color"), QStringLiteral("blue")},
-        {QStringLiteral("cardStyle"), QStringLiteral("accent")},
-        {QStringLiteral("icon"), QString()},
-        {QStringLiteral("iconUrl"), QString()},
-        {QStringLiteral("lastPlayed"), 0},
-    };
-}
-
 QJsonObject overlay(QJsonObject base, const QJsonObject &top)
 {
     for (auto it = top.begin(); it != top.end(); ++it)
@@ -138,30 +159,9 @@ bool writeRecord(const QString &path, const QJsonObject &record, QString *error)
     return true;
 }
 
-// The library order is kept only once something has written it; a new
-// instance goes last.
-void appendToOrder(const CoreState &state, const QString &id)
-{
-    const QString path = state.home() + QStringLiteral("/library-order.json");
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    file.close();
-    if (!document.isArray())
-        return;
-    QJsonArray order = document.array();
-    if (order.contains(id))
-        return;
-    order.append(id);
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(order).toJson(QJsonDocument::Compact)) >= 0)
-        out.commit();
-}
-
 Outcome create(CoreState &state, QJsonObject record)
 {
-    record = overlay(defaults(), record);
+    record = overlay(Library::instanceDefaults(), record);
     tidy(&record);
     if (const QString problem = check(record); !problem.isEmpty())
         return Outcome::fail(problem);
@@ -184,7 +184,7 @@ Outcome create(CoreState &state, QJsonObject record)
         QDir(staging).removeRecursively();
         return Outcome::fail(error.isEmpty() ? QStringLiteral("Cannot move the new instance into the library") : error);
     }
-    appendToOrder(state, id);
+    Library::appendToOrder(state, id);
     return Outcome::ok(record);
 }
 
@@ -198,7 +198,7 @@ Outcome update(CoreState &state, const QString &id, const QJsonObject &draft)
     const QJsonObject stored = JsonFile::read(folder + u'/' + RecordName, &readable);
     if (!readable)
         return Outcome::fail(QStringLiteral("The record of instance \"%1\" is damaged").arg(id));
-    QJsonObject record = overlay(overlay(defaults(), stored), draft);
+    QJsonObject record = overlay(overlay(Library::instanceDefaults(), stored), draft);
     // The draft decides the scene: one it leaves out is gone.
     if (!draft.contains(QLatin1String("iconScene")))
         record.remove(QStringLiteral("iconScene"));

@@ -495,3 +495,17 @@ QList<Library::ContentFile> Library::contentFiles(const QString &game)
         collectContent(datapack, saves.filePath(world + QStringLiteral("/datapacks")), world, &files);
     return files;
 }
+
+QString Library::trashTarget(const QString &instanceFolder, const QString &filename, QString *error)
+{
+    const QString trash = instanceFolder + QStringLiteral("/.trash");
+    if (!QDir().mkpath(trash)) {
+        *error = QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(trash));
+        return {};
+    }
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    QString target = trash + u'/' + stamp + u'-' + filename;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = trash + u'/' + stamp + u'-' + QString::number(n) + u'-' + filename;
+    return target;
+}

@@ -31,6 +31,13 @@ bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
 // Copies a folder tree; links are copied as links, never followed.
 bool copyTree(const QString &from, const QString &to);
 
+// What a new instance record starts from.
+QJsonObject instanceDefaults();
+// A new instance goes last in the saved order (kept only once something wrote it).
+void appendToOrder(const CoreState &state, const QString &id);
+// A free place for the file in the instance's trash folder, which is made
+// if need be; empty with an error text when it cannot be.
+QString trashTarget(const QString &instanceFolder, const QString &filename, QString *error);
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
 

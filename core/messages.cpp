@@ -25,3 +25,8 @@ QString CoreMessage::refusedPath(const QString &path)
 {
     return coded(QStringLiteral("message.core.refusedPath"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)}});
 }
+
+QString CoreMessage::cancelled()
+{
+    return coded(QStringLiteral("message.core.cancelled"));
+}

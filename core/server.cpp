@@ -2,6 +2,7 @@
 
 #include "installs.h"
 
+#include "cancel.h"
 #include "deferred.h"
 #include "games.h"
 
@@ -69,9 +70,19 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addRegionHandlers(m_dispatcher);
     addPresenceHandlers(m_dispatcher);
     addInstallHandlers(m_dispatcher);
+    addImportHandlers(m_dispatcher);
+    addInstanceStorageHandlers(m_dispatcher);
+    addJournalHandlers(m_dispatcher);
+    addModVersionHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
+    for (const char *action : {"import_instance", "change_mod_version"}) {
+        if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QLatin1String(action))) {
+            if (rule->stepDelayMs >= 0)
+                m_state.transferDelayMs = rule->stepDelayMs;
+        }
+    }
     if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("launch"))) {
         if (rule->stepDelayMs >= 0)
             m_state.stepDelayMs = rule->stepDelayMs;
@@ -89,13 +100,19 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     }
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
-    connect(&m_wire, &Wire::inputClosed, qApp, [] { QCoreApplication::exit(0); });
+    // Work still running when the front end goes is cancelled: nothing half done is committed.
+    connect(&m_wire, &Wire::inputClosed, qApp, [] {
+        CancelRegistry::stopAll();
+        QCoreApplication::exit(0);
+    });
 }
 
 void CoreServer::start()
 {
     removeLeftoverTemporaries(m_state);
     Installs::removeLeftovers(m_state);
+    // Work of an earlier core that did not finish; nothing of it was committed.
+    QDir(m_state.home() + QStringLiteral("/core/staging")).removeRecursively();
     Games::recover(m_state);
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }
@@ -163,7 +180,9 @@ void CoreServer::answer(const QJsonValue &id, const QString &command, const QJso
         else
             m_wire.fail(id, outcome.error);
     };
+    m_state.requestId = id;
     const Outcome outcome = m_dispatcher.dispatch(m_state, command, args);
+    m_state.requestId = QJsonValue();
     // Long work keeps the reply and answers from the event loop.
     if (outcome.later)
         outcome.later(DeferredReply(send));

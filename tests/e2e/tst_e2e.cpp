@@ -654,7 +654,44 @@ private Q_SLOTS:
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
     }
+
+    // The capture scene "import" opens the import dialog on the fixture folder,
+    // which asks the core: its answer to "detect_instances" ends the run.
+    void importCaptureAsksTheCore()
+    {
+        LauncherRun run;
+        LibraryHome::writeLibrary(run.home());
+        writeSettings(run.home(), u"en"_s);
+        const QString fixture = run.home() + u"/elsewhere/launcher"_s;
+        QDir().mkpath(fixture + u"/instances/Found/.minecraft/mods"_s);
+        QFile config(fixture + u"/instances/Found/instance.cfg"_s);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[General]\nname=Found\n");
+        config.close();
+        QFile pack(fixture + u"/instances/Found/mmc-pack.json"_s);
+        QVERIFY(pack.open(QIODevice::WriteOnly));
+        pack.write(R"({"components": [{"uid": "net.minecraft", "version": "1.20.1"}]})");
+        pack.close();
+        const QString scenario = run.home() + u"/scenario.json"_s;
+        QFile file(scenario);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"commands": [{"command": "minecraft", "action": "detect_instances", "times": 1,
+            "events": [{"event": "__window", "payload": {"action": "exit"}, "afterMs": 1500}]}]})");
+        file.close();
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, scenario);
+        run.environment().insert(u"VYN_QT_CAPTURE_AUTO"_s, u"import"_s);
+        run.environment().insert(u"VYN_QT_CAPTURE_IMPORT_PATH"_s, fixture);
+        QDir().mkpath(run.home() + u"/captures"_s);
+        run.environment().insert(u"VYN_QT_CAPTURE_DIR"_s, run.home() + u"/captures"_s);
+        run.start();
+        QVERIFY2(waitForWindow(run) != 0, qPrintable(run.log()));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+    }
 };
+
 
 QTEST_GUILESS_MAIN(EndToEndTest)
 #include "tst_e2e.moc"

@@ -158,6 +158,12 @@ int FakeCore::importFiles(const QString &id, const QString &kind, const QString 
                                                                    {QStringLiteral("paths"), QJsonArray::fromStringList(m_importPaths)}}}});
 }
 
+QString FakeCore::pickDirectory(const QString &title)
+{
+    m_journal->add(QStringLiteral("core.pickDirectory:") + title);
+    return m_pickAnswer;
+}
+
 QString FakeCore::pickJava(const QString &title)
 {
     m_journal->add(QStringLiteral("core.pickJava:") + title);

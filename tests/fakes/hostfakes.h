@@ -80,6 +80,7 @@ public:
     Q_INVOKABLE QVariantList imagePalette(const QString &source);
     // The file choosers answer testPickAnswer ("" as a cancelled choice).
     Q_INVOKABLE QString pickJava(const QString &title);
+    Q_INVOKABLE QString pickDirectory(const QString &title);
     // The import chooser: testImportPaths as chosen ("import_files" sent, its id
     // returned), or 0 when it is empty (a cancelled choice).
     Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);

@@ -9,6 +9,7 @@
 #include "motionpreferences.h"
 #include "uimemory.h"
 #include "windowcontroller.h"
+#include "zipwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,19 @@ QVariant RoadHome::readJson(const QString &relative) const
 
 bool RoadHome::writeText(const QString &relative, const QString &text) const
 {
+    QDir().mkpath(QFileInfo(m_path + u'/' + relative).absolutePath());
     QSaveFile file(m_path + u'/' + relative);
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+}
+
+bool RoadHome::writeZip(const QString &relative, const QVariantMap &texts) const
+{
+    QList<ZipWriter::Entry> entries;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        entries.append({it.key().toUtf8(), it.value().toString().toUtf8(), false});
+    QDir().mkpath(QFileInfo(m_path + u'/' + relative).absolutePath());
+    QSaveFile file(m_path + u'/' + relative);
+    return file.open(QIODevice::WriteOnly) && file.write(ZipWriter::archive(entries)) >= 0 && file.commit();
 }
 
 RoadSetup::RoadSetup() = default;

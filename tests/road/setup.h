@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE bool exists(const QString &relative) const;
     Q_INVOKABLE QVariant readJson(const QString &relative) const;
     Q_INVOKABLE bool writeText(const QString &relative, const QString &text) const;
+    // An archive of the texts by name, stored without compression.
+    Q_INVOKABLE bool writeZip(const QString &relative, const QVariantMap &texts) const;
 
 private:
     QString m_path;

@@ -287,10 +287,12 @@ TestCase {
             wait(0)
             compare(store.view, "library")
             verify(!store.detail)
-            if (query === "restore") {
-                tryVerify(() => store.instanceRecovery && store.instanceRecovery.opened, 5000, "the restore points open")
-                store.instanceRecovery.close()
-                tryVerify(() => !store.instanceRecovery || !store.instanceRecovery.visible)
+            // "restore" and "import" open their dialogs, which take the keys until they close.
+            const opened = { restore: "instanceRecovery", import: "importDialog" }[query]
+            if (opened) {
+                tryVerify(() => store[opened] && store[opened].opened, 5000, query + " opens its dialog")
+                store[opened].close()
+                tryVerify(() => !store[opened] || !store[opened].visible)
             }
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
             tryVerify(() => search.visible && search.activeFocus)

@@ -201,7 +201,8 @@ ApplicationWindow {
     property int introFrames: 0
     function capturePath() { return captureDirector.capturePath() }
     // The current instance's files are in: a capture run builds its scene now.
-    function captureFilesArrived() { captureDirector.dispatch() }
+    // On the next turn: the answer's other handlers run first, and the loaders can create then.
+    function captureFilesArrived() { Qt.callLater(captureDirector.dispatch) }
 
     // Picture caches.
     property var contentIconCache: Object.create(null)
@@ -460,8 +461,12 @@ ApplicationWindow {
     function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
     function retireAssistant() { surfaces.retireAssistant() }
 
-    // The launcher journal is not part of the window yet.
-    function showJournal() {}
+    // The launcher journal: one dialog for the window's lifetime.
+    readonly property LogDialog gameJournal: LogDialog {
+        parent: win.overlayLayer
+        store: win
+    }
+    function showJournal() { gameJournal.show() }
     function captureScreen() { captureDirector.captureScreen() }
 
     onBusyChanged: Requests.busyChanged(win)

@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+
+// The launcher's own journal of installs and launches, as the core keeps it.
+// One load at a time; a generation counter drops answers of an earlier load or
+// of one that was still on its way when the dialog began to hide.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var rows: []
+    property bool loading: false
+    property string error: ""
+    property int generation: 0
+    property bool settled: false
+
+    objectName: "launcher-journal"
+    title: t("updates.journal")
+
+    function t(key) {
+        void i18n.revision
+        return i18n.text(key)
+    }
+
+    function show() {
+        // A load abandoned by an earlier closing must not block this one.
+        if (!opened)
+            loading = false
+        open()
+        refresh()
+    }
+
+    function refresh() {
+        if (loading || !store)
+            return
+        loading = true
+        error = ""
+        generation += 1
+        const load = generation
+        store.request("logs", {}, function (answer) {
+            if (load !== generation)
+                return
+            rows = Values.toList(answer).map(String)
+            loading = false
+            capture()
+        }, function (message) {
+            if (load !== generation)
+                return
+            loading = false
+            error = String(message)
+            capture()
+        })
+    }
+
+    function capture() {
+        if (typeof captureAutomatic === "undefined" || captureAutomatic !== "settings-log")
+            return
+        if (!settled || loading || !store)
+            return
+        store.capturePending = true
+        store.update()
+    }
+
+    function journalText() {
+        if (rows.length > 0)
+            return rows.join("\n")
+        if (loading)
+            return t("common.loading")
+        if (error !== "")
+            return ""
+        return t("copy.app.installationAndLaunchEventsWillAppearHere")
+    }
+
+    onAboutToShow: settled = false
+    onRenderSettled: {
+        settled = true
+        capture()
+    }
+    onAboutToHide: generation += 1
+    onClosed: loading = false
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 18
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            VynText {
+                Layout.fillWidth: true
+                text: dialog.t("updates.journalDescription")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: UiTheme.muted
+                font.family: UiTheme.fontFamily
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+
+            VynButton {
+                objectName: "journal-copy"
+                glyph: "copy"
+                hint: dialog.t("common.copy")
+                enabled: dialog.rows.length > 0
+                onClicked: core.copyText(dialog.rows.join("\n"))
+            }
+
+            VynButton {
+                objectName: "journal-refresh"
+                glyph: "refresh"
+                hint: dialog.t("interface.refreshList")
+                loading: dialog.loading
+                enabled: !dialog.loading
+                onClicked: dialog.refresh()
+            }
+        }
+
+        VynError {
+            objectName: "journal-error"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            message: dialog.error
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            color: UiTheme.base
+            radius: UiTheme.radius(12)
+            border.color: UiTheme.line
+
+            ScrollView {
+                anchors.fill: parent
+                anchors.margins: 12
+                clip: true
+
+                TextArea {
+                    objectName: "journal-content"
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.WrapAnywhere
+                    font.family: UiTheme.fontFamily
+                    font.pixelSize: UiTheme.fontSize(14)
+                    background: null
+                    padding: 0
+                    selectionColor: UiTheme.selected
+                    selectedTextColor: UiTheme.text
+                    color: dialog.rows.length > 0 ? UiTheme.text : UiTheme.muted
+                    text: dialog.journalText()
+                }
+            }
+        }
+
+        VynButton {
+            objectName: "journal-folder"
+            glyph: "folder"
+            text: dialog.t("interface.launcherFolder")
+            onClicked: {
+                if (dialog.store)
+                    dialog.store.request("open_folder", { target: "home" })
+            }
+        }
+    }
+}
