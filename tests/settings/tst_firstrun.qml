@@ -31,8 +31,12 @@ TestCase {
         dialog = null
     }
 
-    function start(settings) {
-        store = Quick.createWindow()
+    // Without importers unless asked: the import step is offered only where one exists.
+    function start(settings, importers) {
+        store = Quick.createWindow(importers ? {} : {
+            componentFor: name => name === "AccountMenu" || name === "InstanceImport" ? null
+                                                                                     : Qt.createComponent("VynLauncher", name)
+        })
         Fixture.answerContext(Object.assign({ onboardingComplete: false }, settings || {}))
         // Under the packaging audit the window stays hidden.
         tryVerify(() => store.introFinished)
@@ -40,8 +44,8 @@ TestCase {
         dialog = store.firstRun
     }
 
-    function open(settings) {
-        start(settings)
+    function open(settings, importers) {
+        start(settings, importers)
         verify(dialog)
         tryVerify(() => dialog.opened)
         tryVerify(() => dialog.settled)
@@ -240,6 +244,15 @@ TestCase {
         dialog.move(1)
         compare(dialog.step, 0)
         verify(!item("first-run-import").visible)
+    }
+
+    function test_importStepWithImporters() {
+        open({}, true)
+        compare(item("first-run-steps").children.filter(c => c.width === 30).length, 3)
+        mouseClick(item("first-run-next"))
+        compare(dialog.step, 1)
+        tryVerify(() => dialog.displayedStep === 1)
+        verify(item("first-run-import").visible)
     }
 
     function test_badgeAndAccessibleName() {

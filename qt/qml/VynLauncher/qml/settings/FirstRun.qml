@@ -59,9 +59,11 @@ VynDialog {
         return i18n.text(key)
     }
 
+    // Looked up as the window's lazy surfaces are, so a window without an importer skips its card.
     function importer(name) {
-        const component = Qt.createComponent("VynLauncher", name)
-        return component.status === Component.Ready ? component : null
+        const component = store && typeof store.componentFor === "function" ? store.componentFor(name)
+                                                                            : Qt.createComponent("VynLauncher", name)
+        return component && component.status === Component.Ready ? component : null
     }
 
     function offered(value) {
