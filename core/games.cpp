@@ -551,6 +551,11 @@ bool anyRunning()
     return !registry().sessions.isEmpty();
 }
 
+bool instanceRunning(const QString &id)
+{
+    return runningInstance(id);
+}
+
 QJsonArray clients()
 {
     QList<Session> sessions = registry().sessions.values();

@@ -37,6 +37,11 @@ bool RoadHome::writeText(const QString &relative, const QString &text) const
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
 }
 
+QStringList RoadHome::list(const QString &relative) const
+{
+    return QDir(m_path + u'/' + relative).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
 RoadSetup::RoadSetup() = default;
 
 void RoadSetup::applicationAvailable()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QVariant>
 
 class QQmlEngine;
@@ -17,6 +18,8 @@ public:
     Q_INVOKABLE bool exists(const QString &relative) const;
     Q_INVOKABLE QVariant readJson(const QString &relative) const;
     Q_INVOKABLE bool writeText(const QString &relative, const QString &text) const;
+    // The names in a folder of the home, sorted; empty when there is no such folder.
+    Q_INVOKABLE QStringList list(const QString &relative) const;
 
 private:
     QString m_path;

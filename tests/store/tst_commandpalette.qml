@@ -265,7 +265,7 @@ TestCase {
     }
 
     // Ctrl+K in the window: the palette is made once and kept; entries whose
-    // surfaces are not part of the window only close it.
+    // surfaces are not part of the window only close it, an instance opens its page.
     function test_ctrlKInTheWindow() {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
@@ -285,7 +285,8 @@ TestCase {
             tryVerify(() => !search.visible)
             wait(0)
             compare(store.view, "library")
-            verify(!store.detail)
+            compare(store.detail, query === "beta")
+            store.restoreLibrary()
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
             tryVerify(() => search.visible && search.activeFocus)
             compare(search.text, "")

@@ -502,7 +502,13 @@ Flickable {
             }
         }
 
-        // The instance page's management surface comes in here.
+        InstancePage {
+            id: instancePage
+            width: parent.width
+            store: page.store
+            viewport: page
+            contentTop: content.y
+        }
     }
 
     VynMenu {

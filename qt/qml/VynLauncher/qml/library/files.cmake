@@ -1,6 +1,8 @@
 set(AREA_QML
     InstanceCard.qml
     ContentTabs.qml
+    InstancePage.qml
+    InstalledFileRow.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js

@@ -333,9 +333,7 @@ ApplicationWindow {
         actionEnabled: Content.deletionAllowed(win, targets, instanceId)
         onConfirmed: win.bulk("delete", targets, instanceId)
     }
-    // The instance page is not part of the window yet: its opener waits for it
-    // (Content.openDetail once it is).
-    function openDetail() {}
+    function openDetail() { Content.openDetail(win) }
     function fileKey(f) { return Content.fileKey(f) }
     function visibleFiles() { return Content.visibleFiles(win) }
     function restoreSearchContext() { Content.restoreSearchContext(win) }
