@@ -3,6 +3,7 @@ set(AREA_QML
     ContentTabs.qml
     InstancePage.qml
     InstalledFileRow.qml
+    InstanceTitle.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js
