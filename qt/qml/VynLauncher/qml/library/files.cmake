@@ -4,6 +4,9 @@ set(AREA_QML
     InstancePage.qml
     InstalledFileRow.qml
     InstanceTitle.qml
+    AssemblyArt.qml
+    AssemblyPreview.qml
+    AssemblyContent.js
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js
