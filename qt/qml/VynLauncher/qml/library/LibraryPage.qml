@@ -17,6 +17,7 @@ Flickable {
     property var store
     readonly property Item launchSettingsButton: launchSettings
     readonly property Item grid: cardGrid
+    readonly property Item banner: heroBanner
     readonly property var menu: instanceMenu
 
     readonly property bool listLayout: store.settings.libraryLayout === "list"
@@ -272,7 +273,16 @@ Flickable {
             }
         }
 
-        // The instance banner comes in here.
+        InstanceBanner {
+            id: heroBanner
+            width: parent.width
+            visible: page.store.detail && page.store.current !== null && page.store.current !== undefined
+            store: page.store
+            instance: page.store.current
+            stats: page.store.instanceStats
+            files: page.store.files
+            management: page.store.detail
+        }
 
         GridLayout {
             id: toolbar

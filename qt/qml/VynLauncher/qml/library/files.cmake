@@ -7,6 +7,7 @@ set(AREA_QML
     AssemblyArt.qml
     AssemblyPreview.qml
     AssemblyContent.js
+    InstanceBanner.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js
