@@ -170,6 +170,29 @@ TestCase {
         compare(empty.visible, data.files !== undefined)
     }
 
+    // One frame of the hand-off flight: a card's art on its way to the banner.
+    function test_flight_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_flight(data) {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        verify(waitForRendering(store.contentItem, 2000))
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        const card = Quick.byName(store.libraryGrid, "instance-slot-vanilla")
+        store.openInstanceFrom(card, store.instances.find(i => i.id === "vanilla"))
+        for (const call of Quick.calls("minecraft", "files"))
+            core.reply(call.id, instanceFiles(), "")
+        tryVerify(() => store.handoff.armed)
+        wait(60)
+        verify(store.handoff.active)
+        grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
+        tryCompare(store.handoff, "active", false, 5000)
+    }
+
     // The delete confirmation of the window names the instance and offers the
     // danger button while nothing else runs.
     function test_deleteConfirmation() {

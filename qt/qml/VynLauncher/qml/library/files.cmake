@@ -8,6 +8,7 @@ set(AREA_QML
     AssemblyPreview.qml
     AssemblyContent.js
     InstanceBanner.qml
+    InstanceHandoff.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js

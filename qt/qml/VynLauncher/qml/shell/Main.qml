@@ -215,7 +215,7 @@ ApplicationWindow {
     property var vynSession: null
     property var vynMode: null
     property var communityStats: null
-    property var handoff: null
+    property var handoff: instanceHandoff
     property var librarySidebar: null
     property var taskDock: null
     property var launchDock: null
@@ -485,6 +485,13 @@ ApplicationWindow {
         LibraryPage {
             id: libraryPage
             store: win
+        }
+
+        InstanceHandoff {
+            id: instanceHandoff
+            anchors.fill: parent
+            store: win
+            banner: libraryPage.banner
         }
 
         NavigationRail {
