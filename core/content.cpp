@@ -3,6 +3,7 @@
 
 #include "contentrecords.h"
 #include "dispatcher.h"
+#include "games.h"
 #include "library.h"
 #include "messages.h"
 
@@ -49,6 +50,17 @@ QString instanceOf(const CoreState &state, const QJsonObject &args, QString *err
     return Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
 }
 
+// The folder of an instance whose files may change now: not while its game runs.
+QString changeableInstance(const CoreState &state, const QJsonObject &args, QString *error)
+{
+    const QString folder = instanceOf(state, args, error);
+    if (!folder.isEmpty() && Games::instanceRunning(args.value(QLatin1String("id")).toString())) {
+        *error = QStringLiteral("The instance \"%1\" is running").arg(args.value(QLatin1String("id")).toString().left(200));
+        return {};
+    }
+    return folder;
+}
+
 
 Outcome files(CoreState &state, const QJsonObject &args)
 {
@@ -69,7 +81,7 @@ Outcome refuse(const QString &field, const QJsonValue &value)
 Outcome fileAction(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString instance = instanceOf(state, args, &error);
+    const QString instance = changeableInstance(state, args, &error);
     if (instance.isEmpty())
         return Outcome::fail(error);
     const ContentKind *kind = Library::contentKind(args.value(QLatin1String("kind")).toString());
@@ -153,7 +165,7 @@ bool copyInto(const QString &source, const QString &target, QString *error)
 Outcome importFiles(CoreState &state, const QJsonObject &args)
 {
     QString error;
-    const QString instance = instanceOf(state, args, &error);
+    const QString instance = changeableInstance(state, args, &error);
     if (instance.isEmpty())
         return Outcome::fail(error);
     const QString game = instance + QStringLiteral("/game");

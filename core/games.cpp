@@ -546,6 +546,11 @@ bool anyRunning()
     return !registry().sessions.isEmpty();
 }
 
+bool instanceRunning(const QString &id)
+{
+    return runningInstance(id);
+}
+
 QJsonArray clients()
 {
     QList<Session> sessions = registry().sessions.values();

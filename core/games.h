@@ -8,6 +8,8 @@ namespace Games {
 // Takes back the recorded sessions whose process still lives; drops the others.
 void recover(CoreState &state);
 bool anyRunning();
+// A game of this instance runs or is being prepared: its files must stay as they are.
+bool instanceRunning(const QString &id);
 // {pid, player, label, vyn} of each session, oldest first.
 QJsonArray clients();
 } // namespace Games

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 // An instance's content files: the rows with what installs recorded, and the
@@ -187,6 +189,29 @@ private slots:
         Run run = start();
         QVERIFY(!run.mc(u"file_action"_s, args).error.isEmpty());
         QCOMPARE(disk(), before);
+    }
+    // While the instance's game runs its files stay as they are; afterwards they change again.
+    void aRunningInstanceRefusesChanges()
+    {
+        write(m_home->filePath(u"import/extra.jar"_s), "x");
+        Run run = start();
+        const BridgeRecorder::Reply launched = run.mc(u"launch"_s, {{u"id"_s, u"one"_s}});
+        QVERIFY2(launched.error.isEmpty(), qPrintable(launched.error));
+        const QJsonArray clients = QJsonObject::fromVariantMap(run.recorder->call(u"context"_s).value.toMap()).value("clients"_L1).toArray();
+        QCOMPARE(clients.size(), 1);
+        const QStringList before = disk().filter(u"game/"_s);
+
+        QVERIFY(run.mc(u"file_action"_s, action(u"mod"_s, {}, u"sodium.jar"_s, u"toggle"_s)).error.contains(u"running"_s));
+        QVERIFY(run.mc(u"file_action"_s, action(u"mod"_s, {}, u"sodium.jar"_s, u"delete"_s)).error.contains(u"running"_s));
+        const QJsonObject import{{u"id"_s, u"one"_s}, {u"kind"_s, u"mod"_s},
+                                 {u"paths"_s, QJsonArray{m_home->filePath(u"import/extra.jar"_s)}}};
+        QVERIFY(run.mc(u"import_files"_s, import).error.contains(u"running"_s));
+        QCOMPARE(disk().filter(u"game/"_s), before);
+
+        ::kill(pid_t(clients.at(0).toObject().value("pid"_L1).toInteger()), SIGTERM);
+        QVERIFY(run.recorder->waitForEvent(u"game"_s, 2));
+        QVERIFY(run.mc(u"file_action"_s, action(u"mod"_s, {}, u"sodium.jar"_s, u"toggle"_s)).error.isEmpty());
+        QVERIFY(QFileInfo::exists(game(u"mods/sodium.jar.disabled"_s)));
     }
 };
 

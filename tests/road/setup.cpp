@@ -49,6 +49,11 @@ bool RoadHome::writeZip(const QString &relative, const QVariantMap &texts) const
     return file.open(QIODevice::WriteOnly) && file.write(ZipWriter::archive(entries)) >= 0 && file.commit();
 }
 
+QStringList RoadHome::list(const QString &relative) const
+{
+    return QDir(m_path + u'/' + relative).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
 RoadSetup::RoadSetup() = default;
 
 void RoadSetup::applicationAvailable()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QVariant>
 
 class QQmlEngine;
@@ -19,6 +20,8 @@ public:
     Q_INVOKABLE bool writeText(const QString &relative, const QString &text) const;
     // An archive of the texts by name, stored without compression.
     Q_INVOKABLE bool writeZip(const QString &relative, const QVariantMap &texts) const;
+    // The names in a folder of the home, sorted; empty when there is no such folder.
+    Q_INVOKABLE QStringList list(const QString &relative) const;
 
 private:
     QString m_path;

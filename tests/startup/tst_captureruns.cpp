@@ -87,10 +87,8 @@ private Q_SLOTS:
         instance(profile, u"alpha"_s);
         instance(profile, u"beta"_s);
         start(run, u"mods"_s, profile, captures);
-        QVERIFY2(run.waitForLog(u"Capture page \"mods\" needs InstancePage, which is not part of this build"_s),
-                 qPrintable(run.log()));
-        QTest::qWait(500);
-        QVERIFY(QDir(captures).entryList(QDir::Files).isEmpty());
+        QVERIFY2(waitForFile(captures + u"/qt-mods.png"_s), qPrintable(run.log()));
+        QCOMPARE(QImage(captures + u"/qt-mods.png"_s).size(), QSize(1920, 1080));
         stop(run);
     }
 };

@@ -265,7 +265,7 @@ TestCase {
     }
 
     // Ctrl+K in the window: the palette is made once and kept; an entry closes
-    // it and opens its surface, where the window has one.
+    // it and opens its surface, where the window has one; an instance opens its page.
     function test_ctrlKInTheWindow() {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
@@ -286,7 +286,8 @@ TestCase {
             tryVerify(() => !search.visible)
             wait(0)
             compare(store.view, "library")
-            verify(!store.detail)
+            compare(store.detail, query === "beta")
+            store.restoreLibrary()
             // "restore" and "import" open their dialogs, which take the keys until they close.
             const opened = { restore: "instanceRecovery", import: "importDialog" }[query]
             if (opened) {

@@ -65,6 +65,7 @@ TestCase {
         verify(marker)
         tryVerify(function () { return tabs.settled })
         compare(marker.x, tab("mod").x + 4)
+        compare(marker.width, tab("mod").width)
         tabs.value = "shader"
         if (!data.motion) {
             verify(tabs.settled)

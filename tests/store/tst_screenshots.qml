@@ -122,6 +122,81 @@ TestCase {
                && Math.abs(shown.b - surface.b) < 0.03, String(shown) + " " + String(surface))
     }
 
+    // A dozen installed files of mixed kinds on an instance's page, one of them
+    // selected and one switched off, and the page of a kind with nothing yet.
+    function instanceFiles() {
+        const mod = (filename, title, extra) => Object.assign({ kind: "mod", filename: filename, title: title, enabled: true,
+                                                               size: 245760, version: "1.0.0", source: "modrinth" }, extra || {})
+        return [
+            mod("sodium.jar", "Sodium", { version: "0.6.0", projectId: "p-sodium", icon: "/assets/instance-icons/diamond_ore.png" }),
+            mod("lithium.jar", "Lithium", { version: "0.14.3", projectId: "p-lithium" }),
+            mod("iris.jar.disabled", "Iris Shaders", { enabled: false, version: "1.8.1" }),
+            mod("modmenu.jar", "Mod Menu", { version: "11.0.2", projectId: "p-menu" }),
+            mod("local-tweaks.jar", "local-tweaks <i>beta</i>", { version: "", source: "", size: 4096 }),
+            mod("journeymap.jar", "JourneyMap", { version: "6.0.0", size: 6291456 }),
+            mod("appleskin.jar", "AppleSkin", { version: "3.0.5" }),
+            mod("ferritecore.jar", "FerriteCore", { version: "7.0.0", size: 120000 }),
+            mod("entityculling.jar", "Entity Culling", { version: "1.7.2" }),
+            { kind: "resourcepack", filename: "faithful.zip", title: "Faithful 32x", enabled: true, size: 9437184 },
+            { kind: "shader", filename: "complementary.zip", title: "Complementary", enabled: true, size: 1048576 },
+            { kind: "datapack", world: "Survival", filename: "trees.zip", title: "Better Trees", enabled: true, size: 20480 }
+        ]
+    }
+
+    function test_instancePage_data() {
+        return [
+            { tag: "dark", theme: "dark", kind: "mod", name: "instance-page" },
+            { tag: "light", theme: "light", kind: "mod", name: "instance-page" },
+            { tag: "dark empty", theme: "dark", kind: "resourcepack", name: "instance-page-empty", files: [] },
+            { tag: "light empty", theme: "light", kind: "resourcepack", name: "instance-page-empty", files: [] }
+        ]
+    }
+
+    function test_instancePage(data) {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        verify(waitForRendering(store.contentItem, 2000))
+        store.selectInstance(store.instances[0])
+        store.openDetail()
+        for (const call of Quick.calls("minecraft", "files"))
+            core.reply(call.id, data.files || instanceFiles(), "")
+        if (data.files)
+            store.chooseFileKind(data.kind)
+        else
+            store.toggleSelection(store.files[1], false)
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        wait(500)
+        const image = grabImage(store.contentItem)
+        image.save(screenshotDirectory + "/" + data.name + "-" + data.theme + ".png")
+        const empty = Quick.byName(store.contentItem, "files-empty")
+        compare(empty.visible, data.files !== undefined)
+    }
+
+    // One frame of the hand-off flight: a card's art on its way to the banner.
+    function test_flight_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_flight(data) {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
+        verify(waitForRendering(store.contentItem, 2000))
+        tryCompare(store, "pendingEntrances", 0, 3000)
+        const card = Quick.byName(store.libraryGrid, "instance-slot-vanilla")
+        store.openInstanceFrom(card, store.instances.find(i => i.id === "vanilla"))
+        for (const call of Quick.calls("minecraft", "files"))
+            core.reply(call.id, instanceFiles(), "")
+        tryVerify(() => store.handoff.armed)
+        wait(60)
+        verify(store.handoff.active)
+        grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
+        tryCompare(store.handoff, "active", false, 5000)
+    }
+
     // The delete confirmation of the window names the instance and offers the
     // danger button while nothing else runs.
     function test_deleteConfirmation() {

@@ -47,8 +47,13 @@ Item {
         return counts[kind] || 0
     }
 
-    // The chosen tab; re-read when the tabs are built or change in number.
-    readonly property Item selectedTab: (tabRepeater.count, row.children, tabRepeater.itemAt(selectedIndex))
+    // The chosen tab; re-read whenever a tab is made or goes (the repeater's
+    // count changes before its items exist).
+    property int tabRevision: 0
+    readonly property Item selectedTab: {
+        void tabRevision
+        return tabRepeater.count > selectedIndex ? tabRepeater.itemAt(selectedIndex) : null
+    }
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: 40
@@ -99,6 +104,8 @@ Item {
         Repeater {
             id: tabRepeater
             model: tabs.categories
+            onItemAdded: tabs.tabRevision += 1
+            onItemRemoved: tabs.tabRevision += 1
 
             T.AbstractButton {
                 id: tab

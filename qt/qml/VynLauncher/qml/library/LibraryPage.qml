@@ -18,6 +18,7 @@ Flickable {
     property var store
     readonly property Item launchSettingsButton: launchSettings
     readonly property Item grid: cardGrid
+    readonly property Item banner: heroBanner
     readonly property var menu: instanceMenu
 
     readonly property bool listLayout: store.settings.libraryLayout === "list"
@@ -260,7 +261,16 @@ Flickable {
             }
         }
 
-        // The instance banner comes in here.
+        InstanceBanner {
+            id: heroBanner
+            width: parent.width
+            visible: page.store.detail && page.store.current !== null && page.store.current !== undefined
+            store: page.store
+            instance: page.store.current
+            stats: page.store.instanceStats
+            files: page.store.files
+            management: page.store.detail
+        }
 
         GridLayout {
             id: toolbar
@@ -490,7 +500,13 @@ Flickable {
             }
         }
 
-        // The instance page's management surface comes in here.
+        InstancePage {
+            id: instancePage
+            width: parent.width
+            store: page.store
+            viewport: page
+            contentTop: content.y
+        }
     }
 
     VynMenu {

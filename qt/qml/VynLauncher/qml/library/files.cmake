@@ -1,6 +1,14 @@
 set(AREA_QML
     InstanceCard.qml
     ContentTabs.qml
+    InstancePage.qml
+    InstalledFileRow.qml
+    InstanceTitle.qml
+    AssemblyArt.qml
+    AssemblyPreview.qml
+    AssemblyContent.js
+    InstanceBanner.qml
+    InstanceHandoff.qml
     LibraryPage.qml
     LaunchProgress.qml
     LaunchProgress.js

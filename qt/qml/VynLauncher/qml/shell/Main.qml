@@ -225,7 +225,7 @@ ApplicationWindow {
     readonly property var vyn: vynSession
     property var vynMode: null
     property var communityStats: null
-    property var handoff: null
+    property var handoff: instanceHandoff
     property var librarySidebar: null
     property var taskDock: null
     property var launchDock: null
@@ -343,9 +343,7 @@ ApplicationWindow {
         actionEnabled: Content.deletionAllowed(win, targets, instanceId)
         onConfirmed: win.bulk("delete", targets, instanceId)
     }
-    // The instance page is not part of the window yet: its opener waits for it
-    // (Content.openDetail once it is).
-    function openDetail() {}
+    function openDetail() { Content.openDetail(win) }
     function fileKey(f) { return Content.fileKey(f) }
     function visibleFiles() { return Content.visibleFiles(win) }
     function restoreSearchContext() { Content.restoreSearchContext(win) }
@@ -504,6 +502,13 @@ ApplicationWindow {
             store: win
         }
 
+        InstanceHandoff {
+            id: instanceHandoff
+            anchors.fill: parent
+            store: win
+            banner: libraryPage.banner
+        }
+
         NavigationRail {
             x: 8
             y: 48
@@ -609,6 +614,7 @@ ApplicationWindow {
         store: win
     }
     readonly property Item libraryView: libraryPage
+    readonly property Item instanceBanner: libraryPage.banner
 
     // The command palette: created by the first Ctrl+K and kept for the run.
     function showCommandPalette() {
