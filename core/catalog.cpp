@@ -557,6 +557,8 @@ QJsonArray Catalog::identified(CoreState &state, const QString &id)
 QString Catalog::blobsFolder(const CoreState &state)
 {
     return state.home() + QStringLiteral("/core/catalog/blobs");
+}
+
 bool Catalog::findVersion(const CoreState &state, const QString &projectId, const QString &source, const QString &versionId,
                           const QString &gameVersion, const QString &loader, VersionMatch *match, QString *error)
 {

@@ -231,7 +231,7 @@ Outcome save(CoreState &state, const QJsonObject &args)
 QJsonObject Installs::newInstanceRecord(const CoreState &, const QString &name, const QString &gameVersion,
                                         const QString &loader)
 {
-    QJsonObject record = overlay(defaults(), QJsonObject{{QStringLiteral("name"), name},
+    QJsonObject record = overlay(Library::instanceDefaults(), QJsonObject{{QStringLiteral("name"), name},
                                                          {QStringLiteral("gameVersion"), gameVersion},
                                                          {QStringLiteral("loader"), loader}});
     tidy(&record);
@@ -242,7 +242,7 @@ QJsonObject Installs::newInstanceRecord(const CoreState &, const QString &name, 
 
 void Installs::instanceAdded(const CoreState &state, const QString &id)
 {
-    appendToOrder(state, id);
+    Library::appendToOrder(state, id);
 }
 
 void addInstanceHandlers(Dispatcher &dispatcher)
