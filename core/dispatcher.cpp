@@ -1,12 +1,17 @@
 #include "dispatcher.h"
 
+// A second handler for one name would silently replace the first.
 void Dispatcher::add(const QString &command, Handler handler)
 {
+    if (m_commands.contains(command))
+        qFatal("The command \"%s\" has two handlers", qPrintable(command));
     m_commands.insert(command, std::move(handler));
 }
 
 void Dispatcher::addAction(const QString &command, const QString &action, Handler handler)
 {
+    if (m_actions.value(command).contains(action))
+        qFatal("The action \"%s\" of \"%s\" has two handlers", qPrintable(action), qPrintable(command));
     m_actions[command].insert(action, std::move(handler));
 }
 

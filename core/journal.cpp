@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -62,22 +61,6 @@ Outcome logs(CoreState &state, const QJsonObject &)
     return Outcome::ok(rows);
 }
 
-Outcome openFolder(CoreState &state, const QJsonObject &args)
-{
-    if (args.value(QLatin1String("target")).toString() != QLatin1String("home"))
-        return Outcome::fail(QStringLiteral("Only the launcher's home folder can be opened"));
-    const QString home = QDir(state.home()).absolutePath();
-    if (!QDir(home).exists())
-        return Outcome::fail(CoreMessage::unreadableFile(home));
-    // Checked but not opened in test mode: no desktop to open it on.
-    if (state.testMode)
-        return Outcome::ok();
-    // The opener is started directly, never through a shell.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {home}))
-        return Outcome::fail(QStringLiteral("Cannot open the launcher folder"));
-    return Outcome::ok();
-}
-
 } // namespace
 
 void Journal::append(const CoreState &state, const QString &line)
@@ -94,5 +77,4 @@ void Journal::append(const CoreState &state, const QString &line)
 void addJournalHandlers(Dispatcher &dispatcher)
 {
     dispatcher.add(QStringLiteral("logs"), logs);
-    dispatcher.add(QStringLiteral("open_folder"), openFolder);
 }

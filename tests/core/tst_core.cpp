@@ -669,8 +669,8 @@ private Q_SLOTS:
         QVERIFY(!core.hasLineStarting("{\"id\":1,"));
     }
 
-    // A long line is searched once, not from its start on every read: four
-    // times the length takes about four times as long, not sixteen.
+    // A long line is searched once, not from its start on every read: eight
+    // times the length takes about eight times as long, not sixty-four.
     void longLineReadInLinearTime()
     {
         RawCore core(m_home.path());
@@ -685,11 +685,12 @@ private Q_SLOTS:
         qint64 shorter = std::numeric_limits<qint64>::max(), longer = shorter;
         // The best of three of each, against a busy machine.
         for (int round = 0; round < 3; ++round) {
-            shorter = std::min(shorter, answerTime(10 + round, 12 * 1024 * 1024));
+            shorter = std::min(shorter, answerTime(10 + round, 6 * 1024 * 1024));
             longer = std::min(longer, answerTime(20 + round, 48 * 1024 * 1024));
         }
         QVERIFY(longer < std::numeric_limits<qint64>::max());
-        QVERIFY2(longer < 10 * shorter, qPrintable(QStringLiteral("12 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
+        // Well under the quadratic 64, with room for a loaded machine.
+        QVERIFY2(longer < 24 * shorter, qPrintable(QStringLiteral("6 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
     }
 
     // A write the core was killed in leaves a temporary file beside its record;

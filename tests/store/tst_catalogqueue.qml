@@ -547,6 +547,8 @@ TestCase {
             ["queued", "check", "ui.queued", true],
             ["plain", "plus", "interface.addToQueue", true]
         ]
+        // Card bodies are made over a few frames on a loaded machine.
+        tryVerify(() => rows.every(row => button(row[0]) !== null), 5000)
         for (const [id, glyph, text, enabled] of rows) {
             compare(button(id).glyph, glyph, id)
             compare(button(id).text, i18n.text(text), id)
