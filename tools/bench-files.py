@@ -6,7 +6,6 @@ line compares the large instance with the small one (medians of 3 runs)."""
 import importlib.util
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -78,19 +77,7 @@ def main():
                 json.dump(rows, out)
             print("bench files size=%d warm_files_ms=%.1f" % (size, files_ms[size]), flush=True)
 
-    env = dict(os.environ, QML_XHR_ALLOW_FILE_READ="1")
-    command = [os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
-               "-input", os.path.join(TOP, "tests", "store", "bench_files.qml"), "-maxwarnings", "0"]
-    output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
-    runs = {size: [] for size in SIZES}
-    for line in output.splitlines():
-        found = re.search(r"BENCH files size=(\d+) run=\d+ open_ms=(\d+) scroll_p95_ms=(\d+) rows_max=(\d+)", line)
-        if found:
-            print(line[line.index("BENCH"):].replace("BENCH", "bench"), flush=True)
-            runs[int(found.group(1))].append(tuple(int(found.group(k)) for k in (2, 3, 4)))
-    if any(len(runs[size]) == 0 for size in SIZES):
-        print(output)
-        raise SystemExit("the benchmark runner gave no figures")
+    runs = bench_library.scene_runs(build, "bench_files.qml", r"BENCH files size=(\d+) run=\d+ open_ms=(\d+) scroll_p95_ms=(\d+) rows_max=(\d+)", SIZES)
     p95 = {size: statistics.median(r[1] for r in runs[size]) for size in SIZES}
     rows_max = max(r[2] for size in SIZES for r in runs[size])
     small, large = SIZES

@@ -7,9 +7,7 @@ figures only; the last line compares the large library with the small one
 import importlib.util
 import json
 import os
-import re
 import statistics
-import subprocess
 import sys
 import tempfile
 
@@ -33,19 +31,7 @@ def main():
             with open(os.path.join(data, "library-%d.json" % size), "w") as out:
                 json.dump(rows, out)
 
-    env = dict(os.environ, QML_XHR_ALLOW_FILE_READ="1")
-    command = [os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
-               "-input", os.path.join(TOP, "tests", "store", "bench_handoff.qml"), "-maxwarnings", "0"]
-    output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
-    runs = {size: [] for size in sizes}
-    for line in output.splitlines():
-        found = re.search(r"BENCH handoff size=(\d+) run=\d+ flight_p95_ms=(\d+) bodies_max=(\d+)", line)
-        if found:
-            print(line[line.index("BENCH"):].replace("BENCH", "bench"), flush=True)
-            runs[int(found.group(1))].append((int(found.group(2)), int(found.group(3))))
-    if any(len(runs[size]) == 0 for size in sizes):
-        print(output)
-        raise SystemExit("the benchmark runner gave no figures")
+    runs = bench_library.scene_runs(build, "bench_handoff.qml", r"BENCH handoff size=(\d+) run=\d+ flight_p95_ms=(\d+) bodies_max=(\d+)", sizes)
     p95 = {size: statistics.median(r[0] for r in runs[size]) for size in sizes}
     small, large = sizes
     print("bench handoff flight_p95_ratio=%.2f bodies_max=%d"

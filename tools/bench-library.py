@@ -65,6 +65,26 @@ def timed_lists(core_path, home, runs=3):
         core.wait(10)
 
 
+def scene_runs(build, scene, pattern, sizes):
+    """Runs tests/store/<scene> in the store runner and gathers its "BENCH" lines
+    by size: each a tuple of the pattern's groups after the size, as numbers."""
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    env = dict(os.environ, QML_XHR_ALLOW_FILE_READ="1")
+    command = [os.path.join(top, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
+               "-input", os.path.join(top, "tests", "store", scene), "-maxwarnings", "0"]
+    output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+    runs = {size: [] for size in sizes}
+    for line in output.splitlines():
+        found = re.search(pattern, line)
+        if found:
+            print(line[line.index("BENCH"):].replace("BENCH", "bench"), flush=True)
+            runs[int(found.group(1))].append(tuple(int(value) for value in found.groups()[1:]))
+    if any(len(runs[size]) == 0 for size in sizes):
+        print(output)
+        raise SystemExit("the benchmark runner gave no figures")
+    return runs
+
+
 def main():
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build")
@@ -83,19 +103,8 @@ def main():
                 json.dump(rows, out)
             print("bench library size=%d warm_list_ms=%.1f" % (size, list_ms[size]), flush=True)
 
-    env = dict(os.environ, QML_XHR_ALLOW_FILE_READ="1")
-    command = [os.path.join(top, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
-               "-input", os.path.join(top, "tests", "store", "bench_library.qml"), "-maxwarnings", "0"]
-    output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
-    runs = {size: [] for size in SIZES}
-    for line in output.splitlines():
-        found = re.search(r"BENCH library size=(\d+) run=\d+ start_ms=(\d+) scroll_p95_ms=(\d+) bodies_max=(\d+)", line)
-        if found:
-            print(line[line.index("BENCH"):].replace("BENCH", "bench"), flush=True)
-            runs[int(found.group(1))].append(tuple(int(found.group(k)) for k in (2, 3, 4)))
-    if any(len(runs[size]) == 0 for size in SIZES):
-        print(output)
-        raise SystemExit("the benchmark runner gave no figures")
+    runs = scene_runs(build, "bench_library.qml",
+                      r"BENCH library size=(\d+) run=\d+ start_ms=(\d+) scroll_p95_ms=(\d+) bodies_max=(\d+)", SIZES)
     start = {size: list_ms[size] + statistics.median(r[0] for r in runs[size]) for size in SIZES}
     p95 = {size: statistics.median(r[1] for r in runs[size]) for size in SIZES}
     bodies = max(r[2] for size in SIZES for r in runs[size])
