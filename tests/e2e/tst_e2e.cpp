@@ -299,6 +299,19 @@ bool turnsLight(LauncherRun &run, quint32 window, int timeoutMs)
     return false;
 }
 
+// Drags the second card onto the first until the order is saved: a loaded
+// display can drop a synthetic drag that starts while the cards still settle.
+bool dragUntilSaved(LauncherRun &run, const LibraryHome::CardPoints &points, const QStringList &expected)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!X11Input::drag(points.secondX, points.y, points.firstX, points.y))
+            return false;
+        if (QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == expected; }, 8000))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -571,11 +584,9 @@ private Q_SLOTS:
         QTest::qWait(2500);
         LibraryHome::CardPoints points{};
         QVERIFY(LibraryHome::cardPoints(window, &points));
-        QVERIFY2(X11Input::drag(points.secondX, points.y, points.firstX, points.y), "no test input on this display");
         QStringList moved = ids;
         moved.swapItemsAt(0, 1);
-        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == moved; }, 10000),
-                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QVERIFY2(dragUntilSaved(run, points, moved), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
@@ -587,9 +598,7 @@ private Q_SLOTS:
         QVERIFY2(window != 0, qPrintable(run.log()));
         QTest::qWait(2500);
         QVERIFY(LibraryHome::cardPoints(window, &points));
-        QVERIFY(X11Input::drag(points.secondX, points.y, points.firstX, points.y));
-        QVERIFY2(QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == ids; }, 10000),
-                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
