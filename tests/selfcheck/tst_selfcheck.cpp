@@ -1,5 +1,9 @@
+#include "checkframe.h"
 #include "checkhelpers.h"
+#include "checkreport.h"
 #include "finditem.h"
+#include "profilefiles.h"
+#include "selfcheckrunners.h"
 #include "synthinput.h"
 
 #include <QDir>
@@ -23,6 +27,38 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// A run that waits in phase 3 forever, or finishes as told.
+class WaitingRun : public CheckRun
+{
+public:
+    void step() override { phase = 3; }
+    void onCoreRequest(int id, const QString &command, const QString &action) override
+    {
+        requests.append(QString::number(id) + u' ' + command + u' ' + action);
+    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"own"_s, 7.0); }
+    QStringList requests;
+};
+
+std::shared_ptr<WaitingRun> makeRun(const QString &profile, Ending ending)
+{
+    auto run = std::make_shared<WaitingRun>();
+    run->profile = profile;
+    run->reportName = u"report.json"_s;
+    run->ending = ending;
+    run->wiring = false;
+    run->elapsed.start();
+    return run;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 // Records the time stamps of mouse events and the key events reaching an object.
 class EventLog : public QObject
 {
@@ -46,11 +82,55 @@ protected:
     }
 };
 
+// Child runs: each ends the real event loop with the ending's code; 42 means
+// no exit was requested.
+int runChild(const QString &scenario, const QString &profile)
+{
+    QQuickWindow window;
+    Ending ending = Ending::C;
+    if (scenario.endsWith(u"-A"_s))
+        ending = Ending::A;
+    else if (scenario.endsWith(u"-B"_s))
+        ending = Ending::B;
+    else if (scenario.endsWith(u"-D"_s))
+        ending = Ending::D;
+    auto run = makeRun(profile, ending);
+    run->window = &window;
+    QTimer::singleShot(1500, &window, [] { QCoreApplication::exit(42); });
+    if (scenario == u"entry"_s) {
+        // No bridge anywhere: finish from inside the entry, exit posted.
+        SelfCheckContext context;
+        context.window = &window;
+        context.root = &window;
+        context.profileDirectory = profile;
+        StartOptions options;
+        options.coreEvents = true;
+        start(run, context, options);
+    } else if (scenario.startsWith(u"unwritable"_s)) {
+        // A directory in the report's place: the save file opens, the commit fails.
+        QDir(profile).mkdir(u"report.json"_s);
+        QTimer::singleShot(0, &window, [run] { finish(run, QString()); });
+    } else if (scenario == u"twice"_s) {
+        QTimer::singleShot(0, &window, [run] {
+            finish(run, false, u"first"_s);
+            finish(run, true, QString());
+        });
+    } else if (scenario == u"passed"_s) {
+        QTimer::singleShot(0, &window, [run] { finish(run, QString()); });
+    }
+    return QCoreApplication::exec();
+}
 } // namespace
 
 class TestSelfCheck : public QObject
 {
     Q_OBJECT
+
+signals:
+    // The bridge's signals, for the frame's relay.
+    void response(int id, const QVariant &value, const QString &error);
+    void event(const QString &name, const QVariant &payload);
+    void requested(int id, const QString &command, const QString &action);
 
 private:
     QQmlEngine m_engine;
@@ -70,6 +150,22 @@ private:
         return m_window.get();
     }
     QQuickItem *item(const char *name) { return findItem(m_window->contentItem(), QString::fromLatin1(name)); }
+    QString childProfile()
+    {
+        static int n = 0;
+        const QString path = m_dir.filePath(u"child%1"_s.arg(++n));
+        QDir().mkpath(path);
+        return path;
+    }
+    int child(const QString &scenario, const QString &profile)
+    {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
+        if (!process.waitForFinished(20000))
+            return -1;
+        return process.exitCode();
+    }
+
 private slots:
     void lookup()
     {
@@ -186,11 +282,174 @@ private slots:
         QVERIFY(readFileBytes(m_dir.filePath(u"missing"_s)).isEmpty());
     }
 
+    void frame()
+    {
+        auto run = makeRun(m_dir.path(), Ending::D);
+        run->deadlineMs = 30000;
+        QVERIFY(!run->pastDeadline(30000));
+        QVERIFY(run->pastDeadline(30001));
+        QCOMPARE(phaseAppended(u"Library deadline at phase "_s, 4), u"Library deadline at phase 4"_s);
+        QCOMPARE(phaseAppended(u"Task deadline phase"_s, 4), u"Task deadline phase4"_s);
+        QCOMPARE(phasePlaced(u"Intro keyboard timeout in phase %1"_s, 4),
+                 u"Intro keyboard timeout in phase 4"_s);
+
+        // A wait that never holds ends with the deadline at its phase; the
+        // bridge's answers reach the run only until it has finished.
+        QVERIFY(show(""));
+        const QString profile = childProfile();
+        auto waiting = makeRun(profile, Ending::D);
+        waiting->deadlineMs = 150;
+        waiting->deadlineText = u"Waiting deadline"_s;
+        SelfCheckContext context;
+        context.root = m_window.get();
+        context.window = m_window.get();
+        context.profileDirectory = profile;
+        m_engine.rootContext()->setContextProperty(u"core"_s, this);
+        StartOptions options;
+        options.intervalMs = 15;
+        options.coreRequests = true;
+        start(waiting, context, options);
+        QVERIFY(waiting->timer && waiting->timer->parent() == m_window.get());
+        emit requested(7, u"cancel"_s, u"install"_s);
+        QTRY_VERIFY(waiting->finished);
+        emit requested(8, u"late"_s, QString());
+        QCOMPARE(waiting->requests, QStringList{u"7 cancel install"_s});
+        const QJsonObject report = readJson(profile + u"/report.json"_s);
+        QCOMPARE(report.value(u"phase"_s).toInt(), 3);
+        QCOMPARE(report.value(u"error"_s).toString(), u"Waiting deadline"_s);
+        QCOMPARE(report.value(u"passed"_s).toBool(), false);
+    }
+
+    void profileStaging()
+    {
+        const QString profile = childProfile();
+        QVERIFY(writeFileBytes(profile + u"/settings.json"_s, R"({"a": 1})"));
+        auto run = makeRun(profile, Ending::D);
+        QVERIFY(stageSettingsFailure(run, u"theme"_s, u"stage"_s, u"obstruct"_s));
+        QCOMPARE(run->baselineSettings, (QJsonObject{{u"a"_s, 1}}));
+        // What a save of the core meets now.
+        QVERIFY(!writeFileBytes(profile + u"/settings.json"_s, "{}"));
+        QVERIFY(restoreStagedSettings(*run));
+        QVERIFY(restoreStagedSettings(*run));
+        QCOMPARE(readProfileSettings(profile), (QJsonObject{{u"a"_s, 1}}));
+        QVERIFY(!QFile::exists(profile + u"/settings-theme.before"_s));
+
+        // The core wrote into the obstruction: it cannot be removed.
+        for (RestoreOrder order : {RestoreOrder::FlagLast, RestoreOrder::FlagFirst}) {
+            run->restoreOrder = order;
+            QVERIFY(stageSettingsFailure(run, u"theme"_s, u"stage"_s, u"obstruct"_s));
+            QVERIFY(writeFileBytes(profile + u"/settings.json/x"_s, "x"));
+            QVERIFY(!restoreStagedSettings(*run));
+            QCOMPARE(run->staged, order == RestoreOrder::FlagLast);
+            QVERIFY(QFile::exists(profile + u"/settings-theme.before"_s));
+            QVERIFY(!healStagedSettings(profile, u"theme"_s));
+            QFile::remove(profile + u"/settings.json/x"_s);
+            // A left-over staging with an empty obstruction heals.
+            QVERIFY(healStagedSettings(profile, u"theme"_s));
+            QCOMPARE(readProfileSettings(profile), (QJsonObject{{u"a"_s, 1}}));
+            run->staged = false;
+        }
+
+        // Staging a missing file fails with the staging message.
+        QVERIFY(QFile::remove(profile + u"/settings.json"_s));
+        QVERIFY(!stageSettingsFailure(run, u"theme"_s, u"Could not stage"_s, u"obstruct"_s));
+        QCOMPARE(readJson(profile + u"/report.json"_s).value(u"error"_s).toString(), u"Could not stage"_s);
+        QVERIFY(!writeFileBytes(profile + u"/no/such/file"_s, "x"));
+    }
+
+    void settingsContainment_data()
+    {
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("tested");
+        QTest::addColumn<bool>("contained");
+        QTest::newRow("empty expectation") << QByteArray("{}") << QByteArray(R"({"a":1})") << true;
+        QTest::newRow("extra top-level key") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":1,"b":2})") << true;
+        QTest::newRow("missing key") << QByteArray(R"({"a":1})") << QByteArray("{}") << false;
+        QTest::newRow("nested equal") << QByteArray(R"({"w":{"x":[1,2]}})") << QByteArray(R"({"w":{"x":[1,2]}})") << true;
+        QTest::newRow("nested extra key") << QByteArray(R"({"w":{"x":1}})") << QByteArray(R"({"w":{"x":1,"y":2}})") << false;
+    }
+    void settingsContainment()
+    {
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, tested);
+        QFETCH(bool, contained);
+        QCOMPARE(containsSettings(QJsonDocument::fromJson(expected).object(),
+                                  QJsonDocument::fromJson(tested).object()),
+                 contained);
+    }
+
+    void profilePaths()
+    {
+        const QString profile = childProfile();
+        const QString canonical = QFileInfo(profile).canonicalFilePath();
+        QCOMPARE(profileFile(profile, {u"instances"_s, u"abc"_s, u"instance.json"_s}),
+                 canonical + u"/instances/abc/instance.json"_s);
+        QVERIFY(QFile::link(QDir::tempPath(), profile + u"/out"_s));
+        const QStringList refused[] = {{}, {QString()}, {u"a/b"_s}, {u"a\\b"_s}, {u".."_s},
+                                       {u"x..y"_s}, {u"a"_s + QChar(0)}, {u"out"_s, u"f"_s}};
+        for (const QStringList &components : refused) {
+            QString refusal;
+            QVERIFY2(profileFile(profile, components, &refusal).isEmpty(), qPrintable(components.join(u'|')));
+            QVERIFY(!refusal.isEmpty());
+        }
+    }
+
+    void report()
+    {
+        const QByteArray json = reportJson({{u"z"_s, 1}, {u"a"_s, 2.0}, {u"m"_s, 1.5}});
+        QVERIFY(json.indexOf("\"a\": 2,") >= 0);
+        QVERIFY(json.indexOf("\"a\"") < json.indexOf("\"m\"") && json.indexOf("\"m\"") < json.indexOf("\"z\""));
+
+        // A failed run of a check with a failure screenshot leaves both.
+        QVERIFY(show("Rectangle { anchors.fill: parent; color: \"red\" }"));
+        const QString profile = childProfile();
+        auto run = makeRun(profile, Ending::D);
+        run->name = u"checkSettingsInput"_s;
+        run->window = m_window.get();
+        run->phase = 2;
+        run->recordCheck(u"first"_s);
+        finish(run, u"Broken"_s);
+        QVERIFY(QFile::exists(profile + u"/input-failure.png"_s));
+        const QJsonObject written = readJson(profile + u"/report.json"_s);
+        QCOMPARE(written.value(u"error"_s).toString(), u"Broken"_s);
+        QCOMPARE(written.value(u"checks"_s).toArray(), QJsonArray{u"first"_s});
+        QCOMPARE(written.value(u"own"_s).toInt(), 7);
+        QCOMPARE(finishShotsFor(u"checkLibraryInteraction"_s).final, u"library-interaction-final.png"_s);
+    }
+
+    void exitCodes_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("error"); // the report's; "-" for none
+        QTest::newRow("passed") << u"passed"_s << 0 << QString();
+        QTest::newRow("finish inside the entry") << u"entry"_s << 1 << u"Core bridge unavailable"_s;
+        QTest::newRow("two finishes") << u"twice"_s << 1 << u"first"_s;
+        QTest::newRow("report not committed, A") << u"unwritable-A"_s << 3 << u"-"_s;
+        QTest::newRow("report not committed, B") << u"unwritable-B"_s << 3 << u"-"_s;
+        QTest::newRow("report not committed, C") << u"unwritable-C"_s << 3 << u"-"_s;
+        QTest::newRow("report not committed, D") << u"unwritable-D"_s << 42 << u"-"_s;
+    }
+    void exitCodes()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, code);
+        QFETCH(QString, error);
+        const QString profile = childProfile();
+        QCOMPARE(child(scenario, profile), code);
+        if (error == u"-"_s)
+            return;
+        const QJsonObject report = readJson(profile + u"/report.json"_s);
+        QCOMPARE(report.value(u"passed"_s).toBool(), error.isEmpty());
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+    }
 };
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestSelfCheck test;
     return QTest::qExec(&test, argc, argv);
 }
