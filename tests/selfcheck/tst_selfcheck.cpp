@@ -4,6 +4,7 @@
 #include "finditem.h"
 #include "profilefiles.h"
 #include "selfcheckrunners.h"
+#include "selfcheckselection.h"
 #include "synthinput.h"
 
 #include <QDir>
@@ -392,6 +393,19 @@ private slots:
             QVERIFY2(profileFile(profile, components, &refusal).isEmpty(), qPrintable(components.join(u'|')));
             QVERIFY(!refusal.isEmpty());
         }
+    }
+
+    void unsafeProfileWriters()
+    {
+        const QString profile = childProfile();
+        const SelfCheckSelection writer{{u"--check-settings-input"_s}, {}};
+        const SelfCheckSelection census{{}, {u"--audit-memory"_s}};
+        QCOMPARE(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)),
+                 u"--check-settings-input"_s);
+        QVERIFY(firstUnsafeProfileWriter(census, profile, QString()).isEmpty());
+        QVERIFY(writeFileBytes(profile + u"/.design-fixture"_s, {}));
+        QVERIFY(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)).isEmpty());
+        QCOMPARE(firstUnsafeProfileWriter(writer, profile, profile + u"/"_s), u"--check-settings-input"_s);
     }
 
     void report()
