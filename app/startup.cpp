@@ -223,7 +223,10 @@ int runLauncher(int &argc, char **argv)
         && envEquals("VYN_QT_CAPTURE_CATALOG_SOURCE", "curseforge"_L1);
     context->setContextProperty(u"captureCatalogSource"_s,
                                 curseforgeCatalog ? u"curseforge"_s : u"modrinth"_s);
-    context->setContextProperty(u"captureImportPath"_s, envValue("VYN_QT_CAPTURE_IMPORT_PATH"));
+    // An outside path the interface would import from: only in an isolated test run.
+    context->setContextProperty(u"captureImportPath"_s,
+                                profileGiven && envIsSet("VYN_LAUNCHER_TEST")
+                                    ? envValue("VYN_QT_CAPTURE_IMPORT_PATH") : QString());
 
     const std::optional<QList<FixtureMap>> fixtures = readFixtureMaps(profileGiven);
     if (!fixtures)
