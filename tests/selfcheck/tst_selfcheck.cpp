@@ -108,7 +108,7 @@ int runChild(const QString &scenario, const QString &profile)
         options.coreEvents = true;
         start(run, context, options);
     } else if (scenario.startsWith(u"unwritable"_s)) {
-        // A directory in the report's place: the save file opens, the commit fails.
+        // A directory in the report's place: the save file does not open.
         QDir(profile).mkdir(u"report.json"_s);
         QTimer::singleShot(0, &window, [run] { finish(run, QString()); });
     } else if (scenario == u"twice"_s) {
@@ -431,6 +431,33 @@ private slots:
         QCOMPARE(finishShotsFor(u"checkLibraryInteraction"_s).final, u"library-interaction-final.png"_s);
     }
 
+    void endings_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<int>("code"); // -1: no exit
+        const Ending exiting[] = {Ending::A, Ending::B, Ending::C};
+        for (Ending ending : exiting) {
+            const QByteArray name = "ABC"[int(ending)] + QByteArray(", ");
+            QTest::newRow(name + "committed") << int(ending) << true << true << 1;
+            // A stale earlier report must not pass for this run's.
+            QTest::newRow(name + "commit failed") << int(ending) << true << false << 3;
+            QTest::newRow(name + "not opened") << int(ending) << false << false << 3;
+        }
+        QTest::newRow("D, not opened") << int(Ending::D) << false << false << -1;
+    }
+    void endings()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, opened);
+        QFETCH(bool, committed);
+        QFETCH(int, code);
+        CheckRun run;
+        run.ending = Ending(ending);
+        QCOMPARE(endingCode(run, false, {opened, committed}), code);
+    }
+
     void exitCodes_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -439,10 +466,10 @@ private slots:
         QTest::newRow("passed") << u"passed"_s << 0 << QString();
         QTest::newRow("finish inside the entry") << u"entry"_s << 1 << u"Core bridge unavailable"_s;
         QTest::newRow("two finishes") << u"twice"_s << 1 << u"first"_s;
-        QTest::newRow("report not committed, A") << u"unwritable-A"_s << 3 << u"-"_s;
-        QTest::newRow("report not committed, B") << u"unwritable-B"_s << 3 << u"-"_s;
-        QTest::newRow("report not committed, C") << u"unwritable-C"_s << 3 << u"-"_s;
-        QTest::newRow("report not committed, D") << u"unwritable-D"_s << 42 << u"-"_s;
+        QTest::newRow("report not opened, A") << u"unwritable-A"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, B") << u"unwritable-B"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, C") << u"unwritable-C"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, D") << u"unwritable-D"_s << 42 << u"-"_s;
     }
     void exitCodes()
     {
