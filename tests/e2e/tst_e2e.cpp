@@ -693,7 +693,8 @@ private Q_SLOTS:
         run.environment().insert(u"VYN_QT_CAPTURE_IMPORT_PATH"_s, fixture);
         QDir().mkpath(run.home() + u"/captures"_s);
         run.environment().insert(u"VYN_QT_CAPTURE_DIR"_s, run.home() + u"/captures"_s);
-        run.start();
+        // The scan folder is handed over only to a test run in a profile of its own.
+        run.start({u"--profile"_s, run.home()});
         QVERIFY2(waitForWindow(run) != 0, qPrintable(run.log()));
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
