@@ -48,8 +48,9 @@ std::vector<Change> fragmentChanges(const QTextDocument &document)
                                    format.property(QTextFormat::ImageAltText).toString(), plain});
             } else if (format.isAnchor() && SafeMarkdown::isSafeLink(format.anchorHref())) {
                 // The importer paints links in the application palette's link
-                // colour, unreadable on dark themes; the underline marks them.
+                // colour, unreadable on dark themes; an underline marks them instead.
                 format.clearForeground();
+                format.setFontUnderline(true);
                 changes.push_back({fragment.position(), fragment.length(), false, QString(), format});
             } else if (format.isAnchor()) {
                 format.setAnchor(false);
