@@ -51,8 +51,10 @@ Item {
             const note = () => stamps.push(Date.now())
             window.frameSwapped.connect(note)
             const end = Math.max(0, grid.contentHeight - grid.height)
-            for (let step = 0; step < 60; ++step) {
-                grid.contentY = Math.min(end, (step + 1) * end / 60)
+            // The same 30 px a frame in both lists, back and forth within a short one.
+            for (let step = 1; step <= 90; ++step) {
+                const travel = end > 0 ? (step * 30) % (2 * end) : 0
+                grid.contentY = travel <= end ? travel : 2 * end - travel
                 wait(16)
             }
             window.frameSwapped.disconnect(note)
@@ -60,7 +62,8 @@ Item {
             for (let i = 1; i < stamps.length; ++i)
                 gaps.push(stamps[i] - stamps[i - 1])
             const cards = Quick.findAll(grid, i => i.objectName === "vyn-update-card")
-            const inView = Math.ceil(grid.height / grid.cellHeight) * 3
+            // Rows cut at both edges count as in view.
+            const inView = (Math.ceil(grid.height / grid.cellHeight) + 1) * 3
             const posters = {}
             for (const image of Quick.findAll(grid, i => i instanceof Image && i.fillMode === Image.PreserveAspectCrop)) {
                 if (image.status === Image.Ready)

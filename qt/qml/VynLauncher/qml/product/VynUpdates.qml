@@ -39,6 +39,8 @@ Item {
         clip: true
         cellWidth: width / 3
         cellHeight: 308 + 20
+        // Half a row made ahead on either side: at most a row more than in view.
+        cacheBuffer: cellHeight / 2
         boundsBehavior: Flickable.StopAtBounds
         model: page.rows
         ScrollBar.vertical: ScrollBar {
