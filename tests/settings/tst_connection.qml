@@ -12,7 +12,6 @@ TestCase {
     when: windowShown
 
     property var store: null
-    property int regionsBefore: 0
     property var page: null
     property var section: null
 
@@ -33,12 +32,12 @@ TestCase {
 
     function open(settings) {
         store = Quick.createWindow()
+        // The product mode's own start-up detection is not this page's request.
+        store.vynMode = null
         Fixture.answerContext(settings)
         tryVerify(() => store.visible)
         store.requestActivate()
         tryVerify(() => store.active)
-        // The window's own start-up detection, for the product mode, goes before the page's.
-        regionsBefore = Quick.calls("launcher_region").length
         page = Fixture.openSettings(test, store, "connection")
         tryVerify(() => page.connectionPage !== null)
         section = page.connectionPage
@@ -101,11 +100,11 @@ TestCase {
 
     function test_regionRequestGuardAndFailure() {
         open({})
-        compare(Quick.calls("launcher_region").length, regionsBefore + 1)
+        compare(Quick.calls("launcher_region").length, 1)
         // Back to the section while the request is pending: no second one.
         page.section = "launcher"
         page.section = "connection"
-        compare(Quick.calls("launcher_region").length, regionsBefore + 1)
+        compare(Quick.calls("launcher_region").length, 1)
         const generation = section.generation
         core.reply(Quick.lastCall("launcher_region").id, null, "offline")
         compare(section.error, "offline")
