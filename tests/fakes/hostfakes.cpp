@@ -4,6 +4,7 @@
 #include "imagepalette.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -418,9 +419,27 @@ bool TestHost::ensureDirectory(const QString &path) const
     return QDir().mkpath(path);
 }
 
+namespace {
+const char *const recordedSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "data"};
+}
+
 FakeHostObjects::FakeHostObjects(QObject *parent)
     : QObject(parent)
 {
+    for (const char *scheme : recordedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordUrl");
+}
+
+FakeHostObjects::~FakeHostObjects()
+{
+    for (const char *scheme : recordedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void FakeHostObjects::recordUrl(const QUrl &url)
+{
+    m_openedUrls.append(url.toString());
+    emit openedUrlsChanged();
 }
 
 void FakeHostObjects::setStartFlag(const QString &name, const QVariant &value)
@@ -440,6 +459,8 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureDirectory"), QString());
     setStartFlag(QStringLiteral("captureAutomatic"), QString());
     setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
+    m_openedUrls.clear();
+    emit openedUrlsChanged();
     core->reset();
     host->reset();
     locale->reset();

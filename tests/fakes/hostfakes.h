@@ -301,8 +301,14 @@ public:
 class FakeHostObjects : public QObject
 {
     Q_OBJECT
+    // Every address handed to the system's URL handler (Qt.openUrlExternally),
+    // whatever its scheme; nothing is opened.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
 public:
     explicit FakeHostObjects(QObject *parent);
+    ~FakeHostObjects() override;
+
+    QStringList openedUrls() const { return m_openedUrls; }
 
     FakeJournal *journal;
     FakeCore *core;
@@ -318,6 +324,15 @@ public:
     // window's shortcut map like a real key press.
     Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void reset();
+
+public slots:
+    void recordUrl(const QUrl &url);
+
+signals:
+    void openedUrlsChanged();
+
+private:
+    QStringList m_openedUrls;
 };
 
 // The "glyph" image provider of the tests: the real icon file when the assets
