@@ -90,6 +90,11 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
 
 void FakeCore::copyText(const QString &text)
 {
+    if (m_copyFails) {
+        if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
+            engine->throwError(QStringLiteral("clipboard refused"));
+        return;
+    }
     m_copied = text;
     ++m_copyCount;
     Q_EMIT testCopiedChanged();
@@ -201,6 +206,7 @@ void FakeCore::reset()
     m_infoCalls = 0;
     m_copied.clear();
     m_copyCount = 0;
+    m_copyFails = false;
     Q_EMIT callsChanged();
     Q_EMIT testCopiedChanged();
 }
@@ -440,6 +446,7 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureDirectory"), QString());
     setStartFlag(QStringLiteral("captureAutomatic"), QString());
     setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
+    setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();
