@@ -63,6 +63,7 @@ ScrollView {
     component TabButton: VynButton {
         required property string tabId
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Layout.fillHeight: true
         selected: view.dialog.tab === tabId
         enabled: !view.dialog.busy
