@@ -13,7 +13,7 @@ namespace {
 const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr int InviteBytes = 2 + LanWire::KeyBytes;
 constexpr int InviteLength = (InviteBytes * 8 + 4) / 5;
-constexpr qint64 Chunk = 64 * 1024;
+constexpr qint64 Chunk = 256 * 1024;
 
 QTcpSocket *loopbackSocket(QObject *parent, quint16 port)
 {
