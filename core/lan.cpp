@@ -312,8 +312,9 @@ Outcome test(CoreState &state, const QJsonObject &args)
     followAccount(state);
     if (const QString refused = refusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);
+    // Only a host has a relay of its own to ping.
     if (!current() || !current()->relay)
-        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.lanInactive")));
+        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.lanTestFailed")));
     const quint16 relayPort = current()->relay->port();
     const QByteArray key = current()->relay->key();
     return Outcome::deferred([relayPort, key](const DeferredReply &reply) {

@@ -120,7 +120,7 @@ private slots:
         const BridgeRecorder::Reply tested = lan(host, QStringLiteral("test"), hostArgs());
         QVERIFY2(tested.error.isEmpty(), qPrintable(tested.error));
         QVERIFY(CoreRuns::object(tested.value).contains(QLatin1String("elapsedMs")));
-        QVERIFY(!lan(guest, QStringLiteral("test"), {}).error.isEmpty());
+        QVERIFY(lan(guest, QStringLiteral("test"), {}).error.contains(QLatin1String("lanTestFailed")));
 
         // The guest leaves; the host's sign-out ends the hosted session.
         QCOMPARE(CoreRuns::object(lan(guest, QStringLiteral("stop"), {}).value).value(QLatin1String("active")).toBool(), false);
