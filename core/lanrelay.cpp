@@ -110,10 +110,11 @@ LanPipe::LanPipe(QTcpSocket *a, QTcpSocket *b, QObject *parent)
     connect(b, &QTcpSocket::readyRead, this, [this] { pump(m_b, m_a); });
     connect(b, &QTcpSocket::bytesWritten, this, [this] { pump(m_a, m_b); });
     connect(a, &QTcpSocket::bytesWritten, this, [this] { pump(m_b, m_a); });
-    connect(a, &QTcpSocket::disconnected, this, [this] { pump(m_a, m_b); m_b->disconnectFromHost(); end(); });
-    connect(b, &QTcpSocket::disconnected, this, [this] { pump(m_b, m_a); m_a->disconnectFromHost(); end(); });
-    connect(a, &QTcpSocket::errorOccurred, this, [this] { if (m_a->state() == QAbstractSocket::UnconnectedState) end(); });
-    connect(b, &QTcpSocket::errorOccurred, this, [this] { if (m_b->state() == QAbstractSocket::UnconnectedState) end(); });
+    // One side gone: what it sent is passed on, then the other side is closed.
+    connect(a, &QTcpSocket::disconnected, this, [this] { pump(m_a, m_b); if (m_b) m_b->disconnectFromHost(); end(); });
+    connect(b, &QTcpSocket::disconnected, this, [this] { pump(m_b, m_a); if (m_a) m_a->disconnectFromHost(); end(); });
+    connect(a, &QTcpSocket::errorOccurred, this, [this] { end(); });
+    connect(b, &QTcpSocket::errorOccurred, this, [this] { end(); });
     // Whatever arrived before the pipe was made.
     QTimer::singleShot(0, this, [this] {
         if (m_a && m_b) {
