@@ -91,6 +91,11 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
 
 void FakeCore::copyText(const QString &text)
 {
+    if (m_copyFails) {
+        if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
+            engine->throwError(QStringLiteral("clipboard refused"));
+        return;
+    }
     m_copied = text;
     ++m_copyCount;
     Q_EMIT testCopiedChanged();
@@ -202,6 +207,7 @@ void FakeCore::reset()
     m_infoCalls = 0;
     m_copied.clear();
     m_copyCount = 0;
+    m_copyFails = false;
     Q_EMIT callsChanged();
     Q_EMIT testCopiedChanged();
 }
@@ -461,6 +467,7 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
     m_openedUrls.clear();
     emit openedUrlsChanged();
+    setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();

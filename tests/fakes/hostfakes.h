@@ -44,6 +44,8 @@ class FakeCore : public QObject
     Q_PROPERTY(int testInfoCalls READ testInfoCalls)
     Q_PROPERTY(QString testCopied READ testCopied NOTIFY testCopiedChanged)
     Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
+    // When set, copyText throws as a clipboard that refuses would.
+    Q_PROPERTY(bool testCopyFails MEMBER m_copyFails)
     Q_PROPERTY(QVariantList iconCatalog READ iconCatalog NOTIFY iconCatalogChanged)
     Q_PROPERTY(QString testPickAnswer MEMBER m_pickAnswer)
     Q_PROPERTY(QStringList testImportPaths MEMBER m_importPaths)
@@ -114,6 +116,7 @@ private:
     mutable int m_infoCalls = 0;
     QString m_copied;
     int m_copyCount = 0;
+    bool m_copyFails = false;
     mutable QVariantList m_shippedCatalog;
     QVariantList m_testCatalog;
     bool m_catalogSet = false;

@@ -1,0 +1,5 @@
+set(AREA_QML
+    LanPlay.qml
+    LanPlayBody.qml
+    LanPlay.js
+)
