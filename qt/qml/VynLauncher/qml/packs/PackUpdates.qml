@@ -31,11 +31,28 @@ VynDialog {
 
     readonly property bool storeBusy: !!store && store.busy === true
     readonly property bool hasReview: mode === "catalog" ? plan !== null : channelPlan !== null
-    readonly property var rows: plan ? Values.toList(plan.rows) : []
-    readonly property var updates: rows.filter(row => row.status === "update")
-    readonly property var attention: rows.filter(row => row.status === "blocked" || row.status === "error" || row.status === "unknown")
-    readonly property int currentCount: rows.reduce((count, row) => count + (row.status === "current" ? 1 : 0), 0)
-    readonly property var shownRows: showCurrent ? rows : rows.filter(row => row.status !== "current")
+    readonly property var rows: plan && Values.isList(plan.rows) ? plan.rows : []
+    // One pass over the rows for every list the page shows.
+    readonly property var digest: {
+        const found = { updates: [], attention: [], pending: [], current: 0 }
+        for (const row of rows) {
+            const status = row.status
+            if (status === "current") {
+                ++found.current
+                continue
+            }
+            found.pending.push(row)
+            if (status === "update")
+                found.updates.push(row)
+            else if (status === "blocked" || status === "error" || status === "unknown")
+                found.attention.push(row)
+        }
+        return found
+    }
+    readonly property var updates: digest.updates
+    readonly property var attention: digest.attention
+    readonly property int currentCount: digest.current
+    readonly property var shownRows: showCurrent ? rows : digest.pending
     readonly property var chosen: {
         const set = Object.create(null)
         for (const id of selected)
@@ -105,9 +122,18 @@ VynDialog {
         })
     }
 
+    // The rows are copied out of the core's answer once: reading them through
+    // the answer's list wrapper converts every row again on each access.
     function acceptPlan(value) {
-        plan = Values.isMap(value) ? value : null
-        selected = plan ? Values.toList(plan.rows).filter(row => row.status === "update").map(row => String(row.versionId)) : []
+        if (!Values.isMap(value)) {
+            plan = null
+            selected = []
+            return
+        }
+        const copy = Object.assign({}, value)
+        copy.rows = Values.toList(value.rows).map(row => Values.isMap(row) ? Object.assign({}, row) : ({}))
+        plan = copy
+        selected = copy.rows.filter(row => row.status === "update").map(row => String(row.versionId))
     }
 
     function begin(label) {
