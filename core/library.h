@@ -38,6 +38,8 @@ void appendToOrder(const CoreState &state, const QString &id);
 // A free place for the file in the instance's trash folder, which is made
 // if need be; empty with an error text when it cannot be.
 QString trashTarget(const QString &instanceFolder, const QString &filename, QString *error);
+// A restore point of the instance as it is now (recovery.cpp); its receipt, or the failure.
+Outcome checkpoint(CoreState &state, const QString &id);
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
 

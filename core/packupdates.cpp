@@ -4,13 +4,20 @@
 // catalogues ("core/catalog/<source>.json", each project's versions newest
 // first). A plan is kept in "core/pack-plans/<id>.json" until the next review.
 
+#include "catalog.h"
 #include "contentrecords.h"
 #include "dispatcher.h"
+#include "installs.h"
 #include "library.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -51,6 +58,48 @@ Outcome channelSummaries(CoreState &state, const QJsonObject &)
         });
     }
     return Outcome::ok(summaries);
+}
+
+QString httpsOnly(const QString &address)
+{
+    return address.startsWith(QLatin1String("https://")) ? address : QString();
+}
+
+// The channel an instance follows: what the front end shows of it, or null.
+Outcome channelInfo(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
+        return Outcome::fail(error);
+    const QString path = corePath(state, QStringLiteral("channels"), id);
+    if (!QFileInfo(path).isFile())
+        return Outcome::ok();
+    bool readable = false;
+    const QJsonObject channel = JsonFile::read(path, &readable);
+    if (!readable)
+        return Outcome::ok();
+    const QString role = channel.value(QLatin1String("role")).toString();
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("role"), role.isEmpty() ? QStringLiteral("follower") : role},
+        {QStringLiteral("channel"), QJsonObject{
+            {QStringLiteral("revision"), channel.value(QLatin1String("revision")).toInt()},
+            {QStringLiteral("url"), httpsOnly(channel.value(QLatin1String("url")).toString())},
+            {QStringLiteral("name"), channel.value(QLatin1String("name")).toString()},
+        }},
+    });
+}
+
+Outcome channelDetach(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
+        return Outcome::fail(error);
+    const QString path = corePath(state, QStringLiteral("channels"), id);
+    if (QFileInfo(path).isFile() && !QFile::remove(path))
+        return Outcome::fail(QStringLiteral("The channel could not be unfollowed"));
+    return Outcome::ok();
 }
 
 Outcome cachedPlan(CoreState &state, const QJsonObject &args)
@@ -144,11 +193,6 @@ bool fits(const QJsonObject &version, const QString &kind, const QString &gameVe
     return kind != QLatin1String("mod") || version.value(QLatin1String("loaders")).toArray().contains(loader);
 }
 
-QString httpsOnly(const QString &address)
-{
-    return address.startsWith(QLatin1String("https://")) ? address : QString();
-}
-
 QJsonObject planRow(const Identified &file, const QJsonObject *project, const QString &gameVersion, const QString &loader)
 {
     const QString installedId = file.entry.value(QLatin1String("versionId")).toString();
@@ -233,12 +277,234 @@ Outcome review(CoreState &state, const QJsonObject &args)
     return Outcome::ok(plan);
 }
 
+
+// One selected update, checked against the catalogue before any byte moves.
+struct Update
+{
+    QJsonObject row;
+    QString folder;     // below game/
+    QString filename;   // the new file's name
+    QString sha1;
+    qint64 size = -1;
+    QString source;     // verified bytes only
+    QJsonObject note;   // the new content.json entry
+};
+
+QString sha1OfFile(const QString &path, qint64 *size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return {};
+    *size = file.size();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The stored plan's update rows that the front end selected; the front end's
+// own rows are never trusted.
+bool selectedRows(const QJsonObject &plan, const QJsonValue &value, QList<QJsonObject> *rows, QString *error)
+{
+    QHash<QString, QJsonObject> updates;
+    for (const QJsonValue &entry : plan.value(QLatin1String("rows")).toArray()) {
+        const QJsonObject row = entry.toObject();
+        if (row.value(QLatin1String("status")).toString() == QLatin1String("update"))
+            updates.insert(row.value(QLatin1String("versionId")).toString(), row);
+    }
+    QStringList seen;
+    for (const QJsonValue &entry : value.toArray()) {
+        const QString id = entry.toString();
+        const auto found = updates.constFind(id);
+        if (found == updates.constEnd() || seen.contains(id)) {
+            *error = QStringLiteral("The selection does not match the update plan");
+            return false;
+        }
+        seen.append(id);
+        rows->append(*found);
+    }
+    if (rows->isEmpty()) {
+        *error = QStringLiteral("Nothing is selected to update");
+        return false;
+    }
+    return true;
+}
+
+bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &gameVersion, const QString &loader,
+                Update *update, QJsonArray *manual, QString *error)
+{
+    Catalog::VersionMatch match;
+    if (!Catalog::findVersion(state, row.value(QLatin1String("projectId")).toString(), row.value(QLatin1String("source")).toString(),
+                              row.value(QLatin1String("versionId")).toString(), gameVersion, loader, &match, error))
+        return false;
+    const QString kind = row.value(QLatin1String("kind")).toString();
+    const QString world = row.value(QLatin1String("world")).toString();
+    const QJsonObject file = match.version.value(QLatin1String("files")).toArray().at(0).toObject();
+    update->row = row;
+    update->folder = kindFolder(kind, world);
+    update->filename = file.value(QLatin1String("filename")).toString();
+    update->sha1 = file.value(QLatin1String("sha1")).toString().toLower();
+    update->size = qint64(file.value(QLatin1String("size")).toDouble(-1));
+    static const QRegularExpression sha1Pattern(QStringLiteral("^[0-9a-f]{40}$"));
+    if (update->folder.isEmpty() || !Library::plainName(update->filename) || !sha1Pattern.match(update->sha1).hasMatch()
+        || !Library::plainName(row.value(QLatin1String("filename")).toString())) {
+        *error = QStringLiteral("The update of \"%1\" cannot be applied").arg(row.value(QLatin1String("title")).toString().left(80));
+        return false;
+    }
+    const bool allowed = match.project.value(QLatin1String("downloadAllowed")).toBool(true);
+    update->source = allowed ? Catalog::blobPath(state, update->sha1)
+                             : state.home() + QStringLiteral("/cache/core/verified/") + update->sha1;
+    if (!allowed && !QFileInfo(update->source).isFile()) {
+        const QString site = match.project.value(QLatin1String("website_url")).toString();
+        manual->append(QJsonObject{{QStringLiteral("versionId"), row.value(QLatin1String("versionId"))},
+                                   {QStringLiteral("title"), match.project.value(QLatin1String("title"))},
+                                   {QStringLiteral("filename"), update->filename},
+                                   {QStringLiteral("url"), httpsOnly(site)}});
+    }
+    update->note = QJsonObject{
+        {QStringLiteral("projectId"), row.value(QLatin1String("projectId"))},
+        {QStringLiteral("versionId"), row.value(QLatin1String("versionId"))},
+        {QStringLiteral("version"), match.version.value(QLatin1String("version_number"))},
+        {QStringLiteral("title"), match.project.value(QLatin1String("title"))},
+        {QStringLiteral("source"), match.source},
+        {QStringLiteral("iconUrl"), match.project.value(QLatin1String("icon_url"))},
+    };
+    return true;
+}
+
+// Every new file is copied into staging and checked there; only then do the
+// old files go to the trash and the new ones take their places.
+bool commitUpdates(const CoreState &state, const QString &folder, const QList<Update> &updates, QString *error)
+{
+    const QString staging = Installs::stagingFolder(state) + QStringLiteral("/update-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto fail = [&](const QString &message) {
+        QDir(staging).removeRecursively();
+        *error = message;
+        return false;
+    };
+    if (!QDir().mkpath(staging))
+        return fail(QStringLiteral("Cannot prepare the update"));
+    for (qsizetype i = 0; i < updates.size(); ++i) {
+        const Update &update = updates.at(i);
+        const QString staged = staging + u'/' + QString::number(i);
+        qint64 size = -1;
+        if (!QFile::copy(update.source, staged) || sha1OfFile(staged, &size) != update.sha1 || size != update.size)
+            return fail(QStringLiteral("The download of \"%1\" does not match the catalogue").arg(update.filename));
+    }
+    QHash<QString, QJsonObject> set;
+    QStringList drop;
+    for (qsizetype i = 0; i < updates.size(); ++i) {
+        const Update &update = updates.at(i);
+        const QString place = folder + QStringLiteral("/game/") + update.folder;
+        const QString old = update.row.value(QLatin1String("filename")).toString();
+        QDir().mkpath(place);
+        if (QFileInfo::exists(place + u'/' + old)) {
+            const QString trash = Library::trashTarget(folder, old, error);
+            if (trash.isEmpty() || !QDir().rename(place + u'/' + old, trash))
+                return fail(QStringLiteral("Cannot replace %1").arg(old));
+        }
+        if (QFileInfo::exists(place + u'/' + update.filename))
+            QFile::remove(place + u'/' + update.filename);
+        if (!QDir().rename(staging + u'/' + QString::number(i), place + u'/' + update.filename))
+            return fail(QStringLiteral("Cannot place %1").arg(update.filename));
+        const QString kind = update.row.value(QLatin1String("kind")).toString();
+        const QString world = update.row.value(QLatin1String("world")).toString();
+        drop.append(ContentRecords::key(kind, world, old));
+        set.insert(ContentRecords::key(kind, world, update.filename), update.note);
+    }
+    QDir(staging).removeRecursively();
+    for (const QString &key : set.keys())
+        drop.removeAll(key);
+    return ContentRecords::write(folder, set, drop, error);
+}
+
+// A copy of the instance under a fresh id, next to it in the library.
+QString copyInstance(const CoreState &state, const QString &id, QString *error)
+{
+    const QJsonObject record = Library::record(state, id);
+    QJsonObject fresh = Installs::newInstanceRecord(state, QString(), QString(), QString());
+    const QString copyId = fresh.value(QLatin1String("id")).toString();
+    const QString staging = Installs::stagingFolder(state) + QStringLiteral("/copy-") + copyId;
+    const QString from = state.instancesPath() + u'/' + id;
+    QJsonObject copy = record;
+    copy.insert(QStringLiteral("name"), Library::row(state, id).value(QLatin1String("name")).toString() + QStringLiteral(" 2"));
+    copy.insert(QStringLiteral("createdAt"), fresh.value(QLatin1String("createdAt")));
+    if (!Library::copyTree(from, staging) || !JsonFile::write(staging + QStringLiteral("/instance.json"), copy, error)
+        || !QDir().rename(staging, state.instancesPath() + u'/' + copyId)) {
+        QDir(staging).removeRecursively();
+        if (error->isEmpty())
+            *error = QStringLiteral("Cannot copy the instance \"%1\"").arg(id);
+        return {};
+    }
+    QDir(state.instancesPath() + u'/' + copyId + QStringLiteral("/.trash")).removeRecursively();
+    Installs::instanceAdded(state, copyId);
+    return copyId;
+}
+
+Outcome applyCatalog(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
+        return Outcome::fail(error);
+    const QString planPath = corePath(state, QStringLiteral("pack-plans"), id);
+    bool readable = false;
+    const QJsonObject plan = QFileInfo(planPath).isFile() ? JsonFile::read(planPath, &readable) : QJsonObject();
+    const QString planId = args.value(QLatin1String("planId")).toString();
+    if (!readable || planId.isEmpty() || plan.value(QLatin1String("id")).toString() != planId)
+        return Outcome::fail(QStringLiteral("The update plan is out of date: check again"));
+    QList<QJsonObject> rows;
+    if (!selectedRows(plan, args.value(QLatin1String("selected")), &rows, &error))
+        return Outcome::fail(error);
+
+    const QJsonObject record = Library::record(state, id);
+    const QString gameVersion = record.value(QLatin1String("gameVersion")).toString();
+    const QString loader = record.value(QLatin1String("loader")).toString();
+    QList<Update> updates;
+    QJsonArray manual;
+    for (const QJsonObject &row : rows) {
+        Update update;
+        if (!planUpdate(state, row, gameVersion, loader, &update, &manual, &error))
+            return Outcome::fail(error);
+        updates.append(update);
+    }
+    if (!manual.isEmpty()) {
+        const QJsonObject needed{{QStringLiteral("files"), manual}, {QStringLiteral("ready"), QJsonArray()}, {QStringLiteral("error"), QString()}};
+        return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ") + QString::fromUtf8(QJsonDocument(needed).toJson(QJsonDocument::Compact)));
+    }
+
+    const bool replace = args.value(QLatin1String("replace")).toBool(false);
+    QString target = id;
+    if (replace) {
+        const Outcome point = Library::checkpoint(state, id);
+        if (!point.error.isEmpty())
+            return point;
+    } else {
+        target = copyInstance(state, id, &error);
+        if (target.isEmpty())
+            return Outcome::fail(error);
+    }
+    if (!commitUpdates(state, state.instancesPath() + u'/' + target, updates, &error)) {
+        if (!replace)
+            QDir(state.instancesPath() + u'/' + target).removeRecursively();
+        return Outcome::fail(error);
+    }
+    if (replace)
+        QFile::remove(planPath);
+    QJsonObject answer = Library::record(state, target);
+    answer.insert(QStringLiteral("id"), target);
+    return Outcome::ok(answer);
+}
+
 } // namespace
 
 void addPackUpdateHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_summaries"), channelSummaries);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_cached"), cachedPlan);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_info"), channelInfo);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_detach"), channelDetach);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_apply"), applyCatalog);
     // Local data only and quick: even a review that is not silent has no
     // stages worth reporting.
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_review"), review);

@@ -355,6 +355,11 @@ void Library::recordHistory(const CoreState &state, const QString &kind, const Q
     JsonFile::write(path, history, &error);
 }
 
+Outcome Library::checkpoint(CoreState &state, const QString &id)
+{
+    return recoveryCheckpoint(state, QJsonObject{{QStringLiteral("id"), id}});
+}
+
 void addRecoveryHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("recovery_list"), recoveryList);

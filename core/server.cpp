@@ -76,6 +76,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addModVersionHandlers(m_dispatcher);
     addProductHandlers(m_dispatcher);
     addLanHandlers(m_dispatcher);
+    addManualDownloadHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -332,6 +334,77 @@ private Q_SLOTS:
         writeFile(home(u"cache/core/verified/"_s + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())), bytes);
         QCOMPARE(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error, QString());
         QCOMPARE(readFile(home(u"instances/alpha/game/mods/locked.jar"_s)), bytes);
+    }
+
+    // Files fetched by hand: only the right bytes, as regular files directly in
+    // a folder inside the home, enter the verified cache.
+    void manualScan_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("wrong bytes") << u"locked.jar"_s << QByteArray("locked bytez") << false << false;
+        QTest::newRow("under its name") << u"locked.jar"_s << QByteArray("locked bytes") << false << true;
+        QTest::newRow("renamed by the browser") << u"locked (1).jar"_s << QByteArray("locked bytes") << false << true;
+        QTest::newRow("a symlink") << u"locked.jar"_s << QByteArray("locked bytes") << true << false;
+    }
+    void manualScan()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, link);
+        QFETCH(bool, ready);
+        const QString folder = home(u"manual-downloads"_s);
+        if (link) {
+            writeFile(home(u"elsewhere/"_s + name), bytes);
+            QDir().mkpath(folder);
+            QVERIFY(QFile::link(home(u"elsewhere/"_s + name), folder + u'/' + name));
+        } else {
+            writeFile(folder + u'/' + name, bytes);
+        }
+        Run run = start();
+        const auto answer = run.mc(u"manual_download_scan"_s,
+                                   {{u"versions"_s, QJsonArray{u"cf-locked-v1"_s}}, {u"directory"_s, QString()}});
+        QCOMPARE(answer.error, QString());
+        const QJsonObject reply = object(answer.value);
+        QCOMPARE(reply.value("directory"_L1).toString(), folder);
+        QCOMPARE(reply.value("ready"_L1).toArray(), ready ? QJsonArray{u"cf-locked-v1"_s} : QJsonArray());
+        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash("locked bytes", QCryptographicHash::Sha1).toHex());
+        QCOMPARE(QFileInfo::exists(home(u"cache/core/verified/"_s + sha1)), ready);
+        QCOMPARE(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error.isEmpty(), ready);
+    }
+
+    void manualScanOutsideTheHome()
+    {
+        QTemporaryDir outside;
+        writeFile(outside.filePath(u"locked.jar"_s), "locked bytes");
+        Run run = start();
+        for (const QString &folder : {outside.path(), home(u"missing"_s)}) {
+            const auto answer = run.mc(u"manual_download_scan"_s,
+                                       {{u"versions"_s, QJsonArray{u"cf-locked-v1"_s}}, {u"directory"_s, folder}});
+            QVERIFY2(!answer.error.isEmpty(), qPrintable(folder));
+        }
+        QVERIFY(!QFileInfo::exists(home(u"cache/core/verified"_s)));
+    }
+
+    // A file handed over enters the cache only with the expected size and
+    // sha1; the restricted install then reads it from there.
+    void manualSupply()
+    {
+        writeFile(home(u"picked/wrong.jar"_s), "locked bytez");
+        writeFile(home(u"picked/right.jar"_s), "locked bytes");
+        Run run = start();
+        const auto wrong = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/wrong.jar"_s)}});
+        QCOMPARE(wrong.error, u"The file does not match the expected download"_s);
+        const auto bad = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"../x"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
+        QVERIFY(!bad.error.isEmpty());
+        QVERIFY(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error.startsWith("VYN_MANUAL_DOWNLOAD "_L1));
+        const auto right = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
+        QCOMPARE(right.error, QString());
+        QVERIFY(!QFileInfo::exists(home(u"instances/alpha/game/mods/locked.jar"_s)));
+        QCOMPARE(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error, QString());
+        QCOMPARE(readFile(home(u"instances/alpha/game/mods/locked.jar"_s)), QByteArray("locked bytes"));
     }
 
     // A modpack becomes a new instance, put together in staging and renamed

@@ -1,5 +1,6 @@
 #include "corerun.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,63 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("escape.jar"))));
     }
 
+    // Applying reads the stored plan only: its id and its update rows decide,
+    // bytes come from the catalogue's verified blobs, and in place a restore
+    // point comes first.
+    void applyUpdates_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("in place") << true;
+        QTest::newRow("as a copy") << false;
+    }
+
+    void applyUpdates()
+    {
+        QFETCH(bool, replace);
+        instance(QStringLiteral("sky"));
+        const QByteArray fresh("new sodium");
+        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(fresh, QCryptographicHash::Sha1).toHex());
+        writeFile(home(QStringLiteral("core/catalog/blobs/") + sha1), fresh);
+        const QStringList game{QStringLiteral("1.21.1")};
+        const QStringList fabric{QStringLiteral("fabric")};
+        QJsonObject newer = version("s3", "0.6.0", game, fabric);
+        newer.insert(QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("filename"), QStringLiteral("sodium-0.6.0.jar")},
+                                                                    {QStringLiteral("sha1"), sha1}, {QStringLiteral("size"), fresh.size()}}});
+        writeFile(home(QStringLiteral("core/catalog/modrinth.json")), QJsonObject{{QStringLiteral("projects"), QJsonArray{
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("sodium")}, {QStringLiteral("title"), QStringLiteral("Sodium")},
+                        {QStringLiteral("versions"), QJsonArray{newer, version("s2", "0.5.11", game, fabric)}}}}}});
+        writeFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar")), "old sodium");
+        writeFile(home(QStringLiteral("instances/sky/content.json")),
+                  QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")}});
+
+        Run run = start();
+        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id")).toString();
+        const auto send = [&](const QString &plan, const QJsonArray &selected) {
+            return run.mc(QStringLiteral("pack_update_apply"), {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), plan},
+                                                                {QStringLiteral("selected"), selected}, {QStringLiteral("replace"), replace},
+                                                                {QStringLiteral("overwriteLocal"), false}, {QStringLiteral("portable"), true}});
+        };
+        QVERIFY(!send(QStringLiteral("another-plan"), {QStringLiteral("s3")}).error.isEmpty());
+        QVERIFY(!send(planId, {QStringLiteral("s9")}).error.isEmpty());
+        QVERIFY(!send(planId, {}).error.isEmpty());
+        QCOMPARE(readFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar"))), QByteArray("old sodium"));
+
+        const auto applied = send(planId, {QStringLiteral("s3")});
+        QCOMPARE(applied.error, QString());
+        const QString target = run.object(applied).value(QLatin1String("id")).toString();
+        QCOMPARE(target == QLatin1String("sky"), replace);
+        QCOMPARE(readFile(home(QStringLiteral("instances/%1/game/mods/sodium-0.6.0.jar").arg(target))), fresh);
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/%1/game/mods/sodium.jar").arg(target))));
+        QCOMPARE(readObject(home(QStringLiteral("instances/%1/content.json").arg(target))).keys(), QStringList{QStringLiteral("mod//sodium-0.6.0.jar")});
+        const QJsonArray points = run.object(run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                      .value(QLatin1String("entries")).toArray();
+        QCOMPARE(points.size(), replace ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(home(QStringLiteral("core/pack-plans/sky.json"))), !replace);
+        if (!replace)
+            QCOMPARE(readFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar"))), QByteArray("old sodium"));
+    }
+
     void badIds_data()
     {
         QTest::addColumn<QString>("id");
@@ -195,6 +253,30 @@ private Q_SLOTS:
             QVERIFY2(!reply.error.isEmpty(), action);
         }
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/sky.json"))));
+    }
+
+    // The followed channel as the dialog reads it; unfollowing removes it,
+    // and an id that names no instance reaches no file.
+    void channelInfoAndDetach()
+    {
+        instance(QStringLiteral("sky"));
+        instance(QStringLiteral("plain"));
+        writeFile(home(QStringLiteral("core/channels/sky.json")),
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
+                              {QStringLiteral("url"), QStringLiteral("https://share.example/c/abc")}});
+        Run run = start();
+        const QJsonObject info = run.object(run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        QCOMPARE(info.value(QLatin1String("channel")).toObject(),
+                 (QJsonObject{{QStringLiteral("revision"), 4}, {QStringLiteral("url"), QStringLiteral("https://share.example/c/abc")},
+                              {QStringLiteral("name"), QStringLiteral("Sky Team")}}));
+        const auto none = run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("plain")}});
+        QCOMPARE(none.error, QString());
+        QVERIFY(none.value.isNull());
+        for (const char *action : {"pack_channel_info", "pack_channel_detach"})
+            QVERIFY(!run.mc(QLatin1String(action), {{QStringLiteral("id"), QStringLiteral("../core/channels/sky")}}).error.isEmpty());
+        QCOMPARE(run.mc(QStringLiteral("pack_channel_detach"), {{QStringLiteral("id"), QStringLiteral("sky")}}).error, QString());
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/channels/sky.json"))));
+        QVERIFY(run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("sky")}}).value.isNull());
     }
 
     void channelSummaries()

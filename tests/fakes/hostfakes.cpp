@@ -170,6 +170,12 @@ QString FakeCore::pickDirectory(const QString &title)
     return m_pickAnswer;
 }
 
+QString FakeCore::pickContentFile(const QString &title)
+{
+    m_journal->add(QStringLiteral("core.pickContentFile:") + title);
+    return m_pickAnswer;
+}
+
 QString FakeCore::pickJava(const QString &title)
 {
     m_journal->add(QStringLiteral("core.pickJava:") + title);

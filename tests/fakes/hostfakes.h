@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QUrl>
 #include <QQuickImageProvider>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,10 @@ public:
     QStringList entries() const { return m_entries; }
     Q_INVOKABLE void add(const QString &entry);
     Q_INVOKABLE void clear();
+
+public Q_SLOTS:
+    // Links the interface hands to the system ("openUrl:" + address), none opened.
+    void openUrl(const QUrl &url) { add(QStringLiteral("openUrl:") + url.toString()); }
 
 Q_SIGNALS:
     void changed();
@@ -83,6 +88,7 @@ public:
     // The file choosers answer testPickAnswer ("" as a cancelled choice).
     Q_INVOKABLE QString pickJava(const QString &title);
     Q_INVOKABLE QString pickDirectory(const QString &title);
+    Q_INVOKABLE QString pickContentFile(const QString &title);
     // The import chooser: testImportPaths as chosen ("import_files" sent, its id
     // returned), or 0 when it is empty (a cancelled choice).
     Q_INVOKABLE int importFiles(const QString &id, const QString &kind, const QString &title);

@@ -4,6 +4,7 @@
 #include "hostfakes.h"
 #include "nativetypes.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -47,6 +48,8 @@ FakeHostObjects *installHostFakes(QQmlEngine *engine)
     const QString assets = assetsDirectory();
     auto *fakes = new FakeHostObjects(engine);
     fakes->journal = new FakeJournal(engine);
+    for (const char *scheme : {"https", "http", "file", "javascript", "vyn"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), fakes->journal, "openUrl");
     fakes->core = new FakeCore(fakes->journal, assets, engine);
     fakes->host = new FakeHost(fakes->journal, engine);
     fakes->locale = new FakeLocale(fakes->journal, assets, engine);

@@ -106,6 +106,29 @@ private Q_SLOTS:
             stop(run);
         }
     }
+
+    // The manual-download dialog from the workshop fixture's plan: every file
+    // ready and a long error, nothing sent to the core.
+    void manualDownloads()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        const QString fixture = run.home() + u"/workshop.json"_s;
+        QFile file(fixture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"pack\": {\"manifest\": {}}, \"manual\": {\"files\": ["
+                   "{\"versionId\": \"v1\", \"title\": \"Ranger Bows\", \"filename\": \"ranger-bows-3.3.jar\", \"url\": \"https://files.example/ranger\"},"
+                   "{\"versionId\": \"v2\", \"title\": \"Tidal Towns\", \"filename\": \"tidal-towns-1.4.2.jar\", \"url\": \"https://files.example/tidal\"}],"
+                   "\"ready\": [\"v1\", \"v2\"], \"error\": \"The download folder could not be searched because it is not there any more.\"}}");
+        file.close();
+        run.environment().insert(u"VYN_QT_CAPTURE_WORKSHOP"_s, fixture);
+        instance(profile, u"alpha"_s);
+        start(run, u"manual-downloads"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-manual-downloads.png"_s), qPrintable(run.log()));
+        QCOMPARE(QImage(captures + u"/qt-manual-downloads.png"_s).size(), QSize(1920, 1080));
+        stop(run);
+    }
 };
 
 QTEST_GUILESS_MAIN(CaptureRuns)

@@ -1,0 +1,506 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+
+// Updates of one instance from the catalogue or from the channel it follows.
+// The core checks, backs up and applies; the dialog shows the plan, collects
+// the player's choices and sends them back with the plan's id.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var instance: null
+    property string mode: "catalog"
+    property var plan: null
+    property var channel: null
+    property var channelPlan: null
+    property var selected: []
+    property string operation: ""
+    property string error: ""
+    property string expanded: ""
+    property bool replace: false
+    property bool overwrite: false
+    property bool portable: true
+    property bool showCurrent: false
+    property int generation: 0
+    // Lives as long as one showing: the silent answers of show test it, so
+    // nothing they carry lands after a close or in a retired dialog.
+    property var token: ({ live: false })
+
+    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool hasReview: mode === "catalog" ? plan !== null : channelPlan !== null
+    readonly property var rows: plan && Values.isList(plan.rows) ? plan.rows : []
+    // One pass over the rows for every list the page shows.
+    readonly property var digest: {
+        const found = { updates: [], attention: [], pending: [], current: 0 }
+        for (const row of rows) {
+            const status = row.status
+            if (status === "current") {
+                ++found.current
+                continue
+            }
+            found.pending.push(row)
+            if (status === "update")
+                found.updates.push(row)
+            else if (status === "blocked" || status === "error" || status === "unknown")
+                found.attention.push(row)
+        }
+        return found
+    }
+    readonly property var updates: digest.updates
+    readonly property var attention: digest.attention
+    readonly property int currentCount: digest.current
+    readonly property var shownRows: showCurrent ? rows : digest.pending
+    readonly property var chosen: {
+        const set = Object.create(null)
+        for (const id of selected)
+            set[id] = true
+        return set
+    }
+    readonly property bool following: channel !== null
+    readonly property var changes: channelPlan ? Values.toList(channelPlan.changes) : []
+    readonly property var conflicts: channelPlan ? Values.toList(channelPlan.conflicts) : []
+    readonly property bool ready: {
+        if (mode === "catalog")
+            return plan !== null && selected.length > 0
+        if (channelPlan === null)
+            return false
+        const moved = following && revisionOf(channel) !== revisionOf(channelPlan.latest)
+        return (changes.length > 0 || moved) && (conflicts.length === 0 || overwrite)
+    }
+
+    signal applied(var instance)
+
+    function t(key) { return store ? store.t(key) : key }
+
+    // Revisions arrive as numbers or as their text; 4 and "4" are the same one.
+    function revisionOf(state) {
+        const inner = Values.isMap(state) && Values.isMap(state.channel) ? state.channel : null
+        if (!inner || inner.revision === undefined || inner.revision === null || inner.revision === "")
+            return NaN
+        return Number(inner.revision)
+    }
+
+    function show(value) {
+        if (busy)
+            return
+        ++generation
+        token.live = false
+        const current = { live: true }
+        token = current
+        instance = value ? value : null
+        mode = "catalog"
+        error = ""
+        plan = null
+        channel = null
+        channelPlan = null
+        selected = []
+        expanded = ""
+        replace = false
+        overwrite = false
+        portable = true
+        showCurrent = false
+        open()
+        if (!store || !instance)
+            return
+        const id = String(instance.id)
+        store.mc("pack_update_cached", { id: id }, function (value) {
+            if (current.live)
+                dialog.acceptPlan(value)
+        }, function (message) {
+            if (current.live)
+                dialog.error = String(message)
+        })
+        store.mc("pack_channel_info", { id: id }, function (value) {
+            if (current.live)
+                dialog.channel = Values.isMap(value) ? value : null
+        }, function (message) {
+            if (current.live)
+                dialog.error = String(message)
+        })
+    }
+
+    // The rows are copied out of the core's answer once: reading them through
+    // the answer's list wrapper converts every row again on each access.
+    function acceptPlan(value) {
+        if (!Values.isMap(value)) {
+            plan = null
+            selected = []
+            return
+        }
+        const copy = Object.assign({}, value)
+        copy.rows = Values.toList(value.rows).map(row => Values.isMap(row) ? Object.assign({}, row) : ({}))
+        plan = copy
+        selected = copy.rows.filter(row => row.status === "update").map(row => String(row.versionId))
+    }
+
+    function begin(label) {
+        if (operation !== "" || storeBusy || !instance || !store)
+            return false
+        operation = label
+        error = ""
+        store.busy = true
+        return true
+    }
+
+    function finish() {
+        operation = ""
+        if (store)
+            store.busy = false
+    }
+
+    // The operations end whatever becomes of the dialog: the store's flag is
+    // always given back; only what an answer changes is guarded.
+    function run(action, args, success, onRetry) {
+        const expected = generation
+        const target = store
+        const done = function () {
+            if (dialog)
+                dialog.finish()
+            else
+                target.busy = false
+        }
+        target.mc(action, args, function (value) {
+            done()
+            if (dialog && dialog.generation === expected)
+                success(value)
+        }, function (message) {
+            done()
+            if (dialog && dialog.generation === expected)
+                dialog.error = String(message)
+        }, onRetry)
+    }
+
+    function inspect() {
+        if (!begin(t("copy.packUpdates.checkingContent")))
+            return
+        const catalog = mode === "catalog"
+        run(catalog ? "pack_update_review" : "pack_channel_review", { id: String(instance.id) }, function (value) {
+            if (catalog) {
+                dialog.acceptPlan(value)
+            } else {
+                dialog.channelPlan = Values.isMap(value) ? value : null
+                dialog.overwrite = false
+            }
+        })
+    }
+
+    function apply() {
+        if (!ready)
+            return
+        const label = t("copy.packUpdates.applyingChanges")
+        if (!begin(label))
+            return
+        const expected = generation
+        const catalog = mode === "catalog"
+        const args = {
+            id: String(instance.id),
+            planId: String(catalog ? plan.id : channelPlan.id),
+            selected: selected.slice(),
+            replace: replace,
+            overwriteLocal: overwrite,
+            portable: portable
+        }
+        run(catalog ? "pack_update_apply" : "pack_channel_apply", args, function (value) {
+            dialog.plan = null
+            dialog.channelPlan = null
+            dialog.selected = []
+            dialog.applied(value)
+            dialog.close()
+        }, function () {
+            // A resumed apply runs again only for the same showing of an open
+            // dialog, and takes the busy flags again.
+            return !!dialog && dialog.generation === expected && dialog.opened && dialog.begin(label)
+        })
+    }
+
+    function detach() {
+        if (!begin(t("copy.packUpdates.unfollowing")))
+            return
+        run("pack_channel_detach", { id: String(instance.id) }, function () {
+            dialog.channel = null
+            dialog.channelPlan = null
+        })
+    }
+
+    function toggle(id) {
+        const copy = selected.slice()
+        const at = copy.indexOf(id)
+        if (at >= 0)
+            copy.splice(at, 1)
+        else
+            copy.push(id)
+        selected = copy
+    }
+
+    function selectAll() {
+        selected = selected.length === updates.length ? [] : updates.map(row => String(row.versionId))
+    }
+
+    function kindLabel(kind) {
+        switch (kind) {
+        case "add": return t("copy.packUpdates.added")
+        case "remove": return t("copy.packUpdates.removed")
+        case "update": return t("copy.packUpdates.updated")
+        case "config": return t("copy.packUpdates.config")
+        case "settings": return t("ui.instanceSettings")
+        }
+        return t("ui.details")
+    }
+
+    busy: operation !== ""
+    titleGlyph: "refresh"
+    title: (i18n.revision, t("copy.packUpdates.modpackUpdates")) + (instance ? " — " + String(instance.name || "") : "")
+    height: Math.min(hasReview || busy ? 760 : error !== "" ? 560 : 420, parent ? parent.height - 48 : 760)
+
+    onAboutToHide: {
+        ++generation
+        token.live = false
+    }
+    Component.onDestruction: token.live = false
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            VynButton {
+                objectName: "pack-recovery"
+                glyph: "clock"
+                text: (i18n.revision, dialog.t("recovery.title"))
+                enabled: !dialog.busy && !dialog.storeBusy
+                onClicked: dialog.store.showRecovery(dialog.instance)
+            }
+            VynButton {
+                objectName: "pack-tab-catalog"
+                glyph: "mods"
+                text: (i18n.revision, dialog.t("navigation.catalog"))
+                selected: dialog.mode === "catalog"
+                enabled: !dialog.busy
+                onClicked: dialog.mode = "catalog"
+            }
+            VynButton {
+                objectName: "pack-tab-channel"
+                glyph: "refresh"
+                text: (i18n.revision, dialog.t("interface.fromAuthor"))
+                selected: dialog.mode === "channel"
+                enabled: !dialog.busy
+                onClicked: dialog.mode = "channel"
+            }
+            Item { Layout.fillWidth: true }
+            VynText {
+                objectName: "pack-context"
+                horizontalAlignment: Text.AlignRight
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(16)
+                text: dialog.mode === "catalog"
+                      ? "Minecraft " + String(dialog.instance ? dialog.instance.gameVersion || "" : "")
+                      : dialog.following && Values.isMap(dialog.channel.channel) ? "r" + String(dialog.channel.channel.revision) : ""
+            }
+            VynButton {
+                objectName: "pack-check"
+                glyph: "refresh"
+                text: (i18n.revision, dialog.t("ui.check"))
+                enabled: !dialog.busy && !dialog.storeBusy && (dialog.mode === "catalog" || dialog.following)
+                onClicked: dialog.inspect()
+            }
+        }
+
+        VynText {
+            objectName: "pack-not-following"
+            Layout.fillWidth: true
+            visible: dialog.mode === "channel" && !dialog.following
+            text: (i18n.revision, dialog.t("copy.packUpdates.notFollowingImportTheAuthorLinkInDna"))
+            color: UiTheme.muted
+            font.pixelSize: UiTheme.fontSize(16)
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: dialog.mode === "catalog" && dialog.plan !== null
+            spacing: 14
+
+            VynText {
+                objectName: "pack-summary"
+                text: (i18n.revision, dialog.t("interface.updates")) + " " + dialog.updates.length
+                font.pixelSize: UiTheme.fontSize(16)
+                font.weight: UiTheme.pixelFont ? Font.Normal : 650
+            }
+            VynText {
+                Layout.fillWidth: true
+                text: dialog.attention.length + " " + (i18n.revision, dialog.t("interface.needAttention"))
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(16)
+                elide: Text.ElideRight
+            }
+            VynButton {
+                objectName: "pack-select-all"
+                glyph: "check"
+                text: (i18n.revision, dialog.t("ui.selectAll"))
+                enabled: !dialog.busy && dialog.updates.length > 0
+                onClicked: dialog.selectAll()
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: dialog.busy
+            spacing: 10
+
+            PixelLoader { active: dialog.busy }
+            VynText {
+                text: dialog.operation
+                font.pixelSize: UiTheme.fontSize(16)
+            }
+            VynText {
+                Layout.fillWidth: true
+                text: dialog.store && dialog.store.progress && dialog.store.progress.detail ? String(dialog.store.progress.detail) : ""
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(15)
+                elide: Text.ElideRight
+            }
+        }
+
+        ListView {
+            id: body
+            objectName: "pack-body"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            spacing: 10
+            model: dialog.mode === "catalog" ? dialog.shownRows : []
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: PackUpdateRow {
+                width: body.width - 12
+                owner: dialog
+            }
+
+            footer: ColumnLayout {
+                width: body.width - 12
+                spacing: 10
+
+                VynButton {
+                    objectName: "pack-show-current"
+                    visible: dialog.mode === "catalog" && dialog.currentCount > 0
+                    glyph: dialog.showCurrent ? "chevron-up" : "chevron-down"
+                    text: (i18n.revision, dialog.t("interface.alreadyUpToDate")) + " " + dialog.currentCount
+                    onClicked: dialog.showCurrent = !dialog.showCurrent
+                }
+
+                Repeater {
+                    model: dialog.mode === "channel" ? dialog.changes : []
+
+                    RowLayout {
+                        required property var modelData
+                        objectName: "pack-change"
+                        Layout.fillWidth: true
+                        spacing: 10
+
+                        Glyph {
+                            name: modelData.kind === "remove" ? "trash" : modelData.kind === "add" ? "plus" : "refresh"
+                        }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: String(modelData.title || "")
+                            font.pixelSize: UiTheme.fontSize(16)
+                            elide: Text.ElideRight
+                        }
+                        VynText {
+                            text: (i18n.revision, dialog.kindLabel(modelData.kind))
+                            color: UiTheme.muted
+                            font.pixelSize: UiTheme.fontSize(15)
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: dialog.mode === "channel" ? dialog.conflicts : []
+
+                    VynText {
+                        required property var modelData
+                        objectName: "pack-conflict"
+                        Layout.fillWidth: true
+                        text: String(modelData.title || "") + ": " + String(modelData.reason || "")
+                        color: UiTheme.danger
+                        font.pixelSize: UiTheme.fontSize(16)
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                SettingToggle {
+                    objectName: "pack-overwrite"
+                    Layout.fillWidth: true
+                    visible: dialog.mode === "channel" && dialog.conflicts.length > 0
+                    label: (i18n.revision, dialog.t("interface.applyAuthorVersionsOverLocalChanges"))
+                    value: dialog.overwrite
+                    enabled: !dialog.busy
+                    onRequested: value => dialog.overwrite = value
+                }
+                SettingToggle {
+                    objectName: "pack-portable"
+                    Layout.fillWidth: true
+                    visible: dialog.mode === "channel" && dialog.channelPlan !== null
+                    label: (i18n.revision, dialog.t("interface.applyAuthorConfigsIconAndSettings"))
+                    value: dialog.portable
+                    enabled: !dialog.busy
+                    onRequested: value => dialog.portable = value
+                }
+                VynButton {
+                    objectName: "pack-unfollow"
+                    visible: dialog.mode === "channel" && dialog.following
+                    glyph: "close"
+                    text: (i18n.revision, dialog.t("interface.unfollow"))
+                    enabled: !dialog.busy && !dialog.storeBusy
+                    onClicked: dialog.detach()
+                }
+            }
+        }
+
+        VynError {
+            objectName: "pack-update-error"
+            Layout.fillWidth: true
+            message: dialog.error
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            visible: dialog.hasReview
+            color: UiTheme.line
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: dialog.hasReview
+            spacing: 16
+
+            SettingToggle {
+                objectName: "pack-replace"
+                Layout.fillWidth: true
+                label: (i18n.revision, dialog.t("interface.updateThisInstance"))
+                description: (i18n.revision, dialog.t(dialog.replace ? "copy.packUpdates.theInstanceIsBackedUpBeforeReplacingFiles"
+                                                                     : "copy.packUpdates.aSeparateUpdatedCopyWillBeCreated"))
+                value: dialog.replace
+                enabled: !dialog.busy
+                onRequested: value => dialog.replace = value
+            }
+            VynButton {
+                objectName: "pack-apply"
+                primary: true
+                glyph: dialog.replace ? "refresh" : "copy"
+                text: (i18n.revision, dialog.t(dialog.replace ? "copy.packUpdates.applyChanges" : "copy.packUpdates.createUpdatedCopy"))
+                enabled: dialog.ready && !dialog.busy && !dialog.storeBusy
+                onClicked: dialog.apply()
+            }
+        }
+    }
+}
