@@ -432,7 +432,7 @@ bool TestHost::ensureDirectory(const QString &path) const
 }
 
 namespace {
-const char *const recordedSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "data"};
+const char *const recordedSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "data", "vyn"};
 }
 
 FakeHostObjects::FakeHostObjects(QObject *parent)
@@ -448,9 +448,13 @@ FakeHostObjects::~FakeHostObjects()
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
+// One handler for every scheme: the list for tests that read it, and the journal
+// ("openUrl:" + address) for those that follow the order of what happened.
 void FakeHostObjects::recordUrl(const QUrl &url)
 {
     m_openedUrls.append(url.toString());
+    if (journal)
+        journal->add(QStringLiteral("openUrl:") + url.toString());
     emit openedUrlsChanged();
 }
 

@@ -25,8 +25,6 @@ public:
     Q_INVOKABLE void clear();
 
 public Q_SLOTS:
-    // Links the interface hands to the system ("openUrl:" + address), none opened.
-    void openUrl(const QUrl &url) { add(QStringLiteral("openUrl:") + url.toString()); }
 
 Q_SIGNALS:
     void changed();
@@ -319,7 +317,7 @@ public:
 
     QStringList openedUrls() const { return m_openedUrls; }
 
-    FakeJournal *journal;
+    FakeJournal *journal = nullptr;
     FakeCore *core;
     FakeHost *host;
     FakeLocale *locale;

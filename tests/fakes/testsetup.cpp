@@ -48,8 +48,6 @@ FakeHostObjects *installHostFakes(QQmlEngine *engine)
     const QString assets = assetsDirectory();
     auto *fakes = new FakeHostObjects(engine);
     fakes->journal = new FakeJournal(engine);
-    for (const char *scheme : {"https", "http", "file", "javascript", "vyn"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), fakes->journal, "openUrl");
     fakes->core = new FakeCore(fakes->journal, assets, engine);
     fakes->host = new FakeHost(fakes->journal, engine);
     fakes->locale = new FakeLocale(fakes->journal, assets, engine);

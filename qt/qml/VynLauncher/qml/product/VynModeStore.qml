@@ -88,12 +88,16 @@ QtObject {
     property Timer regionRetry: Timer {
         interval: mode.regionRetryInterval
         running: mode.regionRetrying && mode.active
-        onTriggered: mode.detectRegion()
+        onTriggered: mode.detectRegion(true)
     }
 
     function message(text) { return text === undefined || text === null ? "" : String(text) }
 
-    function detectRegion() {
+    // Once the region is known (or its one retry is waiting) only the retry asks
+    // again: a second start-up caller must not turn a failed first answer into a verdict.
+    function detectRegion(retry) {
+        if (regionResolved && retry !== true)
+            return
         if (reviewing) {
             region = { country: "UA" }
             regionResolved = true
