@@ -383,6 +383,27 @@ std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
     return selection;
 }
 
+QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
+                                 const QString &profileDirectory, const QString &defaultHome)
+{
+    auto canonical = [](const QString &path) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+    };
+    const bool disposable = !profileDirectory.isEmpty()
+        && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1)
+        && (defaultHome.isEmpty() || canonical(profileDirectory) != canonical(defaultHome));
+    if (disposable)
+        return {};
+    for (const QStringList *list : {&selection.checks, &selection.audits}) {
+        for (const QString &option : *list) {
+            if (selfCheckWritesProfile(option))
+                return option;
+        }
+    }
+    return {};
+}
+
 QString firstMissingRunner(const SelfCheckSelection &selection)
 {
     for (const QStringList *list : {&selection.checks, &selection.audits}) {

@@ -31,6 +31,12 @@ std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
                                                    const QString &profileDirectory,
                                                    bool profileGiven);
 
+// The first selected option whose check changes the profile although the
+// profile is not disposable: it needs "--profile", the ".design-fixture"
+// marker in it, and a directory other than the default home. Empty when none.
+QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
+                                 const QString &profileDirectory, const QString &defaultHome);
+
 // The first selected option whose runner is not built yet, or empty.
 QString firstMissingRunner(const SelfCheckSelection &selection);
 

@@ -117,6 +117,8 @@ int runLauncher(int &argc, char **argv)
              && isAbsoluteValue("VYN_QT_CAPTURE_DIR")))
         return 2;
 
+    // The user's own home, before a profile takes its place.
+    const QString defaultHome = launcherHome();
     QString profileDirectory;
     if (profileGiven) {
         if (profileIndex + 1 >= arguments.size()
@@ -157,6 +159,11 @@ int runLauncher(int &argc, char **argv)
         return 2;
     if (const QString missing = firstMissingRunner(*selection); !missing.isEmpty()) {
         qCritical().noquote() << "Self-check runner not built:" << missing;
+        return 2;
+    }
+    if (const QString unsafe = firstUnsafeProfileWriter(*selection, profileDirectory, defaultHome);
+        !unsafe.isEmpty()) {
+        qCritical().noquote() << "Self-check needs a disposable profile:" << unsafe;
         return 2;
     }
 
@@ -216,7 +223,10 @@ int runLauncher(int &argc, char **argv)
         && envEquals("VYN_QT_CAPTURE_CATALOG_SOURCE", "curseforge"_L1);
     context->setContextProperty(u"captureCatalogSource"_s,
                                 curseforgeCatalog ? u"curseforge"_s : u"modrinth"_s);
-    context->setContextProperty(u"captureImportPath"_s, envValue("VYN_QT_CAPTURE_IMPORT_PATH"));
+    // An outside path the interface would import from: only in an isolated test run.
+    context->setContextProperty(u"captureImportPath"_s,
+                                profileGiven && envIsSet("VYN_LAUNCHER_TEST")
+                                    ? envValue("VYN_QT_CAPTURE_IMPORT_PATH") : QString());
 
     const std::optional<QList<FixtureMap>> fixtures = readFixtureMaps(profileGiven);
     if (!fixtures)

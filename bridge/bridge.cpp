@@ -223,6 +223,7 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     send(line);
     if (line.capacity() > KeptCapacity)
         line = QByteArray();
+    emit requested(id, command, args.value(QLatin1String("action")).toString());
     return id;
 }
 

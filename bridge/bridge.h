@@ -75,6 +75,8 @@ public:
 Q_SIGNALS:
     void response(int id, const QVariant &value, const QString &error);
     void event(const QString &name, const QVariant &payload);
+    // A request line has been written: its id, command and "action" argument.
+    void requested(int id, const QString &command, const QString &action);
     void readyChanged();
     void rendererChanged();
 

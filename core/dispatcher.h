@@ -57,3 +57,8 @@ void addImportHandlers(Dispatcher &dispatcher);
 void addInstanceStorageHandlers(Dispatcher &dispatcher);
 void addJournalHandlers(Dispatcher &dispatcher);
 void addModVersionHandlers(Dispatcher &dispatcher);
+void addProductHandlers(Dispatcher &dispatcher);
+void addLanHandlers(Dispatcher &dispatcher);
+
+// The id of the signed-in web account, empty when nobody is signed in.
+QString webAccountId(const CoreState &state);

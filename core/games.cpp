@@ -7,6 +7,7 @@
 #include "games.h"
 #include "library.h"
 #include "messages.h"
+#include "product.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -33,6 +34,12 @@ constexpr qint64 runtimeChunk = 16 * 1024;
 constexpr int readyCapMs = 10000;
 constexpr int focusCapMs = 2000;
 constexpr int killAfterMs = 2000;
+// The key under which a product launch is being prepared; no instance id holds a colon.
+const QString productKey = QStringLiteral(":vyn");
+// Where "join" sends the product client. The stand-in game connects nowhere.
+const QString productServer = QStringLiteral("rush.vyn.invalid:25565");
+const char *const productAddOns[] = {"punchy", "betterF3", "fastIpPing", "dynamicCrosshair", "modMenu",
+                                     "authMe", "okZoomer", "borderlessFullscreen", "optimizationPack"};
 
 struct Session
 {
@@ -41,6 +48,7 @@ struct Session
     QString player;
     QString label;
     QString address;
+    bool vyn = false; // the product client, not an instance
     qint64 startedAt = 0; // s
     qint64 startedMs = 0;
     qint64 startTicks = 0;
@@ -101,6 +109,18 @@ void addPlaytime(const CoreState &state, const QString &id, qint64 millis, int l
     JsonFile::write(playtimePath(state), all, &error);
 }
 
+// The product client's play time is its own file, apart from the instances'.
+void addProductPlaytime(const CoreState &state, qint64 millis, int sessions)
+{
+    const QString path = Product::folder(state) + QStringLiteral("/playtime.json");
+    QJsonObject record = JsonFile::read(path);
+    record.insert(QStringLiteral("millis"), std::max<qint64>(0, record.value(QLatin1String("millis")).toInteger()) + millis);
+    record.insert(QStringLiteral("sessions"), std::max<qint64>(0, record.value(QLatin1String("sessions")).toInteger()) + sessions);
+    QString error;
+    QDir().mkpath(Product::folder(state));
+    JsonFile::write(path, record, &error);
+}
+
 void pushGame(CoreState &state)
 {
     if (state.push)
@@ -118,7 +138,11 @@ void endSession(CoreState &state, qint64 pid)
     for (const DeferredReply &reply : session.focusWaiting)
         reply.fail(QStringLiteral("Game client is not running"));
     QFile::remove(QStringLiteral("%1/%2.json").arg(sessionsPath(state)).arg(pid));
-    addPlaytime(state, session.instanceId, QDateTime::currentMSecsSinceEpoch() - session.startedMs, 0);
+    const qint64 played = QDateTime::currentMSecsSinceEpoch() - session.startedMs;
+    if (session.vyn)
+        addProductPlaytime(state, played, 0);
+    else
+        addPlaytime(state, session.instanceId, played, 0);
     pushGame(state);
 }
 
@@ -158,7 +182,7 @@ QJsonObject sessionRecord(const Session &session)
         {QStringLiteral("instanceId"), session.instanceId},
         {QStringLiteral("player"), session.player},
         {QStringLiteral("label"), session.label},
-        {QStringLiteral("vyn"), false},
+        {QStringLiteral("vyn"), session.vyn},
         {QStringLiteral("startedAt"), session.startedAt},
         {QStringLiteral("startTicks"), session.startTicks},
     };
@@ -171,20 +195,36 @@ QJsonObject sessionRecord(const Session &session)
 class Launch : public QObject
 {
 public:
+    // An instance launch: id and folder name the instance.
     Launch(CoreState &state, DeferredReply reply, QString id, QString folder, QString address)
+        : Launch(state, std::move(reply), std::move(id), std::move(folder), std::move(address), QString())
+    {
+    }
+    // A product launch: the client goes into folder, a release given.
+    static void product(CoreState &state, DeferredReply reply, const QString &release, const QString &address)
+    {
+        new Launch(state, std::move(reply), productKey, Product::folder(state) + QStringLiteral("/client"), address,
+                   release);
+    }
+
+private:
+    Launch(CoreState &state, DeferredReply reply, QString id, QString folder, QString address, QString release)
         : QObject(qApp)
         , m_state(state)
         , m_reply(std::move(reply))
         , m_id(std::move(id))
         , m_folder(std::move(folder))
         , m_address(std::move(address))
+        , m_release(std::move(release))
+        , m_vyn(!m_release.isEmpty())
     {
         registry().preparing.insert(m_id);
         m_cancel = CancelRegistry::enroll([this] { stop(); });
         later(&Launch::check);
     }
 
-private:
+    QString gameFolder() const { return m_vyn ? m_folder : m_folder + QStringLiteral("/game"); }
+
     void later(void (Launch::*step)())
     {
         QTimer::singleShot(m_state.stepDelayMs, this, [this, step] {
@@ -204,7 +244,7 @@ private:
     void check()
     {
         qint64 files = 0;
-        QDirIterator it(m_folder + QStringLiteral("/game"), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        QDirIterator it(gameFolder(), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             ++files;
@@ -212,7 +252,7 @@ private:
         progress(QStringLiteral("message.core.launchCheck"),
                  {{QStringLiteral("done"), files}, {QStringLiteral("total"), files}});
         m_source.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/vyn-game-standin"));
-        const QString runtime = m_state.home() + QStringLiteral("/cache/core/runtime");
+        const QString runtime = m_vyn ? m_folder : m_state.home() + QStringLiteral("/cache/core/runtime");
         QDir().mkpath(runtime);
         m_runtime = runtime + QStringLiteral("/vyn-game-standin");
         if (!m_source.open(QIODevice::ReadOnly))
@@ -221,7 +261,7 @@ private:
             progress(QStringLiteral("message.core.launchRuntime"),
                      {{QStringLiteral("transferred"), m_source.size()}, {QStringLiteral("totalBytes"), m_source.size()}});
             m_source.close();
-            return later(&Launch::start);
+            return later(m_vyn ? &Launch::addOns : &Launch::start);
         }
         m_part.setFileName(m_runtime + QStringLiteral(".part"));
         if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -263,6 +303,34 @@ private:
         QFile::remove(m_runtime);
         if (!QFile::rename(m_part.fileName(), m_runtime))
             return fail(QStringLiteral("The game runtime cannot be written"));
+        later(m_vyn ? &Launch::addOns : &Launch::start);
+    }
+
+    // One placeholder jar per add-on, in mods/ when it is on and in
+    // disabled-mods/ when it is off; then the installed release is recorded.
+    void addOns()
+    {
+        const QJsonObject settings = JsonFile::read(m_state.settingsPath());
+        const QString on = m_folder + QStringLiteral("/mods/");
+        const QString off = m_folder + QStringLiteral("/disabled-mods/");
+        QDir().mkpath(on);
+        QDir().mkpath(off);
+        // An empty zip archive: the end-of-directory record alone.
+        static const QByteArray emptyJar = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+        for (const char *addOn : productAddOns) {
+            const QString jar = QString::fromLatin1(addOn) + QStringLiteral(".jar");
+            const bool enabled = settings.value(QLatin1String(addOn)).toBool(false);
+            QFile::remove((enabled ? off : on) + jar);
+            QFile file((enabled ? on : off) + jar);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(emptyJar) != emptyJar.size())
+                return fail(QStringLiteral("The add-ons cannot be written"));
+        }
+        QString error;
+        if (!JsonFile::write(Product::folder(m_state) + QStringLiteral("/installed.json"),
+                             QJsonObject{{QStringLiteral("release"), m_release},
+                                         {QStringLiteral("installedAt"), QDateTime::currentSecsSinceEpoch()}},
+                             &error))
+            return fail(error);
         later(&Launch::start);
     }
 
@@ -272,7 +340,7 @@ private:
         const QJsonObject settings = JsonFile::read(m_state.settingsPath());
         if (settings.value(QLatin1String("hideDuringGame")).toBool(true) && m_state.push)
             m_state.push(QStringLiteral("__window"), QJsonObject{{QStringLiteral("action"), QStringLiteral("hide")}});
-        const QString gameFolder = m_folder + QStringLiteral("/game");
+        const QString gameFolder = this->gameFolder();
         QDir().mkpath(gameFolder);
         m_game = new QProcess(qApp);
         m_game->setProgram(m_runtime);
@@ -308,12 +376,13 @@ private:
         m_game = nullptr;
         disconnect(game, nullptr, this, nullptr);
         const QJsonObject settings = JsonFile::read(m_state.settingsPath());
-        QJsonObject record = Library::record(m_state, m_id);
+        QJsonObject record = m_vyn ? QJsonObject() : Library::record(m_state, m_id);
         Session session;
         session.pid = game->processId();
-        session.instanceId = m_id;
+        session.instanceId = m_vyn ? QString() : m_id;
+        session.vyn = m_vyn;
         session.player = settings.value(QLatin1String("name")).toString();
-        session.label = record.value(QLatin1String("name")).toString(m_id);
+        session.label = m_vyn ? m_release : record.value(QLatin1String("name")).toString(m_id);
         session.address = m_address;
         session.startedMs = QDateTime::currentMSecsSinceEpoch();
         session.startedAt = session.startedMs / 1000;
@@ -322,9 +391,13 @@ private:
         QString error;
         QDir().mkpath(sessionsPath(m_state));
         JsonFile::write(QStringLiteral("%1/%2.json").arg(sessionsPath(m_state)).arg(session.pid), sessionRecord(session), &error);
-        record.insert(QStringLiteral("lastPlayed"), session.startedAt);
-        Library::writeRecord(m_state, m_id, record, &error);
-        addPlaytime(m_state, m_id, 0, 1);
+        if (m_vyn) {
+            addProductPlaytime(m_state, 0, 1);
+        } else {
+            record.insert(QStringLiteral("lastPlayed"), session.startedAt);
+            Library::writeRecord(m_state, m_id, record, &error);
+            addPlaytime(m_state, m_id, 0, 1);
+        }
         registry().sessions.insert(session.pid, session);
         CoreState &state = m_state;
         const qint64 pid = session.pid;
@@ -387,6 +460,8 @@ private:
     QString m_id;
     QString m_folder;
     QString m_address;
+    QString m_release;
+    bool m_vyn = false;
     int m_cancel = 0;
     bool m_done = false;
     QFile m_source;
@@ -401,7 +476,7 @@ bool runningInstance(const QString &id)
     if (registry().preparing.contains(id))
         return true;
     for (const Session &session : std::as_const(registry().sessions)) {
-        if (session.instanceId == id)
+        if (id == productKey ? session.vyn : session.instanceId == id)
             return true;
     }
     return false;
@@ -432,6 +507,43 @@ Outcome startLaunch(CoreState &state, const QString &id, const QString &address)
 Outcome launch(CoreState &state, const QJsonObject &args)
 {
     return startLaunch(state, args.value(QLatin1String("id")).toString(), {});
+}
+
+// Plain "launch": the product client by release name (null: the newest
+// installable), or with {id} and no release an instance.
+Outcome productLaunch(CoreState &state, const QJsonObject &args)
+{
+    const QJsonValue wanted = args.value(QLatin1String("release"));
+    if (args.contains(QLatin1String("id")) && (wanted.isUndefined() || wanted.isNull()))
+        return startLaunch(state, args.value(QLatin1String("id")).toString(), {});
+    if (!wanted.isNull() && !wanted.isUndefined() && !wanted.isString())
+        return Outcome::fail(QStringLiteral("The release to launch is not a name"));
+    bool readable = true;
+    const QJsonArray releases = Product::releases(state, &readable);
+    if (!readable)
+        return Outcome::fail(QStringLiteral("The release list cannot be read"));
+    QJsonObject chosen;
+    for (const QJsonValue &value : releases) {
+        const QJsonObject record = value.toObject();
+        if (wanted.isString() ? record.value(QLatin1String("release")).toString() == wanted.toString()
+                              : record.value(QLatin1String("installable")).toBool()) {
+            chosen = record;
+            break;
+        }
+    }
+    if (chosen.isEmpty())
+        return Outcome::fail(wanted.isString() ? QStringLiteral("There is no release \"%1\"").arg(wanted.toString().left(64))
+                                               : QStringLiteral("No release can be installed"));
+    if (!chosen.value(QLatin1String("installable")).toBool())
+        return Outcome::fail(QStringLiteral("The release \"%1\" cannot be installed")
+                                 .arg(chosen.value(QLatin1String("release")).toString()));
+    if (runningInstance(productKey))
+        return Outcome::fail(QStringLiteral("The game is already running"));
+    const QString release = chosen.value(QLatin1String("release")).toString();
+    const QString address = args.value(QLatin1String("join")).toBool(false) ? productServer : QString();
+    return Outcome::deferred([&state, release, address](const DeferredReply &reply) {
+        Launch::product(state, reply, release, address);
+    });
 }
 
 // host[:port]: a name of letters, digits, dots and hyphens, or an IPv6
@@ -533,6 +645,7 @@ void recover(CoreState &state)
         session.player = record.value(QLatin1String("player")).toString();
         session.label = record.value(QLatin1String("label")).toString();
         session.address = record.value(QLatin1String("address")).toString();
+        session.vyn = record.value(QLatin1String("vyn")).toBool();
         session.startedAt = record.value(QLatin1String("startedAt")).toInteger();
         session.startedMs = session.startedAt * 1000;
         registry().sessions.insert(session.pid, session);
@@ -559,7 +672,7 @@ QJsonArray clients()
     QJsonArray list;
     for (const Session &session : std::as_const(sessions)) {
         list.append(QJsonObject{{QStringLiteral("pid"), session.pid}, {QStringLiteral("player"), session.player},
-                                {QStringLiteral("label"), session.label}, {QStringLiteral("vyn"), false}});
+                                {QStringLiteral("label"), session.label}, {QStringLiteral("vyn"), session.vyn}});
     }
     return list;
 }
@@ -571,4 +684,5 @@ void addGameHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("launch"), launch);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("launch_server"), launchServer);
     dispatcher.add(QStringLiteral("focus_game"), focusGame);
+    dispatcher.add(QStringLiteral("launch"), productLaunch);
 }

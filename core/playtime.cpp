@@ -3,6 +3,7 @@
 
 #include "dispatcher.h"
 #include "library.h"
+#include "product.h"
 
 #include <algorithm>
 
@@ -13,7 +14,9 @@ qint64 count(const QJsonValue &value)
     return std::max<qint64>(0, value.toInteger());
 }
 
-Outcome stats(CoreState &state, const QJsonObject &args)
+} // namespace
+
+Outcome Playtime::instanceStats(CoreState &state, const QJsonObject &args)
 {
     QString error;
     const QString id = args.value(QLatin1String("id")).toString();
@@ -28,9 +31,7 @@ Outcome stats(CoreState &state, const QJsonObject &args)
     });
 }
 
-} // namespace
-
 void addPlaytimeHandlers(Dispatcher &dispatcher)
 {
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("stats"), stats);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("stats"), Playtime::instanceStats);
 }

@@ -75,6 +75,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addInstanceStorageHandlers(m_dispatcher);
     addJournalHandlers(m_dispatcher);
     addModVersionHandlers(m_dispatcher);
+    addProductHandlers(m_dispatcher);
+    addLanHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
@@ -85,6 +87,13 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
         }
     }
     if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("launch"))) {
+        if (rule->stepDelayMs >= 0)
+            m_state.stepDelayMs = rule->stepDelayMs;
+        if (rule->gameSeconds >= 0)
+            m_state.gameSeconds = rule->gameSeconds;
+    }
+    // The product client's launch is paced the same way.
+    if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("launch"), QString())) {
         if (rule->stepDelayMs >= 0)
             m_state.stepDelayMs = rule->stepDelayMs;
         if (rule->gameSeconds >= 0)

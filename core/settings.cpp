@@ -2,6 +2,7 @@
 
 #include "dispatcher.h"
 #include "games.h"
+#include "product.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -95,14 +96,18 @@ QJsonObject currentSettings(const CoreState &state)
 
 Outcome context(CoreState &state, const QJsonObject &)
 {
-    return Outcome::ok(QJsonObject{
+    QJsonObject reply{
         {QStringLiteral("settings"), currentSettings(state)},
         {QStringLiteral("running"), Games::anyRunning()},
         {QStringLiteral("clients"), Games::clients()},
         {QStringLiteral("launcherVersion"), QStringLiteral(VYN_CORE_VERSION)},
         {QStringLiteral("totalMemory"), totalMemoryGigabytes()},
         {QStringLiteral("gamePath"), state.instancesPath()},
-    });
+    };
+    const QJsonObject product = Product::contextFields(state);
+    for (auto it = product.begin(); it != product.end(); ++it)
+        reply.insert(it.key(), it.value());
+    return Outcome::ok(reply);
 }
 
 // The front end sends the whole object; it is stored as it comes, keys this

@@ -198,6 +198,11 @@ Outcome chatCounts(CoreState &state, const QJsonObject &)
 
 } // namespace
 
+QString webAccountId(const CoreState &state)
+{
+    return accountId(state);
+}
+
 void addWebAccountHandlers(Dispatcher &dispatcher)
 {
     const QString command = QStringLiteral("vyn_account");

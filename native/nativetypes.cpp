@@ -7,6 +7,7 @@
 #include "keyedrows.h"
 #include "packcover.h"
 #include "pixelfield.h"
+#include "safemarkdown.h"
 #include "selectionspring.h"
 #include "shimmertext.h"
 #include "skinart.h"
@@ -28,4 +29,5 @@ void registerNativeTypes()
     qmlRegisterType<SelectionSpring>(uri, 1, 0, "SelectionSpring");
     qmlRegisterType<PixelField>(uri, 1, 0, "PixelField");
     qmlRegisterType<FeatureIcon>(uri, 1, 0, "FeatureIcon");
+    qmlRegisterType<SafeMarkdown>(uri, 1, 0, "SafeMarkdown");
 }

@@ -2,6 +2,24 @@
 
 #include <QQuickItem>
 
+#include <deque>
+
+QQuickItem *findItem(QQuickItem *start, const QString &objectName)
+{
+    if (!start)
+        return nullptr;
+    std::deque<QQuickItem *> queue{start};
+    while (!queue.empty()) {
+        QQuickItem *item = queue.front();
+        queue.pop_front();
+        if (item->objectName() == objectName)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        queue.insert(queue.end(), children.cbegin(), children.cend());
+    }
+    return nullptr;
+}
+
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
 {
     if (!item)

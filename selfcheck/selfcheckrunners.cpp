@@ -41,7 +41,7 @@ constexpr SelfCheckEntry kRunners[] = {
     {"--audit-version-picker"_L1, nullptr},      // checkVersionPicker: engine, profile
     {"--audit-version-sources"_L1, nullptr},     // checkVersionSources: engine, profile
     {"--audit-large-library"_L1, nullptr},       // checkLargeLibrary: profile
-    {"--audit-memory"_L1, nullptr},              // auditMemory: root, profile (no window)
+    {"--audit-memory"_L1, nullptr, false},       // auditMemory: root, profile (no window)
     {"--audit-surfaces"_L1, nullptr},            // checkLazySurfaces: profile
     {"--audit-game-exit"_L1, nullptr},           // checkGameExit: profile
     {"--audit-library-interaction"_L1, nullptr}, // checkLibraryInteraction: profile
@@ -62,4 +62,13 @@ SelfCheckRunner findSelfCheckRunner(QStringView option)
             return entry.run;
     }
     return nullptr;
+}
+
+bool selfCheckWritesProfile(QStringView option)
+{
+    for (const SelfCheckEntry &entry : kRunners) {
+        if (entry.option == option)
+            return entry.writesProfile;
+    }
+    return true;
 }

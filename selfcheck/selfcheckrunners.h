@@ -34,6 +34,9 @@ struct SelfCheckEntry
 {
     QLatin1StringView option;
     SelfCheckRunner run; // null while the runner is not built
+    // Changes the profile beyond its report and screenshots: needs a disposable
+    // profile (see selfcheckselection.h).
+    bool writesProfile = true;
 };
 
 // Every self-check option with its runner.
@@ -41,3 +44,6 @@ std::span<const SelfCheckEntry> selfCheckRunners();
 
 // The runner of an option; null when the option has none (yet).
 SelfCheckRunner findSelfCheckRunner(QStringView option);
+
+// Whether the option's check changes the profile; true for an unknown option.
+bool selfCheckWritesProfile(QStringView option);

@@ -664,6 +664,53 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // A home left in the product mode under "en": the detected region decides
+    // whether it stays; a failed detection is tried once more before it leaves.
+    void productModeFollowsTheRegion_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("failFirst");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("DE") << u"DE"_s << false << u"minecraft"_s;
+        QTest::newRow("UA") << u"UA"_s << false << u"vyn"_s;
+        QTest::newRow("failed detection") << u"DE"_s << true << u"vyn"_s;
+    }
+
+    void productModeFollowsTheRegion()
+    {
+        QFETCH(QString, country);
+        QFETCH(bool, failFirst);
+        QFETCH(QString, mode);
+        LauncherRun run;
+        LibraryHome::writeJson(run.home() + u"/settings.json"_s,
+                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
+                                                         {"background"_L1, u"off"_s}, {"launcherMode"_L1, "vyn"_L1}}));
+        LibraryHome::writeJson(run.home() + u"/core/region.json"_s, QJsonDocument(QJsonObject{{"country"_L1, country}}));
+        if (failFirst) {
+            const QJsonObject rule{{"command"_L1, u"launcher_region"_s}, {"error"_L1, u"offline"_s}, {"times"_L1, 1}};
+            LibraryHome::writeJson(run.home() + u"/scenario.json"_s,
+                                   QJsonDocument(QJsonObject{{"commands"_L1, QJsonArray{rule}}}));
+            run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+            run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, run.home() + u"/scenario.json"_s);
+        }
+        const auto saved = [&] {
+            return QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object().value("launcherMode"_L1).toString();
+        };
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        if (mode == "minecraft"_L1)
+            QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, 15000), qPrintable(run.log()));
+        else
+            QTest::qWait(4000);
+        QCOMPARE(saved(), mode);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+    }
+
     // The capture scene "import" opens the import dialog on the fixture folder,
     // which asks the core: its answer to "detect_instances" ends the run.
     void importCaptureAsksTheCore()
@@ -693,7 +740,8 @@ private Q_SLOTS:
         run.environment().insert(u"VYN_QT_CAPTURE_IMPORT_PATH"_s, fixture);
         QDir().mkpath(run.home() + u"/captures"_s);
         run.environment().insert(u"VYN_QT_CAPTURE_DIR"_s, run.home() + u"/captures"_s);
-        run.start();
+        // The scan folder is handed over only to a test run in a profile of its own.
+        run.start({u"--profile"_s, run.home()});
         QVERIFY2(waitForWindow(run) != 0, qPrintable(run.log()));
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);

@@ -4,6 +4,7 @@
 #include "imagepalette.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -90,6 +91,11 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
 
 void FakeCore::copyText(const QString &text)
 {
+    if (m_copyFails) {
+        if (auto *engine = qobject_cast<QQmlEngine *>(parent()))
+            engine->throwError(QStringLiteral("clipboard refused"));
+        return;
+    }
     m_copied = text;
     ++m_copyCount;
     Q_EMIT testCopiedChanged();
@@ -201,6 +207,7 @@ void FakeCore::reset()
     m_infoCalls = 0;
     m_copied.clear();
     m_copyCount = 0;
+    m_copyFails = false;
     Q_EMIT callsChanged();
     Q_EMIT testCopiedChanged();
 }
@@ -418,9 +425,27 @@ bool TestHost::ensureDirectory(const QString &path) const
     return QDir().mkpath(path);
 }
 
+namespace {
+const char *const recordedSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "data"};
+}
+
 FakeHostObjects::FakeHostObjects(QObject *parent)
     : QObject(parent)
 {
+    for (const char *scheme : recordedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordUrl");
+}
+
+FakeHostObjects::~FakeHostObjects()
+{
+    for (const char *scheme : recordedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void FakeHostObjects::recordUrl(const QUrl &url)
+{
+    m_openedUrls.append(url.toString());
+    emit openedUrlsChanged();
 }
 
 void FakeHostObjects::setStartFlag(const QString &name, const QVariant &value)
@@ -440,6 +465,9 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureDirectory"), QString());
     setStartFlag(QStringLiteral("captureAutomatic"), QString());
     setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
+    m_openedUrls.clear();
+    emit openedUrlsChanged();
+    setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();

@@ -44,6 +44,8 @@ class FakeCore : public QObject
     Q_PROPERTY(int testInfoCalls READ testInfoCalls)
     Q_PROPERTY(QString testCopied READ testCopied NOTIFY testCopiedChanged)
     Q_PROPERTY(int testCopyCount READ testCopyCount NOTIFY testCopiedChanged)
+    // When set, copyText throws as a clipboard that refuses would.
+    Q_PROPERTY(bool testCopyFails MEMBER m_copyFails)
     Q_PROPERTY(QVariantList iconCatalog READ iconCatalog NOTIFY iconCatalogChanged)
     Q_PROPERTY(QString testPickAnswer MEMBER m_pickAnswer)
     Q_PROPERTY(QStringList testImportPaths MEMBER m_importPaths)
@@ -114,6 +116,7 @@ private:
     mutable int m_infoCalls = 0;
     QString m_copied;
     int m_copyCount = 0;
+    bool m_copyFails = false;
     mutable QVariantList m_shippedCatalog;
     QVariantList m_testCatalog;
     bool m_catalogSet = false;
@@ -301,8 +304,14 @@ public:
 class FakeHostObjects : public QObject
 {
     Q_OBJECT
+    // Every address handed to the system's URL handler (Qt.openUrlExternally),
+    // whatever its scheme; nothing is opened.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
 public:
     explicit FakeHostObjects(QObject *parent);
+    ~FakeHostObjects() override;
+
+    QStringList openedUrls() const { return m_openedUrls; }
 
     FakeJournal *journal;
     FakeCore *core;
@@ -318,6 +327,15 @@ public:
     // window's shortcut map like a real key press.
     Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void reset();
+
+public slots:
+    void recordUrl(const QUrl &url);
+
+signals:
+    void openedUrlsChanged();
+
+private:
+    QStringList m_openedUrls;
 };
 
 // The "glyph" image provider of the tests: the real icon file when the assets

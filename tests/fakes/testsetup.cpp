@@ -35,6 +35,7 @@ void installStartFlags(QQmlContext *context)
     context->setContextProperty(QStringLiteral("captureAutomatic"), QString());
     context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
     context->setContextProperty(QStringLiteral("captureReviewResult"), QVariantMap());
+    context->setContextProperty(QStringLiteral("captureLanResult"), QVariantMap());
     context->setContextProperty(QStringLiteral("captureDirectory"), QString());
     const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
     QDir().mkpath(shots);

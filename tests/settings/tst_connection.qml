@@ -32,6 +32,8 @@ TestCase {
 
     function open(settings) {
         store = Quick.createWindow()
+        // The product mode's own start-up detection is not this page's request.
+        store.vynMode = null
         Fixture.answerContext(settings)
         tryVerify(() => store.visible)
         store.requestActivate()

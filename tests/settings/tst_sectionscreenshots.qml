@@ -102,12 +102,21 @@ TestCase {
         Fixture.answerContext({ theme: data.theme, background: "static", onboardingComplete: false })
         tryVerify(() => store.firstRun !== null && store.firstRun.opened)
         const dialog = store.firstRun
+        // The page's region request and the window's own start-up detection both get "UA".
+        const answered = {}
+        const answerRegions = () => {
+            for (const call of Quick.calls("launcher_region")) {
+                if (!answered[call.id]) {
+                    answered[call.id] = true
+                    core.reply(call.id, { country: "UA" })
+                }
+            }
+        }
         if (data.step > 0) {
             dialog.move(data.step)
             tryVerify(() => Quick.lastCall("launcher_region") !== null)
-            core.reply(Quick.lastCall("launcher_region").id, { country: "UA" })
         }
-        tryVerify(() => dialog.settled && dialog.displayedStep === data.step)
+        tryVerify(() => { if (data.step > 0) answerRegions(); return dialog.settled && dialog.displayedStep === data.step })
         shoot(data.name)
     }
 }

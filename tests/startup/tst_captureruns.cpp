@@ -109,6 +109,21 @@ private Q_SLOTS:
         QVERIFY2(waitForFile(captures + u"/qt-community.png"_s), qPrintable(run.log()));
         stop(run);
     }
+
+    // The LAN dialog's five pages replay the fixture's states.
+    void lanPages()
+    {
+        for (const QString &page : {u"lan-host"_s, u"lan-join"_s, u"lan-active"_s, u"lan-details"_s, u"lan-guest"_s}) {
+            LauncherRun run;
+            const QString profile = run.home() + u"/profile"_s;
+            const QString captures = run.home() + u"/captures"_s;
+            instance(profile, u"alpha"_s);
+            run.environment().insert(u"VYN_QT_CAPTURE_LAN"_s, QStringLiteral(VYN_LAN_FIXTURE));
+            start(run, page, profile, captures);
+            QVERIFY2(waitForFile(captures + u"/qt-"_s + page + u".png"_s), qPrintable(page + u"\n"_s + run.log()));
+            stop(run);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(CaptureRuns)

@@ -223,7 +223,7 @@ ApplicationWindow {
     // The web-account session; tests may hand in their own.
     property var vynSession: webSession
     readonly property var vyn: vynSession
-    property var vynMode: null
+    property var vynMode: productMode
     property var communityStats: null
     property var handoff: instanceHandoff
     property var librarySidebar: null
@@ -253,6 +253,12 @@ ApplicationWindow {
     property alias updater: launcherUpdater
     readonly property bool updaterAllowed: !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
                                            && !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
+
+    VynModeStore {
+        id: productMode
+        store: win
+        active: win.introFinished && win.settingsReady && win.launcherMode === "vyn"
+    }
 
     LauncherUpdater {
         id: launcherUpdater

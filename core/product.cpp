@@ -1,0 +1,122 @@
+// The product mode's data: releases, installed client, play time and player
+// statistics, all read from files of core/vyn/ and never rewritten here.
+
+#include "dispatcher.h"
+#include "product.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int maxReleases = 200;
+constexpr int maxChangelog = 64 * 1024;
+constexpr qint64 maxFile = 16 * 1024 * 1024;
+
+QJsonObject cleanRelease(const QJsonObject &record)
+{
+    QJsonObject clean{{QStringLiteral("release"), record.value(QLatin1String("release")).toString()}};
+    const QJsonValue channel = record.value(QLatin1String("channel"));
+    if (channel.isString())
+        clean.insert(QStringLiteral("channel"), channel);
+    const QJsonValue issued = record.value(QLatin1String("issuedAt"));
+    if (issued.isDouble())
+        clean.insert(QStringLiteral("issuedAt"), issued);
+    const QJsonValue changelog = record.value(QLatin1String("changelog"));
+    if (changelog.isString())
+        clean.insert(QStringLiteral("changelog"), changelog.toString().left(maxChangelog));
+    clean.insert(QStringLiteral("installable"), record.value(QLatin1String("installable")).toBool(false));
+    return clean;
+}
+
+Outcome releases(CoreState &state, const QJsonObject &)
+{
+    bool ok = true;
+    const QJsonArray list = Product::releases(state, &ok);
+    if (!ok)
+        return Outcome::fail(QStringLiteral("The release list cannot be read"));
+    return Outcome::ok(list);
+}
+
+Outcome stats(CoreState &state, const QJsonObject &args)
+{
+    if (!args.contains(QLatin1String("name")) && args.contains(QLatin1String("id"))) {
+        return Playtime::instanceStats(state, args);
+    }
+    // Checked before it names a file.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]{3,16}$"));
+    const QString name = args.value(QLatin1String("name")).toString();
+    if (!pattern.match(name).hasMatch())
+        return Outcome::fail(QStringLiteral("\"%1\" is not a player name").arg(name.left(32)));
+    const QString path = Product::folder(state) + QStringLiteral("/stats/") + name + QStringLiteral(".json");
+    if (!QFile::exists(path))
+        return Outcome::fail(QStringLiteral("No statistics for %1").arg(name));
+    bool ok = true;
+    const QJsonObject record = JsonFile::read(path, &ok);
+    if (!ok)
+        return Outcome::fail(QStringLiteral("The statistics of %1 cannot be read").arg(name));
+    return Outcome::ok(record);
+}
+
+} // namespace
+
+namespace Product {
+
+QString folder(const CoreState &state)
+{
+    return state.home() + QStringLiteral("/core/vyn");
+}
+
+QJsonObject contextFields(const CoreState &state)
+{
+    const QString base = folder(state);
+    bool ok = true;
+    const QJsonObject installed = JsonFile::read(base + QStringLiteral("/installed.json"), &ok);
+    const QJsonObject played = JsonFile::read(base + QStringLiteral("/playtime.json"));
+    const QJsonValue release = installed.value(QLatin1String("release"));
+    return QJsonObject{
+        {QStringLiteral("installed"), ok && release.isString() ? QJsonValue(installed) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("playTime"), QJsonObject{
+             {QStringLiteral("millis"), std::max<qint64>(0, played.value(QLatin1String("millis")).toInteger())},
+             {QStringLiteral("sessions"), std::max<qint64>(0, played.value(QLatin1String("sessions")).toInteger())},
+         }},
+    };
+}
+
+QJsonArray releases(const CoreState &state, bool *ok)
+{
+    *ok = true;
+    QFile file(folder(state) + QStringLiteral("/releases.json"));
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFile) {
+        *ok = false;
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        *ok = false;
+        return {};
+    }
+    QJsonArray list;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject record = value.toObject();
+        const QJsonValue name = record.value(QLatin1String("release"));
+        if (!name.isString() || name.toString().isEmpty())
+            continue;
+        list.append(cleanRelease(record));
+        if (list.size() >= maxReleases)
+            break;
+    }
+    return list;
+}
+
+} // namespace Product
+
+void addProductHandlers(Dispatcher &dispatcher)
+{
+    dispatcher.add(QStringLiteral("releases"), releases);
+    dispatcher.add(QStringLiteral("stats"), stats);
+}

@@ -1,0 +1,264 @@
+import QtQuick
+import VynLauncher
+import "LanPlay.js" as Rules
+
+// The play-together dialog: shares a world open on this PC through the core's
+// relay or joins a friend's by invite code. It lives for the whole run and
+// keeps the session as the core last reported it; only its body is unloaded
+// while hidden.
+VynDialog {
+    id: dialog
+
+    property var store
+    property string tab: "host"
+    property string port: ""
+    property string code: ""
+    property var session: ({ active: false })
+    property var found: []
+    property string operation: ""
+    property string error: ""
+    property string statusError: ""
+    property string copied: ""
+    property var testResult: null
+    property bool details: false
+    property int epoch: 0
+    property int revision: 0
+    property bool polling: false
+    property bool loading: false
+    property bool transitioningAccount: false
+    property string observedAccount: ""
+
+    readonly property string accountId: store && store.vyn && store.vyn.accountId
+                                        ? String(store.vyn.accountId) : ""
+    readonly property bool replaying: typeof captureAutomatic === "string" && captureAutomatic.startsWith("lan-")
+    readonly property bool validPort: Rules.validPort(port)
+    readonly property var body: bodyLoader.item
+    readonly property bool contentReady: body !== null
+    readonly property bool settled: !loading && (body === null || body.detailsSettled === true)
+    readonly property int statusInterval: 2500
+    readonly property alias copyTimer: copyTimer
+    readonly property alias statusTimer: statusTimer
+
+    title: store ? store.t("ui.playTogether") : ""
+    headerSeparator: false
+    busy: operation !== ""
+    width: parent ? Math.min(760, parent.width - 48) : 760
+    height: Math.min(parent ? parent.height - 96 : 744, (body ? body.bodyHeight : 0) + 112)
+    initialFocusItem: session.active === true || !body ? null
+                      : tab === "guest" ? body.codeControl : body.portControl
+
+    // Seeded with the account the dialog is created under, so a first switch
+    // from one account to another is a transition like any later one.
+    Component.onCompleted: observedAccount = accountId
+
+    onSettledChanged: {
+        if (settled && opened)
+            renderSettled()
+    }
+    onClosed: detachView()
+
+    Connections {
+        target: dialog.store ? dialog.store.vyn : null
+        ignoreUnknownSignals: true
+        function onAccountIdChanged() { dialog.accountChanged() }
+    }
+
+    Timer {
+        id: copyTimer
+        interval: 1800
+        onTriggered: dialog.copied = ""
+    }
+
+    Timer {
+        id: statusTimer
+        interval: dialog.statusInterval
+        repeat: true
+        running: dialog.visible && !dialog.busy && !dialog.replaying && !!dialog.hostWindow
+                 && dialog.hostWindow.visible && dialog.hostWindow.visibility !== Window.Minimized
+        onTriggered: dialog.refresh()
+    }
+
+    function storeBusy() { return !!store && store.busy === true }
+    function setStoreBusy(value) { if (store) store.busy = value }
+
+    function show(initialPort) {
+        if (busy || storeBusy())
+            return
+        epoch += 1
+        revision += 1
+        polling = false
+        loading = false
+        error = ""
+        statusError = ""
+        copied = ""
+        testResult = null
+        details = false
+        if (initialPort !== "" && initialPort !== 0 && initialPort !== undefined && initialPort !== null) {
+            port = String(initialPort)
+            tab = "host"
+        }
+        open()
+        if (replaying)
+            replay()
+        else
+            refresh()
+    }
+
+    function chooseTab(value) {
+        if (busy || (value !== "host" && value !== "guest"))
+            return
+        tab = value
+        error = ""
+        Qt.callLater(function () {
+            if (!dialog.visible || !dialog.body)
+                return
+            const target = value === "guest" ? dialog.body.codeControl : dialog.body.portControl
+            if (target)
+                target.forceActiveFocus()
+        })
+    }
+
+    function refresh() {
+        if (!visible || busy || polling || replaying || !store)
+            return
+        const expected = epoch
+        revision += 1
+        const request = revision
+        polling = true
+        loading = true
+        const current = function () { return Rules.statusWanted(dialog.epoch, dialog.revision, expected, request) }
+        store.request("lan_session", { action: "status", args: {} }, function (answer) {
+            if (!current())
+                return
+            polling = false
+            loading = false
+            statusError = ""
+            const record = answer && typeof answer === "object" ? answer : { active: false }
+            if (record.active === true && (accountId === "" || transitioningAccount))
+                return
+            if (record.active !== true)
+                transitioningAccount = false
+            session = record
+        }, function (text) {
+            if (!current())
+                return
+            polling = false
+            loading = false
+            statusError = String(text)
+        })
+    }
+
+    function run(action) {
+        const reason = Rules.refusal({
+            busy: busy, storeBusy: storeBusy(), accountId: accountId, transitioning: transitioningAccount,
+            session: session, port: port, code: code
+        }, action)
+        if (reason !== "")
+            return
+        const expected = epoch
+        const owner = accountId
+        revision += 1
+        polling = false
+        loading = false
+        error = ""
+        statusError = ""
+        operation = action
+        setStoreBusy(true)
+        if (action !== "detect")
+            testResult = null
+        const current = function () { return Rules.actionWanted(dialog.epoch, dialog.accountId, expected, owner) }
+        const args = { port: Rules.portNumber(port), invite: Rules.trimmedCode(code), accountId: owner }
+        store.request("lan_session", { action: action, args: args }, function (answer) {
+            setStoreBusy(false)
+            if (!current())
+                return
+            operation = ""
+            if (action === "detect") {
+                const list = Array.isArray(answer) ? answer : []
+                found = list
+                if (list.length === 1)
+                    port = String(list[0].port)
+                else if (list.length === 0)
+                    error = store.t("copy.lanPlay.noLanWorldsFoundEnterThePortShown")
+            } else if (action === "test") {
+                testResult = answer
+            } else {
+                session = answer && typeof answer === "object" ? answer : { active: false }
+                details = false
+                copied = ""
+            }
+        }, function (text) {
+            setStoreBusy(false)
+            if (!current())
+                return
+            operation = ""
+            error = String(text)
+        })
+    }
+
+    function copyText(value, key) {
+        if (value === undefined || value === null || String(value) === "")
+            return
+        try {
+            core.copyText(String(value))
+        } catch (failure) {
+            details = true
+            error = store.t("copy.lanPlay.couldNotCopyCopyTheCodeManually")
+            return
+        }
+        copied = key
+        copyTimer.restart()
+    }
+
+    function accountChanged() {
+        epoch += 1
+        revision += 1
+        polling = false
+        loading = false
+        operation = ""
+        if (observedAccount !== "")
+            transitioningAccount = true
+        observedAccount = accountId
+        session = { active: false }
+        testResult = null
+        copied = ""
+        code = ""
+        error = ""
+        statusError = ""
+        details = false
+        if (visible)
+            refresh()
+    }
+
+    function detachView() {
+        epoch += 1
+        revision += 1
+        polling = false
+        loading = false
+        operation = ""
+        copied = ""
+        copyTimer.stop()
+    }
+
+    function replay() {
+        const state = Rules.replayState(typeof captureLanResult === "object" ? captureLanResult : null,
+                                        typeof captureAutomatic === "string" ? captureAutomatic : "")
+        session = state.session && typeof state.session === "object" ? state.session : { active: false }
+        tab = state.tab !== undefined ? String(state.tab) : "host"
+        port = state.port !== undefined && state.port !== null ? String(state.port) : ""
+        code = state.code !== undefined && state.code !== null ? String(state.code) : ""
+        details = state.details === true
+        loading = false
+    }
+
+    Loader {
+        id: bodyLoader
+        anchors.fill: parent
+        active: dialog.visible
+        sourceComponent: LanPlayBody { dialog: dialog }
+        onActiveChanged: {
+            if (!active)
+                uiMemory.reclaimLater()
+        }
+    }
+}

@@ -1,0 +1,167 @@
+#include "checkhelpers.h"
+
+#include "finditem.h"
+#include "synthinput.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+QVariant plainVariant(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return plainVariant(value.value<QJSValue>().toVariant());
+    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        QVariantList list = value.toList();
+        for (QVariant &entry : list)
+            entry = plainVariant(entry);
+        return list;
+    }
+    if (value.metaType() == QMetaType::fromType<QVariantMap>()) {
+        QVariantMap map = value.toMap();
+        for (QVariant &entry : map)
+            entry = plainVariant(entry);
+        return map;
+    }
+    return value;
+}
+
+QVariant plainProperty(const QObject *object, const char *name)
+{
+    if (!object)
+        return {};
+    return plainVariant(object->property(name));
+}
+
+QQuickItem *findByName(QQuickWindow *window, const QString &objectName)
+{
+    return window ? findItem(window->contentItem(), objectName) : nullptr;
+}
+
+void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, false, 1);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, false, 1);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void pressEscape(QObject *target)
+{
+    tapKey(target, Qt::Key_Escape);
+}
+
+bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text)
+{
+    scrollIntoView(item, 190);
+    if (!clickItem(window, item))
+        return false;
+    item->forceActiveFocus();
+    // One event per code point: a surrogate pair travels as one text.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ? 2 : 1;
+        tapKey(window, Qt::Key_unknown, {}, text.mid(i, length));
+        i += length;
+    }
+    return item->property("text").toString() == text;
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+InvokeResult invokeFunction(QObject *object, const char *name, const QVariantList &arguments)
+{
+    InvokeResult result;
+    const QPointer<QObject> guard(object);
+    if (!guard || arguments.size() > 10)
+        return result;
+    const QMetaObject *meta = object->metaObject();
+    QMetaMethod method;
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod candidate = meta->method(i);
+        if (candidate.name() == name && candidate.parameterCount() == arguments.size()
+            && (candidate.methodType() == QMetaMethod::Method
+                || candidate.methodType() == QMetaMethod::Slot)) {
+            method = candidate;
+            break;
+        }
+    }
+    if (!method.isValid())
+        return result;
+
+    // Each argument converted to the parameter's type; a QVariant parameter takes it as is.
+    std::array<QVariant, 10> converted;
+    std::array<QGenericArgument, 10> generic;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QMetaType type = method.parameterMetaType(i);
+        if (type == QMetaType::fromType<QVariant>()) {
+            converted[i] = arguments.at(i);
+            generic[i] = QGenericArgument("QVariant", &converted[i]);
+        } else {
+            converted[i] = arguments.at(i);
+            if (!converted[i].convert(type))
+                return result;
+            generic[i] = QGenericArgument(type.name(), converted[i].data());
+        }
+    }
+    const QMetaType returnType = method.returnMetaType();
+    QVariant returned;
+    QGenericReturnArgument returnArgument;
+    if (returnType == QMetaType::fromType<QVariant>())
+        returnArgument = QGenericReturnArgument("QVariant", &returned);
+    else if (returnType.isValid() && returnType.id() != QMetaType::Void) {
+        returned = QVariant(returnType);
+        returnArgument = QGenericReturnArgument(returnType.name(), returned.data());
+    }
+    result.called = method.invoke(object, Qt::AutoConnection, returnArgument, generic[0], generic[1],
+                                  generic[2], generic[3], generic[4], generic[5], generic[6],
+                                  generic[7], generic[8], generic[9]);
+    if (result.called)
+        result.value = plainVariant(returned);
+    return result;
+}
+
+bool evaluateExpression(QObject *object, const QString &text)
+{
+    if (!object)
+        return false;
+    QQmlContext *context = qmlContext(object);
+    if (!context)
+        return false;
+    QQmlExpression expression(context, object, text);
+    expression.evaluate();
+    return !expression.hasError();
+}
+
+QString jsonLiteral(const QVariant &value)
+{
+    QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
+                          .toJson(QJsonDocument::Compact);
+    QString text = QString::fromUtf8(json.mid(1, json.size() - 2));
+    text.replace(QChar(0x2028), "\\u2028"_L1);
+    text.replace(QChar(0x2029), "\\u2029"_L1);
+    return text;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QObject;
+class QQuickItem;
+class QQuickWindow;
+
+// The variant with script values turned into plain lists and maps, recursively.
+QVariant plainVariant(const QVariant &value);
+// The property as a plain variant; invalid when the object has no such property.
+QVariant plainProperty(const QObject *object, const char *name);
+
+// The first item with the objectName under the window's content item, breadth-first.
+QQuickItem *findByName(QQuickWindow *window, const QString &objectName);
+
+// A balanced key press and release, delivered synchronously; no event
+// processing afterwards.
+void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+            const QString &text = {});
+void pressEscape(QObject *target);
+
+// Scrolls the item in, clicks it, gives it focus and types one key per code
+// point; true when the item's "text" then equals the typed text.
+bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text);
+
+// The whole file, or empty bytes when it cannot be opened.
+QByteArray readFileBytes(const QString &path);
+
+struct InvokeResult
+{
+    bool called = false; // the object existed and had the function
+    QVariant value;
+    // A boolean result counts only when the call itself succeeded.
+    bool isTrue() const { return called && value.toBool(); }
+};
+// Calls a QML (or invokable) function by name with variant arguments; values
+// reach scripts this way, never spliced into script text.
+InvokeResult invokeFunction(QObject *object, const char *name, const QVariantList &arguments = {});
+
+// Evaluates a fixed script text in the object's QML context with the object
+// as scope; false when the object is gone or the evaluation raised an error.
+bool evaluateExpression(QObject *object, const QString &text);
+
+// A value as a JSON literal safe inside script text (U+2028/U+2029 escaped).
+QString jsonLiteral(const QVariant &value);

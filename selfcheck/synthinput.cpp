@@ -1,0 +1,117 @@
+#include "synthinput.h"
+
+#include "finditem.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+#include <qpa/qwindowsysteminterface.h>
+
+// Qt Gui's entry for window-system mouse input (exported, declared by its users).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+namespace {
+int g_clickTime = 0;
+
+bool clippedAway(QQuickItem *item, QPointF point)
+{
+    for (QQuickItem *ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        if (ancestor->clip() && !ancestor->contains(item->mapToItem(ancestor, point)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+int clickTimeBase()
+{
+    return g_clickTime;
+}
+
+void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
+               Qt::MouseButton button, QEvent::Type type, int stamp,
+               Qt::KeyboardModifiers modifiers)
+{
+    if (!window)
+        return;
+    qt_handleMouseEvent(window, point, window->mapToGlobal(point), buttons, button, type, modifiers,
+                        stamp);
+}
+
+bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button, QPointF point)
+{
+    if (!window || !item || !item->isVisible() || !item->isEnabled() || item->width() <= 0
+        || item->height() <= 0)
+        return false;
+    if (point.x() < 0)
+        point = QPointF(item->width() / 2, item->height() / 2);
+    if (clippedAway(item, point))
+        return false;
+    const QPointF scene = item->mapToScene(point);
+    // Edges count as inside.
+    if (scene.x() < 0 || scene.y() < 0 || scene.x() > window->width() || scene.y() > window->height())
+        return false;
+
+    g_clickTime += 600;
+    const int t = g_clickTime;
+    sendMouse(window, scene, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, t - 1);
+    QCoreApplication::processEvents();
+    sendMouse(window, scene, button, button, QEvent::MouseButtonPress, t);
+    QCoreApplication::processEvents();
+    const bool pressed = item->property("pressed").toBool();
+    sendMouse(window, scene, Qt::NoButton, button, QEvent::MouseButtonRelease, t + 1);
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("VYN_QT_AUDIO_TRACE")) {
+        qInfo() << "Audit pointer" << item->objectName() << scene << "pressed" << pressed
+                << "released" << !item->property("pressed").toBool();
+    }
+    return true;
+}
+
+void scrollIntoView(QQuickItem *item, qreal margin)
+{
+    if (!item)
+        return;
+    for (QQuickItem *ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        const QVariant contentYValue = ancestor->property("contentY");
+        if (!contentYValue.isValid())
+            continue;
+        const qreal contentY = contentYValue.toReal();
+        const qreal maxY = qMax<qreal>(0, ancestor->property("contentHeight").toReal() - ancestor->height());
+        const qreal y = item->mapToItem(ancestor, QPointF(0, 0)).y();
+        if (y >= margin && y + item->height() <= ancestor->height())
+            continue;
+        ancestor->setProperty("contentY", qMax<qreal>(0, qMin(maxY, y + contentY - margin)));
+    }
+    QCoreApplication::processEvents();
+}
+
+bool scrollAndClick(QQuickWindow *window, QQuickItem *item, qreal margin)
+{
+    scrollIntoView(item, margin);
+    return clickItem(window, item);
+}
+
+bool scrollClickByName(QQuickWindow *window, const QString &objectName)
+{
+    if (!window)
+        return false;
+    return scrollAndClick(window, findItem(window->contentItem(), objectName), 190);
+}
+
+bool acceptConfirmation(QQuickWindow *window, QObject *dialog)
+{
+    if (!dialog)
+        return false;
+    auto *content = dialog->property("contentItem").value<QQuickItem *>();
+    return clickItem(window, findItem(content, QStringLiteral("confirmation-accept")));
+}
+
+void focusWindowLocally(QQuickWindow *window)
+{
+    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::OtherFocusReason);
+}

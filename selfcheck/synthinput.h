@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QEvent>
+#include <QPointF>
+#include <QString>
+
+class QObject;
+class QQuickItem;
+class QQuickWindow;
+
+// Synthetic pointer input entering Qt where window-system input does: no
+// operating-system event, no cursor move, no activation.
+
+// One move, press and release on the item; false, and nothing sent, when the
+// item is null, hidden, disabled, empty, clipped away or outside the window.
+// A negative x means the item's centre.
+bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
+               QPointF point = {-1, -1});
+
+// The process-wide click time base: 0 at start, +600 per performed click.
+int clickTimeBase();
+
+// Moves every scrolling ancestor (inner first) so that the item sits `margin`
+// below its top, clamped to the ancestor's content; then processes events.
+void scrollIntoView(QQuickItem *item, qreal margin);
+bool scrollAndClick(QQuickWindow *window, QQuickItem *item, qreal margin);
+bool scrollClickByName(QQuickWindow *window, const QString &objectName);
+// Clicks "confirmation-accept" under the dialog's contentItem, without scrolling.
+bool acceptConfirmation(QQuickWindow *window, QObject *dialog);
+
+// One mouse event at a window point, with the caller's own time stamp.
+void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
+               Qt::MouseButton button, QEvent::Type type, int stamp,
+               Qt::KeyboardModifiers modifiers = {});
+
+// Makes the window the application's focus window inside this process only.
+void focusWindowLocally(QQuickWindow *window);

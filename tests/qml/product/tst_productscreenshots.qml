@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VynLauncher
+import "../../support/QuickFixture.js" as Quick
+
+// The release posters, the updates tab and the release article in the dark
+// and the light theme, written to the screenshot folder for a look by eye.
+Item {
+    id: root
+    width: 1280
+    height: 840
+
+    Rectangle { anchors.fill: parent; color: UiTheme.base }
+
+    QtObject {
+        id: translator
+        function t(key) { return i18n.messages[key] !== undefined ? i18n.messages[key] : key }
+    }
+    Component { id: pageComponent; VynUpdates { anchors.fill: parent; anchors.margins: 24; store: translator } }
+    Component { id: articleComponent; VynReleaseArticle { store: translator } }
+    Component {
+        id: artsComponent
+        Column {
+            spacing: 16
+            padding: 24
+            Row {
+                spacing: 16
+                VynReleaseArt { width: 400; height: 192; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { width: 400; height: 192; release: ({ release: "1.5-rc1", channel: "candidate" }); hovered: true }
+                VynReleaseArt { width: 400; height: 192; release: ({ release: "24w46a", channel: "snapshot" }) }
+            }
+            Row {
+                spacing: 16
+                VynReleaseArt { width: 96; height: 72; thumbnail: true; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { width: 96; height: 72; thumbnail: true; release: ({ release: "1.5-rc1", channel: "candidate" }) }
+                VynReleaseArt { width: 640; height: 360; release: ({ release: "1.21.4-pre10", channel: "snapshot" }) }
+            }
+        }
+    }
+
+    readonly property var releases: [
+        { release: "1.4.2", channel: "stable", issuedAt: 1710504000,
+          changelog: "# 1.4.2\n\nThe arena update.\n\n- **New arena** with moving platforms\n- Faster matchmaking\n"
+                     + "- [Full notes](https://example.org/notes) and [a plain link](http://example.org)\n\n"
+                     + "![map](https://example.org/map.png)\n\n<b>raw html</b>" },
+        { release: "1.5-rc1", channel: "candidate", issuedAt: 1711504000, changelog: "* __Ranked__ seasons" },
+        { release: "24w46a", channel: "snapshot", issuedAt: 1712504000, changelog: "" },
+        { release: "1.4.1", channel: "stable", issuedAt: 1709504000, changelog: "Fixes\n- Crash on join fixed" },
+    ]
+
+    TestCase {
+        name: "ProductScreenshots"
+        when: windowShown
+
+        function init() {
+            fakes.reset()
+            verify(i18n.useCatalogue("en"))
+            UiMotion.enabled = false
+        }
+        function cleanup() {
+            UiTheme.settings = ({})
+            UiMotion.enabled = true
+        }
+
+        function save(name) {
+            waitForRendering(root)
+            wait(300)
+            grabImage(root).save(screenshotDirectory + "/" + name + ".png")
+        }
+
+        function test_screens_data() { return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }] }
+
+        function test_screens(data) {
+            UiTheme.settings = ({ theme: data.theme })
+            const arts = createTemporaryObject(artsComponent, root)
+            tryVerify(() => Quick.findAll(arts, i => i.ready !== undefined && i.channel !== undefined).every(a => a.ready))
+            save("product-art-" + data.theme)
+            arts.destroy()
+
+            const page = createTemporaryObject(pageComponent, root)
+            page.state = { releases: releases, error: "" }
+            save("product-updates-" + data.theme)
+            page.destroy()
+
+            const article = createTemporaryObject(articleComponent, root)
+            article.show(releases[0])
+            tryVerify(() => article.opened)
+            save("product-article-" + data.theme)
+            article.close()
+        }
+    }
+}

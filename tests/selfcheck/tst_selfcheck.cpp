@@ -1,0 +1,498 @@
+#include "checkframe.h"
+#include "checkhelpers.h"
+#include "checkreport.h"
+#include "finditem.h"
+#include "profilefiles.h"
+#include "selfcheckrunners.h"
+#include "selfcheckselection.h"
+#include "synthinput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A run that waits in phase 3 forever, or finishes as told.
+class WaitingRun : public CheckRun
+{
+public:
+    void step() override { phase = 3; }
+    void onCoreRequest(int id, const QString &command, const QString &action) override
+    {
+        requests.append(QString::number(id) + u' ' + command + u' ' + action);
+    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"own"_s, 7.0); }
+    QStringList requests;
+};
+
+std::shared_ptr<WaitingRun> makeRun(const QString &profile, Ending ending)
+{
+    auto run = std::make_shared<WaitingRun>();
+    run->profile = profile;
+    run->reportName = u"report.json"_s;
+    run->ending = ending;
+    run->wiring = false;
+    run->elapsed.start();
+    return run;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Records the time stamps of mouse events and the key events reaching an object.
+class EventLog : public QObject
+{
+public:
+    QList<qulonglong> stamps;
+    QList<QPair<QEvent::Type, QString>> keys;
+    Qt::KeyboardModifiers modifiers;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease)
+            stamps.append(static_cast<QMouseEvent *>(event)->timestamp());
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            keys.append({event->type(), key->text()});
+            modifiers = key->modifiers();
+        }
+        return false;
+    }
+};
+
+// Child runs: each ends the real event loop with the ending's code; 42 means
+// no exit was requested.
+int runChild(const QString &scenario, const QString &profile)
+{
+    QQuickWindow window;
+    Ending ending = Ending::C;
+    if (scenario.endsWith(u"-A"_s))
+        ending = Ending::A;
+    else if (scenario.endsWith(u"-B"_s))
+        ending = Ending::B;
+    else if (scenario.endsWith(u"-D"_s))
+        ending = Ending::D;
+    auto run = makeRun(profile, ending);
+    run->window = &window;
+    QTimer::singleShot(1500, &window, [] { QCoreApplication::exit(42); });
+    if (scenario == u"entry"_s) {
+        // No bridge anywhere: finish from inside the entry, exit posted.
+        SelfCheckContext context;
+        context.window = &window;
+        context.root = &window;
+        context.profileDirectory = profile;
+        StartOptions options;
+        options.coreEvents = true;
+        start(run, context, options);
+    } else if (scenario.startsWith(u"unwritable"_s)) {
+        // A directory in the report's place: the save file does not open.
+        QDir(profile).mkdir(u"report.json"_s);
+        QTimer::singleShot(0, &window, [run] { finish(run, QString()); });
+    } else if (scenario == u"twice"_s) {
+        QTimer::singleShot(0, &window, [run] {
+            finish(run, false, u"first"_s);
+            finish(run, true, QString());
+        });
+    } else if (scenario == u"passed"_s) {
+        QTimer::singleShot(0, &window, [run] { finish(run, QString()); });
+    }
+    return QCoreApplication::exec();
+}
+} // namespace
+
+class TestSelfCheck : public QObject
+{
+    Q_OBJECT
+
+signals:
+    // The bridge's signals, for the frame's relay.
+    void response(int id, const QVariant &value, const QString &error);
+    void event(const QString &name, const QVariant &payload);
+    void requested(int id, const QString &command, const QString &action);
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QTemporaryDir m_dir;
+
+    QQuickWindow *show(const QByteArray &qml)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nWindow { width: 400; height: 400; visible: true\n" + qml + "\n}",
+                          QUrl(u"inline.qml"_s));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!m_window)
+            qWarning() << component.errors();
+        else if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("window not exposed");
+        return m_window.get();
+    }
+    QQuickItem *item(const char *name) { return findItem(m_window->contentItem(), QString::fromLatin1(name)); }
+    QString childProfile()
+    {
+        static int n = 0;
+        const QString path = m_dir.filePath(u"child%1"_s.arg(++n));
+        QDir().mkpath(path);
+        return path;
+    }
+    int child(const QString &scenario, const QString &profile)
+    {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
+        if (!process.waitForFinished(20000))
+            return -1;
+        return process.exitCode();
+    }
+
+private slots:
+    void lookup()
+    {
+        QVERIFY(show("Item { Item { objectName: \"twin\"; property int tag: 1 } }\n"
+                     "Item { objectName: \"twin\"; property int tag: 2 }\n"
+                     "Item { QtObject { objectName: \"plain\" } }"));
+        QCOMPARE(item("twin")->property("tag").toInt(), 2);
+        QCOMPARE(findItemRecursive(m_window->contentItem(), u"twin"_s)->property("tag").toInt(), 1);
+        QVERIFY(!item("plain"));
+        QVERIFY(!findItemRecursive(m_window->contentItem(), u"plain"_s));
+        QVERIFY(!findItem(nullptr, u"twin"_s));
+    }
+
+    void clickRefusals()
+    {
+        QVERIFY(show(R"(
+            MouseArea { objectName: "target"; x: 10; y: 10; width: 100; height: 40; property int clicks: 0; onClicked: clicks++ }
+            Item { visible: false; MouseArea { objectName: "hiddenChild"; width: 50; height: 50 } }
+            Rectangle { objectName: "disabled"; enabled: false; y: 60; width: 50; height: 50 }
+            MouseArea { objectName: "empty"; y: 120; width: 0; height: 50 }
+            MouseArea { objectName: "corner"; x: 300; y: 300; width: 100; height: 100; property int clicks: 0; onClicked: clicks++ }
+            ListView { objectName: "list"; x: 150; y: 10; width: 100; height: 100; clip: true; model: 20
+                delegate: MouseArea { objectName: "row" + index; width: 100; height: 50; property int clicks: 0; onClicked: clicks++ } }
+        )"));
+        EventLog log;
+        m_window->installEventFilter(&log);
+        const int base = clickTimeBase();
+        QVERIFY(!clickItem(m_window.get(), nullptr));
+        for (const char *name : {"hiddenChild", "disabled", "empty", "row4"})
+            QVERIFY2(!clickItem(m_window.get(), item(name)), name);
+        // Just outside the window; then exactly on its bottom-right corner.
+        QVERIFY(!clickItem(m_window.get(), item("corner"), Qt::LeftButton, {100.5, 50}));
+        QCOMPARE(clickTimeBase(), base);
+        QVERIFY(log.stamps.isEmpty());
+
+        QVERIFY(clickItem(m_window.get(), item("target"), Qt::LeftButton, {-1, 500}));
+        QVERIFY(clickItem(m_window.get(), item("corner"), Qt::LeftButton, {100, 100}));
+        QCOMPARE(item("target")->property("clicks").toInt(), 1);
+        const QList<qulonglong> stamps{qulonglong(base + 599), qulonglong(base + 600), qulonglong(base + 601),
+                                       qulonglong(base + 1199), qulonglong(base + 1200), qulonglong(base + 1201)};
+        QCOMPARE(log.stamps, stamps);
+
+        // The clipped row becomes reachable once scrolled in.
+        QQuickItem *row = item("row4");
+        scrollIntoView(row, 20);
+        QCOMPARE(item("list")->property("contentY").toReal(), 180.0);
+        QVERIFY(clickItem(m_window.get(), row));
+        QCOMPARE(row->property("clicks").toInt(), 1);
+    }
+
+    void scrolling()
+    {
+        QVERIFY(show(R"(
+            Flickable { objectName: "outer"; width: 200; height: 300; contentHeight: 2000
+                Flickable { objectName: "inner"; y: 800; width: 200; height: 300; contentHeight: 2000
+                    Item { objectName: "nested"; y: 1000; width: 50; height: 20 } } }
+            Flickable { objectName: "short"; x: 200; width: 100; height: 300; contentHeight: 100; contentY: 40
+                Item { objectName: "high"; y: 50; width: 50; height: 20 } }
+            Flickable { objectName: "tall"; x: 300; width: 100; height: 300; contentHeight: 3000
+                Item { objectName: "long"; y: 1000; width: 50; height: 800 } }
+        )"));
+        QQuickItem *nested = item("nested");
+        scrollIntoView(nested, 190);
+        QCOMPARE(nested->mapToItem(item("inner"), QPointF()).y(), 190.0);
+        QCOMPARE(nested->mapToItem(item("outer"), QPointF()).y(), 190.0);
+        // Already placed: nothing moves.
+        scrollIntoView(nested, 190);
+        QCOMPARE(item("inner")->property("contentY").toReal(), 810.0);
+
+        scrollIntoView(item("high"), 190);
+        QCOMPARE(item("short")->property("contentY").toReal(), 0.0);
+        scrollIntoView(item("long"), 190);
+        QCOMPARE(item("tall")->property("contentY").toReal(), 810.0);
+    }
+
+    void helpers()
+    {
+        QVERIFY(show(R"(
+            property var rows: [{ a: 1, b: [2, 3] }, { a: "x" }]
+            function add(a, b) { return a + b }
+            function echo(s: string): string { return s + "!" }
+            function yes() { return true }
+            TextInput { objectName: "field"; width: 200; height: 30 }
+        )"));
+        const QVariantList rows = plainProperty(m_window.get(), "rows").toList();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).metaType(), QMetaType::fromType<QVariantMap>());
+        QCOMPARE(rows.at(0).toMap().value(u"b"_s).toList(), (QVariantList{2, 3}));
+        QVERIFY(!plainProperty(m_window.get(), "missing").isValid());
+
+        QCOMPARE(invokeFunction(m_window.get(), "add", {2, 3}).value.toInt(), 5);
+        QCOMPARE(invokeFunction(m_window.get(), "echo", {u"hi"_s}).value.toString(), u"hi!"_s);
+        QVERIFY(invokeFunction(m_window.get(), "yes").isTrue());
+        QVERIFY(!invokeFunction(m_window.get(), "absent").called);
+        QVERIFY(!invokeFunction(nullptr, "yes").isTrue());
+        QVERIFY(evaluateExpression(m_window.get(), u"rows.length"_s));
+        QVERIFY(!evaluateExpression(m_window.get(), u"noSuchThing()"_s));
+        QCOMPARE(jsonLiteral(QString(u"a\""_s + QChar(0x2028))), u"\"a\\\"\\u2028\""_s);
+
+        QQuickItem *field = item("field");
+        EventLog log;
+        m_window->installEventFilter(&log);
+        const QString text = u"ab"_s + QString::fromUcs4(U"\U0001F600");
+        QVERIFY(typeText(m_window.get(), field, text));
+        QCOMPARE(log.keys.size(), 6); // one press and release per code point
+        QCOMPARE(log.keys.at(4).second, QString::fromUcs4(U"\U0001F600"));
+
+        log.keys.clear();
+        tapKey(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(log.keys.size(), 2);
+        QCOMPARE(log.keys.at(0).first, QEvent::KeyPress);
+        QCOMPARE(log.keys.at(1).first, QEvent::KeyRelease);
+        QCOMPARE(log.modifiers, Qt::ControlModifier);
+        QVERIFY(readFileBytes(m_dir.filePath(u"missing"_s)).isEmpty());
+    }
+
+    void frame()
+    {
+        auto run = makeRun(m_dir.path(), Ending::D);
+        run->deadlineMs = 30000;
+        QVERIFY(!run->pastDeadline(30000));
+        QVERIFY(run->pastDeadline(30001));
+        QCOMPARE(phaseAppended(u"Library deadline at phase "_s, 4), u"Library deadline at phase 4"_s);
+        QCOMPARE(phaseAppended(u"Task deadline phase"_s, 4), u"Task deadline phase4"_s);
+        QCOMPARE(phasePlaced(u"Intro keyboard timeout in phase %1"_s, 4),
+                 u"Intro keyboard timeout in phase 4"_s);
+
+        // A wait that never holds ends with the deadline at its phase; the
+        // bridge's answers reach the run only until it has finished.
+        QVERIFY(show(""));
+        const QString profile = childProfile();
+        auto waiting = makeRun(profile, Ending::D);
+        waiting->deadlineMs = 150;
+        waiting->deadlineText = u"Waiting deadline"_s;
+        SelfCheckContext context;
+        context.root = m_window.get();
+        context.window = m_window.get();
+        context.profileDirectory = profile;
+        m_engine.rootContext()->setContextProperty(u"core"_s, this);
+        StartOptions options;
+        options.intervalMs = 15;
+        options.coreRequests = true;
+        start(waiting, context, options);
+        QVERIFY(waiting->timer && waiting->timer->parent() == m_window.get());
+        emit requested(7, u"cancel"_s, u"install"_s);
+        QTRY_VERIFY(waiting->finished);
+        emit requested(8, u"late"_s, QString());
+        QCOMPARE(waiting->requests, QStringList{u"7 cancel install"_s});
+        const QJsonObject report = readJson(profile + u"/report.json"_s);
+        QCOMPARE(report.value(u"phase"_s).toInt(), 3);
+        QCOMPARE(report.value(u"error"_s).toString(), u"Waiting deadline"_s);
+        QCOMPARE(report.value(u"passed"_s).toBool(), false);
+    }
+
+    void profileStaging()
+    {
+        const QString profile = childProfile();
+        QVERIFY(writeFileBytes(profile + u"/settings.json"_s, R"({"a": 1})"));
+        auto run = makeRun(profile, Ending::D);
+        QVERIFY(stageSettingsFailure(run, u"theme"_s, u"stage"_s, u"obstruct"_s));
+        QCOMPARE(run->baselineSettings, (QJsonObject{{u"a"_s, 1}}));
+        // What a save of the core meets now.
+        QVERIFY(!writeFileBytes(profile + u"/settings.json"_s, "{}"));
+        QVERIFY(restoreStagedSettings(*run));
+        QVERIFY(restoreStagedSettings(*run));
+        QCOMPARE(readProfileSettings(profile), (QJsonObject{{u"a"_s, 1}}));
+        QVERIFY(!QFile::exists(profile + u"/settings-theme.before"_s));
+
+        // The core wrote into the obstruction: it cannot be removed.
+        for (RestoreOrder order : {RestoreOrder::FlagLast, RestoreOrder::FlagFirst}) {
+            run->restoreOrder = order;
+            QVERIFY(stageSettingsFailure(run, u"theme"_s, u"stage"_s, u"obstruct"_s));
+            QVERIFY(writeFileBytes(profile + u"/settings.json/x"_s, "x"));
+            QVERIFY(!restoreStagedSettings(*run));
+            QCOMPARE(run->staged, order == RestoreOrder::FlagLast);
+            QVERIFY(QFile::exists(profile + u"/settings-theme.before"_s));
+            QVERIFY(!healStagedSettings(profile, u"theme"_s));
+            QFile::remove(profile + u"/settings.json/x"_s);
+            // A left-over staging with an empty obstruction heals.
+            QVERIFY(healStagedSettings(profile, u"theme"_s));
+            QCOMPARE(readProfileSettings(profile), (QJsonObject{{u"a"_s, 1}}));
+            run->staged = false;
+        }
+
+        // Staging a missing file fails with the staging message.
+        QVERIFY(QFile::remove(profile + u"/settings.json"_s));
+        QVERIFY(!stageSettingsFailure(run, u"theme"_s, u"Could not stage"_s, u"obstruct"_s));
+        QCOMPARE(readJson(profile + u"/report.json"_s).value(u"error"_s).toString(), u"Could not stage"_s);
+        QVERIFY(!writeFileBytes(profile + u"/no/such/file"_s, "x"));
+    }
+
+    void settingsContainment_data()
+    {
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("tested");
+        QTest::addColumn<bool>("contained");
+        QTest::newRow("empty expectation") << QByteArray("{}") << QByteArray(R"({"a":1})") << true;
+        QTest::newRow("extra top-level key") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":1,"b":2})") << true;
+        QTest::newRow("missing key") << QByteArray(R"({"a":1})") << QByteArray("{}") << false;
+        QTest::newRow("nested equal") << QByteArray(R"({"w":{"x":[1,2]}})") << QByteArray(R"({"w":{"x":[1,2]}})") << true;
+        QTest::newRow("nested extra key") << QByteArray(R"({"w":{"x":1}})") << QByteArray(R"({"w":{"x":1,"y":2}})") << false;
+    }
+    void settingsContainment()
+    {
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, tested);
+        QFETCH(bool, contained);
+        QCOMPARE(containsSettings(QJsonDocument::fromJson(expected).object(),
+                                  QJsonDocument::fromJson(tested).object()),
+                 contained);
+    }
+
+    void profilePaths()
+    {
+        const QString profile = childProfile();
+        const QString canonical = QFileInfo(profile).canonicalFilePath();
+        QCOMPARE(profileFile(profile, {u"instances"_s, u"abc"_s, u"instance.json"_s}),
+                 canonical + u"/instances/abc/instance.json"_s);
+        QVERIFY(QFile::link(QDir::tempPath(), profile + u"/out"_s));
+        const QStringList refused[] = {{}, {QString()}, {u"a/b"_s}, {u"a\\b"_s}, {u".."_s},
+                                       {u"x..y"_s}, {u"a"_s + QChar(0)}, {u"out"_s, u"f"_s}};
+        for (const QStringList &components : refused) {
+            QString refusal;
+            QVERIFY2(profileFile(profile, components, &refusal).isEmpty(), qPrintable(components.join(u'|')));
+            QVERIFY(!refusal.isEmpty());
+        }
+    }
+
+    void unsafeProfileWriters()
+    {
+        const QString profile = childProfile();
+        const SelfCheckSelection writer{{u"--check-settings-input"_s}, {}};
+        const SelfCheckSelection census{{}, {u"--audit-memory"_s}};
+        QCOMPARE(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)),
+                 u"--check-settings-input"_s);
+        QVERIFY(firstUnsafeProfileWriter(census, profile, QString()).isEmpty());
+        QVERIFY(writeFileBytes(profile + u"/.design-fixture"_s, {}));
+        QVERIFY(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)).isEmpty());
+        QCOMPARE(firstUnsafeProfileWriter(writer, profile, profile + u"/"_s), u"--check-settings-input"_s);
+    }
+
+    void report()
+    {
+        const QByteArray json = reportJson({{u"z"_s, 1}, {u"a"_s, 2.0}, {u"m"_s, 1.5}});
+        QVERIFY(json.indexOf("\"a\": 2,") >= 0);
+        QVERIFY(json.indexOf("\"a\"") < json.indexOf("\"m\"") && json.indexOf("\"m\"") < json.indexOf("\"z\""));
+
+        // A failed run of a check with a failure screenshot leaves both.
+        QVERIFY(show("Rectangle { anchors.fill: parent; color: \"red\" }"));
+        const QString profile = childProfile();
+        auto run = makeRun(profile, Ending::D);
+        run->name = u"checkSettingsInput"_s;
+        run->window = m_window.get();
+        run->phase = 2;
+        run->recordCheck(u"first"_s);
+        finish(run, u"Broken"_s);
+        QVERIFY(QFile::exists(profile + u"/input-failure.png"_s));
+        const QJsonObject written = readJson(profile + u"/report.json"_s);
+        QCOMPARE(written.value(u"error"_s).toString(), u"Broken"_s);
+        QCOMPARE(written.value(u"checks"_s).toArray(), QJsonArray{u"first"_s});
+        QCOMPARE(written.value(u"own"_s).toInt(), 7);
+        QCOMPARE(finishShotsFor(u"checkLibraryInteraction"_s).final, u"library-interaction-final.png"_s);
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<int>("code"); // -1: no exit
+        const Ending exiting[] = {Ending::A, Ending::B, Ending::C};
+        for (Ending ending : exiting) {
+            const QByteArray name = "ABC"[int(ending)] + QByteArray(", ");
+            QTest::newRow(name + "committed") << int(ending) << true << true << 1;
+            // A stale earlier report must not pass for this run's.
+            QTest::newRow(name + "commit failed") << int(ending) << true << false << 3;
+            QTest::newRow(name + "not opened") << int(ending) << false << false << 3;
+        }
+        QTest::newRow("D, not opened") << int(Ending::D) << false << false << -1;
+    }
+    void endings()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, opened);
+        QFETCH(bool, committed);
+        QFETCH(int, code);
+        CheckRun run;
+        run.ending = Ending(ending);
+        QCOMPARE(endingCode(run, false, {opened, committed}), code);
+    }
+
+    void exitCodes_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("error"); // the report's; "-" for none
+        QTest::newRow("passed") << u"passed"_s << 0 << QString();
+        QTest::newRow("finish inside the entry") << u"entry"_s << 1 << u"Core bridge unavailable"_s;
+        QTest::newRow("two finishes") << u"twice"_s << 1 << u"first"_s;
+        QTest::newRow("report not opened, A") << u"unwritable-A"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, B") << u"unwritable-B"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, C") << u"unwritable-C"_s << 3 << u"-"_s;
+        QTest::newRow("report not opened, D") << u"unwritable-D"_s << 42 << u"-"_s;
+    }
+    void exitCodes()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, code);
+        QFETCH(QString, error);
+        const QString profile = childProfile();
+        QCOMPARE(child(scenario, profile), code);
+        if (error == u"-"_s)
+            return;
+        const QJsonObject report = readJson(profile + u"/report.json"_s);
+        QCOMPARE(report.value(u"passed"_s).toBool(), error.isEmpty());
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestSelfCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_selfcheck.moc"

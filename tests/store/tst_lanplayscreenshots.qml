@@ -1,0 +1,74 @@
+import QtQuick
+import QtTest
+import VynLauncher
+
+// The play-together dialog's host side and hosted session in both themes,
+// written to build/screenshots/ for a look by eye.
+TestCase {
+    id: testCase
+    name: "LanPlayScreenshots"
+    when: windowShown
+    width: 1100
+    height: 860
+
+    Rectangle {
+        anchors.fill: parent
+        color: UiTheme.light ? "#e6e9ee" : "#050505"
+    }
+
+    QtObject {
+        id: webSession
+        property string accountId: "vyn-1"
+    }
+
+    QtObject {
+        id: miniStore
+        property bool busy: false
+        property var vyn: webSession
+        property var sent: []
+        function request(command, args, done, fail) {
+            sent = sent.concat([{ action: args.action, done: done }])
+            return sent.length
+        }
+        function t(key) { return i18n.text(key) }
+        function openVynAccount() {}
+    }
+
+    Component {
+        id: lanComponent
+        LanPlay {}
+    }
+
+    function cleanup() {
+        UiTheme.settings = ({})
+    }
+
+    function test_shots_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_shots(data) {
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+        UiTheme.settings = ({ theme: data.theme, motion: false })
+        const lan = lanComponent.createObject(testCase, { store: miniStore })
+        lan.port = "51234"
+        lan.found = [{ port: 51234, version: "1.21.1" }, { port: 40000 }]
+        lan.show("")
+        tryCompare(lan, "opened", true)
+        miniStore.sent[miniStore.sent.length - 1].done({ active: false })
+        tryCompare(lan, "settled", true)
+        wait(300)
+        grabImage(testCase).save(screenshotDirectory + "/lan-host-" + data.theme + ".png")
+
+        lan.session = { active: true, role: "host", port: 51234, invite: "GAYQEAAAAAAAAAAAAAAAAAAAAAAAA",
+                        address: "127.0.0.1:51234", maxPlayers: 8 }
+        lan.testResult = { elapsedMs: 4 }
+        lan.details = true
+        tryCompare(lan, "settled", true)
+        wait(300)
+        grabImage(testCase).save(screenshotDirectory + "/lan-active-" + data.theme + ".png")
+        lan.close()
+        lan.destroy()
+    }
+}
