@@ -16,6 +16,7 @@ TestCase {
     property real clockNow: 1750000000000
 
     function init() {
+        clockNow = 1750000000000
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()

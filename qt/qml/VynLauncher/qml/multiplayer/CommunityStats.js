@@ -3,6 +3,8 @@
 // The community popup's rules, pure: the locale and the clock come in.
 
 const StaleAfterMs = 180000
+// Locale.ShortFormat, which a library script cannot name.
+const ShortFormat = 1
 const ChartHeight = 82
 
 function localeName(language) {
@@ -24,7 +26,7 @@ function moment(value) {
 
 function date(value, locale) {
     const when = moment(value)
-    return when ? when.toLocaleDateString(locale, Locale.ShortFormat) : "—"
+    return when ? when.toLocaleDateString(locale, ShortFormat) : "—"
 }
 
 // The calendar day a "YYYY-MM-DD" text names, as that local date.
@@ -32,7 +34,7 @@ function day(text, locale) {
     const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(String(text || ""))
     if (!match)
         return "—"
-    return new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3])).toLocaleDateString(locale, Locale.ShortFormat)
+    return new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3])).toLocaleDateString(locale, ShortFormat)
 }
 
 // One decimal at most, a point as decimal mark, no grouping, no trailing zero.

@@ -28,17 +28,17 @@ Popup {
     readonly property bool lanStale: Rules.stale(lanError, lan, now)
     readonly property string online: activity && !stale ? number(activity.online) : "—"
     readonly property string localeName: Rules.localeName(typeof i18n !== "undefined" ? i18n.language : "")
-    readonly property var locale: Qt.locale(localeName)
+    readonly property var figureLocale: Qt.locale(localeName)
 
     signal renderSettled()
 
     function t(key) {
         return store ? store.t(key) : key
     }
-    function number(value) { return Rules.number(value, locale) }
-    function date(value) { return Rules.date(value, locale) }
+    function number(value) { return Rules.number(value, figureLocale) }
+    function date(value) { return Rules.date(value, figureLocale) }
     function traffic(bytes) {
-        return Rules.traffic(bytes, locale, { gb: t("units.gb"), mb: t("units.mb"), kb: t("units.kb") })
+        return Rules.traffic(bytes, figureLocale, { gb: t("units.gb"), mb: t("units.mb"), kb: t("units.kb") })
     }
 
     function refresh() {
@@ -267,7 +267,7 @@ Popup {
                             VynToolTip {
                                 objectName: "community-bar-tip"
                                 requested: barHover.hovered && slot.modelData !== null
-                                text: slot.modelData ? Rules.day(slot.modelData.day, popup.locale) + ": " + popup.number(slot.modelData.count) : ""
+                                text: slot.modelData ? Rules.day(slot.modelData.day, popup.figureLocale) + ": " + popup.number(slot.modelData.count) : ""
                             }
                         }
                     }
