@@ -30,6 +30,7 @@ void addSessionHandlers(Dispatcher &dispatcher);
 void addLibraryHandlers(Dispatcher &dispatcher);
 void addRecoveryHandlers(Dispatcher &dispatcher);
 void addComparisonHandlers(Dispatcher &dispatcher);
+void addActivityHandlers(Dispatcher &dispatcher);
 void addContentHandlers(Dispatcher &dispatcher);
 void addPictureHandlers(Dispatcher &dispatcher);
 void addAccountHandlers(Dispatcher &dispatcher);

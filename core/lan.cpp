@@ -200,6 +200,28 @@ void watch(CoreState &state)
     });
 }
 
+// The figures of this core's relay for the community statistics, signed in or not.
+Outcome activity(CoreState &state, const QJsonObject &)
+{
+    loadCounters(state);
+    const Session *session = current() ? &*current() : nullptr;
+    const bool hosting = session && session->relay;
+    int accounts = 0;
+    if (hosting)
+        accounts = int(session->relay->accounts().size()) + (session->owner.isEmpty() ? 0 : 1);
+    const Counters &c = counters();
+    return Outcome::ok(QJsonObject{
+        {QStringLiteral("activeRooms"), hosting ? 1 : 0},
+        {QStringLiteral("activeAccounts"), accounts},
+        {QStringLiteral("history"), QJsonObject{
+             {QStringLiteral("totals"), QJsonObject{{QStringLiteral("payloadBytes"), double(c.payloadBytes)},
+                                                    {QStringLiteral("sessions"), double(c.sessions)}}},
+             {QStringLiteral("since"), double(c.since) * 1000}}},
+        {QStringLiteral("updatedAt"), double(QDateTime::currentMSecsSinceEpoch())},
+        {QStringLiteral("stale"), false},
+    });
+}
+
 Outcome status(CoreState &state, const QJsonObject &)
 {
     followAccount(state);
@@ -429,6 +451,7 @@ void addLanHandlers(Dispatcher &dispatcher)
 {
     const QString command = QStringLiteral("lan_session");
     dispatcher.addAction(command, QStringLiteral("status"), status);
+    dispatcher.addAction(command, QStringLiteral("activity"), activity);
     dispatcher.addAction(command, QStringLiteral("host"), host);
     dispatcher.addAction(command, QStringLiteral("join"), join);
     dispatcher.addAction(command, QStringLiteral("detect"), detect);

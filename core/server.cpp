@@ -48,6 +48,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addLibraryHandlers(m_dispatcher);
     addRecoveryHandlers(m_dispatcher);
     addComparisonHandlers(m_dispatcher);
+    addActivityHandlers(m_dispatcher);
     addContentHandlers(m_dispatcher);
     addPictureHandlers(m_dispatcher);
     addAccountHandlers(m_dispatcher);

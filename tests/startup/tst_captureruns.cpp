@@ -92,6 +92,24 @@ private Q_SLOTS:
         stop(run);
     }
 
+    // The community popup over an authored activity record.
+    void communityPage()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        instance(profile, u"alpha"_s);
+        QVERIFY(QDir().mkpath(profile + u"/core/vyn"_s));
+        QFile activity(profile + u"/core/vyn/activity.json"_s);
+        QVERIFY(activity.open(QIODevice::WriteOnly));
+        activity.write(R"({"online": 42, "playing": 7, "total": 1200, "today": {"active": 80, "new": 5},
+            "newThisWeek": 31, "series": [{"day": "2026-12-18", "new": 4}, {"day": "2026-12-19", "new": 6}]})");
+        activity.close();
+        start(run, u"community"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-community.png"_s), qPrintable(run.log()));
+        stop(run);
+    }
+
     // The LAN dialog's five pages replay the fixture's states.
     void lanPages()
     {

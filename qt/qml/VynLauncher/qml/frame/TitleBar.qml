@@ -18,6 +18,8 @@ Rectangle {
     readonly property string accountId: session && session.accountId ? String(session.accountId) : ""
     readonly property string assets: store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
     readonly property var community: store.communityStats
+    // The community popup opens under this button.
+    readonly property Item communityButton: communityToggle
     readonly property int friendBadge: store.friendNotifications ? store.friendNotifications.total : 0
 
     height: 40

@@ -1,5 +1,8 @@
+# Multiplayer: LAN play and the community statistics popup, with their pure rules.
 set(AREA_QML
     LanPlay.qml
     LanPlayBody.qml
     LanPlay.js
+    CommunityStats.qml
+    CommunityStats.js
 )

@@ -523,8 +523,33 @@ ApplicationWindow {
         }
 
         TitleBar {
+            id: titleBar
             width: parent.width
             store: win
+        }
+
+        // The community figures for the window's lifetime, found by name like the lazy surfaces.
+        SurfaceLoader {
+            id: communityStatsLoader
+            store: win
+            componentFor: win.componentFor
+            componentName: "CommunityStats"
+            onItemChanged: win.communityStats = item
+            Component.onCompleted: if (resolve()) active = true
+        }
+        Binding {
+            target: win.communityStats
+            when: win.communityStats !== null
+            property: "trigger"
+            value: titleBar.communityButton
+        }
+        Binding {
+            target: win.communityStats
+            when: win.communityStats !== null
+            property: "active"
+            value: !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
+                   && !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
+                   && win.visible && win.active && win.settingsReady && win.introFinished
         }
 
         VynSession {

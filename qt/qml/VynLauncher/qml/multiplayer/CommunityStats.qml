@@ -1,0 +1,360 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "CommunityStats.js" as Rules
+
+// The community's figures and the LAN relay's, under the title bar's online
+// figure. Activity is polled while the window is active, so the trigger stays
+// current; the relay is asked only around the popup's opening.
+Popup {
+    id: popup
+
+    property var store
+    property Item trigger: null
+    property bool active: false
+    property var activity: null
+    property var lan: null
+    property bool activityPending: false
+    property bool lanPending: false
+    property bool activityError: false
+    property bool lanError: false
+    property var clock: function () { return Date.now() }
+    property real now: clock()
+    property int pollInterval: 60000
+
+    readonly property bool settled: opened && !activityPending && !lanPending
+    readonly property bool stale: Rules.stale(activityError, activity, now)
+    readonly property bool lanStale: Rules.stale(lanError, lan, now)
+    readonly property string online: activity && !stale ? number(activity.online) : "—"
+    readonly property string localeName: Rules.localeName(typeof i18n !== "undefined" ? i18n.language : "")
+    readonly property var figureLocale: Qt.locale(localeName)
+
+    signal renderSettled()
+
+    function t(key) {
+        return store ? store.t(key) : key
+    }
+    function number(value) { return Rules.number(value, figureLocale) }
+    function date(value) { return Rules.date(value, figureLocale) }
+    function traffic(bytes) {
+        return Rules.traffic(bytes, figureLocale, { gb: t("units.gb"), mb: t("units.mb"), kb: t("units.kb") })
+    }
+
+    function refresh() {
+        now = clock()
+        if (activityPending || !store)
+            return
+        activityPending = true
+        store.request("launcher_activity", {}, function (value) {
+            popup.activityPending = false
+            popup.activity = value || null
+            popup.activityError = false
+            popup.now = popup.clock()
+        }, function () {
+            popup.activityPending = false
+            popup.activityError = true
+        })
+    }
+
+    function refreshLan() {
+        if (lanPending || !store)
+            return
+        lanPending = true
+        store.request("lan_session", { action: "activity", args: {} }, function (value) {
+            popup.lanPending = false
+            popup.lan = value || null
+            popup.lanError = false
+            popup.now = popup.clock()
+        }, function () {
+            popup.lanPending = false
+            popup.lanError = true
+        })
+    }
+
+    readonly property var position: {
+        const overlay = parent
+        if (!overlay)
+            return { x: 16, y: 16 }
+        let edges = null
+        if (trigger) {
+            const corner = trigger.mapToItem(overlay, trigger.width, trigger.height)
+            edges = { right: corner.x, bottom: corner.y }
+        }
+        return Rules.placement(overlay.width, overlay.height, width, height, edges)
+    }
+
+    parent: Overlay.overlay
+    z: 130
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 23
+    width: parent ? Math.min(452, parent.width - 32) : 452
+    height: parent ? Math.min(parent.height - 90, (contentLoader.item ? contentLoader.item.implicitHeight : 0) + 46) : 200
+    x: position.x
+    y: position.y
+
+    onActiveChanged: if (active) refresh()
+    onOpened: {
+        refresh()
+        refreshLan()
+    }
+    onSettledChanged: if (settled) renderSettled()
+
+    Timer {
+        interval: popup.pollInterval
+        repeat: true
+        running: popup.active
+        onTriggered: {
+            popup.refresh()
+            if (popup.opened)
+                popup.refreshLan()
+        }
+    }
+
+    enter: Transition {
+        ParallelAnimation {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
+            NumberAnimation { property: "scale"; from: 0.98; to: 1; duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
+        }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: UiMotion.duration(120) }
+    }
+
+    background: Rectangle {
+        color: UiTheme.panel
+        radius: UiTheme.radius(18)
+        border.color: UiTheme.line
+        border.width: 1
+    }
+
+    contentItem: Loader {
+        id: contentLoader
+        active: popup.visible
+        sourceComponent: Flickable {
+            id: area
+            implicitHeight: body.implicitHeight
+            contentWidth: width
+            contentHeight: body.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Accessible.name: popup.t("community.statistics")
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: body
+                width: area.width
+                spacing: 16
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        VynText { text: "VynHub"; color: UiTheme.accent; font.pixelSize: 14 }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: popup.t("community.title")
+                            font.pixelSize: 24
+                            font.weight: 650
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    VynButton {
+                        objectName: "community-refresh"
+                        Layout.preferredWidth: 36
+                        Layout.preferredHeight: 36
+                        glyph: "refresh"
+                        hint: popup.t("community.refresh")
+                        enabled: !popup.activityPending && !popup.lanPending
+                        onClicked: {
+                            popup.refresh()
+                            popup.refreshLan()
+                        }
+                    }
+                }
+
+                VynText {
+                    Layout.fillWidth: true
+                    visible: !popup.activity
+                    text: popup.t(popup.activityError ? "community.unavailable" : "community.loading")
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !!popup.activity
+                    spacing: 12
+                    Repeater {
+                        model: popup.activity ? [
+                            { label: "community.online", value: popup.online, accent: true,
+                              detail: popup.stale ? popup.t("community.stale")
+                                                  : popup.t("community.playing").replace("{count}", popup.number(popup.activity.playing)) },
+                            { label: "community.today", value: popup.number(popup.activity.today ? popup.activity.today.active : 0),
+                              detail: popup.t("community.new").replace("{count}", popup.number(popup.activity.today ? popup.activity.today.new : 0)) },
+                            { label: "community.total", value: popup.number(popup.activity.total),
+                              detail: popup.t("community.since").replace("{date}", popup.date(popup.activity.trackingSince)) }
+                        ] : []
+                        ColumnLayout {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            spacing: 4
+                            VynText { Layout.fillWidth: true; text: popup.t(modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
+                            VynText {
+                                objectName: "community-card-value"
+                                Layout.fillWidth: true
+                                text: modelData.value
+                                color: modelData.accent ? "#8fbaff" : UiTheme.text
+                                font.pixelSize: 32
+                                font.weight: 650
+                                elide: Text.ElideRight
+                            }
+                            VynText { objectName: "community-card-detail"; Layout.fillWidth: true; text: modelData.detail; color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
+                        }
+                    }
+                }
+
+                Rectangle { Layout.fillWidth: true; height: 1; color: UiTheme.line }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !!popup.activity
+                    VynText { Layout.fillWidth: true; text: popup.t("community.week"); color: UiTheme.muted }
+                    VynText { text: popup.activity ? popup.number(popup.activity.newThisWeek) : ""; font.weight: 650 }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !!popup.activity
+                    VynText { Layout.fillWidth: true; text: popup.t("community.newUsers"); font.weight: 650 }
+                    VynText { text: popup.t("community.days"); color: UiTheme.muted; font.pixelSize: 14 }
+                }
+
+                Item {
+                    id: chart
+                    objectName: "community-chart"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 82
+                    visible: !!popup.activity
+                    readonly property var slotRows: Rules.slots(popup.activity ? popup.activity.series : null)
+                    readonly property real slotWidth: (width - 13 * 7) / 14
+
+                    Repeater {
+                        model: chart.slotRows
+                        Item {
+                            id: slot
+                            required property var modelData
+                            required property int index
+                            objectName: "community-slot"
+                            x: index * (chart.slotWidth + 7)
+                            width: chart.slotWidth
+                            height: 82
+
+                            Rectangle {
+                                objectName: "community-bar"
+                                visible: slot.modelData !== null
+                                anchors.bottom: parent.bottom
+                                width: parent.width
+                                height: slot.modelData ? slot.modelData.height : 0
+                                radius: 3
+                                color: barHover.hovered ? "#bfd8ff" : slot.modelData && slot.modelData.newest ? "#a1c8ff" : "#608fe0"
+                                HoverHandler { id: barHover; enabled: slot.modelData !== null }
+                            }
+                            VynToolTip {
+                                objectName: "community-bar-tip"
+                                requested: barHover.hovered && slot.modelData !== null
+                                text: slot.modelData ? Rules.day(slot.modelData.day, popup.figureLocale) + ": " + popup.number(slot.modelData.count) : ""
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !!popup.activity
+                    VynText {
+                        objectName: "community-chart-start"
+                        Layout.fillWidth: true
+                        text: popup.activity && popup.activity.updatedAt !== undefined
+                              ? Qt.formatDate(new Date(Number(popup.activity.updatedAt) - 13 * 86400000), "dd.MM") : "—"
+                        color: UiTheme.muted
+                        font.pixelSize: 14
+                    }
+                    VynText { text: popup.t("community.dateToday"); color: UiTheme.muted; font.pixelSize: 14 }
+                }
+
+                Rectangle { Layout.fillWidth: true; height: 1; color: UiTheme.line }
+
+                RowLayout {
+                    spacing: 8
+                    Glyph { name: "globe"; size: 20 }
+                    VynText { text: popup.t("ui.playTogether"); font.weight: 650 }
+                }
+
+                VynText {
+                    Layout.fillWidth: true
+                    visible: !popup.lan
+                    text: popup.t(popup.lanError ? "community.lanUnavailable" : "community.lanLoading")
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !!popup.lan
+                    spacing: 12
+                    Repeater {
+                        model: popup.lan ? [
+                            { label: "community.worlds", value: popup.lanStale ? "—" : popup.number(popup.lan.activeRooms) },
+                            { label: "community.accounts", value: popup.lanStale ? "—" : popup.number(popup.lan.activeAccounts) },
+                            { label: "community.traffic",
+                              value: popup.traffic(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.payloadBytes : 0) }
+                        ] : []
+                        ColumnLayout {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            spacing: 4
+                            VynText { Layout.fillWidth: true; text: popup.t(modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
+                            VynText { objectName: "community-relay-value"; Layout.fillWidth: true; text: modelData.value; font.weight: 650; font.pixelSize: UiTheme.fontSize(24); elide: Text.ElideRight }
+                        }
+                    }
+                }
+
+                VynText {
+                    objectName: "community-sessions"
+                    Layout.fillWidth: true
+                    visible: !!popup.lan
+                    text: popup.lan ? popup.t("community.sessions")
+                                      .replace("{count}", popup.number(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.sessions : 0))
+                                      .replace("{date}", popup.date(popup.lan.history ? popup.lan.history.since : null)) : ""
+                    color: UiTheme.muted
+                    wrapMode: Text.Wrap
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    VynText {
+                        objectName: "community-footer"
+                        Layout.fillWidth: true
+                        text: popup.t(popup.stale && popup.activity ? "community.saved" : "community.interval")
+                        color: UiTheme.muted
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                    VynText {
+                        text: popup.activity && popup.activity.updatedAt !== undefined
+                              ? Qt.formatTime(new Date(Number(popup.activity.updatedAt)), "hh:mm") : ""
+                        color: UiTheme.muted
+                        font.pixelSize: 14
+                    }
+                }
+                VynText { Layout.fillWidth: true; text: popup.t("community.installations"); color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
+            }
+        }
+    }
+}

@@ -1,0 +1,165 @@
+import QtQuick
+import QtTest
+import VynLauncher
+import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
+import "qrc:/qt/qml/VynLauncher/qml/CommunityStats.js" as Rules
+
+// The community popup over the fake core, with its clock handed in.
+TestCase {
+    id: testCase
+    name: "CommunityStats"
+    when: windowShown
+
+    property var store: null
+    property var popup: null
+    property real clockNow: 1750000000000
+
+    function init() {
+        clockNow = 1750000000000
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        tryVerify(() => store.communityStats !== null)
+        popup = store.communityStats
+        popup.clock = () => testCase.clockNow
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+        popup = null
+    }
+
+    function record(fields) {
+        return Object.assign({ online: 12, playing: 3, today: { active: 40, new: 2 }, total: 900,
+                               trackingSince: "2025-01-05T00:00:00Z", newThisWeek: 9,
+                               series: [], updatedAt: clockNow, stale: false }, fields || {})
+    }
+
+    function answerActivity(value, error) {
+        const call = Quick.lastCall("launcher_activity")
+        verify(call, "an activity request")
+        core.reply(call.id, value, error || "")
+    }
+
+    function test_staleness_data() {
+        return [
+            { tag: "fresh at 180000 ms", fields: { updatedAt: 1750000000000 - 180000 }, stale: false, online: "12" },
+            { tag: "stale at 180001 ms", fields: { updatedAt: 1750000000000 - 180001 }, stale: true, online: "—" },
+            { tag: "no updatedAt never ages", fields: { updatedAt: undefined }, stale: false, online: "12" },
+            { tag: "the core says stale", fields: { stale: true }, stale: true, online: "—" },
+            { tag: "zero online is a figure", fields: { online: 0 }, stale: false, online: "0" }
+        ]
+    }
+
+    function test_staleness(data) {
+        popup.refresh()
+        const value = record(data.fields)
+        if (data.fields.updatedAt === undefined && "updatedAt" in data.fields)
+            delete value.updatedAt
+        answerActivity(value)
+        compare(popup.stale, data.stale)
+        compare(popup.online, data.online)
+    }
+
+    function test_errorKeepsTheRecord() {
+        popup.refresh()
+        answerActivity(record())
+        compare(popup.online, "12")
+        popup.refresh()
+        answerActivity(null, "offline")
+        verify(popup.activityError)
+        verify(popup.stale)
+        compare(popup.activity.total, 900)
+        compare(popup.online, "—")
+    }
+
+    // A tick while a request is in flight sends nothing but still moves `now`.
+    function test_pendingTick() {
+        popup.refresh()
+        const sent = Quick.calls("launcher_activity").length
+        clockNow += 5000
+        popup.refresh()
+        compare(Quick.calls("launcher_activity").length, sent)
+        compare(popup.now, clockNow)
+        popup.refreshLan()
+        popup.refreshLan()
+        compare(Quick.calls("lan_session").length, 1)
+        compare(Quick.lastCall("lan_session").args, { action: "activity", args: {} })
+    }
+
+    function test_traffic_data() {
+        return [
+            { bytes: 0, text: "0 KB" }, { bytes: 1536, text: "2 KB" }, { bytes: 1048575, text: "1,024 KB" },
+            { bytes: 1048576, text: "1 MB" }, { bytes: 1572864, text: "1.5 MB" }, { bytes: 1073741823, text: "1024 MB" },
+            { bytes: 1073741824, text: "1 GB" }, { bytes: 1610612736, text: "1.5 GB" }
+        ].map(row => Object.assign({ tag: String(row.bytes) }, row))
+    }
+
+    function test_traffic(data) {
+        compare(Rules.traffic(data.bytes, Qt.locale("en"), { gb: "GB", mb: "MB", kb: "KB" }), data.text)
+    }
+
+    function test_slots() {
+        const three = Rules.slots([{ day: "2025-06-01", new: 1 }, { day: "2025-06-02", new: 2 }, { day: "2025-06-03", new: 4 }])
+        compare(three.slice(0, 11).every(slot => slot === null), true)
+        compare(three[13].height, 82)
+        compare(three[11].height, 82 * 0.25)
+        verify(three[13].newest)
+
+        const twenty = []
+        for (let i = 0; i < 20; ++i)
+            twenty.push({ day: "2025-06-" + String(i + 1).padStart(2, "0"), new: i === 0 ? 100 : 10 })
+        const shown = Rules.slots(twenty)
+        compare(shown[0].day, "2025-06-07")
+        compare(shown[13].height, 10 / 100 * 82, "scaled by the whole series")
+
+        const zeros = Rules.slots(new Array(14).fill({ day: "2025-06-01", new: 0 }))
+        verify(zeros.every(slot => Math.abs(slot.height - 1.64) < 1e-9))
+        const missing = Rules.slots([{ day: "2025-06-01" }, { day: "2025-06-02", new: 3 }])
+        compare(missing[12].count, 0)
+        verify(Math.abs(missing[12].height - 1.64) < 1e-9)
+        verify(!isNaN(missing[13].height))
+    }
+
+    // The day a bar names is that calendar day in every time zone; a missing moment is a dash.
+    function test_dates() {
+        compare(Rules.day("2025-06-03", Qt.locale("en")), new Date(2025, 5, 3).toLocaleDateString(Qt.locale("en"), Locale.ShortFormat))
+        compare(Rules.date(undefined, Qt.locale("en")), "—")
+        compare(Rules.date("not a date", Qt.locale("en")), "—")
+        compare(Rules.date(0, Qt.locale("en")), new Date(0).toLocaleDateString(Qt.locale("en"), Locale.ShortFormat))
+        compare(Rules.localeName(""), "en")
+    }
+
+    function test_placement() {
+        compare(Rules.placement(1280, 840, 452, 500, { right: 1000, bottom: 40 }), { x: 548, y: 49 })
+        compare(Rules.placement(1280, 840, 452, 500, null), { x: 672, y: 44 })
+        compare(Rules.placement(400, 300, 368, 250, { right: 100, bottom: 280 }), { x: 16, y: 34 })
+    }
+
+    // Opening fetches both once, even while the window is not active; the
+    // popup settles when both have answered.
+    function test_openingFetchesBoth() {
+        const before = Quick.calls("launcher_activity").length
+        popup.open()
+        tryCompare(popup, "opened", true)
+        compare(Quick.calls("launcher_activity").length, before + 1)
+        compare(Quick.calls("lan_session").length, 1)
+        verify(!popup.settled)
+        answerActivity(record({ series: [{ day: "2025-06-03", new: 4 }] }))
+        core.reply(Quick.lastCall("lan_session").id, {
+            activeRooms: 2, activeAccounts: 5, updatedAt: clockNow, stale: false,
+            history: { totals: { payloadBytes: 1572864, sessions: 7 }, since: "2025-02-01T00:00:00Z" }
+        })
+        tryCompare(popup, "settled", true)
+        const values = Quick.findAll(popup.contentItem, item => item.objectName === "community-relay-value").map(item => item.text)
+        compare(values, ["2", "5", "1.5 " + i18n.text("units.mb")])
+        const bars = Quick.findAll(popup.contentItem, item => item.objectName === "community-bar" && item.visible)
+        compare(bars.length, 1)
+        grabImage(store.contentItem.parent).save(screenshotDirectory + "/community-" + (UiTheme.light ? "light" : "dark") + ".png")
+    }
+}
