@@ -1,0 +1,4 @@
+# The assistant's run store, its trace and the AI provider settings section.
+set(AREA_QML
+    AiRun.qml
+)
