@@ -1,4 +1,5 @@
 # The assistant's run store, its trace and the AI provider settings section.
 set(AREA_QML
     AiRun.qml
+    AgentTrace.qml
 )
