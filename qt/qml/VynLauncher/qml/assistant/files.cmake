@@ -2,4 +2,5 @@
 set(AREA_QML
     AiRun.qml
     AgentTrace.qml
+    AiProviderSettings.qml
 )
