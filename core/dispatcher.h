@@ -56,3 +56,4 @@ void addImportHandlers(Dispatcher &dispatcher);
 void addInstanceStorageHandlers(Dispatcher &dispatcher);
 void addJournalHandlers(Dispatcher &dispatcher);
 void addModVersionHandlers(Dispatcher &dispatcher);
+void addAiHandlers(Dispatcher &dispatcher);

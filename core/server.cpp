@@ -74,6 +74,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addInstanceStorageHandlers(m_dispatcher);
     addJournalHandlers(m_dispatcher);
     addModVersionHandlers(m_dispatcher);
+    addAiHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
