@@ -11,10 +11,14 @@ QtObject {
     property int visibility: Window.Windowed
     property int signInOpened: 0
     property var messages: ({})
+    // Screenshots read the English catalogue; the other tests see the keys.
+    property bool catalogue: false
     signal aiKeysChanged()
 
     function t(key) {
-        return messages[key] !== undefined ? messages[key] : key
+        if (messages[key] !== undefined)
+            return messages[key]
+        return catalogue ? i18n.text(key) : key
     }
 
     function messageText(text) {

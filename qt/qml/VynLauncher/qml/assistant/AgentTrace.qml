@@ -307,7 +307,7 @@ Control {
             expanded: trace.expanded
 
             Column {
-                width: stepList.width
+                Layout.fillWidth: true
 
                 Repeater {
                     model: trace.stepRows
