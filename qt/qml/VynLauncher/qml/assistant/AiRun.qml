@@ -171,6 +171,8 @@ QtObject {
 
     onAccountIdChanged: invalidate()
     onActiveChanged: if (active) refresh()
+    // A host that is open from the start reads the key settings at once.
+    Component.onCompleted: if (active) refresh()
 
     property Connections coreEvents: Connections {
         target: typeof core !== "undefined" ? core : null
