@@ -63,3 +63,4 @@ void addLanHandlers(Dispatcher &dispatcher);
 // The id of the signed-in web account, empty when nobody is signed in.
 QString webAccountId(const CoreState &state);
 void addManualDownloadHandlers(Dispatcher &dispatcher);
+void addAiHandlers(Dispatcher &dispatcher);

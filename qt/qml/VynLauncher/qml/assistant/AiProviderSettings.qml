@@ -1,0 +1,684 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+
+// The "ai" settings section: the player's own provider, key, model and request
+// order. Keys are kept by the core; the typed key lives only in its masked
+// field and leaves it only as an argument of "credential" or "save".
+ColumnLayout {
+    id: section
+
+    objectName: "ai-provider-settings"
+
+    property var store
+    property bool active: false
+    property var config: null
+    property string provider: "xai"
+    property string mode: "launcher"
+    property string model: ""
+    property string baseUrl: ""
+    property var models: []
+    property bool busy: false
+    property bool loading: false
+    property string error: ""
+    property int generation: 0
+    property bool mounted: false
+
+    readonly property var providers: [
+        { id: "xai", name: "xAI" },
+        { id: "openai", name: "OpenAI" },
+        { id: "gemini", name: "Gemini" },
+        { id: "anthropic", name: "Anthropic" },
+        { id: "deepseek", name: "DeepSeek" },
+        { id: "openrouter", name: "OpenRouter" },
+        { id: "groq", name: "Groq" },
+        { id: "mistral", name: "Mistral" },
+        { id: "custom", name: "" }
+    ]
+    readonly property var orders: [
+        { value: "launcher", labelKey: "copy.aiProviderSettings.launcherKeyOnly" },
+        { value: "own", labelKey: "copy.aiProviderSettings.ownKeyOnly" },
+        { value: "fallback", labelKey: "copy.aiProviderSettings.launcherThenOwnKey" }
+    ]
+    readonly property var row: entryOf(config, provider)
+    readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
+    readonly property bool keyTyped: keyField.length > 0
+    readonly property bool unsavedChanges: config !== null && (provider !== config.selected || mode !== config.mode
+                                                               || model !== rowText("model") || baseUrl !== rowText("baseUrl")
+                                                               || keyTyped)
+    readonly property string statusText: !config ? ""
+        : (config.mode === "fallback" ? t("copy.aiProviderSettings.orderXaiPrefix") : t("copy.aiProviderSettings.usingPrefix"))
+          + (config.mode === "launcher" ? name("xai") : name(config.selected))
+
+    spacing: 0
+
+    function t(key) {
+        return store && typeof store.t === "function" ? String(store.t(key)) : key
+    }
+
+    function name(id) {
+        if (id === "custom")
+            return t("assistant.customProvider")
+        const found = providers.find(entry => entry.id === id)
+        return found ? found.name : String(id)
+    }
+
+    function entryOf(record, id) {
+        if (!record || !Array.isArray(record.providers))
+            return null
+        const found = record.providers.find(entry => entry && entry.id === id)
+        return found === undefined ? null : found
+    }
+
+    function rowText(field) {
+        return row && typeof row[field] === "string" ? row[field] : ""
+    }
+
+    function clearKey() {
+        keyField.clear()
+        keyField.revealed = false
+    }
+
+    // A copyable error never shows the key the player typed.
+    function redact(message, key) {
+        const text = String(message)
+        return key === "" ? text : text.split(key).join("•••")
+    }
+
+    // https with a host, or plain http to this machine only; never user info.
+    function baseUrlAllowed(text) {
+        const value = String(text)
+        if (value.length === 0 || value.length > 2048 || /[\s\u0000-\u001f\u007f]/.test(value))
+            return false
+        const match = /^([A-Za-z][A-Za-z0-9+.-]*):\/\/([^/?#]*)/.exec(value)
+        if (!match)
+            return false
+        const scheme = match[1].toLowerCase()
+        const authority = match[2]
+        if (authority.indexOf("@") >= 0)
+            return false
+        let host = authority
+        let port = ""
+        if (host.startsWith("[")) {
+            const end = host.indexOf("]")
+            if (end < 0)
+                return false
+            port = host.slice(end + 1)
+            host = host.slice(0, end + 1)
+        } else {
+            const colon = host.indexOf(":")
+            if (colon >= 0) {
+                port = host.slice(colon)
+                host = host.slice(0, colon)
+            }
+        }
+        if (port !== "" && !/^:[0-9]{1,5}$/.test(port))
+            return false
+        if (host === "")
+            return false
+        if (scheme === "https")
+            return true
+        if (scheme !== "http")
+            return false
+        const lower = host.toLowerCase()
+        if (lower === "localhost" || lower === "[::1]")
+            return true
+        const octets = /^127\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$/.exec(lower)
+        return !!octets && octets.slice(1).every(part => Number(part) <= 255)
+    }
+
+    function finish(expected) {
+        if (expected !== generation)
+            return false
+        busy = false
+        return true
+    }
+
+    function fail(expected, message) {
+        if (finish(expected))
+            error = String(message)
+    }
+
+    function load() {
+        if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
+            return
+        loading = true
+        generation += 1
+        const expected = generation
+        store.request("ai_keys", { action: "get", args: {} }, value => {
+            if (expected !== section.generation)
+                return
+            section.loading = false
+            section.config = value
+            section.mode = value && value.mode ? String(value.mode) : "launcher"
+            section.pick(value && value.selected ? String(value.selected) : "xai")
+        }, message => {
+            if (expected !== section.generation)
+                return
+            section.loading = false
+            section.error = String(message)
+        })
+    }
+
+    function pick(id) {
+        generation += 1
+        provider = String(id)
+        clearKey()
+        models = []
+        error = ""
+        model = rowText("model")
+        baseUrl = rowText("baseUrl")
+    }
+
+    function check() {
+        if (busy || loading || accountId === "" || !store)
+            return
+        error = ""
+        busy = true
+        generation += 1
+        const expected = generation
+        const chosen = provider
+        const owner = accountId
+        const listModels = () => {
+            store.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
+                if (!section.finish(expected))
+                    return
+                const list = value && Array.isArray(value.models) ? value.models : []
+                section.models = list
+                if (section.model === "" && list.length > 0)
+                    section.model = String(list[0].id)
+                if (list.length === 0)
+                    section.error = section.t("copy.aiProviderSettings.noTextModelsWereFoundForThisKey")
+            }, message => section.fail(expected, message))
+        }
+        if (keyTyped || chosen === "custom") {
+            if (chosen === "custom" && !baseUrlAllowed(baseUrl)) {
+                fail(expected, t("copy.aiProviderSettings.baseUrlNotAllowed"))
+                return
+            }
+            const key = keyField.text
+            store.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
+                          value => {
+                if (expected !== section.generation)
+                    return
+                section.clearKey()
+                section.config = value
+                section.announce()
+                listModels()
+            }, message => section.fail(expected, section.redact(message, key)))
+        } else {
+            listModels()
+        }
+    }
+
+    function save() {
+        if (busy || loading || accountId === "" || !store)
+            return
+        busy = true
+        error = ""
+        generation += 1
+        const expected = generation
+        if (provider === "custom" && baseUrl !== "" && !baseUrlAllowed(baseUrl)) {
+            fail(expected, t("copy.aiProviderSettings.baseUrlNotAllowed"))
+            return
+        }
+        const key = keyField.text
+        store.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
+                      value => {
+            if (!section.finish(expected))
+                return
+            section.clearKey()
+            section.config = value
+            section.announce()
+        }, message => section.fail(expected, section.redact(message, key)))
+    }
+
+    function remove() {
+        if (busy || loading || accountId === "" || !store)
+            return
+        busy = true
+        error = ""
+        generation += 1
+        const expected = generation
+        store.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
+            if (!section.finish(expected))
+                return
+            section.config = value
+            section.mode = value && value.mode ? String(value.mode) : "launcher"
+            section.pick(section.provider)
+            section.announce()
+        }, message => section.fail(expected, message))
+    }
+
+    function announce() {
+        if (store && typeof store.aiKeysChanged === "function")
+            store.aiKeysChanged()
+    }
+
+    function invalidate() {
+        generation += 1
+        busy = false
+        loading = false
+        clearKey()
+        error = ""
+        models = []
+        config = null
+        provider = "xai"
+        mode = "launcher"
+        model = ""
+        baseUrl = ""
+        load()
+    }
+
+    function modelOptions() {
+        const list = models.length > 0 ? models : model !== "" ? [{ id: model, name: model }] : []
+        return list.map(entry => {
+            const id = String(entry.id)
+            const label = entry.name !== undefined && entry.name !== null && entry.name !== "" ? String(entry.name) : id
+            return { value: id, label: label, detail: label !== id ? id : "" }
+        })
+    }
+
+    Component.onCompleted: {
+        mounted = true
+        load()
+    }
+    Component.onDestruction: clearKey()
+    onActiveChanged: {
+        if (!mounted)
+            return
+        if (active)
+            load()
+        else
+            clearKey()
+    }
+    onAccountIdChanged: if (mounted) invalidate()
+
+    RowLayout {
+        spacing: 10.4
+        Layout.bottomMargin: 24
+
+        Glyph {
+            name: "lock"
+            color: UiTheme.muted
+        }
+        VynText {
+            text: section.t("settings.aiProviders")
+            textFormat: Text.PlainText
+            font.family: UiTheme.fontFamily
+            font.pixelSize: UiTheme.fontSize(23)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 32.2
+            font.weight: UiTheme.pixelFont ? Font.Normal : 650
+        }
+    }
+
+    ColumnLayout {
+        objectName: "ai-provider-signin"
+        visible: section.accountId === ""
+        Layout.fillWidth: true
+        spacing: 14
+
+        VynText {
+            Layout.fillWidth: true
+            text: section.t("interface.signInToVynToUseYourApiKey")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: UiTheme.muted
+            font.pixelSize: UiTheme.fontSize(16)
+        }
+        VynButton {
+            objectName: "ai-provider-signin-button"
+            glyph: "user"
+            text: section.t("interface.signInToVyn")
+            onClicked: if (section.store) section.store.openVynAccount()
+        }
+    }
+
+    ColumnLayout {
+        id: editor
+        visible: section.accountId !== ""
+        Layout.fillWidth: true
+        spacing: 0
+
+        VynText {
+            objectName: "ai-provider-status"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 24
+            visible: section.config !== null
+            text: section.statusText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: UiTheme.muted
+            font.pixelSize: UiTheme.fontSize(14)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 23.1
+        }
+
+        Rectangle {
+            objectName: "ai-provider-panel"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 24
+            implicitHeight: grid.height + 12
+            color: UiTheme.raised
+            radius: UiTheme.radius(14)
+            border.color: UiTheme.line
+
+            Item {
+                id: grid
+                objectName: "ai-provider-grid"
+                x: 6
+                y: 6
+                width: parent.width - 12
+                readonly property int columns: Math.max(1, Math.floor((width + 5) / 145))
+                readonly property int rows: Math.ceil(section.providers.length / columns)
+                height: rows * 53 + (rows - 1) * 5
+
+                Repeater {
+                    model: section.providers
+
+                    delegate: AbstractButton {
+                        id: providerButton
+                        objectName: "ai-provider-" + modelData.id
+
+                        required property var modelData
+                        required property int index
+                        readonly property int gridRow: Math.floor(index / grid.columns)
+                        readonly property int perRow: Math.min(grid.columns, section.providers.length - gridRow * grid.columns)
+                        readonly property bool configured: {
+                            const entry = section.entryOf(section.config, modelData.id)
+                            return entry !== null && entry.configured === true
+                        }
+
+                        width: (grid.width - (perRow - 1) * 5) / perRow
+                        height: 53
+                        x: (index - gridRow * grid.columns) * (width + 5)
+                        y: gridRow * 58
+                        checkable: true
+                        checked: section.provider === modelData.id
+                        enabled: !section.busy && !section.loading
+                        hoverEnabled: true
+                        Accessible.name: section.name(modelData.id)
+                        scale: pressed ? 0.975 : 1
+                        Behavior on scale { NumberAnimation { duration: UiMotion.duration(100) } }
+                        onClicked: section.pick(modelData.id)
+
+                        HoverHandler {
+                            cursorShape: providerButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        }
+
+                        background: Rectangle {
+                            radius: UiTheme.radius(9)
+                            color: providerButton.checked ? UiTheme.surface
+                                   : providerButton.hovered ? UiTheme.hover : "transparent"
+                            border.color: providerButton.checked ? UiTheme.mix("transparent", UiTheme.accent, 0.35) : "transparent"
+                            Behavior on color { ColorAnimation { duration: UiMotion.duration(150) } }
+                        }
+
+                        contentItem: Item {
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 10
+                                ProviderIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 27
+                                    height: 27
+                                    provider: providerButton.modelData.id
+                                }
+                                VynText {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: section.name(providerButton.modelData.id)
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: UiTheme.fontSize(16)
+                                    font.weight: Font.Medium
+                                }
+                                Glyph {
+                                    objectName: "ai-provider-configured"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: providerButton.configured
+                                    name: "check"
+                                    color: UiTheme.success
+                                    size: 16
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            visible: section.provider === "custom"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 18
+            spacing: 9
+
+            VynText {
+                text: "Base URL"
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(16)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 24
+            }
+            VynField {
+                objectName: "ai-provider-base-url"
+                Layout.fillWidth: true
+                implicitHeight: 52
+                maximumLength: 2048
+                placeholderText: "https://example.com/v1"
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
+                Accessible.name: "Base URL"
+                enabled: !section.busy
+                text: section.baseUrl
+                onTextEdited: {
+                    section.baseUrl = text
+                    section.models = []
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 18
+            spacing: 9
+
+            VynText {
+                text: section.provider === "custom" ? section.t("copy.aiProviderSettings.apiKeyIfRequired") : section.t("ai.apiKey")
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(16)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 24
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 60
+                color: UiTheme.raised
+                radius: UiTheme.radius(12)
+                border.color: keyField.activeFocus ? UiTheme.accent : UiTheme.line
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    spacing: 4
+
+                    VynField {
+                        id: keyField
+                        objectName: "ai-provider-key"
+                        property bool revealed: false
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        echoMode: revealed ? TextInput.Normal : TextInput.Password
+                        maximumLength: 512
+                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                        enabled: !section.busy && !section.loading
+                        placeholderText: section.row && section.row.configured === true
+                                         ? section.t("copy.aiProviderSettings.keySaved")
+                                         : section.t("copy.aiProviderSettings.pasteApiKey")
+                        Accessible.name: section.t("interface.yourApiKey")
+                        background: Item {}
+                    }
+                    VynButton {
+                        objectName: "ai-provider-reveal"
+                        Layout.preferredWidth: 44
+                        Layout.preferredHeight: 50
+                        glyph: "lock"
+                        selected: keyField.revealed
+                        enabled: !section.busy && !section.loading
+                        hint: keyField.revealed ? section.t("copy.aiProviderSettings.hideKey")
+                                                : section.t("copy.aiProviderSettings.showKey")
+                        onClicked: keyField.revealed = !keyField.revealed
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 20
+            spacing: 9
+
+            VynText {
+                text: section.t("interface.model")
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(16)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 24
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+
+                Choice {
+                    objectName: "ai-provider-model"
+                    visible: section.provider !== "custom"
+                    Layout.fillWidth: true
+                    implicitHeight: 50
+                    store: section.store
+                    searchable: true
+                    label: section.t("interface.aiModel")
+                    placeholder: section.t("interface.checkYourKeyFirst")
+                    value: section.model
+                    options: section.modelOptions()
+                    enabled: !section.busy
+                    onChosen: picked => section.model = picked
+                }
+                VynField {
+                    objectName: "ai-provider-model-id"
+                    visible: section.provider === "custom"
+                    Layout.fillWidth: true
+                    implicitHeight: 52
+                    maximumLength: 200
+                    placeholderText: "model-id"
+                    Accessible.name: section.t("interface.aiModel")
+                    enabled: !section.busy
+                    text: section.model
+                    onTextEdited: section.model = text
+                }
+                VynButton {
+                    objectName: "ai-provider-check"
+                    Layout.alignment: Qt.AlignBottom
+                    implicitHeight: 50
+                    implicitWidth: implicitContentWidth + 36
+                    glyph: "refresh"
+                    font.pixelSize: UiTheme.fontSize(16)
+                    text: section.busy ? section.t("interface.checking") : section.t("interface.checkKey")
+                    enabled: !section.busy && !section.loading
+                             && (section.provider === "custom" ? section.baseUrl !== ""
+                                                                : section.keyTyped || (section.row !== null && section.row.configured === true))
+                    onClicked: section.check()
+                }
+            }
+            Choice {
+                objectName: "ai-provider-custom-models"
+                visible: section.provider === "custom" && section.models.length > 0
+                Layout.fillWidth: true
+                implicitHeight: 50
+                store: section.store
+                searchable: true
+                label: section.t("interface.aiModel")
+                value: section.model
+                options: section.models.map(entry => ({
+                    value: String(entry.id),
+                    label: entry.name !== undefined && entry.name !== null && entry.name !== "" ? String(entry.name) : String(entry.id)
+                }))
+                enabled: !section.busy
+                onChosen: picked => section.model = picked
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 18
+            spacing: 9
+
+            VynText {
+                text: section.t("interface.requestOrder")
+                textFormat: Text.PlainText
+                font.pixelSize: UiTheme.fontSize(16)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 24
+            }
+            Choice {
+                objectName: "api-key-priority"
+                Layout.fillWidth: true
+                implicitHeight: 50.8
+                store: section.store
+                label: section.t("interface.apiKeyPriority")
+                value: section.mode
+                options: section.orders.map(order => ({ value: order.value, label: section.t(order.labelKey) }))
+                enabled: !section.busy
+                onChosen: picked => section.mode = picked
+            }
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 18
+            text: section.t("interface.requestsUsingYourKeyAreBilledByYourProvider")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: UiTheme.muted
+            font.pixelSize: UiTheme.fontSize(14)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 23.1
+        }
+
+        RowLayout {
+            spacing: 12
+
+            VynButton {
+                objectName: "ai-provider-save"
+                primary: true
+                glyph: "check"
+                implicitHeight: 50
+                implicitWidth: implicitContentWidth + 36
+                font.pixelSize: UiTheme.fontSize(16)
+                text: section.mode === "own"
+                      ? (section.provider === "custom" ? section.t("copy.aiProviderSettings.useCustomServer")
+                                                       : section.t("copy.aiProviderSettings.usePrefix") + section.name(section.provider))
+                      : section.t("common.save")
+                enabled: !section.busy && !section.loading && (section.mode === "launcher" || section.model !== "")
+                onClicked: section.save()
+            }
+            VynButton {
+                objectName: "ai-provider-remove"
+                danger: true
+                glyph: "trash"
+                implicitHeight: 50
+                text: section.t("interface.deleteKey")
+                visible: section.row !== null && section.row.configured === true
+                enabled: !section.busy
+                onClicked: section.remove()
+            }
+        }
+    }
+
+    VynError {
+        objectName: "ai-provider-error"
+        Layout.fillWidth: true
+        Layout.topMargin: 18
+        message: section.error
+        maximumBodyHeight: 80
+    }
+}

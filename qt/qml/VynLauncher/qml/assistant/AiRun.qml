@@ -1,0 +1,211 @@
+import QtQuick
+import VynLauncher
+
+// The store of one assistant run at a time: sends one "launcher_ai" action,
+// collects the progress the core pushes for its request id, and keeps the
+// player's key settings. It draws nothing; hosts bind to it.
+QtObject {
+    id: run
+
+    objectName: "ai-run"
+
+    property var store
+    property bool active: false
+    property var keySettings: null
+    property var result: null
+    property var steps: []
+    property string error: ""
+    property int pendingRequests: 0
+    property bool busy: false
+    property int epoch: 0
+    property int accessEpoch: 0
+    property string requestId: ""
+    property real started: 0
+    property int elapsed: 0
+
+    // The key settings read in flight, by its generation (0: none).
+    property int loadingEpoch: 0
+    readonly property bool loading: loadingEpoch !== 0 && loadingEpoch === accessEpoch
+    readonly property bool available: keySettings !== null && typeof keySettings === "object"
+                                      && keySettings.access !== undefined && keySettings.access !== null
+                                      && keySettings.access.available === true
+    property string accessError: ""
+
+    readonly property string accountId: store && store.vyn && store.vyn.accountId
+                                        ? String(store.vyn.accountId) : ""
+    readonly property bool ownReady: {
+        if (accountId === "" || !keySettings || keySettings.mode === "launcher")
+            return false
+        const list = Array.isArray(keySettings.providers) ? keySettings.providers : []
+        return list.some(entry => entry && entry.id === keySettings.selected && entry.configured === true
+                         && typeof entry.model === "string" && entry.model !== "")
+    }
+    readonly property bool usingOwn: {
+        if (!ownReady)
+            return false
+        if (keySettings.mode === "own")
+            return true
+        const usage = result && typeof result === "object" ? result.usage : undefined
+        return !!usage && usage.unlimited === true && usage.provider === keySettings.selected
+    }
+    readonly property string provider: usingOwn ? String(keySettings.selected) : "xai"
+    readonly property bool foreground: active && !!store && store.visible === true
+                                       && store.visibility !== Window.Minimized
+
+    function secondsSince(start) {
+        return Math.max(0, Math.floor((Date.now() - start) / 1000))
+    }
+
+    function freshRequestId() {
+        const random = Math.random().toString(36)
+        const point = random.indexOf(".")
+        return "qt-" + Date.now().toString(36) + "-" + (point >= 0 ? random.slice(point + 1) : random)
+    }
+
+    function execute(action, args) {
+        if (busy || !store)
+            return
+        busy = true
+        error = ""
+        result = null
+        steps = []
+        elapsed = 0
+        started = Date.now()
+        epoch += 1
+        const expected = epoch
+        const owner = accountId
+        requestId = freshRequestId()
+        append({ phase: "connecting" })
+        const sent = {}
+        if (args && typeof args === "object") {
+            for (const key in args)
+                sent[key] = args[key]
+        }
+        sent.accountId = owner
+        sent.requestId = requestId
+        pendingRequests += 1
+        const current = () => expected === run.epoch && owner === run.accountId
+        store.request("launcher_ai", { action: String(action), args: sent }, value => {
+            run.pendingRequests -= 1
+            if (!current())
+                return
+            run.finishRun()
+            run.result = value
+            run.append({ phase: "done" })
+            run.refresh()
+        }, message => {
+            run.pendingRequests -= 1
+            if (!current())
+                return
+            run.finishRun()
+            run.error = String(message)
+            run.append({ phase: "failed" })
+            run.refresh()
+        })
+    }
+
+    function finishRun() {
+        busy = false
+        elapsed = secondsSince(started)
+        requestId = ""
+    }
+
+    function append(step) {
+        const list = steps.slice()
+        const record = {}
+        if (step && typeof step === "object") {
+            for (const key in step)
+                record[key] = step[key]
+        }
+        record.at = Date.now()
+        if (list.length > 0 && list[list.length - 1].phase === record.phase)
+            record.at = list.pop().at
+        list.push(record)
+        steps = list.length > 80 ? list.slice(list.length - 80) : list
+    }
+
+    function refresh() {
+        if (!active || !store)
+            return
+        accessEpoch += 1
+        const expected = accessEpoch
+        const owner = accountId
+        loadingEpoch = expected
+        pendingRequests += 1
+        store.request("ai_keys", { action: "get", args: {} }, value => {
+            run.pendingRequests -= 1
+            if (expected !== run.accessEpoch || owner !== run.accountId)
+                return
+            run.loadingEpoch = 0
+            run.keySettings = value === undefined ? null : value
+            const access = value && typeof value === "object" ? value.access : undefined
+            run.accessError = access && access.error ? run.messageText(access.error) : ""
+        }, message => {
+            run.pendingRequests -= 1
+            if (expected !== run.accessEpoch)
+                return
+            run.loadingEpoch = 0
+            run.keySettings = null
+            run.accessError = String(message)
+        })
+    }
+
+    function messageText(text) {
+        return store && typeof store.messageText === "function" ? String(store.messageText(String(text)))
+                                                               : String(text)
+    }
+
+    function invalidate() {
+        epoch += 1
+        accessEpoch += 1
+        busy = false
+        keySettings = null
+        result = null
+        steps = []
+        error = ""
+        requestId = ""
+        accessError = ""
+        loadingEpoch = 0
+        refresh()
+    }
+
+    onAccountIdChanged: invalidate()
+    onActiveChanged: if (active) refresh()
+    // A host that is open from the start reads the key settings at once.
+    Component.onCompleted: if (active) refresh()
+
+    property Connections coreEvents: Connections {
+        target: typeof core !== "undefined" ? core : null
+        ignoreUnknownSignals: true
+        function onEvent(name, payload) {
+            if (name !== "launcher-ai-progress" || !run.busy || run.requestId === "")
+                return
+            if (!payload || typeof payload !== "object" || payload.requestId !== run.requestId)
+                return
+            run.append(payload)
+        }
+    }
+
+    property Connections keyChanges: Connections {
+        target: run.store ? run.store : null
+        ignoreUnknownSignals: true
+        function onAiKeysChanged() {
+            run.keySettings = null
+            run.refresh()
+        }
+    }
+
+    property Timer elapsedTimer: Timer {
+        interval: 1000
+        repeat: true
+        running: run.busy && run.foreground
+        onTriggered: run.elapsed = run.secondsSince(run.started)
+    }
+
+    property Timer keyTimer: Timer {
+        interval: 60000
+        repeat: true
+        running: run.foreground && !run.busy
+        onTriggered: run.refresh()
+    }
+}

@@ -1,0 +1,312 @@
+import QtQuick
+import QtTest
+import VynLauncher
+import "../support/QuickFixture.js" as Quick
+
+TestCase {
+    id: testCase
+    name: "AiProviderSettings"
+    width: 800
+    height: 1000
+    visible: true
+    when: windowShown
+
+    Component { id: storeComponent; FakeStore {} }
+    Component { id: sectionComponent; AiProviderSettings { width: 640 } }
+
+    property var store: null
+    property var section: null
+
+    readonly property var record: ({
+        selected: "openai", mode: "own",
+        providers: [{ id: "xai", configured: false, model: "", baseUrl: "" },
+                    { id: "openai", configured: true, model: "m1", baseUrl: "" },
+                    { id: "custom", configured: false, model: "", baseUrl: "" }]
+    })
+
+    function init() {
+        store = storeComponent.createObject(testCase)
+        store.vyn.accountId = "acc-1"
+        section = sectionComponent.createObject(testCase, { store: store, active: true })
+    }
+
+    function cleanup() {
+        section.destroy()
+        store.destroy()
+    }
+
+    function keyField() { return Quick.byName(section, "ai-provider-key") }
+    function named(name) { return Quick.byName(section, name) }
+
+    function loaded() {
+        store.answer(store.last("ai_keys", "get"), record)
+        store.clear()
+    }
+
+    function typeKey(text) {
+        keyField().text = text
+    }
+
+    function test_signedOutSendsNothing() {
+        section.destroy()
+        wait(1)
+        store.clear()
+        store.vyn.accountId = ""
+        section = sectionComponent.createObject(testCase, { store: store, active: true })
+        section.check()
+        section.save()
+        section.remove()
+        compare(store.requests.length, 0)
+        verify(named("ai-provider-signin").visible)
+        mouseClick(named("ai-provider-signin-button"))
+        compare(store.signInOpened, 1)
+
+        store.vyn.accountId = "acc-1"
+        compare(store.sent("ai_keys", "get").length, 1, "signing in loads the settings")
+    }
+
+    function test_loadsOnceAndShowsTheRecord() {
+        compare(store.sent("ai_keys", "get").length, 1)
+        loaded()
+        compare(section.provider, "openai")
+        compare(section.mode, "own")
+        compare(section.model, "m1")
+        const choice = named("ai-provider-model")
+        compare(choice.options.length, 1)
+        compare(choice.options[0].value, "m1")
+        verify(named("ai-provider-remove").visible)
+        compare(keyField().placeholderText, "copy.aiProviderSettings.keySaved")
+        verify(named("ai-provider-check").enabled, "a stored key can be checked with an empty field")
+        compare(named("ai-provider-status").text, "copy.aiProviderSettings.usingPrefixOpenAI")
+
+        section.active = false
+        section.active = true
+        compare(store.requests.length, 0, "a held record is not loaded again")
+    }
+
+    function test_statusNamesTheLauncherProvider() {
+        store.answer(store.last("ai_keys", "get"), { selected: "openai", mode: "launcher", providers: record.providers })
+        compare(named("ai-provider-status").text, "copy.aiProviderSettings.usingPrefixxAI")
+    }
+
+    function test_checkRoads() {
+        loaded()
+        let announced = 0
+        store.aiKeysChanged.connect(() => announced += 1)
+        typeKey("sk-secret")
+        named("ai-provider-reveal").clicked()
+        compare(keyField().echoMode, TextInput.Normal)
+        section.check()
+        store.answer(store.last("ai_keys", "credential"), record)
+        compare(keyField().text, "")
+        compare(keyField().echoMode, TextInput.Password)
+        compare(announced, 1)
+        compare(section.busy, true)
+        const models = store.last("launcher_ai", "models")
+        compare(models.args.args.provider, "openai")
+        compare(models.args.args.accountId, "acc-1")
+        store.answer(models, { models: [{ id: "a" }, { id: "b", name: "B" }] })
+        compare(section.busy, false)
+        compare(section.model, "m1", "a chosen model stays")
+
+        // No typed key: the stored one is used and only the models are listed.
+        store.clear()
+        section.pick("openai")
+        compare(section.model, "m1")
+        section.model = ""
+        section.check()
+        compare(store.sent("ai_keys", "credential").length, 0)
+        store.answer(store.last("launcher_ai", "models"), { models: [{ id: "a" }, { id: "b", name: "B" }] })
+        compare(section.model, "a")
+        const options = named("ai-provider-model").options
+        compare(options.map(o => o.label + "/" + o.detail), ["a/", "B/b"])
+
+        store.clear()
+        section.model = "kept"
+        section.check()
+        store.answer(store.last("launcher_ai", "models"), { models: [] })
+        compare(section.model, "kept")
+        compare(section.error, "copy.aiProviderSettings.noTextModelsWereFoundForThisKey")
+    }
+
+    function test_failedCredentialKeepsTheKeyAndRedactsIt() {
+        loaded()
+        typeKey("sk-secret")
+        section.check()
+        store.failWith(store.last("ai_keys", "credential"), "rejected sk-secret here")
+        compare(store.sent("launcher_ai").length, 0)
+        compare(keyField().text, "sk-secret")
+        compare(section.busy, false)
+        compare(section.error, "rejected ••• here")
+        verify(!named("ai-provider-error").message.includes("sk-secret"))
+
+        section.save()
+        store.failWith(store.last("ai_keys", "save"), "bad sk-secret")
+        compare(section.error, "bad •••")
+        compare(keyField().text, "sk-secret")
+    }
+
+    function test_accountChangeMidCheckDropsLateAnswers() {
+        loaded()
+        typeKey("sk-secret")
+        section.check()
+        const credential = store.last("ai_keys", "credential")
+        store.vyn.accountId = "acc-2"
+        compare(section.provider, "xai")
+        compare(section.mode, "launcher")
+        compare(section.busy, false)
+        compare(keyField().text, "")
+        const reload = store.last("ai_keys", "get")
+        verify(reload !== null)
+        store.answer(credential, record)
+        compare(section.config, null)
+        compare(store.sent("launcher_ai").length, 0, "a late credential lists no models")
+        compare(section.loading, true)
+    }
+
+    function test_lateModelsAnswerIsDropped() {
+        loaded()
+        section.check()
+        const models = store.last("launcher_ai", "models")
+        store.vyn.accountId = "acc-2"
+        store.answer(models, { models: [{ id: "late" }] })
+        compare(section.models.length, 0)
+        compare(section.model, "")
+    }
+
+    function test_keyIsClearedOnLeavingAndPicking() {
+        loaded()
+        section.provider = "openai"
+        section.mode = "fallback"
+        typeKey("sk-1")
+        verify(section.unsavedChanges)
+        section.active = false
+        compare(keyField().text, "")
+        compare(section.mode, "fallback", "other edits stay")
+        section.active = true
+        typeKey("sk-2")
+        section.pick("groq")
+        compare(keyField().text, "")
+        compare(section.model, "")
+    }
+
+    function test_unsavedChanges() {
+        verify(!section.unsavedChanges, "nothing to compare without a record")
+        loaded()
+        verify(!section.unsavedChanges)
+        typeKey("s")
+        verify(section.unsavedChanges)
+        section.save()
+        const save = store.last("ai_keys", "save")
+        compare(save.args.args.key, "s")
+        compare(save.args.args.mode, "own")
+        store.answer(save, record)
+        verify(!section.unsavedChanges)
+        section.mode = "fallback"
+        verify(section.unsavedChanges)
+    }
+
+    function test_removeFollowsTheAnsweredMode() {
+        loaded()
+        let announced = 0
+        store.aiKeysChanged.connect(() => announced += 1)
+        section.remove()
+        compare(store.last("ai_keys", "remove").args.args.provider, "openai")
+        store.answer(store.last("ai_keys", "remove"), {
+            selected: "openai", mode: "launcher",
+            providers: [{ id: "openai", configured: false, model: "", baseUrl: "" }]
+        })
+        compare(section.mode, "launcher")
+        compare(named("api-key-priority").value, "launcher")
+        compare(section.model, "")
+        verify(!named("ai-provider-remove").visible)
+        compare(announced, 1)
+    }
+
+    function test_saveNeedsAModelOutsideLauncherMode() {
+        loaded()
+        section.pick("groq")
+        section.mode = "launcher"
+        verify(named("ai-provider-save").enabled)
+        compare(named("ai-provider-save").text, "common.save")
+        section.mode = "own"
+        verify(!named("ai-provider-save").enabled)
+        compare(named("ai-provider-save").text, "copy.aiProviderSettings.usePrefixGroq")
+        section.model = "llama"
+        verify(named("ai-provider-save").enabled)
+    }
+
+    function test_customProvider() {
+        loaded()
+        section.pick("custom")
+        verify(named("ai-provider-base-url").visible)
+        verify(named("ai-provider-model-id").visible)
+        verify(!named("ai-provider-check").enabled)
+        section.baseUrl = "https://models.example/v1"
+        verify(named("ai-provider-check").enabled)
+        section.check()
+        const credential = store.last("ai_keys", "credential")
+        compare(credential.args.args.key, "")
+        compare(credential.args.args.baseUrl, "https://models.example/v1")
+    }
+
+    function test_baseUrl_data() {
+        return [
+            { tag: "https", url: "https://api.example.com/v1", allowed: true },
+            { tag: "https port", url: "https://api.example.com:8443/v1", allowed: true },
+            { tag: "http host", url: "http://api.example.com/v1", allowed: false },
+            { tag: "http loopback", url: "http://127.0.0.1:8080/v1", allowed: true },
+            { tag: "http loopback range", url: "http://127.4.5.6/v1", allowed: true },
+            { tag: "http bad octet", url: "http://127.0.0.300/v1", allowed: false },
+            { tag: "http localhost", url: "http://localhost:11434/v1", allowed: true },
+            { tag: "http ipv6 loopback", url: "http://[::1]:8080/v1", allowed: true },
+            { tag: "user info", url: "https://user:pw@api.example.com/v1", allowed: false },
+            { tag: "loopback as user info", url: "http://127.0.0.1@evil.example/v1", allowed: false },
+            { tag: "ftp", url: "ftp://api.example.com/v1", allowed: false },
+            { tag: "no host", url: "https:///v1", allowed: false },
+            { tag: "blank", url: "https://api.example.com/v 1", allowed: false },
+            { tag: "too long", url: "https://a.example/" + "x".repeat(2040), allowed: false }
+        ]
+    }
+
+    function test_baseUrl(data) {
+        compare(section.baseUrlAllowed(data.url), data.allowed)
+    }
+
+    function test_refusedBaseUrlIsNotSent() {
+        loaded()
+        section.pick("custom")
+        section.baseUrl = "http://api.example.com/v1"
+        section.check()
+        compare(store.sent("ai_keys", "credential").length, 0)
+        compare(section.error, "copy.aiProviderSettings.baseUrlNotAllowed")
+        compare(section.busy, false)
+    }
+
+    function test_gridRowsOfFourFourOne() {
+        loaded()
+        section.width = 4 * 145 + 12 - 5 + 20
+        const grid = named("ai-provider-grid")
+        compare(grid.columns, 4)
+        const buttons = section.providers.map(p => named("ai-provider-" + p.id))
+        compare(buttons[0].y, buttons[3].y)
+        verify(buttons[4].y > buttons[3].y)
+        compare(buttons[4].y, buttons[7].y)
+        verify(buttons[8].y > buttons[7].y)
+        compare(buttons[8].x, 0)
+        compare(buttons[8].width, grid.width)
+        fuzzyCompare(buttons[0].width * 4 + 15, grid.width, 0.01)
+    }
+
+    function test_storeSwapReloads() {
+        loaded()
+        const other = storeComponent.createObject(testCase)
+        other.vyn.accountId = "fixture"
+        section.store = other
+        compare(section.accountId, "fixture")
+        compare(section.config, null)
+        compare(other.sent("ai_keys", "get").length, 1)
+        section.store = store
+        other.destroy()
+    }
+}
