@@ -51,8 +51,9 @@ TestCase {
     function test_nothingMadeAtStart() {
         start()
         wait(0)
-        // The library sidebar is a place of the window, found by name at once.
-        compare(looked, ["LibrarySidebar"])
+        // The library sidebar and the community figures are places of the
+        // window, found by name at once.
+        compare(looked.slice().sort(), ["CommunityStats", "LibrarySidebar"])
         for (const name of ["assistant", "instanceEditor", "settingsPage", "catalog", "minecraftNews",
                             "vynWorkspace", "vynDock", "localServer"])
             compare(store[name], null, name)
