@@ -7,10 +7,8 @@ import importlib.util
 import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 SIZES = (50, 5000)
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -40,24 +38,7 @@ def write_home(home, size):
 
 
 def timed_files(core_path, home, runs=3):
-    """The core's files answer and the median time of its warm answers, in ms."""
-    env = dict(os.environ, VYN_QT_HOME=home)
-    core = subprocess.Popen([core_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True, bufsize=1)
-    try:
-        times = []
-        rows = None
-        for request in range(1, runs + 2):
-            began = time.perf_counter()
-            core.stdin.write(json.dumps({"id": request, "command": "minecraft",
-                                         "args": {"action": "files", "args": {"id": "bench"}}}) + "\n")
-            core.stdin.flush()
-            rows = bench_library.read_reply(core, request)["result"]
-            if request > 1:
-                times.append((time.perf_counter() - began) * 1000)
-        return rows, statistics.median(times)
-    finally:
-        core.stdin.close()
-        core.wait(10)
+    return bench_library.timed_action(core_path, home, "files", {"id": "bench"}, runs)
 
 
 def main():

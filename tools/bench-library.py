@@ -40,29 +40,31 @@ def read_reply(core, wanted):
             return message
 
 
-def timed_lists(core_path, home, runs=3):
-    """The core's list answer and the median time of its warm answers, in ms."""
+def timed_action(core_path, home, action, args, runs=3):
+    """One "minecraft" action asked of a core on the home: its answer and the
+    median time of the warm answers (the first one left out), in ms."""
     env = dict(os.environ, VYN_QT_HOME=home)
     core = subprocess.Popen([core_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True, bufsize=1)
     try:
-        request = 0
         times = []
-        rows = None
-        for attempt in range(runs + 1):
-            request += 1
+        result = None
+        for request in range(1, runs + 2):
             began = time.perf_counter()
             core.stdin.write(json.dumps({"id": request, "command": "minecraft",
-                                         "args": {"action": "list", "args": {}}}) + "\n")
+                                         "args": {"action": action, "args": args}}) + "\n")
             core.stdin.flush()
-            reply = read_reply(core, request)
-            took = (time.perf_counter() - began) * 1000
-            rows = reply["result"]
-            if attempt > 0:
-                times.append(took)
-        return rows, statistics.median(times)
+            result = read_reply(core, request)["result"]
+            if request > 1:
+                times.append((time.perf_counter() - began) * 1000)
+        return result, statistics.median(times)
     finally:
         core.stdin.close()
         core.wait(10)
+
+
+def timed_lists(core_path, home, runs=3):
+    """The core's list answer and the median time of its warm answers, in ms."""
+    return timed_action(core_path, home, "list", {}, runs)
 
 
 def scene_runs(build, scene, pattern, sizes):

@@ -9,10 +9,8 @@ import importlib.util
 import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 FILES = 5000
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -40,23 +38,7 @@ def write_instance(home, name, shift):
 
 
 def timed_compare(core_path, home, runs=3):
-    env = dict(os.environ, VYN_QT_HOME=home)
-    core = subprocess.Popen([core_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True, bufsize=1)
-    try:
-        times = []
-        result = None
-        for request in range(1, runs + 2):
-            began = time.perf_counter()
-            core.stdin.write(json.dumps({"id": request, "command": "minecraft", "args": {
-                "action": "library_compare", "args": {"left": "left", "right": "right", "token": "t%d" % request}}}) + "\n")
-            core.stdin.flush()
-            result = bench_library.read_reply(core, request)["result"]
-            if request > 1:
-                times.append((time.perf_counter() - began) * 1000)
-        return result, statistics.median(times)
-    finally:
-        core.stdin.close()
-        core.wait(10)
+    return bench_library.timed_action(core_path, home, "library_compare", {"left": "left", "right": "right", "token": "bench"}, runs)
 
 
 def main():
