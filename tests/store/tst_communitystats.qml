@@ -128,6 +128,8 @@ TestCase {
 
     // The day a bar names is that calendar day in every time zone; a missing moment is a dash.
     function test_dates() {
+        // The day a bar names, whatever the zone: never the day before west of UTC.
+        compare(Rules.day("2025-06-03", Qt.locale("en")), "6/3/25")
         compare(Rules.day("2025-06-03", Qt.locale("en")), new Date(2025, 5, 3).toLocaleDateString(Qt.locale("en"), Locale.ShortFormat))
         compare(Rules.date(undefined, Qt.locale("en")), "—")
         compare(Rules.date("not a date", Qt.locale("en")), "—")
