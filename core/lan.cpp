@@ -222,6 +222,17 @@ Outcome activity(CoreState &state, const QJsonObject &)
     });
 }
 
+// Why a new session cannot start now (another account, or one already running); empty when it can.
+QString startRefusal(CoreState &state, const QJsonObject &args)
+{
+    followAccount(state);
+    if (const QString refused = refusal(state, args); !refused.isEmpty())
+        return refused;
+    if (current())
+        return CoreMessage::coded(QStringLiteral("message.core.lanActive"));
+    return {};
+}
+
 Outcome status(CoreState &state, const QJsonObject &)
 {
     followAccount(state);
@@ -230,11 +241,8 @@ Outcome status(CoreState &state, const QJsonObject &)
 
 Outcome host(CoreState &state, const QJsonObject &args)
 {
-    followAccount(state);
-    if (const QString refused = refusal(state, args); !refused.isEmpty())
+    if (const QString refused = startRefusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);
-    if (current())
-        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.lanActive")));
     const int port = args.value(QLatin1String("port")).toInt();
     if (port < 1 || port > 65535)
         return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.lanBadPort")));
@@ -290,11 +298,8 @@ Outcome host(CoreState &state, const QJsonObject &args)
 
 Outcome join(CoreState &state, const QJsonObject &args)
 {
-    followAccount(state);
-    if (const QString refused = refusal(state, args); !refused.isEmpty())
+    if (const QString refused = startRefusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);
-    if (current())
-        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.lanActive")));
     const QString invite = args.value(QLatin1String("invite")).toString().trimmed();
     quint16 relayPort = 0;
     QByteArray key;

@@ -164,34 +164,36 @@ int FakeCore::importFiles(const QString &id, const QString &kind, const QString 
                                                                    {QStringLiteral("paths"), QJsonArray::fromStringList(m_importPaths)}}}});
 }
 
+// Every chooser journals what it was asked and answers testPickAnswer ("" as a cancelled choice).
+QString FakeCore::pickAnswer(const QString &chooser, const QString &asked)
+{
+    m_journal->add(QStringLiteral("core.") + chooser + u':' + asked);
+    return m_pickAnswer;
+}
+
 QString FakeCore::pickDirectory(const QString &title)
 {
-    m_journal->add(QStringLiteral("core.pickDirectory:") + title);
-    return m_pickAnswer;
+    return pickAnswer(QStringLiteral("pickDirectory"), title);
 }
 
 QString FakeCore::pickContentFile(const QString &title)
 {
-    m_journal->add(QStringLiteral("core.pickContentFile:") + title);
-    return m_pickAnswer;
+    return pickAnswer(QStringLiteral("pickContentFile"), title);
 }
 
 QString FakeCore::pickJava(const QString &title)
 {
-    m_journal->add(QStringLiteral("core.pickJava:") + title);
-    return m_pickAnswer;
+    return pickAnswer(QStringLiteral("pickJava"), title);
 }
 
 QString FakeCore::pickImage(const QString &title)
 {
-    m_journal->add(QStringLiteral("core.pickImage:") + title);
-    return m_pickAnswer;
+    return pickAnswer(QStringLiteral("pickImage"), title);
 }
 
 QString FakeCore::pickColor(const QString &initial)
 {
-    m_journal->add(QStringLiteral("core.pickColor:") + initial);
-    return m_pickAnswer;
+    return pickAnswer(QStringLiteral("pickColor"), initial);
 }
 
 void FakeCore::reset()

@@ -109,6 +109,8 @@ Q_SIGNALS:
     void testCopiedChanged();
 
 private:
+    QString pickAnswer(const QString &chooser, const QString &asked);
+
     FakeJournal *m_journal;
     QString m_assetsDir;
     QString m_assets;
