@@ -2,13 +2,17 @@
 // follows ("core/channels/<id>.json"), and update plans that compare the
 // identified content of an instance ("content.json") with the offline
 // catalogues ("core/catalog/<source>.json", each project's versions newest
-// first). A plan is kept in "core/pack-plans/<id>.json" until the next review.
+// first). A plan is kept in "core/pack-plans/<id>.json" (a channel review in
+// "core/channel-plans/<id>.json") until the next review.
 
+#include "cancel.h"
 #include "catalog.h"
 #include "contentrecords.h"
+#include "deferred.h"
 #include "dispatcher.h"
 #include "installs.h"
 #include "library.h"
+#include "messages.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -18,7 +22,14 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTimer>
+#include <QCoreApplication>
 #include <QUuid>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -278,16 +289,19 @@ Outcome review(CoreState &state, const QJsonObject &args)
 }
 
 
-// One selected update, checked against the catalogue before any byte moves.
+// One change of an apply, checked against the catalogue before any byte
+// moves: a new file in place of the row's old one (none for an addition), or
+// the old one taken out.
 struct Update
 {
-    QJsonObject row;
+    QJsonObject row;    // kind, world, filename (the old file, may be empty), title
     QString folder;     // below game/
     QString filename;   // the new file's name
     QString sha1;
     qint64 size = -1;
     QString source;     // verified bytes only
     QJsonObject note;   // the new content.json entry
+    bool removal = false;
 };
 
 QString sha1OfFile(const QString &path, qint64 *size)
@@ -339,6 +353,7 @@ bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &g
         return false;
     const QString kind = row.value(QLatin1String("kind")).toString();
     const QString world = row.value(QLatin1String("world")).toString();
+    const QString old = row.value(QLatin1String("filename")).toString();
     const QJsonObject file = match.version.value(QLatin1String("files")).toArray().at(0).toObject();
     update->row = row;
     update->folder = kindFolder(kind, world);
@@ -347,7 +362,7 @@ bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &g
     update->size = qint64(file.value(QLatin1String("size")).toDouble(-1));
     static const QRegularExpression sha1Pattern(QStringLiteral("^[0-9a-f]{40}$"));
     if (update->folder.isEmpty() || !Library::plainName(update->filename) || !sha1Pattern.match(update->sha1).hasMatch()
-        || !Library::plainName(row.value(QLatin1String("filename")).toString())) {
+        || (!old.isEmpty() && !Library::plainName(old))) {
         *error = QStringLiteral("The update of \"%1\" cannot be applied").arg(row.value(QLatin1String("title")).toString().left(80));
         return false;
     }
@@ -372,50 +387,26 @@ bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &g
     return true;
 }
 
-// Every new file is copied into staging and checked there; only then do the
-// old files go to the trash and the new ones take their places.
-bool commitUpdates(const CoreState &state, const QString &folder, const QList<Update> &updates, QString *error)
+// Every row planned against the catalogue; restricted files not yet verified
+// make the whole apply a manual-download request.
+Outcome planUpdates(const CoreState &state, const QString &id, const QList<QJsonObject> &rows, QList<Update> *updates)
 {
-    const QString staging = Installs::stagingFolder(state) + QStringLiteral("/update-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto fail = [&](const QString &message) {
-        QDir(staging).removeRecursively();
-        *error = message;
-        return false;
-    };
-    if (!QDir().mkpath(staging))
-        return fail(QStringLiteral("Cannot prepare the update"));
-    for (qsizetype i = 0; i < updates.size(); ++i) {
-        const Update &update = updates.at(i);
-        const QString staged = staging + u'/' + QString::number(i);
-        qint64 size = -1;
-        if (!QFile::copy(update.source, staged) || sha1OfFile(staged, &size) != update.sha1 || size != update.size)
-            return fail(QStringLiteral("The download of \"%1\" does not match the catalogue").arg(update.filename));
+    const QJsonObject record = Library::record(state, id);
+    const QString gameVersion = record.value(QLatin1String("gameVersion")).toString();
+    const QString loader = record.value(QLatin1String("loader")).toString();
+    QJsonArray manual;
+    QString error;
+    for (const QJsonObject &row : rows) {
+        Update update;
+        if (!planUpdate(state, row, gameVersion, loader, &update, &manual, &error))
+            return Outcome::fail(error);
+        updates->append(update);
     }
-    QHash<QString, QJsonObject> set;
-    QStringList drop;
-    for (qsizetype i = 0; i < updates.size(); ++i) {
-        const Update &update = updates.at(i);
-        const QString place = folder + QStringLiteral("/game/") + update.folder;
-        const QString old = update.row.value(QLatin1String("filename")).toString();
-        QDir().mkpath(place);
-        if (QFileInfo::exists(place + u'/' + old)) {
-            const QString trash = Library::trashTarget(folder, old, error);
-            if (trash.isEmpty() || !QDir().rename(place + u'/' + old, trash))
-                return fail(QStringLiteral("Cannot replace %1").arg(old));
-        }
-        if (QFileInfo::exists(place + u'/' + update.filename))
-            QFile::remove(place + u'/' + update.filename);
-        if (!QDir().rename(staging + u'/' + QString::number(i), place + u'/' + update.filename))
-            return fail(QStringLiteral("Cannot place %1").arg(update.filename));
-        const QString kind = update.row.value(QLatin1String("kind")).toString();
-        const QString world = update.row.value(QLatin1String("world")).toString();
-        drop.append(ContentRecords::key(kind, world, old));
-        set.insert(ContentRecords::key(kind, world, update.filename), update.note);
+    if (!manual.isEmpty()) {
+        const QJsonObject needed{{QStringLiteral("files"), manual}, {QStringLiteral("ready"), QJsonArray()}, {QStringLiteral("error"), QString()}};
+        return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ") + QString::fromUtf8(QJsonDocument(needed).toJson(QJsonDocument::Compact)));
     }
-    QDir(staging).removeRecursively();
-    for (const QString &key : set.keys())
-        drop.removeAll(key);
-    return ContentRecords::write(folder, set, drop, error);
+    return Outcome::ok();
 }
 
 // A copy of the instance under a fresh id, next to it in the library.
@@ -441,59 +432,523 @@ QString copyInstance(const CoreState &state, const QString &id, QString *error)
     return copyId;
 }
 
+// What an apply does once its files are placed in the target instance
+// (configs, settings, the channel's new revision); false stops it.
+using Finish = std::function<bool(const QString &target, QString *error)>;
+
+// The new files are copied into staging and checked there, one per turn of
+// the event loop, with progress events; "cancel" until then commits nothing.
+// Only then comes the checkpoint (in place) or the copy, the old files go to
+// the trash and the new ones take their places.
+class UpdateApply : public QObject
+{
+public:
+    UpdateApply(CoreState &state, DeferredReply reply, QString id, bool replace, QList<Update> updates, QString planPath, Finish finish)
+        : QObject(qApp)
+        , m_state(state)
+        , m_reply(std::move(reply))
+        , m_id(std::move(id))
+        , m_replace(replace)
+        , m_updates(std::move(updates))
+        , m_planPath(std::move(planPath))
+        , m_finish(std::move(finish))
+        , m_staging(Installs::stagingFolder(state) + QStringLiteral("/update-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        m_cancel = CancelRegistry::enroll([this] {
+            m_cancel = 0;
+            end(Outcome::fail(CoreMessage::cancelled()));
+        });
+        if (!QDir().mkpath(m_staging)) {
+            QTimer::singleShot(0, this, [this] { end(Outcome::fail(QStringLiteral("Cannot prepare the update"))); });
+            return;
+        }
+        schedule();
+    }
+
+private:
+    void schedule()
+    {
+        const int delay = m_state.testMode ? qMax(0, m_state.transferDelayMs) : 0;
+        QTimer::singleShot(delay, this, [this] {
+            if (!m_done)
+                step();
+        });
+    }
+
+    void progress()
+    {
+        if (!m_state.push)
+            return;
+        const Update *update = m_index < m_updates.size() ? &m_updates.at(m_index) : nullptr;
+        m_state.push(QStringLiteral("progress"), QJsonObject{
+            {QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.installDownload"))},
+            {QStringLiteral("detail"), update ? (update->removal ? update->row.value(QLatin1String("filename")).toString() : update->filename) : QString()},
+            {QStringLiteral("done"), m_index},
+            {QStringLiteral("total"), int(m_updates.size())},
+        });
+    }
+
+    QString staged(int index) const { return m_staging + u'/' + QString::number(index); }
+
+    void step()
+    {
+        progress();
+        if (m_index >= m_updates.size()) {
+            commit();
+            return;
+        }
+        const Update &update = m_updates.at(m_index);
+        if (!update.removal) {
+            qint64 size = -1;
+            if (!QFile::copy(update.source, staged(m_index)) || sha1OfFile(staged(m_index), &size) != update.sha1 || size != update.size) {
+                end(Outcome::fail(QStringLiteral("The download of \"%1\" does not match the catalogue").arg(update.filename)));
+                return;
+            }
+        }
+        ++m_index;
+        schedule();
+    }
+
+    bool place(const QString &folder, QString *error)
+    {
+        QHash<QString, QJsonObject> set;
+        QStringList drop;
+        for (qsizetype i = 0; i < m_updates.size(); ++i) {
+            const Update &update = m_updates.at(i);
+            const QString place = folder + QStringLiteral("/game/") + update.folder;
+            const QString old = update.row.value(QLatin1String("filename")).toString();
+            const QString kind = update.row.value(QLatin1String("kind")).toString();
+            const QString world = update.row.value(QLatin1String("world")).toString();
+            QDir().mkpath(place);
+            if (!old.isEmpty() && QFileInfo::exists(place + u'/' + old)) {
+                const QString trash = Library::trashTarget(folder, old, error);
+                if (trash.isEmpty() || !QDir().rename(place + u'/' + old, trash)) {
+                    *error = QStringLiteral("Cannot replace %1").arg(old);
+                    return false;
+                }
+            }
+            if (!old.isEmpty())
+                drop.append(ContentRecords::key(kind, world, old));
+            if (update.removal)
+                continue;
+            if (QFileInfo::exists(place + u'/' + update.filename))
+                QFile::remove(place + u'/' + update.filename);
+            if (!QDir().rename(staged(int(i)), place + u'/' + update.filename)) {
+                *error = QStringLiteral("Cannot place %1").arg(update.filename);
+                return false;
+            }
+            set.insert(ContentRecords::key(kind, world, update.filename), update.note);
+        }
+        for (const QString &key : set.keys())
+            drop.removeAll(key);
+        return ContentRecords::write(folder, set, drop, error);
+    }
+
+    void commit()
+    {
+        // Past this point the apply runs to its end: nothing is left to cancel.
+        if (m_cancel) {
+            CancelRegistry::withdraw(m_cancel);
+            m_cancel = 0;
+        }
+        QString error;
+        QString target = m_id;
+        if (m_replace) {
+            const Outcome point = Library::checkpoint(m_state, m_id);
+            if (!point.error.isEmpty()) {
+                end(point);
+                return;
+            }
+        } else {
+            target = copyInstance(m_state, m_id, &error);
+            if (target.isEmpty()) {
+                end(Outcome::fail(error));
+                return;
+            }
+        }
+        const QString folder = m_state.instancesPath() + u'/' + target;
+        if (!place(folder, &error) || (m_finish && !m_finish(target, &error))) {
+            if (!m_replace)
+                QDir(folder).removeRecursively();
+            end(Outcome::fail(error));
+            return;
+        }
+        if (m_replace)
+            QFile::remove(m_planPath);
+        QJsonObject answer = Library::record(m_state, target);
+        answer.insert(QStringLiteral("id"), target);
+        end(Outcome::ok(answer));
+    }
+
+    void end(const Outcome &outcome)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_cancel)
+            CancelRegistry::withdraw(m_cancel);
+        QDir(m_staging).removeRecursively();
+        m_reply.send(outcome);
+        deleteLater();
+    }
+
+    CoreState &m_state;
+    DeferredReply m_reply;
+    QString m_id;
+    bool m_replace = false;
+    QList<Update> m_updates;
+    QString m_planPath;
+    Finish m_finish;
+    QString m_staging;
+    int m_cancel = 0;
+    int m_index = 0;
+    bool m_done = false;
+};
+
+Outcome startApply(CoreState &state, const QString &id, bool replace, QList<Update> updates, const QString &planPath, Finish finish)
+{
+    return Outcome::deferred([&state, id, replace, updates, planPath, finish](const DeferredReply &reply) {
+        new UpdateApply(state, reply, id, replace, updates, planPath, finish);
+    });
+}
+
+// The stored plan of that kind, when its id is the one the front end saw.
+bool storedPlan(const CoreState &state, const QString &folder, const QString &id, const QJsonObject &args, QJsonObject *plan)
+{
+    const QString path = corePath(state, folder, id);
+    bool readable = false;
+    *plan = QFileInfo(path).isFile() ? JsonFile::read(path, &readable) : QJsonObject();
+    const QString planId = args.value(QLatin1String("planId")).toString();
+    return readable && !planId.isEmpty() && plan->value(QLatin1String("id")).toString() == planId;
+}
+
 Outcome applyCatalog(CoreState &state, const QJsonObject &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
     if (id.isEmpty())
         return Outcome::fail(error);
-    const QString planPath = corePath(state, QStringLiteral("pack-plans"), id);
-    bool readable = false;
-    const QJsonObject plan = QFileInfo(planPath).isFile() ? JsonFile::read(planPath, &readable) : QJsonObject();
-    const QString planId = args.value(QLatin1String("planId")).toString();
-    if (!readable || planId.isEmpty() || plan.value(QLatin1String("id")).toString() != planId)
+    QJsonObject plan;
+    if (!storedPlan(state, QStringLiteral("pack-plans"), id, args, &plan))
         return Outcome::fail(QStringLiteral("The update plan is out of date: check again"));
     QList<QJsonObject> rows;
     if (!selectedRows(plan, args.value(QLatin1String("selected")), &rows, &error))
         return Outcome::fail(error);
-
-    const QJsonObject record = Library::record(state, id);
-    const QString gameVersion = record.value(QLatin1String("gameVersion")).toString();
-    const QString loader = record.value(QLatin1String("loader")).toString();
     QList<Update> updates;
-    QJsonArray manual;
-    for (const QJsonObject &row : rows) {
-        Update update;
-        if (!planUpdate(state, row, gameVersion, loader, &update, &manual, &error))
-            return Outcome::fail(error);
-        updates.append(update);
+    const Outcome planned = planUpdates(state, id, rows, &updates);
+    if (!planned.error.isEmpty())
+        return planned;
+    return startApply(state, id, args.value(QLatin1String("replace")).toBool(false), updates,
+                      corePath(state, QStringLiteral("pack-plans"), id), {});
+}
+
+// ---- Channels: an author's shared pack that the instance follows. The link
+// registry ("core/dna/links.json", code → what was uploaded) holds each
+// channel's latest revision; the channel file keeps the revision and manifest
+// the instance last took.
+
+struct Channel
+{
+    QJsonObject file;     // core/channels/<id>.json
+    QJsonObject latest;   // the registry's entry
+    int revision = 0;     // the latest revision
+};
+
+bool readChannel(const CoreState &state, const QString &id, Channel *channel, QString *error)
+{
+    const QString path = corePath(state, QStringLiteral("channels"), id);
+    bool readable = false;
+    channel->file = QFileInfo(path).isFile() ? JsonFile::read(path, &readable) : QJsonObject();
+    if (!readable) {
+        *error = QStringLiteral("This instance does not follow a shared pack channel");
+        return false;
     }
-    if (!manual.isEmpty()) {
-        const QJsonObject needed{{QStringLiteral("files"), manual}, {QStringLiteral("ready"), QJsonArray()}, {QStringLiteral("error"), QString()}};
-        return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ") + QString::fromUtf8(QJsonDocument(needed).toJson(QJsonDocument::Compact)));
+    static const QRegularExpression codeAtEnd(QStringLiteral("/c/([A-Za-z0-9_-]{1,64})$"));
+    const QRegularExpressionMatch code = codeAtEnd.match(channel->file.value(QLatin1String("url")).toString());
+    const QJsonObject registry = JsonFile::read(state.home() + QStringLiteral("/core/dna/links.json"));
+    channel->latest = code.hasMatch() ? registry.value(code.captured(1)).toObject() : QJsonObject();
+    if (channel->latest.value(QLatin1String("kind")).toString() != QLatin1String("channel")) {
+        *error = QStringLiteral("The channel is no longer available");
+        return false;
+    }
+    channel->revision = channel->latest.value(QLatin1String("revision")).toInt();
+    return true;
+}
+
+QString projectKey(const QString &kind, const QString &projectId)
+{
+    return kind + u'\n' + projectId;
+}
+
+// A manifest's file entries by kind and project, in the manifest's order.
+QList<std::pair<QString, QJsonObject>> manifestFiles(const QJsonObject &manifest)
+{
+    QList<std::pair<QString, QJsonObject>> files;
+    QSet<QString> seen;
+    for (const QJsonValue &value : manifest.value(QLatin1String("files")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QString kind = entry.value(QLatin1String("kind")).toString();
+        const QString projectId = entry.value(QLatin1String("projectId")).toString();
+        const QString key = projectKey(kind, projectId);
+        if (kindFolder(kind, QString()).isEmpty() || projectId.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        files.append({key, entry});
+    }
+    return files;
+}
+
+struct PortableConfig
+{
+    QString path;   // below game/, inside config/
+    QByteArray data;
+};
+
+// The author's config files, judged again on every use: each must land below
+// game/config; one that could land anywhere else refuses the whole channel.
+bool portableConfigs(const QJsonObject &latest, QList<PortableConfig> *configs, QString *error)
+{
+    for (const QJsonValue &value : latest.value(QLatin1String("configs")).toArray()) {
+        const QJsonObject config = value.toObject();
+        const QString path = config.value(QLatin1String("path")).toString();
+        const QStringList parts = path.split(u'/');
+        bool plain = parts.size() >= 2 && parts.first() == QLatin1String("config");
+        for (const QString &part : parts)
+            plain = plain && Library::plainName(part);
+        const QByteArray::FromBase64Result data = QByteArray::fromBase64Encoding(config.value(QLatin1String("data")).toString().toLatin1(),
+                                                                                 QByteArray::AbortOnBase64DecodingErrors);
+        if (!plain || !data) {
+            *error = QStringLiteral("The channel carries a config file that cannot be applied: %1").arg(path.left(120));
+            return false;
+        }
+        configs->append({path, *data});
+    }
+    return true;
+}
+
+// Only these instance settings travel with a channel: never the Java path,
+// its arguments, wrappers, environment or where the version comes from.
+QJsonObject portableSettings(const QJsonObject &latest)
+{
+    static const QRegularExpression word(QStringLiteral("^[a-z][a-z0-9-]{0,31}$"));
+    QJsonObject settings;
+    const QJsonObject given = latest.value(QLatin1String("settings")).toObject();
+    for (const char *name : {"memory", "width", "height"}) {
+        const QJsonValue value = given.value(QLatin1String(name));
+        const double number = value.toDouble(-1);
+        if (value.isDouble() && number == std::floor(number) && number >= 1 && number <= (qstrcmp(name, "memory") == 0 ? 256 : 16384))
+            settings.insert(QLatin1String(name), int(number));
+    }
+    for (const char *name : {"color", "cardStyle"}) {
+        const QString value = given.value(QLatin1String(name)).toString();
+        if (word.match(value).hasMatch())
+            settings.insert(QLatin1String(name), value);
+    }
+    return settings;
+}
+
+// What taking the latest revision means for the instance: file changes with
+// the rows an apply needs, portable changes, and the conflicts with what the
+// player changed since the last revision.
+struct ChannelWork
+{
+    QJsonArray changes;
+    QJsonArray conflicts;
+    QList<QJsonObject> rows;       // additions and updates, as plan rows
+    QList<QJsonObject> removals;   // kind, world, filename
+    QList<PortableConfig> configs;
+    QJsonObject settings;
+};
+
+bool channelWork(const CoreState &state, const QString &id, const Channel &channel, ChannelWork *work, QString *error)
+{
+    const QString folder = state.instancesPath() + u'/' + id;
+    QHash<QString, Identified> local;
+    for (const Identified &file : identifiedFiles(folder))
+        local.insert(projectKey(file.kind, file.entry.value(QLatin1String("projectId")).toString()), file);
+    QHash<QString, QJsonObject> base;
+    for (const auto &[key, entry] : manifestFiles(channel.file.value(QLatin1String("manifest")).toObject()))
+        base.insert(key, entry);
+    QList<std::pair<QString, QJsonObject>> order = manifestFiles(channel.latest.value(QLatin1String("manifest")).toObject());
+    QSet<QString> latestKeys;
+    for (const auto &item : order)
+        latestKeys.insert(item.first);
+    for (const auto &[key, entry] : manifestFiles(channel.file.value(QLatin1String("manifest")).toObject())) {
+        if (!latestKeys.contains(key))
+            order.append({key, QJsonObject()});
     }
 
-    const bool replace = args.value(QLatin1String("replace")).toBool(false);
-    QString target = id;
-    if (replace) {
-        const Outcome point = Library::checkpoint(state, id);
-        if (!point.error.isEmpty())
-            return point;
-    } else {
-        target = copyInstance(state, id, &error);
-        if (target.isEmpty())
-            return Outcome::fail(error);
+    const auto versionOf = [](const QJsonObject &entry) { return entry.value(QLatin1String("versionId")).toString(); };
+    for (const auto &[key, latest] : order) {
+        const QJsonObject before = base.value(key);
+        const auto have = local.constFind(key);
+        const bool held = have != local.constEnd();
+        const QString localVersion = held ? versionOf(have->entry) : QString();
+        const QJsonObject entry = latest.isEmpty() ? before : latest;
+        QString title = entry.value(QLatin1String("title")).toString();
+        if (title.isEmpty())
+            title = held ? have->entry.value(QLatin1String("title")).toString() : QString();
+        if (title.isEmpty())
+            title = entry.value(QLatin1String("projectId")).toString();
+        QString change;
+        bool conflict = false;
+        if (latest.isEmpty()) {
+            if (!held)
+                continue;
+            change = QStringLiteral("remove");
+            conflict = localVersion != versionOf(before);
+        } else if (before.isEmpty()) {
+            if (localVersion == versionOf(latest))
+                continue;
+            change = QStringLiteral("add");
+            conflict = held;
+        } else {
+            // What only the player changed stays the player's.
+            if (versionOf(latest) == versionOf(before) || localVersion == versionOf(latest))
+                continue;
+            change = QStringLiteral("update");
+            conflict = localVersion != versionOf(before);
+        }
+        work->changes.append(QJsonObject{{QStringLiteral("kind"), change}, {QStringLiteral("title"), title}});
+        if (conflict) {
+            work->conflicts.append(QJsonObject{
+                {QStringLiteral("title"), title},
+                {QStringLiteral("reason"), held ? QStringLiteral("Changed in this instance since the last revision")
+                                                : QStringLiteral("Removed from this instance since the last revision")},
+            });
+        }
+        const QString kind = entry.value(QLatin1String("kind")).toString();
+        if (latest.isEmpty()) {
+            work->removals.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("world"), have->world},
+                                              {QStringLiteral("filename"), have->filename}, {QStringLiteral("title"), title}});
+            continue;
+        }
+        QJsonObject row{
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("projectId"), latest.value(QLatin1String("projectId"))},
+            {QStringLiteral("versionId"), versionOf(latest)},
+            {QStringLiteral("source"), sourceOf(latest)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("filename"), held ? have->filename : QString()},
+        };
+        if (held && !have->world.isEmpty())
+            row.insert(QStringLiteral("world"), have->world);
+        work->rows.append(row);
     }
-    if (!commitUpdates(state, state.instancesPath() + u'/' + target, updates, &error)) {
-        if (!replace)
-            QDir(state.instancesPath() + u'/' + target).removeRecursively();
+
+    if (!portableConfigs(channel.latest, &work->configs, error))
+        return false;
+    for (const PortableConfig &config : std::as_const(work->configs)) {
+        QFile current(folder + QStringLiteral("/game/") + config.path);
+        if (!current.open(QIODevice::ReadOnly) || current.readAll() != config.data)
+            work->changes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("config")}, {QStringLiteral("title"), config.path}});
+    }
+    work->settings = portableSettings(channel.latest);
+    const QJsonObject record = Library::record(state, id);
+    for (auto it = work->settings.begin(); it != work->settings.end(); ++it) {
+        if (record.value(it.key()) != it.value())
+            work->changes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("settings")}, {QStringLiteral("title"), it.key()}});
+    }
+    return true;
+}
+
+QJsonObject latestSummary(const Channel &channel)
+{
+    return QJsonObject{{QStringLiteral("channel"), QJsonObject{
+        {QStringLiteral("revision"), channel.revision},
+        {QStringLiteral("name"), channel.latest.value(QLatin1String("name")).toString()},
+    }}};
+}
+
+Outcome channelReview(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
         return Outcome::fail(error);
+    Channel channel;
+    ChannelWork work;
+    if (!readChannel(state, id, &channel, &error) || !channelWork(state, id, channel, &work, &error))
+        return Outcome::fail(error);
+    const QJsonObject plan{
+        {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("changes"), work.changes},
+        {QStringLiteral("conflicts"), work.conflicts},
+        {QStringLiteral("latest"), latestSummary(channel)},
+    };
+    if (!JsonFile::write(corePath(state, QStringLiteral("channel-plans"), id), plan, &error))
+        return Outcome::fail(error);
+    return Outcome::ok(plan);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The review is worked out again from the instance and the registry as they
+// are now; the front end's selection is not used for channels.
+Outcome channelApply(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
+        return Outcome::fail(error);
+    QJsonObject plan;
+    if (!storedPlan(state, QStringLiteral("channel-plans"), id, args, &plan))
+        return Outcome::fail(QStringLiteral("The channel review is out of date: check again"));
+    Channel channel;
+    ChannelWork work;
+    if (!readChannel(state, id, &channel, &error) || !channelWork(state, id, channel, &work, &error))
+        return Outcome::fail(error);
+    const QJsonValue reviewed = plan.value(QLatin1String("latest")).toObject().value(QLatin1String("channel")).toObject().value(QLatin1String("revision"));
+    if (reviewed.toInt(-1) != channel.revision)
+        return Outcome::fail(QStringLiteral("The channel has a newer revision: check again"));
+    if (!work.conflicts.isEmpty() && !args.value(QLatin1String("overwriteLocal")).toBool(false))
+        return Outcome::fail(QStringLiteral("Local changes conflict with the channel: allow overwriting them to apply"));
+
+    QList<Update> updates;
+    const Outcome planned = planUpdates(state, id, work.rows, &updates);
+    if (!planned.error.isEmpty())
+        return planned;
+    for (const QJsonObject &row : std::as_const(work.removals)) {
+        Update removal;
+        removal.row = row;
+        removal.folder = kindFolder(row.value(QLatin1String("kind")).toString(), row.value(QLatin1String("world")).toString());
+        removal.removal = true;
+        updates.append(removal);
     }
-    if (replace)
-        QFile::remove(planPath);
-    QJsonObject answer = Library::record(state, target);
-    answer.insert(QStringLiteral("id"), target);
-    return Outcome::ok(answer);
+    const bool portable = args.value(QLatin1String("portable")).toBool(true);
+    CoreState *core = &state;
+    const Finish finish = [core, channel, work, portable](const QString &target, QString *error) {
+        const QString folder = core->instancesPath() + u'/' + target;
+        if (portable) {
+            for (const PortableConfig &config : work.configs) {
+                if (!writeBytes(folder + QStringLiteral("/game/") + config.path, config.data)) {
+                    *error = QStringLiteral("Cannot write %1").arg(config.path);
+                    return false;
+                }
+            }
+            QJsonObject record = JsonFile::read(folder + QStringLiteral("/instance.json"));
+            for (auto it = work.settings.begin(); it != work.settings.end(); ++it)
+                record.insert(it.key(), it.value());
+            const QString icon = httpsOnly(channel.latest.value(QLatin1String("icon")).toString());
+            if (!icon.isEmpty())
+                record.insert(QStringLiteral("iconUrl"), icon);
+            if (!JsonFile::write(folder + QStringLiteral("/instance.json"), record, error))
+                return false;
+        }
+        QJsonObject file = channel.file;
+        file.insert(QStringLiteral("revision"), channel.revision);
+        file.insert(QStringLiteral("availableRevision"), channel.revision);
+        file.insert(QStringLiteral("manifest"), channel.latest.value(QLatin1String("manifest")));
+        return JsonFile::write(corePath(*core, QStringLiteral("channels"), target), file, error);
+    };
+    return startApply(state, id, args.value(QLatin1String("replace")).toBool(false), updates,
+                      corePath(state, QStringLiteral("channel-plans"), id), finish);
 }
 
 } // namespace
@@ -505,6 +960,8 @@ void addPackUpdateHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_info"), channelInfo);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_detach"), channelDetach);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_apply"), applyCatalog);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_review"), channelReview);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_apply"), channelApply);
     // Local data only and quick: even a review that is not silent has no
     // stages worth reporting.
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_review"), review);

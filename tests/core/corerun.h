@@ -34,6 +34,30 @@ struct CoreRun
     {
         return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
     }
+    // Sends without waiting for the answer; its request id.
+    int sendMc(const QString &action, const QJsonObject &args = {})
+    {
+        return bridge->invoke(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
+    }
+    // The payloads of the "progress" events so far.
+    QList<QVariantMap> progress() const
+    {
+        QList<QVariantMap> list;
+        for (const auto &pushed : recorder->events) {
+            if (pushed.name == QLatin1String("progress"))
+                list.append(pushed.payload.toMap());
+        }
+        return list;
+    }
+    // Where the answer to that request came among the answers; -1 before it came.
+    qsizetype order(int id) const
+    {
+        for (qsizetype i = 0; i < recorder->replies.size(); ++i) {
+            if (recorder->replies.at(i).id == id)
+                return i;
+        }
+        return -1;
+    }
 };
 
 // A core on the home with the variables set for its start only (the earlier

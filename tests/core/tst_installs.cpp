@@ -24,27 +24,7 @@ class InstallsTest : public QObject
 private:
     struct Run : CoreRun
     {
-        int send(const QJsonObject &args)
-        {
-            return bridge->invoke(u"minecraft"_s, {{u"action"_s, u"install"_s}, {u"args"_s, args}});
-        }
-        QList<QVariantMap> progress() const
-        {
-            QList<QVariantMap> list;
-            for (const auto &pushed : recorder->events) {
-                if (pushed.name == "progress"_L1)
-                    list.append(pushed.payload.toMap());
-            }
-            return list;
-        }
-        qsizetype order(int id) const
-        {
-            for (qsizetype i = 0; i < recorder->replies.size(); ++i) {
-                if (recorder->replies.at(i).id == id)
-                    return i;
-            }
-            return -1;
-        }
+        int send(const QJsonObject &args) { return sendMc(u"install"_s, args); }
     };
 
     QString home(const QString &relative) const { return m_home->filePath(relative); }

@@ -3,11 +3,13 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -92,6 +94,105 @@ private:
     {
         return {{QStringLiteral("projectId"), QLatin1String(projectId)}, {QStringLiteral("versionId"), QLatin1String(versionId)},
                 {QStringLiteral("version"), QLatin1String(label)}, {QStringLiteral("source"), QLatin1String(source)}};
+    }
+
+    // The version's file as bytes of the catalogue's blobs.
+    QJsonObject withFile(QJsonObject version, const QString &filename, const QByteArray &bytes)
+    {
+        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+        writeFile(home(QStringLiteral("core/catalog/blobs/") + sha1), bytes);
+        version.insert(QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("filename"), filename},
+                                                                      {QStringLiteral("sha1"), sha1}, {QStringLiteral("size"), bytes.size()}}});
+        return version;
+    }
+
+    // "sky" holds sodium 0.5.11 ("old sodium"); the catalogue has 0.6.0 with
+    // the returned bytes, and two more mods with files.
+    QByteArray sodiumUpdate()
+    {
+        instance(QStringLiteral("sky"));
+        const QByteArray fresh("new sodium");
+        const QStringList game{QStringLiteral("1.21.1")};
+        const QStringList fabric{QStringLiteral("fabric")};
+        const auto project = [](const char *id, const char *title, const QJsonArray &versions) {
+            return QJsonObject{{QStringLiteral("project_id"), QLatin1String(id)}, {QStringLiteral("title"), QLatin1String(title)},
+                               {QStringLiteral("versions"), versions}};
+        };
+        writeFile(home(QStringLiteral("core/catalog/modrinth.json")), QJsonObject{{QStringLiteral("projects"), QJsonArray{
+            project("sodium", "Sodium", {withFile(version("s3", "0.6.0", game, fabric), QStringLiteral("sodium-0.6.0.jar"), fresh),
+                                         withFile(version("s2", "0.5.11", game, fabric), QStringLiteral("sodium.jar"), "old sodium")}),
+            project("lithium", "Lithium", {withFile(version("l2", "0.14", game, fabric), QStringLiteral("lithium.jar"), "lithium")}),
+            project("iris", "Iris", {withFile(version("i1", "1.8", game, fabric), QStringLiteral("iris-1.8.jar"), "iris")}),
+        }}});
+        writeFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar")), "old sodium");
+        writeFile(home(QStringLiteral("instances/sky/content.json")),
+                  QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")}});
+        return fresh;
+    }
+
+    // Every file under the home's instances and pack plans, with its bytes.
+    QMap<QString, QByteArray> instanceFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const char *folder : {"instances", "core/channels", "core/pack-plans", "core/channel-plans"}) {
+            QDirIterator it(home(QLatin1String(folder)), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                files.insert(path.mid(m_home.path().size()), readFile(path));
+            }
+        }
+        return files;
+    }
+
+    Run startPaced(int stepDelayMs)
+    {
+        writeFile(home(QStringLiteral("scenario.json")),
+                  QJsonObject{{QStringLiteral("commands"), QJsonArray{
+                      QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")}, {QStringLiteral("action"), QStringLiteral("pack_update_apply")},
+                                  {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
+        return start({{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
+    }
+
+    static QJsonObject modEntry(const char *projectId, const char *versionId, const char *title)
+    {
+        return {{QStringLiteral("kind"), QStringLiteral("mod")}, {QStringLiteral("projectId"), QLatin1String(projectId)},
+                {QStringLiteral("versionId"), QLatin1String(versionId)}, {QStringLiteral("title"), QLatin1String(title)}};
+    }
+
+    // "sky" follows revision 4 of the channel "skyteam" (sodium 0.5.11 and
+    // lithium); the registry's revision 6 moves sodium on, adds iris, drops
+    // lithium, carries a config file and settings, one of them not portable.
+    void channelFixture(const QString &configPath = QStringLiteral("config/sodium-options.json"))
+    {
+        sodiumUpdate();
+        writeFile(home(QStringLiteral("instances/sky/game/mods/lithium.jar")), "lithium");
+        writeFile(home(QStringLiteral("instances/sky/content.json")),
+                  QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
+                              {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
+        writeFile(home(QStringLiteral("core/channels/sky.json")),
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
+                              {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://share.example/c/skyteam")},
+                              {QStringLiteral("manifest"), QJsonObject{{QStringLiteral("files"), QJsonArray{
+                                  modEntry("sodium", "s2", "Sodium"), modEntry("lithium", "l2", "Lithium")}}}}});
+        writeFile(home(QStringLiteral("core/dna/links.json")), QJsonObject{{QStringLiteral("skyteam"), QJsonObject{
+            {QStringLiteral("kind"), QStringLiteral("channel")}, {QStringLiteral("name"), QStringLiteral("Sky Team")},
+            {QStringLiteral("revision"), 6},
+            {QStringLiteral("manifest"), QJsonObject{{QStringLiteral("files"), QJsonArray{
+                modEntry("sodium", "s3", "Sodium"), modEntry("iris", "i1", "Iris")}}}},
+            {QStringLiteral("configs"), QJsonArray{QJsonObject{{QStringLiteral("path"), configPath},
+                                                               {QStringLiteral("data"), QString::fromLatin1(QByteArray("{\"quality\":2}").toBase64())}}}},
+            {QStringLiteral("settings"), QJsonObject{{QStringLiteral("memory"), 6}, {QStringLiteral("color"), QStringLiteral("rose")},
+                                                     {QStringLiteral("javaPath"), QStringLiteral("/tmp/evil-java")}}},
+            {QStringLiteral("icon"), QStringLiteral("https://share.example/icon.png")},
+        }}});
+    }
+
+    static QStringList changeList(const QJsonObject &review)
+    {
+        QStringList changes;
+        for (const QJsonValue &change : review.value(QLatin1String("changes")).toArray())
+            changes.append(change.toObject().value(QLatin1String("kind")).toString() + u' ' + change.toObject().value(QLatin1String("title")).toString());
+        return changes;
     }
 
     static QHash<QString, QJsonObject> byFilename(const QJsonObject &plan)
@@ -190,22 +291,7 @@ private Q_SLOTS:
     void applyUpdates()
     {
         QFETCH(bool, replace);
-        instance(QStringLiteral("sky"));
-        const QByteArray fresh("new sodium");
-        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(fresh, QCryptographicHash::Sha1).toHex());
-        writeFile(home(QStringLiteral("core/catalog/blobs/") + sha1), fresh);
-        const QStringList game{QStringLiteral("1.21.1")};
-        const QStringList fabric{QStringLiteral("fabric")};
-        QJsonObject newer = version("s3", "0.6.0", game, fabric);
-        newer.insert(QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("filename"), QStringLiteral("sodium-0.6.0.jar")},
-                                                                    {QStringLiteral("sha1"), sha1}, {QStringLiteral("size"), fresh.size()}}});
-        writeFile(home(QStringLiteral("core/catalog/modrinth.json")), QJsonObject{{QStringLiteral("projects"), QJsonArray{
-            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("sodium")}, {QStringLiteral("title"), QStringLiteral("Sodium")},
-                        {QStringLiteral("versions"), QJsonArray{newer, version("s2", "0.5.11", game, fabric)}}}}}});
-        writeFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar")), "old sodium");
-        writeFile(home(QStringLiteral("instances/sky/content.json")),
-                  QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")}});
-
+        const QByteArray fresh = sodiumUpdate();
         Run run = start();
         const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
                                    .value(QLatin1String("id")).toString();
@@ -232,6 +318,177 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(home(QStringLiteral("core/pack-plans/sky.json"))), !replace);
         if (!replace)
             QCOMPARE(readFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar"))), QByteArray("old sodium"));
+    }
+
+    // "cancel" answers at once and the apply commits nothing: no new file,
+    // no copy, no recovery point; without it the progress reaches the end.
+    void applyCancelled_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("in place, cancelled") << true << true;
+        QTest::newRow("as a copy, cancelled") << false << true;
+        QTest::newRow("in place, to the end") << true << false;
+    }
+
+    void applyCancelled()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, cancel);
+        sodiumUpdate();
+        Run run = startPaced(500);
+        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id")).toString();
+        const QMap<QString, QByteArray> before = instanceFiles();
+        const int apply = run.sendMc(QStringLiteral("pack_update_apply"),
+                                     {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
+                                      {QStringLiteral("selected"), QJsonArray{QStringLiteral("s3")}}, {QStringLiteral("replace"), replace}});
+        QTRY_VERIFY_WITH_TIMEOUT(!run.progress().isEmpty(), 5000);
+        QCOMPARE(run.progress().first().value(QStringLiteral("detail")).toString(), QStringLiteral("sodium-0.6.0.jar"));
+        if (!cancel) {
+            QVERIFY(run.recorder->waitForReply(apply));
+            QCOMPARE(run.recorder->reply(apply).error, QString());
+            QCOMPARE(run.progress().last().value(QStringLiteral("done")).toInt(), 1);
+            return;
+        }
+        const int stop = run.call(QStringLiteral("cancel")).id;
+        QVERIFY(run.recorder->waitForReply(apply));
+        QVERIFY(run.order(stop) < run.order(apply));
+        QVERIFY2(run.recorder->reply(apply).error.contains(QLatin1String("message.core.cancelled")), qPrintable(run.recorder->reply(apply).error));
+        QCOMPARE(instanceFiles(), before);
+        QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
+        QVERIFY(QDir(home(QStringLiteral("core/staging"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void channelReview()
+    {
+        channelFixture();
+        Run run = start();
+        const auto reply = run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}});
+        QCOMPARE(reply.error, QString());
+        const QJsonObject review = run.object(reply);
+        QCOMPARE(changeList(review), (QStringList{QStringLiteral("update Sodium"), QStringLiteral("add Iris"), QStringLiteral("remove Lithium"),
+                                                  QStringLiteral("config config/sodium-options.json"), QStringLiteral("settings color"),
+                                                  QStringLiteral("settings memory")}));
+        QCOMPARE(review.value(QLatin1String("conflicts")).toArray(), QJsonArray());
+        QCOMPARE(review.value(QLatin1String("latest")).toObject().value(QLatin1String("channel")).toObject().value(QLatin1String("revision")).toInt(), 6);
+        QCOMPARE(readObject(home(QStringLiteral("core/channel-plans/sky.json"))).value(QLatin1String("id")), review.value(QLatin1String("id")));
+
+        // The player moved sodium on by hand: the author's update conflicts.
+        writeFile(home(QStringLiteral("instances/sky/content.json")),
+                  QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s1", "0.5.0")},
+                              {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
+        const QJsonArray conflicts = run.object(run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                         .value(QLatin1String("conflicts")).toArray();
+        QCOMPARE(conflicts.size(), 1);
+        QCOMPARE(conflicts.at(0).toObject().value(QLatin1String("title")).toString(), QStringLiteral("Sodium"));
+    }
+
+    void channelApply_data()
+    {
+        QTest::addColumn<bool>("conflict");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("in place") << false << false << true << true << true;
+        QTest::newRow("as a copy, files only") << false << false << false << false << true;
+        QTest::newRow("conflict kept") << true << false << true << true << false;
+        QTest::newRow("conflict overwritten") << true << true << true << true << true;
+    }
+
+    void channelApply()
+    {
+        QFETCH(bool, conflict);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, portable);
+        QFETCH(bool, replace);
+        QFETCH(bool, applies);
+        channelFixture();
+        if (conflict)
+            writeFile(home(QStringLiteral("instances/sky/content.json")),
+                      QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s1", "0.5.0")},
+                                  {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
+        Run run = start();
+        const QString planId = run.object(run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id")).toString();
+        const QMap<QString, QByteArray> before = instanceFiles();
+        const auto reply = run.mc(QStringLiteral("pack_channel_apply"),
+                                  {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
+                                   {QStringLiteral("selected"), QJsonArray()}, {QStringLiteral("replace"), replace},
+                                   {QStringLiteral("overwriteLocal"), overwrite}, {QStringLiteral("portable"), portable}});
+        if (!applies) {
+            QVERIFY(!reply.error.isEmpty());
+            QCOMPARE(instanceFiles(), before);
+            return;
+        }
+        QCOMPARE(reply.error, QString());
+        const QString target = run.object(reply).value(QLatin1String("id")).toString();
+        QCOMPARE(target == QLatin1String("sky"), replace);
+        const QString game = home(QStringLiteral("instances/%1/game/").arg(target));
+        QCOMPARE(readFile(game + QStringLiteral("mods/sodium-0.6.0.jar")), QByteArray("new sodium"));
+        QCOMPARE(readFile(game + QStringLiteral("mods/iris-1.8.jar")), QByteArray("iris"));
+        QVERIFY(!QFileInfo::exists(game + QStringLiteral("mods/lithium.jar")));
+        QVERIFY(!QFileInfo::exists(game + QStringLiteral("mods/sodium.jar")));
+        QStringList keys = readObject(home(QStringLiteral("instances/%1/content.json").arg(target))).keys();
+        QCOMPARE(keys, (QStringList{QStringLiteral("mod//iris-1.8.jar"), QStringLiteral("mod//sodium-0.6.0.jar")}));
+        QCOMPARE(QFileInfo::exists(game + QStringLiteral("config/sodium-options.json")), portable);
+        const QJsonObject record = readObject(home(QStringLiteral("instances/%1/instance.json").arg(target)));
+        QCOMPARE(record.value(QLatin1String("memory")).toInt(4), portable ? 6 : 4);
+        QCOMPARE(record.value(QLatin1String("color")).toString() == QLatin1String("rose"), portable);
+        QVERIFY(!record.contains(QLatin1String("javaPath")) || record.value(QLatin1String("javaPath")).toString().isEmpty());
+        const QJsonObject channel = readObject(home(QStringLiteral("core/channels/%1.json").arg(target)));
+        QCOMPARE(channel.value(QLatin1String("revision")).toInt(), 6);
+        QCOMPARE(channel.value(QLatin1String("availableRevision")).toInt(), 6);
+        QCOMPARE(channel.value(QLatin1String("manifest")).toObject().value(QLatin1String("files")).toArray().size(), 2);
+        if (!replace)
+            QCOMPARE(readObject(home(QStringLiteral("core/channels/sky.json"))).value(QLatin1String("revision")).toInt(), 4);
+        const QJsonArray points = run.object(run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                      .value(QLatin1String("entries")).toArray();
+        QCOMPARE(points.size(), replace ? 1 : 0);
+        // Applied: the same review cannot be applied twice.
+        if (replace)
+            QVERIFY(!run.mc(QStringLiteral("pack_channel_apply"), {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId}}).error.isEmpty());
+    }
+
+    // Refusals that leave every file as it was.
+    void channelRefusals_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("escaping config") << QStringLiteral("escape");
+        QTest::newRow("newer revision since the review") << QStringLiteral("newer");
+        QTest::newRow("another plan id") << QStringLiteral("plan");
+        QTest::newRow("not following") << QStringLiteral("unfollowed");
+    }
+
+    void channelRefusals()
+    {
+        QFETCH(QString, broken);
+        channelFixture(broken == QLatin1String("escape") ? QStringLiteral("config/../../escaped.txt") : QStringLiteral("config/a.json"));
+        Run run = start();
+        const auto review = run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}});
+        QString planId = run.object(review).value(QLatin1String("id")).toString();
+        if (broken == QLatin1String("escape"))
+            QVERIFY(!review.error.isEmpty());
+        if (broken == QLatin1String("newer")) {
+            QJsonObject links = readObject(home(QStringLiteral("core/dna/links.json")));
+            QJsonObject latest = links.value(QLatin1String("skyteam")).toObject();
+            latest.insert(QStringLiteral("revision"), 7);
+            links.insert(QStringLiteral("skyteam"), latest);
+            writeFile(home(QStringLiteral("core/dna/links.json")), links);
+        }
+        if (broken == QLatin1String("plan"))
+            planId = QStringLiteral("another");
+        if (broken == QLatin1String("unfollowed"))
+            QFile::remove(home(QStringLiteral("core/channels/sky.json")));
+        const QMap<QString, QByteArray> before = instanceFiles();
+        const auto reply = run.mc(QStringLiteral("pack_channel_apply"),
+                                  {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
+                                   {QStringLiteral("replace"), true}, {QStringLiteral("overwriteLocal"), true}, {QStringLiteral("portable"), true}});
+        QVERIFY(!reply.error.isEmpty());
+        QCOMPARE(instanceFiles(), before);
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/escaped.txt"))));
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/sky/escaped.txt"))));
     }
 
     void badIds_data()
