@@ -171,6 +171,9 @@ Outcome scan(CoreState &state, const QJsonObject &args)
     }
 
     QJsonArray ready;
+    // Each candidate is hashed at most once per scan, however many expected
+    // files share its size.
+    QHash<QString, QString> hashed;
     const QHash<QString, QList<Expected>> expected = expectedFiles(state, wanted);
     for (const QString &id : wanted) {
         const auto files = expected.constFind(id);
@@ -190,7 +193,10 @@ Outcome scan(CoreState &state, const QJsonObject &args)
             }
             bool matched = false;
             for (const QFileInfo &candidate : candidates) {
-                if (sha1Of(candidate.filePath()) == file.sha1 && admit(state, candidate.filePath(), file)) {
+                auto sha1 = hashed.find(candidate.filePath());
+                if (sha1 == hashed.end())
+                    sha1 = hashed.insert(candidate.filePath(), sha1Of(candidate.filePath()));
+                if (*sha1 == file.sha1 && admit(state, candidate.filePath(), file)) {
                     matched = true;
                     break;
                 }

@@ -40,15 +40,22 @@ def read_reply(core, wanted):
             return message
 
 
-def timed_action(core_path, home, action, args, runs=3):
+def bytes_read(pid):
+    with open("/proc/%d/io" % pid) as io:
+        return next(int(line.split()[1]) for line in io if line.startswith("rchar:"))
+
+
+def timed_action(core_path, home, action, args, runs=3, reads=None):
     """One "minecraft" action asked of a core on the home: its answer and the
-    median time of the warm answers (the first one left out), in ms."""
+    median time of the warm answers (the first one left out), in ms. A list
+    given as reads gets the bytes the core read for each answer, the first included."""
     env = dict(os.environ, VYN_QT_HOME=home)
     core = subprocess.Popen([core_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True, bufsize=1)
     try:
         times = []
         result = None
         for request in range(1, runs + 2):
+            before = bytes_read(core.pid) if reads is not None else 0
             began = time.perf_counter()
             core.stdin.write(json.dumps({"id": request, "command": "minecraft",
                                          "args": {"action": action, "args": args}}) + "\n")
@@ -56,6 +63,8 @@ def timed_action(core_path, home, action, args, runs=3):
             result = read_reply(core, request)["result"]
             if request > 1:
                 times.append((time.perf_counter() - began) * 1000)
+            if reads is not None:
+                reads.append(bytes_read(core.pid) - before)
         return result, statistics.median(times)
     finally:
         core.stdin.close()
