@@ -11,6 +11,7 @@
 #include "windowcontroller.h"
 #include "zipwriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,11 @@ QStringList RoadHome::list(const QString &relative) const
     return QDir(m_path + u'/' + relative).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+QString RoadHome::sha1(const QString &text) const
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 RoadSetup::RoadSetup() = default;
 
 void RoadSetup::applicationAvailable()
@@ -67,6 +73,8 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
     // Past onboarding: the first-run dialog would sit over the roads, and has tests of its own.
     RoadHome(m_home.path()).writeText(QStringLiteral("settings.json"), QStringLiteral(R"({"onboardingComplete": true})"));
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
+    // The core's test mode: downloads folder inside the home, no outside programs opened.
+    qputenv("VYN_LAUNCHER_TEST", "1");
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     auto *controller = new WindowController(bridge, engine);
     auto *locale = new Locale(assets, engine);

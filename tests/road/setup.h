@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE bool writeZip(const QString &relative, const QVariantMap &texts) const;
     // The names in a folder of the home, sorted; empty when there is no such folder.
     Q_INVOKABLE QStringList list(const QString &relative) const;
+    // The hex sha1 of the text's UTF-8 bytes, as catalogues list files.
+    Q_INVOKABLE QString sha1(const QString &text) const;
 
 private:
     QString m_path;
