@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -592,6 +593,58 @@ Outcome install(CoreState &state, const QJsonObject &args)
 }
 
 } // namespace
+
+Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, const QList<Entry> &entries,
+                                const QList<ExtraFile> &extras, std::function<void(const QString &id)> committed)
+{
+    QString error;
+    Planner planner(state, text(record, "gameVersion"), text(record, "loader"), {});
+    Plan plan;
+    for (const Entry &entry : entries) {
+        if (!Library::contentKind(entry.kind))
+            return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(entry.kind.left(32)));
+        if (!planner.add(entry.kind, entry.projectId, entry.versionId, {}, QStringLiteral("./"), &plan, &error))
+            return Outcome::fail(error);
+    }
+    if (planner.restricted)
+        return manualDownload(planner);
+    for (Planned &file : plan.files) {
+        if (file.target.startsWith(QLatin1String("./")))
+            file.target = file.target.mid(2);
+    }
+    // The extra files' bytes wait in a folder of their own, copied in like downloads.
+    const QString extraFolder = stagingFolder(state) + QStringLiteral("/extra-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (qsizetype i = 0; i < extras.size(); ++i) {
+        const ExtraFile &extra = extras.at(i);
+        if (!plainRelativePath(extra.path)) {
+            QDir(extraFolder).removeRecursively();
+            return Outcome::fail(CoreMessage::refusedPath(extra.path));
+        }
+        const QString source = extraFolder + u'/' + QString::number(i);
+        QDir().mkpath(extraFolder);
+        QSaveFile out(source);
+        if (!out.open(QIODevice::WriteOnly) || out.write(extra.data) != extra.data.size() || !out.commit()) {
+            QDir(extraFolder).removeRecursively();
+            return Outcome::fail(QStringLiteral("Cannot prepare %1").arg(extra.path));
+        }
+        Planned planned;
+        planned.source = source;
+        planned.target = extra.path;
+        planned.sha1 = QString::fromLatin1(QCryptographicHash::hash(extra.data, QCryptographicHash::Sha1).toHex());
+        planned.size = extra.data.size();
+        planned.detail = QFileInfo(extra.path).fileName();
+        plan.files.append(planned);
+    }
+    return Outcome::deferred([&state, plan, record, extraFolder, committed](const DeferredReply &reply) {
+        const DeferredReply finished([reply, extraFolder, committed](const Outcome &outcome) {
+            QDir(extraFolder).removeRecursively();
+            if (outcome.error.isEmpty() && committed)
+                committed(outcome.result.toObject().value(QLatin1String("id")).toString());
+            reply.send(outcome);
+        });
+        new Install(state, finished, plan, state.instancesPath(), record);
+    });
+}
 
 QString Installs::stagingFolder(const CoreState &state)
 {

@@ -13,6 +13,7 @@
 #include "installs.h"
 #include "library.h"
 #include "messages.h"
+#include "portable.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -28,7 +29,6 @@
 #include <QCoreApplication>
 #include <QUuid>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -698,55 +698,6 @@ QList<std::pair<QString, QJsonObject>> manifestFiles(const QJsonObject &manifest
     return files;
 }
 
-struct PortableConfig
-{
-    QString path;   // below game/, inside config/
-    QByteArray data;
-};
-
-// The author's config files, judged again on every use: each must land below
-// game/config; one that could land anywhere else refuses the whole channel.
-bool portableConfigs(const QJsonObject &latest, QList<PortableConfig> *configs, QString *error)
-{
-    for (const QJsonValue &value : latest.value(QLatin1String("configs")).toArray()) {
-        const QJsonObject config = value.toObject();
-        const QString path = config.value(QLatin1String("path")).toString();
-        const QStringList parts = path.split(u'/');
-        bool plain = parts.size() >= 2 && parts.first() == QLatin1String("config");
-        for (const QString &part : parts)
-            plain = plain && Library::plainName(part);
-        const QByteArray::FromBase64Result data = QByteArray::fromBase64Encoding(config.value(QLatin1String("data")).toString().toLatin1(),
-                                                                                 QByteArray::AbortOnBase64DecodingErrors);
-        if (!plain || !data) {
-            *error = QStringLiteral("The channel carries a config file that cannot be applied: %1").arg(path.left(120));
-            return false;
-        }
-        configs->append({path, *data});
-    }
-    return true;
-}
-
-// Only these instance settings travel with a channel: never the Java path,
-// its arguments, wrappers, environment or where the version comes from.
-QJsonObject portableSettings(const QJsonObject &latest)
-{
-    static const QRegularExpression word(QStringLiteral("^[a-z][a-z0-9-]{0,31}$"));
-    QJsonObject settings;
-    const QJsonObject given = latest.value(QLatin1String("settings")).toObject();
-    for (const char *name : {"memory", "width", "height"}) {
-        const QJsonValue value = given.value(QLatin1String(name));
-        const double number = value.toDouble(-1);
-        if (value.isDouble() && number == std::floor(number) && number >= 1 && number <= (qstrcmp(name, "memory") == 0 ? 256 : 16384))
-            settings.insert(QLatin1String(name), int(number));
-    }
-    for (const char *name : {"color", "cardStyle"}) {
-        const QString value = given.value(QLatin1String(name)).toString();
-        if (word.match(value).hasMatch())
-            settings.insert(QLatin1String(name), value);
-    }
-    return settings;
-}
-
 // What taking the latest revision means for the instance: file changes with
 // the rows an apply needs, portable changes, and the conflicts with what the
 // player changed since the last revision.
@@ -756,7 +707,7 @@ struct ChannelWork
     QJsonArray conflicts;
     QList<QJsonObject> rows;       // additions and updates, as plan rows
     QList<QJsonObject> removals;   // kind, world, filename
-    QList<PortableConfig> configs;
+    QList<Portable::Config> configs;
     QJsonObject settings;
 };
 
@@ -836,14 +787,14 @@ bool channelWork(const CoreState &state, const QString &id, const Channel &chann
         work->rows.append(row);
     }
 
-    if (!portableConfigs(channel.latest, &work->configs, error))
+    if (!Portable::configs(channel.latest.value(QLatin1String("configs")), &work->configs, error))
         return false;
-    for (const PortableConfig &config : std::as_const(work->configs)) {
+    for (const Portable::Config &config : std::as_const(work->configs)) {
         QFile current(folder + QStringLiteral("/game/") + config.path);
         if (!current.open(QIODevice::ReadOnly) || current.readAll() != config.data)
             work->changes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("config")}, {QStringLiteral("title"), config.path}});
     }
-    work->settings = portableSettings(channel.latest);
+    work->settings = Portable::settings(channel.latest.value(QLatin1String("settings")).toObject());
     const QJsonObject record = Library::record(state, id);
     for (auto it = work->settings.begin(); it != work->settings.end(); ++it) {
         if (record.value(it.key()) != it.value())
@@ -926,7 +877,7 @@ Outcome channelApply(CoreState &state, const QJsonObject &args)
     const Finish finish = [core, channel, work, portable](const QString &target, QString *error) {
         const QString folder = core->instancesPath() + u'/' + target;
         if (portable) {
-            for (const PortableConfig &config : work.configs) {
+            for (const Portable::Config &config : work.configs) {
                 if (!writeBytes(folder + QStringLiteral("/game/") + config.path, config.data)) {
                     *error = QStringLiteral("Cannot write %1").arg(config.path);
                     return false;
@@ -935,9 +886,9 @@ Outcome channelApply(CoreState &state, const QJsonObject &args)
             QJsonObject record = JsonFile::read(folder + QStringLiteral("/instance.json"));
             for (auto it = work.settings.begin(); it != work.settings.end(); ++it)
                 record.insert(it.key(), it.value());
-            const QString icon = httpsOnly(channel.latest.value(QLatin1String("icon")).toString());
+            const QString icon = Portable::icon(channel.latest.value(QLatin1String("icon")).toString());
             if (!icon.isEmpty())
-                record.insert(QStringLiteral("iconUrl"), icon);
+                record.insert(QStringLiteral("icon"), icon);
             if (!JsonFile::write(folder + QStringLiteral("/instance.json"), record, error))
                 return false;
         }

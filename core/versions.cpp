@@ -225,6 +225,21 @@ Outcome removeSource(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
+bool VersionSources::known(const CoreState &state, const QString &url)
+{
+    if (url.isEmpty())
+        return false;
+    for (const BuiltIn &source : builtIns()) {
+        if (source.url == url)
+            return true;
+    }
+    for (const QJsonValue &value : registered(state)) {
+        if (value.toObject().value(QLatin1String("url")).toString() == url)
+            return true;
+    }
+    return false;
+}
+
 bool Names::plain(const QString &value)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_+-][A-Za-z0-9._+ -]{0,79}$"));
