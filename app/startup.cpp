@@ -209,6 +209,7 @@ int runLauncher(int &argc, char **argv)
     context->setContextProperty(u"initialThemeLink"_s, initialThemeLink);
     context->setContextProperty(u"uiMemory"_s, uiMemory.get());
     context->setContextProperty(u"checkingUi"_s, checkingUi);
+    context->setContextProperty(u"shareLinkHost"_s, QStringLiteral(VYN_LINK_HOST));
     context->setContextProperty(u"isolatedLauncher"_s,
                                 checkingUi || envIsSet("VYN_LAUNCHER_TEST")
                                     || envIsSet("VYN_QT_CAPTURE_AUTO"));

@@ -20,10 +20,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#ifndef VYN_LINK_HOST
-#define VYN_LINK_HOST "zav.vyn.example.com"
-#endif
-
 namespace {
 
 const int ConfigListLimit = 10000;

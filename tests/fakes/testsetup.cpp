@@ -30,6 +30,7 @@ void prepareApplication()
 void installStartFlags(QQmlContext *context)
 {
     context->setContextProperty(QStringLiteral("checkingUi"), false);
+    context->setContextProperty(QStringLiteral("shareLinkHost"), QStringLiteral(VYN_LINK_HOST));
     context->setContextProperty(QStringLiteral("renderBenchmark"), false);
     context->setContextProperty(QStringLiteral("isolatedLauncher"), true);
     context->setContextProperty(QStringLiteral("initialThemeLink"), QString());

@@ -41,6 +41,8 @@ TestCase {
         // The shell's part: a saved instance is reloaded and selected.
         editor.saved.connect(instance => store.reload(instance.id))
 
+        // The roads share one home: other files may have made instances first.
+        const before = store.instances.length
         editor.create()
         tryVerify(() => editor.versions.length > 0 && editor.sources.length >= 3, 10000)
         compare(editor.draft.gameVersion, "1.21.4")
@@ -55,7 +57,7 @@ TestCase {
         tryCompare(editor, "visible", false)
 
         const id = store.current.id
-        compare(store.instances.length, 1)
+        compare(store.instances.length, before + 1)
         const path = "instances/" + id + "/instance.json"
         verify(home.exists("instances/" + id + "/game/mods"))
         const written = home.readJson(path)
@@ -76,6 +78,6 @@ TestCase {
         const edited = home.readJson(path)
         compare(edited.fromTheCore, { kept: true })
         compare(edited.gameVersion, "1.21.4")
-        compare(store.instances.length, 1)
+        compare(store.instances.length, before + 1)
     }
 }

@@ -21,6 +21,8 @@ QtObject {
     readonly property bool systemFrame: windowHost !== null && windowHost.systemFrame === true
     readonly property string importPath: typeof captureImportPath === "undefined" || !captureImportPath
                                           ? "" : String(captureImportPath)
+    // The host of shared-pack links, one value of the build.
+    readonly property string linkHost: typeof shareLinkHost === "undefined" || !shareLinkHost ? "" : String(shareLinkHost)
     readonly property string captureFolder: typeof captureDirectory === "undefined" || !captureDirectory
                                             ? "" : String(captureDirectory)
 }
