@@ -147,6 +147,19 @@ private Q_SLOTS:
         QCOMPARE(QImage(captures + u"/qt-manual-downloads.png"_s).size(), QSize(1920, 1080));
         stop(run);
     }
+
+    // The shared-link dialog describing the current instance through the core.
+    void dnaPage()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        instance(profile, u"alpha"_s);
+        start(run, u"dna"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-dna.png"_s), qPrintable(run.log()));
+        QCOMPARE(QImage(captures + u"/qt-dna.png"_s).size(), QSize(1920, 1080));
+        stop(run);
+    }
 };
 
 QTEST_GUILESS_MAIN(CaptureRuns)
