@@ -290,8 +290,7 @@ public:
 private:
     void schedule()
     {
-        const int delay = m_state.testMode ? qMax(0, m_state.transferDelayMs) : 0;
-        QTimer::singleShot(delay, this, [this] {
+        QTimer::singleShot(Installs::stepPause(m_state), this, [this] {
             if (!m_done)
                 step();
         });
@@ -644,6 +643,11 @@ Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, con
         });
         new Install(state, finished, plan, state.instancesPath(), record);
     });
+}
+
+int Installs::stepPause(const CoreState &state)
+{
+    return state.testMode ? qMax(0, state.transferDelayMs) : 0;
 }
 
 QString Installs::stagingFolder(const CoreState &state)

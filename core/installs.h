@@ -12,6 +12,8 @@ namespace Installs {
 
 // Where installs put their files together before committing them.
 QString stagingFolder(const CoreState &state);
+// The pause between two steps of long file work: the scenario's pace in test mode, else none.
+int stepPause(const CoreState &state);
 // Staging left by a process that ended mid-install.
 void removeLeftovers(const CoreState &state);
 // A new instance's record with the defaults and a fresh id (instances.cpp).

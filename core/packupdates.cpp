@@ -468,8 +468,7 @@ public:
 private:
     void schedule()
     {
-        const int delay = m_state.testMode ? qMax(0, m_state.transferDelayMs) : 0;
-        QTimer::singleShot(delay, this, [this] {
+        QTimer::singleShot(Installs::stepPause(m_state), this, [this] {
             if (!m_done)
                 step();
         });

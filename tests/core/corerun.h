@@ -34,6 +34,13 @@ struct CoreRun
     {
         return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
     }
+    // The answer as an object; a failure is logged and gives an empty one.
+    QJsonObject object(const BridgeRecorder::Reply &reply) const
+    {
+        if (!reply.error.isEmpty())
+            qWarning("%s", qPrintable(reply.error));
+        return QJsonObject::fromVariantMap(reply.value.toMap());
+    }
     // Sends without waiting for the answer; its request id.
     int sendMc(const QString &action, const QJsonObject &args = {})
     {

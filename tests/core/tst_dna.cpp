@@ -20,15 +20,7 @@ class DnaTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run : CoreRun
-    {
-        QJsonObject object(const BridgeRecorder::Reply &reply)
-        {
-            if (!reply.error.isEmpty())
-                qWarning("%s", qPrintable(reply.error));
-            return QJsonObject::fromVariantMap(reply.value.toMap());
-        }
-    };
+    using Run = CoreRun;
 
     Run start() { return startCore<Run>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}}); }
     QString home(const QString &relative) const { return m_home->filePath(relative); }

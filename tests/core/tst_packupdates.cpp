@@ -25,15 +25,7 @@ class PackUpdatesTest : public QObject
     Q_OBJECT
 
 private:
-    struct Run : CoreRun
-    {
-        QJsonObject object(const BridgeRecorder::Reply &reply)
-        {
-            if (!reply.error.isEmpty())
-                qWarning("%s", qPrintable(reply.error));
-            return QJsonObject::fromVariantMap(reply.value.toMap());
-        }
-    };
+    using Run = CoreRun;
 
     Run start(const Variables &variables = {{"VYN_LAUNCHER_TEST", ""}}) { return startCore<Run>(m_home.path(), variables); }
 
