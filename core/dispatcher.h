@@ -64,3 +64,6 @@ void addLanHandlers(Dispatcher &dispatcher);
 QString webAccountId(const CoreState &state);
 void addManualDownloadHandlers(Dispatcher &dispatcher);
 void addAiHandlers(Dispatcher &dispatcher);
+void addSocialHandlers(Dispatcher &dispatcher);
+// A test scenario's step of another person toward the signed-in owner (social.cpp).
+void applySocialStep(CoreState &state, const QJsonObject &step);
