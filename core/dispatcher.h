@@ -65,3 +65,6 @@ QString webAccountId(const CoreState &state);
 void addManualDownloadHandlers(Dispatcher &dispatcher);
 void addAiHandlers(Dispatcher &dispatcher);
 void addDnaHandlers(Dispatcher &dispatcher);
+void addSocialHandlers(Dispatcher &dispatcher);
+// A test scenario's step of another person toward the signed-in owner (social.cpp).
+void applySocialStep(CoreState &state, const QJsonObject &step);

@@ -677,6 +677,11 @@ QJsonArray clients()
     return list;
 }
 
+Outcome launchToward(CoreState &state, const QString &id, const QString &address)
+{
+    return launchServer(state, QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("address"), address}});
+}
+
 } // namespace Games
 
 void addGameHandlers(Dispatcher &dispatcher)

@@ -12,4 +12,6 @@ bool anyRunning();
 bool instanceRunning(const QString &id);
 // {pid, player, label, vyn} of each session, oldest first.
 QJsonArray clients();
+// The task-strip launch of an instance toward a server address (as "launch_server").
+Outcome launchToward(CoreState &state, const QString &id, const QString &address);
 } // namespace Games

@@ -5,6 +5,7 @@
 // Invite codes and keys are never written anywhere.
 
 #include "dispatcher.h"
+#include "games.h"
 #include "deferred.h"
 #include "lanrelay.h"
 #include "messages.h"
@@ -334,6 +335,15 @@ Outcome join(CoreState &state, const QJsonObject &args)
     });
 }
 
+// Launches an instance toward the guest session's address.
+Outcome launch(CoreState &state, const QJsonObject &args)
+{
+    const std::optional<Session> &session = current();
+    if (!session || session->role != QLatin1String("guest") || session->address.isEmpty())
+        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.social.noGuestSession")));
+    return Games::launchToward(state, args.value(QLatin1String("id")).toString(), session->address);
+}
+
 Outcome test(CoreState &state, const QJsonObject &args)
 {
     followAccount(state);
@@ -459,6 +469,7 @@ void addLanHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(command, QStringLiteral("activity"), activity);
     dispatcher.addAction(command, QStringLiteral("host"), host);
     dispatcher.addAction(command, QStringLiteral("join"), join);
+    dispatcher.addAction(command, QStringLiteral("launch"), launch);
     dispatcher.addAction(command, QStringLiteral("detect"), detect);
     dispatcher.addAction(command, QStringLiteral("test"), test);
     dispatcher.addAction(command, QStringLiteral("stop"), stop);

@@ -32,10 +32,19 @@ Outcome picture(CoreState &state, const QJsonObject &args)
     return Outcome::ok(QUrl::fromLocalFile(local).toString());
 }
 
+// Avatars come from the secure web only.
+Outcome avatar(CoreState &state, const QJsonObject &args)
+{
+    const QUrl url(args.value(QLatin1String("url")).toString(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.social.avatar")));
+    return picture(state, args);
+}
+
 } // namespace
 
 void addPictureHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("icon"), picture);
-    dispatcher.addAction(QStringLiteral("social"), QStringLiteral("avatar"), picture);
+    dispatcher.addAction(QStringLiteral("social"), QStringLiteral("avatar"), avatar);
 }

@@ -42,6 +42,7 @@ bool Scenario::load(QString *error)
     const QJsonObject root = document.object();
     m_readyDelayMs = root.value(QLatin1String("readyDelayMs")).toInt();
     m_events = readEvents(root.value(QLatin1String("events")));
+    m_social = root.value(QLatin1String("social")).toArray();
     for (const QJsonValue &entry : root.value(QLatin1String("commands")).toArray()) {
         const QJsonObject object = entry.toObject();
         Rule rule;
@@ -54,6 +55,7 @@ bool Scenario::load(QString *error)
         rule.times = object.value(QLatin1String("times")).toInt(-1);
         rule.stepDelayMs = object.value(QLatin1String("stepDelayMs")).toInt(-1);
         rule.gameSeconds = object.value(QLatin1String("gameSeconds")).toInt(-1);
+        rule.social = object.value(QLatin1String("social")).toArray();
         m_rules.append(rule);
     }
     return true;

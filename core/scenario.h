@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -15,7 +16,8 @@
 //     "readyDelayMs": 500,
 //     "events": [{"event": "__window", "payload": {"action": "hide"}, "afterMs": 100}],
 //     "commands": [{"command": "minecraft", "action": "list", "delayMs": 300,
-//                   "error": "Library unavailable", "events": [...], "exitCode": 3, "times": 1}]
+//                   "error": "Library unavailable", "events": [...], "exitCode": 3, "times": 1}],
+//     "social": [{"afterMs": 300, "peer": "p-ana", "request": true}]
 //   }
 //
 // Events of the top level count their "afterMs" from "__ready", those of a
@@ -43,6 +45,7 @@ public:
         int times = -1; // no limit
         int stepDelayMs = -1; // long work's pace (for "microsoft_login": the wait for approval); unset: the core's own
         int gameSeconds = -1; // how long a started game runs; unset: the core's own
+        QJsonArray social; // other people's steps, each with its "afterMs" from the command's arrival
     };
 
     // The scenario of this run; false with an error text when the file named cannot be used.
@@ -50,6 +53,8 @@ public:
 
     int readyDelayMs() const { return m_readyDelayMs; }
     const QList<Event> &events() const { return m_events; }
+    // Other people's social steps, "afterMs" counted from "__ready".
+    const QJsonArray &social() const { return m_social; }
     // The first rule for a command, not used up; null when there is none.
     const Rule *find(const QString &command, const QString &action) const;
     // The rule for a request, used up by one; none when no rule applies.
@@ -58,5 +63,6 @@ public:
 private:
     int m_readyDelayMs = 0;
     QList<Event> m_events;
+    QJsonArray m_social;
     QList<Rule> m_rules;
 };

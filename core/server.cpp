@@ -67,6 +67,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addCancelHandlers(m_dispatcher);
     addSystemHandlers(m_dispatcher);
     addWebAccountHandlers(m_dispatcher);
+    addSocialHandlers(m_dispatcher);
     addStorageHandlers(m_dispatcher);
     addRegionHandlers(m_dispatcher);
     addPresenceHandlers(m_dispatcher);
@@ -136,10 +137,19 @@ void CoreServer::becomeReady()
     m_wire.sendEvent(QStringLiteral("__ready"));
     for (const Scenario::Event &event : m_scenario.events())
         QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
+    scheduleSocial(m_scenario.social());
     // Requests that came before readiness waited; their turn now.
     const QByteArrayList early = std::exchange(m_early, {});
     for (const QByteArray &line : early)
         handle(QByteArrayView(line));
+}
+
+void CoreServer::scheduleSocial(const QJsonArray &steps)
+{
+    for (const QJsonValue &value : steps) {
+        const QJsonObject step = value.toObject();
+        QTimer::singleShot(step.value(QLatin1String("afterMs")).toInt(), this, [this, step] { applySocialStep(m_state, step); });
+    }
 }
 
 void CoreServer::push(const Scenario::Event &event)
@@ -170,6 +180,7 @@ void CoreServer::handle(QByteArrayView line)
     }
     for (const Scenario::Event &event : rule->events)
         QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
+    scheduleSocial(rule->social);
     const auto respond = [this, id, command, args, rule] {
         answer(id, command, args, rule->error);
         if (rule->exitCode >= 0)

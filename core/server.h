@@ -23,6 +23,7 @@ private:
     void handle(QByteArrayView line);
     void answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure);
     void push(const Scenario::Event &event);
+    void scheduleSocial(const QJsonArray &steps);
 
     Wire m_wire;
     CoreState m_state;

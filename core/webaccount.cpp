@@ -2,8 +2,7 @@
 // the network: a browser sign-in is simulated, in test mode only, and the
 // signed-in account is kept in "core/web-session.json" as a plain record
 // ({"account": {"id", "name", "avatar", "providers"}}); no token exists and none
-// is written. The friends of an account come from "core/social/<id>.json"
-// ({"revision", "friends"}).
+// is written. The account's friends are the social service's (social.cpp).
 
 #include "dispatcher.h"
 
@@ -171,31 +170,6 @@ Outcome minecraftCode(CoreState &state, const QJsonObject &)
     });
 }
 
-Outcome socialStatus(CoreState &state, const QJsonObject &)
-{
-    const QString id = accountId(state);
-    if (id.isEmpty())
-        return Outcome::fail(QStringLiteral("Sign in to VYN to see your friends"));
-    // The id names a file: only the characters this core's ids are made of.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    if (!safe.match(id).hasMatch())
-        return Outcome::fail(QStringLiteral("The web account's id is not valid"));
-    const QJsonObject record = JsonFile::read(state.home() + QStringLiteral("/core/social/") + id + QStringLiteral(".json"));
-    return Outcome::ok(QJsonObject{
-        {QStringLiteral("profile"), QJsonObject{{QStringLiteral("id"), id}}},
-        {QStringLiteral("revision"), record.value(QLatin1String("revision")).toInteger()},
-        {QStringLiteral("friends"), record.value(QLatin1String("friends")).toArray()},
-    });
-}
-
-Outcome chatCounts(CoreState &state, const QJsonObject &)
-{
-    return Outcome::ok(QJsonObject{
-        {QStringLiteral("owner"), accountId(state)},
-        {QStringLiteral("unread"), 0},
-    });
-}
-
 } // namespace
 
 QString webAccountId(const CoreState &state)
@@ -212,6 +186,4 @@ void addWebAccountHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(command, QStringLiteral("cancel"), cancel);
     dispatcher.addAction(command, QStringLiteral("logout"), logout);
     dispatcher.addAction(command, QStringLiteral("minecraft_code"), minecraftCode);
-    dispatcher.addAction(QStringLiteral("social"), QStringLiteral("status"), socialStatus);
-    dispatcher.addAction(QStringLiteral("chat"), QStringLiteral("counts"), chatCounts);
 }

@@ -226,9 +226,12 @@ private Q_SLOTS:
             QVERIFY(!accountId.isEmpty());
             QVERIFY(!QJsonValue::fromVariant(web(run, QStringLiteral("minecraft_code")).value).toObject().value(QLatin1String("code")).toString().isEmpty());
 
+            CoreRuns::writeFile(home(QStringLiteral("core/social/directory.json")),
+                                QJsonObject{{QStringLiteral("people"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("p-alex")},
+                                                                                             {QStringLiteral("name"), QStringLiteral("Alex")}}}}});
             CoreRuns::writeFile(home(QStringLiteral("core/social/%1.json").arg(accountId)),
                                 QJsonObject{{QStringLiteral("revision"), 4},
-                                            {QStringLiteral("friends"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Alex")}}}}});
+                                            {QStringLiteral("friends"), QJsonArray{QStringLiteral("p-alex")}}});
             const QJsonObject social = QJsonValue::fromVariant(run.call(QStringLiteral("social"), {{QStringLiteral("action"), QStringLiteral("status")},
                                                                                                     {QStringLiteral("args"), QJsonObject{}}}).value).toObject();
             QCOMPARE(social.value(QLatin1String("profile")).toObject().value(QLatin1String("id")).toString(), accountId);
@@ -244,8 +247,8 @@ private Q_SLOTS:
             const QJsonObject out = QJsonValue::fromVariant(web(run, QStringLiteral("logout")).value).toObject();
             QCOMPARE(out.value(QLatin1String("account")), QJsonValue(QJsonValue::Null));
             QVERIFY(!run.call(QStringLiteral("social"), {{QStringLiteral("action"), QStringLiteral("status")}, {QStringLiteral("args"), QJsonObject{}}}).error.isEmpty());
-            const QJsonObject counts = QJsonValue::fromVariant(run.call(QStringLiteral("chat"), {{QStringLiteral("action"), QStringLiteral("counts")}, {QStringLiteral("args"), QJsonObject{}}}).value).toObject();
-            QCOMPARE(counts.value(QLatin1String("unread")).toInt(), 0);
+            QVERIFY(run.call(QStringLiteral("chat"), {{QStringLiteral("action"), QStringLiteral("counts")}, {QStringLiteral("args"), QJsonObject{}}})
+                        .error.contains(QLatin1String("message.social.signedOut")));
         }
     }
 };

@@ -480,6 +480,8 @@ void FakeHostObjects::reset()
     m_openedUrls.clear();
     emit openedUrlsChanged();
     setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
+    // Outside a capture run of the friends pages the fixture is not defined at all.
+    setStartFlag(QStringLiteral("captureSocialResult"), QVariant());
     core->reset();
     host->reset();
     locale->reset();

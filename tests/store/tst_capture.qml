@@ -116,6 +116,22 @@ TestCase {
         compare(screenshots().length, 0)
     }
 
+    // The conversation pages need the chat thread, which this build may lack.
+    function test_conversationPagesNeedTheThread_data() {
+        return [{ tag: "thread", page: "friends-thread" }, { tag: "security", page: "friends-security" }]
+    }
+    function test_conversationPagesNeedTheThread(data) {
+        ignoreWarning('Capture page "' + data.page + '" needs ChatThread, which is not part of this build')
+        start(data.page, folder, {
+            componentFor: name => name === "ChatThread" ? null : Qt.createComponent("VynLauncher", name)
+        })
+        answerList([sky])
+        answerFiles([])
+        wait(300)
+        verify(!store.captureDone)
+        compare(screenshots().length, 0)
+    }
+
     // Without a capture directory nothing is written at the disk's root.
     function test_emptyDirectory() {
         ignoreWarning("Capture screenshot skipped: no capture directory was given")

@@ -23,6 +23,8 @@ const rules = [
     { id: "launchProgress", names: ["launch-progress"] },
     { id: "assistant", prefix: "assistant", surface: "InstanceAssistant", loader: "assistantLoader" },
     { id: "news", prefix: "news-", surface: "MinecraftNews", loader: "newsLoader" },
+    { id: "friends", names: ["friends-thread", "friends-security"], surface: "Friends", loader: "friendsDialogLoader",
+      second: { surface: "ChatThread" } },
     { id: "friends", prefix: "friends-", surface: "Friends", loader: "friendsDialogLoader" },
     { id: "manualDownloads", names: ["manual-downloads"], surface: "ManualDownloads", loader: "manualDownloadsLoader" },
     { id: "workshop", prefix: "workshop-", surface: "PackWorkshop", loader: "packWorkshopLoader" },

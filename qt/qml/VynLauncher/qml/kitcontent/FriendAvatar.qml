@@ -11,6 +11,8 @@ Rectangle {
     property var person: ({})
     property string image: ""
     property int generation: 0
+    // The address last asked for: a new record with the same picture keeps it.
+    property string requested: ""
     readonly property string initial: {
         const record = person || {}
         for (const name of [record.name, record.username]) {
@@ -26,6 +28,7 @@ Rectangle {
         const target = portrait
         image = ""
         const url = (person || {}).avatarUrl
+        requested = typeof url === "string" ? url : ""
         if (!visible || !store || typeof store.loadFriendAvatar !== "function" || typeof url !== "string" || url === "")
             return
         store.loadFriendAvatar(url, function (value) {
@@ -44,7 +47,11 @@ Rectangle {
 
     Component.onCompleted: refresh()
     Component.onDestruction: generation += 1
-    onPersonChanged: refresh()
+    onPersonChanged: {
+        const url = (person || {}).avatarUrl
+        if ((typeof url === "string" ? url : "") !== requested)
+            refresh()
+    }
     onVisibleChanged: refresh()
 
     ContentArt {
