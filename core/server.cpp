@@ -79,6 +79,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addLanHandlers(m_dispatcher);
     addManualDownloadHandlers(m_dispatcher);
     addAiHandlers(m_dispatcher);
+    addAiMigrationHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

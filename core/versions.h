@@ -8,3 +8,8 @@
 namespace Names {
 bool plain(const QString &value);
 } // namespace Names
+
+namespace GameVersions {
+// An id of the built-in official version list.
+bool known(const QString &id);
+} // namespace GameVersions
