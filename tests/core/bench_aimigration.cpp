@@ -5,7 +5,6 @@
 #include "corerun.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -27,8 +26,7 @@ int main(int argc, char **argv)
         // The first 350 have a version for the target; the next 150 are held only on the old one.
         const QString game = i < 350 || i >= 500 ? u"1.21.1"_s : u"1.20.1"_s;
         const QByteArray bytes = id.toUtf8() + " bytes";
-        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        CoreRuns::writeFile(path(u"core/catalog/blobs/"_s + sha1), bytes);
+        const QString sha1 = CoreRuns::writeBlob(home.path(), bytes);
         projects.append(QJsonObject{
             {u"project_id"_s, id}, {u"slug"_s, id}, {u"title"_s, u"Project "_s + id}, {u"author"_s, u"a%1"_s.arg(i % 7)},
             {u"project_type"_s, u"mod"_s},

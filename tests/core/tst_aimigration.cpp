@@ -53,12 +53,7 @@ private:
 
     QString home(const QString &relative) const { return m_home->filePath(relative); }
 
-    QString blob(const QByteArray &bytes)
-    {
-        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        writeFile(home(u"core/catalog/blobs/"_s + sha1), bytes);
-        return sha1;
-    }
+    QString blob(const QByteArray &bytes) { return writeBlob(m_home->path(), bytes); }
 
     QJsonObject version(const QString &id, const QString &game, const QByteArray &bytes, const QJsonArray &dependencies = {})
     {
@@ -154,17 +149,7 @@ private:
         return files;
     }
 
-    QMap<QString, QByteArray> tree(const QString &relative) const
-    {
-        QMap<QString, QByteArray> files;
-        const QString root = home(relative);
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files.insert(path.mid(root.size() + 1), readFile(path));
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> tree(const QString &relative) const { return CoreRuns::tree(home(relative)); }
 
     QStringList entries(const QString &relative) const
     {
