@@ -541,6 +541,19 @@ std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QStr
     return std::nullopt;
 }
 
+QList<Catalog::Project> Catalog::projects(const CoreState &state)
+{
+    QList<Project> all;
+    for (const QString &source : sources()) {
+        QString ignored;
+        if (const auto data = catalogue(state, source, false, &ignored)) {
+            for (const QJsonObject &project : data->projects)
+                all.append({source, project});
+        }
+    }
+    return all;
+}
+
 bool Catalog::fits(const QJsonObject &version, const QString &kind, const QString &gameVersion, const QString &loader)
 {
     if (kind != QLatin1String("modpack") && gameVersion.isEmpty())

@@ -19,6 +19,8 @@ struct Project
 
 // The project of that id in either catalogue (ids are unique across them).
 std::optional<Project> find(const CoreState &state, const QString &id, QString *error);
+// Every project of the catalogues that are available, catalogue by catalogue.
+QList<Project> projects(const CoreState &state);
 // The front end's rule for a version record fitting an instance.
 bool fits(const QJsonObject &version, const QString &kind, const QString &gameVersion, const QString &loader);
 // The instance's content files as "identify_files" answers them.

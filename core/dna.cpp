@@ -400,7 +400,7 @@ Outcome importEntry(CoreState &state, const QJsonObject &args, const QString &co
                                  .arg(source.value(QLatin1String("name")).toString().left(80)));
     }
 
-    QList<Installs::Entry> entries;
+    QList<Installs::Wanted> entries;
     for (const QJsonValue &value : manifest.value(QLatin1String("files")).toArray()) {
         const QJsonObject file = value.toObject();
         entries.append({file.value(QLatin1String("kind")).toString(), file.value(QLatin1String("projectId")).toString(),

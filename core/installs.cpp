@@ -156,6 +156,10 @@ public:
 
     bool restricted = false;
     QJsonArray manual;
+    // Set: a required dependency with no fitting version is left out and named
+    // in `unfit` instead of failing the plan.
+    bool collectUnfit = false;
+    QStringList unfit;
 
 private:
     bool addDependency(const QString &id, const QString &wanted, const QString &base, Plan *plan, QString *error)
@@ -178,6 +182,12 @@ private:
                 chosen = text(version, "id");
                 break;
             }
+        }
+        if (chosen.isEmpty() && collectUnfit) {
+            const QString title = text(project->record, "title");
+            if (!unfit.contains(title))
+                unfit.append(title);
+            return true;
         }
         if (chosen.isEmpty()) {
             *error = QStringLiteral("The required dependency \"%1\" has no version for Minecraft %2 with %3")
@@ -263,13 +273,15 @@ class Install : public QObject
 public:
     // `folder` is the instance folder, or for a modpack the library folder the
     // new instance is renamed into (with `record` its instance record).
-    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record)
+    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record,
+            Installs::Rebuild rebuild = {})
         : QObject(qApp)
         , m_state(state)
         , m_reply(std::move(reply))
         , m_plan(std::move(plan))
         , m_folder(std::move(folder))
         , m_record(std::move(record))
+        , m_rebuild(std::move(rebuild))
         , m_staging(Installs::stagingFolder(state) + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         for (const Planned &file : std::as_const(m_plan.files))
@@ -429,7 +441,12 @@ private:
             end(Outcome::fail(error));
             return;
         }
-        if (modpack) {
+        if (modpack && m_rebuild.replace) {
+            if (!swapIn(root, id, &error)) {
+                end(Outcome::fail(error));
+                return;
+            }
+        } else if (modpack) {
             if (!QDir().mkpath(m_folder) || !QDir().rename(root, m_folder + u'/' + id)) {
                 end(Outcome::fail(QStringLiteral("Cannot move the new instance into the library")));
                 return;
@@ -442,8 +459,54 @@ private:
         end(Outcome::ok(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("warnings"), warnings}}));
     }
 
+    // The staged instance takes the place of the one of the same id; the old
+    // folder goes only once the new one is in.
+    bool swapIn(const QString &root, const QString &id, QString *error)
+    {
+        if (m_rebuild.beforeSwap) {
+            *error = m_rebuild.beforeSwap();
+            if (!error->isEmpty())
+                return false;
+        }
+        const QString place = m_folder + u'/' + id;
+        const QString aside = m_staging + QStringLiteral("/previous");
+        if (!QDir().rename(place, aside)) {
+            *error = QStringLiteral("Cannot move the instance aside");
+            return false;
+        }
+        if (!QDir().rename(root, place)) {
+            QDir().rename(aside, place);
+            *error = QStringLiteral("Cannot move the updated instance into the library");
+            return false;
+        }
+        Library::forget(m_state, id);
+        return true;
+    }
+
+    // The carried-over files of the base instance, without its content files
+    // and their records, which the plan's files replace.
+    bool carryOver(const QString &root, QString *error)
+    {
+        const QString from = m_rebuild.wholeFolder ? m_rebuild.baseFolder : m_rebuild.baseFolder + QStringLiteral("/game");
+        const QString to = m_rebuild.wholeFolder ? root : root + QStringLiteral("/game");
+        if (QFileInfo::exists(from) && !Library::copyTree(from, to)) {
+            *error = QStringLiteral("Cannot copy the files of the instance");
+            return false;
+        }
+        for (const Library::ContentFile &file : Library::contentFiles(root + QStringLiteral("/game"))) {
+            if (!QFile::remove(file.path)) {
+                *error = QStringLiteral("Cannot leave out %1").arg(QFileInfo(file.path).fileName());
+                return false;
+            }
+        }
+        QFile::remove(root + QStringLiteral("/content.json"));
+        return true;
+    }
+
     bool layOutInstance(const QString &root, QString *error)
     {
+        if (!m_rebuild.baseFolder.isEmpty() && !carryOver(root, error))
+            return false;
         bool laidOut = true;
         for (const char *folder : {"game/mods", "game/resourcepacks", "game/shaderpacks", "game/saves", "game/config"})
             laidOut = laidOut && QDir().mkpath(root + u'/' + QLatin1String(folder));
@@ -474,6 +537,7 @@ private:
     Plan m_plan;
     QString m_folder;
     QJsonObject m_record;
+    Installs::Rebuild m_rebuild;
     QString m_staging;
     int m_cancel = 0;
     bool m_done = false;
@@ -576,6 +640,48 @@ Outcome installModpack(CoreState &state, const QString &projectId, const QString
     });
 }
 
+Outcome rebuildInstance(CoreState &state, const QList<Installs::Wanted> &wanted, const QJsonObject &record,
+                        const Installs::Rebuild &rebuild, bool allowUnfit, QStringList *unfit)
+{
+    const QString gameVersion = text(record, "gameVersion");
+    const QString loader = text(record, "loader");
+    QJsonArray held;
+    for (const Installs::Wanted &item : wanted)
+        held.append(QJsonObject{{QStringLiteral("projectId"), item.projectId}});
+    Planner planner(state, gameVersion, loader, held);
+    planner.collectUnfit = true;
+    Plan plan;
+    QString error;
+    for (const Installs::Wanted &item : wanted) {
+        const qsizetype first = plan.files.size();
+        if (!planner.add(item.kind, item.projectId, item.versionId, item.world, QStringLiteral("./"), &plan, &error))
+            return Outcome::fail(error);
+        // A file the player had switched off stays off; its dependencies come in as usual.
+        for (qsizetype i = first; item.disabled && i < plan.files.size(); ++i) {
+            Planned &file = plan.files[i];
+            if (text(file.note, "projectId") != item.projectId)
+                continue;
+            file.target += QStringLiteral(".disabled");
+            file.filename += QStringLiteral(".disabled");
+        }
+    }
+    *unfit = planner.unfit;
+    if (!unfit->isEmpty() && !allowUnfit)
+        return Outcome::fail(QStringLiteral("Required dependencies have no fitting version: %1").arg(unfit->join(QStringLiteral(", "))));
+    if (planner.restricted)
+        return manualDownload(planner);
+    for (Planned &file : plan.files) {
+        if (file.target.startsWith(QLatin1String("./")))
+            file.target = file.target.mid(2);
+    }
+    for (const QString &title : std::as_const(*unfit))
+        plan.warnings.append(QStringLiteral("%1 was not added: it has no version for Minecraft %2 with %3").arg(title, gameVersion, loader));
+    plan.warnings.append(rebuild.warnings);
+    return Outcome::deferred([&state, plan, record, rebuild](const DeferredReply &reply) {
+        new Install(state, reply, plan, state.instancesPath(), record, rebuild);
+    });
+}
+
 Outcome install(CoreState &state, const QJsonObject &args)
 {
     const QString kind = text(args, "kind");
@@ -593,13 +699,13 @@ Outcome install(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
-Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, const QList<Entry> &entries,
+Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, const QList<Wanted> &entries,
                                 const QList<ExtraFile> &extras, std::function<void(const QString &id)> committed)
 {
     QString error;
     Planner planner(state, text(record, "gameVersion"), text(record, "loader"), {});
     Plan plan;
-    for (const Entry &entry : entries) {
+    for (const Wanted &entry : entries) {
         if (!Library::contentKind(entry.kind))
             return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(entry.kind.left(32)));
         if (!planner.add(entry.kind, entry.projectId, entry.versionId, {}, QStringLiteral("./"), &plan, &error))
@@ -658,6 +764,12 @@ QString Installs::stagingFolder(const CoreState &state)
 void Installs::removeLeftovers(const CoreState &state)
 {
     QDir(stagingFolder(state)).removeRecursively();
+}
+
+Outcome Installs::rebuild(CoreState &state, const QList<Wanted> &wanted, const QJsonObject &record, const Rebuild &rebuild,
+                          bool allowUnfit, QStringList *unfit)
+{
+    return rebuildInstance(state, wanted, record, rebuild, allowUnfit, unfit);
 }
 
 void addInstallHandlers(Dispatcher &dispatcher)

@@ -3,7 +3,11 @@
 #include "corestate.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <functional>
 
@@ -21,13 +25,37 @@ QJsonObject newInstanceRecord(const CoreState &state, const QString &name, const
 // A new instance folder moved into the library: it joins the saved order.
 void instanceAdded(const CoreState &state, const QString &id);
 
-// One catalogue version an instance is built with.
-struct Entry
+// A catalogue file an instance is built or rebuilt with.
+struct Wanted
 {
     QString kind;
     QString projectId;
     QString versionId;
+    QString world;
+    // Kept switched off, as the file it stands for was.
+    bool disabled = false;
 };
+// How an instance is rebuilt in staging.
+struct Rebuild
+{
+    // The instance folder whose files are carried over, without its content files.
+    QString baseFolder;
+    // All of that folder; otherwise only its game folder.
+    bool wholeFolder = false;
+    // The result takes the place of the instance of the same id.
+    bool replace = false;
+    // Runs right before the swap; an error text stops it.
+    std::function<QString()> beforeSwap;
+    // Added to the answer's warnings.
+    QStringList warnings;
+};
+// Builds the instance of `record` (its id names the folder) from the wanted
+// files and their required dependencies, verified through the catalogue's
+// blobs, and answers later {id, warnings}. Required dependencies without a
+// fitting version are named in unfit; unless allowUnfit, the build then fails
+// before anything starts.
+Outcome rebuild(CoreState &state, const QList<Wanted> &wanted, const QJsonObject &record, const Rebuild &rebuild,
+                bool allowUnfit, QStringList *unfit);
 // A file of the new instance that is not a catalogue download (a shared
 // config, say), relative to the instance folder.
 struct ExtraFile
@@ -38,7 +66,7 @@ struct ExtraFile
 // A new instance with the record's name, version and settings, built from
 // exact catalogue versions through the install road (progress, manual
 // downloads, "cancel"); committed runs with the new id just before the answer.
-Outcome buildInstance(CoreState &state, const QJsonObject &record, const QList<Entry> &entries,
+Outcome buildInstance(CoreState &state, const QJsonObject &record, const QList<Wanted> &entries,
                       const QList<ExtraFile> &extras, std::function<void(const QString &id)> committed);
 
 } // namespace Installs

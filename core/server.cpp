@@ -81,6 +81,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addManualDownloadHandlers(m_dispatcher);
     addAiHandlers(m_dispatcher);
     addDnaHandlers(m_dispatcher);
+    addAiMigrationHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -244,6 +245,22 @@ bool Names::plain(const QString &value)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_+-][A-Za-z0-9._+ -]{0,79}$"));
     return pattern.match(value).hasMatch() && !value.contains(QLatin1String("..")) && !value.endsWith(u' ');
+}
+
+bool GameVersions::known(const QString &id)
+{
+    static const QSet<QString> ids = [] {
+        QSet<QString> found;
+        bool ok = false;
+        QJsonArray entries;
+        if (parseManifest(readFile(findBuiltIn(QStringLiteral("mojang"))->resource, &ok), &entries)) {
+            for (const QJsonValue &value : entries)
+                found.insert(value.toObject().value(QLatin1String("id")).toString());
+        }
+        found.remove(QString());
+        return found;
+    }();
+    return ids.contains(id);
 }
 
 void addVersionHandlers(Dispatcher &dispatcher)

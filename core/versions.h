@@ -17,3 +17,8 @@ namespace VersionSources {
 // Whether a source with that address is one of them.
 bool known(const CoreState &state, const QString &url);
 } // namespace VersionSources
+
+namespace GameVersions {
+// An id of the built-in official version list.
+bool known(const QString &id);
+} // namespace GameVersions

@@ -2,6 +2,8 @@
 // kept per web account. Keys live in this process's memory only: no file,
 // reply, event or log line ever holds one.
 
+#include "aikeys.h"
+
 #include "../dispatcher.h"
 #include "../deferred.h"
 #include "../messages.h"
@@ -25,21 +27,16 @@ QHash<QString, QHash<QString, QString>> &keys()
     return held;
 }
 
-QString message(const char *name, const QJsonObject &values = {})
-{
-    return CoreMessage::coded(QStringLiteral("message.core.") + QLatin1String(name), values);
-}
+using AiKeys::message;
+using AiKeys::sessionAccount;
+using AiKeys::record;
+using AiKeys::owner;
+using AiKeys::timeoutMs;
+using AiKeys::statusError;
 
 QString invalidField(const QString &field)
 {
     return message("aiInvalidField", {{QStringLiteral("field"), field}});
-}
-
-// The signed-in web account of the session; empty when signed out.
-QString sessionAccount(const CoreState &state)
-{
-    return JsonFile::read(state.home() + QStringLiteral("/core/web-session.json"))
-        .value(QLatin1String("account")).toObject().value(QLatin1String("id")).toString();
 }
 
 bool safeOwner(const QString &owner)
@@ -64,16 +61,6 @@ bool plainText(const QString &text, qsizetype limit, bool blanksAllowed)
     return true;
 }
 
-QJsonObject record(const CoreState &state, const QString &owner)
-{
-    QJsonObject stored = JsonFile::read(recordPath(state, owner));
-    if (!AiProviders::known(stored.value(QLatin1String("selected")).toString()))
-        stored.insert(QStringLiteral("selected"), QStringLiteral("xai"));
-    if (!modes.contains(stored.value(QLatin1String("mode")).toString()))
-        stored.insert(QStringLiteral("mode"), QStringLiteral("launcher"));
-    return stored;
-}
-
 QJsonObject settings(CoreState &state, const QString &owner, const QJsonObject &stored)
 {
     const QJsonObject providers = stored.value(QLatin1String("providers")).toObject();
@@ -90,17 +77,6 @@ QJsonObject settings(CoreState &state, const QString &owner, const QJsonObject &
             {QStringLiteral("mode"), stored.value(QLatin1String("mode"))},
             {QStringLiteral("providers"), list},
             {QStringLiteral("access"), AiTransport::instance().access(state)}};
-}
-
-// The signed-in owner, or an error for the reply.
-QString owner(const CoreState &state, QString *error)
-{
-    const QString id = sessionAccount(state);
-    if (id.isEmpty())
-        *error = message("aiSignedOut");
-    else if (!safeOwner(id))
-        *error = invalidField(QStringLiteral("accountId"));
-    return id;
 }
 
 struct Credential
@@ -213,27 +189,6 @@ Outcome removeAction(CoreState &state, const QJsonObject &args)
     return Outcome::ok(settings(state, id, stored));
 }
 
-int timeoutMs(const CoreState &state)
-{
-    // Tests lower the limit; a real run waits 90 seconds.
-    const int lowered = state.testMode ? qEnvironmentVariableIntValue("VYN_CORE_AI_TIMEOUT_MS") : 0;
-    return lowered > 0 ? lowered : 90000;
-}
-
-// The provider's status as the player's message; empty for success.
-QString statusError(const AiTransport::Response &response)
-{
-    if (!response.reached)
-        return message("aiUnreachable");
-    if (response.status == 401 || response.status == 403)
-        return message("aiKeyRejected");
-    if (response.status == 429)
-        return message("aiRateLimited");
-    if (response.status < 200 || response.status > 299)
-        return message("aiProviderFailed");
-    return {};
-}
-
 Outcome modelsAction(CoreState &state, const QJsonObject &args)
 {
     QString error;
@@ -293,6 +248,62 @@ Outcome modelsAction(CoreState &state, const QJsonObject &args)
 }
 
 } // namespace
+
+QString AiKeys::message(const char *name, const QJsonObject &values)
+{
+    return CoreMessage::coded(QStringLiteral("message.core.") + QLatin1String(name), values);
+}
+
+QString AiKeys::sessionAccount(const CoreState &state)
+{
+    return JsonFile::read(state.home() + QStringLiteral("/core/web-session.json"))
+        .value(QLatin1String("account")).toObject().value(QLatin1String("id")).toString();
+}
+
+QString AiKeys::owner(const CoreState &state, QString *error)
+{
+    const QString id = sessionAccount(state);
+    if (id.isEmpty())
+        *error = message("aiSignedOut");
+    else if (!safeOwner(id))
+        *error = invalidField(QStringLiteral("accountId"));
+    return id;
+}
+
+QJsonObject AiKeys::record(const CoreState &state, const QString &owner)
+{
+    QJsonObject stored = JsonFile::read(recordPath(state, owner));
+    if (!AiProviders::known(stored.value(QLatin1String("selected")).toString()))
+        stored.insert(QStringLiteral("selected"), QStringLiteral("xai"));
+    if (!modes.contains(stored.value(QLatin1String("mode")).toString()))
+        stored.insert(QStringLiteral("mode"), QStringLiteral("launcher"));
+    return stored;
+}
+
+QString AiKeys::key(const QString &owner, const QString &provider)
+{
+    return keys().value(owner).value(provider);
+}
+
+int AiKeys::timeoutMs(const CoreState &state)
+{
+    // Tests lower the limit; a real run waits 90 seconds.
+    const int lowered = state.testMode ? qEnvironmentVariableIntValue("VYN_CORE_AI_TIMEOUT_MS") : 0;
+    return lowered > 0 ? lowered : 90000;
+}
+
+QString AiKeys::statusError(const AiTransport::Response &response)
+{
+    if (!response.reached)
+        return message("aiUnreachable");
+    if (response.status == 401 || response.status == 403)
+        return message("aiKeyRejected");
+    if (response.status == 429)
+        return message("aiRateLimited");
+    if (response.status < 200 || response.status > 299)
+        return message("aiProviderFailed");
+    return {};
+}
 
 void addAiHandlers(Dispatcher &dispatcher)
 {

@@ -6,12 +6,14 @@
 #include "bridge.h"
 #include "bridgerecorder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -41,6 +43,7 @@ struct CoreRun
             qWarning("%s", qPrintable(reply.error));
         return QJsonObject::fromVariantMap(reply.value.toMap());
     }
+    QJsonObject object(const QVariant &value) const { return QJsonObject::fromVariantMap(value.toMap()); }
     // Sends without waiting for the answer; its request id.
     int sendMc(const QString &action, const QJsonObject &args = {})
     {
@@ -139,6 +142,26 @@ inline bool copyTree(const QString &from, const QString &to)
         copied = QFile::copy(path, target) && copied;
     }
     return copied;
+}
+
+// Every file under the folder, by its path relative to it, with its bytes.
+inline QMap<QString, QByteArray> tree(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(root.size() + 1), readFile(path));
+    }
+    return files;
+}
+
+// The bytes as a blob of the home's offline catalogue; their sha1.
+inline QString writeBlob(const QString &home, const QByteArray &bytes)
+{
+    const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    writeFile(home + QStringLiteral("/core/catalog/blobs/") + sha1, bytes);
+    return sha1;
 }
 
 } // namespace CoreRuns

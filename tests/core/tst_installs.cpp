@@ -30,12 +30,7 @@ private:
     QString home(const QString &relative) const { return m_home->filePath(relative); }
 
     // A blob of the catalogue; its sha1.
-    QString blob(const QByteArray &bytes)
-    {
-        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        writeFile(home(u"core/catalog/blobs/"_s + sha1), bytes);
-        return sha1;
-    }
+    QString blob(const QByteArray &bytes) { return writeBlob(m_home->path(), bytes); }
 
     QJsonObject version(const QString &id, const QString &filename, const QByteArray &bytes,
                         const QJsonArray &dependencies = {}, const QStringList &loaders = {u"fabric"_s},
@@ -135,17 +130,7 @@ private:
     }
 
     // Every file under a folder, relative, with its bytes.
-    QMap<QString, QByteArray> tree(const QString &relative) const
-    {
-        QMap<QString, QByteArray> files;
-        const QString root = home(relative);
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files.insert(path.mid(root.size() + 1), readFile(path));
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> tree(const QString &relative) const { return CoreRuns::tree(home(relative)); }
 
     QStringList stagingLeft() const
     {

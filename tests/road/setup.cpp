@@ -5,6 +5,7 @@
 #include "audiofeedback.h"
 #include "bridge.h"
 #include "glyphs.h"
+#include "logfile.h"
 #include "i18nlocale.h"
 #include "motionpreferences.h"
 #include "uimemory.h"
@@ -31,6 +32,29 @@ QVariant RoadHome::readJson(const QString &relative) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).toVariant();
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void keptLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    fileMessageHandler(type, context, message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void RoadHome::keepLog() const
+{
+    if (!previousHandler && qEnvironmentVariableIsSet("VYN_QT_LOG"))
+        previousHandler = qInstallMessageHandler(keptLine);
+}
+
+QString RoadHome::readText(const QString &relative) const
+{
+    QFile file(m_path + u'/' + relative);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool RoadHome::writeText(const QString &relative, const QString &text) const
@@ -62,6 +86,25 @@ QString RoadHome::sha1(const QString &text) const
 
 RoadSetup::RoadSetup() = default;
 
+#ifdef VYN_ROAD_AI
+// A signed-in web account, a scripted provider in test mode, and the home's
+// "qt.log" for the Qt messages, which the AI road keeps and reads back.
+static void prepareAiRoad(const QString &path)
+{
+    const RoadHome home(path);
+    home.writeText(QStringLiteral("core/web-session.json"), QStringLiteral(R"({"account": {"id": "road-acc", "name": "Road"}})"));
+    home.writeText(QStringLiteral("core/ai/scripts/road.json"), QStringLiteral(R"({
+        "access": {"available": true},
+        "keys": {"openai": "sk-road-5ecret-key"},
+        "models": {"openai": [{"id": "gpt-road"}, {"id": "gpt-road-mini", "name": "Road mini"}]},
+        "replies": []})"));
+    home.writeText(QStringLiteral("scenario.json"), QStringLiteral(R"({"aiScript": "road"})"));
+    qputenv("VYN_LAUNCHER_TEST", "1");
+    qputenv("VYN_LAUNCHER_CORE_SCENARIO", (path + QStringLiteral("/scenario.json")).toUtf8());
+    qputenv("VYN_QT_LOG", (path + QStringLiteral("/qt.log")).toUtf8());
+}
+#endif
+
 void RoadSetup::applicationAvailable()
 {
     TestSetup::prepareApplication();
@@ -75,6 +118,9 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
     // The core's test mode: downloads folder inside the home, no outside programs opened.
     qputenv("VYN_LAUNCHER_TEST", "1");
+#ifdef VYN_ROAD_AI
+    prepareAiRoad(m_home.path());
+#endif
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     auto *controller = new WindowController(bridge, engine);
     auto *locale = new Locale(assets, engine);

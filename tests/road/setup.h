@@ -20,6 +20,11 @@ public:
     Q_INVOKABLE bool writeText(const QString &relative, const QString &text) const;
     // An archive of the texts by name, stored without compression.
     Q_INVOKABLE bool writeZip(const QString &relative, const QVariantMap &texts) const;
+    // From now on every Qt message also goes to the file named by VYN_QT_LOG,
+    // as the launcher writes it; the test's own output goes on.
+    Q_INVOKABLE void keepLog() const;
+    // The file's text; empty when there is none.
+    Q_INVOKABLE QString readText(const QString &relative) const;
     // The names in a folder of the home, sorted; empty when there is no such folder.
     Q_INVOKABLE QStringList list(const QString &relative) const;
     // The hex sha1 of the text's UTF-8 bytes, as catalogues list files.

@@ -125,6 +125,30 @@ private Q_SLOTS:
         }
     }
 
+    // The AI provider section of a signed-in profile, with no interface warnings.
+    void aiProviderSettings()
+    {
+        LauncherRun run;
+        const QString profile = run.home() + u"/profile"_s;
+        const QString captures = run.home() + u"/captures"_s;
+        instance(profile, u"alpha"_s);
+        QVERIFY(QDir().mkpath(profile + u"/core"_s));
+        QFile session(profile + u"/core/web-session.json"_s);
+        QVERIFY(session.open(QIODevice::WriteOnly));
+        session.write(R"({"account": {"id": "capture-acc", "name": "Capture"}})");
+        session.close();
+        start(run, u"settings-ai"_s, profile, captures);
+        QVERIFY2(waitForFile(captures + u"/qt-settings-ai.png"_s), qPrintable(run.log()));
+        QCOMPARE(QImage(captures + u"/qt-settings-ai.png"_s).size(), QSize(1920, 1080));
+        stop(run);
+        QStringList warnings;
+        for (const QString &line : run.log().split(u'\n')) {
+            if (line.contains("qrc:/"_L1))
+                warnings.append(line);
+        }
+        QCOMPARE(warnings, QStringList());
+    }
+
     // The manual-download dialog from the workshop fixture's plan: every file
     // ready and a long error, nothing sent to the core.
     void manualDownloads()

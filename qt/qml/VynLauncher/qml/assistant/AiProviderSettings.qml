@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
+import "StoreValues.js" as Values
 
 // The "ai" settings section: the player's own provider, key, model and request
 // order. Keys are kept by the core; the typed key lives only in its masked
@@ -65,9 +66,9 @@ ColumnLayout {
     }
 
     function entryOf(record, id) {
-        if (!record || !Array.isArray(record.providers))
+        if (!record || !Values.isList(record.providers))
             return null
-        const found = record.providers.find(entry => entry && entry.id === id)
+        const found = Values.toList(record.providers).find(entry => entry && entry.id === id)
         return found === undefined ? null : found
     }
 
@@ -184,7 +185,7 @@ ColumnLayout {
             store.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
                 if (!section.finish(expected))
                     return
-                const list = value && Array.isArray(value.models) ? value.models : []
+                const list = value ? Values.toList(value.models) : []
                 section.models = list
                 if (section.model === "" && list.length > 0)
                     section.model = String(list[0].id)

@@ -1,5 +1,6 @@
 import QtQuick
 import VynLauncher
+import "StoreValues.js" as Values
 
 // The store of one assistant run at a time: sends one "launcher_ai" action,
 // collects the progress the core pushes for its request id, and keeps the
@@ -36,7 +37,7 @@ QtObject {
     readonly property bool ownReady: {
         if (accountId === "" || !keySettings || keySettings.mode === "launcher")
             return false
-        const list = Array.isArray(keySettings.providers) ? keySettings.providers : []
+        const list = Values.toList(keySettings.providers)
         return list.some(entry => entry && entry.id === keySettings.selected && entry.configured === true
                          && typeof entry.model === "string" && entry.model !== "")
     }
