@@ -197,7 +197,8 @@ AbstractButton {
                 Glyph {
                     anchors.centerIn: parent
                     name: card.corner
-                    color: card.lifted ? UiTheme.accentInk : UiTheme.text
+                    // The badge stays near-black in every theme, so its resting glyph is light.
+                    color: card.lifted ? UiTheme.accentInk : "white"
                 }
             }
         }
