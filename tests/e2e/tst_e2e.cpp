@@ -312,6 +312,26 @@ bool dragUntilSaved(LauncherRun &run, const LibraryHome::CardPoints &points, con
     return false;
 }
 
+// Whether the launcher shows this window now.
+bool windowShownOf(LauncherRun &run, quint32 window)
+{
+    for (const X11Windows::Window &candidate : X11Windows::shownOf(run.process().processId())) {
+        if (candidate.id == window)
+            return true;
+    }
+    return false;
+}
+
+// The record of the one running game session in the core's home, or an empty one.
+QJsonObject gameSession(const QString &home)
+{
+    const QString sessions = home + u"/core/sessions"_s;
+    const QStringList files = QDir(sessions).entryList({u"*.json"_s}, QDir::Files);
+    if (files.isEmpty())
+        return {};
+    return QJsonDocument::fromJson(LibraryHome::readAll(sessions + u'/' + files.first())).object();
+}
+
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -630,20 +650,8 @@ private Q_SLOTS:
         QVERIFY(X11Input::origin(window, &x, &y));
         QVERIFY2(X11Input::click(x + shot.width() - 60, y + shot.height() - 40), "no test input on this display");
 
-        const auto shown = [&] {
-            for (const X11Windows::Window &candidate : X11Windows::shownOf(run.process().processId())) {
-                if (candidate.id == window)
-                    return true;
-            }
-            return false;
-        };
-        const QString sessions = run.home() + u"/core/sessions"_s;
-        const auto sessionPid = [&]() -> qint64 {
-            const QStringList files = QDir(sessions).entryList({u"*.json"_s}, QDir::Files);
-            if (files.isEmpty())
-                return 0;
-            return QJsonDocument::fromJson(LibraryHome::readAll(sessions + u'/' + files.first())).object().value("pid"_L1).toInteger();
-        };
+        const auto shown = [&] { return windowShownOf(run, window); };
+        const auto sessionPid = [&]() -> qint64 { return gameSession(run.home()).value("pid"_L1).toInteger(); };
         QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, 20000), qPrintable(run.log()));
         const qint64 pid = sessionPid();
         QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
@@ -658,6 +666,54 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    // Play in the product mode's dock, pressed through the X server: the core
+    // installs the release and starts the product game; its end brings the
+    // window back.
+    void productPlayStartsTheProductGame()
+    {
+        LauncherRun run;
+        LibraryHome::writeJson(run.home() + u"/settings.json"_s,
+                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
+                                                         {"background"_L1, u"off"_s}, {"launcherMode"_L1, "vyn"_L1},
+                                                         {"name"_L1, u"Steve"_s}}));
+        LibraryHome::writeJson(run.home() + u"/core/region.json"_s, QJsonDocument(QJsonObject{{"country"_L1, u"UA"_s}}));
+        const QJsonObject release{{"release"_L1, u"1.4.2"_s}, {"channel"_L1, u"stable"_s},
+                                  {"installable"_L1, true}, {"issuedAt"_L1, 1765800000}};
+        LibraryHome::writeJson(run.home() + u"/core/vyn/releases.json"_s, QJsonDocument(QJsonArray{release}));
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QTest::qWait(3000);
+        const QImage shot = X11Windows::grab(window);
+        QVERIFY(!shot.isNull());
+        int x = 0;
+        int y = 0;
+        QVERIFY(X11Input::origin(window, &x, &y));
+        // The dock's play button: 224 wide at the dock's right, 16 in; the dock
+        // is 90 high, 12 above the bottom and 26 in from the right edge.
+        QVERIFY2(X11Input::click(x + shot.width() - 26 - 16 - 112, y + shot.height() - 12 - 45),
+                 "no test input on this display");
+
+        const auto shown = [&] { return windowShownOf(run, window); };
+        QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, 30000),
+                 qPrintable(run.log()));
+        const QJsonObject session = gameSession(run.home());
+        QCOMPARE(session.value("vyn"_L1).toBool(), true);
+        const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s)).object();
+        QCOMPARE(installed.value("release"_L1).toString(), u"1.4.2"_s);
+        const qint64 pid = session.value("pid"_L1).toInteger();
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, 5000));
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());

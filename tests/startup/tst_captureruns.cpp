@@ -149,6 +149,24 @@ private Q_SLOTS:
         QCOMPARE(warnings, QStringList());
     }
 
+    // The product pages from the review fixture: the home, its bottom, the
+    // updates tab and a release article.
+    void productPages()
+    {
+        for (const QString &page : {u"vyn-home"_s, u"vyn-home-bottom"_s, u"vyn-updates"_s, u"vyn-article"_s}) {
+            LauncherRun run;
+            const QString profile = run.home() + u"/profile"_s;
+            const QString captures = run.home() + u"/captures"_s;
+            instance(profile, u"alpha"_s);
+            run.environment().insert(u"VYN_QT_CAPTURE_REVIEW"_s, QStringLiteral(VYN_REVIEW_FIXTURE));
+            start(run, page, profile, captures);
+            const QString shot = captures + u"/qt-"_s + page + u".png"_s;
+            QVERIFY2(waitForFile(shot), qPrintable(page + u"\n"_s + run.log()));
+            QCOMPARE(QImage(shot).size(), QSize(1920, 1080));
+            stop(run);
+        }
+    }
+
     // The manual-download dialog from the workshop fixture's plan: every file
     // ready and a long error, nothing sent to the core.
     void manualDownloads()

@@ -39,6 +39,10 @@ Item {
         }
     }
 
+    Component { id: standIn; ProductStandIn {} }
+    Component { id: workspaceComponent; VynWorkspace { x: 0; y: 0; width: root.width; height: root.height - 114 } }
+    Component { id: dockComponent; VynLaunchDock { x: 24; y: root.height - height - 12; width: root.width - 48 } }
+
     readonly property var releases: [
         { release: "1.4.2", channel: "stable", issuedAt: 1710504000,
           changelog: "# 1.4.2\n\nThe arena update.\n\n- **New arena** with moving platforms\n- Faster matchmaking\n"
@@ -63,10 +67,10 @@ Item {
             UiMotion.enabled = true
         }
 
-        function save(name) {
+        function save(name, item) {
             waitForRendering(root)
             wait(300)
-            grabImage(root).save(screenshotDirectory + "/" + name + ".png")
+            grabImage(item || root).save(screenshotDirectory + "/" + name + ".png")
         }
 
         function test_screens_data() { return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }] }
@@ -88,6 +92,31 @@ Item {
             tryVerify(() => article.opened)
             save("product-article-" + data.theme)
             article.close()
+        }
+
+        function test_workspaceScreens_data() { return test_screens_data() }
+
+        function test_workspaceScreens(data) {
+            UiTheme.settings = ({ theme: data.theme })
+            const store = createTemporaryObject(standIn, root)
+            store.settings = { name: "Steve", punchy: true, okZoomer: true, memory: 6 }
+            store.mode.releases = releases
+            store.mode.context = { installed: { release: "1.4.1" }, playTime: { millis: 7500000, sessions: 14 } }
+            store.mode.stats = { games: 1234, wins: 610, captures: 87 }
+            const workspace = createTemporaryObject(workspaceComponent, root, { store: store })
+            workspace.state = store.mode
+            const dock = createTemporaryObject(dockComponent, root, { store: store })
+            dock.state = store.mode
+            tryVerify(() => store.requests("skin").length === 1)
+            store.requests("skin")[0].done({ data: core.assets + "skin.png", slim: false })
+            tryCompare(workspace, "settled", true)
+            save("product-home-" + data.theme)
+            save("product-dock-idle-" + data.theme, dock)
+            store.busy = true
+            store.launching = true
+            store.progress = { stage: "Downloading the modpack", detail: "mods/arena.jar", total: 12, done: 5,
+                               totalBytes: 52428800, transferred: 20971520 }
+            save("product-dock-launching-" + data.theme, dock)
         }
     }
 }

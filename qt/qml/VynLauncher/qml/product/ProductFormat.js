@@ -34,3 +34,62 @@ function bannerKey(channelName) {
     return channelName === "stable" ? "copy.banner.release"
          : channelName === "candidate" ? "copy.banner.candidate" : "copy.banner.snapshot"
 }
+
+// A count on the product pages: an em dash when missing, else a whole number
+// grouped as the interface language groups digits.
+function number(value, language) {
+    if (value === undefined || value === null)
+        return "—"
+    return Number(value).toLocaleString(Qt.locale(language || "en"), "f", 0)
+}
+
+// Minutes of play as "2h 5min"; the suffixes come from the translations.
+function playTime(minutes, t) {
+    if (minutes >= 60)
+        return Math.floor(minutes / 60) + t("copy.home.hSuffixPrefix") + (minutes % 60) + t("copy.home.minSuffix")
+    return minutes + t("copy.home.minSuffix")
+}
+
+const addOnKeys = ["punchy", "betterF3", "fastIpPing", "dynamicCrosshair", "optimizationPack", "modMenu",
+                   "authMe", "okZoomer", "borderlessFullscreen"]
+
+function extraCount(settings) {
+    const values = settings || {}
+    return addOnKeys.filter(key => !!values[key]).length
+}
+
+// One lower-casing for every comparison of the placeholder phrases.
+function lowered(text) {
+    return String(text).toLowerCase()
+}
+
+const placeholders = [/^обновление\s/, /^изменения не указаны/, /^список изменений/, /^открыть список/]
+
+function lines(changelog) {
+    return String(changelog === undefined || changelog === null ? "" : changelog).split("\n")
+}
+
+// A line that says something: longer than ten characters once a heading
+// marker is gone, and not one of the stock phrases of an empty changelog.
+function meaningful(line) {
+    const text = String(line).replace(/^#+\s*/, "").trim()
+    if (text.length <= 10)
+        return false
+    const folded = lowered(text)
+    return !placeholders.some(pattern => pattern.test(folded))
+}
+
+// The newest release whose changelog has a meaningful line, or null.
+function changelogRelease(releases) {
+    for (const record of releases || []) {
+        if (record && lines(record.changelog).some(meaningful))
+            return record
+    }
+    return null
+}
+
+// The first three bullet lines, each as "•  " and its text without emphasis.
+function bullets(changelog, count) {
+    return lines(changelog).filter(line => bulletPattern.test(line)).slice(0, count === undefined ? 3 : count)
+        .map(line => "•  " + line.replace(bulletPattern, "").split("**").join(""))
+}

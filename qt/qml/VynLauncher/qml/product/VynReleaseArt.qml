@@ -37,6 +37,8 @@ Item {
         verticalAlignment: Image.AlignTop
         asynchronous: true
         sourceSize.width: Math.ceil(art.width * 1.25)
+        // A capture waiting on this picture would otherwise never say why.
+        onStatusChanged: if (status === Image.Error) console.warn("VynReleaseArt: cannot load", source)
         scale: art.hovered ? 1.025 : 1
         Behavior on scale {
             NumberAnimation {

@@ -514,6 +514,10 @@ Item {
     // The product mode's launch dock; the docks' placement is the lower dock area's.
     SurfaceLoader {
         id: vynDockLoader
+        x: 109
+        y: surfaces.height - height - 12
+        z: 15
+        width: surfaces.width - 135
         visible: active
         active: surfaces.introFinished && surfaces.launcherMode === "vyn" && available
         store: surfaces.store

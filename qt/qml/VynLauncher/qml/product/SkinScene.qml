@@ -1,0 +1,151 @@
+import QtQuick
+import Vyn.Native
+import VynLauncher
+
+// The player's turning 3D figure. One scene serves the home and the profile
+// page; it fetches a name's skin only while active and drops late answers.
+Item {
+    id: scene
+
+    property var store: null
+    property string name: ""
+    property bool active: false
+    property bool compact: false
+    readonly property string defaultTexture: core.assets + "skin.png"
+    property string texture: defaultTexture
+    property bool slim: false
+    property int generation: 0
+    property int pendingRequest: 0
+    property bool loading: false
+    readonly property bool settled: !loading
+    property string loadedName: ""
+    readonly property Item model: figure
+    readonly property bool swinging: swing.running
+    readonly property bool reducedMotion: typeof motionPreferences !== "undefined" && motionPreferences !== null
+                                          && motionPreferences.reduced === true
+
+    function releaseRequest() {
+        if (pendingRequest !== 0 && store)
+            store.detachRequest(pendingRequest)
+        pendingRequest = 0
+    }
+
+    function reviewSkin() {
+        const reviewing = typeof captureAutomatic === "string" && captureAutomatic.startsWith("vyn-")
+        if (!reviewing || typeof captureReviewResult !== "object" || captureReviewResult === null)
+            return null
+        const skin = captureReviewResult.skin
+        return skin !== undefined && skin !== null ? skin : null
+    }
+
+    function refresh() {
+        releaseRequest()
+        if (loadedName === name && texture !== defaultTexture)
+            return
+        generation += 1
+        const expected = generation
+        if (loadedName !== name) {
+            texture = defaultTexture
+            slim = false
+            loadedName = ""
+        }
+        loading = false
+        if (!active || !store || name.length < 3)
+            return
+        const fixture = reviewSkin()
+        if (fixture) {
+            texture = fixture.data ? String(fixture.data) : defaultTexture
+            slim = !!fixture.slim
+            loadedName = name
+            return
+        }
+        loading = true
+        pendingRequest = store.request("skin", { name: name }, function (value) {
+            if (generation !== expected)
+                return
+            pendingRequest = 0
+            loading = false
+            if (value && value.data) {
+                texture = String(value.data)
+                slim = !!value.slim
+                loadedName = name
+            }
+        }, function () {
+            if (generation !== expected)
+                return
+            pendingRequest = 0
+            loading = false
+        })
+    }
+
+    // Values handed in at creation are not changes: completion refreshes once.
+    QtObject {
+        id: life
+        property bool completed: false
+    }
+
+    Component.onCompleted: {
+        life.completed = true
+        refresh()
+    }
+    Component.onDestruction: {
+        releaseRequest()
+        generation += 1
+    }
+    onNameChanged: if (life.completed) refresh()
+    onActiveChanged: {
+        if (!life.completed)
+            return
+        if (active) {
+            refresh()
+            return
+        }
+        releaseRequest()
+        generation += 1
+        loading = false
+    }
+
+    SkinModel {
+        id: figure
+        objectName: "vyn-character-model"
+        width: Math.min(400, scene.width)
+        height: width * 470 / 420
+        x: (scene.width - width) / 2
+        y: scene.compact ? (scene.height - height) / 2 : 0
+        visible: scene.active
+        source: scene.texture
+        slim: scene.slim
+    }
+
+    // The idle limb swing runs only where it can be seen and motion is wanted.
+    Timer {
+        id: swing
+        interval: 50
+        repeat: true
+        running: scene.active && scene.visible && scene.Window.window !== null && scene.Window.active
+                 && UiMotion.enabled && !scene.reducedMotion
+                 && !(scene.store && scene.store.settings && scene.store.settings.skinAnimation === false)
+        onTriggered: figure.phase += 0.05
+    }
+
+    MouseArea {
+        id: turning
+        anchors.fill: figure
+        enabled: scene.active
+        cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        property real lastX: 0
+        property real lastY: 0
+        onPressed: mouse => {
+            lastX = mouse.x
+            lastY = mouse.y
+        }
+        onPositionChanged: mouse => {
+            if (!pressed)
+                return
+            figure.yaw += (mouse.x - lastX) * 0.6
+            figure.pitch += (mouse.y - lastY) * 0.6
+            lastX = mouse.x
+            lastY = mouse.y
+        }
+    }
+}
