@@ -77,12 +77,13 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addModVersionHandlers(m_dispatcher);
     addProductHandlers(m_dispatcher);
     addLanHandlers(m_dispatcher);
+    addLocalServerHandlers(m_dispatcher);
     addManualDownloadHandlers(m_dispatcher);
     addAiHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
-    for (const char *action : {"import_instance", "change_mod_version"}) {
+    for (const char *action : {"import_instance", "change_mod_version", "local_server_install"}) {
         if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QLatin1String(action))) {
             if (rule->stepDelayMs >= 0)
                 m_state.transferDelayMs = rule->stepDelayMs;
