@@ -6,4 +6,5 @@ set(AREA_QML
     CommunityStats.qml
     CommunityStats.js
     ServerFileRow.qml
+    ServerOptions.qml
 )
