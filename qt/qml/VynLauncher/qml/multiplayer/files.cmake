@@ -5,6 +5,11 @@ set(AREA_QML
     LanPlay.js
     CommunityStats.qml
     CommunityStats.js
+    LocalServer.qml
+    LocalServerBody.qml
+    LocalServer.js
+    ServerReview.qml
+    ServerSelection.js
     ServerFileRow.qml
     ServerOptions.qml
 )
