@@ -445,8 +445,11 @@ Outcome prepare(CoreState &state, const QJsonObject &args)
         return Outcome::fail(message("serverNoWorld", {{QStringLiteral("name"), world.left(200)}}));
 
     const QJsonObject instance = Library::record(state, instanceId);
-    const QString serverId = QStringLiteral("%1-%2").arg(instanceId.left(40),
-        QUuid::createUuid().toString(QUuid::Id128).left(12));
+    // Instance ids may hold any plain name; a server id keeps to the safe letters.
+    QString stem = instanceId.left(40);
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    stem.replace(unsafe, QStringLiteral("-"));
+    const QString serverId = QStringLiteral("%1-%2").arg(stem, QUuid::createUuid().toString(QUuid::Id128).left(12));
     const QString staging = stagingFor(state, QStringLiteral("server"));
     const auto fail = [&staging](const QString &text) {
         QDir(staging).removeRecursively();

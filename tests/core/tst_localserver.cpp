@@ -443,6 +443,20 @@ private Q_SLOTS:
         QVERIFY(again.ok(u"local_server_console"_s, {{u"serverId"_s, id}}).value("text"_L1).toString().contains("Done ("_L1));
     }
 
+    // An instance named with spaces and other letters still gets a server id
+    // that later commands accept.
+    void serverIdOfAnyInstanceName()
+    {
+        writeFile(home(u"instances/My Pack ü/instance.json"_s), R"({"name": "My Pack", "gameVersion": "1.21.1"})");
+        Run run = start();
+        const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"My Pack ü"_s}});
+        const QString id = run.ok(u"local_server_prepare"_s, {{u"id"_s, u"My Pack ü"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
+                               .value("id"_L1).toString();
+        QVERIFY2(QRegularExpression(u"^[A-Za-z0-9._-]{1,64}$"_s).match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(run.mc(u"local_server_status"_s, {{u"serverId"_s, id}}).error, QString());
+        QCOMPARE(run.mc(u"local_server_list"_s, {{u"id"_s, u"My Pack ü"_s}}).value.toList().size(), 1);
+    }
+
     void javaFollowsTheGameVersion_data()
     {
         QTest::addColumn<QString>("version");
