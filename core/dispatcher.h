@@ -59,6 +59,7 @@ void addJournalHandlers(Dispatcher &dispatcher);
 void addModVersionHandlers(Dispatcher &dispatcher);
 void addProductHandlers(Dispatcher &dispatcher);
 void addLanHandlers(Dispatcher &dispatcher);
+void addLocalServerHandlers(Dispatcher &dispatcher);
 
 // The id of the signed-in web account, empty when nobody is signed in.
 QString webAccountId(const CoreState &state);

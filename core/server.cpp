@@ -78,6 +78,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addModVersionHandlers(m_dispatcher);
     addProductHandlers(m_dispatcher);
     addLanHandlers(m_dispatcher);
+    addLocalServerHandlers(m_dispatcher);
     addManualDownloadHandlers(m_dispatcher);
     addAiHandlers(m_dispatcher);
     addDnaHandlers(m_dispatcher);
@@ -85,7 +86,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
-    for (const char *action : {"import_instance", "change_mod_version", "pack_update_apply", "pack_channel_apply"}) {
+    for (const char *action : {"import_instance", "change_mod_version", "pack_update_apply", "pack_channel_apply", "local_server_install"}) {
         if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QLatin1String(action))) {
             if (rule->stepDelayMs >= 0)
                 m_state.transferDelayMs = rule->stepDelayMs;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -20,6 +21,14 @@ class CaptureRuns : public QObject
         QFile record(folder + u"/instance.json"_s);
         QVERIFY(record.open(QIODevice::WriteOnly));
         record.write(R"({"name": "Capture pack", "gameVersion": "1.21.1", "loader": "fabric"})");
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // Starts a capture of the page; the run ends when the test has seen enough.
@@ -163,6 +172,32 @@ private Q_SLOTS:
             const QString shot = captures + u"/qt-"_s + page + u".png"_s;
             QVERIFY2(waitForFile(shot), qPrintable(page + u"\n"_s + run.log()));
             QCOMPARE(QImage(shot).size(), QSize(1920, 1080));
+            stop(run);
+        }
+    }
+
+    // The local server dialog against the real core: the review of an
+    // instance with mods of each side, and an installed server of it.
+    void localServerPages()
+    {
+        for (const QString &page : {u"local-server-review"_s, u"local-server-unknown"_s, u"local-server-prepared"_s,
+                                    u"local-server-options"_s}) {
+            LauncherRun run;
+            const QString profile = run.home() + u"/profile"_s;
+            const QString captures = run.home() + u"/captures"_s;
+            instance(profile, u"alpha"_s);
+            const QString game = profile + u"/instances/alpha/game"_s;
+            for (const QString &mod : {u"lithium.jar"_s, u"mystery.jar"_s})
+                write(game + u"/mods/"_s + mod, "not an archive");
+            write(game + u"/config/lithium.properties"_s, "mixin.gen=true\n");
+            write(game + u"/saves/Survival/level.dat"_s, "level");
+            if (page == "local-server-prepared"_L1 || page == "local-server-options"_L1)
+                write(profile + u"/servers/alpha-capture/server.json"_s,
+                      R"({"instanceId": "alpha", "stage": "runtime", "copiedWorld": "Survival", "createdMs": 1,
+                          "runtime": {"javaMajor": 21}, "instance": {"memory": 4}})");
+            start(run, page, profile, captures);
+            QVERIFY2(waitForFile(captures + u"/qt-"_s + page + u".png"_s), qPrintable(page + u"\n"_s + run.log()));
+            QCOMPARE(QImage(captures + u"/qt-"_s + page + u".png"_s).size(), QSize(1920, 1080));
             stop(run);
         }
     }

@@ -1,0 +1,397 @@
+import QtQuick
+import VynLauncher
+import "ServerSelection.js" as Selection
+import "StoreValues.js" as Values
+
+// Makes a dedicated server on this computer from one instance and runs it:
+// the content it takes over, its runtime, the EULA, start and stop, the
+// console, settings and world backups. The core does the work; the dialog
+// holds what the core last said, decides what may be done and drops answers
+// that come too late, by its four counters. It lives for the whole run; only
+// its body is built while it shows.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var instance: null
+    property var review: null
+    property var servers: []
+    property var server: null
+    property var status: ({ running: false })
+    property var backups: []
+    property var mods: []
+    property var configs: []
+    property string world: ""
+    property string query: ""
+    property bool confirmUnknown: false
+    property string consoleText: ""
+    property string error: ""
+    property string operation: ""
+    property bool loading: false
+    property bool accepted: false
+    property bool forceConfirm: false
+    property int epoch: 0
+    property int selectionEpoch: 0
+    property int pollRevision: 0
+    property int backupEpoch: 0
+    property bool polling: false
+    property bool sharingAvailable: false
+
+    readonly property var visibleMods: Selection.filterMods(review, query)
+    readonly property bool needsUnknown: Selection.needsUnknown(review, mods)
+    readonly property var body: bodyLoader.item
+    readonly property var options: body ? body.optionsPanel : null
+    readonly property bool contentReady: body !== null
+    readonly property bool settled: !loading && !busy && (options === null || options.settled === true)
+    readonly property int pollInterval: 2000
+    readonly property alias pollTimer: pollTimer
+    readonly property string capture: typeof captureAutomatic === "string" ? captureAutomatic : ""
+
+    signal shareRequested(int port)
+
+    title: store ? store.t("interface.serverFromModpack") : ""
+    titleGlyph: "server"
+    headerSeparator: false
+    busy: operation !== ""
+    width: parent ? Math.min(960, parent.width - 48) : 960
+    height: Math.min(parent ? parent.height - 96 : 820, Math.min(820, (body ? body.bodyHeight : 0) + 112))
+
+    onSettledChanged: {
+        if (settled && opened)
+            renderSettled()
+    }
+    onClosed: detachView()
+
+    Timer {
+        id: pollTimer
+        interval: dialog.pollInterval
+        repeat: true
+        running: dialog.visible && dialog.server !== null && !dialog.busy && !!dialog.hostWindow
+                 && dialog.hostWindow.visible && dialog.hostWindow.visibility !== Window.Minimized
+        onTriggered: dialog.refreshStatus()
+    }
+
+    function t(key) { return store ? store.t(key) : key }
+    function storeBusy() { return !!store && store.busy === true }
+    function setStoreBusy(value) { if (store) store.busy = value }
+    function serverId() { return server ? String(server.id) : "" }
+
+    function show(value) {
+        if (busy || storeBusy() || !value)
+            return
+        epoch += 1
+        selectionEpoch += 1
+        backupEpoch += 1
+        pollRevision += 1
+        instance = value
+        review = null
+        server = null
+        servers = []
+        mods = []
+        configs = []
+        backups = []
+        world = ""
+        query = ""
+        consoleText = ""
+        error = ""
+        accepted = false
+        confirmUnknown = false
+        forceConfirm = false
+        polling = false
+        status = { running: false }
+        loading = true
+        open()
+
+        const expected = epoch
+        let outstanding = 2
+        const answered = function () {
+            if (epoch !== expected)
+                return
+            outstanding -= 1
+            if (outstanding === 0)
+                loading = false
+        }
+        const failed = function (text) {
+            if (epoch === expected)
+                error = String(text)
+            answered()
+        }
+        const id = String(value.id)
+        store.mc("local_server_review", { id: id }, function (answer) {
+            if (epoch === expected) {
+                review = Values.isMap(answer) ? answer : null
+                mods = Selection.defaultMods(review, capture === "local-server-unknown")
+            }
+            answered()
+        }, failed)
+        store.mc("local_server_list", { id: id }, function (answer) {
+            if (epoch === expected) {
+                servers = Values.toList(answer)
+                if (servers.length > 0 && capture !== "local-server-review" && capture !== "local-server-unknown")
+                    selectServer(servers[0])
+            }
+            answered()
+        }, failed)
+    }
+
+    function selectServer(value) {
+        if (busy)
+            return
+        server = value
+        selectionEpoch += 1
+        backupEpoch += 1
+        pollRevision += 1
+        polling = false
+        accepted = false
+        forceConfirm = false
+        consoleText = ""
+        backups = []
+        status = { running: false }
+        if (!value)
+            return
+        if (capture === "local-server-options" && options)
+            options.expanded = true
+        const selection = selectionEpoch
+        const backupsAt = backupEpoch
+        const id = String(value.id)
+        store.mc("local_server_backups", { serverId: id }, function (answer) {
+            if (selectionEpoch === selection && backupEpoch === backupsAt && serverId() === id)
+                backups = Values.toList(answer)
+        }, function (text) {
+            if (selectionEpoch === selection)
+                error = String(text)
+        })
+        refreshStatus()
+    }
+
+    function refreshStatus() {
+        if (!visible || busy || polling || !server)
+            return
+        pollRevision += 1
+        const revision = pollRevision
+        const id = serverId()
+        let outstanding = 2
+        polling = true
+        const counts = function () {
+            return pollRevision === revision && server !== null && serverId() === id && visible
+        }
+        const answered = function () {
+            outstanding -= 1
+            if (outstanding === 0 && pollRevision === revision)
+                polling = false
+        }
+        const failed = function (text) {
+            if (counts())
+                error = String(text)
+            answered()
+        }
+        store.mc("local_server_status", { serverId: id }, function (answer) {
+            if (counts())
+                status = Values.isMap(answer) ? answer : { running: false }
+            answered()
+        }, failed)
+        store.mc("local_server_console", { serverId: id }, function (answer) {
+            if (counts())
+                consoleText = answer && answer.text !== undefined && answer.text !== null ? String(answer.text) : ""
+            answered()
+        }, failed)
+    }
+
+    function runWork(label, job, complete) {
+        if (busy || storeBusy())
+            return
+        const expected = epoch
+        pollRevision += 1
+        polling = false
+        operation = label
+        error = ""
+        setStoreBusy(true)
+        let ended = false
+        const done = function (answer) {
+            if (ended)
+                return
+            ended = true
+            setStoreBusy(false)
+            if (epoch !== expected)
+                return
+            operation = ""
+            if (complete)
+                complete(answer)
+            refreshStatus()
+        }
+        const fail = function (text) {
+            if (ended)
+                return
+            ended = true
+            setStoreBusy(false)
+            if (epoch !== expected)
+                return
+            operation = ""
+            error = String(text)
+            refreshStatus()
+        }
+        job(done, fail)
+    }
+
+    function action(name, args, label, complete) {
+        runWork(t(label), function (done, fail) { store.mc(name, args, done, fail) }, complete)
+    }
+
+    function install() {
+        if (!server)
+            return
+        action("local_server_install", { serverId: serverId() }, "copy.localServer.installingServer",
+               function (answer) { server = answer })
+    }
+
+    function start() {
+        if (!server || server.stage !== "runtime" || status.running === true || (!server.eulaAcceptedAt && !accepted))
+            return
+        const target = server
+        const id = String(target.id)
+        const agreed = accepted
+        runWork(t("copy.localServer.startingServer"), function (done, fail) {
+            const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
+            if (target.eulaAcceptedAt) {
+                launch()
+                return
+            }
+            const expected = epoch
+            store.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
+                if (epoch === expected)
+                    server = answer
+                launch()
+            }, fail)
+        }, function (answer) { status = Values.isMap(answer) ? answer : { running: false } })
+    }
+
+    function stop(force) {
+        if (!server || status.running !== true || (force && !forceConfirm))
+            return
+        action(force ? "local_server_force_stop" : "local_server_stop", { serverId: serverId(), confirmed: !!force },
+               force ? "copy.localServer.endingProcess" : "copy.localServer.stoppingServer",
+               function (answer) {
+                   if (force)
+                       forceConfirm = false
+                   if (Values.isMap(answer) && answer.running !== undefined)
+                       status = answer
+               })
+    }
+
+    function saveSettings(value) {
+        if (!server || status.running === true)
+            return
+        action("local_server_settings", { serverId: serverId(), settings: value }, "copy.localServer.savingSettings",
+               function (answer) { server = answer })
+    }
+
+    function changeBackups(name, args, label) {
+        if (!server || status.running === true || busy || storeBusy())
+            return
+        backupEpoch += 1
+        const id = serverId()
+        runWork(t(label), function (done, fail) {
+            store.mc(name, args, function () {
+                store.mc("local_server_backups", { serverId: id }, done, fail)
+            }, fail)
+        }, function (answer) { backups = Values.toList(answer) })
+    }
+
+    function backup() {
+        if (!server)
+            return
+        changeBackups("local_server_backup", { serverId: serverId() }, "copy.localServer.copyingWorld")
+    }
+
+    function restore(id) {
+        if (!server)
+            return
+        changeBackups("local_server_restore", { serverId: serverId(), backupId: id, confirmed: true },
+                      "copy.localServer.restoringWorld")
+    }
+
+    function openFolder(backupsFolder) {
+        if (!server)
+            return
+        action(backupsFolder ? "local_server_backup_folder" : "local_server_folder", { serverId: serverId() },
+               backupsFolder ? "copy.localServer.openingBackups" : "ui.openFolder")
+    }
+
+    function openInstanceFolder() {
+        if (!instance)
+            return
+        action("folder", { id: String(instance.id) }, "ui.openFolder")
+    }
+
+    function openEula() {
+        if (store)
+            store.request("open_link", { target: "minecraft-eula" })
+    }
+
+    // The content selection.
+    function toggleMod(name) {
+        if (busy || !review || !Selection.modSelectable(review, name))
+            return
+        mods = Selection.toggled(mods, name)
+    }
+    function selectAllMods() {
+        if (busy || !review)
+            return
+        mods = Selection.selectableMods(review)
+    }
+    function clearMods() {
+        if (busy)
+            return
+        mods = []
+        confirmUnknown = false
+    }
+    function toggleConfig(path) {
+        if (busy || !review || !Selection.hasConfig(review, path))
+            return
+        configs = Selection.toggled(configs, path)
+    }
+    function selectAllConfigs() {
+        if (busy || !review)
+            return
+        configs = Selection.allConfigs(review)
+    }
+    function clearConfigs() {
+        if (busy)
+            return
+        configs = []
+    }
+    function filterMods() {
+        return Selection.filterMods(review, query)
+    }
+    function prepare() {
+        if (!Selection.canPrepare(instance, review, needsUnknown, confirmUnknown))
+            return
+        action("local_server_prepare", {
+            id: String(instance.id), fingerprint: review.fingerprint, mods: mods.slice(), configs: configs.slice(),
+            world: world, confirmUnknown: confirmUnknown
+        }, "copy.localServer.copyingServerModpack", function (answer) {
+            servers = [answer].concat(servers)
+            selectServer(answer)
+        })
+    }
+
+    function detachView() {
+        epoch += 1
+        selectionEpoch += 1
+        backupEpoch += 1
+        pollRevision += 1
+        polling = false
+        operation = ""
+    }
+
+    Loader {
+        id: bodyLoader
+        anchors.fill: parent
+        active: dialog.visible
+        sourceComponent: LocalServerBody { dialog: dialog }
+        onActiveChanged: {
+            if (!active)
+                uiMemory.reclaimLater()
+        }
+    }
+}

@@ -1,0 +1,508 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import VynLauncher
+
+// The settings and backups of one local server, folded away by default. It
+// sends nothing itself: it keeps a working copy of the settings and reports
+// saves, backups, restores and folder requests through its signals. The body
+// exists only while it is open or still folding; the working copy and the
+// restore choice live here, so they outlast the body.
+Item {
+    id: panel
+
+    property var store
+    property var server: null
+    property var backups: []
+    property bool running: false
+    property bool busy: false
+    property bool expanded: false
+    property string restoreId: ""
+    property var value: defaults(null)
+    readonly property bool settled: collapse.settled
+
+    signal saved(var value)
+    signal backupRequested()
+    signal restoreRequested(string id)
+    signal folderRequested()
+
+    readonly property var numericRows: [
+        { key: "port", label: "ui.port", min: 1, max: 65535 },
+        { key: "memory", label: "copy.serverOptions.memoryGb", min: 1, max: 64 },
+        { key: "maxPlayers", label: "copy.serverOptions.players", min: 1, max: 15 },
+        { key: "viewDistance", label: "copy.serverOptions.viewDistanceChunks", min: 2, max: 32 }
+    ]
+    readonly property var difficultyOptions: [
+        { value: "peaceful", label: "copy.serverOptions.peaceful" },
+        { value: "easy", label: "copy.serverOptions.easy" },
+        { value: "normal", label: "copy.serverOptions.normal" },
+        { value: "hard", label: "copy.serverOptions.hard" }
+    ]
+    readonly property var gameModeOptions: [
+        { value: "survival", label: "copy.serverOptions.survival" },
+        { value: "creative", label: "copy.serverOptions.creative" },
+        { value: "adventure", label: "copy.serverOptions.adventure" },
+        { value: "spectator", label: "copy.serverOptions.spectator" }
+    ]
+    // Set while the body is wanted: open, or still folding away.
+    property bool bodyWanted: false
+
+    implicitWidth: 640
+    implicitHeight: frame.implicitHeight
+
+    function t(key) { return store ? store.t(key) : key }
+
+    function defaults(record) {
+        const instance = record && record.instance && typeof record.instance === "object" ? record.instance : null
+        const memory = instance ? Number(instance.memory) : 0
+        return {
+            port: 25565,
+            memory: memory > 0 ? memory : 4,
+            maxPlayers: 15,
+            viewDistance: 8,
+            difficulty: "normal",
+            gameMode: "survival",
+            javaPath: instance && instance.javaPath ? String(instance.javaPath) : ""
+        }
+    }
+
+    function reset() {
+        restoreId = ""
+        const next = defaults(server)
+        const stored = server && server.settings && typeof server.settings === "object" ? server.settings : null
+        if (stored)
+            for (const key in stored)
+                next[key] = stored[key]
+        value = next
+    }
+
+    function field(key, next) {
+        if (busy || running)
+            return
+        const copy = Object.assign({}, value)
+        copy[key] = next
+        value = copy
+    }
+
+    function within(number, low, high) {
+        return typeof number === "number" && number >= low && number <= high
+    }
+
+    function valid() {
+        const v = value || {}
+        for (const row of numericRows)
+            if (!within(v[row.key], row.min, row.max))
+                return false
+        return difficultyOptions.some(option => option.value === v.difficulty)
+            && gameModeOptions.some(option => option.value === v.gameMode)
+    }
+
+    function save() {
+        if (!server || busy || running || !valid())
+            return
+        saved(Object.assign({}, value))
+    }
+
+    function confirmRestore() {
+        if (!server || busy || running || restoreId === "")
+            return
+        const id = restoreId
+        restoreId = ""
+        restoreRequested(id)
+    }
+
+    // The text of a numeric field as a number: no digits read as 0.
+    function numberOf(text) {
+        const digits = String(text).replace(/[^0-9]/g, "")
+        return digits === "" ? 0 : Number(digits)
+    }
+
+    function dateText(seconds) {
+        void i18n.language
+        return new Date(Number(seconds) * 1000).toLocaleString(Qt.locale(i18n.language), Locale.ShortFormat)
+    }
+
+    function sizeText(bytes) {
+        void i18n.language
+        return (Number(bytes) / 1048576).toLocaleString(Qt.locale(i18n.language), "f", 1) + " " + t("interface.mb")
+    }
+
+    function countText() {
+        const count = (backups || []).length
+        return count > 0 ? t("copy.serverOptions.backupsPrefix") + String(count) : t("copy.serverOptions.noBackupsYet")
+    }
+
+    function syncBody() {
+        bodyWanted = expanded || !collapse.settled
+    }
+
+    Component.onCompleted: reset()
+    onServerChanged: reset()
+    onExpandedChanged: {
+        if (expanded)
+            bodyWanted = true
+        else
+            Qt.callLater(syncBody)
+    }
+
+    Rectangle {
+        id: frame
+        width: panel.width
+        implicitHeight: column.implicitHeight
+        height: implicitHeight
+        color: UiTheme.base
+        radius: UiTheme.radius(14)
+        border.width: 1
+        border.color: UiTheme.line
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 0
+
+            T.AbstractButton {
+                id: header
+                objectName: "server-options-toggle"
+                Layout.fillWidth: true
+                implicitHeight: 56
+                hoverEnabled: true
+                checkable: true
+                checked: panel.expanded
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: panel.t("interface.settingsAndBackups")
+                Accessible.checkable: true
+                Accessible.checked: panel.expanded
+                onClicked: {
+                    panel.expanded = !panel.expanded
+                    checked = Qt.binding(function () { return panel.expanded })
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                background: Rectangle {
+                    radius: UiTheme.radius(14)
+                    color: header.hovered ? UiTheme.hover : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 12
+                    Item { Layout.preferredWidth: 6 }
+                    Glyph { name: "settings"; color: UiTheme.text }
+                    VynText {
+                        Layout.fillWidth: true
+                        text: panel.t("interface.settingsAndBackups")
+                        textFormat: Text.PlainText
+                        font.pixelSize: UiTheme.fontSize(16)
+                        font.weight: 650
+                        color: UiTheme.text
+                    }
+                    Glyph {
+                        name: "chevron-down"
+                        rotation: panel.expanded ? 180 : 0
+                        Behavior on rotation {
+                            enabled: UiMotion.enabled
+                            NumberAnimation { duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
+                        }
+                    }
+                    Item { Layout.preferredWidth: 6 }
+                }
+            }
+
+            Collapse {
+                id: collapse
+                Layout.fillWidth: true
+                expanded: panel.expanded
+                onSettledChanged: {
+                    if (settled)
+                        panel.syncBody()
+                }
+
+                Loader {
+                    id: body
+                    objectName: "server-options-body"
+                    Layout.fillWidth: true
+                    active: panel.bodyWanted
+                    sourceComponent: bodyComponent
+                }
+            }
+        }
+    }
+
+    Component {
+        id: bodyComponent
+
+        ColumnLayout {
+            id: content
+            spacing: 18
+            readonly property bool editable: !panel.running && !panel.busy
+
+            Item { Layout.preferredHeight: 0 }
+
+            GridLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                columns: 4
+                columnSpacing: 14
+                rowSpacing: 14
+                enabled: content.editable
+
+                Repeater {
+                    model: panel.numericRows
+                    ColumnLayout {
+                        id: numeric
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.minimumWidth: 0
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 8
+                        VynText {
+                            Layout.fillWidth: true
+                            text: panel.t(numeric.modelData.label)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: UiTheme.muted
+                            font.pixelSize: UiTheme.fontSize(14)
+                        }
+                        VynField {
+                            objectName: "server-field-" + numeric.modelData.key
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            text: String(panel.value[numeric.modelData.key])
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            validator: IntValidator { bottom: numeric.modelData.min; top: numeric.modelData.max }
+                            Accessible.name: panel.t(numeric.modelData.label)
+                            onTextEdited: panel.field(numeric.modelData.key, panel.numberOf(text))
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 2
+                    Layout.minimumWidth: 0
+                    spacing: 8
+                    VynText {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: panel.t("interface.difficulty")
+                        textFormat: Text.PlainText
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(14)
+                    }
+                    Choice {
+                        objectName: "server-difficulty-choice"
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 180
+                        compact: true
+                        store: panel.store
+                        label: panel.t("interface.serverDifficulty")
+                        value: String(panel.value.difficulty)
+                        options: panel.difficultyOptions.map(option => ({ value: option.value, label: panel.t(option.label) }))
+                        onChosen: choice => panel.field("difficulty", choice)
+                    }
+                }
+                ColumnLayout {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 2
+                    Layout.minimumWidth: 0
+                    spacing: 8
+                    VynText {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: panel.t("interface.mode")
+                        textFormat: Text.PlainText
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(14)
+                    }
+                    Choice {
+                        objectName: "server-mode-choice"
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 180
+                        compact: true
+                        store: panel.store
+                        label: panel.t("interface.serverMode")
+                        value: String(panel.value.gameMode)
+                        options: panel.gameModeOptions.map(option => ({ value: option.value, label: panel.t(option.label) }))
+                        onChosen: choice => panel.field("gameMode", choice)
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                spacing: 8
+                VynText {
+                    text: "Java"
+                    textFormat: Text.PlainText
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                }
+                VynField {
+                    objectName: "server-field-javaPath"
+                    Layout.fillWidth: true
+                    text: String(panel.value.javaPath === undefined || panel.value.javaPath === null ? "" : panel.value.javaPath)
+                    placeholderText: panel.t("interface.chooseAutomatically")
+                    enabled: content.editable
+                    Accessible.name: panel.t("interface.serverJava")
+                    onTextEdited: panel.field("javaPath", text)
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                spacing: 14
+                VynButton {
+                    objectName: "server-options-save"
+                    glyph: "check"
+                    text: panel.t("common.save")
+                    enabled: !panel.busy && !panel.running && (panel.value, panel.valid())
+                    onClicked: panel.save()
+                }
+                VynText {
+                    objectName: "server-options-note"
+                    Layout.fillWidth: true
+                    text: panel.running ? panel.t("copy.serverOptions.stopTheServerToChangeSettings")
+                                        : panel.t("copy.serverOptions.changingJavaRequiresInstallingTheServer")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 21
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: UiTheme.line
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                spacing: 14
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    VynText {
+                        text: panel.t("interface.worldBackups")
+                        textFormat: Text.PlainText
+                        font.weight: 650
+                        color: UiTheme.text
+                    }
+                    VynText {
+                        objectName: "server-backups-count"
+                        text: panel.countText()
+                        textFormat: Text.PlainText
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(14)
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                VynButton {
+                    objectName: "server-backup"
+                    glyph: "copy"
+                    text: panel.t("ui.duplicate")
+                    enabled: content.editable
+                    onClicked: panel.backupRequested()
+                }
+            }
+
+            VynButton {
+                id: folderButton
+                objectName: "server-backups-folder"
+                Layout.leftMargin: 18
+                visible: (panel.backups || []).length > 0
+                glyph: "folder"
+                text: panel.t("interface.openBackupsFolder")
+                enabled: !panel.busy
+                leftPadding: 0
+                rightPadding: 0
+                foreground: hovered ? UiTheme.text : UiTheme.muted
+                background: Item {}
+                onClicked: panel.folderRequested()
+            }
+
+            Repeater {
+                model: panel.backups || []
+                RowLayout {
+                    id: backupRow
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 18
+                    Layout.rightMargin: 18
+                    spacing: 12
+                    Glyph { name: "folder" }
+                    VynText {
+                        Layout.fillWidth: true
+                        text: panel.dateText(backupRow.modelData.createdAt)
+                        textFormat: Text.PlainText
+                        font.pixelSize: UiTheme.fontSize(14)
+                        color: UiTheme.text
+                    }
+                    VynText {
+                        objectName: "server-backup-size"
+                        text: panel.sizeText(backupRow.modelData.bytes)
+                        textFormat: Text.PlainText
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(15)
+                    }
+                    VynButton {
+                        id: restoreButton
+                        objectName: "server-backup-restore"
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
+                        glyph: "refresh"
+                        hint: panel.t("interface.restoreBackup")
+                        enabled: content.editable
+                        background: Rectangle {
+                            radius: UiTheme.radius(8)
+                            color: restoreButton.hovered ? UiTheme.surface : "transparent"
+                        }
+                        onClicked: panel.restoreId = String(backupRow.modelData.id)
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "server-restore-confirm"
+                visible: panel.restoreId !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 18
+                Layout.rightMargin: 18
+                spacing: 10
+                VynText {
+                    Layout.fillWidth: true
+                    text: panel.t("interface.restoreThisBackupTheCurrentWorldWillBeSaved")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: UiTheme.muted
+                }
+                RowLayout {
+                    spacing: 10
+                    VynButton {
+                        objectName: "server-restore-confirm-button"
+                        primary: true
+                        text: panel.t("interface.restore")
+                        enabled: content.editable
+                        onClicked: panel.confirmRestore()
+                    }
+                    VynButton {
+                        objectName: "server-restore-cancel"
+                        text: panel.t("common.cancel")
+                        enabled: !panel.busy
+                        onClicked: panel.restoreId = ""
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: 4 }
+        }
+    }
+}
