@@ -9,4 +9,5 @@ set(AREA_QML
     ReviewText.qml
     PlanModRow.qml
     PackPlanReview.qml
+    ServerImportReview.qml
 )
