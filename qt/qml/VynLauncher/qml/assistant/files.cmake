@@ -10,4 +10,5 @@ set(AREA_QML
     PlanModRow.qml
     PackPlanReview.qml
     ServerImportReview.qml
+    LogAnalysisResult.qml
 )
