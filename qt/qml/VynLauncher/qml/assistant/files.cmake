@@ -11,4 +11,5 @@ set(AREA_QML
     PackPlanReview.qml
     ServerImportReview.qml
     LogAnalysisResult.qml
+    MigrationReview.qml
 )
