@@ -33,6 +33,16 @@ Item {
     readonly property var files: Values.isMap(contentPlan) ? Values.toList(contentPlan.files) : []
     readonly property var filteredFiles: filter === "all" ? files
                                          : files.filter(entry => Values.isMap(entry) && entry.status === filter)
+    readonly property var statusCounts: {
+        const counts = {}
+        for (const entry of files) {
+            if (!Values.isMap(entry))
+                continue
+            const status = String(entry.status)
+            counts[status] = (Object.prototype.hasOwnProperty.call(counts, status) ? counts[status] : 0) + 1
+        }
+        return counts
+    }
     // Looked up by every visible row, so a set rather than a scan of `selected`.
     readonly property var selectedKeys: {
         const keys = Object.create(null)
@@ -69,12 +79,7 @@ Item {
     }
 
     function count(status) {
-        let total = 0
-        for (const entry of files) {
-            if (Values.isMap(entry) && entry.status === status)
-                total += 1
-        }
-        return total
+        return Object.prototype.hasOwnProperty.call(statusCounts, status) ? statusCounts[status] : 0
     }
 
     function toggle(key) {

@@ -179,19 +179,25 @@ Item {
 
                     readonly property real chipHeight: 31
                     readonly property real gap: 7
+                    // Measured once per list; the flow below only places them.
+                    readonly property var measured: review.published.map(entry => {
+                        const label = String(entry)
+                        return { label: label, width: Math.ceil(chipMetrics.advanceWidth(label)) + 1 + 18 }
+                    })
                     readonly property var layout: {
                         const places = []
-                        const room = Math.max(0, width)
+                        const room = width
+                        if (room <= 0)
+                            return { places: places, height: 0 }
                         let x = 0
                         let y = 0
-                        for (const entry of review.published) {
-                            const label = String(entry)
-                            const wide = Math.min(Math.ceil(chipMetrics.advanceWidth(label)) + 1 + 18, room)
+                        for (const chip of measured) {
+                            const wide = Math.min(chip.width, room)
                             if (x > 0 && x + wide > room) {
                                 x = 0
                                 y += chipHeight + gap
                             }
-                            places.push({ x: x, y: y, width: wide, label: label })
+                            places.push({ x: x, y: y, width: wide, label: chip.label })
                             x += wide + gap
                         }
                         return { places: places, height: places.length > 0 ? y + chipHeight : 0 }
