@@ -319,14 +319,16 @@ Item {
                 spacing: 6
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: review.filteredFiles
+                // A count, not the list: the rows read their entry, so no model
+                // copy of a long plan is made.
+                model: review.filteredFiles.length
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                 delegate: AbstractButton {
                     id: row
 
-                    required property var modelData
-                    readonly property var entry: Values.isMap(modelData) ? modelData : ({})
+                    required property int index
+                    readonly property var entry: Values.isMap(review.filteredFiles[index]) ? review.filteredFiles[index] : ({})
                     readonly property bool chosen: review.selectedKeys[entry.key] === true
                     readonly property string picture: AssistantText.iconSource(entry.icon)
                     readonly property string name: entry.originalTitle ? String(entry.originalTitle)
