@@ -11,6 +11,7 @@ QtObject {
     property int visibility: Window.Windowed
     property int signInOpened: 0
     property var messages: ({})
+    property bool busy: false
     // Screenshots read the English catalogue; the other tests see the keys.
     property bool catalogue: false
     signal aiKeysChanged()
@@ -34,6 +35,26 @@ QtObject {
                         done: callback, fail: onError, settled: false }
         requests = requests.concat([entry])
         return requests.length
+    }
+
+    // "minecraft" actions; `retry` replays a request the way the store's
+    // manual-download dialog does, unless the request's own check refuses.
+    function mc(action, args, callback, onError, onRetry) {
+        const entry = { command: "minecraft", action: action, args: args, done: callback, fail: onError,
+                        onRetry: onRetry, settled: false }
+        requests = requests.concat([entry])
+        return requests.length
+    }
+
+    function retry(entry) {
+        if (typeof entry.onRetry === "function" && entry.onRetry() === false)
+            return null
+        mc(entry.action, entry.args, entry.done, entry.fail, entry.onRetry)
+        return requests[requests.length - 1]
+    }
+
+    function loaderIcon(record) {
+        return record && record.loader ? core.assets + "loaders/" + record.loader + ".svg" : ""
     }
 
     function sent(command, action) {

@@ -1,6 +1,15 @@
-# The assistant's run store, its trace and the AI provider settings section.
+# The assistant's run store, its trace, the AI provider settings section and
+# the result views of its tasks (pack plan, server import, log analysis,
+# migration) with their shared text rules.
 set(AREA_QML
     AiRun.qml
     AgentTrace.qml
     AiProviderSettings.qml
+    AssistantText.js
+    ReviewText.qml
+    PlanModRow.qml
+    PackPlanReview.qml
+    ServerImportReview.qml
+    LogAnalysisResult.qml
+    MigrationReview.qml
 )
