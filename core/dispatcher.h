@@ -64,3 +64,4 @@ void addLanHandlers(Dispatcher &dispatcher);
 QString webAccountId(const CoreState &state);
 void addManualDownloadHandlers(Dispatcher &dispatcher);
 void addAiHandlers(Dispatcher &dispatcher);
+void addWorkshopHandlers(Dispatcher &dispatcher);

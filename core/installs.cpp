@@ -262,8 +262,9 @@ class Install : public QObject
 public:
     // `folder` is the instance folder, or for a modpack the library folder the
     // new instance is renamed into (with `record` its instance record).
-    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record)
+    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record, bool library = true)
         : QObject(qApp)
+        , m_library(library)
         , m_state(state)
         , m_reply(std::move(reply))
         , m_plan(std::move(plan))
@@ -434,7 +435,8 @@ private:
                 end(Outcome::fail(QStringLiteral("Cannot move the new instance into the library")));
                 return;
             }
-            Installs::instanceAdded(m_state, id);
+            if (m_library)
+                Installs::instanceAdded(m_state, id);
         }
         QJsonArray warnings;
         for (const QString &warning : std::as_const(m_plan.warnings))
@@ -469,6 +471,7 @@ private:
         deleteLater();
     }
 
+    bool m_library = true;
     CoreState &m_state;
     DeferredReply m_reply;
     Plan m_plan;
@@ -576,6 +579,33 @@ Outcome installModpack(CoreState &state, const QString &projectId, const QString
     });
 }
 
+// Entries {kind, projectId, versionId} of one game version and loader as a new instance.
+Outcome installEntries(CoreState &state, const QString &name, const QString &gameVersion, const QString &loader,
+                       const QJsonArray &entries, const QString &folder, bool library)
+{
+    QString error;
+    Planner planner(state, gameVersion, loader, {});
+    Plan plan;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        const QString kind = text(entry, "kind");
+        if (!Library::contentKind(kind) || kind == QLatin1String("datapack"))
+            return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(kind.left(32)));
+        if (!planner.add(kind, text(entry, "projectId"), text(entry, "versionId"), {}, QStringLiteral("./"), &plan, &error))
+            return Outcome::fail(error);
+    }
+    if (planner.restricted)
+        return manualDownload(planner);
+    for (Planned &file : plan.files) {
+        if (file.target.startsWith(QLatin1String("./")))
+            file.target = file.target.mid(2);
+    }
+    const QJsonObject record = Installs::newInstanceRecord(state, name, gameVersion, loader);
+    return Outcome::deferred([&state, plan, record, folder, library](const DeferredReply &reply) {
+        new Install(state, reply, plan, folder, record, library);
+    });
+}
+
 Outcome install(CoreState &state, const QJsonObject &args)
 {
     const QString kind = text(args, "kind");
@@ -592,6 +622,12 @@ Outcome install(CoreState &state, const QJsonObject &args)
 }
 
 } // namespace
+
+Outcome Installs::installNew(CoreState &state, const QString &name, const QString &gameVersion, const QString &loader,
+                             const QJsonArray &entries, const QString &folder, bool library)
+{
+    return installEntries(state, name, gameVersion, loader, entries, folder, library);
+}
 
 QString Installs::stagingFolder(const CoreState &state)
 {

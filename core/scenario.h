@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -32,6 +33,14 @@ public:
         QJsonValue payload = QJsonValue::Undefined;
         int afterMs = 0;
     };
+    // Another shared-pack member acting: {"afterMs", "peer", "action", "args"}.
+    struct PeerStep
+    {
+        int afterMs = 0;
+        QString peer;
+        QString action;
+        QJsonObject args;
+    };
     struct Rule
     {
         QString command;
@@ -39,6 +48,7 @@ public:
         int delayMs = 0;
         QString error; // answered with this error when not empty
         QList<Event> events;
+        QList<PeerStep> workshop;
         int exitCode = -1;
         int times = -1; // no limit
         int stepDelayMs = -1; // long work's pace (for "microsoft_login": the wait for approval); unset: the core's own
@@ -50,6 +60,7 @@ public:
 
     int readyDelayMs() const { return m_readyDelayMs; }
     const QList<Event> &events() const { return m_events; }
+    const QList<PeerStep> &workshop() const { return m_workshop; }
     // The first rule for a command, not used up; null when there is none.
     const Rule *find(const QString &command, const QString &action) const;
     // The rule for a request, used up by one; none when no rule applies.
@@ -58,5 +69,6 @@ public:
 private:
     int m_readyDelayMs = 0;
     QList<Event> m_events;
+    QList<PeerStep> m_workshop;
     QList<Rule> m_rules;
 };
