@@ -480,6 +480,7 @@ void FakeHostObjects::reset()
     m_openedUrls.clear();
     emit openedUrlsChanged();
     setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
+    setStartFlag(QStringLiteral("captureWorkshopResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();
