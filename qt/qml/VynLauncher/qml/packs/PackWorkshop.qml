@@ -1037,7 +1037,9 @@ VynDialog {
                                     delegate: Item {
                                         id: fileRow
                                         required property var modelData
-                                        objectName: "workshop-file-" + Rules.text(modelData.file.projectId)
+                                        readonly property var entry: Values.isMap(dialog.shownFiles[modelData.index])
+                                                                     ? dialog.shownFiles[modelData.index] : ({})
+                                        objectName: "workshop-file-" + Rules.text(entry.projectId)
                                         width: packFiles.width
                                         height: Math.max(76, fileColumn.implicitHeight + 24)
                                         Column {
@@ -1049,11 +1051,11 @@ VynDialog {
                                             WorkshopFile {
                                                 width: parent.width
                                                 store: dialog.store
-                                                file: fileRow.modelData.file
-                                                metadata: dialog.info(fileRow.modelData.file)
+                                                file: fileRow.entry
+                                                metadata: dialog.info(fileRow.entry)
                                             }
                                             VynText {
-                                                visible: fileRow.modelData.file.enabled !== true
+                                                visible: fileRow.entry.enabled !== true
                                                 text: dialog.t("interface.disabled")
                                                 font.pixelSize: UiTheme.fontSize(14)
                                                 color: UiTheme.muted

@@ -53,14 +53,15 @@ function filterFiles(files, query) {
 }
 
 // Rows for a keyed model: the same project and version twice gets a suffix,
-// so an unchanged manifest keeps every row's identity across refreshes.
+// so an unchanged manifest keeps every row's identity across refreshes. A row
+// holds only its key and place; the entry itself stays in the filtered list.
 function keyedFiles(files) {
     const seen = Object.create(null)
-    return Values.toList(files).map(function (file) {
+    return Values.toList(files).map(function (file, index) {
         const key = fileKey(file)
         const count = seen[key] || 0
         seen[key] = count + 1
-        return { id: count === 0 ? key : key + "#" + count, file: Values.isMap(file) ? file : {} }
+        return { id: count === 0 ? key : key + "#" + count, index: index }
     })
 }
 
