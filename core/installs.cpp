@@ -274,8 +274,9 @@ public:
     // `folder` is the instance folder, or for a modpack the library folder the
     // new instance is renamed into (with `record` its instance record).
     Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record,
-            Installs::Rebuild rebuild = {})
+            Installs::Rebuild rebuild = {}, bool library = true)
         : QObject(qApp)
+        , m_library(library)
         , m_state(state)
         , m_reply(std::move(reply))
         , m_plan(std::move(plan))
@@ -451,7 +452,8 @@ private:
                 end(Outcome::fail(QStringLiteral("Cannot move the new instance into the library")));
                 return;
             }
-            Installs::instanceAdded(m_state, id);
+            if (m_library)
+                Installs::instanceAdded(m_state, id);
         }
         QJsonArray warnings;
         for (const QString &warning : std::as_const(m_plan.warnings))
@@ -532,6 +534,7 @@ private:
         deleteLater();
     }
 
+    bool m_library = true;
     CoreState &m_state;
     DeferredReply m_reply;
     Plan m_plan;
@@ -682,6 +685,48 @@ Outcome rebuildInstance(CoreState &state, const QList<Installs::Wanted> &wanted,
     });
 }
 
+// The files of exact catalogue versions, and their required dependencies,
+// laid out relative to a new instance; a manual-download request when some
+// must be fetched by hand.
+Outcome planNewInstance(CoreState &state, const QString &gameVersion, const QString &loader,
+                        const QList<Installs::Wanted> &entries, Plan *plan)
+{
+    QString error;
+    Planner planner(state, gameVersion, loader, {});
+    for (const Installs::Wanted &entry : entries) {
+        if (!Library::contentKind(entry.kind) || entry.kind == QLatin1String("datapack"))
+            return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(entry.kind.left(32)));
+        if (!planner.add(entry.kind, entry.projectId, entry.versionId, {}, QStringLiteral("./"), plan, &error))
+            return Outcome::fail(error);
+    }
+    if (planner.restricted)
+        return manualDownload(planner);
+    for (Planned &file : plan->files) {
+        if (file.target.startsWith(QLatin1String("./")))
+            file.target = file.target.mid(2);
+    }
+    return Outcome::ok();
+}
+
+// Entries {kind, projectId, versionId} of one game version and loader as a new instance.
+Outcome installEntries(CoreState &state, const QString &name, const QString &gameVersion, const QString &loader,
+                       const QJsonArray &entries, const QString &folder, bool library)
+{
+    QList<Installs::Wanted> wanted;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        wanted.append({text(entry, "kind"), text(entry, "projectId"), text(entry, "versionId")});
+    }
+    Plan plan;
+    const Outcome planned = planNewInstance(state, gameVersion, loader, wanted, &plan);
+    if (!planned.error.isEmpty())
+        return planned;
+    const QJsonObject record = Installs::newInstanceRecord(state, name, gameVersion, loader);
+    return Outcome::deferred([&state, plan, record, folder, library](const DeferredReply &reply) {
+        new Install(state, reply, plan, folder, record, {}, library);
+    });
+}
+
 Outcome install(CoreState &state, const QJsonObject &args)
 {
     const QString kind = text(args, "kind");
@@ -702,21 +747,10 @@ Outcome install(CoreState &state, const QJsonObject &args)
 Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, const QList<Wanted> &entries,
                                 const QList<ExtraFile> &extras, std::function<void(const QString &id)> committed)
 {
-    QString error;
-    Planner planner(state, text(record, "gameVersion"), text(record, "loader"), {});
     Plan plan;
-    for (const Wanted &entry : entries) {
-        if (!Library::contentKind(entry.kind))
-            return Outcome::fail(QStringLiteral("Unknown kind of content \"%1\"").arg(entry.kind.left(32)));
-        if (!planner.add(entry.kind, entry.projectId, entry.versionId, {}, QStringLiteral("./"), &plan, &error))
-            return Outcome::fail(error);
-    }
-    if (planner.restricted)
-        return manualDownload(planner);
-    for (Planned &file : plan.files) {
-        if (file.target.startsWith(QLatin1String("./")))
-            file.target = file.target.mid(2);
-    }
+    const Outcome planned = planNewInstance(state, text(record, "gameVersion"), text(record, "loader"), entries, &plan);
+    if (!planned.error.isEmpty())
+        return planned;
     // The extra files' bytes wait in a folder of their own, copied in like downloads.
     const QString extraFolder = stagingFolder(state) + QStringLiteral("/extra-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (qsizetype i = 0; i < extras.size(); ++i) {
@@ -754,6 +788,12 @@ Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, con
 int Installs::stepPause(const CoreState &state)
 {
     return state.testMode ? qMax(0, state.transferDelayMs) : 0;
+}
+
+Outcome Installs::installNew(CoreState &state, const QString &name, const QString &gameVersion, const QString &loader,
+                             const QJsonArray &entries, const QString &folder, bool library)
+{
+    return installEntries(state, name, gameVersion, loader, entries, folder, library);
 }
 
 QString Installs::stagingFolder(const CoreState &state)

@@ -2,6 +2,7 @@
 
 #include "corestate.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -14,6 +15,12 @@
 // Catalogue installs (installs.cpp) and what they need of the instances.
 namespace Installs {
 
+// A new instance of catalogue versions (entries {kind, projectId, versionId}),
+// copied and checked like a modpack, renamed into `folder` at the end; with
+// `library` it also joins the library's order. Restricted files answer the
+// manual download plan.
+Outcome installNew(CoreState &state, const QString &name, const QString &gameVersion, const QString &loader,
+                   const QJsonArray &entries, const QString &folder, bool library);
 // Where installs put their files together before committing them.
 QString stagingFolder(const CoreState &state);
 // The pause between two steps of long file work: the scenario's pace in test mode, else none.

@@ -18,6 +18,17 @@ QList<Scenario::Event> readEvents(const QJsonValue &value)
     return events;
 }
 
+QList<Scenario::PeerStep> readSteps(const QJsonValue &value)
+{
+    QList<Scenario::PeerStep> steps;
+    for (const QJsonValue &entry : value.toArray()) {
+        const QJsonObject object = entry.toObject();
+        steps.append({object.value(QLatin1String("afterMs")).toInt(), object.value(QLatin1String("peer")).toString(),
+                      object.value(QLatin1String("action")).toString(), object.value(QLatin1String("args")).toObject()});
+    }
+    return steps;
+}
+
 } // namespace
 
 bool Scenario::load(QString *error)
@@ -43,6 +54,7 @@ bool Scenario::load(QString *error)
     m_readyDelayMs = root.value(QLatin1String("readyDelayMs")).toInt();
     m_events = readEvents(root.value(QLatin1String("events")));
     m_social = root.value(QLatin1String("social")).toArray();
+    m_workshop = readSteps(root.value(QLatin1String("workshop")));
     for (const QJsonValue &entry : root.value(QLatin1String("commands")).toArray()) {
         const QJsonObject object = entry.toObject();
         Rule rule;
@@ -51,6 +63,7 @@ bool Scenario::load(QString *error)
         rule.delayMs = object.value(QLatin1String("delayMs")).toInt();
         rule.error = object.value(QLatin1String("error")).toString();
         rule.events = readEvents(object.value(QLatin1String("events")));
+        rule.workshop = readSteps(object.value(QLatin1String("workshop")));
         rule.exitCode = object.value(QLatin1String("exitCode")).toInt(-1);
         rule.times = object.value(QLatin1String("times")).toInt(-1);
         rule.stepDelayMs = object.value(QLatin1String("stepDelayMs")).toInt(-1);

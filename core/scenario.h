@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -34,6 +35,14 @@ public:
         QJsonValue payload = QJsonValue::Undefined;
         int afterMs = 0;
     };
+    // Another shared-pack member acting: {"afterMs", "peer", "action", "args"}.
+    struct PeerStep
+    {
+        int afterMs = 0;
+        QString peer;
+        QString action;
+        QJsonObject args;
+    };
     struct Rule
     {
         QString command;
@@ -41,6 +50,7 @@ public:
         int delayMs = 0;
         QString error; // answered with this error when not empty
         QList<Event> events;
+        QList<PeerStep> workshop;
         int exitCode = -1;
         int times = -1; // no limit
         int stepDelayMs = -1; // long work's pace (for "microsoft_login": the wait for approval); unset: the core's own
@@ -55,6 +65,7 @@ public:
     const QList<Event> &events() const { return m_events; }
     // Other people's social steps, "afterMs" counted from "__ready".
     const QJsonArray &social() const { return m_social; }
+    const QList<PeerStep> &workshop() const { return m_workshop; }
     // The first rule for a command, not used up; null when there is none.
     const Rule *find(const QString &command, const QString &action) const;
     // The rule for a request, used up by one; none when no rule applies.
@@ -64,5 +75,6 @@ private:
     int m_readyDelayMs = 0;
     QList<Event> m_events;
     QJsonArray m_social;
+    QList<PeerStep> m_workshop;
     QList<Rule> m_rules;
 };

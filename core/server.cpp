@@ -5,6 +5,7 @@
 #include "cancel.h"
 #include "deferred.h"
 #include "games.h"
+#include "workshop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +84,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addAiHandlers(m_dispatcher);
     addDnaHandlers(m_dispatcher);
     addAiMigrationHandlers(m_dispatcher);
+    addWorkshopHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
@@ -108,6 +110,11 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("microsoft_login"))) {
         if (rule->stepDelayMs >= 0)
             m_state.signInApprovalMs = rule->stepDelayMs;
+    }
+
+    if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("workshop_preparation_set"))) {
+        if (rule->stepDelayMs >= 0)
+            m_state.stepDelayMs = rule->stepDelayMs;
     }
 
     if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QStringLiteral("install"))) {
@@ -140,6 +147,8 @@ void CoreServer::becomeReady()
     for (const Scenario::Event &event : m_scenario.events())
         QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
     scheduleSocial(m_scenario.social());
+    for (const Scenario::PeerStep &step : m_scenario.workshop())
+        QTimer::singleShot(step.afterMs, this, [this, step] { Workshop::actAs(m_state, step.peer, step.action, step.args); });
     // Requests that came before readiness waited; their turn now.
     const QByteArrayList early = std::exchange(m_early, {});
     for (const QByteArray &line : early)
@@ -183,6 +192,13 @@ void CoreServer::handle(QByteArrayView line)
     for (const Scenario::Event &event : rule->events)
         QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
     scheduleSocial(rule->social);
+    // A peer's step names the pack of the request that set it off unless it says otherwise.
+    const QJsonValue triggering = args.value(QLatin1String("args")).toObject().value(QLatin1String("packId"));
+    for (Scenario::PeerStep step : rule->workshop) {
+        if (!step.args.contains(QLatin1String("packId")))
+            step.args.insert(QStringLiteral("packId"), triggering);
+        QTimer::singleShot(step.afterMs, this, [this, step] { Workshop::actAs(m_state, step.peer, step.action, step.args); });
+    }
     const auto respond = [this, id, command, args, rule] {
         answer(id, command, args, rule->error);
         if (rule->exitCode >= 0)

@@ -482,6 +482,7 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());
     // Outside a capture run of the friends pages the fixture is not defined at all.
     setStartFlag(QStringLiteral("captureSocialResult"), QVariant());
+    setStartFlag(QStringLiteral("captureWorkshopResult"), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();

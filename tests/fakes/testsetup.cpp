@@ -38,6 +38,7 @@ void installStartFlags(QQmlContext *context)
     context->setContextProperty(QStringLiteral("captureOffdesktop"), false);
     context->setContextProperty(QStringLiteral("captureReviewResult"), QVariantMap());
     context->setContextProperty(QStringLiteral("captureLanResult"), QVariantMap());
+    context->setContextProperty(QStringLiteral("captureWorkshopResult"), QVariantMap());
     context->setContextProperty(QStringLiteral("captureDirectory"), QString());
     const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
     QDir().mkpath(shots);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -236,6 +239,51 @@ private Q_SLOTS:
         QVERIFY2(waitForFile(captures + u"/qt-dna.png"_s), qPrintable(run.log()));
         QCOMPARE(QImage(captures + u"/qt-dna.png"_s).size(), QSize(1920, 1080));
         stop(run);
+    }
+
+    // The workshop's review pages from a fixture pack of 400 files: each one
+    // writes its picture without a web account or a core answer.
+    void workshopPages()
+    {
+        QJsonArray files;
+        for (int i = 0; i < 400; ++i) {
+            files.append(QJsonObject{{u"projectId"_s, (i % 3 ? u"mr-"_s : u"cf-"_s) + QString::number(i)},
+                                     {u"versionId"_s, u"v"_s + QString::number(i)},
+                                     {u"title"_s, u"Content file "_s + QString::number(i)},
+                                     {u"kind"_s, i % 7 ? u"mod"_s : u"shader"_s}, {u"enabled"_s, i % 11 != 0}});
+        }
+        const QJsonObject pack{
+            {u"id"_s, u"p1"_s}, {u"name"_s, u"Friends' Skyblock"_s}, {u"owner"_s, u"owner"_s}, {u"role"_s, u"owner"_s},
+            {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}, {u"packRevision"_s, 4},
+            {u"manifest"_s, QJsonObject{{u"files"_s, files}, {u"missing"_s, QJsonArray()}}},
+            {u"members"_s, QJsonArray{QJsonObject{{u"id"_s, u"owner"_s}, {u"name"_s, u"Olga"_s}, {u"role"_s, u"owner"_s}},
+                                      QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}, {u"role"_s, u"editor"_s}}}},
+            {u"invites"_s, QJsonArray{QJsonObject{{u"id"_s, u"bo"_s}, {u"name"_s, u"Bo"_s}}}},
+            {u"proposals"_s, QJsonArray()},
+            {u"history"_s, QJsonArray{QJsonObject{{u"action"_s, u"create"_s}, {u"packRevision"_s, 1},
+                                                  {u"actorProfile"_s, QJsonObject{{u"name"_s, u"Olga"_s}}},
+                                                  {u"at"_s, u"2026-03-01T10:00:00Z"_s}}}},
+        };
+        const QJsonObject fixture{
+            {u"pack"_s, pack},
+            {u"preparationStates"_s, QJsonObject{{u"preparation-ready"_s, QJsonObject{{u"enabled"_s, true}, {u"readyRevision"_s, 3}}}}},
+        };
+        for (const QString &page : {u"workshop-files"_s, u"workshop-members"_s, u"workshop-history"_s, u"workshop-preparation-ready"_s}) {
+            LauncherRun run;
+            const QString profile = run.home() + u"/profile"_s;
+            const QString captures = run.home() + u"/captures"_s;
+            const QString path = run.home() + u"/workshop.json"_s;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(fixture).toJson());
+            file.close();
+            run.environment().insert(u"VYN_QT_CAPTURE_WORKSHOP"_s, path);
+            instance(profile, u"alpha"_s);
+            start(run, page, profile, captures);
+            QVERIFY2(waitForFile(captures + u"/qt-"_s + page + u".png"_s), qPrintable(page + u"\n"_s + run.log()));
+            QCOMPARE(QImage(captures + u"/qt-"_s + page + u".png"_s).size(), QSize(1920, 1080));
+            stop(run);
+        }
     }
 };
 

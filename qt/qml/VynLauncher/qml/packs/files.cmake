@@ -1,9 +1,16 @@
 # Packs: files fetched by hand that resume an installation, and the catalogue
-# and channel updates of an instance; shared links and their config picker.
+# and channel updates of an instance, shared links with their config picker,
+# and the workshop of shared packs.
 set(AREA_QML
     ManualDownloads.qml
     PackUpdates.qml
     PackUpdateRow.qml
     DnaDialog.qml
     DnaConfigs.qml
+    PackWorkshop.qml
+    WorkshopTab.qml
+    WorkshopFile.qml
+    WorkshopPerson.qml
+    WorkshopPreparation.qml
+    Workshop.js
 )

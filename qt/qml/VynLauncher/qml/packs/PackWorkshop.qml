@@ -1,0 +1,1308 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Vyn.Native
+import VynLauncher
+import "StoreValues.js" as Values
+import "Workshop.js" as Rules
+
+// Shared packs that several web accounts build together: the account's packs
+// and invitations, a new pack from a local instance, and one open pack with
+// its files, members and history. Every answer is checked against the view's
+// generation before it changes anything.
+VynDialog {
+    id: dialog
+
+    property var store
+    property var packs: []
+    property var pack: null
+    property var selected: null
+    property var friends: []
+    property string tab: "files"
+    property string sourceId: ""
+    property string candidate: ""
+    property string invite: ""
+    property string inviteRole: "editor"
+    property string message: ""
+    property string operation: ""
+    property string error: ""
+    property string packQuery: ""
+    property var tabScrolls: ({})
+    property string fileQuery: ""
+    property bool acceptMissing: false
+    property bool proposing: false
+    property bool deleting: false
+    property bool autoDownload: false
+    property string proposalSource: "catalog"
+    property int epoch: 0
+    property int requestRevision: 0
+    property bool polling: false
+    property int proposalLimit: 12
+    property var expanded: ({})
+    property var metadata: ({})
+    property var metadataPending: ({})
+    property var metadataQueue: []
+    property int metadataActive: 0
+    property bool replayReady: false
+
+    readonly property string captureName: typeof captureAutomatic === "string" ? captureAutomatic : ""
+    readonly property var fixture: typeof captureWorkshopResult !== "undefined" && Values.isMap(captureWorkshopResult)
+                                   ? captureWorkshopResult : null
+    readonly property bool reviewing: captureName.startsWith("workshop-") && !!fixture && Values.isMap(fixture.pack)
+    readonly property string accountId: reviewing ? Rules.text(fixture.pack.owner)
+                                        : store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
+    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property var manifest: pack && Values.isMap(pack.manifest) ? pack.manifest : ({})
+    readonly property var files: Values.toList(manifest.files)
+    readonly property var missing: Values.toList(manifest.missing)
+    readonly property var members: pack ? Values.toList(pack.members) : []
+    readonly property var invites: pack ? Values.toList(pack.invites) : []
+    readonly property var history: pack ? Values.toList(pack.history) : []
+    readonly property bool owner: !!pack && accountId !== "" && Rules.text(pack.owner) === accountId
+    readonly property bool editor: !!pack && pack.role !== "viewer"
+    // The proposal composer comes with its own part; until then it has nothing to wait for.
+    readonly property bool composerSettled: true
+    readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && preparationCollapse.settled
+    readonly property var candidates: {
+        if (!pack || !store)
+            return []
+        const wanted = manifest
+        return Values.toList(store.instances).filter(item => Values.isMap(item)
+            && Rules.text(item.gameVersion) === Rules.text(wanted.gameVersion)
+            && Rules.text(item.loader) === Rules.text(wanted.loader)
+            && Rules.text(item.loaderVersion) === Rules.text(wanted.loaderVersion))
+    }
+    readonly property var available: {
+        if (!pack)
+            return []
+        const taken = Object.create(null)
+        for (const entry of members.concat(invites))
+            if (Values.isMap(entry))
+                taken[Rules.text(entry.id)] = true
+        return Values.toList(friends).filter(friend => Values.isMap(friend) && !taken[Rules.text(friend.id)])
+    }
+    readonly property var shownPacks: Rules.filterPacks(packs, packQuery)
+    readonly property var shownFiles: pack ? Rules.filterFiles(files, fileQuery) : []
+    readonly property string viewState: accountId === "" ? "signedOut"
+                                        : pack ? "pack"
+                                        : selected && selected.role === "invited" ? "invitation" : "noPack"
+    readonly property var sections: [
+        { id: "files", label: "ui.contents", glyph: "folder" },
+        { id: "proposals", label: "copy.packWorkshop.changes", glyph: "mods" },
+        { id: "members", label: "ui.members", glyph: "user-add" },
+        { id: "history", label: "copy.packWorkshop.history", glyph: "refresh" }
+    ]
+    readonly property var operationLabels: ({
+        get: "copy.packWorkshop.openingModpack",
+        create: "copy.packWorkshop.preparingSharedModpackContent",
+        "import": "copy.packWorkshop.installingAgreedContent",
+        accept: "copy.packWorkshop.acceptingInvitation",
+        decline: "copy.packWorkshop.decliningInvitation",
+        propose: "copy.packWorkshop.identifyingVersionsAndSubmittingProposal",
+        vote: "copy.packWorkshop.savingVote",
+        approve: "copy.packWorkshop.acceptingChanges",
+        reject: "copy.packWorkshop.decliningProposal",
+        invite: "copy.packWorkshop.invitingFriend",
+        remove: "copy.packWorkshop.removingMember",
+        role: "copy.packWorkshop.changingRole",
+        leave: "copy.packWorkshop.leavingModpack",
+        "delete": "copy.packWorkshop.deletingSharedModpack"
+    })
+    readonly property var historyLabels: ({
+        create: "copy.packWorkshop.modpackCreated",
+        accept: "copy.packWorkshop.invitationAccepted",
+        decline: "copy.packWorkshop.invitationDeclined",
+        propose: "copy.packWorkshop.contentProposed",
+        vote: "copy.packWorkshop.voteChanged",
+        approve: "copy.packWorkshop.changesAccepted",
+        reject: "copy.packWorkshop.proposalDeclined",
+        invite: "copy.packWorkshop.invitationSent",
+        remove: "copy.packWorkshop.memberRemoved",
+        role: "copy.packWorkshop.roleChanged",
+        leave: "copy.packWorkshop.memberLeft"
+    })
+
+    objectName: "pack-workshop"
+    title: t("ui.sharedPacks")
+    titleGlyph: "user-add"
+    headerSeparator: false
+    width: parent ? Math.min(1380, parent.width - 64) : 1380
+    height: Math.min(parent ? parent.height - 80 : 920, 920)
+    busy: operation !== "" || preparation.busy
+
+    function t(key) { return store ? store.t(key) : key }
+
+    function badge(id) {
+        if (!pack || id === "history")
+            return ""
+        if (id === "files")
+            return String(files.length)
+        if (id === "members")
+            return String(members.length)
+        return String(Values.toList(pack.proposals).filter(item => Values.isMap(item) && item.status === "open").length)
+    }
+
+    function roleLabel(role) {
+        return t(role === "owner" ? "copy.packWorkshop.author"
+                 : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
+    }
+
+    function historyLabel(action) {
+        const key = historyLabels[action]
+        return key ? t(key) : Rules.text(action)
+    }
+
+    function operationLabel() {
+        return t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
+    }
+
+    function historyWhen(at) {
+        const when = Rules.historyTime(at)
+        if (!when)
+            return ""
+        const language = typeof i18n !== "undefined" && i18n && i18n.language ? i18n.language : "en"
+        return when.toLocaleString(Qt.locale(language), Locale.ShortFormat)
+    }
+
+    function packIcon(value) {
+        if (!Values.isMap(value))
+            return Rules.loaderIcon(core.assets, "")
+        const own = Values.isMap(value.manifest) ? value.manifest
+                    : pack && Rules.text(pack.id) === Rules.text(value.id) ? pack.manifest : null
+        return Rules.portableIcon(own) || Rules.loaderIcon(core.assets, value.loader)
+    }
+
+    function show(initial) {
+        if (storeBusy)
+            return
+        clearSelection()
+        replayReady = false
+        packs = []
+        friends = []
+        operation = ""
+        metadataPending = ({})
+        const first = Values.toList(store ? store.instances : [])[0]
+        sourceId = initial && initial.id !== undefined ? String(initial.id)
+                   : first && first.id !== undefined ? String(first.id) : ""
+        open()
+        if (reviewing)
+            applyFixture()
+        else
+            refreshList()
+    }
+
+    function applyFixture() {
+        metadata = Values.isMap(fixture.metadata) ? Object.assign({}, fixture.metadata) : ({})
+        const record = fixture.pack
+        const row = Rules.rowFrom(record)
+        packs = [row]
+        if (captureName !== "workshop-create") {
+            pack = record
+            selected = row
+            tab = captureName.slice("workshop-".length)
+        }
+        Qt.callLater(replayDetails)
+    }
+
+    function replayDetails() {
+        if (!reviewing)
+            return
+        const mode = captureName.slice("workshop-".length)
+        if (mode.startsWith("catalog-") || mode === "local-proposal") {
+            tab = "proposals"
+            proposing = true
+            proposalSource = mode === "local-proposal" ? "instance" : "catalog"
+            if (mode === "local-proposal")
+                candidate = ""
+            replayReady = true
+        } else if (mode.startsWith("preparation-")) {
+            tab = "files"
+            autoDownload = true
+            const states = Values.isMap(fixture.preparationStates) ? fixture.preparationStates : ({})
+            preparation.reviewValue = Values.isMap(states[mode]) ? states[mode] : null
+            replayReady = true
+        } else {
+            replayReady = true
+        }
+    }
+
+    function scrollReviewState() {
+        const mode = captureName.slice("workshop-".length)
+        if (!mode.startsWith("preparation-"))
+            return
+        const top = preparation.mapToItem(workspaceBody, 0, 0).y - 200
+        mainScroll.contentItem.contentY = Math.max(0, Math.min(top, mainScroll.contentHeight - mainScroll.height))
+    }
+
+    function clearSelection() {
+        ++epoch
+        ++requestRevision
+        polling = false
+        metadataQueue = []
+        metadataPending = ({})
+        pack = null
+        selected = null
+        deleting = false
+        proposing = false
+        autoDownload = false
+        acceptMissing = false
+        fileQuery = ""
+        message = ""
+        invite = ""
+        candidate = ""
+        tab = "files"
+        tabScrolls = ({})
+        proposalLimit = 12
+        expanded = ({})
+        error = ""
+    }
+
+    function refreshList() {
+        if (reviewing || !visible || busy || accountId === "" || polling || !store)
+            return
+        const expectedEpoch = epoch
+        const expectedRevision = ++requestRevision
+        const account = accountId
+        polling = true
+        store.mc("workshop_list", {}, function (value) {
+            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
+                return
+            dialog.polling = false
+            dialog.packs = Values.isMap(value) ? Values.toList(value.packs) : []
+            dialog.error = ""
+        }, function (text) {
+            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
+                return
+            dialog.polling = false
+            dialog.error = String(text)
+        })
+        // Friends are the account's own: an answer for someone else is not ours.
+        store.request("social", { action: "status", args: {} }, function (value) {
+            if (!dialog || dialog.epoch !== expectedEpoch || dialog.accountId !== account)
+                return
+            if (!Values.isMap(value) || !Values.isMap(value.profile) || Rules.text(value.profile.id) !== account)
+                return
+            dialog.friends = Values.toList(value.friends)
+        }, function () {})
+    }
+
+    function refreshPack() {
+        if (reviewing || !pack || !visible || busy || polling || !store)
+            return
+        const expectedEpoch = epoch
+        const expectedRevision = ++requestRevision
+        polling = true
+        store.mc("workshop_get", { packId: Rules.text(pack.id) }, function (value) {
+            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
+                return
+            dialog.polling = false
+            dialog.error = ""
+            dialog.accept(value)
+        }, function (text) {
+            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
+                return
+            dialog.polling = false
+            dialog.error = String(text)
+        })
+    }
+
+    function choose(row) {
+        if (busy || storeBusy || !Values.isMap(row))
+            return
+        clearSelection()
+        selected = row
+        if (row.role !== "invited")
+            run("get", { packId: Rules.text(row.id) })
+    }
+
+    function run(action, args) {
+        if (reviewing || busy || storeBusy || accountId === "" || !visible || !store)
+            return
+        if (action === "delete" && !(owner && deleting))
+            return
+        if (action === "create" && sourceId === "")
+            return
+        if (action === "import" && (!pack || (missing.length > 0 && !acceptMissing)))
+            return
+        const expectedEpoch = epoch
+        const account = accountId
+        const target = store
+        ++requestRevision
+        polling = false
+        operation = action
+        target.busy = true
+        error = ""
+        const sent = Object.assign({}, selected ? { packId: Rules.text(selected.id) } : {}, args || {})
+        const current = function () { return !!dialog && dialog.epoch === expectedEpoch && dialog.accountId === account }
+        // A continuation from the manual downloads dialog runs only for the view that asked.
+        const retry = function () {
+            if (!current() || dialog.reviewing || !dialog.visible || dialog.busy || target.busy === true)
+                return false
+            dialog.operation = action
+            target.busy = true
+            return true
+        }
+        target.mc("workshop_" + action, sent, function (value) {
+            target.busy = false
+            if (!current())
+                return
+            dialog.operation = ""
+            dialog.answered(action, value)
+        }, function (text) {
+            target.busy = false
+            if (!current())
+                return
+            dialog.operation = ""
+            dialog.error = String(text)
+        }, retry)
+    }
+
+    function answered(action, value) {
+        if (action === "import") {
+            const id = Values.isMap(value) && value.id !== undefined ? String(value.id) : ""
+            store.reload(id)
+            close()
+            return
+        }
+        if (Values.isMap(value) && Values.isMap(value.manifest)) {
+            accept(value)
+            if (action === "propose") {
+                proposing = false
+                message = ""
+            } else if (action === "invite") {
+                invite = ""
+            }
+            return
+        }
+        clearSelection()
+        refreshList()
+    }
+
+    function accept(value) {
+        if (!Values.isMap(value))
+            return
+        pack = value
+        const row = Rules.rowFrom(value)
+        selected = row
+        packs = [row].concat(Values.toList(packs).filter(item => !Values.isMap(item) || Rules.text(item.id) !== Rules.text(row.id)))
+        const wanted = Values.toList(Values.isMap(value.manifest) ? value.manifest.files : []).slice()
+        const proposals = Values.toList(value.proposals)
+        for (const proposal of proposals.slice(Math.max(0, proposals.length - proposalLimit))) {
+            if (!Values.isMap(proposal))
+                continue
+            const changes = Values.toList(proposal.changes)
+            const shown = expanded[Rules.text(proposal.id)] ? changes : changes.slice(0, 8)
+            for (const change of shown)
+                if (Values.isMap(change) && (change.after || change.before))
+                    wanted.push(change.after ? change.after : change.before)
+        }
+        loadMetadata(wanted)
+    }
+
+    function switchTab(value) {
+        const copy = Object.assign({}, tabScrolls)
+        copy[tab] = mainScroll.contentItem.contentY
+        tabScrolls = copy
+        tab = value
+        Qt.callLater(function () {
+            if (!dialog || dialog.tab !== value)
+                return
+            const wanted = copy[value] === undefined ? 0 : copy[value]
+            mainScroll.contentItem.contentY = Math.max(0, Math.min(wanted, mainScroll.contentHeight - mainScroll.height))
+        })
+    }
+
+    function loadMetadata(list) {
+        if (reviewing)
+            return
+        const queue = metadataQueue.slice()
+        for (const file of Values.toList(list)) {
+            if (!Values.isMap(file))
+                continue
+            const key = Rules.fileKey(file)
+            if (metadata[key] !== undefined || metadataPending[key] !== undefined)
+                continue
+            metadataPending[key] = epoch
+            queue.push({ file: file, key: key, epoch: epoch })
+        }
+        metadataQueue = queue
+        pumpMetadata()
+    }
+
+    function pumpMetadata() {
+        if (!store)
+            return
+        while (metadataActive < 4 && metadataQueue.length > 0) {
+            const item = metadataQueue[0]
+            metadataQueue = metadataQueue.slice(1)
+            if (item.epoch !== epoch)
+                continue
+            ++metadataActive
+            const finish = function (value) { if (dialog) dialog.finishMetadata(item, value) }
+            store.mc("workshop_file_info", { projectId: Rules.text(item.file.projectId), versionId: Rules.text(item.file.versionId) },
+                     finish, function () { finish(null) })
+        }
+    }
+
+    function finishMetadata(item, value) {
+        --metadataActive
+        if (metadataPending[item.key] === item.epoch)
+            delete metadataPending[item.key]
+        if (item.epoch === epoch && value) {
+            const copy = Object.assign({}, metadata)
+            copy[item.key] = value
+            const keys = Object.keys(copy)
+            if (keys.length > 256)
+                delete copy[keys[0]]
+            metadata = copy
+        }
+        pumpMetadata()
+    }
+
+    function info(file) {
+        const found = metadata[Rules.fileKey(file)]
+        return Values.isMap(found) ? found : ({})
+    }
+
+    onSettledChanged: if (settled && opened) renderSettled()
+    onAccountIdChanged: {
+        ++epoch
+        ++requestRevision
+        operation = ""
+        polling = false
+        packs = []
+        friends = []
+        metadata = ({})
+        metadataPending = ({})
+        metadataQueue = []
+        pack = null
+        selected = null
+        error = ""
+        if (visible)
+            refreshList()
+    }
+    onClosed: {
+        ++epoch
+        ++requestRevision
+        polling = false
+        operation = ""
+        metadataPending = ({})
+        metadataQueue = []
+    }
+    // The box only writes the query; a reset of the query empties the box too.
+    onFileQueryChanged: if (fileQuery === "" && fileSearch.text !== "") fileSearch.clear()
+
+    Timer {
+        id: pollTimer
+        interval: 10000
+        repeat: true
+        running: dialog.visible && !dialog.busy && !!dialog.pack && !!dialog.hostWindow
+                 && dialog.hostWindow.visible && dialog.hostWindow.visibility !== Window.Minimized
+        onTriggered: dialog.refreshPack()
+    }
+
+    KeyedRows {
+        id: fileRows
+        keyMode: "id"
+        rows: Rules.keyedFiles(dialog.shownFiles)
+    }
+
+    component PackPicture: Item {
+        property string source: ""
+        readonly property bool local: source.startsWith(core.assets)
+
+        ContentArt {
+            anchors.fill: parent
+            visible: parent.local
+            source: parent.local ? parent.source : ""
+        }
+        ContentImage {
+            anchors.fill: parent
+            visible: !parent.local
+            store: dialog.store
+            source: parent.local ? "" : parent.source
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 28
+        anchors.rightMargin: 28
+        anchors.bottomMargin: 28
+        anchors.topMargin: 4
+        spacing: 14
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: dialog.viewState === "signedOut"
+            spacing: 18
+
+            Item { Layout.fillHeight: true }
+            Glyph {
+                Layout.alignment: Qt.AlignHCenter
+                name: "user"
+                size: 48
+            }
+            VynText {
+                Layout.alignment: Qt.AlignHCenter
+                text: dialog.t("interface.signInToVyn")
+                font.pixelSize: UiTheme.fontSize(24)
+                font.weight: 650
+            }
+            VynButton {
+                Layout.alignment: Qt.AlignHCenter
+                text: dialog.t("interface.signInToVyn")
+                glyph: "user"
+                onClicked: if (dialog.store) dialog.store.openVynAccount()
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: dialog.viewState !== "signedOut"
+            spacing: 26
+
+            ScrollView {
+                id: sidebarScroll
+                Layout.fillHeight: true
+                Layout.preferredWidth: 250
+                Layout.maximumWidth: 250
+                Layout.minimumWidth: 220
+                clip: true
+                contentWidth: availableWidth
+
+                ColumnLayout {
+                    width: sidebarScroll.availableWidth
+                    spacing: 10
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        VynText {
+                            Layout.fillWidth: true
+                            text: dialog.t("interface.modpacks")
+                            font.weight: 650
+                        }
+                        VynButton {
+                            glyph: "refresh"
+                            hint: dialog.t("interface.refreshSharedModpacks")
+                            enabled: !dialog.busy
+                            onClicked: dialog.refreshList()
+                        }
+                    }
+                    SearchBox {
+                        Layout.fillWidth: true
+                        placeholderText: dialog.t("workshop.findPack")
+                        onTextChanged: dialog.packQuery = text
+                    }
+                    Repeater {
+                        model: dialog.shownPacks
+                        delegate: ItemDelegate {
+                            id: packButton
+                            required property var modelData
+                            readonly property bool chosen: !!dialog.selected && Rules.text(dialog.selected.id) === Rules.text(modelData.id)
+                            Layout.fillWidth: true
+                            padding: 10
+                            implicitHeight: Math.max(76, packText.implicitHeight + 28)
+                            hoverEnabled: true
+                            enabled: !dialog.busy
+                            Accessible.name: Rules.text(modelData.name)
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            background: Rectangle {
+                                radius: UiTheme.radius(11)
+                                color: packButton.chosen ? UiTheme.raised : packButton.hovered ? UiTheme.hover : "transparent"
+                                border.width: packButton.activeFocus ? 1 : 0
+                                border.color: UiTheme.accent
+                            }
+                            contentItem: RowLayout {
+                                spacing: 10
+                                Rectangle {
+                                    Layout.preferredWidth: 48
+                                    Layout.preferredHeight: 48
+                                    radius: UiTheme.radius(12)
+                                    color: UiTheme.hover
+                                    border.color: UiTheme.line
+                                    PackPicture {
+                                        anchors.centerIn: parent
+                                        width: 28
+                                        height: 28
+                                        source: dialog.packIcon(packButton.modelData)
+                                    }
+                                }
+                                ColumnLayout {
+                                    id: packText
+                                    spacing: 5
+                                    Layout.maximumWidth: Math.max(0, sidebarScroll.availableWidth - 78)
+                                    VynText {
+                                        Layout.fillWidth: true
+                                        text: Rules.text(packButton.modelData.name)
+                                        font.weight: 650
+                                        wrapMode: Text.Wrap
+                                    }
+                                    VynText {
+                                        Layout.fillWidth: true
+                                        text: packButton.modelData.role === "invited" ? dialog.t("copy.packWorkshop.invitation")
+                                              : Rules.text(packButton.modelData.gameVersion) + " — " + Rules.text(packButton.modelData.members)
+                                                + dialog.t("copy.packWorkshop.membersSuffix")
+                                        font.pixelSize: UiTheme.fontSize(14)
+                                        color: UiTheme.muted
+                                        wrapMode: Text.Wrap
+                                    }
+                                }
+                            }
+                            onClicked: dialog.choose(modelData)
+                        }
+                    }
+                    VynButton {
+                        Layout.fillWidth: true
+                        text: dialog.t("workshop.create")
+                        glyph: "plus"
+                        enabled: !dialog.busy
+                        onClicked: dialog.clearSelection()
+                    }
+                }
+            }
+
+            Rectangle {
+                Layout.fillHeight: true
+                implicitWidth: 1
+                color: UiTheme.line
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 14
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: !!dialog.pack
+                    spacing: 12
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 4
+                        spacing: 14
+
+                        Rectangle {
+                            Layout.preferredWidth: 64
+                            Layout.preferredHeight: 64
+                            radius: UiTheme.radius(20)
+                            color: UiTheme.raised
+                            border.color: UiTheme.line
+                            PackPicture {
+                                anchors.centerIn: parent
+                                width: 40
+                                height: 40
+                                source: dialog.pack ? dialog.packIcon(dialog.pack) : ""
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 10
+                            VynText {
+                                Layout.fillWidth: true
+                                text: dialog.pack ? Rules.text(dialog.pack.name) : ""
+                                font.pixelSize: UiTheme.fontSize(24)
+                                font.weight: 650
+                                wrapMode: Text.Wrap
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: 34
+                            }
+                            RowLayout {
+                                spacing: 8
+                                ContentArt {
+                                    Layout.preferredWidth: 20
+                                    Layout.preferredHeight: 20
+                                    source: dialog.pack ? Rules.loaderIcon(core.assets, dialog.pack.loader) : ""
+                                }
+                                VynText {
+                                    text: dialog.pack ? Rules.text(dialog.pack.gameVersion) : ""
+                                    font.pixelSize: UiTheme.fontSize(14)
+                                    color: UiTheme.muted
+                                }
+                                Rectangle {
+                                    implicitHeight: 28
+                                    implicitWidth: revisionText.implicitWidth + 16
+                                    radius: UiTheme.radius(6)
+                                    color: UiTheme.raised
+                                    VynText {
+                                        id: revisionText
+                                        anchors.centerIn: parent
+                                        text: dialog.t("interface.contentRevision") + (dialog.pack ? Rules.text(dialog.pack.packRevision) : "")
+                                        font.pixelSize: UiTheme.fontSize(14)
+                                        color: UiTheme.muted
+                                    }
+                                }
+                            }
+                        }
+                        VynButton {
+                            visible: dialog.editor
+                            text: dialog.t("workshop.propose")
+                            glyph: "plus"
+                            enabled: !dialog.busy
+                            onClicked: {
+                                dialog.tab = "proposals"
+                                dialog.proposing = true
+                                dialog.proposalSource = "catalog"
+                            }
+                        }
+                        VynButton {
+                            primary: true
+                            text: dialog.t("interface.installCopy")
+                            glyph: "download"
+                            enabled: !dialog.busy && !!dialog.pack && (dialog.missing.length === 0 || dialog.acceptMissing)
+                            onClicked: dialog.run("import", { packRevision: dialog.pack.packRevision, acceptMissing: dialog.acceptMissing })
+                        }
+                    }
+
+                    Row {
+                        spacing: 8
+                        Repeater {
+                            model: dialog.sections
+                            delegate: ItemDelegate {
+                                id: sectionTab
+                                required property var modelData
+                                readonly property bool current: dialog.tab === modelData.id
+                                readonly property string count: dialog.badge(modelData.id)
+                                implicitHeight: 48
+                                implicitWidth: tabContent.implicitWidth + 28
+                                leftPadding: 14
+                                rightPadding: 14
+                                topPadding: 11
+                                bottomPadding: 11
+                                hoverEnabled: true
+                                enabled: !dialog.busy
+                                Accessible.role: Accessible.PageTab
+                                Accessible.checkable: true
+                                Accessible.checked: current
+                                Accessible.name: dialog.t(modelData.label)
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                background: Rectangle {
+                                    radius: UiTheme.radius(12)
+                                    color: sectionTab.current || sectionTab.hovered ? UiTheme.raised : "transparent"
+                                    border.width: sectionTab.activeFocus ? 1 : 0
+                                    border.color: UiTheme.accent
+                                    Behavior on color {
+                                        enabled: UiMotion.enabled
+                                        ColorAnimation { duration: UiMotion.duration(150) }
+                                    }
+                                    Rectangle {
+                                        anchors.left: parent.left
+                                        anchors.right: parent.right
+                                        anchors.bottom: parent.bottom
+                                        height: 3
+                                        radius: 1.5
+                                        color: UiTheme.accent
+                                        opacity: sectionTab.current ? 1 : 0
+                                        Behavior on opacity {
+                                            enabled: UiMotion.enabled
+                                            NumberAnimation { duration: UiMotion.duration(150) }
+                                        }
+                                    }
+                                }
+                                contentItem: Row {
+                                    id: tabContent
+                                    spacing: 9
+                                    Glyph {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: sectionTab.modelData.glyph
+                                        size: 20
+                                    }
+                                    VynText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: dialog.t(sectionTab.modelData.label)
+                                        font.pixelSize: UiTheme.fontSize(15)
+                                    }
+                                    Rectangle {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: sectionTab.count !== ""
+                                        height: 24
+                                        width: badgeText.implicitWidth + 12
+                                        radius: 5
+                                        color: UiTheme.hover
+                                        VynText {
+                                            id: badgeText
+                                            anchors.centerIn: parent
+                                            text: sectionTab.count
+                                            font.pixelSize: UiTheme.fontSize(14)
+                                            color: UiTheme.muted
+                                        }
+                                    }
+                                }
+                                onClicked: dialog.switchTab(modelData.id)
+                            }
+                        }
+                    }
+                }
+
+                ScrollView {
+                    id: mainScroll
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    contentWidth: availableWidth
+
+                    ColumnLayout {
+                        id: workspaceBody
+                        width: mainScroll.availableWidth
+                        spacing: 22
+
+                        PanelSurface {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.preferredWidth: Math.min(570, mainScroll.availableWidth)
+                            Layout.topMargin: 52
+                            implicitHeight: createBody.implicitHeight + 60
+                            visible: dialog.viewState === "noPack"
+                            radius: UiTheme.radius(20)
+                            color: UiTheme.raised
+                            border.color: UiTheme.line
+
+                            ColumnLayout {
+                                id: createBody
+                                anchors.fill: parent
+                                anchors.margins: 30
+                                spacing: 18
+
+                                Rectangle {
+                                    Layout.preferredWidth: 72
+                                    Layout.preferredHeight: 72
+                                    radius: UiTheme.radius(18)
+                                    color: UiTheme.surface
+                                    border.color: UiTheme.line
+                                    Glyph {
+                                        anchors.centerIn: parent
+                                        name: "user-add"
+                                        size: 48
+                                        color: UiTheme.accent
+                                    }
+                                }
+                                VynText {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 6
+                                    text: dialog.t("interface.buildAModpackTogether")
+                                    font.pixelSize: UiTheme.fontSize(28)
+                                    font.weight: 650
+                                    wrapMode: Text.Wrap
+                                }
+                                VynText {
+                                    Layout.fillWidth: true
+                                    text: dialog.t("interface.inviteFriendsReviewProposalsAndInstallTheAgreedContent")
+                                    color: UiTheme.muted
+                                    wrapMode: Text.Wrap
+                                    lineHeightMode: Text.FixedHeight
+                                    lineHeight: 26
+                                }
+                                VynText {
+                                    Layout.topMargin: 10
+                                    text: dialog.t("interface.startingInstance")
+                                    font.pixelSize: UiTheme.fontSize(14)
+                                    color: UiTheme.muted
+                                }
+                                Choice {
+                                    Layout.fillWidth: true
+                                    store: dialog.store
+                                    label: dialog.t("interface.sharedModpackBase")
+                                    enabled: !dialog.busy
+                                    options: Values.toList(dialog.store ? dialog.store.instances : []).map(item => ({
+                                        value: Rules.text(item.id),
+                                        label: Rules.text(item.name),
+                                        icon: dialog.store.icon(item),
+                                        detail: "Minecraft " + Rules.text(item.gameVersion) + " — " + Rules.text(item.loader)
+                                    }))
+                                    value: dialog.sourceId
+                                    onChosen: value => dialog.sourceId = value
+                                }
+                                VynButton {
+                                    primary: true
+                                    text: dialog.t("workshop.create")
+                                    glyph: "plus"
+                                    enabled: !dialog.busy && dialog.sourceId !== ""
+                                    onClicked: dialog.run("create", { id: dialog.sourceId })
+                                }
+                            }
+                        }
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: dialog.viewState === "invitation"
+                            spacing: 18
+
+                            Glyph {
+                                name: "user-add"
+                                size: 48
+                            }
+                            VynText {
+                                Layout.fillWidth: true
+                                text: dialog.selected ? Rules.text(dialog.selected.name) : ""
+                                font.pixelSize: UiTheme.fontSize(24)
+                                font.weight: 650
+                                wrapMode: Text.Wrap
+                            }
+                            VynText {
+                                Layout.fillWidth: true
+                                text: dialog.t("interface.youHaveBeenInvitedToASharedModpack")
+                                color: UiTheme.muted
+                                wrapMode: Text.Wrap
+                            }
+                            RowLayout {
+                                spacing: 12
+                                VynButton {
+                                    primary: true
+                                    text: dialog.t("ui.join")
+                                    enabled: !dialog.busy
+                                    onClicked: dialog.run("accept", {})
+                                }
+                                VynButton {
+                                    text: dialog.t("ui.decline")
+                                    enabled: !dialog.busy
+                                    onClicked: dialog.run("decline", {})
+                                }
+                            }
+                        }
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: !!dialog.pack
+                            spacing: 20
+
+                            SettingToggle {
+                                Layout.fillWidth: true
+                                visible: dialog.missing.length > 0
+                                label: dialog.t("interface.skipFilesWithoutASource")
+                                description: dialog.missing.map(item => Values.isMap(item) ? Rules.text(item.title) : "").join(", ")
+                                value: dialog.acceptMissing
+                                enabled: !dialog.busy
+                                onRequested: wanted => dialog.acceptMissing = wanted
+                            }
+
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                visible: dialog.tab === "files" && !!dialog.pack
+                                spacing: 14
+
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 12
+                                    SearchBox {
+                                        id: fileSearch
+                                        objectName: "workshop-file-search"
+                                        Layout.fillWidth: true
+                                        placeholderText: dialog.t("interface.findModOrPack")
+                                        Accessible.name: dialog.t("interface.findFileInSharedModpack")
+                                        onTextChanged: dialog.fileQuery = text
+                                    }
+                                    VynButton {
+                                        objectName: "workshop-preparation-toggle"
+                                        text: dialog.t("interface.autoDownload")
+                                        glyph: "download"
+                                        trailingGlyph: dialog.autoDownload ? "chevron-up" : "chevron-down"
+                                        onClicked: dialog.autoDownload = !dialog.autoDownload
+                                    }
+                                }
+                                Collapse {
+                                    id: preparationCollapse
+                                    Layout.fillWidth: true
+                                    expanded: dialog.autoDownload
+
+                                    WorkshopPreparation {
+                                        id: preparation
+                                        Layout.fillWidth: true
+                                        store: dialog.store
+                                        packId: dialog.pack ? Rules.text(dialog.pack.id) : ""
+                                        revision: dialog.pack ? Number(dialog.pack.packRevision) || 0 : 0
+                                        active: !dialog.reviewing && dialog.opened && dialog.tab === "files" && dialog.autoDownload
+                                        onImported: instance => {
+                                            if (dialog.store)
+                                                dialog.store.reload(Values.isMap(instance) && instance.id !== undefined ? String(instance.id) : "")
+                                            dialog.close()
+                                        }
+                                    }
+                                }
+                                ListView {
+                                    id: packFiles
+                                    objectName: "workshop-files"
+                                    Layout.fillWidth: true
+                                    Layout.preferredHeight: Math.max(360, dialog.height - 400)
+                                    clip: true
+                                    spacing: 1
+                                    cacheBuffer: 240
+                                    reuseItems: true
+                                    model: fileRows
+                                    ScrollBar.vertical: ScrollBar {}
+                                    delegate: Item {
+                                        id: fileRow
+                                        required property var modelData
+                                        readonly property var entry: Values.isMap(dialog.shownFiles[modelData.index])
+                                                                     ? dialog.shownFiles[modelData.index] : ({})
+                                        objectName: "workshop-file-" + Rules.text(entry.projectId)
+                                        width: packFiles.width
+                                        height: Math.max(76, fileColumn.implicitHeight + 24)
+                                        Column {
+                                            id: fileColumn
+                                            x: 12
+                                            y: 12
+                                            width: parent.width - 36
+                                            spacing: 5
+                                            WorkshopFile {
+                                                width: parent.width
+                                                store: dialog.store
+                                                file: fileRow.entry
+                                                metadata: dialog.info(fileRow.entry)
+                                            }
+                                            VynText {
+                                                visible: fileRow.entry.enabled !== true
+                                                text: dialog.t("interface.disabled")
+                                                font.pixelSize: UiTheme.fontSize(14)
+                                                color: UiTheme.muted
+                                            }
+                                        }
+                                        Rectangle {
+                                            anchors.left: parent.left
+                                            anchors.right: parent.right
+                                            anchors.bottom: parent.bottom
+                                            height: 1
+                                            color: UiTheme.line
+                                        }
+                                    }
+                                    VynText {
+                                        anchors.centerIn: parent
+                                        visible: packFiles.count === 0
+                                        width: Math.min(480, packFiles.width - 48)
+                                        wrapMode: Text.Wrap
+                                        horizontalAlignment: Text.AlignHCenter
+                                        color: UiTheme.muted
+                                        text: dialog.t(dialog.files.length > 0 ? "interface.nothingFound"
+                                                                                : "interface.thisModpackHasNoModsOrPacksYet")
+                                    }
+                                }
+                            }
+
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                visible: dialog.tab === "members"
+                                spacing: 16
+
+                                Repeater {
+                                    model: dialog.members
+                                    delegate: RowLayout {
+                                        id: memberRow
+                                        required property var modelData
+                                        readonly property var member: Values.isMap(modelData) ? modelData : ({})
+                                        readonly property bool managed: dialog.owner && Rules.text(member.id) !== dialog.accountId
+                                        Layout.fillWidth: true
+                                        spacing: 12
+                                        WorkshopPerson {
+                                            Layout.fillWidth: true
+                                            store: dialog.store
+                                            person: memberRow.member
+                                            detail: memberRow.member.username ? "@" + Rules.text(memberRow.member.username)
+                                                                              : dialog.roleLabel(memberRow.member.role)
+                                        }
+                                        Choice {
+                                            visible: memberRow.managed
+                                            Layout.preferredWidth: 160
+                                            store: dialog.store
+                                            label: dialog.t("copy.packWorkshop.roleForPrefix") + Rules.text(memberRow.member.name)
+                                            value: memberRow.member.role ? Rules.text(memberRow.member.role) : "editor"
+                                            options: [
+                                                { value: "editor", label: dialog.roleLabel("editor") },
+                                                { value: "viewer", label: dialog.roleLabel("viewer") }
+                                            ]
+                                            enabled: !dialog.busy
+                                            onChosen: value => dialog.run("role", { id: Rules.text(memberRow.member.id), role: value })
+                                        }
+                                        VynButton {
+                                            visible: memberRow.managed
+                                            glyph: "trash"
+                                            hint: dialog.t("interface.removeMember")
+                                            enabled: !dialog.busy
+                                            onClicked: dialog.run("remove", { id: Rules.text(memberRow.member.id) })
+                                        }
+                                        VynText {
+                                            visible: !memberRow.managed
+                                            text: dialog.roleLabel(memberRow.member.role)
+                                            font.pixelSize: UiTheme.fontSize(14)
+                                            color: UiTheme.muted
+                                        }
+                                    }
+                                }
+
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    visible: dialog.owner
+                                    spacing: 14
+
+                                    VynText {
+                                        text: dialog.t("interface.inviteFriend")
+                                        font.weight: 650
+                                    }
+                                    Choice {
+                                        Layout.fillWidth: true
+                                        store: dialog.store
+                                        label: dialog.t("interface.friendToInvite")
+                                        placeholder: dialog.t(dialog.available.length > 0 ? "ui.chooseAFriend"
+                                                                                           : "copy.packWorkshop.allFriendsAreAlreadyInvited")
+                                        value: dialog.invite
+                                        options: dialog.available.map(friend => ({ value: Rules.text(friend.id), label: Rules.text(friend.name) }))
+                                        enabled: !dialog.busy
+                                        onChosen: value => dialog.invite = value
+                                    }
+                                    Choice {
+                                        Layout.fillWidth: true
+                                        store: dialog.store
+                                        label: dialog.t("interface.invitationRole")
+                                        value: dialog.inviteRole
+                                        options: [
+                                            { value: "editor", label: dialog.roleLabel("editor") },
+                                            { value: "viewer", label: dialog.roleLabel("viewer") }
+                                        ]
+                                        enabled: !dialog.busy
+                                        onChosen: value => dialog.inviteRole = value
+                                    }
+                                    VynButton {
+                                        text: dialog.t("ui.invite")
+                                        glyph: "user-add"
+                                        enabled: !dialog.busy && dialog.invite !== ""
+                                        onClicked: dialog.run("invite", { id: dialog.invite, role: dialog.inviteRole })
+                                    }
+                                    Repeater {
+                                        model: dialog.invites
+                                        delegate: RowLayout {
+                                            id: inviteRow
+                                            required property var modelData
+                                            Layout.fillWidth: true
+                                            spacing: 12
+                                            WorkshopPerson {
+                                                Layout.fillWidth: true
+                                                store: dialog.store
+                                                person: Values.isMap(inviteRow.modelData) ? inviteRow.modelData : ({})
+                                                detail: dialog.t("interface.awaitingResponse")
+                                            }
+                                            VynButton {
+                                                glyph: "close"
+                                                hint: dialog.t("interface.cancelInvitation")
+                                                enabled: !dialog.busy
+                                                onClicked: dialog.run("remove", { id: Rules.text(inviteRow.modelData.id) })
+                                            }
+                                        }
+                                    }
+                                    VynButton {
+                                        text: dialog.t("interface.deleteSharedModpack")
+                                        glyph: "trash"
+                                        danger: true
+                                        enabled: !dialog.busy
+                                        onClicked: dialog.deleting = !dialog.deleting
+                                    }
+                                    Collapse {
+                                        Layout.fillWidth: true
+                                        expanded: dialog.deleting
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            spacing: 14
+                                            VynText {
+                                                Layout.fillWidth: true
+                                                text: dialog.t("interface.accessToThisSharedModpackAndItsHistoryWill")
+                                                wrapMode: Text.Wrap
+                                            }
+                                            RowLayout {
+                                                spacing: 12
+                                                VynButton {
+                                                    danger: true
+                                                    text: dialog.t("ui.delete")
+                                                    enabled: !dialog.busy
+                                                    onClicked: dialog.run("delete", { confirmed: true })
+                                                }
+                                                VynButton {
+                                                    text: dialog.t("common.cancel")
+                                                    enabled: !dialog.busy
+                                                    onClicked: dialog.deleting = false
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+
+                                VynButton {
+                                    visible: !dialog.owner
+                                    text: dialog.t("interface.leaveModpack")
+                                    enabled: !dialog.busy
+                                    onClicked: dialog.run("leave", {})
+                                }
+                            }
+
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                visible: dialog.tab === "history"
+                                spacing: 16
+
+                                Repeater {
+                                    model: dialog.history.slice().reverse()
+                                    delegate: RowLayout {
+                                        id: historyRow
+                                        required property var modelData
+                                        readonly property var entry: Values.isMap(modelData) ? modelData : ({})
+                                        Layout.fillWidth: true
+                                        spacing: 14
+                                        Glyph {
+                                            Layout.alignment: Qt.AlignTop
+                                            name: historyRow.entry.action === "approve" ? "check" : "refresh"
+                                        }
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            spacing: 5
+                                            VynText {
+                                                Layout.fillWidth: true
+                                                text: dialog.historyLabel(historyRow.entry.action)
+                                                      + (Number(historyRow.entry.packRevision) ? dialog.t("copy.packUpdates.revisionSuffixPrefix")
+                                                                                                + Rules.text(historyRow.entry.packRevision) : "")
+                                                wrapMode: Text.Wrap
+                                            }
+                                            VynText {
+                                                Layout.fillWidth: true
+                                                text: Values.isMap(historyRow.entry.actorProfile) && historyRow.entry.actorProfile.name
+                                                      ? Rules.text(historyRow.entry.actorProfile.name) : dialog.t("copy.packWorkshop.member")
+                                                font.pixelSize: UiTheme.fontSize(14)
+                                                color: UiTheme.muted
+                                                wrapMode: Text.Wrap
+                                            }
+                                        }
+                                        VynText {
+                                            Layout.alignment: Qt.AlignTop
+                                            text: dialog.historyWhen(historyRow.entry.at)
+                                            font.pixelSize: UiTheme.fontSize(14)
+                                            color: UiTheme.muted
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: dialog.operation !== ""
+            spacing: 10
+            PixelLoader {
+                Layout.fillWidth: true
+                active: dialog.operation !== ""
+                text: dialog.operation !== "" ? dialog.operationLabel() : ""
+            }
+        }
+
+        VynError {
+            objectName: "workshop-error"
+            Layout.fillWidth: true
+            maximumBodyHeight: 80
+            message: dialog.error
+            visible: dialog.error !== ""
+        }
+    }
+}

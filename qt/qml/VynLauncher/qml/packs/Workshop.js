@@ -1,0 +1,94 @@
+.pragma library
+.import "StoreValues.js" as Values
+
+// Rules of the pack workshop that need no dialog: filters, keys, icons, times.
+
+const loaders = ["fabric", "forge", "neoforge", "quilt"]
+
+function text(value) {
+    return value === undefined || value === null ? "" : String(value)
+}
+
+function fileKey(file) {
+    const entry = Values.isMap(file) ? file : {}
+    return text(entry.projectId) + ":" + text(entry.versionId)
+}
+
+function fileTitle(file) {
+    const entry = Values.isMap(file) ? file : {}
+    return text(entry.title) || text(entry.projectId)
+}
+
+// A loader name only ever picks one of the icons we ship.
+function loaderIcon(assets, loader) {
+    const name = text(loader).toLowerCase()
+    return text(assets) + (loaders.indexOf(name) >= 0 ? "loaders/" + name + ".svg" : "minecraft.svg")
+}
+
+// A pack's own icon travels with other people's data: only addresses the
+// picture loader can fetch safely are taken.
+function safeIcon(address) {
+    const value = text(address)
+    return value.startsWith("https://") || value.startsWith("data:image/") || value.startsWith("/assets/")
+}
+
+function portableIcon(manifest) {
+    if (!Values.isMap(manifest) || !Values.isMap(manifest.portable))
+        return ""
+    const icon = text(manifest.portable.icon)
+    return icon !== "" && safeIcon(icon) ? icon : ""
+}
+
+function filterPacks(packs, query) {
+    const needle = text(query).toLowerCase()
+    return Values.toList(packs).filter(row => Values.isMap(row) && text(row.name).toLowerCase().indexOf(needle) >= 0)
+}
+
+function filterFiles(files, query) {
+    const needle = text(query).trim().toLowerCase()
+    const list = Values.toList(files)
+    if (needle === "")
+        return list
+    return list.filter(file => fileTitle(file).toLowerCase().indexOf(needle) >= 0)
+}
+
+// Rows for a keyed model: the same project and version twice gets a suffix,
+// so an unchanged manifest keeps every row's identity across refreshes. A row
+// holds only its key and place; the entry itself stays in the filtered list.
+function keyedFiles(files) {
+    const seen = Object.create(null)
+    return Values.toList(files).map(function (file, index) {
+        const key = fileKey(file)
+        const count = seen[key] || 0
+        seen[key] = count + 1
+        return { id: count === 0 ? key : key + "#" + count, index: index }
+    })
+}
+
+// History times come as ISO text or as a number of seconds or milliseconds;
+// anything unreadable gives null rather than the start of the epoch.
+function historyTime(at) {
+    if (typeof at === "number") {
+        if (!isFinite(at) || at <= 0)
+            return null
+        return new Date(at < 1e12 ? at * 1000 : at)
+    }
+    const value = text(at).trim()
+    if (value === "")
+        return null
+    if (/^\d+(\.\d+)?$/.test(value))
+        return historyTime(Number(value))
+    const parsed = Date.parse(value)
+    return isNaN(parsed) ? null : new Date(parsed)
+}
+
+function memberCount(record) {
+    return Values.isList(record.members) ? record.members.length : Number(record.members) || 0
+}
+
+function rowFrom(record) {
+    const row = Object.assign({}, record)
+    row.members = memberCount(record)
+    return row
+}
+

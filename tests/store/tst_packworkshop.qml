@@ -1,0 +1,727 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import VynLauncher
+import "../support/QuickFixture.js" as Quick
+import "qrc:/qt/qml/VynLauncher/qml/Workshop.js" as Rules
+
+// The pack workshop over a store that records its requests and answers them
+// when the test says so.
+TestCase {
+    id: testCase
+    name: "PackWorkshop"
+    when: windowShown
+    width: 1300
+    height: 900
+
+    QtObject {
+        id: webSession
+        property string accountId: "me"
+    }
+
+    QtObject {
+        id: miniStore
+        property bool busy: false
+        property var vyn: webSession
+        property var instances: []
+        property var sent: []
+        property var reloaded: []
+        property var avatarCalls: []
+        function mc(action, args, done, fail, retry) {
+            sent = sent.concat([{ command: "minecraft", action: action, args: args, done: done, fail: fail, retry: retry }])
+            return sent.length
+        }
+        function request(command, args, done, fail) {
+            sent = sent.concat([{ command: command, action: args.action, args: args.args, done: done, fail: fail }])
+            return sent.length
+        }
+        function t(key) { return key }
+        function icon(item) { return "" }
+        function reload(id) { reloaded = reloaded.concat([id]) }
+        function loadFriendAvatar(url, done) { avatarCalls = avatarCalls.concat([{ url: url, done: done }]) }
+        function loadContentIcon(url, done) {}
+        function openVynAccount() {}
+    }
+
+    Component {
+        id: workshopComponent
+        PackWorkshop {}
+    }
+
+    Component {
+        id: personComponent
+        WorkshopPerson {}
+    }
+
+    Component {
+        id: fileComponent
+        WorkshopFile {}
+    }
+
+    Component {
+        id: preparationComponent
+        WorkshopPreparation {}
+    }
+
+    property var dialog: null
+    property var extra: null
+
+    function init() {
+        fakes.reset()
+        miniStore.busy = false
+        miniStore.sent = []
+        miniStore.reloaded = []
+        miniStore.avatarCalls = []
+        miniStore.instances = [{ id: "i1", name: "Base", gameVersion: "1.21.1", loader: "fabric" }]
+        webSession.accountId = "me"
+        testCase.Window.window.showNormal()
+    }
+
+    function cleanup() {
+        if (dialog) {
+            dialog.close()
+            dialog.destroy()
+        }
+        dialog = null
+        if (extra)
+            extra.destroy()
+        extra = null
+    }
+
+    function sent(action) { return miniStore.sent.filter(call => call.action === action) }
+    function last(action) {
+        const found = sent(action)
+        return found.length ? found[found.length - 1] : null
+    }
+
+    function file(id, extraFields) {
+        return Object.assign({ projectId: id, versionId: "v-" + id, title: "Title " + id, kind: "mod", enabled: true }, extraFields || {})
+    }
+
+    function record(fields) {
+        return Object.assign({
+            id: "p1", name: "Shared", owner: "me", role: "owner", gameVersion: "1.21.1", loader: "fabric",
+            packRevision: 2,
+            manifest: { files: [file("a"), file("b")], missing: [], gameVersion: "1.21.1", loader: "fabric", loaderVersion: "" },
+            members: [{ id: "me", name: "Me", role: "owner" }, { id: "ana", name: "Ana", role: "editor" }],
+            invites: [], proposals: [], threshold: 1, history: []
+        }, fields || {})
+    }
+
+    function opened() {
+        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        dialog.show(null)
+        tryCompare(dialog, "opened", true)
+        return dialog
+    }
+
+    // An open dialog with the pack shown, its list answered and its metadata requests drained.
+    function withPack(fields) {
+        opened()
+        last("workshop_list").done({ packs: [{ id: "p1", name: "Shared", role: "owner", members: 2 }] })
+        dialog.accept(record(fields))
+        return dialog
+    }
+
+    function timerOf(list) {
+        for (let i = 0; i < list.length; ++i)
+            if (list[i] && list[i].interval === 10000 && list[i].repeat === true)
+                return list[i]
+        return null
+    }
+
+    // spine
+
+    function test_show_data() {
+        return [
+            { tag: "busy store stays closed", busy: true, instances: [{ id: "i1" }], initial: null, opened: false, source: "" },
+            { tag: "no instances", busy: false, instances: [], initial: null, opened: true, source: "" },
+            { tag: "first instance", busy: false, instances: [{ id: "i1" }, { id: "i2" }], initial: null, opened: true, source: "i1" },
+            { tag: "given instance", busy: false, instances: [{ id: "i1" }], initial: { id: "i9" }, opened: true, source: "i9" }
+        ]
+    }
+    function test_show(data) {
+        miniStore.busy = data.busy
+        miniStore.instances = data.instances
+        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        dialog.show(data.initial)
+        if (data.opened)
+            tryCompare(dialog, "opened", true)
+        else
+            wait(50)
+        compare(dialog.visible, data.opened)
+        compare(dialog.sourceId, data.source)
+        compare(sent("workshop_list").length, data.opened ? 1 : 0)
+    }
+
+    function test_signed_out_sends_nothing_and_signing_in_lists() {
+        webSession.accountId = ""
+        opened()
+        compare(dialog.viewState, "signedOut")
+        compare(miniStore.sent.length, 0)
+        dialog.sourceId = "i1"
+        dialog.run("create", { id: "i1" })
+        dialog.refreshList()
+        compare(miniStore.sent.length, 0)
+        webSession.accountId = "me"
+        compare(sent("workshop_list").length, 1)
+        compare(sent("status").length, 1)
+        compare(last("status").command, "social")
+        compare(dialog.viewState, "noPack")
+    }
+
+    function test_late_answers_are_dropped() {
+        opened()
+        const list = last("workshop_list")
+        dialog.choose({ id: "p9", name: "Other", role: "invited" })
+        list.done({ packs: [{ id: "late", name: "Late", role: "owner" }] })
+        compare(dialog.packs.length, 0)
+
+        dialog.accept(record())
+        dialog.refreshPack()
+        const get = last("workshop_get")
+        dialog.run("role", { id: "ana", role: "viewer" })
+        get.done(record({ name: "Stale" }))
+        compare(dialog.pack.name, "Shared")
+        miniStore.busy = false
+        last("workshop_role").done(record({ name: "Fresh" }))
+        compare(dialog.pack.name, "Fresh")
+        compare(dialog.packs[0].name, "Fresh")
+        compare(dialog.packs[0].members, 2)
+    }
+
+    function test_refusals_data() {
+        return [
+            { tag: "delete without confirmation", action: "delete", args: { confirmed: true }, setup: d => {} },
+            { tag: "delete by a member", action: "delete", args: { confirmed: true },
+              setup: d => { d.accept(record({ owner: "ana", role: "editor" })); d.deleting = true } },
+            { tag: "import with missing files", action: "import", args: { packRevision: 2, acceptMissing: false },
+              setup: d => d.accept(record({ manifest: { files: [], missing: [{ title: "x.jar" }] } })) },
+            { tag: "create without a base", action: "create", args: { id: "" }, setup: d => d.sourceId = "" },
+            { tag: "store busy", action: "leave", args: {}, setup: d => miniStore.busy = true }
+        ]
+    }
+    function test_refusals(data) {
+        withPack()
+        miniStore.sent = []
+        data.setup(dialog)
+        dialog.run(data.action, data.args)
+        compare(sent("workshop_" + data.action).length, 0)
+        compare(dialog.operation, "")
+    }
+
+    function test_import_with_consent() {
+        withPack({ manifest: { files: [], missing: [{ title: "x.jar" }] } })
+        dialog.acceptMissing = true
+        dialog.run("import", { packRevision: 2, acceptMissing: true })
+        const call = last("workshop_import")
+        compare(call.args.acceptMissing, true)
+        compare(call.args.packId, "p1")
+        compare(miniStore.busy, true)
+        call.done({ id: "new-instance" })
+        compare(miniStore.busy, false)
+        compare(miniStore.reloaded, ["new-instance"])
+        tryCompare(dialog, "visible", false)
+    }
+
+    function test_create_names_the_highlighted_row() {
+        opened()
+        dialog.choose({ id: "p7", name: "Seven", role: "owner" })
+        last("workshop_get").fail("gone")
+        compare(dialog.error, "gone")
+        compare(dialog.viewState, "noPack")
+        dialog.run("create", { id: dialog.sourceId })
+        compare(last("workshop_create").args.packId, "p7")
+        compare(last("workshop_create").args.id, "i1")
+    }
+
+    function test_answer_with_manifest_opens_and_moves_to_top() {
+        opened()
+        last("workshop_list").done({ packs: [{ id: "p0", name: "Zero", role: "owner" }, { id: "p1", name: "Shared", role: "owner" }] })
+        dialog.run("create", { id: "i1" })
+        last("workshop_create").done(record())
+        compare(dialog.viewState, "pack")
+        compare(dialog.packs.map(row => row.id), ["p1", "p0"])
+        compare(dialog.packs[0].members, 2)
+        compare(miniStore.busy, false)
+    }
+
+    function test_answer_without_manifest_returns_to_list() {
+        withPack()
+        dialog.run("leave", {})
+        last("workshop_leave").done({ left: "p1" })
+        compare(dialog.pack, null)
+        compare(dialog.selected, null)
+        compare(dialog.viewState, "noPack")
+        compare(sent("workshop_list").length, 2)
+    }
+
+    function test_close_during_action_only_releases_busy() {
+        withPack()
+        dialog.run("role", { id: "ana", role: "viewer" })
+        const call = last("workshop_role")
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        compare(dialog.operation, "")
+        call.done(record({ name: "After" }))
+        compare(miniStore.busy, false)
+        compare(dialog.pack.name, "Shared")
+    }
+
+    function test_retry_after_manual_downloads() {
+        withPack()
+        dialog.run("import", { packRevision: 2, acceptMissing: false })
+        const call = last("workshop_import")
+        call.fail("message.manual.required")
+        compare(miniStore.busy, false)
+        compare(call.retry(), true)
+        compare(dialog.operation, "import")
+        compare(miniStore.busy, true)
+        miniStore.busy = false
+        dialog.operation = ""
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        compare(call.retry(), false)
+        compare(miniStore.busy, false)
+    }
+
+    function test_pack_filter_data() {
+        return [
+            { tag: "empty", query: "", names: ["Alpha Pack", "beta", "Gamma"] },
+            { tag: "case", query: "ALPHA", names: ["Alpha Pack"] },
+            { tag: "inside", query: "mm", names: ["Gamma"] },
+            { tag: "leading blank", query: " pack", names: ["Alpha Pack"] },
+            { tag: "blank only", query: " ", names: ["Alpha Pack"] }
+        ]
+    }
+    function test_pack_filter(data) {
+        const rows = [{ name: "Alpha Pack" }, { name: "beta" }, { name: "Gamma" }]
+        compare(Rules.filterPacks(rows, data.query).map(row => row.name), data.names)
+    }
+
+    function test_badges() {
+        opened()
+        compare(dialog.badge("files"), "")
+        dialog.accept(record({ manifest: { files: [] }, members: [], proposals: [{ id: "x", status: "open" }, { id: "y", status: "closed" }] }))
+        compare(dialog.badge("files"), "0")
+        compare(dialog.badge("members"), "0")
+        compare(dialog.badge("proposals"), "1")
+        compare(dialog.badge("history"), "")
+    }
+
+    function test_history_rows() {
+        const at = "2026-03-04T05:06:07Z"
+        withPack({ history: [
+            { action: "create", packRevision: 1, actorProfile: { name: "Ana" }, at: at },
+            { action: "mystery", packRevision: 0, at: 1767225600 },
+            { action: "approve", at: "not a date" }
+        ] })
+        dialog.switchTab("history")
+        const texts = Quick.findAll(dialog.contentItem, item => item.visible && item.text !== undefined
+                                    && String(item).startsWith("VynText")).map(item => item.text)
+        const labels = texts.filter(text => text === "copy.packWorkshop.changesAccepted" || text === "mystery"
+                                    || text.startsWith("copy.packWorkshop.modpackCreated"))
+        compare(labels, ["copy.packWorkshop.changesAccepted", "mystery",
+                         "copy.packWorkshop.modpackCreatedcopy.packUpdates.revisionSuffixPrefix1"])
+        verify(texts.indexOf("Ana") >= 0)
+        compare(texts.filter(text => text === "copy.packWorkshop.member").length >= 2, true)
+        compare(dialog.historyWhen("not a date"), "")
+        compare(dialog.historyWhen(null), "")
+        compare(Rules.historyTime(1767225600).getTime(), 1767225600000)
+        compare(Rules.historyTime(1767225600000).getTime(), 1767225600000)
+        compare(Rules.historyTime(at).getTime(), Date.UTC(2026, 2, 4, 5, 6, 7))
+        compare(Rules.historyTime("1767225600").getTime(), 1767225600000)
+        compare(Rules.historyTime(0), null)
+    }
+
+    function test_tab_scroll_is_restored() {
+        const history = []
+        for (let i = 0; i < 80; ++i)
+            history.push({ action: "invite", packRevision: i + 1, at: 1767225600 + i })
+        withPack({ history: history })
+        dialog.switchTab("history")
+        let scroll = null
+        tryVerify(() => (scroll = Quick.findItem(dialog.contentItem, item => item.contentItem && item.contentItem.contentY !== undefined
+                                                  && item.contentHeight > item.height + 200 && item.height > 300)) !== null)
+        scroll.contentItem.contentY = 150
+        dialog.switchTab("members")
+        tryCompare(scroll.contentItem, "contentY", 0)
+        dialog.switchTab("history")
+        tryCompare(scroll.contentItem, "contentY", 150)
+        dialog.clearSelection()
+        compare(Object.keys(dialog.tabScrolls).length, 0)
+    }
+
+    function test_poll_runs_only_when_idle_and_shown() {
+        withPack()
+        const timer = timerOf(dialog.bodyContent)
+        verify(timer)
+        compare(timer.running, true)
+        miniStore.busy = true
+        compare(timer.running, true)
+        dialog.operation = "get"
+        compare(timer.running, false)
+        dialog.operation = ""
+        compare(timer.running, true)
+        const window = testCase.Window.window
+        window.showMinimized()
+        tryCompare(window, "visibility", Window.Minimized)
+        compare(timer.running, false)
+        window.showNormal()
+        tryVerify(() => window.visibility !== Window.Minimized)
+        compare(timer.running, true)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        compare(timer.running, false)
+    }
+
+    function test_friends_of_another_account_are_ignored() {
+        opened()
+        const status = last("status")
+        status.done({ profile: { id: "someone" }, friends: [{ id: "x", name: "X" }] })
+        compare(dialog.friends.length, 0)
+        dialog.refreshList()
+        last("workshop_list").done({ packs: [] })
+        dialog.refreshList()
+        last("status").done({ profile: { id: "me" }, friends: [{ id: "x", name: "X" }] })
+        compare(dialog.friends.length, 1)
+    }
+
+    function test_review_pages_settle_and_send_nothing_data() {
+        return [
+            { tag: "create", page: "workshop-create", tab: "files", open: false },
+            { tag: "files", page: "workshop-files", tab: "files", open: true },
+            { tag: "members", page: "workshop-members", tab: "members", open: true },
+            { tag: "history", page: "workshop-history", tab: "history", open: true },
+            { tag: "catalog", page: "workshop-catalog-plan", tab: "proposals", open: true },
+            { tag: "preparation", page: "workshop-preparation-ready", tab: "files", open: true }
+        ]
+    }
+    function test_review_pages_settle_and_send_nothing(data) {
+        webSession.accountId = ""
+        fakes.setStartFlag("captureWorkshopResult", {
+            pack: record({ owner: "owner-1" }),
+            metadata: { "a:v-a": { version: "1.0" } },
+            preparationStates: { "preparation-ready": { enabled: true, readyRevision: 1 } }
+        })
+        fakes.setStartFlag("captureAutomatic", data.page)
+        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        let rendered = 0
+        dialog.renderSettled.connect(() => ++rendered)
+        dialog.show(null)
+        tryCompare(dialog, "settled", true)
+        tryVerify(() => rendered > 0)
+        compare(dialog.accountId, "owner-1")
+        compare(dialog.tab, data.tab)
+        compare(!!dialog.pack, data.open)
+        compare(dialog.info(file("a")).version, "1.0")
+        dialog.run("leave", {})
+        dialog.refreshPack()
+        dialog.scrollReviewState()
+        wait(50)
+        compare(miniStore.sent.length, 0)
+    }
+
+    // files
+
+    function test_file_filter_data() {
+        return [
+            { tag: "empty", query: "", ids: ["a", "b", "c"] },
+            { tag: "blank", query: "   ", ids: ["a", "b", "c"] },
+            { tag: "upper case", query: "SODIUM", ids: ["a"] },
+            { tag: "inside", query: "dium", ids: ["a"] },
+            { tag: "trimmed", query: "  lith ", ids: ["b"] },
+            { tag: "by project id", query: "cf-77", ids: ["c"] },
+            { tag: "none", query: "zzz", ids: [] }
+        ]
+    }
+    function test_file_filter(data) {
+        const files = [{ projectId: "a", title: "Sodium" }, { projectId: "b", title: "Lithium" }, { projectId: "cf-77" }]
+        compare(Rules.filterFiles(files, data.query).map(f => f.projectId === "cf-77" ? "c" : f.projectId), data.ids)
+    }
+
+    function test_empty_texts() {
+        withPack({ manifest: { files: [] } })
+        const list = Quick.byName(dialog.contentItem, "workshop-files")
+        verify(Quick.findItem(list, item => item.visible && item.text === "interface.thisModpackHasNoModsOrPacksYet"))
+        dialog.accept(record())
+        Quick.byName(dialog.contentItem, "workshop-file-search").text = "zzz"
+        compare(dialog.fileQuery, "zzz")
+        tryCompare(list, "count", 0)
+        verify(Quick.findItem(list, item => item.visible && item.text === "interface.nothingFound"))
+        dialog.clearSelection()
+        compare(Quick.byName(dialog.contentItem, "workshop-file-search").text, "")
+    }
+
+    function test_file_row_data() {
+        return [
+            { tag: "curseforge", file: { projectId: "cf-1", title: "Pack", kind: "mod" }, meta: { version: "2.0" },
+              title: "Pack", detail: "CurseForge — 2.0", glyph: "mods" },
+            { tag: "empty id", file: { projectId: "" }, meta: {}, title: "", detail: "Modrinth — copy.packUpdateRow.mod", glyph: "mods" },
+            { tag: "shader", file: { projectId: "s", kind: "shader" }, meta: {}, title: "s",
+              detail: "Modrinth — copy.packUpdateRow.shader", glyph: "sun" },
+            { tag: "resource pack", file: { projectId: "r", kind: "resourcepack" }, meta: {}, title: "r",
+              detail: "Modrinth — copy.packUpdateRow.resourcePack", glyph: "image" }
+        ]
+    }
+    function test_file_row(data) {
+        extra = fileComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, file: data.file, metadata: data.meta, width: 400 })
+        const texts = Quick.findAll(extra, item => String(item).startsWith("VynText")).map(item => item.text)
+        compare(texts, [data.title, data.detail])
+        verify(Quick.findItem(extra, item => item.visible && item.name === data.glyph))
+    }
+
+    function test_metadata_queue() {
+        opened()
+        last("workshop_list").done({ packs: [] })
+        const files = [file("a"), file("b"), file("c"), file("d"), file("e")]
+        dialog.accept(record({ manifest: { files: files },
+                               proposals: [{ id: "x", status: "open", changes: [{ after: file("a") }, { before: file("f") }] }] }))
+        compare(sent("workshop_file_info").length, 4)
+        compare(dialog.metadataActive, 4)
+        compare(dialog.metadataQueue.length, 2)
+        sent("workshop_file_info")[0].done({ icon: "", version: "1" })
+        compare(sent("workshop_file_info").length, 5)
+        compare(dialog.info(file("a")).version, "1")
+        // A failure is not asked again until the pack comes back.
+        sent("workshop_file_info")[1].fail("no")
+        compare(sent("workshop_file_info").length, 6)
+        compare(sent("workshop_file_info")[5].args.projectId, "f")
+        // Answers for an older selection are dropped but free their place.
+        dialog.clearSelection()
+        sent("workshop_file_info")[2].done({ version: "late" })
+        compare(dialog.info(file("c")).version, undefined)
+        compare(dialog.metadataActive, 3)
+        for (const call of sent("workshop_file_info").slice(3))
+            call.done({ version: "x" })
+        compare(dialog.metadataActive, 0)
+        dialog.accept(record({ manifest: { files: files } }))
+        const asked = sent("workshop_file_info").slice(6).map(call => call.args.projectId)
+        compare(asked, ["b", "c", "d", "e"])
+    }
+
+    function test_cache_holds_256() {
+        opened()
+        last("workshop_list").done({ packs: [] })
+        for (let round = 0; round < 64; ++round) {
+            const files = []
+            for (let i = 0; i < 4; ++i)
+                files.push(file("f" + (round * 4 + i)))
+            dialog.accept(record({ manifest: { files: files } }))
+            for (const call of sent("workshop_file_info").slice(round * 4))
+                call.done({ version: call.args.projectId })
+        }
+        compare(Object.keys(dialog.metadata).length, 256)
+        dialog.accept(record({ manifest: { files: [file("f256")] } }))
+        last("workshop_file_info").done({ version: "f256" })
+        compare(Object.keys(dialog.metadata).length, 256)
+        compare(dialog.info(file("f0")).version, undefined)
+        compare(dialog.info(file("f1")).version, "f1")
+        compare(dialog.info(file("f256")).version, "f256")
+    }
+
+    function test_unchanged_poll_keeps_rows_and_scroll() {
+        const files = []
+        for (let i = 0; i < 60; ++i)
+            files.push(file("m" + i))
+        files.push(file("m0"))
+        withPack({ manifest: { files: files } })
+        const list = Quick.byName(dialog.contentItem, "workshop-files")
+        tryCompare(list, "count", 61)
+        list.contentY = 400
+        let before = null
+        tryVerify(() => (before = list.itemAtIndex(list.indexAt(10, list.contentY + 20))) !== null)
+        const index = list.indexAt(10, list.contentY + 20)
+        dialog.refreshPack()
+        last("workshop_get").done(record({ manifest: { files: files.map(f => Object.assign({}, f)) } }))
+        compare(list.contentY, 400)
+        compare(list.itemAtIndex(index), before)
+    }
+
+    // members
+
+    function test_member_rows_data() {
+        return [
+            { tag: "owner", owner: "me", choices: 2, removes: 2, texts: ["copy.packWorkshop.author"], leave: false, invite: true },
+            { tag: "member", owner: "ana", choices: 0, removes: 0,
+              texts: ["copy.packWorkshop.member", "copy.packWorkshop.author", "copy.packWorkshop.member"], leave: true, invite: false }
+        ]
+    }
+    function test_member_rows(data) {
+        withPack({ owner: data.owner, role: data.owner === "me" ? "owner" : "editor",
+                   members: [{ id: "me", name: "Me", role: data.owner === "me" ? "owner" : "editor" },
+                             { id: "ana", name: "Ana", role: data.owner === "me" ? "editor" : "owner" },
+                             { id: "bo", name: "Bo" }],
+                   invites: [{ id: "cy", name: "Cy" }] })
+        dialog.switchTab("members")
+        const root = dialog.contentItem
+        const choices = Quick.findAll(root, item => item.visible && String(item).startsWith("Choice")
+                                      && String(item.label).startsWith("copy.packWorkshop.roleForPrefix"))
+        compare(choices.length, data.choices)
+        compare(Quick.findAll(root, item => item.visible && item.glyph === "trash" && item.text === "").length, data.removes)
+        const roleTexts = Quick.findAll(root, item => item.visible && String(item).startsWith("VynText")
+                                        && item.font.pixelSize === UiTheme.fontSize(14)
+                                        && String(item.text).startsWith("copy.packWorkshop.")).map(item => item.text)
+        for (const text of data.texts)
+            verify(roleTexts.indexOf(text) >= 0, text)
+        verify(!!Quick.findItem(root, item => item.visible && item.text === "interface.leaveModpack") === data.leave)
+        verify(!!Quick.findItem(root, item => item.visible && item.text === "interface.awaitingResponse") === data.invite)
+        if (data.choices) {
+            // A member without a role shows "editor"; choosing the same role still sends.
+            const bo = choices.find(item => item.label.endsWith("Bo"))
+            compare(bo.value, "editor")
+            bo.chosen("editor")
+            compare(last("workshop_role").args.id, "bo")
+            compare(last("workshop_role").args.role, "editor")
+            compare(last("workshop_role").args.packId, "p1")
+        }
+    }
+
+    function test_available_and_invite() {
+        withPack({ invites: [{ id: "cy", name: "Cy" }] })
+        dialog.friends = [{ id: "ana", name: "Ana" }, { id: "cy", name: "Cy" }, { id: "dee", name: "Dee" }]
+        compare(dialog.available.map(f => f.id), ["dee"])
+        dialog.invite = "dee"
+        dialog.inviteRole = "viewer"
+        dialog.run("invite", { id: dialog.invite, role: dialog.inviteRole })
+        compare(last("workshop_invite").args.role, "viewer")
+        last("workshop_invite").done(record({ invites: [{ id: "cy" }, { id: "dee" }] }))
+        compare(dialog.invite, "")
+        compare(dialog.available.length, 0)
+        compare(dialog.inviteRole, "viewer")
+    }
+
+    function test_delete_confirmation() {
+        withPack()
+        dialog.switchTab("members")
+        const button = Quick.findItem(dialog.contentItem, item => item.text === "interface.deleteSharedModpack")
+        button.clicked()
+        compare(dialog.deleting, true)
+        button.clicked()
+        compare(dialog.deleting, false)
+        button.clicked()
+        Quick.findItem(dialog.contentItem, item => item.text === "common.cancel").clicked()
+        compare(dialog.deleting, false)
+        button.clicked()
+        Quick.findItem(dialog.contentItem, item => item.text === "ui.delete").clicked()
+        compare(last("workshop_delete").args.confirmed, true)
+        last("workshop_delete").done({ deleted: "p1" })
+        compare(dialog.deleting, false)
+        compare(dialog.pack, null)
+    }
+
+    function test_person_row_data() {
+        return [
+            { tag: "nobody", person: {}, tagged: false, initial: "?", name: "", requests: 0 },
+            { tag: "username only", person: { username: "zed" }, tagged: false, initial: "Z", name: "zed", requests: 0 },
+            { tag: "tagged without username", person: { name: "ana" }, tagged: true, initial: "A", name: "ana", requests: 0 },
+            { tag: "tagged", person: { name: "Ana", username: "ana1" }, tagged: true, initial: "A", name: "@ana1", requests: 0 },
+            { tag: "avatar", person: { name: "Bo", avatarUrl: "https://a/b.png" }, tagged: false, initial: "B", name: "Bo", requests: 1 }
+        ]
+    }
+    function test_person_row(data) {
+        extra = personComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, person: data.person, tagged: data.tagged, width: 300 })
+        const texts = Quick.findAll(extra, item => String(item).startsWith("VynText")).map(item => item.text)
+        compare(texts[0], data.initial)
+        compare(texts[1], data.name)
+        compare(miniStore.avatarCalls.length, data.requests)
+    }
+
+    function test_late_avatar_is_dropped() {
+        extra = personComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, person: { name: "Bo", avatarUrl: "https://a/1.png" } })
+        const first = miniStore.avatarCalls[0]
+        extra.person = { name: "Cy", avatarUrl: "https://a/2.png" }
+        first.done("file:///one.png")
+        compare(extra.avatar, "")
+        miniStore.avatarCalls[1].done("file:///two.png")
+        compare(extra.avatar, "file:///two.png")
+        extra.visible = false
+        compare(extra.avatar, "")
+    }
+
+    // preparation
+
+    function preparationPanel(properties) {
+        extra = preparationComponent.createObject(testCase.Window.window.contentItem, Object.assign({ store: miniStore, packId: "p1", revision: 5, width: 500 },
+                                                                          properties || {}))
+        return extra
+    }
+
+    function test_preparation_requests() {
+        const panel = preparationPanel()
+        compare(sent("workshop_preparation").length, 0)
+        panel.active = true
+        compare(sent("workshop_preparation").length, 1)
+        const timer = timerOf(panel.data)
+        compare(timer.interval, 10000)
+        compare(timer.running, true)
+        const toggle = Quick.findItem(panel, item => item.label === "interface.downloadNewRevisionsInTheBackground")
+        compare(toggle.enabled, false)
+        const poll = last("workshop_preparation")
+        panel.run("set", true)
+        compare(miniStore.busy, true)
+        poll.done({ enabled: false })
+        compare(panel.value, null)
+        // Leaving the tab frees the panel at once; the late answer only releases the store.
+        panel.active = false
+        compare(panel.busy, false)
+        last("workshop_preparation_set").done({ enabled: true })
+        compare(miniStore.busy, false)
+        compare(panel.value, null)
+        panel.active = true
+        last("workshop_preparation").done({ enabled: true, readyRevision: 3 })
+        compare(toggle.enabled, true)
+        panel.packId = "p2"
+        compare(panel.value, null)
+        compare(last("workshop_preparation").args.packId, "p2")
+    }
+
+    function test_preparation_states_data() {
+        return [
+            { tag: "behind", state: { readyRevision: 3 }, revision: 5, ready: "interface.revisionFiles 3 interface.ready copy.workshopPreparation.newRevisionAvailableSuffix", preparing: false },
+            { tag: "current", state: { readyRevision: 3 }, revision: 3, ready: "interface.revisionFiles 3 interface.ready", preparing: false },
+            { tag: "preparing hides ready", state: { readyRevision: 3, preparing: true }, revision: 5, ready: "", preparing: true }
+        ]
+    }
+    function test_preparation_states(data) {
+        const panel = preparationPanel({ revision: data.revision, reviewValue: data.state })
+        const ready = Quick.findItem(panel, item => item.visible && String(item.text).startsWith("interface.revisionFiles"))
+        compare(ready ? ready.text : "", data.ready)
+        verify(!!Quick.findItem(panel, item => item.visible && item.text === "interface.downloadingAcceptedRevision") === data.preparing)
+        panel.active = true
+        panel.run("open", false)
+        panel.refresh()
+        compare(miniStore.sent.length, 0)
+    }
+
+    function test_preparation_retry_data() {
+        return [
+            { tag: "enabled", state: { enabled: true, error: "disk full" }, action: "workshop_preparation_set" },
+            { tag: "disabled", state: { enabled: false, error: "disk full" }, action: "workshop_preparation" }
+        ]
+    }
+    function test_preparation_retry(data) {
+        const panel = preparationPanel({ active: true })
+        last("workshop_preparation").done(data.state)
+        miniStore.sent = []
+        const retry = Quick.findItem(panel, item => item.visible && item.hint === "interface.retryPreparation")
+        verify(retry)
+        retry.clicked()
+        compare(miniStore.sent.length, 1)
+        compare(miniStore.sent[0].action, data.action)
+        if (data.action === "workshop_preparation_set")
+            compare(miniStore.sent[0].args.enabled, true)
+    }
+
+    function test_preparation_open_imports() {
+        withPack()
+        dialog.autoDownload = true
+        const panel = Quick.findItem(dialog.contentItem, item => item.packId === "p1" && item.reviewValue !== undefined)
+        tryCompare(panel, "active", true)
+        last("workshop_preparation").done({ enabled: true, readyRevision: 2 })
+        panel.run("open", false)
+        last("workshop_preparation_open").done({ id: "copy-2" })
+        compare(miniStore.reloaded, ["copy-2"])
+        tryCompare(dialog, "visible", false)
+    }
+}
