@@ -3,7 +3,7 @@
 #include "checkreport.h"
 #include "finditem.h"
 #include "profilefiles.h"
-#include "selfcheckrunners.h"
+#include "selfchecktable.h"
 #include "selfcheckselection.h"
 #include "synthinput.h"
 
