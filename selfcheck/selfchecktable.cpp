@@ -1,5 +1,7 @@
 #include "selfchecktable.h"
 
+#include "design/auditmemory.h"
+
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -103,7 +105,7 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90),
     audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
     // Only counts what is there: safe on any profile.
-    audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly),
+    audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
     // "feedback-check.json" (70 / 45) when the profile holds "feedback-fixture.json".
     audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0),
     audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20),
