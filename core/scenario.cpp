@@ -41,6 +41,7 @@ bool Scenario::load(QString *error)
     }
     const QJsonObject root = document.object();
     m_readyDelayMs = root.value(QLatin1String("readyDelayMs")).toInt();
+    m_country = root.value(QLatin1String("country")).toString();
     m_events = readEvents(root.value(QLatin1String("events")));
     for (const QJsonValue &entry : root.value(QLatin1String("commands")).toArray()) {
         const QJsonObject object = entry.toObject();

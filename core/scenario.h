@@ -13,6 +13,7 @@
 //
 //   {
 //     "readyDelayMs": 500,
+//     "country": "PL",
 //     "events": [{"event": "__window", "payload": {"action": "hide"}, "afterMs": 100}],
 //     "commands": [{"command": "minecraft", "action": "list", "delayMs": 300,
 //                   "error": "Library unavailable", "events": [...], "exitCode": 3, "times": 1}]
@@ -49,6 +50,8 @@ public:
     bool load(QString *error);
 
     int readyDelayMs() const { return m_readyDelayMs; }
+    // "country": the region the core reports in this run; empty when not given.
+    const QString &country() const { return m_country; }
     const QList<Event> &events() const { return m_events; }
     // The first rule for a command, not used up; null when there is none.
     const Rule *find(const QString &command, const QString &action) const;
@@ -57,6 +60,7 @@ public:
 
 private:
     int m_readyDelayMs = 0;
+    QString m_country;
     QList<Event> m_events;
     QList<Rule> m_rules;
 };
