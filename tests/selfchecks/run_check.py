@@ -48,6 +48,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
 KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_")
 POLL = 0.05
+SCAN = 0.2
 
 
 class Failure(Exception):
@@ -98,9 +99,12 @@ class Launch:
                                             start_new_session=True)
         self.pid = self.process.pid
         self.seen = {}
+        self.scanned = 0.0
 
     def watch(self):
-        if self.process.poll() is None:
+        # The process table is read a few times a second, not on every poll.
+        if self.process.poll() is None and time.monotonic() - self.scanned >= SCAN:
+            self.scanned = time.monotonic()
             for pid, started in _descendants(self.pid):
                 self.seen[pid] = started
         return self.process.poll()
@@ -119,6 +123,7 @@ class Launch:
 
     def end(self):
         """The launcher alone, by its pid: TERM, then KILL after 3 s."""
+        self.scanned = 0.0
         self.watch()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
@@ -130,6 +135,7 @@ class Launch:
 
     def end_group(self):
         """Time-out: the whole group, TERM, then KILL after 3 s."""
+        self.scanned = 0.0
         self.watch()
         for sig, grace in ((signal.SIGTERM, 3.0), (signal.SIGKILL, 1.0)):
             try:

@@ -49,7 +49,7 @@ elif mode == "leave-child":
     child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(600)"], start_new_session=True)
     with open(os.path.join(profile, "child.pid"), "w") as handle:
         handle.write(str(child.pid))
-    time.sleep(0.3)  # long enough for the driver to see it
+    time.sleep(0.6)  # long enough for the driver to see it
     write()
 elif mode == "ready-file":
     mark("ready")
