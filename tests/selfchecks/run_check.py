@@ -183,8 +183,11 @@ class Services:
         return self.processes[-1]
 
     def tray(self):
-        self._start("tray", ["stalonetray", "--no-shrink", "-geometry", "4x1+0+0"], self.env)
+        tray = self._start("tray", ["stalonetray", "-c", "/dev/null", "--no-shrink", "-geometry", "4x1+0+0"],
+                           self.env)
         time.sleep(0.3)
+        if tray.poll() is not None:
+            raise Failure("needs tray: the tray did not start")
 
     def audio(self):
         runtime = os.path.join(self.run_dir, "xdg")

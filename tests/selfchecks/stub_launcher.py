@@ -51,6 +51,9 @@ elif mode == "leave-child":
         handle.write(str(child.pid))
     time.sleep(0.6)  # long enough for the driver to see it
     write()
+elif mode == "services":
+    sound = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "pulse", "native")
+    write(os.path.exists(sound), "" if os.path.exists(sound) else "no sound server")
 elif mode == "ready-file":
     mark("ready")
     deadline = time.monotonic() + 10

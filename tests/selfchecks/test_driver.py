@@ -89,6 +89,12 @@ class DriverTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertFalse(run_check._stat(child) and run_check._stat(child)[2] != "Z")
 
+    def test_tray_and_sound_server(self):
+        passed, message = self.run_case("services", needs=["tray", "audio"])
+        self.assertTrue(passed, message)
+        # Both ended with the run, by their pids.
+        self.assertEqual(run_check._descendants(os.getpid()), [])
+
     def test_two_process_sequences(self):
         # (case keys, the launcher runs seen on the profile)
         table = [
