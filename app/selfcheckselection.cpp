@@ -1,6 +1,6 @@
 #include "selfcheckselection.h"
 
-#include "selfcheckrunners.h"
+#include "selfchecktable.h"
 #include "uimemory.h"
 
 #include <QDir>
@@ -10,10 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QTimer>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -33,188 +32,6 @@ bool envEquals(const char *name, QLatin1StringView value)
 }
 
 namespace {
-// What the precondition rows test; the environment is read at each test,
-// since test mode may switch on between rows.
-struct Facts
-{
-    const QStringList &options;
-    const QString &profileDirectory;
-
-    bool has(QLatin1StringView option) const { return options.contains(option); }
-    bool test() const { return envIsSet("VYN_LAUNCHER_TEST"); }
-    bool viewport() const { return envEquals("VYN_QT_CAPTURE_VIEWPORT", "1920x1080"_L1); }
-    bool page(QLatin1StringView name) const { return envEquals("VYN_QT_CAPTURE_AUTO", name); }
-    bool fixtureFile() const
-    {
-        return QFileInfo::exists(profileDirectory + "/.design-fixture"_L1);
-    }
-    bool notUi() const { return !has("--check-ui"_L1); }
-    bool chainA(QLatin1StringView option) const;
-    bool chainB(QLatin1StringView option) const;
-};
-
-// Options of the exclusive chain, highest precedence first: an option is
-// dropped when one before it is given.
-constexpr QLatin1StringView kChainA[] = {
-    "--check-assistant-keyboard"_L1, "--check-intro-keyboard"_L1,
-    "--check-assistant-install"_L1,  "--check-result-presence"_L1,
-    "--check-migration-presence"_L1, "--check-log-actions"_L1,
-    "--capture-assistant-states"_L1, "--check-organizer-apply"_L1,
-    "--capture-provider-settings"_L1, "--capture-mod-version"_L1,
-};
-
-bool Facts::chainA(QLatin1StringView option) const
-{
-    if (!notUi())
-        return false;
-    for (QLatin1StringView earlier : kChainA) {
-        if (earlier == option)
-            return true;
-        if (has(earlier))
-            return false;
-    }
-    return true;
-}
-
-bool Facts::chainB(QLatin1StringView option) const
-{
-    if (!notUi())
-        return false;
-    for (qsizetype i = 0; i < 6; ++i) {
-        if (has(kChainA[i]))
-            return false;
-    }
-    return option != "--check-ai-log-live"_L1 || !has("--check-log-version"_L1);
-}
-
-struct CheckRow
-{
-    QLatin1StringView option;
-    int startOrder;
-    bool (*holds)(const Facts &facts);
-};
-
-// In test order. Every row also needs "--profile".
-const CheckRow kCheckRows[] = {
-    {"--check-library-input"_L1, 4, [](const Facts &f) {
-         const QString workspace = envValue("VYN_QT_TEST_WORKSPACE");
-         const bool vynHome = f.page("vyn-home"_L1)
-             && (workspace == "vyn"_L1 || workspace == "vyn-persist"_L1
-                 || workspace == "resume-vyn"_L1);
-         return f.test() && (f.page("library"_L1) || vynHome) && f.viewport() && f.fixtureFile();
-     }},
-    {"--check-task-motion"_L1, 3, [](const Facts &f) {
-         return f.test() && f.page("task-dock"_L1) && f.viewport() && f.fixtureFile();
-     }},
-    {"--check-design-workflows"_L1, 2, [](const Facts &f) {
-         return f.test() && f.page("settings-studio"_L1) && f.viewport() && f.fixtureFile();
-     }},
-    {"--check-settings-input"_L1, 1, [](const Facts &f) {
-         return f.test() && f.page("settings-launcher"_L1);
-     }},
-    {"--check-nvidia-settings"_L1, 6, [](const Facts &f) {
-         return f.test() && f.viewport() && f.page("settings-nvidia"_L1);
-     }},
-    {"--check-startup-intro"_L1, 7, [](const Facts &f) {
-         return f.test() && f.viewport() && envValue("VYN_QT_CAPTURE_AUTO").isEmpty();
-     }},
-    {"--check-migration-live"_L1, 14, [](const Facts &f) {
-         return f.notUi() && f.page("library"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-server-import"_L1, 15, [](const Facts &f) {
-         return f.page("library"_L1) && f.test() && f.viewport()
-             && !envValue("VYN_QT_TEST_SERVER").isEmpty();
-     }},
-    {"--check-ai-log-live"_L1, 16, [](const Facts &f) {
-         return f.chainB("--check-ai-log-live"_L1) && f.page("library"_L1) && f.test()
-             && f.viewport();
-     }},
-    {"--check-log-version"_L1, 13, [](const Facts &f) {
-         return f.chainB("--check-log-version"_L1) && f.page("library"_L1) && f.test()
-             && f.viewport();
-     }},
-    {"--check-workshop-workspace"_L1, 17, [](const Facts &f) {
-         return f.page("workshop-files"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-dna-workspace"_L1, 18, [](const Facts &f) {
-         return f.page("dna"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-catalog-queue"_L1, 19, [](const Facts &f) {
-         return f.page("catalog-queue-review"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-installed-content"_L1, 23, [](const Facts &f) {
-         return f.page("mods"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-instance-import"_L1, 24, [](const Facts &f) {
-         return f.page("import"_L1) && f.test() && f.viewport()
-             && !envValue("VYN_QT_CAPTURE_IMPORT_PATH").isEmpty();
-     }},
-    {"--check-vyn-home"_L1, 22, [](const Facts &f) {
-         return f.page("vyn-home"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-vyn-profile"_L1, 21, [](const Facts &f) {
-         return f.page("vyn-profile"_L1) && f.test() && f.viewport();
-     }},
-    {"--check-vyn-content"_L1, 20, [](const Facts &f) {
-         return f.page("vyn-addons"_L1) && f.test() && f.viewport();
-     }},
-    {"--capture-mod-version"_L1, 27, [](const Facts &f) {
-         return f.chainA("--capture-mod-version"_L1) && f.page("mods"_L1) && f.test()
-             && f.viewport();
-     }},
-    {"--capture-provider-settings"_L1, 26, [](const Facts &f) {
-         return f.chainA("--capture-provider-settings"_L1) && f.page("settings-ai"_L1) && f.test()
-             && f.viewport();
-     }},
-    {"--check-organizer-apply"_L1, 25, [](const Facts &f) {
-         return f.chainA("--check-organizer-apply"_L1) && f.page("library"_L1) && f.test();
-     }},
-    {"--capture-assistant-states"_L1, 28, [](const Facts &f) {
-         return f.chainA("--capture-assistant-states"_L1) && f.page("assistant"_L1) && f.test()
-             && f.viewport();
-     }},
-    {"--check-log-actions"_L1, 12, [](const Facts &f) {
-         return f.chainA("--check-log-actions"_L1) && f.page("library"_L1) && f.test();
-     }},
-    {"--check-migration-presence"_L1, 11, [](const Facts &f) {
-         return f.chainA("--check-migration-presence"_L1)
-             && f.page("assistant-migration-result"_L1)
-             && !envValue("VYN_QT_CAPTURE_MIGRATION").isEmpty();
-     }},
-    {"--check-result-presence"_L1, 10, [](const Facts &f) {
-         return f.chainA("--check-result-presence"_L1) && f.page("assistant-pack-result"_L1)
-             && !envValue("VYN_QT_CAPTURE_PACK_RESULT").isEmpty();
-     }},
-    {"--check-assistant-install"_L1, 9, [](const Facts &f) {
-         return f.chainA("--check-assistant-install"_L1) && f.page("assistant-pack-result"_L1)
-             && !envValue("VYN_QT_CAPTURE_PACK_RESULT").isEmpty();
-     }},
-    // Test mode switches on here, between rows 26 and 27.
-    {"--check-intro-keyboard"_L1, 8, [](const Facts &f) {
-         return f.chainA("--check-intro-keyboard"_L1) && f.page("intro-entry"_L1);
-     }},
-    {"--check-assistant-keyboard"_L1, 5, [](const Facts &f) {
-         return f.chainA("--check-assistant-keyboard"_L1) && f.page("assistant"_L1);
-     }},
-};
-constexpr qsizetype kRowsBeforeTestMode = 26;
-
-constexpr QLatin1StringView kAudits[] = {
-    "--audit-tray"_L1,           "--audit-large-content"_L1,   "--audit-server-options"_L1,
-    "--audit-catalog-cache"_L1,  "--audit-button-gallery"_L1,  "--audit-version-picker"_L1,
-    "--audit-version-sources"_L1, "--audit-large-library"_L1,  "--audit-memory"_L1,
-    "--audit-surfaces"_L1,       "--audit-game-exit"_L1,       "--audit-library-interaction"_L1,
-    "--check-tooltip"_L1,        "--audit-icon-picker"_L1,
-};
-
-void switchTestMode(const QStringList &options)
-{
-    if (options.contains("--check-ui"_L1) || options.contains("--check-assistant-keyboard"_L1)
-        || options.contains("--check-intro-keyboard"_L1)
-        || !envValue("VYN_QT_CAPTURE_AUTO").isEmpty() || options.contains("--test-profile"_L1))
-        qputenv("VYN_LAUNCHER_TEST", "1");
-}
-
 enum class JsonKind { String, Array, Object };
 
 struct MemberRule
@@ -354,34 +171,31 @@ std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
                                                    const QString &profileDirectory,
                                                    bool profileGiven)
 {
-    const Facts facts{options, profileDirectory};
-    QList<const CheckRow *> selected;
-    for (qsizetype i = 0; i < qsizetype(std::size(kCheckRows)); ++i) {
-        if (i == kRowsBeforeTestMode)
-            switchTestMode(options);
-        const CheckRow &row = kCheckRows[i];
-        if (!facts.has(row.option))
-            continue;
-        if (!profileGiven || !row.holds(facts))
-            return std::nullopt;
-        selected.append(&row);
-    }
-    std::stable_sort(selected.begin(), selected.end(), [](const CheckRow *a, const CheckRow *b) {
-        return a->startOrder < b->startOrder;
-    });
-
-    SelfCheckSelection selection;
-    for (const CheckRow *row : std::as_const(selected))
-        selection.checks.append(row->option);
-    // Audits need only a profile and test mode; without them they are ignored.
-    if (profileGiven && facts.test()) {
-        for (QLatin1StringView audit : kAudits) {
-            if (facts.has(audit))
-                selection.audits.append(audit);
-        }
-    }
+    const bool marker = !profileDirectory.isEmpty()
+        && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1);
+    std::optional<SelfCheckSelection> selection =
+        selectFrom(options, QProcessEnvironment::systemEnvironment(), profileGiven, marker);
+    if (selection && selection->switchesTestMode)
+        qputenv("VYN_LAUNCHER_TEST", "1");
     return selection;
 }
+
+namespace {
+bool writesProfile(const QString &option)
+{
+    const SelfCheckRow *row = findSelfCheck(option);
+    return !row || row->writesProfile;
+}
+
+// The runner the option starts: its table-3 sub-check's when one is chosen.
+SelfCheckRunner runnerFor(const QString &option, const QProcessEnvironment &env)
+{
+    if (const SubCheckRow *sub = subCheckFor(option, env))
+        return sub->run;
+    const SelfCheckRow *row = findSelfCheck(option);
+    return row ? row->run : nullptr;
+}
+} // namespace
 
 QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
                                  const QString &profileDirectory, const QString &defaultHome)
@@ -397,7 +211,7 @@ QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
         return {};
     for (const QStringList *list : {&selection.checks, &selection.audits}) {
         for (const QString &option : *list) {
-            if (selfCheckWritesProfile(option))
+            if (writesProfile(option))
                 return option;
         }
     }
@@ -406,9 +220,10 @@ QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
 
 QString firstMissingRunner(const SelfCheckSelection &selection)
 {
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QStringList *list : {&selection.checks, &selection.audits}) {
         for (const QString &option : *list) {
-            if (!findSelfCheckRunner(option))
+            if (!runnerFor(option, env))
                 return option;
         }
     }
@@ -429,16 +244,16 @@ std::optional<QList<FixtureMap>> readFixtureMaps(bool profileGiven)
 
 void startSelfChecks(const QStringList &options, const SelfCheckContext &base)
 {
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &option : options) {
-        SelfCheckRunner run = findSelfCheckRunner(option);
-        if (!run)
+        const SelfCheckRow *row = findSelfCheck(option);
+        const SelfCheckRunner run = runnerFor(option, env);
+        if (!row || !run)
             continue;
         SelfCheckContext context = base;
-        if (option == "--check-intro-keyboard"_L1)
-            context.reportPath = base.profileDirectory + "/intro-keyboard.json"_L1;
-        else if (option == "--check-assistant-keyboard"_L1)
-            context.reportPath = base.profileDirectory + "/assistant-keyboard.json"_L1;
-        else if (option == "--audit-memory"_L1)
+        if (row->handing == Handing::ReportPath)
+            context.reportPath = base.profileDirectory + u'/' + row->report;
+        else if (row->handing == Handing::RootOnly)
             context.window = nullptr;
         run(context);
     }

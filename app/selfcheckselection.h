@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selfchecktable.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -7,7 +9,6 @@
 #include <optional>
 
 class QQmlEngine;
-struct SelfCheckContext;
 class UiMemory;
 
 // Environment as the start-up routine reads it: whole texts, case-sensitive;
@@ -16,15 +17,8 @@ bool envIsSet(const char *name);
 QString envValue(const char *name);
 bool envEquals(const char *name, QLatin1StringView value);
 
-// Which self-checks this run starts. Decided once, before any window exists.
-struct SelfCheckSelection
-{
-    QStringList checks; // "--check-" and "--capture-" options, in start order
-    QStringList audits; // audit options whose conditions hold, in start order
-};
-
-// Tests the options before the interface, in their test order, and switches
-// test mode on where asked. Empty when a selected option lacks a condition.
+// The selection of the one self-check table over this process's options and
+// environment; switches test mode on where asked. Empty when a selected option lacks a condition.
 // `options` are the arguments after the program path; `profileDirectory` is
 // empty without "--profile".
 std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,

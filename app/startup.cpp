@@ -14,7 +14,7 @@
 #include "renderbench.h"
 #include "rendercomparison.h"
 #include "rendererchoice.h"
-#include "selfcheckrunners.h"
+#include "selfchecktable.h"
 #include "selfcheckselection.h"
 #include "startreport.h"
 #include "traymenu.h"
@@ -252,8 +252,7 @@ int runLauncher(int &argc, char **argv)
     if (profileGiven && window) {
         if (options.contains("--audit-memory"_L1) && testMode)
             window->setFlag(Qt::WindowTransparentForInput, true);
-        if (!envValue("VYN_QT_CAPTURE_AUTO").isEmpty()
-            && envEquals("VYN_QT_CAPTURE_VIEWPORT", "1920x1080"_L1))
+        if (resizesToViewport(profileGiven, QProcessEnvironment::systemEnvironment()))
             window->resize(1920, 1080);
     }
 

@@ -39,6 +39,9 @@ public:
     // The pause between the steps of a transfer (each chunk an install copies,
     // imports, version changes); none unless a scenario paces them.
     int transferDelayMs = 0;
+    // The region a test run reports without a stored choice (a scenario may set it),
+    // so that the machine's locale never decides a test.
+    QString testCountry = QStringLiteral("UA");
     // The id of the request being dispatched, so long work can be cancelled by it.
     QJsonValue requestId;
 

@@ -1,5 +1,6 @@
 // The network region the core works in: a stored override, else the
-// territory of the locale. Nothing is asked of the network.
+// territory of the locale (in test mode the run's fixed country). Nothing is
+// asked of the network.
 
 #include "dispatcher.h"
 
@@ -41,7 +42,7 @@ QString detect(const CoreState &state)
     const QJsonObject stored = JsonFile::read(state.home() + u"/core/region.json"_s, &readable);
     if (readable && stored.contains("country"_L1))
         return countryCode(stored.value("country"_L1).toString());
-    return countryCode(localeTerritory());
+    return countryCode(state.testMode ? state.testCountry : localeTerritory());
 }
 
 Outcome region(CoreState &state, const QJsonObject &args)

@@ -52,6 +52,7 @@ bool Scenario::load(QString *error)
     }
     const QJsonObject root = document.object();
     m_readyDelayMs = root.value(QLatin1String("readyDelayMs")).toInt();
+    m_country = root.value(QLatin1String("country")).toString();
     m_events = readEvents(root.value(QLatin1String("events")));
     m_social = root.value(QLatin1String("social")).toArray();
     m_workshop = readSteps(root.value(QLatin1String("workshop")));

@@ -15,6 +15,7 @@
 //
 //   {
 //     "readyDelayMs": 500,
+//     "country": "PL",
 //     "events": [{"event": "__window", "payload": {"action": "hide"}, "afterMs": 100}],
 //     "commands": [{"command": "minecraft", "action": "list", "delayMs": 300,
 //                   "error": "Library unavailable", "events": [...], "exitCode": 3, "times": 1}],
@@ -62,6 +63,8 @@ public:
     bool load(QString *error);
 
     int readyDelayMs() const { return m_readyDelayMs; }
+    // "country": the region the core reports in this run; empty when not given.
+    const QString &country() const { return m_country; }
     const QList<Event> &events() const { return m_events; }
     // Other people's social steps, "afterMs" counted from "__ready".
     const QJsonArray &social() const { return m_social; }
@@ -73,6 +76,7 @@ public:
 
 private:
     int m_readyDelayMs = 0;
+    QString m_country;
     QList<Event> m_events;
     QJsonArray m_social;
     QList<PeerStep> m_workshop;

@@ -88,6 +88,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
+    if (!m_scenario.country().isEmpty())
+        m_state.testCountry = m_scenario.country();
     for (const char *action : {"import_instance", "change_mod_version", "pack_update_apply", "pack_channel_apply", "local_server_install"}) {
         if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QLatin1String(action))) {
             if (rule->stepDelayMs >= 0)

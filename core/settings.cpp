@@ -5,6 +5,7 @@
 #include "product.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -84,7 +85,8 @@ QJsonObject currentSettings(const CoreState &state)
 
     bool readable = true;
     QJsonObject settings = JsonFile::read(path, &readable);
-    if (!readable) {
+    // A folder in the file's place holds nothing to keep; the next save fails until it is gone.
+    if (!readable && !QFileInfo(path).isDir()) {
         // The next save replaces the file; keep what was there for the user.
         const QString aside = path + QStringLiteral(".unreadable");
         QFile::remove(aside);

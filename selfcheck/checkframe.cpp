@@ -3,7 +3,7 @@
 #include "bridge.h"
 #include "checkreport.h"
 #include "corerelay.h"
-#include "selfcheckrunners.h"
+#include "selfchecktable.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>

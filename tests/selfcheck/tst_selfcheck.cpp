@@ -3,7 +3,8 @@
 #include "checkreport.h"
 #include "finditem.h"
 #include "profilefiles.h"
-#include "selfcheckrunners.h"
+#include "design/auditmemory.h"
+#include "selfchecktable.h"
 #include "selfcheckselection.h"
 #include "synthinput.h"
 
@@ -393,6 +394,46 @@ private slots:
             QVERIFY2(profileFile(profile, components, &refusal).isEmpty(), qPrintable(components.join(u'|')));
             QVERIFY(!refusal.isEmpty());
         }
+    }
+
+    // Surfaces are told by their type's name followed by "_QML"; a longer
+    // type name that merely begins alike is not one.
+    void census()
+    {
+        QVERIFY(writeFileBytes(m_dir.filePath(u"SettingsPage.qml"_s), "import QtQuick\nItem { Item {} }\n"));
+        QVERIFY(writeFileBytes(m_dir.filePath(u"CatalogPage.qml"_s), "import QtQuick\nItem {}\n"));
+        QVERIFY(writeFileBytes(m_dir.filePath(u"Root.qml"_s),
+                               "import QtQuick\nWindow { width: 200; height: 200; visible: true\n"
+                               "property string view: \"library\"; property string launcherMode: \"vyn\"\n"
+                               "SettingsPage { visible: false }\nCatalogPage {}\n}\n"));
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(m_dir.filePath(u"Root.qml"_s)));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(m_window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        const QJsonObject census = objectCensus(m_window.get(), m_window.get(), 5);
+        QCOMPARE(census.value(u"view"_s).toString(), u"library"_s);
+        QCOMPARE(census.value(u"mode"_s).toString(), u"vyn"_s);
+        QCOMPARE(census.value(u"renderedFrames"_s).toInt(), 5);
+        QVERIFY(census.value(u"windowVisible"_s).toBool());
+        const QJsonArray surfaces = census.value(u"surfaces"_s).toArray();
+        QCOMPARE(surfaces.size(), 1);
+        QCOMPARE(surfaces.at(0).toObject(), (QJsonObject{{u"type"_s, u"SettingsPage"_s},
+                                                         {u"descendants"_s, 1}, {u"visible"_s, false}}));
+        // Visible: the content item and the catalogue page; the hidden page's
+        // child is an object, not a visible item. Every object is counted once
+        // under its type.
+        QCOMPARE(census.value(u"visibleItems"_s).toInt(), 2);
+        int pages = 0;
+        int counted = 0;
+        const QJsonObject types = census.value(u"types"_s).toObject();
+        for (auto it = types.begin(); it != types.end(); ++it) {
+            pages += it.key().contains(u"Page_QML"_s) ? it.value().toInt() : 0;
+            counted += it.value().toInt();
+        }
+        QCOMPARE(pages, 2);
+        QCOMPARE(counted, census.value(u"objects"_s).toInt());
+        QVERIFY(counted >= 4);
     }
 
     void unsafeProfileWriters()

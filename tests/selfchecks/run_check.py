@@ -1,0 +1,473 @@
+#!/usr/bin/env python3
+"""Runs one self-check case end to end and judges it.
+
+A case file (cases/<name>.json) names the launcher's arguments and
+environment, the profile template it starts from and what the run must leave
+behind. Each run gets a fresh folder holding the profile, the captures and the
+logs; the launcher runs in a process group of its own against the stand-in
+core it starts, on the X server this script was started under.
+
+Case keys (all optional but "args"):
+  args            options after "--profile <profile>"
+  page, viewport  VYN_QT_CAPTURE_AUTO, and VYN_QT_CAPTURE_VIEWPORT "1920x1080"
+  testMode        VYN_LAUNCHER_TEST=1 (default true)
+  env             more variables; "$PROFILE" and "$RUN" are replaced
+  profile         template under profiles/ (default "default")
+  marker          write ".design-fixture" (default true)
+  fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
+  ending          "exit" (default), "D" (report, then ended by pid), "running"
+  exit            expected exit code for ending "exit" (default 0)
+  runFor          seconds a "running" launcher is left to run ...
+  untilLog        ... counted from when this text shows in its log
+  report          report file name; null for none
+  verdict         the report carries "passed"/"error" (default true)
+  checks          the report's "checks", exactly
+  fields          [[key, op, value]] with op "==", "!=", ">", ">="
+  screenshots     PNG files the run must have written into the profile
+  absent          files that must not exist in the profile afterwards
+  log             [{"text": ..., "count": n}]: how often a text shows in the log
+  timeout         seconds for the whole run (default 60)
+  needs           "tray", "audio", "second"
+  then            a second run on the same profile once the first has ended
+  whenFile        {"file": name, "args": [...]}: a second instance started while
+                  the first runs, once the file shows in the profile
+"""
+
+import argparse
+import collections
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
+KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_")
+POLL = 0.05
+SCAN = 0.2
+
+
+class Failure(Exception):
+    """The run failed; the message says why."""
+
+
+# Processes ------------------------------------------------------------------
+
+def _stat(pid):
+    """(parent pid, start time, state) of a live process, or None."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as handle:
+            text = handle.read().decode(errors="replace")
+    except OSError:
+        return None
+    fields = text[text.rindex(")") + 2:].split()
+    return int(fields[1]), int(fields[19]), fields[0]
+
+
+def _alive(pid, started):
+    info = _stat(pid)
+    return info is not None and info[1] == started and info[2] != "Z"
+
+
+def _descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            info = _stat(int(entry))
+            if info:
+                children.setdefault(info[0], []).append((int(entry), info[1]))
+    found, todo = [], [root]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child[0])
+    return found
+
+
+class Launch:
+    """One launcher process in a group of its own, and every process seen below it."""
+
+    def __init__(self, argv, env, cwd, output):
+        self.output = output
+        with open(output, "ab") as sink:
+            self.process = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                            stdout=sink, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+        self.pid = self.process.pid
+        self.seen = {}
+        self.scanned = 0.0
+
+    def watch(self):
+        # The process table is read a few times a second, not on every poll.
+        if self.process.poll() is None and time.monotonic() - self.scanned >= SCAN:
+            self.scanned = time.monotonic()
+            for pid, started in _descendants(self.pid):
+                self.seen[pid] = started
+        return self.process.poll()
+
+    def wait(self, seconds, until=None):
+        """Exit code once ended, None when `until` held first or time ran out."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            code = self.watch()
+            if code is not None:
+                return code
+            if until and until():
+                return None
+            time.sleep(POLL)
+        return self.watch()
+
+    def end(self):
+        """The launcher alone, by its pid: TERM, then KILL after 3 s."""
+        self.scanned = 0.0
+        self.watch()
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(3)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def end_group(self):
+        """Time-out: the whole group, TERM, then KILL after 3 s."""
+        self.scanned = 0.0
+        self.watch()
+        for sig, grace in ((signal.SIGTERM, 3.0), (signal.SIGKILL, 1.0)):
+            try:
+                os.killpg(self.pid, sig)
+            except ProcessLookupError:
+                return
+            deadline = time.monotonic() + grace
+            while time.monotonic() < deadline and self.process.poll() is None:
+                time.sleep(POLL)
+            if self.process.poll() is not None and not self.leftovers():
+                return
+
+    def leftovers(self):
+        return [pid for pid, started in self.seen.items() if _alive(pid, started)]
+
+    def sweep(self, grace=3.0):
+        """Waits for what the launcher started to end with it; kills and names what did not."""
+        deadline = time.monotonic() + grace
+        while self.leftovers() and time.monotonic() < deadline:
+            time.sleep(POLL)
+        left = self.leftovers()
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        return left
+
+
+# Outside services ---------------------------------------------------------------
+
+class Services:
+    """The tray and the sound server a case needs, each ended by its pid."""
+
+    def __init__(self, run_dir, env):
+        self.run_dir, self.env, self.processes = run_dir, env, []
+
+    def _start(self, name, argv, env):
+        if not shutil.which(argv[0]):
+            raise Failure(f"needs {name}: {argv[0]} is not installed")
+        log = open(os.path.join(self.run_dir, f"{name}.log"), "ab")
+        self.processes.append(subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                                               stdout=log, stderr=subprocess.STDOUT))
+        log.close()
+        return self.processes[-1]
+
+    def tray(self):
+        tray = self._start("tray", ["stalonetray", "-c", "/dev/null", "--no-shrink", "-geometry", "4x1+0+0"],
+                           self.env)
+        time.sleep(0.3)
+        if tray.poll() is not None:
+            raise Failure("needs tray: the tray did not start")
+
+    def audio(self):
+        runtime = os.path.join(self.run_dir, "xdg")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(self.env, XDG_RUNTIME_DIR=runtime, HOME=self.env["HOME"])
+        process = self._start("audio", ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
+                                        "--disallow-exit", "-n", "--load=module-native-protocol-unix",
+                                        "--load=module-null-sink"], env)
+        socket = os.path.join(runtime, "pulse", "native")
+        deadline = time.monotonic() + 5
+        while not os.path.exists(socket):
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise Failure("needs audio: the sound server did not start")
+            time.sleep(POLL)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+# Preparation --------------------------------------------------------------------
+
+def _expand(text, places):
+    for name, value in places.items():
+        text = text.replace(name, value)
+    return text
+
+
+def prepare_profile(case, run_dir, profile_templates):
+    profile = os.path.join(run_dir, "profile")
+    template = os.path.join(profile_templates, case.get("profile", "default"))
+    if not os.path.isdir(template):
+        raise Failure(f"no profile template {template}")
+    shutil.copytree(template, profile)
+    if case.get("marker", True):
+        open(os.path.join(profile, ".design-fixture"), "w").close()
+    places = {"$PROFILE": profile, "$RUN": run_dir}
+    for name, content in case.get("fixtures", {}).items():
+        target = _expand(name, places)
+        if not os.path.isabs(target):
+            target = os.path.join(profile, target)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as handle:
+            handle.write(content if isinstance(content, str) else json.dumps(content, indent=2))
+    return profile
+
+
+def build_env(case, run_dir, profile):
+    env = {name: value for name, value in os.environ.items()
+           if name in KEPT_VARIABLES or name.startswith(KEPT_PREFIXES)}
+    home = os.path.join(run_dir, "home")
+    captures = os.path.join(run_dir, "captures")
+    os.makedirs(home, exist_ok=True)
+    os.makedirs(captures, exist_ok=True)
+    env.update(HOME=home, VYN_QT_CAPTURE_DIR=captures, VYN_QT_LOG=os.path.join(run_dir, "launcher.log"))
+    env.setdefault("LANG", "C.UTF-8")
+    if case.get("testMode", True):
+        env["VYN_LAUNCHER_TEST"] = "1"
+    if case.get("page"):
+        env["VYN_QT_CAPTURE_AUTO"] = case["page"]
+    if case.get("viewport"):
+        env["VYN_QT_CAPTURE_VIEWPORT"] = "1920x1080"
+    places = {"$PROFILE": profile, "$RUN": run_dir}
+    for name, value in case.get("env", {}).items():
+        env[name] = _expand(str(value), places)
+    return env
+
+
+# Judging ------------------------------------------------------------------------
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as handle:
+            return handle.read()
+    except OSError:
+        return ""
+
+
+def log_tail(run_dir, lines=20):
+    text = read_text(os.path.join(run_dir, "launcher.log")) + read_text(os.path.join(run_dir, "output.log"))
+    return "\n".join(text.splitlines()[-lines:])
+
+
+def fresh_report(path, started_ns):
+    """The report when it exists, was written after the start and parses; else None."""
+    try:
+        if os.stat(path).st_mtime_ns < started_ns:
+            return None
+        with open(path, encoding="utf-8") as handle:
+            report = json.load(handle)
+    except (OSError, ValueError):
+        return None
+    return report if isinstance(report, dict) else None
+
+
+def judge_report(case, profile, started_ns):
+    name = case.get("report")
+    if not name:
+        return
+    path = os.path.join(profile, name)
+    if not os.path.exists(path):
+        raise Failure(f"no report {name}")
+    report = fresh_report(path, started_ns)
+    if report is None:
+        stale = os.stat(path).st_mtime_ns < started_ns
+        raise Failure(f"report {name} is {'stale' if stale else 'not a JSON object'}")
+    if case.get("verdict", True):
+        if report.get("passed") is not True or report.get("error") != "":
+            raise Failure(f"report {name}: passed {report.get('passed')!r}, error {report.get('error')!r}")
+    if "checks" in case and report.get("checks") != case["checks"]:
+        raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
+    compare = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
+               ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
+    for key, op, value in case.get("fields", []):
+        if not compare[op](report.get(key), value):
+            raise Failure(f"report {name}: {key} is {report.get(key)!r}, expected {op} {value!r}")
+
+
+def judge_files(case, profile, run_dir):
+    for shot in case.get("screenshots", []):
+        path = os.path.join(profile, shot)
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            raise Failure(f"no screenshot {shot}")
+    for name in case.get("absent", []):
+        if os.path.exists(os.path.join(profile, name)):
+            raise Failure(f"{name} should not exist")
+    log = read_text(os.path.join(run_dir, "launcher.log"))
+    for rule in case.get("log", []):
+        count = log.count(rule["text"])
+        if count != rule.get("count", 1):
+            raise Failure(f"log holds {rule['text']!r} {count} times, expected {rule.get('count', 1)}")
+
+
+# Running ------------------------------------------------------------------------
+
+def run_once(case, launcher, run_dir, profile, env, timeout):
+    """One launcher run of the case; raises Failure with the reason."""
+    argv = [launcher, "--profile", profile] + list(case.get("args", []))
+    ending = case.get("ending", "exit")
+    report_path = os.path.join(profile, case.get("report") or "")
+    when = case.get("whenFile")
+    started_ns = time.time_ns()
+    launch = Launch(argv, env, run_dir, os.path.join(run_dir, "output.log"))
+    deadline = time.monotonic() + timeout
+    second = None
+
+    def second_instance():
+        # Started once its file shows, while the first runs; never stops the wait.
+        nonlocal second
+        if when and second is None and os.path.exists(os.path.join(profile, when["file"])):
+            second = Launch([launcher, "--profile", profile] + list(when.get("args", [])),
+                            env, run_dir, os.path.join(run_dir, "output-second.log"))
+        return False
+
+    def wait_for(until):
+        code = launch.wait(deadline - time.monotonic(), lambda: second_instance() or until())
+        if code is None and not until():
+            launch.end_group()
+            raise Failure(f"time-out at {timeout} s\n{log_tail(run_dir)}")
+        return code
+
+    def still_running(code):
+        if code is not None:
+            raise Failure(f"ended by itself with exit code {code}\n{log_tail(run_dir)}")
+
+    try:
+        if ending == "exit":
+            code = wait_for(lambda: False)
+            if code != case.get("exit", 0):
+                raise Failure(f"exit code {code}, expected {case.get('exit', 0)}\n{log_tail(run_dir)}")
+        elif ending == "D":
+            still_running(wait_for(lambda: fresh_report(report_path, started_ns) is not None))
+            launch.end()
+        else:
+            text = case.get("untilLog")
+            if text:
+                still_running(wait_for(lambda: text in read_text(env["VYN_QT_LOG"])))
+            still_running(launch.wait(case.get("runFor", 0), second_instance))
+            launch.end()
+        left = launch.sweep()
+        if left:
+            raise Failure(f"processes {left} outlived the launcher")
+        if second is not None:
+            code = second.wait(max(1.0, deadline - time.monotonic()))
+            if code is None:
+                second.end_group()
+                raise Failure("the second instance did not end")
+            if code != when.get("exit", 0):
+                raise Failure(f"the second instance ended with {code}, expected {when.get('exit', 0)}")
+        elif when:
+            raise Failure(f"{when['file']} never showed in the profile")
+        judge_report(case, profile, started_ns)
+        judge_files(case, profile, run_dir)
+    finally:
+        for process in (launch, second):
+            if process is not None:
+                if process.process.poll() is None:
+                    process.end_group()
+                process.sweep(0)
+
+
+Result = collections.namedtuple("Result", "passed message wall overhead run_dir")
+
+
+def run_case(case_path, launcher, artifacts, keep=False):
+    """Runs the case. The run folder is removed when it passed (kept with
+    `keep`) and moved under `artifacts` when it failed."""
+    with open(case_path, encoding="utf-8") as handle:
+        case = json.load(handle)
+    name = os.path.splitext(os.path.basename(case_path))[0]
+    templates = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(case_path))), "profiles")
+    wall = time.monotonic()
+    run_dir = tempfile.mkdtemp(prefix=f"selfcheck-{name}-")
+    services = None
+    launcher_time = 0.0
+    try:
+        profile = prepare_profile(case, run_dir, templates)
+        env = build_env(case, run_dir, profile)
+        services = Services(run_dir, env)
+        needs = case.get("needs", [])
+        if "tray" in needs:
+            services.tray()
+        if "audio" in needs:
+            services.audio()
+        timeout = case.get("timeout", 60)
+        runs = [case]
+        follow = case.get("then")
+        while follow:
+            runs.append({**case, **follow, "then": None})
+            follow = follow.get("then")
+        for step in runs:
+            # A later run keeps the first run's outside services.
+            step_env = env if step is case else {**build_env(step, run_dir, profile),
+                                                 **{k: env[k] for k in ("XDG_RUNTIME_DIR",) if k in env}}
+            began = time.monotonic()
+            try:
+                run_once(step, launcher, run_dir, profile, step_env, timeout)
+            finally:
+                launcher_time += time.monotonic() - began
+        passed, message = True, "passed"
+    except Failure as failure:
+        passed, message = False, str(failure)
+    finally:
+        if services:
+            services.stop()
+    wall = time.monotonic() - wall
+    if passed and not keep:
+        shutil.rmtree(run_dir, ignore_errors=True)
+    elif not passed:
+        target = os.path.join(artifacts, name)
+        shutil.rmtree(target, ignore_errors=True)
+        shutil.copytree(run_dir, target, symlinks=True)
+        shutil.rmtree(run_dir, ignore_errors=True)
+        message += f"\nrun folder kept in {target}"
+        run_dir = target
+    return Result(passed, message, wall, wall - launcher_time, run_dir)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Runs one self-check case.")
+    parser.add_argument("case", help="a case file, or a name under cases/")
+    parser.add_argument("--launcher", required=True)
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "selfcheck-artifacts"))
+    options = parser.parse_args(argv)
+    case = options.case
+    if not os.path.exists(case):
+        case = os.path.join(HERE, "cases", case + ".json")
+    result = run_case(case, os.path.abspath(options.launcher), options.artifacts)
+    name = os.path.splitext(os.path.basename(case))[0]
+    print(f"selfcheck {name}: {result.message}")
+    print(f"selfcheck {name}: wall {result.wall:.2f} s, driver overhead {result.overhead:.2f} s")
+    return 0 if result.passed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Stands in for the launcher in the driver's own test: does what STUB_MODE says."""
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+profile = sys.argv[sys.argv.index("--profile") + 1]
+mode = os.environ.get("STUB_MODE", "pass")
+report = os.path.join(profile, os.environ.get("STUB_REPORT", "stub.json"))
+
+
+def write(passed=True, error=""):
+    with open(report + ".tmp", "w") as handle:
+        json.dump({"passed": passed, "error": error, "checks": ["one", "two"]}, handle)
+    os.replace(report + ".tmp", report)
+
+
+def mark(name):
+    with open(os.path.join(profile, name), "w") as handle:
+        handle.write(str(time.time_ns()))
+
+
+with open(os.path.join(profile, "runs.log"), "a") as handle:
+    handle.write(" ".join(sys.argv[3:]) + "\n")
+if "--second" in sys.argv:
+    sys.exit(0)
+
+if mode == "pass":
+    write()
+elif mode == "failed":
+    write(False, "Deadline in phase 2")
+elif mode == "exit3":
+    write()
+    sys.exit(3)
+elif mode == "hang":
+    time.sleep(600)
+elif mode == "census":
+    # Like the core: a child that ends when its parent does.
+    child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(600)"])
+    signal.signal(signal.SIGTERM, lambda *_: (mark("terminated"), child.kill(), sys.exit(0)))
+    time.sleep(1)
+    write()
+    while True:
+        time.sleep(1)
+elif mode == "leave-child":
+    child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(600)"], start_new_session=True)
+    with open(os.path.join(profile, "child.pid"), "w") as handle:
+        handle.write(str(child.pid))
+    time.sleep(0.6)  # long enough for the driver to see it
+    write()
+elif mode == "services":
+    sound = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "pulse", "native")
+    write(os.path.exists(sound), "" if os.path.exists(sound) else "no sound server")
+elif mode == "ready-file":
+    mark("ready")
+    deadline = time.monotonic() + 10
+    while "second" not in open(os.path.join(profile, "runs.log")).read() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    write()
+# "missing", "stale": exit 0 without writing
