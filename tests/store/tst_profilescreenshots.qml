@@ -5,10 +5,8 @@ import VynLauncher
 // The profile tab, a match, the add-ons tab and the web account dialog in both
 // themes with the statistics fixture, written to build/screenshots/ for a look
 // by eye.
-TestCase {
+Item {
     id: testCase
-    name: "ProfileScreenshots"
-    when: windowShown
     width: 1280
     height: 860
 
@@ -54,63 +52,68 @@ TestCase {
     Component { id: matchComponent; VynMatch { store: miniStore } }
     Component { id: accountComponent; VynAccountDialog { store: miniStore } }
 
-    function initTestCase() {
-        const request = new XMLHttpRequest()
-        request.open("GET", Qt.resolvedUrl("../fixtures/product/stats.json"), false)
-        request.send()
-        fixture = JSON.parse(request.responseText)
-    }
+    TestCase {
+        name: "ProfileScreenshots"
+        when: windowShown
 
-    function cleanup() {
-        UiTheme.settings = ({})
-    }
+        function initTestCase() {
+            const request = new XMLHttpRequest()
+            request.open("GET", Qt.resolvedUrl("../fixtures/product/stats.json"), false)
+            request.send()
+            fixture = JSON.parse(request.responseText)
+        }
 
-    function save(name) {
-        wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/" + name + ".png")
-    }
+        function cleanup() {
+            UiTheme.settings = ({})
+        }
 
-    function test_shots_data() {
-        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
-    }
+        function save(name) {
+            wait(300)
+            grabImage(testCase).save(screenshotDirectory + "/" + name + ".png")
+        }
 
-    function test_shots(data) {
-        fakes.reset()
-        verify(i18n.useCatalogue("en"))
-        UiTheme.settings = ({ theme: data.theme, motion: false })
+        function test_shots_data() {
+            return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+        }
 
-        const profile = profileComponent.createObject(testCase)
-        profile.state = modeState
-        const stand = Qt.createQmlObject("import QtQuick; Rectangle { anchors.fill: parent; anchors.margins: 40; radius: 12; "
-                                         + "color: '#3a4a6a' }", profile.skinHost)
-        save("product-profile-" + data.theme)
-        const match = matchComponent.createObject(testCase)
-        match.show(fixture.recent[0])
-        tryCompare(match, "opened", true)
-        save("product-match-" + data.theme)
-        match.close()
-        match.destroy()
-        stand.destroy()
-        profile.destroy()
+        function test_shots(data) {
+            fakes.reset()
+            verify(i18n.useCatalogue("en"))
+            UiTheme.settings = ({ theme: data.theme, motion: false })
 
-        const addons = addonsComponent.createObject(testCase)
-        addons.error = ""
-        save("product-addons-" + data.theme)
-        addons.destroy()
+            const profile = profileComponent.createObject(testCase)
+            profile.state = modeState
+            const stand = Qt.createQmlObject("import QtQuick; Rectangle { anchors.fill: parent; anchors.margins: 40; radius: 12; "
+                                             + "color: '#3a4a6a' }", profile.skinHost)
+            save("product-profile-" + data.theme)
+            const match = matchComponent.createObject(testCase)
+            match.show(fixture.recent[0])
+            tryCompare(match, "opened", true)
+            save("product-match-" + data.theme)
+            match.close()
+            match.destroy()
+            stand.destroy()
+            profile.destroy()
 
-        const account = accountComponent.createObject(testCase)
-        account.show("account")
-        tryCompare(account, "opened", true)
-        save("product-account-signin-" + data.theme)
-        miniSession.snapshot = { account: { id: "w1", name: "Steve", avatar: "", providers: ["google"],
-                                            minecraft: { name: "Steve" } },
-                                 providers: { google: true, discord: true } }
-        miniSession.link = { code: "AB12CD34" }
-        tryCompare(account, "settled", true)
-        save("product-account-" + data.theme)
-        account.close()
-        account.destroy()
-        miniSession.snapshot = { account: null, providers: { google: true, discord: true } }
-        miniSession.link = null
+            const addons = addonsComponent.createObject(testCase)
+            addons.error = ""
+            save("product-addons-" + data.theme)
+            addons.destroy()
+
+            const account = accountComponent.createObject(testCase)
+            account.show("account")
+            tryCompare(account, "opened", true)
+            save("product-account-signin-" + data.theme)
+            miniSession.snapshot = { account: { id: "w1", name: "Steve", avatar: "", providers: ["google"],
+                                                minecraft: { name: "Steve" } },
+                                     providers: { google: true, discord: true } }
+            miniSession.link = { code: "AB12CD34" }
+            tryCompare(account, "settled", true)
+            save("product-account-" + data.theme)
+            account.close()
+            account.destroy()
+            miniSession.snapshot = { account: null, providers: { google: true, discord: true } }
+            miniSession.link = null
+        }
     }
 }
