@@ -48,13 +48,9 @@ Item {
             const lists = ["BLUE", "RED"].map(team => Quick.byName(dialog.contentItem, "match-team-" + team))
             const scrollStart = Date.now()
             for (const list of lists) {
-                const end = Math.max(0, list.contentHeight - list.height)
-                for (let y = 0; y < end; y += 60) {
-                    list.contentY = y
-                    wait(0)
-                }
                 list.positionViewAtEnd()
                 tryVerify(() => list.atYEnd, 5000)
+                waitForRendering(list)
             }
             const scrolled = Date.now() - scrollStart
             const alive = Math.max.apply(null, lists.map(l => Quick.findAll(l, i => i.objectName === "match-player" && i.visible).length))
