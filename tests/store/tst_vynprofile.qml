@@ -123,7 +123,7 @@ Item {
             let selected = null
             item.matchSelected.connect(m => selected = m)
             mouseClick(found[1])
-            compare(selected, root.fixture.recent[1])
+            verify(selected === root.fixture.recent[1], "the record itself, not a copy")
         }
 
         function test_killsRow() {
