@@ -5,6 +5,7 @@
 #include "product.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -39,6 +40,85 @@ Outcome releases(CoreState &state, const QJsonObject &)
     return Outcome::ok(list);
 }
 
+constexpr int maxParticipants = 128;
+constexpr int maxRecent = 200;
+
+// Stored statistics are outside data: every field the front end reads leaves
+// here as the type it expects, numbers or null, texts or "".
+QJsonValue numberOrNull(const QJsonObject &record, QLatin1String key)
+{
+    const QJsonValue value = record.value(key);
+    return value.isDouble() ? value : QJsonValue(QJsonValue::Null);
+}
+
+QString textOf(const QJsonObject &record, QLatin1String key)
+{
+    const QJsonValue value = record.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+void typeNumbers(QJsonObject &record, std::initializer_list<QLatin1String> keys)
+{
+    for (const QLatin1String key : keys)
+        record.insert(key, numberOrNull(record, key));
+}
+
+QJsonObject typedParticipant(QJsonObject participant)
+{
+    for (const QLatin1String key : {QLatin1String("team"), QLatin1String("name"), QLatin1String("className")})
+        participant.insert(key, textOf(participant, key));
+    typeNumbers(participant, {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"),
+                              QLatin1String("captures"), QLatin1String("returns")});
+    participant.insert(QLatin1String("completed"), participant.value(QLatin1String("completed")).toBool(false));
+    participant.insert(QLatin1String("self"), participant.value(QLatin1String("self")).toBool(false));
+    return participant;
+}
+
+QJsonObject typedMatch(QJsonObject match)
+{
+    match.insert(QLatin1String("won"), match.value(QLatin1String("won")).toBool(false));
+    match.insert(QLatin1String("className"), textOf(match, QLatin1String("className")));
+    typeNumbers(match, {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"),
+                        QLatin1String("captures"), QLatin1String("returns"), QLatin1String("physicalDamage"),
+                        QLatin1String("magicDamage"), QLatin1String("bleedDamage")});
+    // "at" stays as stored: milliseconds or an ISO text, the front end reads both.
+    const QJsonArray stored = match.value(QLatin1String("participants")).toArray();
+    QJsonArray participants;
+    for (const QJsonValue &entry : stored) {
+        if (participants.size() >= maxParticipants)
+            break;
+        if (entry.isObject())
+            participants.append(typedParticipant(entry.toObject()));
+    }
+    match.insert(QLatin1String("participants"), participants);
+    match.insert(QLatin1String("rosterLimited"),
+                 match.value(QLatin1String("rosterLimited")).toBool(false) || stored.size() > maxParticipants);
+    return match;
+}
+
+QJsonObject typedStats(QJsonObject record)
+{
+    typeNumbers(record, {QLatin1String("games"), QLatin1String("wins"), QLatin1String("captures"),
+                         QLatin1String("kills")});
+    const QJsonObject ranks = record.value(QLatin1String("ranks")).toObject();
+    record.insert(QLatin1String("ranks"), QJsonObject{{QStringLiteral("captures"), numberOrNull(ranks, QLatin1String("captures"))}});
+    if (record.contains(QLatin1String("favoriteClass"))) {
+        const QJsonObject favorite = record.value(QLatin1String("favoriteClass")).toObject();
+        record.insert(QLatin1String("favoriteClass"), QJsonObject{{QStringLiteral("name"), textOf(favorite, QLatin1String("name"))}});
+    }
+    QJsonArray recent;
+    for (const QJsonValue &entry : record.value(QLatin1String("recent")).toArray()) {
+        if (recent.size() >= maxRecent)
+            break;
+        if (entry.isObject())
+            recent.append(typedMatch(entry.toObject()));
+    }
+    record.insert(QLatin1String("recent"), recent);
+    // Only the store marks a record as cached.
+    record.remove(QLatin1String("_cached"));
+    return record;
+}
+
 Outcome stats(CoreState &state, const QJsonObject &args)
 {
     if (!args.contains(QLatin1String("name")) && args.contains(QLatin1String("id"))) {
@@ -56,7 +136,7 @@ Outcome stats(CoreState &state, const QJsonObject &args)
     const QJsonObject record = JsonFile::read(path, &ok);
     if (!ok)
         return Outcome::fail(QStringLiteral("The statistics of %1 cannot be read").arg(name));
-    return Outcome::ok(record);
+    return Outcome::ok(typedStats(record));
 }
 
 } // namespace

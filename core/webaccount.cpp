@@ -19,7 +19,7 @@ namespace {
 // How long a browser sign-in stays open, and when the simulated browser approves it.
 constexpr int SignInSeconds = 120;
 constexpr qint64 ApprovalMs = 1000;
-constexpr int LinkCodeSeconds = 300;
+constexpr int LinkCodeSeconds = 600;
 
 const QStringList &providers()
 {
@@ -38,6 +38,21 @@ struct Pending
 std::optional<Pending> &pending()
 {
     static std::optional<Pending> current;
+    return current;
+}
+
+// The game profile link code last handed out: memory only, never logged. The
+// game server that would redeem it is not part of this core.
+struct LinkCode
+{
+    QString code;
+    QString account;
+    QElapsedTimer issued;
+};
+
+std::optional<LinkCode> &linkCode()
+{
+    static std::optional<LinkCode> current;
     return current;
 }
 
@@ -150,6 +165,7 @@ Outcome cancel(CoreState &state, const QJsonObject &)
 Outcome logout(CoreState &state, const QJsonObject &)
 {
     pending().reset();
+    linkCode().reset();
     QString error;
     if (!JsonFile::write(sessionPath(state), QJsonObject{{QStringLiteral("account"), QJsonValue::Null}}, &error))
         return Outcome::fail(error);
@@ -158,12 +174,16 @@ Outcome logout(CoreState &state, const QJsonObject &)
 
 Outcome minecraftCode(CoreState &state, const QJsonObject &)
 {
-    if (accountId(state).isEmpty())
+    const QString account = accountId(state);
+    if (account.isEmpty())
         return Outcome::fail(QStringLiteral("Sign in to VYN first"));
     static const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
     QString code;
     for (int i = 0; i < 8; ++i)
         code.append(letters.at(QRandomGenerator::system()->bounded(int(letters.size()))));
+    LinkCode next{code, account, {}};
+    next.issued.start();
+    linkCode() = next;
     return Outcome::ok(QJsonObject{
         {QStringLiteral("code"), code},
         {QStringLiteral("expiresIn"), LinkCodeSeconds},

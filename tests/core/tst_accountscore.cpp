@@ -251,6 +251,30 @@ private Q_SLOTS:
                         .error.contains(QLatin1String("message.social.signedOut")));
         }
     }
+
+    // A second provider joins the signed-in account; a stored game profile
+    // link passes through; the link code needs an account.
+    void webAccountLinksAProvider()
+    {
+        CoreRuns::writeFile(home(QStringLiteral("core/web-session.json")),
+                            QJsonObject{{QStringLiteral("account"),
+                                         QJsonObject{{QStringLiteral("id"), QStringLiteral("vyn-1")}, {QStringLiteral("name"), QStringLiteral("Me")},
+                                                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("google")}},
+                                                     {QStringLiteral("minecraft"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Steve")}}}}}});
+        CoreRuns::CoreRun run = testCore();
+        const QJsonObject code = QJsonValue::fromVariant(web(run, QStringLiteral("minecraft_code")).value).toObject();
+        QCOMPARE(code.value(QLatin1String("expiresIn")).toInt(), 600);
+        QVERIFY(web(run, QStringLiteral("login"), {{QStringLiteral("provider"), QStringLiteral("discord")}, {QStringLiteral("link"), true}}).error.isEmpty());
+        QTest::qWait(1100);
+        const QJsonObject account = QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject()
+                                        .value(QLatin1String("account")).toObject();
+        QCOMPARE(account.value(QLatin1String("id")).toString(), QStringLiteral("vyn-1"));
+        QCOMPARE(account.value(QLatin1String("providers")).toArray(), (QJsonArray{QStringLiteral("google"), QStringLiteral("discord")}));
+        QCOMPARE(account.value(QLatin1String("minecraft")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Steve"));
+        QVERIFY(web(run, QStringLiteral("logout")).error.isEmpty());
+        QVERIFY(!web(run, QStringLiteral("minecraft_code")).error.isEmpty());
+        QVERIFY(!web(run, QStringLiteral("login"), {{QStringLiteral("provider"), QStringLiteral("google")}, {QStringLiteral("link"), true}}).error.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(AccountsCoreTest)

@@ -130,6 +130,57 @@ private Q_SLOTS:
         QVERIFY(instance.value.toMap().contains(QStringLiteral("launches")));
     }
 
+    // The stored record leaves typed: numbers or null, texts or "", the time
+    // as stored and the lineups capped.
+    void typedStatistics()
+    {
+        CoreRuns::writeFile(vyn(QStringLiteral("stats/Steve.json")),
+                            CoreRuns::readFile(QStringLiteral(VYN_PRODUCT_FIXTURE "/stats.json")));
+        QJsonArray crowd;
+        for (int i = 0; i < 130; ++i)
+            crowd.append(QJsonObject{{QStringLiteral("team"), i % 2 ? QStringLiteral("RED") : QStringLiteral("BLUE")},
+                                     {QStringLiteral("name"), i}, {QStringLiteral("kills"), QStringLiteral("9")}});
+        CoreRuns::writeFile(vyn(QStringLiteral("stats/Crowd_1.json")),
+                            QJsonObject{{QStringLiteral("wins"), QStringLiteral("3")}, {QStringLiteral("_cached"), true},
+                                        {QStringLiteral("recent"), QJsonArray{QJsonObject{{QStringLiteral("participants"), crowd}}, 5}}});
+        Run run = start();
+
+        const BridgeRecorder::Reply found = run.call(QStringLiteral("stats"), {{QStringLiteral("name"), QStringLiteral("Steve")}});
+        QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
+        const QJsonObject record = QJsonObject::fromVariantMap(found.value.toMap());
+        QCOMPARE(record.value(QLatin1String("games")).toInt(), 248);
+        QCOMPARE(record.value(QLatin1String("ranks")).toObject().value(QLatin1String("captures")).toInt(), 1500);
+        const QJsonArray recent = record.value(QLatin1String("recent")).toArray();
+        QCOMPARE(recent.size(), 12);
+        const QJsonObject first = recent.at(0).toObject();
+        QCOMPARE(first.value(QLatin1String("at")).toDouble(), 1734600000000.0);
+        const QJsonArray lineup = first.value(QLatin1String("participants")).toArray();
+        QCOMPARE(lineup.size(), 11);
+        QCOMPARE(lineup.at(10).toObject().value(QLatin1String("team")).toString(), QStringLiteral("blue"));
+        QCOMPARE(lineup.at(7).toObject().value(QLatin1String("completed")), QJsonValue(false));
+        QCOMPARE(recent.at(1).toObject().value(QLatin1String("at")).toString(), QStringLiteral("2026-12-18T19:45:10Z"));
+        QCOMPARE(recent.at(1).toObject().value(QLatin1String("bleedDamage")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(recent.at(1).toObject().value(QLatin1String("participants")).toArray().size(), 0);
+        QCOMPARE(recent.at(2).toObject().value(QLatin1String("kills")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(recent.at(2).toObject().value(QLatin1String("rosterLimited")), QJsonValue(true));
+        QCOMPARE(recent.at(3).toObject().value(QLatin1String("deaths")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(recent.at(3).toObject().value(QLatin1String("className")).toString(), QString());
+
+        const BridgeRecorder::Reply crowded = run.call(QStringLiteral("stats"), {{QStringLiteral("name"), QStringLiteral("Crowd_1")}});
+        QVERIFY2(crowded.error.isEmpty(), qPrintable(crowded.error));
+        const QJsonObject other = QJsonObject::fromVariantMap(crowded.value.toMap());
+        QCOMPARE(other.value(QLatin1String("wins")), QJsonValue(QJsonValue::Null));
+        QVERIFY(!other.contains(QLatin1String("_cached")));
+        const QJsonArray matches = other.value(QLatin1String("recent")).toArray();
+        QCOMPARE(matches.size(), 1);
+        const QJsonObject match = matches.at(0).toObject();
+        QCOMPARE(match.value(QLatin1String("rosterLimited")), QJsonValue(true));
+        const QJsonArray kept = match.value(QLatin1String("participants")).toArray();
+        QCOMPARE(kept.size(), 128);
+        QCOMPARE(kept.at(0).toObject().value(QLatin1String("name")).toString(), QString());
+        QCOMPARE(kept.at(0).toObject().value(QLatin1String("kills")), QJsonValue(QJsonValue::Null));
+    }
+
     void launchInstallsAndStarts()
     {
         releases({release(QStringLiteral("2.1"), false), release(QStringLiteral("2.0"), true), release(QStringLiteral("1.9"), true)});

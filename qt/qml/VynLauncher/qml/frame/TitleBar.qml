@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
+import "PictureAddress.js" as PictureAddress
 
 // The window's own title bar: the brand at the left; at the right the title-bar
 // tools, the friends, web-account and community buttons and the window buttons.
@@ -164,7 +165,7 @@ Rectangle {
 
             readonly property string caption: bar.account && bar.account.name
                                               ? String(bar.account.name) : bar.store.t("interface.signInToVyn")
-            readonly property string avatar: bar.account && bar.account.avatar ? String(bar.account.avatar) : ""
+            readonly property string avatar: bar.account ? PictureAddress.accountAvatar(bar.account.avatar) : ""
 
             anchors.verticalCenter: parent.verticalCenter
             height: 38

@@ -57,3 +57,12 @@ function bridgeSource(address) {
         return ""
     }
 }
+
+// The picture of a web account: a web address (loaded through the store's
+// cache) or a picture of the assets folder; anything else shows no picture.
+function accountAvatar(address) {
+    if (address === undefined || address === null)
+        return ""
+    const value = String(address)
+    return isWeb(value) || assetPath(value) !== null ? value : ""
+}

@@ -35,14 +35,6 @@ function bannerKey(channelName) {
          : channelName === "candidate" ? "copy.banner.candidate" : "copy.banner.snapshot"
 }
 
-// A count on the product pages: an em dash when missing, else a whole number
-// grouped as the interface language groups digits.
-function number(value, language) {
-    if (value === undefined || value === null)
-        return "—"
-    return Number(value).toLocaleString(Qt.locale(language || "en"), "f", 0)
-}
-
 // Minutes of play as "2h 5min"; the suffixes come from the translations.
 function playTime(minutes, t) {
     if (minutes >= 60)
@@ -92,4 +84,46 @@ function changelogRelease(releases) {
 function bullets(changelog, count) {
     return lines(changelog).filter(line => bulletPattern.test(line)).slice(0, count === undefined ? 3 : count)
         .map(line => "•  " + line.replace(bulletPattern, "").split("**").join(""))
+}
+
+// --- Player figures (profile and match details) ---
+
+function absent(value) {
+    return value === undefined || value === null
+}
+
+// A count as a whole number with the interface language's digit grouping.
+function number(value, language) {
+    if (absent(value))
+        return "\u2014"
+    const n = Number(value)
+    return (isFinite(n) ? Math.round(n) : 0).toLocaleString(Qt.locale(language || "en"), "f", 0)
+}
+
+// A recorded figure to one decimal, plain digits, no trailing zero.
+function observed(value) {
+    if (absent(value))
+        return "\u2014"
+    const n = Number(value)
+    if (!isFinite(n))
+        return "\u2014"
+    return String(Math.round(n * 10) / 10)
+}
+
+// A count written as it comes, with a dash when it was not recorded.
+function plain(value) {
+    return absent(value) ? "\u2014" : String(value)
+}
+
+// A match time (milliseconds or an ISO text) in the interface language's
+// locale, or "" when it is neither.
+function matchTime(at, language) {
+    let when = null
+    if (typeof at === "number" && isFinite(at))
+        when = new Date(at)
+    else if (typeof at === "string" && at.trim() !== "" && isNaN(Number(at)))
+        when = new Date(at)
+    if (!when || isNaN(when.getTime()))
+        return ""
+    return when.toLocaleString(Qt.locale(language || "en"), "dd.MM.yyyy, HH:mm:ss")
 }

@@ -1,5 +1,6 @@
 # The product mode: its store, the release posters, the release list, the
-# release article, the workspace with its home page, character and launch dock.
+# release article, the workspace with its home page, character and launch dock,
+# the player profile, the match details, the add-ons page and the web account dialog.
 set(AREA_QML
     VynModeStore.qml
     VynReleaseArt.qml
@@ -11,4 +12,8 @@ set(AREA_QML
     VynHome.qml
     VynWorkspace.qml
     VynLaunchDock.qml
+    VynProfile.qml
+    VynMatch.qml
+    VynAddons.qml
+    VynAccountDialog.qml
 )
