@@ -94,8 +94,16 @@ Item {
             verify(workspace.addonsLoaded)
         }
 
+        // A build without the profile, add-ons and match components.
+        function withoutPlayerPages(name) {
+            return ["VynProfile", "VynAddons", "VynMatch"].indexOf(name) >= 0 ? null : Qt.createComponent("VynLauncher", name)
+        }
+
         function test_absentPagesStayEmpty() {
-            const workspace = make(null, "vyn-profile")
+            store = createTemporaryObject(standIn, root, { componentFor: withoutPlayerPages })
+            store.view = "vyn-profile"
+            const workspace = createTemporaryObject(workspaceComponent, root, { store: store })
+            workspace.state = store.mode
             compare(workspace.profilePage, null)
             compare(workspace.ensureMatch(), null)
             workspace.showMatch({ id: 1 })
@@ -103,6 +111,15 @@ Item {
             // The character waits in its holder while the profile page is absent.
             verify(workspace.character.parent !== null)
             compare(workspace.character.parent.width, 224)
+        }
+
+        // With the profile page built, the one character moves into its stage.
+        function test_profilePageHostsTheCharacter() {
+            const workspace = make(null, "vyn-profile")
+            tryVerify(() => workspace.profilePage !== null)
+            tryVerify(() => workspace.character.parent === workspace.profilePage.skinHost)
+            store.view = "library"
+            tryVerify(() => workspace.character.parent !== workspace.profilePage.skinHost)
         }
 
         function test_sidebarRows() {
