@@ -41,8 +41,9 @@ TestCase {
         // The shell's part: a saved instance is reloaded and selected.
         editor.saved.connect(instance => store.reload(instance.id))
 
-        // The roads share one home: other files may have made instances first.
-        const before = store.instances.length
+        // The roads share one home: other files may have made instances first
+        // (counted on disk, as the library list may not have arrived yet).
+        const before = home.list("instances").length
         editor.create()
         tryVerify(() => editor.versions.length > 0 && editor.sources.length >= 3, 10000)
         compare(editor.draft.gameVersion, "1.21.4")

@@ -162,10 +162,11 @@ private Q_SLOTS:
     }
 
     // The product pages from the review fixture: the home, its bottom, the
-    // updates tab and a release article.
+    // updates tab, a release article, the profile, a match and the add-ons.
     void productPages()
     {
-        for (const QString &page : {u"vyn-home"_s, u"vyn-home-bottom"_s, u"vyn-updates"_s, u"vyn-article"_s}) {
+        for (const QString &page : {u"vyn-home"_s, u"vyn-home-bottom"_s, u"vyn-updates"_s, u"vyn-article"_s, u"vyn-profile"_s,
+                                    u"vyn-match"_s, u"vyn-addons"_s}) {
             LauncherRun run;
             const QString profile = run.home() + u"/profile"_s;
             const QString captures = run.home() + u"/captures"_s;
