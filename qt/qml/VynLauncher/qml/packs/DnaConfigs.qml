@@ -217,10 +217,18 @@ ColumnLayout {
         color: UiTheme.muted
     }
 
+    // The rows go to the model only when the list of row ids changed or new
+    // files came in: a keystroke that leaves the same rows costs no model pass.
+    readonly property var flatRows: rows()
+    readonly property string rowSignature: flatRows.map(row => row.id).join("\n")
+    function syncRows() { model.rows = flatRows }
+    onRowSignatureChanged: syncRows()
+    onCleanFilesChanged: syncRows()
+
     KeyedRows {
         id: model
         objectName: "dna-config-model"
-        rows: picker.rows()
+        Component.onCompleted: picker.syncRows()
     }
 
     ListView {
