@@ -46,7 +46,8 @@ private:
             return {};
         client.write(payload);
         QByteArray back;
-        QTest::qWaitFor([&] {
+        // A short echo is the caller's failure to report: what came back is returned either way.
+        (void)QTest::qWaitFor([&] {
             back += client.readAll();
             return back.size() >= payload.size();
         }, 5000);
