@@ -40,7 +40,8 @@ TestCase {
         dialog.show()
         tryCompare(dialog, "opened", true)
         core.reply(Quick.lastCall("social", "status").id, snapshot(count))
-        tryVerify(() => dialog.settled && dialog.peopleRows.rows.length === count)
+        // Rows made when the list lays out still count toward the opening.
+        tryVerify(() => dialog.settled && dialog.peopleRows.rows.length === count && rows(dialog).length > 0)
         const opening = Date.now() - begun
         wait(300)
         const before = rows(dialog)

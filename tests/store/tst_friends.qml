@@ -94,6 +94,12 @@ TestCase {
         return Quick.findItem(dialog.contentItem, item => item.visible === true && item.Accessible.name === name)
     }
 
+    // A control of the person rows, once the list has laid them out.
+    function rowControl(name) {
+        tryVerify(() => control(name) !== null, 2000, "no row control " + name)
+        return control(name)
+    }
+
     function test_signedOutStaysClosed() {
         dialog = store.ensureFriendsDialog()
         verify(dialog)
@@ -288,7 +294,7 @@ TestCase {
         answer("social", "search", { users: [person("b", "Boris", { outgoing: true }), person("c", "Cleo")] })
         compare(dialog.peopleRows.rows.length, 2)
         // Without a username of its own the owner cannot send a request yet.
-        const add = control(i18n.text("interface.addFriend"))
+        const add = rowControl(i18n.text("interface.addFriend"))
         verify(add)
         verify(!add.enabled)
         verify(shown(dialog.contentItem, i => i.text === i18n.text("interface.requestSent")))
@@ -317,6 +323,26 @@ TestCase {
         ] }))
         compare(dialog.visiblePeople().map(p => p.name), ["Abe", "Yan", "Abe again", "Bea", "No id", "Zed"])
         compare(dialog.peopleRows.rows.length, 4)
+    }
+
+    // A long list makes only the rows near the scroll window; scrolling to the
+    // end shows the last friend where the window is, with no more rows made.
+    function test_longListMakesTheRowsInSight() {
+        const friends = []
+        for (let i = 0; i < 80; ++i)
+            friends.push(person("f" + i, "Friend " + String(i).padStart(2, "0")))
+        opened(snapshot("me", 1, { friends: friends }))
+        const made = () => Quick.findAll(dialog.contentItem, item => String(item).startsWith("FriendRow"))
+        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 00"))
+        verify(made().length < 30, made().length + " rows made")
+        const scroll = Quick.findItem(dialog.contentItem, i => i.interactive === true && i.contentHeight > 5000)
+        verify(scroll)
+        scroll.contentY = scroll.contentHeight - scroll.height
+        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 79"))
+        const last = Quick.findItem(dialog.contentItem, i => i.visible && i.text === "Friend 79")
+        const at = last.mapToItem(scroll, 0, 0)
+        verify(at.y >= 0 && at.y + last.height <= scroll.height, "the last row lies at " + at.y)
+        verify(made().length < 30, made().length + " rows made")
     }
 
     function test_olderChatsAreAddedOnce() {
@@ -387,7 +413,7 @@ TestCase {
     function test_joinAFriend() {
         const ana = person("a", "Ana", { presence: { online: true, canJoin: true } })
         opened(snapshot("me", 1, { friends: [ana] }))
-        mouseClick(control(i18n.text("ui.join")))
+        mouseClick(rowControl(i18n.text("ui.join")))
         compare(pending("social", "join").args.args.id, "a")
         fakes.keyClick(store, Qt.Key_Escape, 0)
         verify(dialog.visible)

@@ -813,6 +813,7 @@ VynDialog {
 
                     FriendsPeople {
                         view: dialog
+                        scroller: mainScroll.contentItem
                         Layout.fillWidth: true
                         visible: dialog.displayedTab !== "messages" && dialog.displayedTab !== "profile"
                     }

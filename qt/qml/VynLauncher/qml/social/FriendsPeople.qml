@@ -10,6 +10,8 @@ ColumnLayout {
     id: page
 
     required property var view
+    // The flickable of the dialog's scroll view, whose window decides which rows are made.
+    property Item scroller: null
     readonly property bool held: view.data !== null
     readonly property var snapshot: view.data || ({})
     readonly property int incomingCount: Lists.list(snapshot.incoming).length
@@ -37,17 +39,50 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    Repeater {
-        model: page.view.peopleRows
-        delegate: FriendRow {
-            required property var modelData
-            Layout.fillWidth: true
-            store: page.view.store
-            person: modelData
-            kind: page.view.searching ? "search" : page.view.tab === "requests" ? "incoming" : "friend"
-            busy: page.view.busy
-            canRequest: page.held && page.view.ownUsername !== ""
-            onRequested: function (action, person) { page.view.personAction(action, person) }
+    // Hundreds of friends would make as many rows on opening: the rows take
+    // this stretch of the page, and a list as tall as the part of it inside
+    // the scroll window makes only the rows there (and a few around them).
+    Item {
+        id: peopleArea
+        Layout.fillWidth: true
+        Layout.preferredHeight: peopleList.count > 0 ? peopleList.contentHeight : 0
+
+        readonly property real windowTop: page.scroller ? page.scroller.contentY - page.y - y : 0
+        readonly property real windowHeight: page.scroller ? page.scroller.height : height
+        readonly property real shownTop: Math.max(0, Math.min(height - 1, windowTop))
+        readonly property real shownBottom: Math.max(shownTop + 1, Math.min(height, windowTop + windowHeight))
+
+        // The list's own position follows the stretch it shows, whatever moved it.
+        function place() {
+            const wanted = peopleList.originY + shownTop
+            if (peopleList.contentY !== wanted)
+                peopleList.contentY = wanted
+        }
+
+        onShownTopChanged: place()
+
+        ListView {
+            id: peopleList
+            width: parent.width
+            y: peopleArea.shownTop
+            height: peopleArea.shownBottom - peopleArea.shownTop
+            interactive: false
+            reuseItems: true
+            model: page.view.peopleRows
+            onOriginYChanged: peopleArea.place()
+            onContentYChanged: Qt.callLater(peopleArea.place)
+            onCountChanged: Qt.callLater(peopleArea.place)
+
+            delegate: FriendRow {
+                required property var modelData
+                width: ListView.view ? ListView.view.width : 0
+                store: page.view.store
+                person: modelData
+                kind: page.view.searching ? "search" : page.view.tab === "requests" ? "incoming" : "friend"
+                busy: page.view.busy
+                canRequest: page.held && page.view.ownUsername !== ""
+                onRequested: function (action, person) { page.view.personAction(action, person) }
+            }
         }
     }
 
