@@ -162,16 +162,20 @@ private Q_SLOTS:
     }
 
     // The product pages from the review fixture: the home, its bottom, the
-    // updates tab, a release article, the profile, a match and the add-ons.
+    // updates tab, a release article, the profile, a match, the add-ons and
+    // the web account dialog.
     void productPages()
     {
         for (const QString &page : {u"vyn-home"_s, u"vyn-home-bottom"_s, u"vyn-updates"_s, u"vyn-article"_s, u"vyn-profile"_s,
-                                    u"vyn-match"_s, u"vyn-addons"_s}) {
+                                    u"vyn-match"_s, u"vyn-addons"_s, u"vyn-account"_s}) {
             LauncherRun run;
             const QString profile = run.home() + u"/profile"_s;
             const QString captures = run.home() + u"/captures"_s;
             instance(profile, u"alpha"_s);
-            run.environment().insert(u"VYN_QT_CAPTURE_REVIEW"_s, QStringLiteral(VYN_REVIEW_FIXTURE));
+            // The web account dialog reads the core's session, not the fixture,
+            // and a fixture handed to a page that does not read it stops the launcher.
+            if (page != "vyn-account"_L1)
+                run.environment().insert(u"VYN_QT_CAPTURE_REVIEW"_s, QStringLiteral(VYN_REVIEW_FIXTURE));
             start(run, page, profile, captures);
             const QString shot = captures + u"/qt-"_s + page + u".png"_s;
             QVERIFY2(waitForFile(shot), qPrintable(page + u"\n"_s + run.log()));

@@ -153,6 +153,21 @@ TestCase {
         compare(String(store.progress.stage), "Checking the game files")
     }
 
+    // The web account dialog is photographed over the mode the window is in;
+    // outside the product mode no workspace is waited for.
+    function test_webAccountKeepsTheMode() {
+        start("vyn-account")
+        answerList([sky])
+        answerFiles([])
+        tryCompare(store, "captureDone", true, 5000)
+        compare(store.launcherMode, "minecraft")
+        verify(store.vynAccountDialog.opened)
+        compare(store.vynAccountDialog.section, "account")
+        verify(Quick.lastCall("vyn_account", "status") !== null)
+        tryVerify(() => screenshots().length === 1)
+        compare(screenshots()[0], folder + "/qt-vyn-account.png")
+    }
+
     function test_names() {
         const scenes = Qt.createQmlObject('import QtQuick; import "qrc:/qt/qml/VynLauncher/qml/CaptureScenes.js" as S; QtObject { function f() { return S } }', this)
         const table = scenes.f()

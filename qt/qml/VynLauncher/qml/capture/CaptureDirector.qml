@@ -170,7 +170,10 @@ Item {
         case "aiLogs": return settled(store.assistant)
         case "dna": return !!store.dnaDialog && store.dnaDialog.manifest !== null && store.dnaDialog.busy !== true
         case "product": return settled(store.vynWorkspace)
-        case "vynAccount": return settled(store.vynAccountDialog) && settled(store.vynWorkspace)
+        // The dialog opens over the mode the window is in: a workspace waits
+        // to settle only where it is shown, never outside the product mode.
+        case "vynAccount":
+            return settled(store.vynAccountDialog) && (!store.vynWorkspaceLoader.active || settled(store.vynWorkspace))
         }
         return true
     }
