@@ -2,10 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace CoreRuns;
 using namespace Qt::StringLiterals;
@@ -194,6 +197,40 @@ private Q_SLOTS:
         QVERIFY(!before.contains(id));
         QCOMPARE(readFile(home(u"instances/"_s + id + u"/game/mods/sodium.jar"_s)), QByteArray("sodium bytes"));
         QCOMPARE(readObject(home(u"instances/"_s + id + u"/instance.json"_s)).value("id"_L1).toString(), id);
+    }
+
+    // The workshop's four metadata slots are freed only by answers: when the
+    // core ends with four lookups in flight, each gets exactly one failure, a
+    // lookup after the end fails at once, and a core started again answers.
+    void fileInfoAcrossCoreRestart()
+    {
+        writeFile(home(u"scenario.json"_s), QJsonObject{{u"commands"_s, QJsonArray{
+            QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_file_info"_s}, {u"delayMs"_s, 60000}},
+            QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_list"_s}, {u"exitCode"_s, 3}}}}});
+        const QJsonObject lookup = args({{u"projectId"_s, u"sodium"_s}, {u"versionId"_s, u"s1"_s}});
+        {
+            CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
+                                                    {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+            QList<int> ids;
+            for (int i = 0; i < 4; ++i)
+                ids.append(run.sendMc(u"workshop_file_info"_s, lookup));
+            QCOMPARE(run.bridge->pendingRequests(), 4);
+            run.mc(u"workshop_list"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(run.bridge->pendingRequests(), 0, 5000);
+            for (const int id : ids) {
+                const auto answers = std::count_if(run.recorder->replies.cbegin(), run.recorder->replies.cend(),
+                                                   [id](const BridgeRecorder::Reply &reply) { return reply.id == id; });
+                QCOMPARE(answers, 1);
+                QVERIFY(!run.recorder->reply(id).error.isEmpty());
+            }
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(!run.mc(u"workshop_file_info"_s, lookup).error.isEmpty());
+            QVERIFY(clock.elapsed() < 1000);
+        }
+        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        const QJsonObject info = value(run.mc(u"workshop_file_info"_s, lookup));
+        QCOMPARE(info.value("version"_L1).toString(), u"0.6.0"_s);
     }
 
     void peerStepAccepts()

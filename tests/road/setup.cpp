@@ -120,6 +120,13 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
     qputenv("VYN_LAUNCHER_TEST", "1");
 #ifdef VYN_ROAD_AI
     prepareAiRoad(m_home.path());
+#else
+    // The other member of the workshop road: whoever invites "p-ana" to a shared
+    // pack sees the invitation accepted shortly after.
+    RoadHome(m_home.path()).writeText(QStringLiteral("scenario.json"), QStringLiteral(R"({"commands": [
+        {"command": "minecraft", "action": "workshop_invite",
+         "workshop": [{"afterMs": 200, "peer": "p-ana", "action": "workshop_accept", "args": {}}]}]})"));
+    qputenv("VYN_LAUNCHER_CORE_SCENARIO", (m_home.path() + QStringLiteral("/scenario.json")).toUtf8());
 #endif
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);
     auto *controller = new WindowController(bridge, engine);

@@ -246,6 +246,25 @@ TestCase {
         compare(miniStore.busy, false)
     }
 
+    // The sidebar's view copies its rows whole: a row keeps no files or people,
+    // only the pack's own icon, from the list and from an opened pack alike.
+    function test_rows_stay_light() {
+        opened()
+        const icon = "https://cdn.vyn.test/pack.png"
+        last("workshop_list").done({ packs: [{ id: "p0", name: "Zero", role: "owner", members: 3,
+                                               manifest: { files: [file("z")], portable: { icon: icon } } }] })
+        compare(dialog.packs[0].manifest, { portable: { icon: icon } })
+        compare(dialog.packs[0].members, 3)
+        dialog.accept(record())
+        for (const row of dialog.packs)
+            for (const field of ["revisions", "invites", "proposals", "history"])
+                verify(row[field] === undefined, row.id + " " + field)
+        verify(dialog.packs[0].manifest === undefined)
+        compare(dialog.packs[0].members, 2)
+        compare(dialog.packIcon(dialog.packs[0]), core.assets + "loaders/fabric.svg")
+        compare(dialog.packIcon(dialog.packs[1]), icon)
+    }
+
     function test_answer_without_manifest_returns_to_list() {
         withPack()
         dialog.run("leave", {})

@@ -269,7 +269,7 @@ VynDialog {
             if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
                 return
             dialog.polling = false
-            dialog.packs = Values.isMap(value) ? Values.toList(value.packs) : []
+            dialog.packs = Values.isMap(value) ? Values.toList(value.packs).filter(Values.isMap).map(Rules.rowFrom) : []
             dialog.error = ""
         }, function (text) {
             if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
@@ -386,7 +386,7 @@ VynDialog {
         const row = Rules.rowFrom(value)
         selected = row
         packs = [row].concat(Values.toList(packs).filter(item => !Values.isMap(item) || Rules.text(item.id) !== Rules.text(row.id)))
-        const wanted = Values.toList(Values.isMap(value.manifest) ? value.manifest.files : []).slice()
+        const wanted = Values.toList(Values.isMap(value.manifest) ? value.manifest.files : [])
         const proposals = Values.toList(value.proposals)
         for (const proposal of proposals.slice(Math.max(0, proposals.length - proposalLimit))) {
             if (!Values.isMap(proposal))
@@ -416,15 +416,19 @@ VynDialog {
     function loadMetadata(list) {
         if (reviewing)
             return
+        // Read once: a property read per file costs more than the loop itself.
         const queue = metadataQueue.slice()
+        const known = metadata
+        const pending = metadataPending
+        const current = epoch
         for (const file of Values.toList(list)) {
             if (!Values.isMap(file))
                 continue
             const key = Rules.fileKey(file)
-            if (metadata[key] !== undefined || metadataPending[key] !== undefined)
+            if (known[key] !== undefined || pending[key] !== undefined)
                 continue
-            metadataPending[key] = epoch
-            queue.push({ file: file, key: key, epoch: epoch })
+            pending[key] = current
+            queue.push({ file: file, key: key, epoch: current })
         }
         metadataQueue = queue
         pumpMetadata()
@@ -433,12 +437,21 @@ VynDialog {
     function pumpMetadata() {
         if (!store)
             return
-        while (metadataActive < 4 && metadataQueue.length > 0) {
-            const item = metadataQueue[0]
-            metadataQueue = metadataQueue.slice(1)
-            if (item.epoch !== epoch)
-                continue
-            ++metadataActive
+        // The queue is cut once per turn, not once per request: it can hold a whole pack.
+        const queue = metadataQueue
+        const sent = []
+        let taken = 0
+        while (metadataActive + sent.length < 4 && taken < queue.length) {
+            const item = queue[taken++]
+            if (item.epoch === epoch)
+                sent.push(item)
+        }
+        if (taken === 0)
+            return
+        metadataQueue = queue.slice(taken)
+        // Counted before sending, so an answer given at once cannot let a fifth in.
+        metadataActive += sent.length
+        for (const item of sent) {
             const finish = function (value) { if (dialog) dialog.finishMetadata(item, value) }
             store.mc("workshop_file_info", { projectId: Rules.text(item.file.projectId), versionId: Rules.text(item.file.versionId) },
                      finish, function () { finish(null) })

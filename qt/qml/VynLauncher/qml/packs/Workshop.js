@@ -9,9 +9,14 @@ function text(value) {
     return value === undefined || value === null ? "" : String(value)
 }
 
+// Called for every file of a pack on each answer: plain property reads only.
 function fileKey(file) {
-    const entry = Values.isMap(file) ? file : {}
-    return text(entry.projectId) + ":" + text(entry.versionId)
+    if (file === null || typeof file !== "object")
+        return ":"
+    const project = file.projectId
+    const version = file.versionId
+    return (project === undefined || project === null ? "" : String(project)) + ":"
+        + (version === undefined || version === null ? "" : String(version))
 }
 
 function fileTitle(file) {
@@ -86,9 +91,20 @@ function memberCount(record) {
     return Values.isList(record.members) ? record.members.length : Number(record.members) || 0
 }
 
+// A sidebar row keeps what the list shows: its view copies each row whole, so
+// a pack's files, people and history stay with the open pack (the portable
+// icon excepted).
+const heavyFields = ["manifest", "revisions", "members", "invites", "proposals", "history"]
+
 function rowFrom(record) {
-    const row = Object.assign({}, record)
+    const row = {}
+    for (const key in record)
+        if (heavyFields.indexOf(key) < 0)
+            row[key] = record[key]
     row.members = memberCount(record)
+    const icon = portableIcon(record.manifest)
+    if (icon !== "")
+        row.manifest = { portable: { icon: icon } }
     return row
 }
 
