@@ -202,7 +202,18 @@ struct Context
     QString error;
 };
 
-Context load(const CoreState &state, const QJsonObject &args)
+const QString NotAllowed = QStringLiteral("Only the pack's owner can do that");
+const QString NotMember = QStringLiteral("You are not a member of this shared pack");
+
+bool ownedBy(const Context &context)
+{
+    return text(context.pack, "owner") == context.account && roleIn(context.pack, context.account) == QLatin1String("owner");
+}
+
+// Who may act on the pack: anyone signed in, its members, or its owner only.
+enum class Need { Anyone, Member, Owner };
+
+Context load(const CoreState &state, const QJsonObject &args, Need need = Need::Anyone)
 {
     Context context;
     context.account = actingAccount(state);
@@ -218,6 +229,10 @@ Context load(const CoreState &state, const QJsonObject &args)
     context.pack = JsonFile::read(packPath(state, context.packId));
     if (context.pack.isEmpty())
         context.error = QStringLiteral("There is no such shared pack");
+    else if (need == Need::Member && roleIn(context.pack, context.account).isEmpty())
+        context.error = NotMember;
+    else if (need == Need::Owner && !ownedBy(context))
+        context.error = NotAllowed;
     return context;
 }
 
@@ -230,8 +245,6 @@ Outcome save(const CoreState &state, const Context &context)
     return Outcome::ok(forViewer(state, context.pack, context.account));
 }
 
-const QString NotAllowed = QStringLiteral("Only the pack's owner can do that");
-const QString NotMember = QStringLiteral("You are not a member of this shared pack");
 
 bool plainRole(const QString &role)
 {
@@ -269,11 +282,9 @@ Outcome list(CoreState &state, const QJsonObject &)
 
 Outcome get(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     return Outcome::ok(forViewer(state, context.pack, context.account));
 }
 
@@ -353,11 +364,9 @@ QJsonArray entriesOf(const QJsonObject &manifest)
 
 Outcome importCopy(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     if (args.value(QLatin1String("packRevision")).toInt() != revisionOf(context.pack))
         return Outcome::fail(QStringLiteral("The shared pack has a newer revision: open it again"));
     const QJsonObject manifest = context.pack.value(QLatin1String("manifest")).toObject();
@@ -400,18 +409,11 @@ Outcome decline(CoreState &state, const QJsonObject &args)
     return saved.error.isEmpty() ? Outcome::ok(QJsonObject{{QStringLiteral("declined"), context.packId}}) : saved;
 }
 
-bool ownedBy(const Context &context)
-{
-    return text(context.pack, "owner") == context.account && roleIn(context.pack, context.account) == QLatin1String("owner");
-}
-
 Outcome invite(CoreState &state, const QJsonObject &args)
 {
-    Context context = load(state, args);
+    Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (!ownedBy(context))
-        return Outcome::fail(NotAllowed);
     const QString id = text(args, "id");
     const QString role = text(args, "role");
     if (!plainRole(role))
@@ -429,11 +431,9 @@ Outcome invite(CoreState &state, const QJsonObject &args)
 
 Outcome removePerson(CoreState &state, const QJsonObject &args)
 {
-    Context context = load(state, args);
+    Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (!ownedBy(context))
-        return Outcome::fail(NotAllowed);
     const QString id = text(args, "id");
     if (id == context.account)
         return Outcome::fail(QStringLiteral("The owner cannot remove themselves"));
@@ -447,11 +447,9 @@ Outcome removePerson(CoreState &state, const QJsonObject &args)
 
 Outcome role(CoreState &state, const QJsonObject &args)
 {
-    Context context = load(state, args);
+    Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (!ownedBy(context))
-        return Outcome::fail(NotAllowed);
     const QString id = text(args, "id");
     const QString wanted = text(args, "role");
     if (id == context.account)
@@ -474,11 +472,9 @@ Outcome role(CoreState &state, const QJsonObject &args)
 
 Outcome leave(CoreState &state, const QJsonObject &args)
 {
-    Context context = load(state, args);
+    Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     if (text(context.pack, "owner") == context.account)
         return Outcome::fail(QStringLiteral("The owner cannot leave; delete the shared pack instead"));
     context.pack.insert(QStringLiteral("members"), without(context.pack.value(QLatin1String("members")).toArray(), context.account));
@@ -489,11 +485,9 @@ Outcome leave(CoreState &state, const QJsonObject &args)
 
 Outcome deletePack(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (!ownedBy(context))
-        return Outcome::fail(NotAllowed);
     if (args.value(QLatin1String("confirmed")).toBool() != true)
         return Outcome::fail(QStringLiteral("Deleting a shared pack needs a confirmation"));
     if (!QFile::remove(packPath(state, context.packId)))
@@ -613,22 +607,18 @@ void prepareIfBehind(CoreState &state, const Context &context)
 
 Outcome preparation(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     prepareIfBehind(state, context);
     return Outcome::ok(preparationState(state, context.account, context.packId));
 }
 
 Outcome preparationSet(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     QJsonObject record = preparationRecord(state, context.account, context.packId);
     record.insert(QStringLiteral("enabled"), args.value(QLatin1String("enabled")).toBool());
     // Asking again is the retry: the revision that failed may be tried once more.
@@ -642,11 +632,9 @@ Outcome preparationSet(CoreState &state, const QJsonObject &args)
 // The prepared copy becomes a library instance of its own under a new id.
 Outcome preparationOpen(CoreState &state, const QJsonObject &args)
 {
-    const Context context = load(state, args);
+    const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    if (roleIn(context.pack, context.account).isEmpty())
-        return Outcome::fail(NotMember);
     QJsonObject record = preparationRecord(state, context.account, context.packId);
     const int revision = record.value(QLatin1String("readyRevision")).toInt();
     const QString prepared = text(record, "instance");
