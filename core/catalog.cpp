@@ -269,7 +269,8 @@ Outcome failBadText(const QString &what, const QString &value)
 Outcome search(CoreState &state, const QJsonObject &args)
 {
     const QString source = args.value(QLatin1String("source")).toString();
-    if (!sources().contains(source))
+    // "all" searches both catalogues as one list.
+    if (!sources().contains(source) && source != QLatin1String("all"))
         return failBadText(QStringLiteral("catalogue"), source);
     const QString kind = args.value(QLatin1String("kind")).toString();
     if (!kinds().contains(kind))
@@ -296,8 +297,15 @@ Outcome search(CoreState &state, const QJsonObject &args)
     const bool openSource = args.value(QLatin1String("openSource")).toBool();
 
     QString error;
-    const auto data = catalogue(state, source, args.value(QLatin1String("refresh")).toBool(), &error);
-    if (!data)
+    QList<std::pair<QString, std::shared_ptr<const Catalogue>>> searched;
+    for (const QString &name : source == QLatin1String("all") ? sources() : QStringList{source}) {
+        QString problem;
+        if (auto data = catalogue(state, name, args.value(QLatin1String("refresh")).toBool(), &problem))
+            searched.append({name, data});
+        else if (error.isEmpty())
+            error = problem;
+    }
+    if (searched.isEmpty())
         return Outcome::fail(error);
 
     const QString query = typed.trimmed().toCaseFolded();
@@ -305,45 +313,50 @@ Outcome search(CoreState &state, const QJsonObject &args)
     const bool server = environment == QLatin1String("server");
     struct Match
     {
+        qsizetype catalogue;
         int index;
         int rank;
         int version;
     };
     QList<Match> matches;
-    matches.reserve(data->facts.size());
-    for (int i = 0; i < data->facts.size(); ++i) {
-        const ProjectFacts &project = data->facts.at(i);
-        if (project.kind != kind)
-            continue;
-        if (openSource && !project.openSource)
-            continue;
-        if ((client && project.clientUnsupported) || (server && project.serverUnsupported))
-            continue;
-        if (!wanted.isEmpty()
-            && !std::all_of(wanted.begin(), wanted.end(), [&](const QString &c) { return project.categories.contains(c); }))
-            continue;
-        const int rank = matchRank(project, query);
-        if (rank < 0)
-            continue;
-        int version = -1;
-        if (!gameVersion.isEmpty() || (!loader.isEmpty() && kind == QLatin1String("mod"))) {
-            version = firstFitting(project, kind, gameVersion, loader);
-            if (version < 0)
+    for (qsizetype c = 0; c < searched.size(); ++c) {
+        const auto &data = searched.at(c).second;
+        for (int i = 0; i < data->facts.size(); ++i) {
+            const ProjectFacts &project = data->facts.at(i);
+            if (project.kind != kind)
                 continue;
+            if (openSource && !project.openSource)
+                continue;
+            if ((client && project.clientUnsupported) || (server && project.serverUnsupported))
+                continue;
+            if (!wanted.isEmpty()
+                && !std::all_of(wanted.begin(), wanted.end(), [&](const QString &c) { return project.categories.contains(c); }))
+                continue;
+            const int rank = matchRank(project, query);
+            if (rank < 0)
+                continue;
+            int version = -1;
+            if (!gameVersion.isEmpty() || (!loader.isEmpty() && kind == QLatin1String("mod"))) {
+                version = firstFitting(project, kind, gameVersion, loader);
+                if (version < 0)
+                    continue;
+            }
+            matches.append({c, i, rank, version});
         }
-        matches.append({i, rank, version});
     }
 
-    const auto &facts = data->facts;
+    const auto factsOf = [&](const Match &match) -> const ProjectFacts & {
+        return searched.at(match.catalogue).second->facts.at(match.index);
+    };
     const auto by = [&](auto key) {
         std::stable_sort(matches.begin(), matches.end(),
-                         [&](const Match &a, const Match &b) { return key(facts.at(a.index)) > key(facts.at(b.index)); });
+                         [&](const Match &a, const Match &b) { return key(factsOf(a)) > key(factsOf(b)); });
     };
     if (sort == QLatin1String("relevance")) {
         std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
             if (a.rank != b.rank)
                 return a.rank < b.rank;
-            return facts.at(a.index).downloads > facts.at(b.index).downloads;
+            return factsOf(a).downloads > factsOf(b).downloads;
         });
     } else if (sort == QLatin1String("downloads")) {
         by([](const ProjectFacts &p) { return p.downloads; });
@@ -359,8 +372,9 @@ Outcome search(CoreState &state, const QJsonObject &args)
     const qsizetype offset = qsizetype(std::min<double>(offsetValue, double(matches.size())));
     for (qsizetype i = offset; i < matches.size() && hits.size() < PageSize; ++i) {
         const Match &match = matches.at(i);
+        const auto &[name, data] = searched.at(match.catalogue);
         const QJsonObject &project = data->projects.at(match.index);
-        QJsonObject hit = hitOf(project, source);
+        QJsonObject hit = hitOf(project, name);
         if (!gameVersion.isEmpty()) {
             const int version = match.version >= 0 ? match.version
                                                    : firstFitting(data->facts.at(match.index), kind, gameVersion, loader);

@@ -125,6 +125,10 @@ private Q_SLOTS:
         QTest::newRow("past the end") << QJsonObject{{u"offset"_s, 500}} << 36 << QStringList();
         QTest::newRow("curseforge") << QJsonObject{{u"source"_s, u"curseforge"_s}, {u"sort"_s, u"downloads"_s}}
                                     << 10 << QStringList{u"310000"_s};
+        // Both catalogues as one list: one order across them, the totals summed.
+        QTest::newRow("all catalogues") << QJsonObject{{u"source"_s, u"all"_s}, {u"sort"_s, u"downloads"_s}}
+                                        << 46 << QStringList{u"310000"_s, u"310017"_s, u"mr001001"_s};
+        QTest::newRow("all catalogues, last page") << QJsonObject{{u"source"_s, u"all"_s}, {u"offset"_s, 44}} << 46 << QStringList();
     }
 
     void search()
@@ -141,8 +145,13 @@ private Q_SLOTS:
         const int offset = patch.value("offset"_L1).toInt();
         QCOMPARE(hits.size(), qBound(0, total - offset, 24));
         QCOMPARE(ids(hits).mid(0, first.size()), first);
+        const QString source = patch.value("source"_L1).toString(u"modrinth"_s);
         for (const QJsonValue &hit : hits) {
-            QCOMPARE(hit.toObject().value("provider"_L1).toString(), patch.value("source"_L1).toString(u"modrinth"_s));
+            const QString provider = hit.toObject().value("provider"_L1).toString();
+            if (source == "all"_L1)
+                QVERIFY2(provider == "modrinth"_L1 || provider == "curseforge"_L1, qPrintable(provider));
+            else
+                QCOMPARE(provider, source);
             QVERIFY(!hit.toObject().contains("versions"_L1));
         }
     }
