@@ -60,6 +60,17 @@ class CaptureRuns : public QObject
         run.finish(5000);
     }
 
+    // The page's picture appears at the viewport's size; the run is then ended.
+    static void expectShot(LauncherRun &run, const QString &captures, const QString &page)
+    {
+        const QString shot = captures + u"/qt-"_s + page + u".png"_s;
+        const bool written = waitForFile(shot);
+        const QSize size = written ? QImage(shot).size() : QSize();
+        stop(run);
+        QVERIFY2(written, qPrintable(page + u"\n"_s + run.log()));
+        QCOMPARE(size, QSize(1920, 1080));
+    }
+
 private Q_SLOTS:
     void emptyLibrary()
     {
@@ -99,9 +110,7 @@ private Q_SLOTS:
         instance(profile, u"alpha"_s);
         instance(profile, u"beta"_s);
         start(run, u"mods"_s, profile, captures);
-        QVERIFY2(waitForFile(captures + u"/qt-mods.png"_s), qPrintable(run.log()));
-        QCOMPARE(QImage(captures + u"/qt-mods.png"_s).size(), QSize(1920, 1080));
-        stop(run);
+        expectShot(run, captures, u"mods"_s);
     }
 
     // The community popup over an authored activity record.
@@ -150,9 +159,7 @@ private Q_SLOTS:
         session.write(R"({"account": {"id": "capture-acc", "name": "Capture"}})");
         session.close();
         start(run, u"settings-ai"_s, profile, captures);
-        QVERIFY2(waitForFile(captures + u"/qt-settings-ai.png"_s), qPrintable(run.log()));
-        QCOMPARE(QImage(captures + u"/qt-settings-ai.png"_s).size(), QSize(1920, 1080));
-        stop(run);
+        expectShot(run, captures, u"settings-ai"_s);
         QStringList warnings;
         for (const QString &line : run.log().split(u'\n')) {
             if (line.contains("qrc:/"_L1))
@@ -177,10 +184,9 @@ private Q_SLOTS:
             if (page != "vyn-account"_L1)
                 run.environment().insert(u"VYN_QT_CAPTURE_REVIEW"_s, QStringLiteral(VYN_REVIEW_FIXTURE));
             start(run, page, profile, captures);
-            const QString shot = captures + u"/qt-"_s + page + u".png"_s;
-            QVERIFY2(waitForFile(shot), qPrintable(page + u"\n"_s + run.log()));
-            QCOMPARE(QImage(shot).size(), QSize(1920, 1080));
-            stop(run);
+            expectShot(run, captures, page);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -204,9 +210,9 @@ private Q_SLOTS:
                       R"({"instanceId": "alpha", "stage": "runtime", "copiedWorld": "Survival", "createdMs": 1,
                           "runtime": {"javaMajor": 21}, "instance": {"memory": 4}})");
             start(run, page, profile, captures);
-            QVERIFY2(waitForFile(captures + u"/qt-"_s + page + u".png"_s), qPrintable(page + u"\n"_s + run.log()));
-            QCOMPARE(QImage(captures + u"/qt-"_s + page + u".png"_s).size(), QSize(1920, 1080));
-            stop(run);
+            expectShot(run, captures, page);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -228,9 +234,7 @@ private Q_SLOTS:
         run.environment().insert(u"VYN_QT_CAPTURE_WORKSHOP"_s, fixture);
         instance(profile, u"alpha"_s);
         start(run, u"manual-downloads"_s, profile, captures);
-        QVERIFY2(waitForFile(captures + u"/qt-manual-downloads.png"_s), qPrintable(run.log()));
-        QCOMPARE(QImage(captures + u"/qt-manual-downloads.png"_s).size(), QSize(1920, 1080));
-        stop(run);
+        expectShot(run, captures, u"manual-downloads"_s);
     }
 
     // The shared-link dialog describing the current instance through the core.
@@ -241,9 +245,7 @@ private Q_SLOTS:
         const QString captures = run.home() + u"/captures"_s;
         instance(profile, u"alpha"_s);
         start(run, u"dna"_s, profile, captures);
-        QVERIFY2(waitForFile(captures + u"/qt-dna.png"_s), qPrintable(run.log()));
-        QCOMPARE(QImage(captures + u"/qt-dna.png"_s).size(), QSize(1920, 1080));
-        stop(run);
+        expectShot(run, captures, u"dna"_s);
     }
 
     // The workshop's review pages from a fixture pack of 400 files: each one
@@ -285,9 +287,9 @@ private Q_SLOTS:
             run.environment().insert(u"VYN_QT_CAPTURE_WORKSHOP"_s, path);
             instance(profile, u"alpha"_s);
             start(run, page, profile, captures);
-            QVERIFY2(waitForFile(captures + u"/qt-"_s + page + u".png"_s), qPrintable(page + u"\n"_s + run.log()));
-            QCOMPARE(QImage(captures + u"/qt-"_s + page + u".png"_s).size(), QSize(1920, 1080));
-            stop(run);
+            expectShot(run, captures, page);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };
