@@ -57,7 +57,8 @@ private slots:
         write(u"cache/renderer-startup.json"_s, 7);
         write(u"pictures/shot.png"_s, 50);
         write(u"skins/s.png"_s, 60);
-        write(u"settings.json"_s, 2);
+        // Readable, so the "context" sent during the walk sets nothing aside beside it.
+        CoreRuns::writeFile(path(u"settings.json"_s), "{}");
         // A link out of the home: neither counted nor followed, removed as a link.
         CoreRuns::writeFile(m_outside->filePath(u"precious.bin"_s), QByteArray(1000, 'y'));
         QVERIFY(QFile::link(m_outside->path(), path(u"cache/core/icons/outside"_s)));
