@@ -65,12 +65,16 @@ TestCase {
         const area = thread.messageList.parent
         console.log("BENCH chat messages " + thread.messages.length + " bubbles alive " + alive
                     + " width measures " + area.measured.count)
-        const fresh = { messages: messages(last - 48, last + 1), more: true, connection: "connected", trust: { devices: [] } }
-        const clock = Date.now()
-        const started = performance.now()
-        thread.apply(fresh, true)
-        const spent = performance.now() - started
-        console.log("BENCH chat fresh latest page applied in " + spent.toFixed(2) + " ms of script; rows " + thread.messageRows.count
-                    + "; measures now " + area.measured.count + " (" + (Date.now() - clock) + " ms wall)")
+        // A fresh latest page over the 5,000 shown, as a reload brings it: the
+        // mean script time of 20 applications, two newer pages taking turns.
+        const pages = [last + 1, last + 2].map(newest => ({ messages: messages(newest - 49, newest), more: true,
+                                                            connection: "connected", trust: { devices: [] } }))
+        const started = Date.now()
+        for (let round = 0; round < 20; ++round)
+            thread.apply(pages[round % 2], true)
+        const spent = (Date.now() - started) / 20
+        wait(50)
+        console.log("BENCH chat fresh latest page applied in " + spent.toFixed(2) + " ms of script on average; rows "
+                    + thread.messageRows.rowCount() + "; measures now " + area.measured.count)
     }
 }

@@ -41,7 +41,7 @@ ColumnLayout {
 
     readonly property bool busy: operation !== ""
     readonly property string identity: owner + ":" + (peer && peer.id !== undefined && peer.id !== null ? String(peer.id) : "")
-    readonly property var messages: history ? Lists.list(history.messages) : []
+    readonly property var messages: !history ? [] : Array.isArray(history.messages) ? history.messages : Lists.list(history.messages)
     readonly property var devices: history && history.trust ? Lists.list(history.trust.devices).filter(function (device) {
         return device && device.active === true
     }) : []
@@ -174,8 +174,15 @@ ColumnLayout {
         let messagesShown = incoming
         let more = record.more === true
         if (retainOlder === true && first !== 0 && messages.length > 0 && (Number(messages[0].seq) || 0) < first) {
-            messagesShown = messages.filter(function (message) { return (Number(message.seq) || 0) < first }).concat(incoming)
-            messagesShown = keyedMessages(messagesShown)
+            // The shown list is already keyed: only an id that the new page repeats is left out of it.
+            const fresh = {}
+            for (const message of incoming)
+                fresh[String(message.id)] = true
+            const shown = messages
+            let end = 0
+            while (end < shown.length && (Number(shown[end].seq) || 0) < first)
+                ++end
+            messagesShown = shown.slice(0, end).filter(function (message) { return !fresh[String(message.id)] }).concat(incoming)
             more = history ? history.more === true : more
         }
         history = Object.assign({}, record, { messages: messagesShown, more: more })
