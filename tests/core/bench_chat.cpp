@@ -1,5 +1,6 @@
 // tools/bench chat (the core's half): a send into a conversation of 5,000
-// messages with a confirmed friend, answer times over the real bridge.
+// messages with a confirmed friend, answer times over the real bridge, against
+// a send into an empty conversation with another friend.
 // Figures are printed, not asserted.
 
 #include "corerun.h"
@@ -19,9 +20,10 @@ int main(int argc, char **argv)
     const QJsonArray people{
         QJsonObject{{QStringLiteral("id"), QStringLiteral("p-ana")}, {QStringLiteral("name"), QStringLiteral("Ana")},
                     {QStringLiteral("devices"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("d1")}, {QStringLiteral("label"), QStringLiteral("Laptop")}}}}},
+        QJsonObject{{QStringLiteral("id"), QStringLiteral("p-bo")}, {QStringLiteral("name"), QStringLiteral("Bo")}},
         QJsonObject{{QStringLiteral("id"), QStringLiteral("me")}, {QStringLiteral("name"), QStringLiteral("Me")}}};
     CoreRuns::writeFile(home.filePath(QStringLiteral("core/social/directory.json")), QJsonObject{{QStringLiteral("people"), people}});
-    CoreRuns::writeFile(home.filePath(QStringLiteral("core/social/me.json")), QJsonObject{{QStringLiteral("friends"), QJsonArray{QStringLiteral("p-ana")}}});
+    CoreRuns::writeFile(home.filePath(QStringLiteral("core/social/me.json")), QJsonObject{{QStringLiteral("friends"), QJsonArray{QStringLiteral("p-ana"), QStringLiteral("p-bo")}}});
     CoreRuns::writeFile(home.filePath(QStringLiteral("core/web-session.json")),
                         QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), QStringLiteral("me")}}}});
     QJsonArray stored;
@@ -38,16 +40,22 @@ int main(int argc, char **argv)
     const QVariantMap laptop = history.value(QStringLiteral("trust")).toMap().value(QStringLiteral("devices")).toList().value(0).toMap();
     chat(QStringLiteral("approve"), {{QStringLiteral("peer"), QStringLiteral("p-ana")}, {QStringLiteral("device"), QStringLiteral("d1")},
                                      {QStringLiteral("key"), laptop.value(QStringLiteral("pendingKey")).toString()}});
-    std::printf("%-6s %10s %s\n", "round", "send ms", "error");
+    std::printf("%-6s %12s %12s %s\n", "round", "5,000 ms", "empty ms", "error");
     for (int round = 1; round <= rounds; ++round) {
-        // Under the send rate: one send every 2.1 s would be slow, so pause past the window every fifth.
-        if (round % 5 == 0)
+        // Two sends a round, under the rate of five in ten seconds.
+        if (round > 1 && round % 2 == 1)
             QTest::qWait(10100);
-        QElapsedTimer clock;
-        clock.start();
-        const BridgeRecorder::Reply reply = chat(QStringLiteral("send"), {{QStringLiteral("peer"), QStringLiteral("p-ana")},
-                                                                         {QStringLiteral("body"), QStringLiteral("round %1").arg(round)}});
-        std::printf("%-6d %10.2f %s\n", round, clock.nsecsElapsed() / 1e6, qPrintable(reply.error));
+        double spent[2] = {};
+        QString error;
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            const BridgeRecorder::Reply reply = chat(QStringLiteral("send"), {{QStringLiteral("peer"), i == 0 ? QStringLiteral("p-ana") : QStringLiteral("p-bo")},
+                                                                             {QStringLiteral("body"), QStringLiteral("round %1").arg(round)}});
+            spent[i] = clock.nsecsElapsed() / 1e6;
+            error += reply.error;
+        }
+        std::printf("%-6d %12.2f %12.2f %s\n", round, spent[0], spent[1], qPrintable(error));
     }
     return 0;
 }
