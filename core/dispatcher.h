@@ -69,5 +69,8 @@ void addDnaHandlers(Dispatcher &dispatcher);
 void addSocialHandlers(Dispatcher &dispatcher);
 // A test scenario's step of another person toward the signed-in owner (social.cpp).
 void applySocialStep(CoreState &state, const QJsonObject &step);
+void addChatHandlers(Dispatcher &dispatcher);
+// A test scenario's step of the simulated friend in a chat (chat.cpp); false when the step is not one.
+bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, const QJsonObject &step);
 void addAiMigrationHandlers(Dispatcher &dispatcher);
 void addWorkshopHandlers(Dispatcher &dispatcher);

@@ -69,6 +69,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addSystemHandlers(m_dispatcher);
     addWebAccountHandlers(m_dispatcher);
     addSocialHandlers(m_dispatcher);
+    addChatHandlers(m_dispatcher);
     addStorageHandlers(m_dispatcher);
     addRegionHandlers(m_dispatcher);
     addPresenceHandlers(m_dispatcher);

@@ -6,6 +6,7 @@
 
 #include "dispatcher.h"
 #include "messages.h"
+#include "socialdirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -398,7 +399,7 @@ QList<Conversation> conversations(const CoreState &state, const QString &owner)
     const QDir folder(chatFolder(state, owner));
     for (const QFileInfo &info : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
         const QString peer = info.completeBaseName();
-        if (!safeId(peer) || peer == QLatin1String("preferences"))
+        if (!safeId(peer) || peer == QLatin1String("preferences") || peer == QLatin1String("identity"))
             continue;
         const QJsonObject record = JsonFile::read(info.filePath());
         out.append({peer, record.value(QLatin1String("order")).toInteger(), record});
@@ -523,6 +524,40 @@ void changePerson(const CoreState &state, const QString &id, const std::function
 
 } // namespace
 
+bool SocialDirectory::safeId(const QString &id)
+{
+    return ::safeId(id);
+}
+
+QHash<QString, QJsonObject> SocialDirectory::people(const CoreState &state)
+{
+    return directory(state);
+}
+
+QStringList SocialDirectory::friendsOf(const CoreState &state, const QString &owner)
+{
+    if (!::safeId(owner))
+        return {};
+    Relations relations;
+    relations.record = JsonFile::read(socialFolder(state) + owner + QStringLiteral(".json"));
+    return relations.list(QStringLiteral("friends"));
+}
+
+QString SocialDirectory::chatFolder(const CoreState &state, const QString &owner)
+{
+    return ::chatFolder(state, owner);
+}
+
+QString SocialDirectory::accountName(const CoreState &state)
+{
+    return webAccount(state).value(QLatin1String("name")).toString();
+}
+
+void SocialDirectory::changePerson(const CoreState &state, const QString &id, const std::function<void(QJsonObject &)> &change)
+{
+    ::changePerson(state, id, change);
+}
+
 void applySocialStep(CoreState &state, const QJsonObject &step)
 {
     Relations relations;
@@ -559,6 +594,8 @@ void applySocialStep(CoreState &state, const QJsonObject &step)
         });
     } else if (step.value(QLatin1String("stopHosting")).toBool()) {
         changePerson(state, peer, [](QJsonObject &person) { person.remove(QStringLiteral("hosting")); });
+    } else if (applyChatStep(state, relations.owner, peer, step)) {
+        changed = false;
     } else {
         changed = false;
     }

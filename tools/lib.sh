@@ -6,7 +6,7 @@ VYN_BUILD=${VYN_BUILD:-$VYN_TOP/build}
 VYN_SUITE=trixie
 
 # Everything the build and the tests need inside the Debian 13 root.
-VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf
+VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf libsodium-dev
 qt6-base-dev qt6-base-private-dev qt6-base-dev-tools
 qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools
 qt6-multimedia-dev qt6-svg-dev qt6-shadertools-dev qt6-shader-baker qt6-tools-dev

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <QUrl>
 
 #include <csignal>
+
+#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -330,6 +333,79 @@ QJsonObject gameSession(const QString &home)
     if (files.isEmpty())
         return {};
     return QJsonDocument::fromJson(LibraryHome::readAll(sessions + u'/' + files.first())).object();
+}
+
+// A home signed in to the web account "e2e-me" with one friend, Ana, whose
+// laptop key this PC confirmed earlier: her pair is made here and stands in
+// the simulated service, its public half in the conversation as confirmed.
+void writeChatHome(const QString &home)
+{
+    writeDarkSettings(home);
+    LibraryHome::writeJson(home + u"/core/web-session.json"_s,
+                           QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Steve Builder"_s}}}}));
+    const QJsonArray people{
+        QJsonObject{{"id"_L1, u"p-ana"_s}, {"name"_L1, u"Ana"_s}, {"username"_L1, u"ana"_s},
+                    {"devices"_L1, QJsonArray{QJsonObject{{"id"_L1, u"d1"_s}, {"label"_L1, u"Laptop"_s}}}}},
+        QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Me"_s}, {"username"_L1, u"me"_s}}};
+    LibraryHome::writeJson(home + u"/core/social/directory.json"_s, QJsonDocument(QJsonObject{{"people"_L1, people}}));
+    LibraryHome::writeJson(home + u"/core/social/e2e-me.json"_s,
+                           QJsonDocument(QJsonObject{{"friends"_L1, QJsonArray{u"p-ana"_s}}, {"revision"_L1, 1}}));
+    QByteArray publicKey(crypto_box_PUBLICKEYBYTES, Qt::Uninitialized);
+    QByteArray secretKey(crypto_box_SECRETKEYBYTES, Qt::Uninitialized);
+    crypto_box_keypair(reinterpret_cast<unsigned char *>(publicKey.data()), reinterpret_cast<unsigned char *>(secretKey.data()));
+    const QString pub = QString::fromLatin1(publicKey.toBase64());
+    const QJsonObject laptop{{"id"_L1, u"d1"_s}, {"label"_L1, u"Laptop"_s}, {"active"_L1, true}, {"publicKey"_L1, pub},
+                             {"secretKey"_L1, QString::fromLatin1(secretKey.toBase64())}};
+    LibraryHome::writeJson(home + u"/core/service/people/p-ana.json"_s,
+                           QJsonDocument(QJsonObject{{"devices"_L1, QJsonArray{laptop}}}));
+    LibraryHome::writeJson(home + u"/core/chat/e2e-me/p-ana.json"_s,
+                           QJsonDocument(QJsonObject{{"confirmed"_L1, QJsonObject{{"d1"_L1, pub}}}}));
+    const QJsonObject hello{{"afterMs"_L1, 300}, {"peer"_L1, u"p-ana"_s}, {"say"_L1, u"hello from Ana"_s}};
+    LibraryHome::writeJson(home + u"/scenario.json"_s, QJsonDocument(QJsonObject{{"social"_L1, QJsonArray{hello}}}));
+}
+
+QJsonObject chatRecord(const QString &home)
+{
+    return QJsonDocument::fromJson(LibraryHome::readAll(home + u"/core/chat/e2e-me/p-ana.json"_s)).object();
+}
+
+// Where the friends dialog's controls lie, by its own geometry: 1040 wide and
+// at most 644 high in the window's middle, a 76 px heading, then its body 28 px
+// in (4 at the top): the tabs column 196 wide with the chats tab second
+// (48 high, 7 apart) below the profile row and its line; the right area from
+// 273 px in, its first chat below the search box and the list's title, and the
+// conversation's composer at the right area's foot.
+namespace ChatPoints {
+struct Dialog
+{
+    int chatsX, chatsY, rowX, rowY, composeX, composeY;
+};
+inline Dialog dialog(int windowWidth, int windowHeight)
+{
+    const int height = qMin(windowHeight - 48, 644);
+    const int left = (windowWidth - 1040) / 2;
+    const int top = (windowHeight - height) / 2;
+    const int body = top + 80;
+    return {left + 126, body + 168, left + 273 + 300, body + 146, left + 273 + 300, top + height - 28 - 40};
+}
+// The title bar's friends button, left of the signed-in account's button
+// ("Steve Builder") and the presence pill at its right end.
+constexpr int friendsY = 19;
+inline int friendsX(int windowWidth)
+{
+    return windowWidth - 438;
+}
+} // namespace ChatPoints
+
+// Whether any file of the simulated service holds the text.
+bool serviceHolds(const QString &home, const QByteArray &text)
+{
+    QDirIterator it(home + u"/core/service"_s, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (LibraryHome::readAll(it.next()).contains(text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -802,6 +878,55 @@ private Q_SLOTS:
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(interfaceWarnings(run.log()), QStringList());
+    }
+    // A friend's message reaches a fresh start; through the X server the
+    // friends dialog, its chats and Ana's row open the conversation, which is
+    // marked read; a typed message and Return send it, sealed, and her laptop
+    // takes it. No body is ever written to the simulated service.
+    void chatWithAFriend()
+    {
+        QVERIFY(sodium_init() >= 0);
+        LauncherRun run;
+        writeChatHome(run.home());
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, run.home() + u"/scenario.json"_s);
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        const auto messages = [&] { return chatRecord(run.home()).value("messages"_L1).toArray(); };
+        QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, 15000), qPrintable(run.log()));
+        QCOMPARE(messages().at(0).toObject().value("body"_L1).toString(), u"hello from Ana"_s);
+        QTest::qWait(1500);
+        int x = 0;
+        int y = 0;
+        QVERIFY(X11Input::origin(window, &x, &y));
+        const QImage shot = X11Windows::grab(window);
+        QVERIFY(!shot.isNull());
+        // The title bar's friends button, the dialog's chats tab and its first row.
+        QVERIFY2(X11Input::click(x + ChatPoints::friendsX(shot.width()), y + ChatPoints::friendsY), "no test input on this display");
+        QTest::qWait(1200);
+        const ChatPoints::Dialog dialog = ChatPoints::dialog(shot.width(), shot.height());
+        QVERIFY(X11Input::click(x + dialog.chatsX, y + dialog.chatsY));
+        QTest::qWait(1200);
+        QVERIFY(X11Input::click(x + dialog.rowX, y + dialog.rowY));
+        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, 10000),
+                 qPrintable(run.log()));
+        QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
+        QTest::qWait(300);
+        // "hi ana" and Return on the keyboard's own key codes.
+        QVERIFY(X11Input::keys({43, 31, 65, 38, 57, 38, 36}));
+        const auto sent = [&] {
+            const QJsonArray list = messages();
+            return list.size() == 2 && list.at(1).toObject().value("body"_L1).toString() == u"hi ana"_s
+                && list.at(1).toObject().value("delivered"_L1).toBool();
+        };
+        QVERIFY2(QTest::qWaitFor(sent, 10000), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
+        QVERIFY(!serviceHolds(run.home(), "hi ana"));
+        QVERIFY(!serviceHolds(run.home(), "hello from Ana"));
+        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
     }
 };
 

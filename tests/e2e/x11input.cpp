@@ -40,6 +40,8 @@ struct FakeInputRequest
 };
 static_assert(sizeof(FakeInputRequest) == 36);
 
+constexpr uint8_t KeyPress = 2;
+constexpr uint8_t KeyRelease = 3;
 constexpr uint8_t ButtonPress = 4;
 constexpr uint8_t ButtonRelease = 5;
 constexpr uint8_t MotionNotify = 6;
@@ -128,6 +130,25 @@ bool click(int x, int y)
     return fakeInput(connection, ButtonRelease, 1);
 }
 
+bool keys(const QList<int> &codes)
+{
+    const Connection connection;
+    if (!connection.ok())
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection.handle, &testExtension);
+    if (!extension || !extension->present)
+        return false;
+    for (int code : codes) {
+        if (!fakeInput(connection, KeyPress, uint8_t(code)))
+            return false;
+        QThread::msleep(30);
+        if (!fakeInput(connection, KeyRelease, uint8_t(code)))
+            return false;
+        QThread::msleep(30);
+    }
+    return true;
+}
+
 } // namespace X11Input
 #else
 namespace X11Input {
@@ -143,6 +164,11 @@ bool drag(int, int, int, int)
 }
 
 bool click(int, int)
+{
+    return false;
+}
+
+bool keys(const QList<int> &)
 {
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 // Pointer input on the X display through the server's test extension, as a
@@ -13,5 +14,8 @@ bool origin(quint32 window, int *x, int *y);
 bool drag(int fromX, int fromY, int toX, int toY);
 // A left click at the screen point; false without the test extension.
 bool click(int x, int y);
+// Presses and releases each key in turn, as the keyboard's own key codes
+// (X servers with evdev rules: the Linux key code plus 8, Return is 36).
+bool keys(const QList<int> &codes);
 
 } // namespace X11Input

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,6 +196,11 @@ QString FakeCore::pickImage(const QString &title)
 QString FakeCore::pickColor(const QString &initial)
 {
     return pickAnswer(QStringLiteral("pickColor"), initial);
+}
+
+QString FakeCore::saveChat(const QString &title)
+{
+    return pickAnswer(QStringLiteral("saveChat"), title);
 }
 
 void FakeCore::reset()
@@ -470,6 +477,26 @@ void FakeHostObjects::keyClick(QObject *window, int key, int modifiers)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void FakeHostObjects::keyPress(QObject *window, int key, int modifiers, bool autoRepeat)
+{
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+void FakeHostObjects::inputMethod(QObject *target, const QString &preedit, const QString &commit)
+{
+    if (!target)
+        return;
+    QInputMethodEvent event(preedit, {});
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void FakeHostObjects::reset()

@@ -95,6 +95,8 @@ public:
     Q_INVOKABLE void screenshot(const QString &path);
     // The colour dialog answers testPickAnswer too; the journal keeps the start colour.
     Q_INVOKABLE QString pickColor(const QString &initial);
+    // The chat's save dialog answers testPickAnswer too.
+    Q_INVOKABLE QString saveChat(const QString &title);
 
 Q_SIGNALS:
     void iconCatalogChanged();
@@ -332,6 +334,12 @@ public:
     // Types a key into another window than the test case's own, through the
     // window's shortcut map like a real key press.
     Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
+    // A key press (or, with `autoRepeat`, one of a held key's repeats) to the
+    // window's focus item, without its release.
+    Q_INVOKABLE void keyPress(QObject *window, int key, int modifiers = 0, bool autoRepeat = false);
+    // An input method's composition in `target`: `preedit` shown, or `commit`
+    // put into its text, which ends the composition.
+    Q_INVOKABLE void inputMethod(QObject *target, const QString &preedit, const QString &commit = QString());
     Q_INVOKABLE void reset();
 
 public slots:

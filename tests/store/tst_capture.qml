@@ -132,6 +132,28 @@ TestCase {
         compare(screenshots().length, 0)
     }
 
+    // With the thread built, the conversation pages are photographed from the fixture.
+    function test_conversationPagesArePhotographed_data() {
+        return [{ tag: "thread", page: "friends-thread", security: false }, { tag: "security", page: "friends-security", security: true }]
+    }
+    function test_conversationPagesArePhotographed(data) {
+        fakes.setStartFlag("captureSocialResult", {
+            social: { profile: { id: "fixture-owner", name: "Me" }, revision: 1, friends: [{ id: "a", name: "Ana" }],
+                      incoming: [], outgoing: [], blocked: [] },
+            conversations: [{ id: "a", name: "Ana", seq: 1, preview: "hi" }],
+            history: { messages: [{ id: "m1", seq: 1, at: 1700000000, body: "hi", own: false }], more: false,
+                       connection: "connected", trust: { fingerprint: "ab12 cd34", devices: [] } }
+        })
+        start(data.page)
+        answerList([sky])
+        answerFiles([])
+        tryVerify(() => screenshots().length === 1, 10000)
+        compare(screenshots()[0], folder + "/qt-" + data.page + ".png")
+        const thread = store.friendsDialog.conversation
+        compare(thread.messages.length, 1)
+        compare(thread.security, data.security)
+    }
+
     // Without a capture directory nothing is written at the disk's root.
     function test_emptyDirectory() {
         ignoreWarning("Capture screenshot skipped: no capture directory was given")

@@ -18,12 +18,12 @@ TestCase {
     function init() { boot(false) }
 
     // The window with motion on or off, as its settings say.
-    function boot(motion) {
+    function boot(motion, properties) {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         motionPreferences.testSetReduced(!motion)
         replied = {}
-        store = Quick.createWindow({ width: 1280, height: 800 })
+        store = Quick.createWindow(Object.assign({ width: 1280, height: 800 }, properties || {}))
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", name: "Steve", motion: motion } })
         tryCompare(store, "startupDataStarted", true)
         answer("minecraft", "list", [{ id: "alpha", name: "Alpha" }, { id: "beta", name: "Beta" }])
@@ -456,7 +456,29 @@ TestCase {
         verify(!dialog.joinDialog.visible)
     }
 
+    // "message" opens the conversation with the friend; its notices reach it.
+    function test_messageOpensTheConversation() {
+        opened(snapshot("me", 1, { friends: [person("a", "Ana")] }))
+        const thread = dialog.conversation
+        verify(thread)
+        dialog.personAction("message", person("a", "Ana"))
+        compare(dialog.peer.id, "a")
+        verify(thread.active && thread.canSend)
+        compare(thread.owner, "me")
+        compare(pending("chat", "history").args.args.peer, "a")
+        verify(pending("chat", "refresh"))
+        answer("chat", "refresh", { messages: [], more: false, connection: "connected", trust: { devices: [] } })
+        const loads = count("chat", "history")
+        dialog.event("social-chat", { owner: "me", peer: "a" })
+        compare(count("chat", "history"), loads + 1)
+        thread.back()
+        compare(dialog.peer, null)
+        verify(!thread.active)
+    }
+
     function test_messageWithoutTheConversation() {
+        cleanup()
+        boot(false, { componentFor: name => name === "ChatThread" ? null : Qt.createComponent("VynLauncher", name) })
         opened(snapshot("me", 1, { friends: [person("a", "Ana")] }))
         compare(dialog.conversation, null)
         dialog.personAction("message", { id: "a" })
@@ -527,5 +549,44 @@ TestCase {
         review.close()
         review.destroy()
         settledSpy.destroy()
+    }
+
+    // The conversation pages of a replay: the thread shows the fixture's state
+    // and sends nothing.
+    function test_reviewConversation_data() {
+        return [
+            { tag: "thread", page: "friends-thread", security: false, initialError: false },
+            { tag: "security", page: "friends-security", security: true, initialError: false },
+            { tag: "first load failed", page: "friends-thread", security: false, initialError: true }
+        ]
+    }
+    function test_reviewConversation(data) {
+        reviewSent = []
+        const history = { messages: [{ id: "m1", seq: 1, at: 1700000000, body: "hi", own: false }], more: false,
+                          connection: "connected", trust: { fingerprint: "ab12 cd34", devices: [] } }
+        fakes.setStartFlag("captureAutomatic", data.page)
+        fakes.setStartFlag("captureSocialResult", {
+            social: snapshot("fixture-owner", 4, { friends: [person("a", "Ana")] }),
+            conversations: [{ id: "a", name: "Ana", seq: 1, preview: "hi" }],
+            history: history, chatError: data.initialError ? "offline" : "", chatInitialError: data.initialError
+        })
+        const review = Qt.createComponent("VynLauncher", "Friends").createObject(testCase, { store: reviewStore })
+        review.show()
+        tryCompare(review, "settled", true)
+        const thread = review.conversation
+        verify(thread)
+        compare(thread.peer.id, "a")
+        verify(thread.active)
+        compare(thread.history === null, data.initialError)
+        compare(thread.messages.length, data.initialError ? 0 : 1)
+        compare(thread.security, data.security)
+        compare(thread.error, data.initialError ? "offline" : "")
+        thread.load()
+        thread.older()
+        thread.send()
+        wait(50)
+        compare(reviewSent, [])
+        review.close()
+        review.destroy()
     }
 }

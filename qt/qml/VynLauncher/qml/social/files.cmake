@@ -1,4 +1,4 @@
-# Social: the friends dialog, its person rows and the pure chat time rules.
+# Social: the friends dialog, its person rows, the chat thread and the pure chat time rules.
 set(AREA_QML
     Friends.qml
     FriendsPeople.qml
@@ -6,6 +6,11 @@ set(AREA_QML
     FriendsProfile.qml
     FriendJoin.qml
     FriendRow.qml
+    ChatThread.qml
+    ChatMessages.qml
+    ChatComposer.qml
+    ChatKeys.qml
+    ChatFingerprint.qml
     ChatTime.js
     FriendLists.js
 )
