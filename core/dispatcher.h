@@ -70,4 +70,5 @@ void addSocialHandlers(Dispatcher &dispatcher);
 // A test scenario's step of another person toward the signed-in owner (social.cpp).
 void applySocialStep(CoreState &state, const QJsonObject &step);
 void addAiMigrationHandlers(Dispatcher &dispatcher);
+void addAiPackHandlers(Dispatcher &dispatcher);
 void addWorkshopHandlers(Dispatcher &dispatcher);
