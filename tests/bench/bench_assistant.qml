@@ -16,12 +16,16 @@ TestCase {
 
     property var store: null
     property int settledSignals: 0
+    property real settledAt: 0
 
     Connections {
         id: watch
         target: null
         ignoreUnknownSignals: true
-        function onRenderSettled() { bench.settledSignals += 1 }
+        function onRenderSettled() {
+            bench.settledSignals += 1
+            bench.settledAt = Date.now()
+        }
     }
 
     readonly property var instance: ({ id: "fab", name: "Fab", gameVersion: "1.21.1", loader: "fabric" })
@@ -47,10 +51,14 @@ TestCase {
         const dialog = store.assistant
         watch.target = dialog
         settledSignals = 0
-        tryCompare(dialog, "opened", true, 5000)
+        // The core answers at once, as the stand-in does; the time ends at the
+        // settled signal that follows the answers.
         answerOpening()
-        tryVerify(() => dialog.settled && settledSignals >= 2, 5000)
-        const took = Date.now() - begun
+        tryCompare(dialog, "opened", true, 5000)
+        const before = settledSignals
+        answerOpening()
+        tryVerify(() => dialog.settled && settledSignals > before, 5000)
+        const took = settledAt - begun
         dialog.close()
         tryCompare(store, "assistant", null, 5000)
         return took
