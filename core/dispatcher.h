@@ -73,4 +73,5 @@ void addChatHandlers(Dispatcher &dispatcher);
 // A test scenario's step of the simulated friend in a chat (chat.cpp); false when the step is not one.
 bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, const QJsonObject &step);
 void addAiMigrationHandlers(Dispatcher &dispatcher);
+void addAiPackHandlers(Dispatcher &dispatcher);
 void addWorkshopHandlers(Dispatcher &dispatcher);

@@ -85,6 +85,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addAiHandlers(m_dispatcher);
     addDnaHandlers(m_dispatcher);
     addAiMigrationHandlers(m_dispatcher);
+    addAiPackHandlers(m_dispatcher);
     addWorkshopHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };

@@ -263,6 +263,25 @@ bool GameVersions::known(const QString &id)
     return ids.contains(id);
 }
 
+QStringList GameVersions::releases()
+{
+    static const QStringList ids = [] {
+        QStringList found;
+        bool ok = false;
+        QJsonArray entries;
+        if (parseManifest(readFile(findBuiltIn(QStringLiteral("mojang"))->resource, &ok), &entries)) {
+            for (const QJsonValue &value : entries) {
+                const QJsonObject entry = value.toObject();
+                if (entry.value(QLatin1String("type")).toString() == QLatin1String("release"))
+                    found.append(entry.value(QLatin1String("id")).toString());
+            }
+        }
+        found.removeAll(QString());
+        return found;
+    }();
+    return ids;
+}
+
 void addVersionHandlers(Dispatcher &dispatcher)
 {
     const QString minecraft = QStringLiteral("minecraft");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CoreState;
 
@@ -21,4 +22,6 @@ bool known(const CoreState &state, const QString &url);
 namespace GameVersions {
 // An id of the built-in official version list.
 bool known(const QString &id);
+// The release ids of that list, newest first.
+QStringList releases();
 } // namespace GameVersions

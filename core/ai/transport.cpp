@@ -69,12 +69,16 @@ QJsonObject AiTransport::access(const CoreState &state)
 
 void AiTransport::note(const CoreState &state, const AiProviders::Request &request)
 {
-    const QJsonObject line{{QStringLiteral("provider"), request.provider},
-                           {QStringLiteral("route"), request.route},
-                           {QStringLiteral("method"), request.method},
-                           {QStringLiteral("url"), request.url},
-                           {QStringLiteral("keyHeader"), QString::fromLatin1(request.keyHeader)},
-                           {QStringLiteral("model"), request.model}};
+    QJsonObject line{{QStringLiteral("provider"), request.provider},
+                     {QStringLiteral("route"), request.route},
+                     {QStringLiteral("method"), request.method},
+                     {QStringLiteral("url"), request.url},
+                     {QStringLiteral("keyHeader"), QString::fromLatin1(request.keyHeader)},
+                     {QStringLiteral("model"), request.model}};
+    // A scripted run keeps what the model was sent, so tests can read it; the
+    // key travels in a header and is never part of it.
+    if (m_haveScript)
+        line.insert(QStringLiteral("body"), request.body);
     const QString folder = state.home() + QStringLiteral("/core/ai");
     QDir().mkpath(folder);
     QFile file(folder + QStringLiteral("/requests.jsonl"));
@@ -85,8 +89,9 @@ void AiTransport::note(const CoreState &state, const AiProviders::Request &reque
 void AiTransport::send(CoreState &state, const QString &action, const AiProviders::Request &request, const QString &key,
                        const QJsonValue &requestId, Done done)
 {
+    const bool haveScript = scripted(state);
     note(state, request);
-    if (!scripted(state)) {
+    if (!haveScript) {
         QTimer::singleShot(0, [done] { done({}); });
         return;
     }

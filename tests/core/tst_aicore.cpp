@@ -317,8 +317,10 @@ private Q_SLOTS:
         QVERIFY(coded(access.value(QLatin1String("error")).toString(), "aiUnreachable"));
         QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret))).error.isEmpty());
         QVERIFY(coded(models(run, QStringLiteral("openai")).error, "aiUnreachable"));
-        QVERIFY(run.call(QStringLiteral("launcher_ai"), {{QStringLiteral("action"), QStringLiteral("modpack")}, {QStringLiteral("args"), QJsonObject{}}})
-                    .error.contains(QLatin1String("Unknown action")));
+        // A run fails with a coded message of its own and reaches no provider.
+        const QString error = run.call(QStringLiteral("launcher_ai"), {{QStringLiteral("action"), QStringLiteral("modpack")},
+                                                                       {QStringLiteral("args"), QJsonObject{}}}).error;
+        QVERIFY2(error.startsWith(QLatin1String("VYN_MESSAGE ")), qPrintable(error));
     }
 };
 

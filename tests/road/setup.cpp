@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -87,17 +88,31 @@ QString RoadHome::sha1(const QString &text) const
 RoadSetup::RoadSetup() = default;
 
 #ifdef VYN_ROAD_AI
+// The offline catalogue the assistant's road picks its mods from.
+static void copyCatalogue(const QString &path)
+{
+    const QString from = QStringLiteral(VYN_CATALOG_FIXTURE "/core/catalog");
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = path + QStringLiteral("/core/catalog/") + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
 // A signed-in web account, a scripted provider in test mode, and the home's
 // "qt.log" for the Qt messages, which the AI road keeps and reads back.
 static void prepareAiRoad(const QString &path)
 {
     const RoadHome home(path);
+    copyCatalogue(path);
     home.writeText(QStringLiteral("core/web-session.json"), QStringLiteral(R"({"account": {"id": "road-acc", "name": "Road"}})"));
     home.writeText(QStringLiteral("core/ai/scripts/road.json"), QStringLiteral(R"({
         "access": {"available": true},
         "keys": {"openai": "sk-road-5ecret-key"},
         "models": {"openai": [{"id": "gpt-road"}, {"id": "gpt-road-mini", "name": "Road mini"}]},
-        "replies": []})"));
+        "replies": [{"action": "modpack", "delayMs": 400, "text": "{\"variants\": [{\"name\": \"Lantern road\", \"description\": \"Lights and caves\", \"mods\": [{\"slug\": \"lumen-lanterns\", \"reason\": \"light\"}, {\"slug\": \"quiet-caves\", \"reason\": \"caves\"}, {\"slug\": \"swift-chunks\", \"reason\": \"speed\"}]}]}"}]})"));
     home.writeText(QStringLiteral("scenario.json"), QStringLiteral(R"({"aiScript": "road"})"));
     qputenv("VYN_LAUNCHER_TEST", "1");
     qputenv("VYN_LAUNCHER_CORE_SCENARIO", (path + QStringLiteral("/scenario.json")).toUtf8());

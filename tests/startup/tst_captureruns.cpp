@@ -168,6 +168,26 @@ private Q_SLOTS:
         QCOMPARE(warnings, QStringList());
     }
 
+    // The assistant's pack tasks on a signed-in profile, with no interface warnings.
+    void assistantPages()
+    {
+        for (const QString &page : {u"assistant"_s, u"assistant-discover"_s}) {
+            LauncherRun run;
+            const QString profile = run.home() + u"/profile"_s;
+            const QString captures = run.home() + u"/captures"_s;
+            instance(profile, u"alpha"_s);
+            write(profile + u"/core/web-session.json"_s, R"({"account": {"id": "capture-acc", "name": "Capture"}})");
+            start(run, page, profile, captures);
+            expectShot(run, captures, page);
+            QStringList warnings;
+            for (const QString &line : run.log().split(u'\n')) {
+                if (line.contains("qrc:/"_L1))
+                    warnings.append(line);
+            }
+            QCOMPARE(warnings, QStringList());
+        }
+    }
+
     // The product pages from the review fixture: the home, its bottom, the
     // updates tab, a release article, the profile, a match, the add-ons and
     // the web account dialog.

@@ -30,6 +30,16 @@ Item {
         console.warn("Capture page \"" + page + "\" needs " + surface + ", which is not part of this build")
     }
 
+    // The assistant of this build may lack a task's panels; its pages are refused then.
+    function offersTask(task) {
+        const assistant = store.ensureAssistant()
+        if (assistant && typeof assistant.offers === "function" && !assistant.offers(task)) {
+            refuse("the assistant's \"" + task + "\" task")
+            return false
+        }
+        return true
+    }
+
     function pend() {
         if (refused || store.captureDone)
             return
@@ -405,7 +415,10 @@ Item {
             return
         case "assistant":
             Qt.callLater(function () {
-                store.showAssistant(store.current, Scenes.assistantTask(page))
+                const task = Scenes.assistantTask(page)
+                if (!offersTask(task))
+                    return
+                store.showAssistant(store.current, task)
                 if (page === "assistant-pack-advanced" && store.assistant)
                     store.assistant.advanced = true
             })
@@ -440,7 +453,10 @@ Item {
             Qt.callLater(function () { store.showDna(store.current) })
             return
         case "aiLogs":
-            Qt.callLater(function () { store.showAiLogs(store.current) })
+            Qt.callLater(function () {
+                if (offersTask("logs"))
+                    store.showAiLogs(store.current)
+            })
             return
         case "product":
             productSetUp()

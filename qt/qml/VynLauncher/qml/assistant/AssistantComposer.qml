@@ -1,0 +1,335 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import VynLauncher
+import "AssistantRuns.js" as Runs
+
+// The left panel: what the run is asked for. The target of the pack tasks, the
+// mod count, the prompt and the generate button, with the error line last.
+PanelSurface {
+    id: composer
+    objectName: "ai-composer"
+
+    property var host
+    readonly property Item prompt: promptBox
+    readonly property Item generateButton: generate
+    readonly property bool settled: targetPanel.settled
+
+    readonly property string task: host ? host.task : ""
+    readonly property bool packTask: !!host && host.packTask
+    readonly property bool migrationTask: !!host && host.migrationTask
+    readonly property bool busy: !!host && host.busy === true
+    readonly property bool promptShown: packTask || task === "logs"
+
+    function t(key) {
+        return host ? host.t(key) : key
+    }
+
+    color: UiTheme.surface
+    radius: UiTheme.radius(16)
+    implicitHeight: stack.implicitHeight + 42
+
+    ColumnLayout {
+        id: stack
+        objectName: "ai-composer-stack"
+        x: 21
+        y: 21
+        width: composer.width - 42
+        spacing: 18
+
+        VynText {
+            Layout.fillWidth: true
+            visible: (composer.task === "discover" || composer.migrationTask) && !!composer.host && !composer.host.instance
+            text: composer.t("assistant.selectInstance")
+            color: UiTheme.muted
+            wrapMode: Text.Wrap
+        }
+
+        T.AbstractButton {
+            id: targetToggle
+            objectName: "ai-target-toggle"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 72.5
+            Layout.bottomMargin: -6
+            visible: composer.task === "modpack"
+            enabled: !composer.busy
+            Accessible.role: Accessible.Button
+            Accessible.name: composer.t("assistant.versionLoader")
+            Accessible.checkable: true
+            Accessible.checked: !!composer.host && composer.host.advanced
+            onClicked: composer.host.advanced = !composer.host.advanced
+
+            HoverHandler { cursorShape: targetToggle.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+
+            background: Item {
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: UiTheme.line
+                }
+            }
+
+            contentItem: RowLayout {
+                spacing: 10
+
+                Glyph { name: "mods"; color: UiTheme.muted }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 5
+
+                    VynText {
+                        Layout.fillWidth: true
+                        text: composer.t("assistant.versionLoader")
+                        font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                        elide: Text.ElideRight
+                    }
+                    VynText {
+                        objectName: "ai-target-summary"
+                        Layout.fillWidth: true
+                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, composer.t) : ""
+                        color: UiTheme.accent
+                        font.pixelSize: UiTheme.fontSize(14)
+                        elide: Text.ElideRight
+                    }
+                }
+
+                Glyph {
+                    name: "chevron-down"
+                    color: UiTheme.muted
+                    rotation: composer.host && composer.host.advanced ? 180 : 0
+                    Behavior on rotation {
+                        enabled: UiMotion.enabled
+                        NumberAnimation { duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
+                    }
+                }
+            }
+        }
+
+        Collapse {
+            id: targetPanel
+            objectName: "ai-target-panel"
+            Layout.fillWidth: true
+            Layout.bottomMargin: composer.migrationTask ? -18 : 0
+            expanded: composer.migrationTask || (composer.task === "modpack" && !!composer.host && composer.host.advanced)
+                      || (composer.task === "server" && !!composer.host && composer.host.hasReport)
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                visible: composer.task !== "loader"
+                Glyph { name: "minecraft"; color: UiTheme.muted }
+                VynText { text: "Minecraft"; font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
+            }
+
+            VersionPicker {
+                objectName: "ai-version"
+                Layout.fillWidth: true
+                Layout.preferredHeight: composer.task === "server" ? 52 : 48
+                visible: composer.task !== "loader"
+                store: composer.host ? composer.host.store : null
+                versions: composer.host ? composer.host.versions : []
+                value: composer.host ? composer.host.version : ""
+                automatic: composer.task === "modpack"
+                enabled: !composer.busy
+                onChosen: value => composer.host.editTarget(value, composer.host.loader)
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Glyph { name: "mods"; color: UiTheme.muted }
+                VynText { text: composer.t("ui.loader"); font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
+            }
+
+            Choice {
+                objectName: "ai-loader"
+                readonly property bool server: composer.task === "server"
+                Layout.fillWidth: true
+                Layout.preferredHeight: server ? 56 : 48
+                Layout.topMargin: server ? 1 : -3
+                store: composer.host ? composer.host.store : null
+                label: composer.t("assistant.loaderLabel")
+                value: composer.host ? composer.host.loader : ""
+                valueFontSize: UiTheme.fontSize(server ? 18 : 15)
+                options: {
+                    const host = composer.host
+                    const store = host ? host.store : null
+                    return Runs.loaderOptions(composer.task, composer.t, id => store && typeof store.loaderIcon === "function"
+                                                                               ? store.loaderIcon({ loader: id }) : "")
+                }
+                enabled: !composer.busy
+                onChosen: value => composer.host.editTarget(composer.host.version, value)
+            }
+        }
+
+        Item {
+            objectName: "ai-count"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            Layout.preferredHeight: countRow.implicitHeight + 25
+            visible: composer.packTask
+
+            RowLayout {
+                id: countRow
+                width: parent.width
+                spacing: 12
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 4
+
+                    VynText {
+                        Layout.fillWidth: true
+                        text: composer.t("assistant.count")
+                        font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 22.5
+                    }
+                    VynText {
+                        Layout.fillWidth: true
+                        text: composer.t("assistant.maxCount")
+                        color: UiTheme.muted
+                        font.pixelSize: UiTheme.fontSize(14)
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 21
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                RowLayout {
+                    Layout.preferredWidth: 100
+                    Layout.maximumWidth: 100
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+
+                    VynButton {
+                        objectName: "ai-count-minus"
+                        Layout.preferredWidth: 30
+                        Layout.preferredHeight: 32
+                        glyph: "minus"
+                        background: Item {}
+                        enabled: !composer.busy && !!composer.host && composer.host.modCount > 1
+                        onClicked: composer.host.modCount = composer.host.modCount - 1
+                    }
+                    VynText {
+                        objectName: "ai-count-value"
+                        Layout.preferredWidth: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        text: composer.host ? String(composer.host.modCount) : ""
+                        font.pixelSize: UiTheme.fontSize(18)
+                        font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                    }
+                    VynButton {
+                        objectName: "ai-count-plus"
+                        Layout.preferredWidth: 30
+                        Layout.preferredHeight: 32
+                        glyph: "plus"
+                        background: Item {}
+                        enabled: !composer.busy && !!composer.host && composer.host.modCount < Runs.countLimit
+                        onClicked: composer.host.modCount = composer.host.modCount + 1
+                    }
+                }
+            }
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: UiTheme.line
+            }
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            Layout.bottomMargin: -9
+            visible: composer.promptShown
+            text: composer.t(composer.task === "modpack" ? "assistant.packQuestion"
+                             : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
+            font.pixelSize: UiTheme.fontSize(15)
+            font.weight: UiTheme.pixelFont ? Font.Normal : 600
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 22.5
+            wrapMode: Text.Wrap
+        }
+
+        AssistantTextBox {
+            id: promptBox
+            objectName: "ai-prompt"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 160
+            visible: composer.promptShown
+            enabled: !composer.busy
+            accessibleName: composer.t(composer.task === "modpack" ? "assistant.packQuestion"
+                                       : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
+            placeholder: composer.t(composer.task === "modpack" ? "assistant.packPlaceholder"
+                                    : composer.task === "discover" ? "assistant.discoverPlaceholder" : "assistant.logPlaceholder")
+            onEdited: if (composer.host) composer.host.editPrompt()
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 22
+            spacing: 10
+            visible: composer.task !== "server" || (!!composer.host && composer.host.advertisedCount > 0)
+
+            VynButton {
+                id: generate
+                objectName: "ai-generate"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                artwork: core.assets + "ai-gemini.svg"
+                primary: composer.task !== "server"
+                loading: !!composer.host && composer.host.run.busy
+                text: {
+                    if (composer.host && composer.host.run.busy)
+                        return composer.t(composer.packTask ? "assistant.finding"
+                                          : composer.migrationTask ? "assistant.checkingPack" : "assistant.analyzing")
+                    return composer.t(composer.task === "logs" ? "ui.analyzeLog"
+                                      : composer.migrationTask ? "assistant.checkMigration"
+                                      : composer.task === "server" ? "copy.serverImport.findModsFromList" : "assistant.find")
+                }
+                enabled: {
+                    const host = composer.host
+                    if (!host || composer.busy)
+                        return false
+                    if (composer.packTask)
+                        return host.promptText.trim() !== ""
+                    if (composer.migrationTask)
+                        return !!host.instance && host.version !== "" && host.version !== "auto"
+                    if (composer.task === "server")
+                        return host.hasReport && host.version !== "" && host.loader !== "vanilla" && host.advertisedCount > 0
+                    return true
+                }
+                onClicked: composer.host.generate("")
+            }
+
+            VynText {
+                objectName: "ai-prompt-counter"
+                Layout.alignment: Qt.AlignRight
+                visible: composer.promptShown
+                text: composer.t("common.outOf").replace("{count}", String(promptBox.text.length)).replace("{total}", "400")
+                color: UiTheme.muted
+                font.pixelSize: UiTheme.fontSize(14)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 21
+            }
+        }
+
+        VynText {
+            objectName: "ai-error"
+            Layout.fillWidth: true
+            readonly property string message: !composer.host ? ""
+                                              : composer.host.run.error !== "" ? composer.host.run.error
+                                              : composer.host.actionError
+            visible: message !== ""
+            text: message
+            color: UiTheme.danger
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import VynLauncher
+import "AssistantRuns.js" as Runs
+
+// The strip of tasks with the sliding selection beneath the chosen one. The
+// slide starts only a turn after the first placement, so opening never
+// animates it, and it jumps when motion is switched off.
+Rectangle {
+    id: strip
+    objectName: "ai-task-strip"
+
+    property var host
+    property bool animate: false
+    readonly property var entries: Runs.stripTasks()
+    readonly property int current: {
+        const id = host ? host.task : ""
+        for (let i = 0; i < entries.length; ++i) {
+            if (entries[i].id === id)
+                return i
+        }
+        return -1
+    }
+    // Grows as the buttons are made, so the target is looked up again.
+    property int made: 0
+    readonly property Item target: current >= 0 && made > current ? buttons.itemAt(current) : null
+    readonly property real targetX: target ? row.x + target.x : 0
+    readonly property real targetWidth: target ? target.width : 0
+    readonly property bool moving: slideX.running || slideWidth.running
+    readonly property bool busy: !!host && host.busy === true
+
+    color: UiTheme.raised
+    radius: UiTheme.radius(14)
+    border.width: 1
+    border.color: UiTheme.line
+
+    // The slide waits until the dialog has opened and laid itself out, so each
+    // opening places the selection without motion.
+    readonly property bool placed: !!host && host.opened === true && targetWidth > 0
+    onPlacedChanged: {
+        if (placed)
+            Qt.callLater(strip.startAnimating)
+        else
+            animate = false
+    }
+
+    function startAnimating() {
+        if (placed)
+            animate = true
+    }
+
+    Connections {
+        target: UiMotion
+        function onEnabledChanged() {
+            if (UiMotion.enabled)
+                return
+            if (slideX.running)
+                slideX.complete()
+            if (slideWidth.running)
+                slideWidth.complete()
+        }
+    }
+
+    Rectangle {
+        id: indicator
+        objectName: "ai-task-selection"
+        x: strip.targetX
+        y: row.y
+        width: strip.targetWidth
+        height: row.height
+        radius: UiTheme.radius(10)
+        color: UiTheme.surface
+        opacity: strip.busy ? 0.45 : 1
+        visible: strip.target !== null
+
+        Behavior on x {
+            enabled: strip.animate && UiMotion.enabled
+            NumberAnimation {
+                id: slideX
+                duration: 450
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0.4, 0, 0.1, 1, 1, 1]
+            }
+        }
+        Behavior on width {
+            enabled: strip.animate && UiMotion.enabled
+            NumberAnimation {
+                id: slideWidth
+                duration: 450
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0.4, 0, 0.1, 1, 1, 1]
+            }
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: parent.radius / 2
+            anchors.rightMargin: parent.radius / 2
+            height: 2
+            color: UiTheme.accent
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 5
+        spacing: 6
+
+        Repeater {
+            id: buttons
+            model: strip.entries
+            onItemAdded: strip.made += 1
+
+            delegate: T.AbstractButton {
+                id: button
+                required property var modelData
+                readonly property bool chosen: !!strip.host && strip.host.task === modelData.id
+                readonly property string label: strip.host ? strip.host.t(modelData.label) : ""
+
+                objectName: "ai-task-" + modelData.id
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                leftPadding: 11
+                rightPadding: 11
+                enabled: !strip.busy
+                opacity: enabled ? 1 : 0.45
+                hoverEnabled: true
+                Accessible.role: Accessible.Button
+                Accessible.name: label
+                Accessible.checkable: true
+                Accessible.checked: chosen
+
+                onClicked: strip.host.chooseTask(modelData.id)
+
+                HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+
+                background: Rectangle {
+                    radius: UiTheme.radius(10)
+                    color: !button.chosen && button.hovered ? UiTheme.hover : "transparent"
+                    Behavior on color {
+                        enabled: UiMotion.enabled
+                        ColorAnimation { duration: UiMotion.duration(150) }
+                    }
+                }
+
+                contentItem: RowLayout {
+                    spacing: 10
+
+                    Item { Layout.fillWidth: true }
+
+                    Glyph {
+                        name: button.modelData.glyph
+                        color: button.chosen ? UiTheme.accent : UiTheme.muted
+                    }
+
+                    VynText {
+                        Layout.maximumWidth: Math.max(0, button.availableWidth - 34)
+                        text: button.label
+                        wrapMode: Text.Wrap
+                        font.pixelSize: UiTheme.fontSize(15)
+                        font.weight: UiTheme.pixelFont ? Font.Normal : 600
+                        color: button.chosen ? UiTheme.text : UiTheme.muted
+                    }
+
+                    Item { Layout.fillWidth: true }
+                }
+            }
+        }
+    }
+}

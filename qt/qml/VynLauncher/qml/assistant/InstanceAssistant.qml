@@ -1,0 +1,392 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "AssistantRuns.js" as Runs
+import "StoreValues.js" as Values
+
+// The assistant's one window: a task strip, a composer and a preview. It owns
+// one run store and its trace, hands each result to the review of its task and
+// carries out the player's choice through the store. Its requests and runs are
+// checked against generation counters, so a late answer of an earlier task,
+// target or account changes nothing.
+VynDialog {
+    id: dialog
+    objectName: "ai-assistant"
+
+    property var store
+    property var instance: null
+    property string task: "modpack"
+    property string version: "auto"
+    property string loader: "auto"
+    property var versions: []
+    property int modCount: 12
+    property var variants: []
+    property var plan: null
+    property int planIndex: 0
+    property var previousPlan: null
+    property var pendingBefore: null
+    property var selected: []
+    property var migrationPlan: null
+    property var report: null
+    property string address: ""
+    property string operation: ""
+    property string actionError: ""
+    property bool applying: false
+    property bool advanced: false
+    property int epoch: 0
+    property int versionEpoch: 0
+    property bool versionsLoaded: false
+    property bool versionsPending: false
+
+    readonly property bool packTask: task === "modpack" || task === "discover"
+    readonly property bool migrationTask: task === "migrate" || task === "loader"
+    readonly property bool retirable: !busy && !versionsPending && runStore.pendingRequests === 0
+    readonly property bool settled: !presenting && !strip.moving && (task === "logs" || versionsLoaded)
+                                    && !runStore.loading && previewPanel.settled && composerPanel.settled
+
+    readonly property alias run: runStore
+    readonly property alias workspaceScroll: scroller
+    readonly property Item trace: previewPanel.trace
+    readonly property Item packReview: previewPanel.packReview
+    readonly property Item migration: previewPanel.migration
+    readonly property Item refinement: previewPanel.refinement
+    readonly property Item generateButton: composerPanel.generateButton
+    readonly property Item prompt: composerPanel.prompt
+
+    readonly property int selectedCount: Runs.selectedMods(plan, selected).length
+    readonly property bool hasReport: Values.isMap(report)
+    readonly property int advertisedCount: hasReport ? Values.toList(report.advertisedMods).length : 0
+    readonly property string promptText: composerPanel.prompt ? composerPanel.prompt.text : ""
+
+    signal modAction(var instance, var change)
+
+    title: t("navigation.assistant")
+    titleGlyph: "ai"
+    titleBadge: t("common.alpha")
+    inlineHeading: true
+    headerSeparator: false
+    busy: runStore.busy || operation !== "" || (previewPanel.migration !== null && previewPanel.migration.busy === true)
+          || applying
+    width: parent ? Math.min(1500, parent.width * 0.96) : 1240
+    height: Math.min(parent ? parent.height * 0.86 : 760, column.implicitHeight + 26)
+    initialFocusItem: packTask || task === "logs" ? composerPanel.prompt.area : null
+
+    function t(key) {
+        return store && typeof store.t === "function" ? String(store.t(key)) : String(key)
+    }
+
+    function text(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    // Whether this build has the panels of a task; the others are not opened.
+    function offers(value) {
+        return Runs.isOffered(value)
+    }
+
+    function show(value, initialTask) {
+        if (busy)
+            return
+        const wanted = text(initialTask) === "" ? "modpack" : text(initialTask)
+        if (!Runs.isOffered(wanted))
+            return
+        instance = Values.isMap(value) ? value : null
+        version = "auto"
+        loader = "auto"
+        modCount = 12
+        advanced = false
+        composerPanel.prompt.text = ""
+        previewPanel.refinement.text = ""
+        chooseTask(wanted)
+        open()
+    }
+
+    function chooseTask(value) {
+        if (busy)
+            return
+        task = text(value)
+        clearResults()
+        report = null
+        const own = instance
+        switch (task) {
+        case "modpack":
+            // A loader left by another task that this one does not offer.
+            if (!Runs.loaderOffered("modpack", loader, t))
+                loader = "auto"
+            break
+        case "discover":
+            modCount = 6
+            version = own && text(own.gameVersion) !== "" ? text(own.gameVersion) : "auto"
+            loader = own && text(own.loader) !== "" ? text(own.loader) : "auto"
+            break
+        case "server":
+            address = ""
+            version = ""
+            loader = "vanilla"
+            break
+        case "migrate":
+            advanced = true
+            version = own ? text(own.gameVersion) : ""
+            loader = "auto"
+            break
+        case "loader":
+            advanced = true
+            version = own ? text(own.gameVersion) : ""
+            loader = own && own.loader === "fabric" ? "neoforge" : "fabric"
+            break
+        }
+        if (task !== "logs")
+            ensureVersions()
+    }
+
+    function clearResults() {
+        epoch += 1
+        applying = false
+        plan = null
+        previousPlan = null
+        pendingBefore = null
+        migrationPlan = null
+        variants = []
+        selected = []
+        actionError = ""
+        runStore.result = null
+        runStore.steps = []
+        runStore.error = ""
+    }
+
+    function ensureVersions() {
+        if (versionsLoaded || versionsPending || !store)
+            return
+        versionsPending = true
+        versionEpoch += 1
+        const mine = versionEpoch
+        store.mc("versions", {}, function (rows) {
+            if (mine !== dialog.versionEpoch)
+                return
+            dialog.versionsPending = false
+            dialog.versionsLoaded = true
+            dialog.versions = Values.toList(rows)
+            if (dialog.task === "server" && dialog.hasReport && dialog.version === "")
+                dialog.chooseServerVersion()
+        }, function (message) {
+            if (mine !== dialog.versionEpoch)
+                return
+            dialog.versionsPending = false
+            dialog.versionsLoaded = false
+            dialog.actionError = String(message)
+        })
+    }
+
+    // The first version of the list, in the core's order, that the server accepts.
+    function chooseServerVersion() {
+        const accepted = hasReport ? Values.toList(report.versions).map(String) : []
+        for (const row of Values.toList(versions)) {
+            if (Values.isMap(row) && accepted.indexOf(String(row.id)) >= 0) {
+                version = String(row.id)
+                return
+            }
+        }
+        version = ""
+    }
+
+    function fail(message) {
+        applying = false
+        actionError = text(message)
+    }
+
+    function generate(change) {
+        if (busy)
+            return
+        const instruction = text(change)
+        if (["logs", "discover", "migrate", "loader"].indexOf(task) >= 0 && !instance) {
+            actionError = t("assistant.selectInstance")
+            return
+        }
+        if (packTask && instruction === "" && promptText.trim() === "")
+            return
+        // "auto" is no target for a migration, as the button already knows.
+        if (migrationTask && (version === "" || version === "auto"))
+            return
+        if (task === "server" && (!hasReport || version === ""))
+            return
+        actionError = ""
+        const refining = instruction !== "" && Values.isMap(plan)
+        pendingBefore = refining ? Runs.restricted(plan, selected) : null
+        const sent = Runs.runArguments({
+            task: task, instance: instance, prompt: promptText, change: instruction, plan: plan,
+            selected: selected, version: version, loader: loader, modCount: modCount, report: report
+        })
+        if (!refining) {
+            plan = null
+            migrationPlan = null
+            variants = []
+            previousPlan = null
+        }
+        previewPanel.trace.expansion = -1
+        runStore.execute(sent.action, sent.args)
+    }
+
+    function receive(value) {
+        if (!Values.isMap(value) || Object.keys(value).length === 0 || task === "logs")
+            return
+        if (migrationTask) {
+            migrationPlan = value
+            return
+        }
+        previousPlan = pendingBefore
+        variants = Values.toList(value.variants)
+        choosePlan(variants.length > 0 ? variants[0] : null, 0)
+        if (pendingBefore !== null)
+            previewPanel.refinement.text = ""
+    }
+
+    function choosePlan(value, index) {
+        planIndex = index === undefined || index === null ? 0 : Number(index)
+        plan = Values.isMap(value) ? value : null
+        selected = plan ? Values.toList(plan.mods).filter(mod => Values.isMap(mod)).map(mod => String(mod.projectId)) : []
+        const wanted = plan ? Number(plan.requestedCount) : 0
+        if (wanted > 0)
+            modCount = Runs.clampCount(wanted)
+    }
+
+    function toggle(id) {
+        selected = Runs.toggled(selected, id)
+    }
+
+    function editPrompt() {
+        if (busy)
+            return
+        plan = null
+        variants = []
+        previousPlan = null
+        pendingBefore = null
+        selected = []
+        runStore.result = null
+        actionError = ""
+    }
+
+    function editTarget(gameVersion, newLoader) {
+        if (busy)
+            return
+        version = text(gameVersion)
+        loader = text(newLoader)
+        clearResults()
+    }
+
+    function apply() {
+        if (busy || !store || store.busy)
+            return
+        let handed = null
+        if (task === "server") {
+            if (!hasReport || version === "")
+                return
+            handed = {
+                name: text(report.address), description: "", gameVersion: version, loader: loader,
+                serverAddress: text(report.address), mods: Runs.selectedMods(plan, selected)
+            }
+        } else {
+            if (!Values.isMap(plan) || selectedCount === 0)
+                return
+            handed = Runs.restricted(plan, selected)
+        }
+        const host = store
+        const mine = epoch
+        operation = t("assistant.creating")
+        host.busy = true
+        host.applyAssistantPlan(handed, instance, task === "discover", function () {
+            dialog.operation = ""
+            host.busy = false
+            if (mine === dialog.epoch)
+                dialog.close()
+        }, function (message) {
+            dialog.operation = ""
+            host.busy = false
+            if (mine === dialog.epoch)
+                dialog.actionError = String(message)
+        })
+    }
+
+    function emitSettled() {
+        if (settled && opened)
+            renderSettled()
+    }
+
+    onSettledChanged: {
+        if (settled && opened)
+            Qt.callLater(dialog.emitSettled)
+    }
+
+    AiRun {
+        id: runStore
+        store: dialog.store
+        active: dialog.opened
+        onResultChanged: dialog.receive(runStore.result)
+        onAccountIdChanged: dialog.clearResults()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 26
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        // How far an item at `y` in the column moves in under the close button.
+        function clearance(y) {
+            return Math.max(0, Math.min(44, contentY + 69 - y))
+        }
+
+        ColumnLayout {
+            id: column
+            objectName: "ai-workspace-content"
+            x: 29
+            width: scroller.width - 58
+            spacing: 0
+
+            AssistantHeading {
+                Layout.fillWidth: true
+                host: dialog
+                scroll: scroller
+            }
+
+            Item {
+                id: taskSlot
+                Layout.fillWidth: true
+                Layout.preferredHeight: 78
+                Layout.bottomMargin: 24
+                z: 2
+
+                AssistantTaskStrip {
+                    id: strip
+                    host: dialog
+                    y: Math.max(0, scroller.contentY + 25 - taskSlot.y)
+                    width: taskSlot.width - scroller.clearance(taskSlot.y + y)
+                    height: taskSlot.height
+                }
+            }
+
+            RowLayout {
+                objectName: "ai-workspace"
+                Layout.fillWidth: true
+                spacing: 26
+
+                AssistantComposer {
+                    id: composerPanel
+                    Layout.preferredWidth: 360
+                    Layout.alignment: Qt.AlignTop
+                    host: dialog
+                }
+
+                AssistantPreview {
+                    id: previewPanel
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    host: dialog
+                }
+            }
+        }
+    }
+}
