@@ -98,6 +98,9 @@ TestCase {
         const thread = start(data.theme).conversation
         tryVerify(() => thread.messages.length === 6, 2000)
         save("chat-thread-" + data.tag)
+        thread.messageList.positionViewAtBeginning()
+        save("chat-days-" + data.tag)
+        thread.messageList.positionViewAtEnd()
         thread.security = true
         save("chat-security-" + data.tag)
         thread.security = false
