@@ -1,6 +1,7 @@
 #include "selfchecktable.h"
 
 #include "design/auditmemory.h"
+#include "library/libraryinput.h"
 
 #include <iterator>
 
@@ -41,6 +42,7 @@ constexpr SelfCheckRow libraryInput()
     row.otherPage = "vyn-home"_L1;
     row.pageVariable = "VYN_QT_TEST_WORKSPACE";
     row.pageValues = kWorkspacePages;
+    row.run = checkLibraryInput;
     return row;
 }
 

@@ -25,6 +25,7 @@ Case keys (all optional but "args"):
   fields          [[key, op, value]] with op "==", "!=", ">", ">="
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
+  files           {name: JSON}: profile files that must parse to exactly this
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
   needs           "tray", "audio", "second"
@@ -321,6 +322,14 @@ def judge_files(case, profile, run_dir):
     for name in case.get("absent", []):
         if os.path.exists(os.path.join(profile, name)):
             raise Failure(f"{name} should not exist")
+    for name, expected in case.get("files", {}).items():
+        try:
+            with open(os.path.join(profile, name), encoding="utf-8") as handle:
+                found = json.load(handle)
+        except (OSError, ValueError) as error:
+            raise Failure(f"{name} unreadable: {error}")
+        if found != expected:
+            raise Failure(f"{name} holds {found!r}, expected {expected!r}")
     log = read_text(os.path.join(run_dir, "launcher.log"))
     for rule in case.get("log", []):
         count = log.count(rule["text"])

@@ -55,6 +55,10 @@ class DriverTest(unittest.TestCase):
             ("exit3", {"exit": 3}, True, "passed"),
             ("hang", {"timeout": 2}, False, "time-out at 2 s"),
             ("missing", {"report": None, "absent": ["stub.json"]}, True, "passed"),
+            ("pass", {"files": {"stub.json": {"passed": True, "error": "", "checks": ["one", "two"]}}},
+             True, "passed"),
+            ("pass", {"files": {"stub.json": {"passed": False}}}, False, "stub.json holds"),
+            ("pass", {"files": {"none.json": []}}, False, "none.json unreadable"),
         ]
         for mode, keys, passes, text in table:
             with self.subTest(mode=mode, keys=keys):
