@@ -1,11 +1,14 @@
 #include "hostfakes.h"
 
+#include "design/auditmemory.h"
+
 #include "iconcompose.h"
 #include "imagepalette.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStyleHints>
 #include <QSvgRenderer>
@@ -470,6 +474,17 @@ void FakeHostObjects::keyClick(QObject *window, int key, int modifiers)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+QVariantMap FakeHostObjects::census(QObject *root) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject report = objectCensus(root, qobject_cast<QQuickWindow *>(root), 0);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return {{QStringLiteral("ms"), ms},
+            {QStringLiteral("objects"), report.value(QLatin1String("objects")).toInteger()},
+            {QStringLiteral("surfaces"), report.value(QLatin1String("surfaces")).toArray().size()}};
 }
 
 void FakeHostObjects::reset()

@@ -333,6 +333,8 @@ public:
     // window's shortcut map like a real key press.
     Q_INVOKABLE void keyClick(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void reset();
+    // One object census of the window, timed: {ms, objects, surfaces}.
+    Q_INVOKABLE QVariantMap census(QObject *root) const;
 
 public slots:
     void recordUrl(const QUrl &url);
