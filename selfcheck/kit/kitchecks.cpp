@@ -89,6 +89,10 @@ QPointF leavePoint(QObject *root, QQuickWindow *window)
 
 // Shared tooltip ------------------------------------------------------------------
 
+namespace {
+constexpr int kStillSteps = 10;
+}
+
 SharedTooltipRun::SharedTooltipRun()
 {
     name = u"checkSharedTooltip"_s;
@@ -119,13 +123,16 @@ void SharedTooltipRun::step()
         if (!item)
             return;
         // The window is still laying out after its resize: the control must
-        // hold still for one step, or the pointer would rest where it was.
+        // hold still for a while, or the pointer would rest where it was.
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         if (item != candidate || centre != candidateCentre) {
             candidate = item;
             candidateCentre = centre;
+            stillSteps = 0;
             return;
         }
+        if (++stillSteps < kStillSteps)
+            return;
         hint = item->property("hint").toString();
         // A bubble gives way when its window is not the focus window; without
         // a window manager the process makes it so for itself.

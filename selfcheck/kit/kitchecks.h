@@ -38,6 +38,7 @@ public:
     QRectF tooltipRect;
     QPointer<QQuickItem> candidate;
     QPointF candidateCentre;
+    int stillSteps = 0;
 };
 
 class ButtonGalleryRun : public OwnedRun

@@ -322,9 +322,10 @@ private slots:
         QCOMPARE(leavePoint(m_window.get(), m_window.get()), QPointF(2, 298));
 
         auto run = prepared<SharedTooltipRun>(m_window.get(), profile("tooltip"));
-        run->step();
-        QCOMPARE(run->phase, 0); // the control has to hold still for a step first
-        run->step();
+        for (int step = 0; step <= 10; ++step) {
+            QCOMPARE(run->phase, 0); // the control has to hold still first
+            run->step();
+        }
         QCOMPARE(run->phase, 1);
         QCOMPARE(run->hint, u"Cover"_s);
         QQuickItem *fader = item("shared-tooltip-text")->parentItem();
