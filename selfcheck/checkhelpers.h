@@ -17,6 +17,15 @@ QVariant plainProperty(const QObject *object, const char *name);
 // The first item with the objectName under the window's content item, breadth-first.
 QQuickItem *findByName(QQuickWindow *window, const QString &objectName);
 
+// The first object with the objectName below the root object, else below the
+// window's content item: dialogs hang under their loaders, bubbles under the
+// overlay. Null when none.
+QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &objectName);
+
+// Every object below the root object, depth first, each before its children;
+// then the window's items that are not among them. Without duplicates.
+QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
+
 // A balanced key press and release, delivered synchronously; no event
 // processing afterwards.
 void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {},

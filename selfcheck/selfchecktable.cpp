@@ -2,6 +2,10 @@
 
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
+#include "intro/introchecks.h"
+#include "kit/kitchecks.h"
+#include "lifecycle/lifecycle.h"
+#include "product/vynchecks.h"
 
 #include <iterator>
 
@@ -25,6 +29,12 @@ constexpr SelfCheckRow check(QLatin1StringView option, QLatin1StringView page, u
 {
     return {option, SelfCheckKind::Check, page, {}, nullptr, {}, needs, nonEmpty, exclusion,
             report, timerMs, deadlineS, true, handing, nullptr};
+}
+
+constexpr SelfCheckRow withRunner(SelfCheckRow row, SelfCheckRunner run)
+{
+    row.run = run;
+    return row;
 }
 
 constexpr SelfCheckRow audit(QLatin1StringView option, QLatin1StringView report, int timerMs,
@@ -58,9 +68,11 @@ constexpr SelfCheckRow kRows[] = {
           nullptr, Handing::ReportPath),
     check("--check-nvidia-settings"_L1, "settings-nvidia"_L1, T | V, "nvidia-settings.json"_L1, 30,
           20),
-    check("--check-startup-intro"_L1, {}, T | V, "startup-intro.json"_L1, 15, 20),
-    check(kIntroKeys, "intro-entry"_L1, 0, "intro-keyboard.json"_L1, 16, 20,
-          Exclusion::UiOrAssistantKeys, nullptr, Handing::ReportPath),
+    withRunner(check("--check-startup-intro"_L1, {}, T | V, "startup-intro.json"_L1, 15, 20),
+               checkStartupIntro),
+    withRunner(check(kIntroKeys, "intro-entry"_L1, 0, "intro-keyboard.json"_L1, 16, 20,
+                     Exclusion::UiOrAssistantKeys, nullptr, Handing::ReportPath),
+               checkIntroKeyboard),
     check("--check-assistant-install"_L1, "assistant-pack-result"_L1, 0,
           "assistant-install.json"_L1, 30, 180, Exclusion::A1, "VYN_QT_CAPTURE_PACK_RESULT"),
     check("--check-result-presence"_L1, "assistant-pack-result"_L1, 0, "result-presence.json"_L1,
@@ -82,9 +94,12 @@ constexpr SelfCheckRow kRows[] = {
     check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
     check("--check-catalog-queue"_L1, "catalog-queue-review"_L1, T | V, "catalog-queue.json"_L1, 30,
           30),
-    check("--check-vyn-content"_L1, "vyn-addons"_L1, T | V, "vyn-content.json"_L1, 30, 30),
-    check("--check-vyn-profile"_L1, "vyn-profile"_L1, T | V, "vyn-profile.json"_L1, 50, 30),
-    check("--check-vyn-home"_L1, "vyn-home"_L1, T | V, "vyn-home.json"_L1, 50, 30),
+    withRunner(check("--check-vyn-content"_L1, "vyn-addons"_L1, T | V, "vyn-content.json"_L1, 30, 30),
+               checkVynContent),
+    withRunner(check("--check-vyn-profile"_L1, "vyn-profile"_L1, T | V, "vyn-profile.json"_L1, 50, 30),
+               checkVynProfile),
+    withRunner(check("--check-vyn-home"_L1, "vyn-home"_L1, T | V, "vyn-home.json"_L1, 50, 30),
+               checkVynHome),
     check("--check-installed-content"_L1, "mods"_L1, T | V, "installed-content-check.json"_L1, 40,
           35),
     check("--check-instance-import"_L1, "import"_L1, T | V, "instance-import-check.json"_L1, 35, 35,
@@ -98,11 +113,13 @@ constexpr SelfCheckRow kRows[] = {
     check("--capture-assistant-states"_L1, "assistant"_L1, T | V, "assistant-states.json"_L1, 20, 35,
           Exclusion::A10),
 
-    audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0),
+    audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0, true, Handing::Profile,
+          checkTrayMemory),
     audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30),
     audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15),
     audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25),
-    audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15),
+    audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15, true, Handing::Profile,
+          checkButtonGallery),
     audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12),
     audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90),
     audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
@@ -110,9 +127,11 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
     // "feedback-check.json" (70 / 45) when the profile holds "feedback-fixture.json".
     audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0),
-    audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20),
+    audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20, true, Handing::Profile,
+          checkGameExit),
     audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
-    audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10),
+    audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10, true, Handing::Profile,
+          checkSharedTooltip),
     audit("--audit-icon-picker"_L1, "icon-picker.json"_L1, 120, 20),
 };
 

@@ -1,14 +1,13 @@
 #include "auditmemory.h"
 
+#include "checkhelpers.h"
 #include "checkreport.h"
 #include "selfchecktable.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QMetaEnum>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -33,23 +32,6 @@ QLatin1StringView surfaceType(const char *className)
     return {};
 }
 
-QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window)
-{
-    QList<QObject *> objects = root->findChildren<QObject *>();
-    // Items live under the content item, which need not be a child of the root.
-    if (window && window->contentItem()) {
-        QSet<QObject *> seen(objects.cbegin(), objects.cend());
-        QList<QObject *> more = window->contentItem()->findChildren<QObject *>();
-        more.prepend(window->contentItem());
-        for (QObject *object : std::as_const(more)) {
-            if (!seen.contains(object)) {
-                seen.insert(object);
-                objects.append(object);
-            }
-        }
-    }
-    return objects;
-}
 } // namespace
 
 QJsonObject objectCensus(QObject *root, QQuickWindow *window, quint64 renderedFrames)
@@ -74,14 +56,12 @@ QJsonObject objectCensus(QObject *root, QQuickWindow *window, quint64 renderedFr
             });
         }
     }
-    const QMetaEnum states = QMetaEnum::fromType<Qt::ApplicationState>();
     return QJsonObject{
         {u"view"_s, root->property("view").toString()},
         {u"mode"_s, root->property("launcherMode").toString()},
         {u"windowVisible"_s, window && window->isVisible()},
         {u"windowActive"_s, window && window->isActive()},
-        {u"applicationState"_s,
-         QString::fromLatin1(states.valueToKey(QGuiApplication::applicationState()))},
+        {u"applicationState"_s, int(QGuiApplication::applicationState())},
         {u"renderedFrames"_s, double(renderedFrames)},
         {u"objects"_s, int(objects.size())},
         {u"visibleItems"_s, visibleItems},

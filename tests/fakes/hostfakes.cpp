@@ -1,11 +1,14 @@
 #include "hostfakes.h"
 
+#include "design/auditmemory.h"
+
 #include "iconcompose.h"
 #include "imagepalette.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -19,6 +22,7 @@
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStyleHints>
 #include <QSvgRenderer>
@@ -497,6 +501,17 @@ void FakeHostObjects::inputMethod(QObject *target, const QString &preedit, const
     if (!commit.isEmpty())
         event.setCommitString(commit);
     QCoreApplication::sendEvent(target, &event);
+}
+
+QVariantMap FakeHostObjects::census(QObject *root) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject report = objectCensus(root, qobject_cast<QQuickWindow *>(root), 0);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return {{QStringLiteral("ms"), ms},
+            {QStringLiteral("objects"), report.value(QLatin1String("objects")).toInteger()},
+            {QStringLiteral("surfaces"), report.value(QLatin1String("surfaces")).toArray().size()}};
 }
 
 void FakeHostObjects::reset()

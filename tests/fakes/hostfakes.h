@@ -341,6 +341,8 @@ public:
     // put into its text, which ends the composition.
     Q_INVOKABLE void inputMethod(QObject *target, const QString &preedit, const QString &commit = QString());
     Q_INVOKABLE void reset();
+    // One object census of the window, timed: {ms, objects, surfaces}.
+    Q_INVOKABLE QVariantMap census(QObject *root) const;
 
 public slots:
     void recordUrl(const QUrl &url);

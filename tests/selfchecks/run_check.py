@@ -29,6 +29,12 @@ Case keys (all optional but "args"):
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
   needs           "tray", "audio", "second"
+  sleepers        owned game processes recorded as core sessions before the start;
+                  ended as the game exit audit's receipts ask (see GameSessions)
+  untilRecord     [array, field, value]: a "D" run waits for such an element
+  items           [[array, field, op, value]]: every element holding the field
+  sequence        [array, field, [values]]: the field of every element, in order
+  includes        [[array, field, value]]: some element has the value
   then            a second run on the same profile once the first has ended
   whenFile        {"file": name, "args": [...]}: a second instance started while
                   the first runs, once the file shows in the profile
@@ -216,6 +222,64 @@ class Services:
                     process.wait()
 
 
+class GameSessions:
+    """Sleepers the core takes for games it started earlier. On receipt 1 the
+    first ends normally (TERM, exit 0); on receipt 2, once its record is gone,
+    the last is killed. Each is ended by its own pid."""
+
+    SLEEPER = ("import signal, sys, time\n"
+               "signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))\n"
+               "time.sleep(600)\n")
+
+    def __init__(self, count, profile):
+        self.profile = profile
+        self.processes = [subprocess.Popen([sys.executable, "-c", self.SLEEPER], stdin=subprocess.DEVNULL,
+                                           start_new_session=True) for _ in range(count)]
+        folder = os.path.join(profile, "core", "sessions")
+        os.makedirs(folder, exist_ok=True)
+        now = int(time.time())
+        for index, process in enumerate(self.processes):
+            info = None
+            while info is None:
+                info = _stat(process.pid)
+            record = {"pid": process.pid, "startTicks": info[1], "instanceId": "demo",
+                      "label": f"Owned game {index + 1}", "player": "Steve", "startedAt": now + index}
+            with open(os.path.join(folder, f"{process.pid}.json"), "w") as handle:
+                json.dump(record, handle)
+        self.done = 0
+
+    def _receipt(self):
+        try:
+            with open(os.path.join(self.profile, "game-exit-phase.json"), encoding="utf-8") as handle:
+                return json.load(handle).get("phase", 0)
+        except (OSError, ValueError, AttributeError):
+            return 0
+
+    def poll(self):
+        """Acts on the receipts; never stops a wait."""
+        phase = self._receipt()
+        if phase >= 1 and self.done == 0:
+            first = self.processes[0]
+            first.send_signal(signal.SIGTERM)
+            first.wait(5)
+            self.done = 1
+        if phase >= 2 and self.done == 1:
+            gone = not os.path.exists(os.path.join(self.profile, "core", "sessions",
+                                                   f"{self.processes[0].pid}.json"))
+            if gone:
+                for process in self.processes[1:]:
+                    process.kill()
+                    process.wait(5)
+                self.done = 2
+        return False
+
+    def stop(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait(5)
+
+
 # Preparation --------------------------------------------------------------------
 
 def _expand(text, places):
@@ -312,6 +376,38 @@ def judge_report(case, profile, started_ns):
     for key, op, value in case.get("fields", []):
         if not compare[op](report.get(key), value):
             raise Failure(f"report {name}: {key} is {report.get(key)!r}, expected {op} {value!r}")
+    judge_records(case, report, name)
+
+
+def _matches(op, a, b):
+    return {"==": lambda: a == b, "!=": lambda: a != b,
+            ">": lambda: a is not None and a > b, ">=": lambda: a is not None and a >= b}[op]()
+
+
+def judge_records(case, report, name):
+    def elements(key):
+        value = report.get(key)
+        return [entry for entry in value if isinstance(entry, dict)] if isinstance(value, list) else []
+
+    for key, field, op, value in case.get("items", []):
+        for entry in elements(key):
+            if field in entry and not _matches(op, entry[field], value):
+                raise Failure(f"report {name}: {key} element {entry!r}, expected {field} {op} {value!r}")
+    if "sequence" in case:
+        key, field, values = case["sequence"]
+        seen = [entry.get(field) for entry in elements(key)]
+        if seen != values:
+            raise Failure(f"report {name}: {key} {field}s {seen!r}, expected {values!r}")
+    for key, field, value in case.get("includes", []):
+        if not any(entry.get(field) == value for entry in elements(key)):
+            raise Failure(f"report {name}: no {key} element with {field} {value!r}")
+
+
+def has_record(path, started_ns, rule):
+    report = fresh_report(path, started_ns)
+    key, field, value = rule
+    entries = report.get(key) if report else None
+    return isinstance(entries, list) and any(isinstance(e, dict) and e.get(field) == value for e in entries)
 
 
 def judge_files(case, profile, run_dir):
@@ -341,6 +437,15 @@ def judge_files(case, profile, run_dir):
 
 def run_once(case, launcher, run_dir, profile, env, timeout):
     """One launcher run of the case; raises Failure with the reason."""
+    sessions = GameSessions(case["sleepers"], profile) if case.get("sleepers") else None
+    try:
+        _run_once(case, launcher, run_dir, profile, env, timeout, sessions)
+    finally:
+        if sessions:
+            sessions.stop()
+
+
+def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
     argv = [launcher, "--profile", profile] + list(case.get("args", []))
     ending = case.get("ending", "exit")
     report_path = os.path.join(profile, case.get("report") or "")
@@ -353,6 +458,8 @@ def run_once(case, launcher, run_dir, profile, env, timeout):
     def second_instance():
         # Started once its file shows, while the first runs; never stops the wait.
         nonlocal second
+        if sessions:
+            sessions.poll()
         if when and second is None and os.path.exists(os.path.join(profile, when["file"])):
             second = Launch([launcher, "--profile", profile] + list(when.get("args", [])),
                             env, run_dir, os.path.join(run_dir, "output-second.log"))
@@ -375,7 +482,11 @@ def run_once(case, launcher, run_dir, profile, env, timeout):
             if code != case.get("exit", 0):
                 raise Failure(f"exit code {code}, expected {case.get('exit', 0)}\n{log_tail(run_dir)}")
         elif ending == "D":
-            still_running(wait_for(lambda: fresh_report(report_path, started_ns) is not None))
+            rule = case.get("untilRecord")
+            if rule:
+                still_running(wait_for(lambda: has_record(report_path, started_ns, rule)))
+            else:
+                still_running(wait_for(lambda: fresh_report(report_path, started_ns) is not None))
             launch.end()
         else:
             text = case.get("untilLog")

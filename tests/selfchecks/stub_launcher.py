@@ -60,4 +60,37 @@ elif mode == "ready-file":
     while "second" not in open(os.path.join(profile, "runs.log")).read() and time.monotonic() < deadline:
         time.sleep(0.05)
     write()
+elif mode == "sessions":
+    # Like the game exit audit: a receipt, then the first game's end, a
+    # receipt, then the last one's end.
+    folder = os.path.join(profile, "core", "sessions")
+    pids = sorted((json.load(open(os.path.join(folder, name))) for name in os.listdir(folder)),
+                  key=lambda record: record["startedAt"])
+    pids = [record["pid"] for record in pids]
+
+    def alive(pid):
+        try:
+            with open(f"/proc/{pid}/stat") as handle:
+                return handle.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except OSError:
+            return False
+
+    def receipt(phase):
+        with open(os.path.join(profile, "game-exit-phase.json"), "w") as handle:
+            json.dump({"phase": phase}, handle)
+
+    order = []
+    receipt(1)
+    while alive(pids[0]):
+        time.sleep(0.05)
+    order.append("first" if alive(pids[1]) else "both")
+    os.remove(os.path.join(folder, f"{pids[0]}.json"))
+    receipt(2)
+    while alive(pids[1]):
+        time.sleep(0.05)
+    order.append("last")
+    with open(report, "w") as handle:
+        json.dump({"passed": order == ["first", "last"], "error": "", "checks": order}, handle)
+    while True:
+        time.sleep(1)
 # "missing", "stale": exit 0 without writing

@@ -99,6 +99,32 @@ class DriverTest(unittest.TestCase):
         # Both ended with the run, by their pids.
         self.assertEqual(run_check._descendants(os.getpid()), [])
 
+    def test_game_sessions_end_as_the_receipts_ask(self):
+        result = self.run_case("sessions", keep=True, ending="D", sleepers=2, checks=["first", "last"])
+        self.assertTrue(result.passed, result.message)
+        self.assertEqual(run_check._descendants(os.getpid()), [])
+
+    def test_report_records(self):
+        report = {"phases": [{"phase": "hidden", "passed": True, "path": "game-hide"},
+                             {"phase": "returned-frame"}, {"phase": "complete", "passed": False}]}
+        # (case keys, passes)
+        table = [
+            ({"sequence": ["phases", "phase", ["hidden", "returned-frame", "complete"]]}, True),
+            ({"sequence": ["phases", "phase", ["hidden", "complete"]]}, False),
+            ({"items": [["phases", "path", "==", "game-hide"]]}, True),
+            ({"items": [["phases", "passed", "==", True]]}, False),
+            ({"includes": [["phases", "phase", "complete"]]}, True),
+            ({"includes": [["phases", "phase", "show"]]}, False),
+        ]
+        for keys, passes in table:
+            with self.subTest(keys=keys):
+                try:
+                    run_check.judge_records(keys, report, "r.json")
+                    passed = True
+                except run_check.Failure:
+                    passed = False
+                self.assertEqual(passed, passes)
+
     def test_two_process_sequences(self):
         # (case keys, the launcher runs seen on the profile)
         table = [

@@ -24,6 +24,7 @@ namespace {
 const QString kPrefix = u"vyn-launcher://theme?data="_s;
 const QString kLink = kPrefix + u"eyJhY2NlbnQiOiJtaW50In0"_s;
 const QString kRunnerMissing = u"Self-check runner not built:"_s;
+const QString kNotDisposable = u"Self-check needs a disposable profile:"_s;
 
 QString linkOfLength(qsizetype length)
 {
@@ -431,7 +432,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("fixture");
         QTest::addColumn<bool>("designFixture");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("missingRunner"); // empty: no runner was reached
+        // The option the run reached past its preconditions, where it stopped
+        // for a missing runner or a profile that is not disposable; empty:
+        // no runner was reached.
+        QTest::addColumn<QString>("missingRunner");
 
         const QString p = u"$PROFILE"_s;
         const QString test = u"VYN_LAUNCHER_TEST=1"_s;
@@ -585,7 +589,8 @@ private Q_SLOTS:
         if (missingRunner.isEmpty())
             QVERIFY2(!log.contains(kRunnerMissing), qPrintable(log));
         else
-            QVERIFY2(log.contains(u" 2 "_s + kRunnerMissing + u' ' + missingRunner + u'\n'),
+            QVERIFY2(log.contains(u" 2 "_s + kRunnerMissing + u' ' + missingRunner + u'\n')
+                         || log.contains(u" 2 "_s + kNotDisposable + u' ' + missingRunner + u'\n'),
                      qPrintable(log));
     }
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "ProductFormat.js" as Format
+import "StoreValues.js" as Values
 
 // One match of the player in detail: the result, the player's own figures and,
 // when they were saved, both teams' lineups. It shows the record it is given
@@ -14,7 +15,8 @@ VynDialog {
     property var store: null
     property var match: null
 
-    readonly property var participants: match && Array.isArray(match.participants) ? match.participants : []
+    // Lists of the core arrive as sequence wrappers, which Array.isArray refuses.
+    readonly property var participants: match ? Values.toList(match.participants) : []
     readonly property var blue: participants.filter(p => p && p.team === "BLUE")
     readonly property var red: participants.filter(p => p && p.team === "RED")
     readonly property int rosterHeight: participants.length === 0 ? 0

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "ProductFormat.js" as Format
+import "StoreValues.js" as Values
 
 // The player's profile tab: the character stage, the play figures, the all-time
 // summary and the last matches. Everything follows the product mode store; the
@@ -20,7 +21,8 @@ Item {
 
     readonly property bool pending: !!state && state.statsPending === true
     readonly property var playTime: state && state.context && state.context.playTime ? state.context.playTime : ({})
-    readonly property var recent: stats && Array.isArray(stats.recent) ? stats.recent : []
+    // The core's lists arrive as sequence wrappers, which Array.isArray refuses.
+    readonly property var recent: stats ? Values.toList(stats.recent) : []
     readonly property var rows: recent.slice(0, 5)
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
 
