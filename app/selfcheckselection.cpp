@@ -223,6 +223,9 @@ QString firstMissingRunner(const SelfCheckSelection &selection)
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QStringList *list : {&selection.checks, &selection.audits}) {
         for (const QString &option : *list) {
+            // A chosen narrower check is named by its entry.
+            if (const SubCheckRow *sub = subCheckFor(option, env); sub && !sub->run)
+                return QString(sub->entry);
             if (!runnerFor(option, env))
                 return option;
         }

@@ -31,7 +31,8 @@ std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
 QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
                                  const QString &profileDirectory, const QString &defaultHome);
 
-// The first selected option whose runner is not built yet, or empty.
+// The first selected option whose runner is not built yet (a chosen sub-check
+// by its entry name), or empty.
 QString firstMissingRunner(const SelfCheckSelection &selection);
 
 // The fixture files of the capture pages, each read, checked and turned into

@@ -43,9 +43,14 @@ void exitLater(QObject *context, int code)
 
 void tick(const std::shared_ptr<CheckRun> &run)
 {
+    tickAt(run, run->elapsed.elapsed());
+}
+
+void tickAt(const std::shared_ptr<CheckRun> &run, qint64 elapsedMs)
+{
     if (run->finished)
         return;
-    if (run->pastDeadline()) {
+    if (run->pastDeadline(elapsedMs)) {
         finish(run, false, run->deadlineMessage());
         return;
     }

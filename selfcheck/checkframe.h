@@ -113,6 +113,8 @@ void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context
 
 // The timer's tick: deadline first, then the check's step.
 void tick(const std::shared_ptr<CheckRun> &run);
+// The same tick as if the clock read `elapsedMs`.
+void tickAt(const std::shared_ptr<CheckRun> &run, qint64 elapsedMs);
 
 // Requests the exit code; posted to the loop while the entry is still wiring.
 void exitLater(QObject *context, int code);

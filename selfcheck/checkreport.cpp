@@ -46,14 +46,6 @@ constexpr ShotRow kShots[] = {
     {"checkLibraryInteraction"_L1, {}, "library-interaction-final.png"_L1, true},
 };
 
-void saveShot(CheckRun &run, const QString &name)
-{
-    if (!run.window || name.isEmpty())
-        return;
-    const QString path = profileFile(run.profile, {name});
-    if (!path.isEmpty())
-        run.window->grabWindow().save(path); // a failed save is not the run's failure
-}
 
 void requestExit(CheckRun &run, int code)
 {
@@ -72,6 +64,15 @@ void requestExit(CheckRun &run, int code)
         QCoreApplication::exit(code);
 }
 } // namespace
+
+void saveShot(CheckRun &run, const QString &name)
+{
+    if (!run.window || name.isEmpty())
+        return;
+    const QString path = profileFile(run.profile, {name});
+    if (!path.isEmpty())
+        run.window->grabWindow().save(path); // a failed save is not the run's failure
+}
 
 FinishShots finishShotsFor(const QString &checkName)
 {

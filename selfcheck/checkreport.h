@@ -38,6 +38,9 @@ struct FinishShots
 };
 FinishShots finishShotsFor(const QString &checkName);
 
+// Grabs the window into the named PNG under the profile; a failed save is ignored.
+void saveShot(CheckRun &run, const QString &name);
+
 // Grabs the window into "qt-<state>.png" under the profile and appends the
 // record to `states`; false when the image could not be saved.
 bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record,

@@ -4,7 +4,10 @@
 
 #include <deque>
 
-QQuickItem *findItem(QQuickItem *start, const QString &objectName)
+namespace {
+// Breadth-first over the items from `start`: the first non-null answer of `look`.
+template<typename Look>
+QObject *firstBreadthFirst(QQuickItem *start, Look look)
 {
     if (!start)
         return nullptr;
@@ -12,12 +15,20 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName)
     while (!queue.empty()) {
         QQuickItem *item = queue.front();
         queue.pop_front();
-        if (item->objectName() == objectName)
-            return item;
+        if (QObject *found = look(item))
+            return found;
         const QList<QQuickItem *> children = item->childItems();
         queue.insert(queue.end(), children.cbegin(), children.cend());
     }
     return nullptr;
+}
+} // namespace
+
+QQuickItem *findItem(QQuickItem *start, const QString &objectName)
+{
+    return static_cast<QQuickItem *>(firstBreadthFirst(start, [&](QQuickItem *item) {
+        return item->objectName() == objectName ? item : nullptr;
+    }));
 }
 
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
@@ -32,4 +43,23 @@ QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
             return found;
     }
     return nullptr;
+}
+
+QObject *findObject(QObject *root, QQuickItem *start, const QString &objectName)
+{
+    if (root) {
+        if (QObject *found = root->findChild<QObject *>(objectName))
+            return found;
+    }
+    // What a repeater makes is no object child of anything (the settings
+    // sections are): walk the items and what each one holds besides them.
+    return firstBreadthFirst(start, [&](QQuickItem *item) -> QObject * {
+        if (item->objectName() == objectName)
+            return item;
+        for (QObject *child : item->children()) {
+            if (!qobject_cast<QQuickItem *>(child) && child->objectName() == objectName)
+                return child;
+        }
+        return nullptr;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class QQuickItem;
 
 // Breadth-first over visual children: the shallowest item with the objectName,
@@ -12,3 +13,8 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName);
 // The item itself when its objectName is the name, else the first match among
 // its child items in order, each searched depth-first; null when none.
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName);
+
+// The first object with the objectName among the root's object descendants;
+// failing that, among the items from `start` (breadth-first) and the objects
+// they hold, such as popups, so that what a repeater made is searched too.
+QObject *findObject(QObject *root, QQuickItem *start, const QString &objectName);

@@ -6,6 +6,7 @@
 #include "kit/kitchecks.h"
 #include "lifecycle/lifecycle.h"
 #include "product/vynchecks.h"
+#include "designworkflows.h"
 
 #include <iterator>
 
@@ -56,12 +57,19 @@ constexpr SelfCheckRow libraryInput()
     return row;
 }
 
+constexpr SelfCheckRow designWorkflows()
+{
+    SelfCheckRow row = check("--check-design-workflows"_L1, "settings-studio"_L1, T | V | M,
+                             "design-workflows.json"_L1, 40, 45);
+    row.run = DesignWorkflows::run;
+    return row;
+}
+
 // Checks in start order, then audits in start order. Runners join their row
 // as they are built.
 constexpr SelfCheckRow kRows[] = {
     check("--check-settings-input"_L1, "settings-launcher"_L1, T, "settings-input.json"_L1, 30, 18),
-    check("--check-design-workflows"_L1, "settings-studio"_L1, T | V | M,
-          "design-workflows.json"_L1, 40, 45),
+    designWorkflows(),
     check("--check-task-motion"_L1, "task-dock"_L1, T | V | M, "task-motion.json"_L1, 16, 0),
     libraryInput(),
     check(kAssistantKeys, "assistant"_L1, 0, "assistant-keyboard.json"_L1, 16, 20, Exclusion::Ui,

@@ -181,6 +181,20 @@ private slots:
         QVERIFY(!findItem(nullptr, u"twin"_s));
     }
 
+    // A repeater's delegate is no object child of anything: objects it holds
+    // are still found, and the root's own object descendants first.
+    void objectLookup()
+    {
+        QVERIFY(show("Item { Item { Item { QtObject { objectName: \"held\"; property int tag: 1 } } } }\n"
+                     "Repeater { model: 1; Item { QtObject { objectName: \"held\"; property int tag: 2 }\n"
+                     "QtObject { objectName: \"popup\" } } }"));
+        QTRY_VERIFY(findObject(nullptr, m_window->contentItem(), u"popup"_s));
+        QVERIFY(!m_window->findChild<QObject *>(u"popup"_s));
+        QCOMPARE(findObject(m_window.get(), m_window->contentItem(), u"held"_s)->property("tag").toInt(), 1);
+        QCOMPARE(findObject(nullptr, m_window->contentItem(), u"held"_s)->property("tag").toInt(), 2);
+        QVERIFY(!findObject(m_window.get(), m_window->contentItem(), u"absent"_s));
+    }
+
     void clickRefusals()
     {
         QVERIFY(show(R"(

@@ -13,7 +13,8 @@ Case keys (all optional but "args"):
   testMode        VYN_LAUNCHER_TEST=1 (default true)
   env             more variables; "$PROFILE" and "$RUN" are replaced
   profile         template under profiles/ (default "default")
-  marker          write ".design-fixture" (default true)
+  marker          write ".design-fixture" (default true); false: the profile has none
+                  even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
   ending          "exit" (default), "D" (report, then ended by pid), "running"
   exit            expected exit code for ending "exit" (default 0)
@@ -23,6 +24,7 @@ Case keys (all optional but "args"):
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
   fields          [[key, op, value]] with op "==", "!=", ">", ">="
+  files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
   files           {name: JSON}: profile files that must parse to exactly this
@@ -36,8 +38,11 @@ Case keys (all optional but "args"):
   sequence        [array, field, [values]]: the field of every element, in order
   includes        [[array, field, value]]: some element has the value
   then            a second run on the same profile once the first has ended
-  whenFile        {"file": name, "args": [...]}: a second instance started while
-                  the first runs, once the file shows in the profile
+  whenFile        {"file": name, "args": [...], "exit": code, "started": bool}: a second
+                  launcher started once, while the first runs, once the file shows in
+                  the profile; it gets the platform environment only (no test
+                  variables), must end with "exit" (default 0) and is ended by its pid
+                  after SECOND_GRACE seconds. "started" false: the file must never show
 """
 
 import argparse
@@ -56,6 +61,7 @@ KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LAN
 KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_")
 POLL = 0.05
 SCAN = 0.2
+SECOND_GRACE = 15.0
 
 
 class Failure(Exception):
@@ -294,8 +300,11 @@ def prepare_profile(case, run_dir, profile_templates):
     if not os.path.isdir(template):
         raise Failure(f"no profile template {template}")
     shutil.copytree(template, profile)
+    marker = os.path.join(profile, ".design-fixture")
     if case.get("marker", True):
-        open(os.path.join(profile, ".design-fixture"), "w").close()
+        open(marker, "w").close()
+    elif os.path.exists(marker):
+        os.remove(marker)
     places = {"$PROFILE": profile, "$RUN": run_dir}
     for name, content in case.get("fixtures", {}).items():
         target = _expand(name, places)
@@ -307,15 +316,22 @@ def prepare_profile(case, run_dir, profile_templates):
     return profile
 
 
-def build_env(case, run_dir, profile):
+def platform_env(run_dir):
+    """What any launcher needs to start on this display, and nothing of a test."""
     env = {name: value for name, value in os.environ.items()
            if name in KEPT_VARIABLES or name.startswith(KEPT_PREFIXES)}
-    home = os.path.join(run_dir, "home")
+    env["HOME"] = os.path.join(run_dir, "home")
+    env.setdefault("LANG", "C.UTF-8")
+    return env
+
+
+def build_env(case, run_dir, profile):
+    env = platform_env(run_dir)
+    home = env["HOME"]
     captures = os.path.join(run_dir, "captures")
     os.makedirs(home, exist_ok=True)
     os.makedirs(captures, exist_ok=True)
-    env.update(HOME=home, VYN_QT_CAPTURE_DIR=captures, VYN_QT_LOG=os.path.join(run_dir, "launcher.log"))
-    env.setdefault("LANG", "C.UTF-8")
+    env.update(VYN_QT_CAPTURE_DIR=captures, VYN_QT_LOG=os.path.join(run_dir, "launcher.log"))
     if case.get("testMode", True):
         env["VYN_LAUNCHER_TEST"] = "1"
     if case.get("page"):
@@ -355,6 +371,16 @@ def fresh_report(path, started_ns):
     return report if isinstance(report, dict) else None
 
 
+COMPARE = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
+           ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
+
+
+def judge_fields(name, document, rules):
+    for key, op, value in rules:
+        if not COMPARE[op](document.get(key), value):
+            raise Failure(f"{name}: {key} is {document.get(key)!r}, expected {op} {value!r}")
+
+
 def judge_report(case, profile, started_ns):
     name = case.get("report")
     if not name:
@@ -371,17 +397,8 @@ def judge_report(case, profile, started_ns):
             raise Failure(f"report {name}: passed {report.get('passed')!r}, error {report.get('error')!r}")
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
-    compare = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
-               ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
-    for key, op, value in case.get("fields", []):
-        if not compare[op](report.get(key), value):
-            raise Failure(f"report {name}: {key} is {report.get(key)!r}, expected {op} {value!r}")
+    judge_fields(f"report {name}", report, case.get("fields", []))
     judge_records(case, report, name)
-
-
-def _matches(op, a, b):
-    return {"==": lambda: a == b, "!=": lambda: a != b,
-            ">": lambda: a is not None and a > b, ">=": lambda: a is not None and a >= b}[op]()
 
 
 def judge_records(case, report, name):
@@ -391,7 +408,7 @@ def judge_records(case, report, name):
 
     for key, field, op, value in case.get("items", []):
         for entry in elements(key):
-            if field in entry and not _matches(op, entry[field], value):
+            if field in entry and not COMPARE[op](entry[field], value):
                 raise Failure(f"report {name}: {key} element {entry!r}, expected {field} {op} {value!r}")
     if "sequence" in case:
         key, field, values = case["sequence"]
@@ -410,6 +427,14 @@ def has_record(path, started_ns, rule):
     return isinstance(entries, list) and any(isinstance(e, dict) and e.get(field) == value for e in entries)
 
 
+def profile_json(profile, name):
+    try:
+        with open(os.path.join(profile, name), encoding="utf-8") as handle:
+            return json.load(handle)
+    except (OSError, ValueError) as error:
+        raise Failure(f"{name} unreadable: {error}")
+
+
 def judge_files(case, profile, run_dir):
     for shot in case.get("screenshots", []):
         path = os.path.join(profile, shot)
@@ -418,14 +443,14 @@ def judge_files(case, profile, run_dir):
     for name in case.get("absent", []):
         if os.path.exists(os.path.join(profile, name)):
             raise Failure(f"{name} should not exist")
+    # "files": a profile file holds exactly this JSON; "fileFields": rules on its keys.
     for name, expected in case.get("files", {}).items():
-        try:
-            with open(os.path.join(profile, name), encoding="utf-8") as handle:
-                found = json.load(handle)
-        except (OSError, ValueError) as error:
-            raise Failure(f"{name} unreadable: {error}")
+        found = profile_json(profile, name)
         if found != expected:
             raise Failure(f"{name} holds {found!r}, expected {expected!r}")
+    for name, rules in case.get("fileFields", {}).items():
+        document = profile_json(profile, name)
+        judge_fields(name, document if isinstance(document, dict) else {}, rules)
     log = read_text(os.path.join(run_dir, "launcher.log"))
     for rule in case.get("log", []):
         count = log.count(rule["text"])
@@ -454,15 +479,23 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
     launch = Launch(argv, env, run_dir, os.path.join(run_dir, "output.log"))
     deadline = time.monotonic() + timeout
     second = None
+    second_began = 0.0
+    second_overran = False
+    expect_second = bool(when) and when.get("started", True)
 
     def second_instance():
         # Started once its file shows, while the first runs; never stops the wait.
-        nonlocal second
+        nonlocal second, second_began, second_overran
         if sessions:
             sessions.poll()
-        if when and second is None and os.path.exists(os.path.join(profile, when["file"])):
+        if expect_second and second is None and os.path.exists(os.path.join(profile, when["file"])):
             second = Launch([launcher, "--profile", profile] + list(when.get("args", [])),
-                            env, run_dir, os.path.join(run_dir, "output-second.log"))
+                            platform_env(run_dir), run_dir, os.path.join(run_dir, "output-second.log"))
+            second_began = time.monotonic()
+        elif (second is not None and second.watch() is None
+              and time.monotonic() - second_began > SECOND_GRACE):
+            second_overran = True
+            second.end()
         return False
 
     def wait_for(until):
@@ -498,14 +531,18 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
         if left:
             raise Failure(f"processes {left} outlived the launcher")
         if second is not None:
-            code = second.wait(max(1.0, deadline - time.monotonic()))
+            code = None if second_overran else second.wait(second_began + SECOND_GRACE - time.monotonic())
             if code is None:
-                second.end_group()
-                raise Failure("the second instance did not end")
+                second.end()
+                raise Failure(f"the second instance did not end within {SECOND_GRACE:g} s")
+            with open(os.path.join(run_dir, "second-exit"), "w") as handle:
+                handle.write(f"{code}\n")
             if code != when.get("exit", 0):
                 raise Failure(f"the second instance ended with {code}, expected {when.get('exit', 0)}")
-        elif when:
+        elif expect_second:
             raise Failure(f"{when['file']} never showed in the profile")
+        elif when and os.path.exists(os.path.join(profile, when["file"])):
+            raise Failure(f"{when['file']} showed in the profile")
         judge_report(case, profile, started_ns)
         judge_files(case, profile, run_dir)
     finally:

@@ -26,7 +26,18 @@ def mark(name):
 with open(os.path.join(profile, "runs.log"), "a") as handle:
     handle.write(" ".join(sys.argv[3:]) + "\n")
 if "--second" in sys.argv:
-    sys.exit(0)
+    # A second launcher: what it saw of the test's environment, its pid, and
+    # a failure when it was started before the first wrote its receipt.
+    leaked = sorted(name for name in os.environ if name.startswith(("VYN_", "STUB_")))
+    with open(os.path.join(profile, "second.env"), "w") as handle:
+        handle.write(" ".join(leaked))
+    with open(os.path.join(profile, "second.pid"), "w") as handle:
+        handle.write(str(os.getpid()))
+    if "--hang" in sys.argv:
+        time.sleep(600)
+    if not os.path.exists(os.path.join(profile, "ready")):
+        sys.exit(5)
+    sys.exit(int(sys.argv[sys.argv.index("--exit") + 1]) if "--exit" in sys.argv else 0)
 
 if mode == "pass":
     write()
@@ -55,8 +66,9 @@ elif mode == "services":
     sound = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "pulse", "native")
     write(os.path.exists(sound), "" if os.path.exists(sound) else "no sound server")
 elif mode == "ready-file":
+    time.sleep(0.3)  # a while without the receipt first
     mark("ready")
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 3
     while "second" not in open(os.path.join(profile, "runs.log")).read() and time.monotonic() < deadline:
         time.sleep(0.05)
     write()

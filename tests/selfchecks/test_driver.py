@@ -133,13 +133,49 @@ class DriverTest(unittest.TestCase):
              ["--check-stub", "--again"]),
             ("ready-file", {"whenFile": {"file": "ready", "args": ["--second"]}},
              ["--check-stub", "--second"]),
+            ("ready-file", {"whenFile": {"file": "ready", "args": ["--second", "--exit", "4"], "exit": 4}},
+             ["--check-stub", "--second --exit 4"]),
+            ("pass", {"whenFile": {"file": "ready", "args": ["--second"], "started": False}},
+             ["--check-stub"]),
         ]
         for mode, keys, runs in table:
             with self.subTest(mode=mode):
                 result = self.run_case(mode, keep=True, **keys)
                 self.assertTrue(result.passed, result.message)
-                with open(os.path.join(result.run_dir, "profile", "runs.log")) as handle:
+                profile = os.path.join(result.run_dir, "profile")
+                with open(os.path.join(profile, "runs.log")) as handle:
                     self.assertEqual(handle.read().split("\n")[:-1], runs)
+                if "whenFile" in keys and len(runs) > 1:
+                    # Nothing of the test's environment reaches the second launcher.
+                    with open(os.path.join(profile, "second.env")) as handle:
+                        self.assertEqual(handle.read(), "")
+                    with open(os.path.join(result.run_dir, "second-exit")) as handle:
+                        self.assertEqual(int(handle.read()), keys["whenFile"].get("exit", 0))
+
+    def test_second_launcher_failures(self):
+        # (mode, whenFile, part of the message)
+        table = [
+            ("pass", {"file": "ready", "args": ["--second"]}, "ready never showed"),
+            ("ready-file", {"file": "ready", "args": ["--second", "--exit", "4"]},
+             "ended with 4, expected 0"),
+            ("ready-file", {"file": "ready", "args": ["--second"], "started": False}, "ready showed"),
+        ]
+        for mode, when, text in table:
+            with self.subTest(mode=mode, when=when):
+                passed, message = self.run_case(mode, whenFile=when)
+                self.assertFalse(passed)
+                self.assertIn(text, message)
+
+    def test_second_launcher_is_ended_by_pid(self):
+        grace = run_check.SECOND_GRACE
+        run_check.SECOND_GRACE = 1.0
+        self.addCleanup(setattr, run_check, "SECOND_GRACE", grace)
+        passed, message = self.run_case("ready-file", whenFile={"file": "ready", "args": ["--second", "--hang"]})
+        self.assertFalse(passed)
+        self.assertIn("did not end within 1 s", message)
+        with open(os.path.join(self.artifacts, "ready-file", "profile", "second.pid")) as handle:
+            pid = int(handle.read())
+        self.assertIsNone(run_check._stat(pid))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,566 @@
+#include "checkframe.h"
+#include "checkhelpers.h"
+#include "checkreport.h"
+#include "designworkflows.h"
+#include "finditem.h"
+#include "profilefiles.h"
+#include "selfchecktable.h"
+#include "synthinput.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using DesignWorkflows::State;
+
+namespace {
+// The store and the studio as far as the theme phases reach: a root with the
+// store's readiness and settings, a settings page that reopens the studio,
+// and the studio's controls, each counting its clicks.
+const QByteArray kScene = R"(
+import QtQuick
+Window {
+    id: root
+    width: 800; height: 600; visible: true
+    property bool captureDone: true
+    property var settings: ({ accent: "blue" })
+    property bool settingsSaving: false
+    property string view: "settings"
+    property bool librarySelecting: true
+    property var librarySelection: ["x"]
+    property bool detail: true
+    property string query: "q"
+    property var workspaceCalls: []
+    function saveWorkspace(mode, patch, done, fail) {
+        workspaceCalls = workspaceCalls.concat([{ mode: mode, patch: patch,
+                                                  callbacks: done !== undefined || fail !== undefined }])
+    }
+    property QtObject settingsPage: QtObject {
+        property int opens: 0
+        function showThemeStudio(code) { opens++; studio.visible = true }
+    }
+    component Control: Rectangle {
+        property int clicks: 0
+        width: 60; height: 24
+        MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
+    }
+    Item {
+        id: studio
+        objectName: "theme-studio"
+        anchors.fill: parent
+        property bool opened: visible
+        property bool presenting: false
+        property bool busy: false
+        property var draft: ({})
+        property bool ownsPreview: false
+        property string error: ""
+        Flow {
+            anchors.fill: parent
+            Control { objectName: "theme-accent-rose" }
+            Control { objectName: "theme-accent-mint" }
+            Control { objectName: "theme-accent-amber" }
+            Control { objectName: "theme-save" }
+            Control { objectName: "theme-preset-save" }
+            Control { objectName: "theme-import" }
+            Control { objectName: "theme-cancel" }
+            Control { objectName: "theme-preset-0" }
+            TextInput { objectName: "theme-preset-name"; width: 100; height: 24 }
+            TextInput { objectName: "theme-code"; width: 100; height: 24 }
+        }
+    }
+}
+)";
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A child run: the real event loop, ended by the run's own exit code; 42
+// means none was requested.
+int runChild(const QString &scenario, const QString &profile)
+{
+    QQuickWindow window;
+    auto run = DesignWorkflows::makeState(profile);
+    run->root = &window;
+    run->window = &window;
+    run->wiring = false;
+    run->elapsed.start();
+    if (scenario == u"unwritable"_s)
+        QDir(profile).mkdir(u"design-workflows.json"_s);
+    QTimer::singleShot(0, &window, [run] { tickAt(run, 45001); });
+    QTimer::singleShot(3000, &window, [] { QCoreApplication::exit(42); });
+    return QCoreApplication::exec();
+}
+} // namespace
+
+class TestDesignWorkflows : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QTemporaryDir m_dir;
+    int m_profiles = 0;
+
+    QString newProfile()
+    {
+        const QString path = m_dir.filePath(u"profile%1"_s.arg(++m_profiles));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A run on the scene, started by hand: exits would end the test's own
+    // event loops, so these runs end without one.
+    std::shared_ptr<State> sceneRun(const QString &profile)
+    {
+        // From a file: the scene's inline component needs a document to resolve in.
+        const QString scene = m_dir.filePath(u"scene.qml"_s);
+        if (!QFile::exists(scene) && !writeFileBytes(scene, kScene))
+            return nullptr;
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(scene));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!m_window) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
+        auto run = DesignWorkflows::makeState(profile);
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->wiring = false;
+        run->elapsed.start();
+        return run;
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(m_window->contentItem(), name); }
+    QObject *studio() { return m_window->findChild<QObject *>(u"theme-studio"_s); }
+    int clicks(const QString &name) { return item(name)->property("clicks").toInt(); }
+
+    static void writeSettings(const QString &profile, const QByteArray &bytes)
+    {
+        QVERIFY(writeFileBytes(profile + u"/settings.json"_s, bytes));
+    }
+
+    int child(const QString &scenario, const QString &profile)
+    {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
+        if (!process.waitForFinished(20000))
+            return -1;
+        return process.exitCode();
+    }
+
+private slots:
+    void dispatcher_data()
+    {
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("shared revision") << QStringList{u"VYN_QT_TEST_SHARED_REVISION"_s}
+                                         << u"checkSharedRevision"_s;
+        QTest::newRow("recent servers") << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s}
+                                        << u"checkRecentServerStates"_s;
+        QTest::newRow("theme controls") << QStringList{u"VYN_QT_TEST_THEME_CONTROLS"_s}
+                                        << u"checkThemeControlsInput"_s;
+        QTest::newRow("comparison") << QStringList{u"VYN_QT_TEST_COMPARISON"_s}
+                                    << u"checkComparisonInput"_s;
+        QTest::newRow("recent servers before comparison")
+            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_RECENT_SERVERS"_s}
+            << u"checkRecentServerStates"_s;
+        QTest::newRow("shared revision before recent servers")
+            << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s, u"VYN_QT_TEST_SHARED_REVISION"_s}
+            << u"checkSharedRevision"_s;
+        QTest::newRow("theme controls before comparison")
+            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_THEME_CONTROLS"_s}
+            << u"checkThemeControlsInput"_s;
+        QTest::newRow("another dispatcher's variable")
+            << QStringList{u"VYN_QT_TEST_MANUAL"_s} << QString();
+    }
+    void dispatcher()
+    {
+        QFETCH(QStringList, set);
+        QFETCH(QString, entry);
+        QProcessEnvironment environment;
+        for (const QString &name : set)
+            environment.insert(name, QString()); // presence alone chooses
+        QCOMPARE(DesignWorkflows::designEntryFor(environment), entry);
+    }
+
+    // Exactly at the deadline the step still acts; one millisecond later the
+    // run ends at its phase whatever the phase would do.
+    void deadline_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("at the deadline") << qint64(45000) << 1 << QString();
+        QTest::newRow("past it") << qint64(45001) << 0 << u"Workflow deadline at phase 0"_s;
+    }
+    void deadline()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(int, phase);
+        QFETCH(QString, error);
+        const QString profile = newProfile();
+        writeSettings(profile, R"({"accent":"blue"})");
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        tickAt(run, elapsed);
+        QCOMPARE(run->phase, phase);
+        QCOMPARE(run->finished, !error.isEmpty());
+        QCOMPARE(clicks(u"theme-accent-rose"_s), error.isEmpty() ? 1 : 0);
+        if (!error.isEmpty())
+            QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(), error);
+    }
+
+    void idleUntilCaptureDone()
+    {
+        const QString profile = newProfile();
+        writeSettings(profile, R"({"accent":"blue"})");
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        m_window->setProperty("captureDone", false);
+        for (int i = 0; i < 3; ++i)
+            tickAt(run, 1000 + i * 40);
+        QCOMPARE(run->phase, 0);
+        QCOMPARE(clicks(u"theme-accent-rose"_s), 0);
+        QVERIFY(run->durableAccent.isEmpty());
+
+        m_window->setProperty("captureDone", true);
+        tickAt(run, 1200);
+        QCOMPARE(run->phase, 1);
+        QCOMPARE(clicks(u"theme-accent-rose"_s), 1);
+        QCOMPARE(run->durableAccent, u"blue"_s);
+        // The focus is this process's own.
+        QCOMPARE(QGuiApplication::focusWindow(), m_window.get());
+    }
+
+    // The settings file is read afresh every step; what is not a JSON object
+    // reads as empty, so the saved accent is missing and the phase fails.
+    void savedAccentFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // null: no file
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("error");
+        const QString lost = u"Saved theme did not reach core and UI"_s;
+        QTest::newRow("missing") << QByteArray() << false << 4 << lost;
+        QTest::newRow("not JSON") << QByteArray("{accent: mint") << false << 4 << lost;
+        QTest::newRow("not an object") << QByteArray(R"(["mint"])") << false << 4 << lost;
+        QTest::newRow("accent not a text") << QByteArray(R"({"accent":["mint"]})") << false << 4 << lost;
+        QTest::newRow("still saving") << QByteArray(R"({"accent":"mint"})") << true << 4 << QString();
+        QTest::newRow("saved") << QByteArray(R"({"accent":"mint"})") << false << 5 << QString();
+    }
+    void savedAccentFromTheFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, saving);
+        QFETCH(int, phase);
+        QFETCH(QString, error);
+        const QString profile = newProfile();
+        if (!file.isNull())
+            writeSettings(profile, file);
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        studio()->setProperty("visible", false);
+        m_window->setProperty("settings", QVariantMap{{u"accent"_s, u"mint"_s}});
+        m_window->setProperty("settingsSaving", saving);
+        run->phase = 4;
+        tickAt(run, 1000);
+        QCOMPARE(run->phase, phase);
+        QCOMPARE(run->finished, !error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(), error);
+            return;
+        }
+        const QVariantList calls = plainProperty(m_window.get(), "workspaceCalls").toList();
+        if (phase == 4) {
+            QVERIFY(calls.isEmpty());
+            return;
+        }
+        // Three changes queued back to back, without callbacks.
+        QCOMPARE(m_window->property("view").toString(), u"library"_s);
+        QCOMPARE(calls.size(), 3);
+        const QVariantMap expected[] = {
+            {{u"mode"_s, u"minecraft"_s}, {u"callbacks"_s, false},
+             {u"patch"_s, QVariantMap{{u"sidebar"_s, false}, {u"quickLaunch"_s, false}}}},
+            {{u"mode"_s, u"vyn"_s}, {u"callbacks"_s, false},
+             {u"patch"_s, QVariantMap{{u"profile"_s, false}}}},
+            {{u"mode"_s, u"minecraft"_s}, {u"callbacks"_s, false},
+             {u"patch"_s, QVariantMap{{u"friendsExpanded"_s, false}}}},
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(calls.at(i).toMap(), expected[i]);
+        QCOMPARE(run->checks, QJsonArray{u"Pointer save persists the theme and updates the UI"_s});
+    }
+
+    void unknownPhaseWaitsForTheDeadline()
+    {
+        const QString profile = newProfile();
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        run->phase = 999;
+        for (qint64 at = 0; at <= 45000; at += 15000)
+            tickAt(run, at);
+        QCOMPARE(run->phase, 999);
+        QVERIFY(!run->finished);
+        tickAt(run, 45001);
+        QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
+                 u"Workflow deadline at phase 999"_s);
+    }
+
+    // The report's keys, in ascending order, with the clock in whole
+    // milliseconds; the run finishes once and its timer stops first.
+    void reportAndSingleFinish()
+    {
+        const QString profile = newProfile();
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        SelfCheckContext context;
+        context.root = m_window.get();
+        context.window = m_window.get();
+        context.profileDirectory = profile;
+        QElapsedTimer outer;
+        outer.start();
+        StartOptions options;
+        start(run, context, options);
+        run->ending = Ending::D;
+        QVERIFY(run->timer && run->timer->isActive() && run->timer->interval() == 40);
+        run->phase = 999;
+        run->recordCheck(u"first"_s);
+        tickAt(run, 45001);
+        QVERIFY(!run->timer->isActive());
+
+        const QString path = profile + u"/design-workflows.json"_s;
+        const QByteArray text = readFileBytes(path);
+        const QJsonObject report = QJsonDocument::fromJson(text).object();
+        const QStringList keys = {u"boundary"_s, u"checks"_s, u"elapsedMs"_s,
+                                  u"error"_s,    u"passed"_s, u"phase"_s};
+        QCOMPARE(report.keys(), keys);
+        qsizetype at = -1;
+        for (const QString &key : keys) {
+            const qsizetype next = text.indexOf('"' + key.toUtf8() + "\":");
+            QVERIFY2(next > at, qPrintable(key));
+            at = next;
+        }
+        QCOMPARE(report.value(u"passed"_s).toBool(true), false);
+        QCOMPARE(report.value(u"phase"_s).toInt(), 999);
+        QCOMPARE(report.value(u"checks"_s).toArray(), QJsonArray{u"first"_s});
+        QVERIFY(!report.value(u"boundary"_s).toString().isEmpty());
+        const double elapsed = report.value(u"elapsedMs"_s).toDouble(-1);
+        QVERIFY(elapsed >= 0 && elapsed <= outer.elapsed() && elapsed == std::floor(elapsed));
+        QVERIFY(text.contains("\"elapsedMs\": " + QByteArray::number(qint64(elapsed)) + ','));
+        QVERIFY(QFile::exists(profile + u"/design-workflows-failure.png"_s));
+
+        // Neither a later tick nor a second finish writes again.
+        QVERIFY(QFile::remove(path));
+        tickAt(run, 45100);
+        finish(run, false, u"again"_s);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Ending C: the verdict's code, and 3 when the report could not be committed.
+    void exitCodes_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("code");
+        QTest::newRow("failed") << u"failed"_s << 1;
+        QTest::newRow("report not written") << u"unwritable"_s << 3;
+    }
+    void exitCodes()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, code);
+        QCOMPARE(child(scenario, newProfile()), code);
+    }
+
+    void themeLink()
+    {
+        QCOMPARE(DesignWorkflows::themeLinkFor({{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"matte"_s}}),
+                 u"vyn-launcher://theme?data=%7B%22appearance%22%3A%7B%22accent%22%3A%22coral%22%2C"
+                 "%22controlStyle%22%3A%22matte%22%7D%2C%22version%22%3A1%7D"_s);
+    }
+
+    // The theme phases against the stand-in studio: what passes, what waits,
+    // and what fails rather than waits.
+    void themePhases()
+    {
+        const QString invalid = u"Invalid import replaced the preview"_s;
+        const QString presetLost = u"Preset save changed appearance or lost its name"_s;
+        const QString validFailed = u"Valid appearance import failed"_s;
+        const QString forwarded = u"Forwarded theme did not preview without applying"_s;
+        struct Row
+        {
+            const char *name;
+            int phase;
+            QByteArray file;
+            std::function<void(QObject *studio, QQuickWindow *root, State &run)> arrange;
+            int next;      // the phase afterwards
+            QString error; // empty: not finished
+            std::function<bool(TestDesignWorkflows &self, State &run)> holds;
+        };
+        auto draft = [](QObject *studio, const QVariantMap &values) {
+            studio->setProperty("draft", values);
+        };
+        const QVariantMap amber{{u"accent"_s, u"amber"_s}};
+        const QByteArray onePreset = R"({"accent":"mint","themePresets":[{"name":"Atlas","code":"c"}]})";
+        const Row rows[] = {
+            {"preview written to the file", 1, R"({"accent":"rose"})",
+             [&](QObject *s, QQuickWindow *, State &run) {
+                 run.durableAccent = u"blue"_s;
+                 draft(s, {{u"accent"_s, u"rose"_s}});
+             },
+             1, u"Preview changed durable settings"_s, {}},
+            {"preview waits for its draft", 1, R"({"accent":"blue"})",
+             [&](QObject *, QQuickWindow *, State &run) { run.durableAccent = u"blue"_s; }, 1, {}, {}},
+            {"Escape left the preview owned", 2, R"({"accent":"blue"})",
+             [&](QObject *s, QQuickWindow *, State &run) {
+                 run.durableAccent = u"blue"_s;
+                 s->setProperty("visible", false);
+                 s->setProperty("ownsPreview", true);
+             },
+             2, u"Escape did not discard preview"_s, {}},
+            {"Escape reopens the studio", 2, R"({"accent":"blue"})",
+             [&](QObject *s, QQuickWindow *, State &run) {
+                 run.durableAccent = u"blue"_s;
+                 s->setProperty("visible", false);
+             },
+             3, {}, [](TestDesignWorkflows &self, State &) {
+                 return self.studio()->property("visible").toBool();
+             }},
+            {"refused swatch, no save tried", 3, {},
+             [&](QObject *, QQuickWindow *, State &) {}, 3, u"Theme save input unavailable"_s,
+             [](TestDesignWorkflows &self, State &) {
+                 return self.clicks(u"theme-save"_s) == 0;
+             }},
+            // Focus as phase 0 left it.
+            {"named preset typed", 21, {},
+             [&](QObject *, QQuickWindow *root, State &) { focusWindowLocally(root); }, 22, {},
+             [](TestDesignWorkflows &self, State &) {
+                 return self.item(u"theme-preset-name"_s)->property("text") == u"Atlas"_s
+                     && self.clicks(u"theme-accent-amber"_s) == 1 && self.clicks(u"theme-preset-save"_s) == 1;
+             }},
+            {"a second preset", 22, R"({"accent":"mint","themePresets":[{"name":"Atlas"},{"name":"B"}]})",
+             [&](QObject *, QQuickWindow *, State &) {}, 22, presetLost, {}},
+            {"preset changed the durable accent", 22,
+             R"({"accent":"amber","themePresets":[{"name":"Atlas"}]})",
+             [&](QObject *, QQuickWindow *, State &) {}, 22, presetLost, {}},
+            {"preset saved, invalid code imported", 22, onePreset,
+             [&](QObject *, QQuickWindow *, State &) {}, 23, {},
+             [](TestDesignWorkflows &self, State &run) {
+                 return self.item(u"theme-code"_s)->property("text") == u"vyn-launcher://theme?data=invalid"_s
+                     && self.clicks(u"theme-import"_s) == 1
+                     && run.checks == QJsonArray{u"Named preset saves the preview without applying it"_s};
+             }},
+            {"invalid code without an error text", 23, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { draft(s, amber); }, 23, invalid, {}},
+            {"invalid code cleared the draft", 23, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("error", u"bad"_s); }, 23, invalid,
+             {}},
+            {"invalid code kept the preview", 23, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) {
+                 draft(s, amber);
+                 s->setProperty("error", u"bad"_s);
+             },
+             24, {}, [](TestDesignWorkflows &self, State &) {
+                 return self.item(u"theme-code"_s)->property("text").toString().startsWith(
+                            u"vyn-launcher://theme?data=%7B%22appearance%22%3A%7B%22accent%22%3A%22coral%22"_s)
+                     && self.clicks(u"theme-import"_s) == 1;
+             }},
+            {"valid code with an error text", 24, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) {
+                 draft(s, {{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"matte"_s}});
+                 s->setProperty("error", u"bad"_s);
+             },
+             24, validFailed, {}},
+            {"valid code with another material", 24, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) {
+                 draft(s, {{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"sculpted"_s}});
+             },
+             24, validFailed, {}},
+            {"cancel records once while the studio cannot reopen", 25, onePreset,
+             [&](QObject *s, QQuickWindow *root, State &) {
+                 s->setProperty("visible", false);
+                 root->setProperty("settingsPage", QVariant::fromValue<QObject *>(nullptr));
+             },
+             25, {}, [](TestDesignWorkflows &, State &run) {
+                 tickAt(run.shared_from_this(), 1040);
+                 return run.phase == 25 && run.checks.size() == 1;
+             }},
+            {"preset preview leaked", 28, R"({"accent":"amber"})",
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 28,
+             u"Preset preview leaked into durable appearance"_s, {}},
+            {"preset preview closed", 28, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 40, {},
+             [](TestDesignWorkflows &self, State &) {
+                 return self.m_window->property("view") == u"library"_s
+                     && !self.m_window->property("librarySelecting").toBool()
+                     && plainProperty(self.m_window.get(), "librarySelection").toList().isEmpty();
+             }},
+            {"no forwarded link yet", 80, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 80, {}, {}},
+            {"forwarded link applied", 80, R"({"accent":"orchid"})",
+             [&](QObject *s, QQuickWindow *, State &) { draft(s, {{u"accent"_s, u"orchid"_s}}); }, 80,
+             forwarded, {}},
+            {"forwarded link cancelled", 81, onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 90, {},
+             [](TestDesignWorkflows &self, State &) {
+                 return self.m_window->property("view") == u"library"_s
+                     && !self.m_window->property("detail").toBool()
+                     && self.m_window->property("query").toString().isEmpty();
+             }},
+        };
+        for (const Row &row : rows) {
+            const QString profile = newProfile();
+            if (!row.file.isEmpty())
+                writeSettings(profile, row.file);
+            auto run = sceneRun(profile);
+            QVERIFY(run);
+            if (row.phase == 3)
+                item(u"theme-accent-mint"_s)->setEnabled(false);
+            row.arrange(studio(), m_window.get(), *run);
+            run->phase = row.phase;
+            tickAt(run, 1000);
+            QVERIFY2(run->phase == row.next, row.name);
+            QVERIFY2(run->finished == !row.error.isEmpty(), row.name);
+            if (!row.error.isEmpty()) {
+                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
+                         row.error);
+            }
+            if (row.holds)
+                QVERIFY2(row.holds(*this, *run), row.name);
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestDesignWorkflows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_designworkflows.moc"
