@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QQuickItem;
@@ -12,3 +13,16 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName);
 // The item itself when its objectName is the name, else the first match among
 // its child items in order, each searched depth-first; null when none.
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName);
+
+class QObject;
+class QQuickWindow;
+
+// Every object below the root, depth-first in child order, then what the
+// window's content item holds that is not a child of the root; each once.
+QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
+
+// An object made from the QML type: its class name is the type's name
+// followed by "_QML" (a type must stay a QML file of that name).
+bool isQmlInstance(const QObject *object, QLatin1StringView type);
+// The first such object below the root, in the order of objectsBelow; null when none.
+QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView type);

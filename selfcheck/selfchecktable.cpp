@@ -1,6 +1,7 @@
 #include "selfchecktable.h"
 
 #include "design/auditmemory.h"
+#include "surfaces/lazysurfaces.h"
 
 #include <iterator>
 
@@ -107,7 +108,8 @@ constexpr SelfCheckRow kRows[] = {
     // Only counts what is there: safe on any profile.
     audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
     // "feedback-check.json" (70 / 45) when the profile holds "feedback-fixture.json".
-    audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0),
+    audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0, true, Handing::Profile,
+          checkLazySurfaces),
     audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20),
     audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
     audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10),

@@ -1,6 +1,7 @@
 #include "auditmemory.h"
 
 #include "checkreport.h"
+#include "finditem.h"
 #include "selfchecktable.h"
 
 #include <QGuiApplication>
@@ -23,32 +24,13 @@ constexpr QLatin1StringView kSurfaceTypes[] = {
     "Friends"_L1,           "LanPlay"_L1,      "LocalServer"_L1,    "Appearance"_L1,
 };
 
-QLatin1StringView surfaceType(const char *className)
+QLatin1StringView surfaceType(const QObject *object)
 {
-    const QLatin1StringView name(className);
     for (QLatin1StringView type : kSurfaceTypes) {
-        if (name.startsWith(type) && name.mid(type.size()).startsWith("_QML"_L1))
+        if (isQmlInstance(object, type))
             return type;
     }
     return {};
-}
-
-QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window)
-{
-    QList<QObject *> objects = root->findChildren<QObject *>();
-    // Items live under the content item, which need not be a child of the root.
-    if (window && window->contentItem()) {
-        QSet<QObject *> seen(objects.cbegin(), objects.cend());
-        QList<QObject *> more = window->contentItem()->findChildren<QObject *>();
-        more.prepend(window->contentItem());
-        for (QObject *object : std::as_const(more)) {
-            if (!seen.contains(object)) {
-                seen.insert(object);
-                objects.append(object);
-            }
-        }
-    }
-    return objects;
 }
 } // namespace
 
@@ -65,7 +47,7 @@ QJsonObject objectCensus(QObject *root, QQuickWindow *window, quint64 renderedFr
         auto *item = qobject_cast<QQuickItem *>(object);
         if (item && item->isVisible())
             ++visibleItems;
-        if (const QLatin1StringView type = surfaceType(className); !type.isEmpty()) {
+        if (const QLatin1StringView type = surfaceType(object); !type.isEmpty()) {
             const bool visible = item ? item->isVisible() : object->property("visible").toBool();
             surfaces.append(QJsonObject{
                 {u"type"_s, QString(type)},

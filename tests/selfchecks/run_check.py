@@ -22,6 +22,7 @@ Case keys (all optional but "args"):
   report          report file name; null for none
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
+  records         {key: [action, ...]}: the "action" of each record of that list, exactly
   fields          [[key, op, value]] with op "==", "!=", ">", ">="
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
@@ -306,6 +307,12 @@ def judge_report(case, profile, started_ns):
             raise Failure(f"report {name}: passed {report.get('passed')!r}, error {report.get('error')!r}")
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
+    for key, actions in case.get("records", {}).items():
+        records = report.get(key)
+        listed = [r.get("action") if isinstance(r, dict) else None for r in records] \
+            if isinstance(records, list) else None
+        if listed != actions:
+            raise Failure(f"report {name}: {key} actions {listed!r}, expected {actions!r}")
     compare = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
                ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
     for key, op, value in case.get("fields", []):
