@@ -72,7 +72,8 @@ private:
             if (object->objectName() == "settings-discord"_L1)
                 return object;
         }
-        return nullptr;
+        // Sections made by an asynchronous loader hang in the item tree only.
+        return findByName(window, u"settings-discord"_s);
     }
     void configure(bool on) { invokeFunction(audio, "configure", {sounds(on)}); }
     void grab(const QString &name) const
