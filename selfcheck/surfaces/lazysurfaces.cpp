@@ -177,6 +177,7 @@ public:
     bool blocked = false;
     bool heldCallback = false;
     bool fixtureClients = false;
+    bool dismissed = false; // "client-select" has pressed Escape and cleared the error
     std::weak_ptr<SurfaceWalk> self;
 
     void onFrame() override
@@ -528,11 +529,19 @@ void SurfaceWalk::verify()
             if (isTrue(popup, "visible") || !QFileInfo::exists(profile + "/focus-marker.json"_L1))
                 return;
             record.insert(u"ownedWindowFocusConfirmed"_s, true);
-        } else if (error.isEmpty()) {
+        } else if (error.isEmpty() && !dismissed) {
             return; // the fixture clients cannot come forward: the store must say so
         }
-        pressEscape(window);
-        root->setProperty("error", QString());
+        if (!dismissed) {
+            pressEscape(window);
+            root->setProperty("error", QString());
+            dismissed = true;
+        }
+        // The picture shows the menu gone, not on its way out.
+        QObject *popup = surface->findChild<QObject *>(u"choice-popup"_s);
+        if (isTrue(popup, "visible"))
+            return;
+        dismissed = false;
         window->grabWindow().save(profileFile(profile, {u"clients-closed.png"_s}));
         root->setProperty("clients", QVariantList());
         fixtureClients = false;
