@@ -4,6 +4,7 @@
 #include "profilefiles.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QImage>
 #include <QJsonDocument>
 #include <QQuickWindow>
@@ -157,6 +158,9 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
     const QString path =
         run->reportPath.isEmpty() ? profileFile(run->profile, {run->reportName}) : run->reportPath;
     const ReportWrite write = writeReport(path, report);
+    // A run that requests no exit has only the log to tell of a lost report.
+    if (!write.committed)
+        qWarning().noquote() << "Self-check report could not be written:" << (path.isEmpty() ? run->reportName : path);
     const int code = endingCode(*run, passed, write);
     if (code >= 0)
         requestExit(*run, code);

@@ -1,6 +1,8 @@
 #include "finditem.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
 
 #include <deque>
 
@@ -62,4 +64,40 @@ QObject *findObject(QObject *root, QQuickItem *start, const QString &objectName)
         }
         return nullptr;
     });
+}
+
+QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window)
+{
+    QList<QObject *> objects = root ? root->findChildren<QObject *>() : QList<QObject *>();
+    // Items live under the content item, which need not be a child of the root.
+    if (window && window->contentItem()) {
+        QSet<QObject *> seen(objects.cbegin(), objects.cend());
+        QList<QObject *> more = window->contentItem()->findChildren<QObject *>();
+        more.prepend(window->contentItem());
+        for (QObject *object : std::as_const(more)) {
+            if (!seen.contains(object)) {
+                seen.insert(object);
+                objects.append(object);
+            }
+        }
+    }
+    return objects;
+}
+
+bool isQmlInstance(const QObject *object, QLatin1StringView type)
+{
+    if (!object || type.isEmpty())
+        return false;
+    const QLatin1StringView name(object->metaObject()->className());
+    return name.startsWith(type) && name.mid(type.size()).startsWith(QLatin1StringView("_QML"));
+}
+
+QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView type)
+{
+    const QList<QObject *> objects = objectsBelow(root, window);
+    for (QObject *object : objects) {
+        if (isQmlInstance(object, type))
+            return object;
+    }
+    return nullptr;
 }

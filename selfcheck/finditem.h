@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -18,3 +19,15 @@ QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName);
 // failing that, among the items from `start` (breadth-first) and the objects
 // they hold, such as popups, so that what a repeater made is searched too.
 QObject *findObject(QObject *root, QQuickItem *start, const QString &objectName);
+
+class QQuickWindow;
+
+// Every object below the root, depth-first in child order, then what the
+// window's content item holds that is not a child of the root; each once.
+QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
+
+// An object made from the QML type: its class name is the type's name
+// followed by "_QML" (a type must stay a QML file of that name).
+bool isQmlInstance(const QObject *object, QLatin1StringView type);
+// The first such object below the root, in the order of objectsBelow; null when none.
+QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView type);

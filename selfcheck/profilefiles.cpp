@@ -133,3 +133,15 @@ bool healStagedSettings(const QString &profile, const QString &tag)
         return false;
     return putBack(profile, tag);
 }
+
+QJsonObject readSmallObject(const QString &path, qint64 cap)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One byte past the cap rather than trusting the reported size.
+    const QByteArray data = file.read(cap + 1);
+    if (data.size() > cap)
+        return {};
+    return QJsonDocument::fromJson(data).object();
+}

@@ -39,3 +39,7 @@ bool restoreStagedSettings(CheckRun &run);
 // A staging left behind by an earlier run (the ".before" file beside an empty
 // directory "settings.json") is put back; true when the profile is clean.
 bool healStagedSettings(const QString &profile, const QString &tag);
+
+// A small JSON object fixture: empty when missing, larger than `cap` bytes,
+// unparsable or not an object.
+QJsonObject readSmallObject(const QString &path, qint64 cap = 64 * 1024);

@@ -7,6 +7,7 @@
 #include "lifecycle/lifecycle.h"
 #include "product/vynchecks.h"
 #include "designworkflows.h"
+#include "surfaces/lazysurfaces.h"
 
 #include <iterator>
 
@@ -137,6 +138,9 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0),
     audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20, true, Handing::Profile,
           checkGameExit),
+    audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0, true, Handing::Profile,
+          checkLazySurfaces),
+    audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20),
     audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
     audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10, true, Handing::Profile,
           checkSharedTooltip),

@@ -2,6 +2,7 @@
 
 #include "checkhelpers.h"
 #include "checkreport.h"
+#include "finditem.h"
 #include "selfchecktable.h"
 
 #include <QGuiApplication>
@@ -22,16 +23,14 @@ constexpr QLatin1StringView kSurfaceTypes[] = {
     "Friends"_L1,           "LanPlay"_L1,      "LocalServer"_L1,    "Appearance"_L1,
 };
 
-QLatin1StringView surfaceType(const char *className)
+QLatin1StringView surfaceType(const QObject *object)
 {
-    const QLatin1StringView name(className);
     for (QLatin1StringView type : kSurfaceTypes) {
-        if (name.startsWith(type) && name.mid(type.size()).startsWith("_QML"_L1))
+        if (isQmlInstance(object, type))
             return type;
     }
     return {};
 }
-
 } // namespace
 
 QJsonObject objectCensus(QObject *root, QQuickWindow *window, quint64 renderedFrames)
@@ -47,7 +46,7 @@ QJsonObject objectCensus(QObject *root, QQuickWindow *window, quint64 renderedFr
         auto *item = qobject_cast<QQuickItem *>(object);
         if (item && item->isVisible())
             ++visibleItems;
-        if (const QLatin1StringView type = surfaceType(className); !type.isEmpty()) {
+        if (const QLatin1StringView type = surfaceType(object); !type.isEmpty()) {
             const bool visible = item ? item->isVisible() : object->property("visible").toBool();
             surfaces.append(QJsonObject{
                 {u"type"_s, QString(type)},

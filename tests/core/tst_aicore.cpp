@@ -308,6 +308,33 @@ private Q_SLOTS:
         QCOMPARE(gemList->first().first, QStringLiteral("g1"));
     }
 
+    // A custom provider's address is contacted only when models are asked
+    // for: storing or reading its settings sends nothing (every request the
+    // core sends is written to core/ai/requests.jsonl).
+    void customBaseContactedOnlyForModels()
+    {
+        const QString base = QStringLiteral("https://fixture-provider.invalid/v1");
+        auto sentToBase = [&] {
+            int count = 0;
+            for (const QByteArray &line : CoreRuns::readFile(home(QStringLiteral("core/ai/requests.jsonl"))).split('\n')) {
+                if (QJsonDocument::fromJson(line).object().value(QLatin1String("url")).toString().startsWith(base))
+                    ++count;
+            }
+            return count;
+        };
+        auto run = scripted();
+        QVERIFY(keys(run, QStringLiteral("credential"),
+                     credential(QStringLiteral("custom"), QString(), QStringLiteral("fixture-base"), base)).error.isEmpty());
+        QJsonObject own = credential(QStringLiteral("custom"), QString(), QStringLiteral("fixture-unsaved"), base);
+        own.insert(QStringLiteral("mode"), QStringLiteral("own"));
+        QVERIFY(keys(run, QStringLiteral("save"), own).error.isEmpty());
+        QVERIFY(keys(run, QStringLiteral("get")).error.isEmpty());
+        QCOMPARE(sentToBase(), 0);
+
+        models(run, QStringLiteral("custom"));
+        QCOMPARE(sentToBase(), 1);
+    }
+
     void outsideTestMode()
     {
         auto run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", ""}});

@@ -85,6 +85,67 @@ private slots:
                  run.recorder->reply(polls.at(polls.size() - 2)).value);
     }
 
+    // What the windows and pages ask for when they open: each gets a real
+    // answer at once, none an unknown name.
+    void openingCommandsAnswered()
+    {
+        CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        auto action = [](const char *name, const QJsonObject &args = {}) {
+            return QJsonObject{{u"action"_s, QString::fromLatin1(name)}, {u"args"_s, args}};
+        };
+        const QList<std::pair<QString, QJsonObject>> commands{
+            {u"launcher_storage"_s, {}}, {u"game_gpu_info"_s, {}}, {u"launcher_region"_s, {}},
+            {u"presence_status"_s, {}}, {u"ai_keys"_s, action("get")},
+            {u"check_launcher_update"_s, {}}, {u"logs"_s, {}},
+            {u"minecraft"_s, action("versions")}, {u"minecraft"_s, action("version_sources")},
+            {u"minecraft"_s, action("dna_configs")}, {u"minecraft"_s, action("dna_describe")},
+            {u"minecraft"_s, action("pack_channel_info")}, {u"minecraft"_s, action("dna_icons")}, {u"lan_session"_s, action("status")},
+            {u"lan_session"_s, action("activity")}, {u"minecraft"_s, action("local_server_review")},
+            {u"minecraft"_s, action("local_server_list")},
+            {u"minecraft"_s, action("local_server_backups")}, {u"minecraft"_s, action("detect_instances")},
+            {u"minecraft"_s, action("accounts")}, {u"minecraft"_s, action("categories")},
+            {u"minecraft"_s, action("search")},
+            {u"launcher_activity"_s, {}},
+        };
+        for (const auto &[command, args] : commands) {
+            const BridgeRecorder::Reply reply = run.call(command, args);
+            QVERIFY2(!reply.error.startsWith(u"Unknown command"_s) && !reply.error.startsWith(u"Unknown action"_s),
+                     qPrintable(command + u' ' + args.value(u"action"_s).toString() + u": "_s + reply.error));
+        }
+        // Test profiles show the region's product and no earlier logs.
+        QCOMPARE(run.call(u"launcher_region"_s).value.toMap().value(u"country"_s).toString(), u"UA"_s);
+        QVERIFY(run.call(u"check_launcher_update"_s).value.isNull());
+        QCOMPARE(run.call(u"logs"_s).value.toList(), QVariantList());
+    }
+
+    // Only a client this core started can be brought forward.
+    void focusRefusesForeignProcesses()
+    {
+        CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        const QList<QJsonValue> targets{0, 4294967295.0, -1, double(QCoreApplication::applicationPid()),
+                                        1, u"12"_s, QJsonValue()};
+        for (const QJsonValue &target : targets) {
+            const BridgeRecorder::Reply reply = run.call(u"focus_game"_s, {{u"target"_s, target}});
+            QVERIFY2(!reply.error.isEmpty(), qPrintable(QString::number(target.toDouble())));
+        }
+    }
+
+    // The language and the bridge switch land in the settings file whole,
+    // and a new core reads them back.
+    void languageAndBridgePersist()
+    {
+        const QJsonObject saved{{u"language"_s, u"ru"_s}, {u"talvoraBridge"_s, true}};
+        {
+            CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
+            QVERIFY(run.call(u"save_settings"_s, {{u"settings"_s, saved}}).error.isEmpty());
+            QCOMPARE(CoreRuns::readObject(path(u"settings.json"_s)), saved);
+            QCOMPARE(QDir(m_home->path()).entryList({u"settings.json*"_s}, QDir::Files | QDir::Hidden),
+                     QStringList{u"settings.json"_s});
+        }
+        CoreRun again = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        QCOMPARE(CoreRuns::object(again.call(u"context"_s).value).value(u"settings"_s).toObject(), saved);
+    }
+
     void nothingPushedUnasked()
     {
         CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});

@@ -23,6 +23,7 @@ Case keys (all optional but "args"):
   report          report file name; null for none
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
+  records         {key: [action, ...]}: the "action" of each record of that list, exactly
   fields          [[key, op, value]] with op "==", "!=", ">", ">="
   files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
@@ -410,6 +411,10 @@ def judge_records(case, report, name):
         for entry in elements(key):
             if field in entry and not COMPARE[op](entry[field], value):
                 raise Failure(f"report {name}: {key} element {entry!r}, expected {field} {op} {value!r}")
+    for key, actions in case.get("records", {}).items():
+        listed = [entry.get("action") for entry in elements(key)]
+        if listed != actions:
+            raise Failure(f"report {name}: {key} actions {listed!r}, expected {actions!r}")
     if "sequence" in case:
         key, field, values = case["sequence"]
         seen = [entry.get(field) for entry in elements(key)]

@@ -519,8 +519,8 @@ private Q_SLOTS:
         row("server import without server", {u"--profile"_s, p, u"--check-server-import"_s},
             {test, library, viewport}, 2);
         row("audit", {u"--profile"_s, p, u"--audit-tray"_s}, {test}, 2, u"--audit-tray"_s);
-        row("audit under test profile", {u"--profile"_s, p, u"--test-profile"_s, u"--audit-surfaces"_s},
-            {}, 2, u"--audit-surfaces"_s);
+        row("audit under test profile", {u"--profile"_s, p, u"--test-profile"_s, u"--audit-game-exit"_s},
+            {}, 2, u"--audit-game-exit"_s);
 
         const QString log = u"VYN_QT_CAPTURE_LOG_RESULT=$FIXTURE"_s;
         const QString logPage = u"VYN_QT_CAPTURE_AUTO=ai-logs-result"_s;

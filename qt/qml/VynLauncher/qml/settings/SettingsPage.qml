@@ -299,6 +299,11 @@ Item {
     }
 
     onSectionChanged: {
+        // Another name of the section that holds the journal link.
+        if (section === "diagnostics") {
+            section = "advanced"
+            return
+        }
         restoringScroll = true
         rememberSection()
         Qt.callLater(page.restoreSectionScroll)
