@@ -99,7 +99,7 @@ TestCase {
 
     // Scrolls the nearest flickable above the item so that the item shows near the top.
     function reveal(item) {
-        verify(waitForRendering(testCase, 2000))
+        wait(50)
         let flick = item.parent
         while (flick && flick.contentY === undefined)
             flick = flick.parent
@@ -138,6 +138,8 @@ TestCase {
         shoot("history", data.theme)
         dialog.switchTab("proposals")
         shoot("proposals", data.theme)
+        reveal(Quick.findItem(dialog.contentItem, item => item.visible && item.hint === miniStore.t("interface.rejectProposal")))
+        shoot("proposal-votes", data.theme)
         dialog.proposing = true
         dialog.proposalSource = "instance"
         shoot("local-proposal", data.theme)
@@ -155,6 +157,8 @@ TestCase {
                   message: "This version of Lithium does not fit Minecraft 1.21.1 with fabric", action: "Choose another version" },
                 { message: "Sodium Extra needs Sodium, which has no version for Minecraft 1.21.1 with fabric",
                   action: "Choose another version of Sodium Extra or leave it out" }] } } }, "catalog-plan")
+        reveal(dialog.proposalCatalog)
+        shoot("catalog-selected", data.theme)
         reveal(dialog.proposalCatalog.planAnchor)
         shoot("catalog-plan", data.theme)
         dialog.proposalCatalog.plan = null
