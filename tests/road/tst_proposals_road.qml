@@ -50,20 +50,28 @@ TestCase {
     }
 
     // Sections that just appeared move the rows below them once the layout is
-    // polished: a click waits for the frame that places its target.
+    // polished, and a busy machine may take a while: the target is scrolled
+    // into view, as the player would, and clicked until the click lands.
     function settledClick(item) {
         verify(item)
-        wait(150)
-        // Scrolled into view first, as the player would.
-        let flick = item.parent
-        while (flick && flick.contentY === undefined)
-            flick = flick.parent
-        const top = item.mapToItem(flick.contentItem, 0, 0).y
-        if (top < flick.contentY || top + item.height > flick.contentY + flick.height) {
-            flick.contentY = Math.max(0, Math.min(top - 100, flick.contentHeight - flick.height))
-            wait(150)
-        }
-        mouseClick(item)
+        let clicks = 0
+        const count = () => ++clicks
+        item.clicked.connect(count)
+        tryVerify(() => {
+            if (clicks > 0)
+                return true
+            let flick = item.parent
+            while (flick && flick.contentY === undefined)
+                flick = flick.parent
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            if (top < flick.contentY || top + item.height > flick.contentY + flick.height) {
+                flick.contentY = Math.max(0, Math.min(top - 100, flick.contentHeight - flick.height))
+                return false
+            }
+            mouseClick(item)
+            return clicks > 0
+        }, 10000)
+        item.clicked.disconnect(count)
     }
 
     // A click that a busy moment may swallow is repeated until it takes.
