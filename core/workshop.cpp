@@ -12,6 +12,7 @@
 #include "workshop.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QTimer>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,6 +171,13 @@ QJsonObject forViewer(const CoreState &state, const QJsonObject &pack, const QSt
         history.append(entry);
     }
     answer.insert(QStringLiteral("history"), history);
+    QJsonArray proposals;
+    for (const QJsonValue &value : pack.value(QLatin1String("proposals")).toArray()) {
+        QJsonObject proposal = value.toObject();
+        proposal.insert(QStringLiteral("author"), profile(directory, text(proposal, "author")));
+        proposals.append(proposal);
+    }
+    answer.insert(QStringLiteral("proposals"), proposals);
     return answer;
 }
 
@@ -657,6 +667,455 @@ Outcome preparationOpen(CoreState &state, const QJsonObject &args)
     return Outcome::ok(Library::record(state, id));
 }
 
+// Proposals: changes to the manifest that members vote on and the owner
+// applies. Who may act and in which state is decided here from the stored
+// pack; the interface's buttons are only a convenience.
+
+const int MessageLimit = 240;
+const int AdditionLimit = 30;
+
+bool mayEdit(const Context &context)
+{
+    const QString role = roleIn(context.pack, context.account);
+    return role == QLatin1String("owner") || role == QLatin1String("editor");
+}
+
+QString kindOf(const QJsonObject &file)
+{
+    return text(file, "kind").isEmpty() ? QStringLiteral("mod") : text(file, "kind");
+}
+
+// A manifest file is one project of one kind.
+QString fileKey(const QJsonObject &file)
+{
+    return kindOf(file) + u'/' + text(file, "projectId");
+}
+
+bool sameFile(const QJsonObject &a, const QJsonObject &b)
+{
+    return fileKey(a) == fileKey(b) && text(a, "versionId") == text(b, "versionId");
+}
+
+QJsonObject fileEntry(const QString &projectId, const QString &versionId, const QString &title, const QString &kind)
+{
+    return QJsonObject{
+        {QStringLiteral("projectId"), projectId},
+        {QStringLiteral("versionId"), versionId},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("kind"), kind},
+        {QStringLiteral("enabled"), true},
+    };
+}
+
+// The manifest with the changes applied: a change's file takes the place of
+// its `before`, an addition goes to the end, a removal leaves.
+QJsonObject applied(const QJsonObject &manifest, const QJsonArray &changes)
+{
+    QJsonArray files = manifest.value(QLatin1String("files")).toArray();
+    for (const QJsonValue &value : changes) {
+        const QJsonObject before = value.toObject().value(QLatin1String("before")).toObject();
+        const QJsonObject after = value.toObject().value(QLatin1String("after")).toObject();
+        const QString key = before.isEmpty() ? fileKey(after) : fileKey(before);
+        int at = -1;
+        for (int i = 0; i < files.size(); ++i) {
+            if (fileKey(files.at(i).toObject()) == key)
+                at = i;
+        }
+        if (after.isEmpty()) {
+            if (at >= 0)
+                files.removeAt(at);
+        } else if (at >= 0) {
+            files.replace(at, after);
+        } else {
+            files.append(after);
+        }
+    }
+    QJsonObject result = manifest;
+    result.insert(QStringLiteral("files"), files);
+    return result;
+}
+
+QString messageError(const QString &message)
+{
+    return message.size() > MessageLimit ? QStringLiteral("A comment has at most %1 characters").arg(MessageLimit) : QString();
+}
+
+void addProposal(Context *context, const QJsonArray &changes, const QString &message)
+{
+    QJsonArray proposals = context->pack.value(QLatin1String("proposals")).toArray();
+    proposals.append(QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("prop-") + QUuid::createUuid().toString(QUuid::Id128).left(12)},
+        {QStringLiteral("author"), context->account},
+        {QStringLiteral("status"), QStringLiteral("open")},
+        {QStringLiteral("message"), message},
+        {QStringLiteral("packRevision"), revisionOf(context->pack)},
+        {QStringLiteral("changes"), changes},
+        {QStringLiteral("votes"), QJsonObject()},
+        {QStringLiteral("yes"), QJsonArray()},
+        {QStringLiteral("no"), QJsonArray()},
+        {QStringLiteral("at"), now()},
+    });
+    context->pack.insert(QStringLiteral("proposals"), proposals);
+    remember(&context->pack, QStringLiteral("propose"), context->account);
+}
+
+// The pack for an editor's change at the revision the request was made on.
+Context loadForChange(const CoreState &state, const QJsonObject &args)
+{
+    Context context = load(state, args, Need::Member);
+    if (context.error.isEmpty() && !mayEdit(context))
+        context.error = QStringLiteral("Viewers cannot propose or vote");
+    else if (context.error.isEmpty() && args.value(QLatin1String("packRevision")).toInt() != revisionOf(context.pack))
+        context.error = QStringLiteral("The shared pack has a newer revision: open it again");
+    return context;
+}
+
+// A local copy's identified content against the manifest.
+Outcome propose(CoreState &state, const QJsonObject &args)
+{
+    Context context = loadForChange(state, args);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    const QString message = text(args, "message");
+    if (const QString error = messageError(message); !error.isEmpty())
+        return Outcome::fail(error);
+    const QString id = text(args, "id");
+    QString error;
+    if (Library::instanceFolder(state, id, &error).isEmpty())
+        return Outcome::fail(error);
+    const QJsonObject instance = Library::record(state, id);
+    const QJsonObject manifest = context.pack.value(QLatin1String("manifest")).toObject();
+    for (const char *field : {"gameVersion", "loader", "loaderVersion"}) {
+        if (text(instance, field) != text(manifest, field))
+            return Outcome::fail(QStringLiteral("The instance needs the pack's game version, loader and loader version"));
+    }
+    QJsonArray local;
+    QStringList unknown;
+    for (const QJsonValue &value : Catalog::identified(state, id)) {
+        const QJsonObject row = value.toObject();
+        if (!text(row, "world").isEmpty())
+            continue;
+        if (text(row, "projectId").isEmpty() || text(row, "versionId").isEmpty()) {
+            unknown.append(text(row, "filename"));
+            continue;
+        }
+        QJsonObject file = fileEntry(text(row, "projectId"), text(row, "versionId"), text(row, "title"), text(row, "kind"));
+        file.insert(QStringLiteral("enabled"), row.value(QLatin1String("enabled")).toBool(true));
+        local.append(file);
+    }
+    if (!unknown.isEmpty())
+        return Outcome::fail(QStringLiteral("These files are not in the catalogues, so others cannot get them: %1")
+                                 .arg(unknown.join(QStringLiteral(", "))));
+    QHash<QString, QJsonObject> held;
+    for (const QJsonValue &value : manifest.value(QLatin1String("files")).toArray())
+        held.insert(fileKey(value.toObject()), value.toObject());
+    QJsonArray changes;
+    QSet<QString> seen;
+    for (const QJsonValue &value : local) {
+        const QJsonObject file = value.toObject();
+        seen.insert(fileKey(file));
+        const auto before = held.constFind(fileKey(file));
+        if (before == held.constEnd())
+            changes.append(QJsonObject{{QStringLiteral("after"), file}});
+        else if (!sameFile(*before, file))
+            changes.append(QJsonObject{{QStringLiteral("before"), *before}, {QStringLiteral("after"), file}});
+    }
+    for (const QJsonValue &value : manifest.value(QLatin1String("files")).toArray()) {
+        if (!seen.contains(fileKey(value.toObject())))
+            changes.append(QJsonObject{{QStringLiteral("before"), value.toObject()}});
+    }
+    if (changes.isEmpty())
+        return Outcome::fail(QStringLiteral("The instance has the same content as the shared pack"));
+    addProposal(&context, changes, message);
+    return save(state, context);
+}
+
+struct Found
+{
+    int index = -1;
+    QJsonObject proposal;
+};
+
+Found proposalIn(const QJsonObject &pack, const QString &id)
+{
+    const QJsonArray proposals = pack.value(QLatin1String("proposals")).toArray();
+    for (int i = 0; i < proposals.size(); ++i) {
+        if (text(proposals.at(i).toObject(), "id") == id)
+            return {i, proposals.at(i).toObject()};
+    }
+    return {};
+}
+
+void storeProposal(Context *context, const Found &found)
+{
+    QJsonArray proposals = context->pack.value(QLatin1String("proposals")).toArray();
+    proposals.replace(found.index, found.proposal);
+    context->pack.insert(QStringLiteral("proposals"), proposals);
+}
+
+QString openError(const Found &found)
+{
+    if (found.index < 0)
+        return QStringLiteral("There is no such proposal");
+    if (text(found.proposal, "status") != QLatin1String("open"))
+        return QStringLiteral("The proposal is no longer open");
+    return {};
+}
+
+Outcome vote(CoreState &state, const QJsonObject &args)
+{
+    Context context = load(state, args, Need::Member);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    if (!mayEdit(context))
+        return Outcome::fail(QStringLiteral("Viewers cannot propose or vote"));
+    Found found = proposalIn(context.pack, text(args, "proposalId"));
+    if (const QString error = openError(found); !error.isEmpty())
+        return Outcome::fail(error);
+    const QJsonValue wanted = args.value(QLatin1String("vote"));
+    const int choice = wanted.toInt(2);
+    if (!wanted.isDouble() || (choice != 1 && choice != -1 && choice != 0))
+        return Outcome::fail(QStringLiteral("A vote is 1, -1 or 0"));
+    QJsonObject votes = found.proposal.value(QLatin1String("votes")).toObject();
+    if (choice == 0)
+        votes.remove(context.account);
+    else
+        votes.insert(context.account, choice);
+    QJsonArray yes;
+    QJsonArray no;
+    for (auto it = votes.constBegin(); it != votes.constEnd(); ++it)
+        (it.value().toInt() == 1 ? yes : no).append(it.key());
+    found.proposal.insert(QStringLiteral("votes"), votes);
+    found.proposal.insert(QStringLiteral("yes"), yes);
+    found.proposal.insert(QStringLiteral("no"), no);
+    storeProposal(&context, found);
+    remember(&context.pack, QStringLiteral("vote"), context.account);
+    return save(state, context);
+}
+
+Outcome approve(CoreState &state, const QJsonObject &args)
+{
+    Context context = load(state, args, Need::Owner);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    Found found = proposalIn(context.pack, text(args, "proposalId"));
+    if (const QString error = openError(found); !error.isEmpty())
+        return Outcome::fail(error);
+    const int threshold = context.pack.value(QLatin1String("threshold")).toInt();
+    if (found.proposal.value(QLatin1String("yes")).toArray().size() < threshold)
+        return Outcome::fail(QStringLiteral("The proposal needs %1 votes for before it can be accepted").arg(threshold));
+    const QJsonObject manifest = context.pack.value(QLatin1String("manifest")).toObject();
+    const QJsonArray files = manifest.value(QLatin1String("files")).toArray();
+    const QJsonArray changes = found.proposal.value(QLatin1String("changes")).toArray();
+    for (const QJsonValue &value : changes) {
+        const QJsonObject before = value.toObject().value(QLatin1String("before")).toObject();
+        if (before.isEmpty())
+            continue;
+        const bool present = std::any_of(files.begin(), files.end(), [&](const QJsonValue &file) { return sameFile(file.toObject(), before); });
+        if (!present)
+            return Outcome::fail(QStringLiteral("The pack changed since this proposal: %1 is no longer the same").arg(text(before, "title")));
+    }
+    const QJsonObject next = applied(manifest, changes);
+    const int revision = revisionOf(context.pack) + 1;
+    QJsonArray revisions = context.pack.value(QLatin1String("revisions")).toArray();
+    revisions.append(QJsonObject{{QStringLiteral("packRevision"), revision}, {QStringLiteral("manifest"), next}});
+    context.pack.insert(QStringLiteral("revisions"), revisions);
+    context.pack.insert(QStringLiteral("manifest"), next);
+    context.pack.insert(QStringLiteral("packRevision"), revision);
+    found.proposal.insert(QStringLiteral("status"), QStringLiteral("accepted"));
+    storeProposal(&context, found);
+    remember(&context.pack, QStringLiteral("approve"), context.account);
+    return save(state, context);
+}
+
+Outcome reject(CoreState &state, const QJsonObject &args)
+{
+    Context context = load(state, args, Need::Owner);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    Found found = proposalIn(context.pack, text(args, "proposalId"));
+    if (const QString error = openError(found); !error.isEmpty())
+        return Outcome::fail(error);
+    found.proposal.insert(QStringLiteral("status"), QStringLiteral("declined"));
+    storeProposal(&context, found);
+    remember(&context.pack, QStringLiteral("reject"), context.account);
+    return save(state, context);
+}
+
+// Plans: the catalogue's choices resolved against the pack. The manifest a
+// plan proposes is kept here, and only a manifest equal to a kept one may be
+// proposed, so a request cannot slip in content the plan did not check.
+
+QByteArray canonical(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString planPath(const CoreState &state, const QString &packId, int revision, const QJsonObject &manifest)
+{
+    const QByteArray digest = QCryptographicHash::hash(canonical(manifest), QCryptographicHash::Sha256).toHex();
+    return workshopFolder(state) + QStringLiteral("/plans/") + packId + u'-' + QString::number(revision) + u'-'
+           + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
+}
+
+QJsonObject issue(const QJsonObject &file, const QString &message, const QString &action)
+{
+    QJsonObject entry{{QStringLiteral("message"), message}, {QStringLiteral("action"), action}};
+    if (!file.isEmpty())
+        entry.insert(QStringLiteral("file"), file);
+    return entry;
+}
+
+struct Planner
+{
+    const CoreState &state;
+    QString gameVersion;
+    QString loader;
+    QHash<QString, QJsonObject> held;
+    QSet<QString> planned;
+    QJsonArray changes;
+    QJsonArray issues;
+
+    void take(QJsonObject file)
+    {
+        planned.insert(text(file, "projectId"));
+        const auto before = held.constFind(fileKey(file));
+        if (before == held.constEnd()) {
+            changes.append(QJsonObject{{QStringLiteral("after"), file}});
+        } else if (!sameFile(*before, file)) {
+            // Another version of a file the members switched off stays off.
+            file.insert(QStringLiteral("enabled"), before->value(QLatin1String("enabled")).toBool(true));
+            changes.append(QJsonObject{{QStringLiteral("before"), *before}, {QStringLiteral("after"), file}});
+        }
+    }
+
+    bool heldProject(const QString &projectId) const
+    {
+        return std::any_of(held.cbegin(), held.cend(), [&](const QJsonObject &file) { return text(file, "projectId") == projectId; });
+    }
+
+    // Required dependencies, each at its first fitting version, unless the pack or the plan has it.
+    void dependencies(const QJsonObject &version, const QJsonObject &of)
+    {
+        for (const QJsonValue &value : version.value(QLatin1String("dependencies")).toArray()) {
+            const QJsonObject dependency = value.toObject();
+            const QString id = text(dependency, "project_id");
+            if (text(dependency, "dependency_type") != QLatin1String("required") || id.isEmpty()
+                || heldProject(id) || planned.contains(id))
+                continue;
+            QString ignored;
+            const auto project = Catalog::find(state, id, &ignored);
+            const QString kind = project ? text(project->record, "project_type") : QString();
+            QJsonObject chosen;
+            if (project && Library::contentKind(kind)) {
+                for (const QJsonValue &candidate : project->record.value(QLatin1String("versions")).toArray()) {
+                    if (Catalog::fits(candidate.toObject(), kind, gameVersion, loader)) {
+                        chosen = candidate.toObject();
+                        break;
+                    }
+                }
+            }
+            if (chosen.isEmpty()) {
+                const QString name = project ? text(project->record, "title") : id.left(64);
+                issues.append(issue(of, QStringLiteral("%1 needs %2, which has no version for Minecraft %3 with %4")
+                                            .arg(text(of, "title"), name, gameVersion, loader),
+                                    QStringLiteral("Choose another version of %1 or leave it out").arg(text(of, "title"))));
+                continue;
+            }
+            const QJsonObject file = fileEntry(id, text(chosen, "id"), text(project->record, "title"), kind);
+            take(file);
+            dependencies(chosen, file);
+        }
+    }
+
+    void addition(const QJsonObject &wanted)
+    {
+        const QString projectId = text(wanted, "projectId");
+        const QString versionId = text(wanted, "versionId");
+        const QString kind = text(wanted, "kind");
+        QString ignored;
+        const auto project = Catalog::find(state, projectId, &ignored);
+        if (!project) {
+            issues.append(issue({}, QStringLiteral("There is no project \"%1\" in the catalogues").arg(projectId.left(64)),
+                                QStringLiteral("Remove it from the proposal")));
+            return;
+        }
+        const QString title = text(project->record, "title");
+        const QJsonObject file = fileEntry(projectId, versionId, title, kind);
+        if (planned.contains(projectId)) {
+            issues.append(issue(file, QStringLiteral("%1 is in the proposal twice").arg(title),
+                                QStringLiteral("Keep one version of it")));
+            return;
+        }
+        QJsonObject version;
+        for (const QJsonValue &value : project->record.value(QLatin1String("versions")).toArray()) {
+            if (text(value.toObject(), "id") == versionId)
+                version = value.toObject();
+        }
+        if (!Library::contentKind(kind) || text(project->record, "project_type") != kind || version.isEmpty()
+            || !Catalog::fits(version, kind, gameVersion, loader)) {
+            issues.append(issue(file, QStringLiteral("This version of %1 does not fit Minecraft %2 with %3").arg(title, gameVersion, loader),
+                                QStringLiteral("Choose another version")));
+            planned.insert(projectId);
+            return;
+        }
+        take(file);
+        dependencies(version, file);
+    }
+};
+
+Outcome plan(CoreState &state, const QJsonObject &args)
+{
+    const Context context = loadForChange(state, args);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    const QJsonArray additions = args.value(QLatin1String("additions")).toArray();
+    if (additions.isEmpty() || additions.size() > AdditionLimit)
+        return Outcome::fail(QStringLiteral("Choose between 1 and %1 projects").arg(AdditionLimit));
+    const QJsonObject manifest = context.pack.value(QLatin1String("manifest")).toObject();
+    Planner planner{state, text(manifest, "gameVersion"), text(manifest, "loader"), {}, {}, {}, {}};
+    for (const QJsonValue &value : manifest.value(QLatin1String("files")).toArray())
+        planner.held.insert(fileKey(value.toObject()), value.toObject());
+    for (const QJsonValue &value : additions)
+        planner.addition(value.toObject());
+    const int revision = revisionOf(context.pack);
+    const bool ok = planner.issues.isEmpty();
+    const QJsonObject next = applied(manifest, ok ? planner.changes : QJsonArray());
+    const QJsonObject answer{
+        {QStringLiteral("report"), QJsonObject{{QStringLiteral("ok"), ok}, {QStringLiteral("issues"), planner.issues}}},
+        {QStringLiteral("changes"), ok ? planner.changes : QJsonArray()},
+        {QStringLiteral("packRevision"), revision},
+        {QStringLiteral("manifest"), next},
+    };
+    if (ok && !planner.changes.isEmpty()) {
+        QString error;
+        const QJsonObject stored{{QStringLiteral("packId"), context.packId}, {QStringLiteral("packRevision"), revision},
+                                 {QStringLiteral("manifest"), next}, {QStringLiteral("changes"), planner.changes}};
+        if (!QDir().mkpath(workshopFolder(state) + QStringLiteral("/plans"))
+            || !JsonFile::write(planPath(state, context.packId, revision, next), stored, &error))
+            return Outcome::fail(error.isEmpty() ? QStringLiteral("Cannot keep the plan") : error);
+    }
+    return Outcome::ok(answer);
+}
+
+Outcome proposeManifest(CoreState &state, const QJsonObject &args)
+{
+    Context context = loadForChange(state, args);
+    if (!context.error.isEmpty())
+        return Outcome::fail(context.error);
+    const QString message = text(args, "message");
+    if (const QString error = messageError(message); !error.isEmpty())
+        return Outcome::fail(error);
+    const QJsonObject manifest = args.value(QLatin1String("manifest")).toObject();
+    const int revision = revisionOf(context.pack);
+    const QJsonObject stored = JsonFile::read(planPath(state, context.packId, revision, manifest));
+    if (stored.isEmpty() || text(stored, "packId") != context.packId || stored.value(QLatin1String("packRevision")).toInt() != revision
+        || canonical(stored.value(QLatin1String("manifest")).toObject()) != canonical(manifest))
+        return Outcome::fail(QStringLiteral("This is not a reviewed plan of the pack: review the proposal again"));
+    addProposal(&context, stored.value(QLatin1String("changes")).toArray(), message);
+    return save(state, context);
+}
+
 } // namespace
 
 Outcome Workshop::actAs(CoreState &state, const QString &peer, const QString &action, const QJsonObject &args)
@@ -665,13 +1124,25 @@ Outcome Workshop::actAs(CoreState &state, const QString &peer, const QString &ac
         {QStringLiteral("workshop_accept"), acceptInvite},
         {QStringLiteral("workshop_decline"), decline},
         {QStringLiteral("workshop_leave"), leave},
+        {QStringLiteral("workshop_vote"), vote},
     };
     const auto handler = peerActions.constFind(action);
     if (handler == peerActions.constEnd() || !plainId(peer))
         return Outcome::fail(QStringLiteral("Unknown peer step"));
+    QJsonObject sent = args;
+    // A script cannot know the id a proposal will get: "latest" is the pack's newest open one.
+    if (text(args, "proposalId") == QLatin1String("latest") && plainId(text(args, "packId"))) {
+        const QJsonArray proposals = JsonFile::read(packPath(state, text(args, "packId"))).value(QLatin1String("proposals")).toArray();
+        for (qsizetype i = proposals.size() - 1; i >= 0; --i) {
+            if (text(proposals.at(i).toObject(), "status") == QLatin1String("open")) {
+                sent.insert(QStringLiteral("proposalId"), text(proposals.at(i).toObject(), "id"));
+                break;
+            }
+        }
+    }
     // The same handlers and rules, with the peer as the acting account.
     actingPeer() = peer;
-    const Outcome outcome = (*handler)(state, args);
+    const Outcome outcome = (*handler)(state, sent);
     actingPeer().clear();
     return outcome;
 }
@@ -691,6 +1162,12 @@ void addWorkshopHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(command, QStringLiteral("workshop_leave"), leave);
     dispatcher.addAction(command, QStringLiteral("workshop_delete"), deletePack);
     dispatcher.addAction(command, QStringLiteral("workshop_file_info"), fileInfo);
+    dispatcher.addAction(command, QStringLiteral("workshop_propose"), propose);
+    dispatcher.addAction(command, QStringLiteral("workshop_vote"), vote);
+    dispatcher.addAction(command, QStringLiteral("workshop_approve"), approve);
+    dispatcher.addAction(command, QStringLiteral("workshop_reject"), reject);
+    dispatcher.addAction(command, QStringLiteral("workshop_plan"), plan);
+    dispatcher.addAction(command, QStringLiteral("workshop_propose_manifest"), proposeManifest);
     dispatcher.addAction(command, QStringLiteral("workshop_preparation"), preparation);
     dispatcher.addAction(command, QStringLiteral("workshop_preparation_set"), preparationSet);
     dispatcher.addAction(command, QStringLiteral("workshop_preparation_open"), preparationOpen);

@@ -91,6 +91,78 @@ private:
         return {};
     }
 
+
+    static QJsonObject modVersion(const QString &id, const QString &sha1, const QJsonArray &dependencies = {},
+                                  const QString &game = u"1.21.1"_s)
+    {
+        return QJsonObject{{u"id"_s, id}, {u"version_number"_s, id}, {u"game_versions"_s, QJsonArray{game}},
+                           {u"loaders"_s, QJsonArray{u"fabric"_s}}, {u"dependencies"_s, dependencies},
+                           {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, sha1}}}}};
+    }
+
+    static QJsonObject project(const QString &id, const QString &title, const QJsonArray &versions)
+    {
+        return QJsonObject{{u"project_id"_s, id}, {u"title"_s, title}, {u"project_type"_s, u"mod"_s}, {u"versions"_s, versions}};
+    }
+
+    static QJsonArray needs(const QString &id)
+    {
+        return QJsonArray{QJsonObject{{u"project_id"_s, id}, {u"dependency_type"_s, u"required"_s}}};
+    }
+
+    // More of the catalogue: a second Sodium, Lithium needing the Fabric API
+    // (whose first version is for another game), and a mod needing one nobody has.
+    void proposalCatalogue()
+    {
+        const QByteArray sodium = "sodium bytes";
+        const QJsonArray projects{
+            project(u"sodium"_s, u"Sodium"_s, {modVersion(u"s1"_s, blob(sodium)), modVersion(u"s2"_s, blob("sodium two"))}),
+            project(u"lithium"_s, u"Lithium"_s, {modVersion(u"l1"_s, blob("lithium bytes"), needs(u"fabric-api"_s)),
+                                                  modVersion(u"l0"_s, blob("lithium old"), {}, u"1.20.1"_s)}),
+            project(u"fabric-api"_s, u"Fabric API"_s, {modVersion(u"f2"_s, blob("fabric new"), {}, u"1.21.4"_s),
+                                                        modVersion(u"f1"_s, blob("fabric bytes"))}),
+            project(u"broken"_s, u"Broken"_s, {modVersion(u"b1"_s, blob("broken bytes"), needs(u"ghost"_s))}),
+        };
+        writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"categories"_s, QJsonArray()}, {u"projects"_s, projects}});
+    }
+
+    // The owner's pack of "base" with Ana as an editor and Bo as a viewer.
+    QString sharedPack(CoreRun &run)
+    {
+        const QString packId = created(run);
+        const QString path = home(u"core/workshop/packs/"_s + packId + u".json"_s);
+        QJsonObject pack = readObject(path);
+        QJsonArray members = pack.value("members"_L1).toArray();
+        members.append(QJsonObject{{u"id"_s, u"ana"_s}, {u"role"_s, u"editor"_s}});
+        members.append(QJsonObject{{u"id"_s, u"bo"_s}, {u"role"_s, u"viewer"_s}});
+        pack.insert(u"members"_s, members);
+        pack.insert(u"threshold"_s, 2);
+        writeFile(path, pack);
+        return packId;
+    }
+
+    // A local copy of the pack's game: Sodium and Lithium.
+    void localCopy()
+    {
+        writeFile(home(u"instances/copy/instance.json"_s),
+                  QJsonObject{{u"name"_s, u"Copy"_s}, {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}});
+        writeFile(home(u"instances/copy/game/mods/sodium.jar"_s), "sodium bytes");
+        writeFile(home(u"instances/copy/game/mods/lithium.jar"_s), "lithium bytes");
+    }
+
+    static QJsonObject lastProposal(const QJsonObject &pack)
+    {
+        return pack.value("proposals"_L1).toArray().last().toObject();
+    }
+
+    static QStringList projectsOf(const QJsonObject &manifest)
+    {
+        QStringList ids;
+        for (const QJsonValue &file : manifest.value("files"_L1).toArray())
+            ids.append(file.toObject().value("projectId"_L1).toString() + u'@' + file.toObject().value("versionId"_L1).toString());
+        return ids;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -231,6 +303,164 @@ private Q_SLOTS:
         CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
         const QJsonObject info = value(run.mc(u"workshop_file_info"_s, lookup));
         QCOMPARE(info.value("version"_L1).toString(), u"0.6.0"_s);
+    }
+
+    // A local copy's content becomes the proposal; rights, the open state and
+    // the threshold are the core's to check, and votes never apply anything.
+    void proposeVoteApprove()
+    {
+        proposalCatalogue();
+        localCopy();
+        signIn(u"owner"_s);
+        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        const QString packId = sharedPack(run);
+        const auto act = [&](const QString &who, const QString &action, QJsonObject extra) {
+            signIn(who);
+            extra.insert(u"packId"_s, packId);
+            return run.mc(u"workshop_"_s + action, extra);
+        };
+        const auto proposeFrom = [&](const QString &who, const QString &id, int revision, const QString &message = {}) {
+            return act(who, u"propose"_s, args({{u"id"_s, id}, {u"packRevision"_s, revision}, {u"message"_s, message}}));
+        };
+        QVERIFY(proposeFrom(u"owner"_s, u"base"_s, 1).error.contains(u"unknown.jar"_s));
+        QVERIFY(!proposeFrom(u"bo"_s, u"copy"_s, 1).error.isEmpty());
+        QVERIFY(!proposeFrom(u"ana"_s, u"copy"_s, 0).error.isEmpty());
+        QVERIFY(!proposeFrom(u"ana"_s, u"copy"_s, 1, QString(241, u'x')).error.isEmpty());
+        QFile::remove(home(u"instances/base/game/mods/unknown.jar"_s));
+        QVERIFY(!proposeFrom(u"owner"_s, u"base"_s, 1).error.isEmpty());
+
+        const QJsonObject proposed = value(proposeFrom(u"ana"_s, u"copy"_s, 1, QString(240, u'x')));
+        const QJsonObject proposal = lastProposal(proposed);
+        const QString proposalId = proposal.value("id"_L1).toString();
+        QCOMPARE(proposal.value("status"_L1).toString(), u"open"_s);
+        QCOMPARE(proposal.value("author"_L1).toObject().value("name"_L1).toString(), u"Ana"_s);
+        const QJsonArray changes = proposal.value("changes"_L1).toArray();
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(!changes.at(0).toObject().contains("before"_L1));
+        QCOMPARE(changes.at(0).toObject().value("after"_L1).toObject().value("versionId"_L1).toString(), u"l1"_s);
+
+        const auto voteAs = [&](const QString &who, int choice) {
+            return act(who, u"vote"_s, args({{u"proposalId"_s, proposalId}, {u"vote"_s, choice}}));
+        };
+        QVERIFY(!voteAs(u"bo"_s, 1).error.isEmpty());
+        QVERIFY(!voteAs(u"ana"_s, 2).error.isEmpty());
+        QCOMPARE(lastProposal(value(voteAs(u"ana"_s, -1))).value("no"_L1).toArray().size(), 1);
+        const QJsonObject withdrawn = lastProposal(value(voteAs(u"ana"_s, 0)));
+        QCOMPARE(withdrawn.value("no"_L1).toArray().size(), 0);
+        QVERIFY(!withdrawn.value("votes"_L1).toObject().contains("ana"_L1));
+        value(voteAs(u"ana"_s, 1));
+        QVERIFY(!act(u"ana"_s, u"approve"_s, args({{u"proposalId"_s, proposalId}})).error.isEmpty());
+        QVERIFY(act(u"owner"_s, u"approve"_s, args({{u"proposalId"_s, proposalId}})).error.contains(u"2"_s));
+        const QJsonObject voted = value(voteAs(u"owner"_s, 1));
+        QCOMPARE(lastProposal(voted).value("status"_L1).toString(), u"open"_s);
+        QCOMPARE(voted.value("packRevision"_L1).toInt(), 1);
+
+        const QJsonObject approved = value(act(u"owner"_s, u"approve"_s, args({{u"proposalId"_s, proposalId}})));
+        QCOMPARE(approved.value("packRevision"_L1).toInt(), 2);
+        QCOMPARE(lastProposal(approved).value("status"_L1).toString(), u"accepted"_s);
+        QCOMPARE(projectsOf(approved.value("manifest"_L1).toObject()), QStringList({u"sodium@s1"_s, u"lithium@l1"_s}));
+        const QJsonArray revisions = readObject(home(u"core/workshop/packs/"_s + packId + u".json"_s)).value("revisions"_L1).toArray();
+        QCOMPARE(projectsOf(revisions.at(0).toObject().value("manifest"_L1).toObject()), QStringList({u"sodium@s1"_s}));
+        QVERIFY(!act(u"owner"_s, u"approve"_s, args({{u"proposalId"_s, proposalId}})).error.isEmpty());
+        QVERIFY(!voteAs(u"ana"_s, -1).error.isEmpty());
+        QVERIFY(!act(u"owner"_s, u"reject"_s, args({{u"proposalId"_s, proposalId}})).error.isEmpty());
+
+        // Removing Lithium again, then declined; a proposal whose `before` is gone cannot be applied.
+        QFile::remove(home(u"instances/copy/game/mods/lithium.jar"_s));
+        const QJsonObject removal = lastProposal(value(proposeFrom(u"owner"_s, u"copy"_s, 2)));
+        QCOMPARE(removal.value("changes"_L1).toArray().at(0).toObject().value("before"_L1).toObject().value("projectId"_L1).toString(), u"lithium"_s);
+        QVERIFY(!act(u"ana"_s, u"reject"_s, args({{u"proposalId"_s, removal.value("id"_L1).toString()}})).error.isEmpty());
+        const QJsonObject declined = value(act(u"owner"_s, u"reject"_s, args({{u"proposalId"_s, removal.value("id"_L1).toString()}})));
+        QCOMPARE(lastProposal(declined).value("status"_L1).toString(), u"declined"_s);
+        QCOMPARE(declined.value("packRevision"_L1).toInt(), 2);
+    }
+
+    // Plans: dependencies at their first fitting version, held projects as
+    // changes, issues that block; only a stored plan's manifest is proposed.
+    void planAndManifest()
+    {
+        proposalCatalogue();
+        signIn(u"owner"_s);
+        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+        const QString packId = sharedPack(run);
+        const auto addition = [](const QString &project, const QString &version) {
+            return QJsonObject{{u"projectId"_s, project}, {u"versionId"_s, version}, {u"kind"_s, u"mod"_s}};
+        };
+        const auto planOf = [&](const QJsonArray &additions, int revision = 1) {
+            return run.mc(u"workshop_plan"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, revision}, {u"additions"_s, additions}}));
+        };
+        QVERIFY(!planOf({addition(u"lithium"_s, u"l1"_s)}, 0).error.isEmpty());
+        QJsonArray tooMany;
+        for (int i = 0; i < 31; ++i)
+            tooMany.append(addition(u"lithium"_s, u"l1"_s));
+        QVERIFY(!planOf(tooMany).error.isEmpty());
+
+        const QJsonObject blocked = value(planOf({addition(u"broken"_s, u"b1"_s), addition(u"lithium"_s, u"l0"_s),
+                                                  addition(u"sodium"_s, u"s2"_s), addition(u"sodium"_s, u"s1"_s)}));
+        QCOMPARE(blocked.value("report"_L1).toObject().value("ok"_L1).toBool(), false);
+        const QJsonArray issues = blocked.value("report"_L1).toObject().value("issues"_L1).toArray();
+        QCOMPARE(issues.size(), 3);
+        for (const QJsonValue &entry : issues) {
+            QVERIFY(!entry.toObject().value("message"_L1).toString().isEmpty());
+            QVERIFY(!entry.toObject().value("action"_L1).toString().isEmpty());
+        }
+        QCOMPARE(issues.at(0).toObject().value("file"_L1).toObject().value("projectId"_L1).toString(), u"broken"_s);
+        QVERIFY(issues.at(0).toObject().value("message"_L1).toString().contains(u"ghost"_s));
+        QCOMPARE(issues.at(1).toObject().value("file"_L1).toObject().value("versionId"_L1).toString(), u"l0"_s);
+        QCOMPARE(issues.at(2).toObject().value("file"_L1).toObject().value("versionId"_L1).toString(), u"s1"_s);
+        QVERIFY(blocked.value("changes"_L1).toArray().isEmpty());
+
+        const QJsonObject plan = value(planOf({addition(u"lithium"_s, u"l1"_s), addition(u"sodium"_s, u"s2"_s)}));
+        QCOMPARE(plan.value("report"_L1).toObject().value("ok"_L1).toBool(), true);
+        QCOMPARE(plan.value("packRevision"_L1).toInt(), 1);
+        const QJsonArray changes = plan.value("changes"_L1).toArray();
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(changes.at(1).toObject().value("after"_L1).toObject().value("versionId"_L1).toString(), u"f1"_s);
+        QCOMPARE(changes.at(2).toObject().value("before"_L1).toObject().value("versionId"_L1).toString(), u"s1"_s);
+        const QJsonObject manifest = plan.value("manifest"_L1).toObject();
+        QCOMPARE(projectsOf(manifest), QStringList({u"sodium@s2"_s, u"lithium@l1"_s, u"fabric-api@f1"_s}));
+        QCOMPARE(QDir(home(u"core/workshop/plans"_s)).entryList(QDir::Files).size(), 1);
+        QVERIFY(value(planOf({addition(u"sodium"_s, u"s1"_s)})).value("changes"_L1).toArray().isEmpty());
+
+        const auto submit = [&](const QJsonObject &sent, int revision = 1) {
+            return run.mc(u"workshop_propose_manifest"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, revision},
+                                                                {u"manifest"_s, sent}, {u"message"_s, u"faster"_s}}));
+        };
+        QJsonObject tampered = manifest;
+        QJsonArray files = tampered.value("files"_L1).toArray();
+        files.append(QJsonObject{{u"projectId"_s, u"broken"_s}, {u"versionId"_s, u"b1"_s}, {u"kind"_s, u"mod"_s}});
+        tampered.insert(u"files"_s, files);
+        QVERIFY(!submit(tampered).error.isEmpty());
+        QVERIFY(!submit(manifest, 0).error.isEmpty());
+        signIn(u"bo"_s);
+        QVERIFY(!submit(manifest).error.isEmpty());
+        signIn(u"ana"_s);
+        const QJsonObject proposal = lastProposal(value(submit(manifest)));
+        QCOMPARE(proposal.value("message"_L1).toString(), u"faster"_s);
+        QCOMPARE(proposal.value("changes"_L1).toArray(), changes);
+    }
+
+    // A scripted member votes on the newest open proposal.
+    void peerStepVotes()
+    {
+        proposalCatalogue();
+        localCopy();
+        signIn(u"owner"_s);
+        QString packId;
+        {
+            CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
+            packId = sharedPack(run);
+            QFile::remove(home(u"instances/base/game/mods/unknown.jar"_s));
+            value(run.mc(u"workshop_propose"_s, args({{u"packId"_s, packId}, {u"id"_s, u"copy"_s}, {u"packRevision"_s, 1}})));
+        }
+        writeFile(home(u"scenario.json"_s), QJsonObject{{u"workshop"_s, QJsonArray{
+            QJsonObject{{u"afterMs"_s, 50}, {u"peer"_s, u"bo"_s}, {u"action"_s, u"workshop_vote"_s},
+                        {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}},
+            QJsonObject{{u"afterMs"_s, 100}, {u"peer"_s, u"ana"_s}, {u"action"_s, u"workshop_vote"_s},
+                        {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}}}}});
+        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        QTRY_COMPARE_WITH_TIMEOUT(lastProposal(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}})))).value("yes"_L1).toArray(),
+                                  QJsonArray({u"ana"_s}), 5000);
     }
 
     void peerStepAccepts()

@@ -136,11 +136,15 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
 #ifdef VYN_ROAD_AI
     prepareAiRoad(m_home.path());
 #else
-    // The other member of the workshop road: whoever invites "p-ana" to a shared
-    // pack sees the invitation accepted shortly after.
+    // The other member of the workshop roads: whoever invites "p-ana" to a shared
+    // pack sees the invitation accepted shortly after, and a proposal from the
+    // catalogue gets Ana's vote for.
     RoadHome(m_home.path()).writeText(QStringLiteral("scenario.json"), QStringLiteral(R"({"commands": [
         {"command": "minecraft", "action": "workshop_invite",
-         "workshop": [{"afterMs": 200, "peer": "p-ana", "action": "workshop_accept", "args": {}}]}]})"));
+         "workshop": [{"afterMs": 200, "peer": "p-ana", "action": "workshop_accept", "args": {}}]},
+        {"command": "minecraft", "action": "workshop_propose_manifest",
+         "workshop": [{"afterMs": 200, "peer": "p-ana", "action": "workshop_vote",
+                       "args": {"proposalId": "latest", "vote": 1}}]}]})"));
     qputenv("VYN_LAUNCHER_CORE_SCENARIO", (m_home.path() + QStringLiteral("/scenario.json")).toUtf8());
 #endif
     auto *bridge = new Bridge(QStringLiteral(VYN_CORE_PATH), engine);

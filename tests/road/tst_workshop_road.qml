@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../support/QuickFixture.js" as Quick
+import "RoadCatalog.js" as RoadCatalog
 
 // A shared pack over the real bridge and the stand-in core: the player signs
 // in from the workshop, shares an instance with a catalogued mod, invites a
@@ -35,13 +36,8 @@ TestCase {
         return Quick.findItem(workshop().contentItem, item => item.Accessible.role === Accessible.PageTab && item.Accessible.name === store.t(label))
     }
 
-    // Other roads of this run keep their catalogue projects.
     function addCatalogProject(project) {
-        const known = home.readJson("core/catalog/modrinth.json")
-        const projects = known && Array.isArray(known.projects)
-                         ? known.projects.filter(p => p.project_id !== project.project_id) : []
-        projects.push(project)
-        verify(home.writeText("core/catalog/modrinth.json", JSON.stringify({ projects: projects })))
+        verify(RoadCatalog.addProject(home, project))
     }
 
     function initTestCase() {

@@ -63,6 +63,11 @@ TestCase {
         WorkshopPreparation {}
     }
 
+    Component {
+        id: catalogComponent
+        WorkshopCatalog {}
+    }
+
     property var dialog: null
     property var extra: null
 
@@ -742,5 +747,495 @@ TestCase {
         last("workshop_preparation_open").done({ id: "copy-2" })
         compare(miniStore.reloaded, ["copy-2"])
         tryCompare(dialog, "visible", false)
+    }
+    // proposals
+
+    function proposal(id, fields) {
+        return Object.assign({ id: id, author: { id: "ana", name: "Ana" }, status: "open", message: "m-" + id,
+                               changes: [{ after: file("n-" + id) }], votes: {}, yes: [], no: [] }, fields || {})
+    }
+
+    function proposalsTab() {
+        dialog.switchTab("proposals")
+        return Quick.findItem(dialog.contentItem, item => item.composerBody !== undefined && item.shown !== undefined)
+    }
+
+    function shownTexts(root, test) {
+        return Quick.findAll(root, item => item.visible && String(item).startsWith("VynText") && test(String(item.text)))
+                    .map(item => item.text)
+    }
+
+    function button(root, test) {
+        return Quick.findItem(root, item => item.visible && item.clicked !== undefined && item.hint !== undefined && test(item))
+    }
+
+    function test_latest_proposals_newest_first() {
+        const list = []
+        for (let i = 1; i <= 13; ++i)
+            list.push(proposal("p" + i))
+        withPack({ proposals: list })
+        const tab = proposalsTab()
+        compare(shownTexts(tab, text => text.startsWith("m-p")), ["m-p13", "m-p12", "m-p11", "m-p10", "m-p9", "m-p8",
+                                                                 "m-p7", "m-p6", "m-p5", "m-p4", "m-p3", "m-p2"])
+        const more = button(tab, item => item.text === "interface.moreProposals")
+        more.clicked()
+        compare(dialog.proposalLimit, 24)
+        compare(shownTexts(tab, text => text.startsWith("m-p")).length, 13)
+        verify(!button(tab, item => item.text === "interface.moreProposals"))
+    }
+
+    function test_changes_fold_at_eight() {
+        const changes = []
+        for (let i = 0; i < 9; ++i)
+            changes.push({ after: file("c" + i) })
+        withPack({ proposals: [proposal("p1", { changes: changes })] })
+        const tab = proposalsTab()
+        compare(shownTexts(tab, text => text.startsWith("Title c")).length, 8)
+        const before = dialog.expanded
+        button(tab, item => item.text === "copy.packWorkshop.moreChangesPrefix1").clicked()
+        verify(dialog.expanded !== before)
+        compare(shownTexts(tab, text => text.startsWith("Title c")).length, 9)
+        button(tab, item => item.text === "interface.collapse").clicked()
+        compare(shownTexts(tab, text => text.startsWith("Title c")).length, 8)
+        compare(sent("workshop_vote").length, 0)
+    }
+
+    function test_change_rows_data() {
+        return [
+            { tag: "added", change: { after: file("x") }, glyph: "plus", label: "copy.packUpdates.added" },
+            { tag: "removed", change: { before: file("x") }, glyph: "close", label: "copy.packUpdates.removed" },
+            { tag: "changed shows after", change: { before: file("x", { title: "Old" }), after: file("x", { title: "New" }) },
+              glyph: "refresh", label: "copy.packWorkshop.changed" }
+        ]
+    }
+    function test_change_rows(data) {
+        withPack({ proposals: [proposal("p1", { changes: [data.change] })] })
+        const tab = proposalsTab()
+        const shown = Quick.findItem(tab, item => item.visible && item.file !== undefined && item.metadata !== undefined)
+        compare(shown.file.title, data.change.after ? data.change.after.title : data.change.before.title)
+        const row = shown.parent
+        verify(Quick.findItem(row, item => item.visible && item.name === data.glyph))
+        verify(Quick.findItem(row, item => item.visible && item.text === data.label))
+    }
+
+    function test_vote_toggle_data() {
+        return [
+            { tag: "no vote", votes: {}, forSends: 1, againstSends: -1, forOn: false, againstOn: false },
+            { tag: "voted for", votes: { me: 1 }, forSends: 0, againstSends: -1, forOn: true, againstOn: false },
+            { tag: "voted against", votes: { me: -1 }, forSends: 1, againstSends: 0, forOn: false, againstOn: true },
+            { tag: "others only", votes: { ana: 1 }, forSends: 1, againstSends: -1, forOn: false, againstOn: false }
+        ]
+    }
+    function test_vote_toggle(data) {
+        withPack({ proposals: [proposal("p1", { votes: data.votes, yes: ["x", "y"], no: ["z"] })] })
+        const tab = proposalsTab()
+        const voteFor = button(tab, item => item.hint === "interface.voteFor")
+        const against = button(tab, item => item.hint === "interface.voteAgainst")
+        compare(voteFor.text, "2")
+        compare(against.text, "1")
+        compare(voteFor.selected, data.forOn)
+        compare(against.selected, data.againstOn)
+        voteFor.clicked()
+        compare(last("workshop_vote").args.vote, data.forSends)
+        compare(last("workshop_vote").args.proposalId, "p1")
+        compare(last("workshop_vote").args.packId, "p1")
+        miniStore.busy = false
+        dialog.operation = ""
+        against.clicked()
+        compare(last("workshop_vote").args.vote, data.againstSends)
+    }
+
+    function test_rights_and_states_data() {
+        return [
+            { tag: "viewer", fields: { owner: "ana", role: "viewer" }, status: "open", yes: 0, threshold: 1,
+              propose: false, vote: false, owner: false, approve: false, required: true },
+            { tag: "editor", fields: { owner: "ana", role: "editor" }, status: "open", yes: 0, threshold: 1,
+              propose: true, vote: true, owner: false, approve: false, required: true },
+            { tag: "threshold 2, one yes", fields: {}, status: "open", yes: 1, threshold: 2,
+              propose: true, vote: true, owner: true, approve: false, required: true },
+            { tag: "threshold 2, two yes", fields: {}, status: "open", yes: 2, threshold: 2,
+              propose: true, vote: true, owner: true, approve: true, required: true },
+            { tag: "threshold 0", fields: {}, status: "open", yes: 0, threshold: 0,
+              propose: true, vote: true, owner: true, approve: true, required: true },
+            { tag: "accepted", fields: {}, status: "accepted", yes: 3, threshold: 1,
+              propose: true, vote: false, owner: false, approve: false, required: false },
+            { tag: "declined", fields: {}, status: "gone", yes: 0, threshold: 1,
+              propose: true, vote: false, owner: false, approve: false, required: false }
+        ]
+    }
+    function test_rights_and_states(data) {
+        const yes = ["a", "b", "c"].slice(0, data.yes)
+        withPack(Object.assign({ threshold: data.threshold, proposals: [proposal("p1", { status: data.status, yes: yes })] }, data.fields))
+        const tab = proposalsTab()
+        compare(!!button(tab, item => item.text === "interface.propose"), data.propose)
+        compare(button(tab, item => item.hint === "interface.voteFor").enabled, data.vote)
+        compare(button(tab, item => item.hint === "interface.voteAgainst").enabled, data.vote)
+        compare(!!button(tab, item => item.hint === "interface.rejectProposal"), data.owner)
+        const approve = button(tab, item => item.text === "ui.approve")
+        compare(!!approve, data.owner)
+        if (approve)
+            compare(approve.enabled, data.approve)
+        compare(shownTexts(tab, text => text === "interface.required " + data.threshold + " interface.for").length, data.required ? 1 : 0)
+        const detail = { open: "copy.packWorkshop.voting", accepted: "copy.packWorkshop.accepted" }[data.status] || "copy.packWorkshop.declined"
+        compare(shownTexts(tab, text => text === detail).length, 1)
+    }
+
+    function test_owner_rejects_and_approves() {
+        withPack({ proposals: [proposal("p1", { yes: ["ana"] })] })
+        const tab = proposalsTab()
+        button(tab, item => item.hint === "interface.rejectProposal").clicked()
+        compare(last("workshop_reject").args, { packId: "p1", proposalId: "p1" })
+        last("workshop_reject").fail("Only the owner")
+        compare(dialog.error, "Only the owner")
+        button(tab, item => item.text === "ui.approve").clicked()
+        compare(last("workshop_approve").args, { packId: "p1", proposalId: "p1" })
+        last("workshop_approve").done(record({ packRevision: 3, proposals: [proposal("p1", { status: "accepted" })] }))
+        compare(dialog.pack.packRevision, 3)
+        verify(!button(tab, item => item.text === "ui.approve"))
+    }
+
+    function test_local_copy_proposal() {
+        miniStore.instances = [
+            { id: "other", name: "Other", gameVersion: "1.20.1", loader: "fabric", loaderVersion: "" },
+            { id: "c1", name: "Copy one", gameVersion: "1.21.1", loader: "fabric" },
+            { id: "c2", name: "Copy two", gameVersion: "1.21.1", loader: "fabric", loaderVersion: "" }
+        ]
+        withPack()
+        const tab = proposalsTab()
+        compare(dialog.candidates.map(item => item.id), ["c1", "c2"])
+        dialog.proposalSource = "instance"
+        button(tab, item => item.text === "interface.propose").clicked()
+        compare(dialog.proposing, true)
+        compare(dialog.candidate, "c1")
+        const field = Quick.findItem(tab, item => item.visible && item.placeholderText === "interface.whatShouldChange")
+        compare(field.maximumLength, 240)
+        field.forceActiveFocus()
+        for (let i = 0; i < 245; ++i)
+            keyClick(Qt.Key_A)
+        compare(dialog.message.length, 240)
+        const submit = button(tab, item => item.text === "interface.submitProposal")
+        submit.clicked()
+        compare(last("workshop_propose").args, { packId: "p1", id: "c1", packRevision: 2, message: dialog.message })
+        last("workshop_propose").fail("These files are not in the catalogues: x.jar")
+        compare(dialog.proposing, true)
+        compare(dialog.message.length, 240)
+        submit.clicked()
+        last("workshop_propose").done(record({ proposals: [proposal("new")] }))
+        compare(dialog.proposing, false)
+        compare(dialog.message, "")
+        button(tab, item => item.text === "interface.propose").clicked()
+        button(tab, item => item.text === "interface.propose").clicked()
+        compare(dialog.proposing, false)
+        compare(dialog.candidate, "c1")
+    }
+
+    function test_no_local_copy() {
+        miniStore.instances = [{ id: "other", name: "Other", gameVersion: "1.20.1", loader: "fabric" }]
+        withPack()
+        const tab = proposalsTab()
+        dialog.proposalSource = "instance"
+        button(tab, item => item.text === "interface.propose").clicked()
+        compare(dialog.candidate, "")
+        const choice = Quick.findItem(tab, item => item.visible && item.label === "interface.instanceWithChanges")
+        compare(choice.placeholder, "copy.packWorkshop.noSuitableLocalCopy")
+        compare(choice.options.length, 0)
+        compare(button(tab, item => item.text === "interface.submitProposal").enabled, false)
+    }
+
+    function test_another_pack_resets_the_composer() {
+        withPack({ proposals: [proposal("p1")] })
+        proposalsTab()
+        dialog.proposalSource = "instance"
+        dialog.proposing = true
+        dialog.message = "half written"
+        dialog.candidate = "i1"
+        dialog.proposalLimit = 24
+        dialog.expanded = ({ p1: true })
+        dialog.choose({ id: "p2", name: "Two", role: "owner" })
+        compare([dialog.proposing, dialog.message, dialog.candidate, dialog.proposalLimit, dialog.expanded],
+                [false, "", "", 12, {}])
+        compare(dialog.proposalSource, "instance")
+    }
+
+    function test_catalogue_lives_with_the_composer() {
+        withPack()
+        const tab = proposalsTab()
+        const catalog = dialog.proposalCatalog
+        compare(catalog.active, false)
+        button(tab, item => item.text === "interface.propose").clicked()
+        compare(catalog.active, true)
+        compare(catalog.retainContents, true)
+        catalog.hits = [{ project_id: "h", title: "Hit" }]
+        catalog.operation = "search"
+        compare(dialog.busy, true)
+        catalog.operation = ""
+        dialog.proposalSource = "instance"
+        compare(catalog.active, false)
+        compare(catalog.hits.length, 0)
+        dialog.proposalSource = "catalog"
+        catalog.replay({ hits: [{ project_id: "h", title: "Hit" }], total: 1, projectId: "h", versions: [{ id: "v1" }, { id: "v2" }],
+                         plan: { report: { ok: true, issues: [] }, changes: [{ after: file("h") }], packRevision: 2, manifest: {} } },
+                       "catalog-plan")
+        compare(catalog.selection[0].versionId, "v2")
+        catalog.submitted(record({ packRevision: 3 }))
+        compare(dialog.proposing, false)
+        compare(dialog.pack.packRevision, 3)
+        compare(catalog.plan, null)
+        dialog.switchTab("files")
+        compare(catalog.hits.length, 0)
+    }
+
+    // catalogue
+
+    function pack(fields) {
+        return Object.assign({ id: "p1", packRevision: 2, gameVersion: "1.21.1", loader: "fabric" }, fields || {})
+    }
+
+    function catalogPanel(properties) {
+        extra = catalogComponent.createObject(testCase.Window.window.contentItem, Object.assign({ store: miniStore, pack: pack(), active: true, width: 900 },
+                                                                      properties || {}))
+        return extra
+    }
+
+    function hits(count, from) {
+        const list = []
+        for (let i = 0; i < count; ++i)
+            list.push({ project_id: "h" + (from + i), title: "Hit " + (from + i), icon_url: "https://cdn.vyn.test/" + (from + i) + ".png" })
+        return list
+    }
+
+    function searched(panel, at, answer) {
+        panel.search(at, "q")
+        const call = last("search")
+        call.done(answer)
+        return call
+    }
+
+    function chooseAdded(panel, hit, versions) {
+        panel.add(hit)
+        last("project_versions").done(versions || [{ id: hit.project_id + "-v1", version_number: "1" }, { id: hit.project_id + "-v2", version_number: "2" }])
+    }
+
+    function pagingButtons(panel) {
+        return {
+            back: Quick.findItem(panel, item => item.visible && item.text === "common.back"),
+            next: Quick.findItem(panel, item => item.visible && item.text === "interface.next"),
+            page: Quick.findItem(panel, item => item.visible && String(item.text).startsWith("interface.page "))
+        }
+    }
+
+    function test_catalogue_paging_data() {
+        return [
+            { tag: "no total, one page", at: 0, answer: { hits: hits(24, 0) }, total: 24, row: false },
+            { tag: "no total, second page", at: 24, answer: { hits: hits(5, 24), total_hits: 0 }, total: 29, row: true,
+              back: true, next: false, page: "interface.page 2" },
+            { tag: "last page before the cap", at: 9984, answer: { hits: hits(24, 0), total_hits: 20000 }, total: 20000, row: true,
+              back: true, next: false, page: "interface.page 417" },
+            { tag: "first page", at: 0, answer: { hits: hits(24, 0), total_hits: 100 }, total: 100, row: true,
+              back: false, next: true, page: "interface.page 1" }
+        ]
+    }
+    function test_catalogue_paging(data) {
+        const panel = catalogPanel()
+        panel.source = "curseforge"
+        panel.kind = "shader"
+        const call = searched(panel, data.at, data.answer)
+        compare(call.args, { source: "curseforge", query: "q", kind: "shader", gameVersion: "1.21.1", loader: "fabric", offset: data.at })
+        compare(panel.total, data.total)
+        compare(panel.searchedQuery, "q")
+        const paging = pagingButtons(panel)
+        compare(!!paging.next, data.row)
+        if (!data.row)
+            return
+        compare(paging.back.enabled, data.back)
+        compare(paging.next.enabled, data.next)
+        compare(paging.page.text, data.page)
+        if (data.back) {
+            panel.query = "changed"
+            paging.back.clicked()
+            compare(last("search").args.offset, Math.max(0, data.at - 24))
+            compare(last("search").args.query, "q")
+        }
+    }
+
+    function test_catalogue_thirty_rows() {
+        const panel = catalogPanel()
+        searched(panel, 0, { hits: hits(24, 0), total_hits: 31 })
+        for (let i = 0; i < 24; ++i)
+            chooseAdded(panel, panel.hits[i])
+        searched(panel, 24, { hits: hits(7, 24), total_hits: 31 })
+        for (let i = 0; i < 6; ++i)
+            chooseAdded(panel, panel.hits[i])
+        compare(panel.selection.length, 30)
+        const before = miniStore.sent.length
+        panel.add(panel.hits[6])
+        compare(miniStore.sent.length, before)
+        const add = Quick.findItem(panel, item => item.visible && item.hint === "copy.workshopCatalog.proposePrefixHit 30")
+        compare(add.enabled, false)
+        const remove = Quick.findItem(panel, item => item.visible
+                                      && item.hint === "copy.minecraftLauncher.removePrefixHit 24copy.workshopCatalog.fromProposalSuffix")
+        compare(remove.enabled, true)
+        remove.clicked()
+        compare(panel.selection.length, 29)
+    }
+
+    function test_catalogue_kind_switch_keeps_selection_and_plan() {
+        const panel = catalogPanel()
+        searched(panel, 0, { hits: hits(2, 0), total_hits: 50 })
+        chooseAdded(panel, panel.hits[0])
+        compare(panel.selection[0].versionId, "h0-v1")
+        panel.plan = { report: { ok: true }, changes: [] }
+        const kinds = Quick.findItem(panel, item => item.label === "workshop.contentType")
+        kinds.chosen("shader")
+        compare([panel.kind, panel.hits.length, panel.searched, panel.offset, panel.total], ["shader", 0, false, 0, 0])
+        verify(panel.plan !== null)
+        compare(sent("search").length, 1)
+        compare(panel.chosen({ project_id: "h0" }), null)
+        chooseAdded(panel, { project_id: "h0", title: "Hit 0" })
+        compare(last("project_versions").args.kind, "shader")
+        compare(panel.selection.map(row => row.kind), ["mod", "shader"])
+    }
+
+    function test_catalogue_source_switch_data() {
+        return [
+            { tag: "empty field", query: "", searches: 0 },
+            { tag: "with text", query: "sod", searches: 1 }
+        ]
+    }
+    function test_catalogue_source_switch(data) {
+        const panel = catalogPanel()
+        searched(panel, 48, { hits: hits(3, 0), total_hits: 100 })
+        panel.plan = { report: { ok: true }, changes: [] }
+        panel.query = data.query
+        const before = sent("search").length
+        Quick.findItem(panel, item => item.label === "workshop.catalogue").chosen("modrinth")
+        compare([panel.source, panel.hits.length, panel.searched, panel.plan], ["modrinth", 0, false, null])
+        compare(sent("search").length - before, data.searches)
+        if (data.searches)
+            compare([last("search").args.offset, last("search").args.query, last("search").args.source], [0, "sod", "modrinth"])
+    }
+
+    function test_catalogue_selection_changes_hide_the_plan_data() {
+        return [
+            { tag: "version", act: panel => Quick.findItem(panel, item => item.objectName === "workshop-catalog-version-h0").chosen("h0-v2") },
+            { tag: "chip", act: panel => Quick.findItem(panel, item => item.visible && item.text === "Hit 0" && item.trailingGlyph === "close").clicked() },
+            { tag: "hit", act: panel => Quick.findItem(panel, item => item.visible && item.glyph === "close" && String(item.hint).endsWith("fromProposalSuffix")).clicked() }
+        ]
+    }
+    function test_catalogue_selection_changes_hide_the_plan(data) {
+        const panel = catalogPanel()
+        searched(panel, 0, { hits: hits(2, 0) })
+        chooseAdded(panel, panel.hits[0])
+        const row = panel.selection[0]
+        const version = Quick.findItem(panel, item => item.objectName === "workshop-catalog-version-h0")
+        compare(version.visible, true)
+        compare(version.options.map(option => option.label), ["1", "2"])
+        verify(!Quick.findItem(panel, item => item.objectName === "workshop-catalog-version-h1").visible)
+        Quick.findItem(panel, item => item.visible && item.text === "interface.reviewProposal").clicked()
+        compare(last("workshop_plan").args, { packId: "p1", packRevision: 2, additions: [{ projectId: "h0", versionId: "h0-v1", kind: "mod" }] })
+        last("workshop_plan").done({ report: { ok: true, issues: [] }, changes: [{ after: file("h0") }], packRevision: 2, manifest: { files: [] } })
+        compare(panel.planAnchor.visible, true)
+        data.act(panel)
+        compare(panel.plan, null)
+        compare(panel.planAnchor.visible, false)
+        compare(row.versionId, "h0-v1")
+    }
+
+    function test_catalogue_plan_views_data() {
+        return [
+            { tag: "ok without changes", plan: { report: { ok: true, issues: [] }, changes: [] },
+              heading: "interface.changesWithDependencies", note: true, submit: false, issues: 0 },
+            { tag: "changes", plan: { report: { ok: true, issues: [] }, changes: [{ after: file("h0") }, { before: file("b"), after: file("b") }] },
+              heading: "interface.changesWithDependencies", note: false, submit: true, issues: 0 },
+            { tag: "issues", plan: { report: { ok: false, issues: [{ message: "<b>needs</b> ghost", action: "Leave it out" }, { file: file("h1"), message: "m", action: "a" }] },
+                                      changes: [{ after: file("h0") }] },
+              heading: "interface.proposalNeedsChanges", note: false, submit: false, issues: 2 }
+        ]
+    }
+    function test_catalogue_plan_views(data) {
+        const panel = catalogPanel()
+        panel.plan = data.plan
+        const body = panel.planAnchor
+        verify(Quick.findItem(body, item => item.visible && item.text === data.heading))
+        compare(!!Quick.findItem(body, item => item.visible && item.text === "interface.theseVersionsAreAlreadyInTheModpack"), data.note)
+        compare(!!Quick.findItem(body, item => item.visible && item.text === "interface.submitForVoting"), data.submit)
+        compare(Quick.findAll(body, item => item.visible && item.name === "alert").length, data.issues)
+        const before = miniStore.sent.length
+        panel.submit()
+        compare(miniStore.sent.length - before, data.submit ? 1 : 0)
+        if (data.issues)
+            compare(Quick.findItem(body, item => item.text === "<b>needs</b> ghost").textFormat, Text.PlainText)
+    }
+
+    function test_catalogue_submit() {
+        const panel = catalogPanel()
+        const manifest = { files: [file("h0")], gameVersion: "1.21.1" }
+        panel.plan = { report: { ok: true, issues: [] }, changes: [{ after: file("h0") }], packRevision: 2, manifest: manifest }
+        panel.message = "please"
+        let handed = null
+        panel.submitted.connect(value => handed = value)
+        panel.submit()
+        compare(last("workshop_propose_manifest").args, { packId: "p1", packRevision: 2, manifest: manifest, message: "please" })
+        compare(panel.operationLabel(), "copy.workshopCatalog.submittingForVoting")
+        last("workshop_propose_manifest").done({ id: "p1", packRevision: 3 })
+        compare(handed.packRevision, 3)
+        compare(miniStore.busy, false)
+    }
+
+    function test_catalogue_no_versions_and_failures() {
+        const panel = catalogPanel()
+        searched(panel, 0, { hits: hits(1, 0) })
+        panel.add(panel.hits[0])
+        last("project_versions").done([])
+        compare(panel.error, "copy.minecraftLauncher.noCompatibleVersions")
+        compare(panel.selection.length, 0)
+        panel.search(0, "q")
+        last("search").fail("catalogue unreadable")
+        compare(panel.error, "catalogue unreadable")
+        compare(panel.hits.length, 1)
+        compare(miniStore.busy, false)
+    }
+
+    function test_catalogue_target_change_mid_plan() {
+        const panel = catalogPanel()
+        searched(panel, 0, { hits: hits(1, 0) })
+        chooseAdded(panel, panel.hits[0])
+        panel.review()
+        compare(panel.busy, true)
+        compare(miniStore.busy, true)
+        panel.pack = pack({ packRevision: 3 })
+        compare(panel.busy, false)
+        compare(miniStore.busy, true)
+        compare(panel.hits.length, 1)
+        compare(panel.selection.length, 1)
+        last("workshop_plan").done({ report: { ok: true }, changes: [] })
+        compare(miniStore.busy, false)
+        compare(panel.plan, null)
+        panel.pack = pack({ id: "p2", packRevision: 3 })
+        compare([panel.hits.length, panel.selection.length], [0, 0])
+    }
+
+    function test_catalogue_sends_nothing_data() {
+        return [
+            { tag: "reviewing", props: { reviewing: true }, setup: () => {} },
+            { tag: "inactive", props: { active: false }, setup: () => {} },
+            { tag: "no account", props: {}, setup: () => webSession.accountId = "" },
+            { tag: "no pack", props: { pack: null }, setup: () => {} },
+            { tag: "store busy", props: {}, setup: () => miniStore.busy = true }
+        ]
+    }
+    function test_catalogue_sends_nothing(data) {
+        const panel = catalogPanel(data.props)
+        data.setup()
+        panel.selection = [{ projectId: "h0", kind: "mod", title: "Hit 0", versionId: "v", versions: [] }]
+        panel.plan = { report: { ok: true }, changes: [{ after: file("h0") }], packRevision: 2, manifest: {} }
+        for (const button of Quick.findAll(panel, item => item.visible && item.enabled && item.hint !== undefined && item.trailingGlyph !== undefined))
+            button.clicked()
+        panel.search(0, "q")
+        panel.add({ project_id: "h1", title: "Hit 1" })
+        panel.review()
+        panel.submit()
+        compare(miniStore.sent.length, 0)
+        compare(panel.operation, "")
     }
 }

@@ -75,7 +75,15 @@ TestCase {
             members: [{ id: "me", name: "Steve", username: "steve", role: "owner" },
                       { id: "ana", name: "Ana", role: "editor" }, { id: "bo", name: "Bo", role: "viewer" }],
             invites: [{ id: "cy", name: "Cy" }],
-            proposals: [{ id: "x", status: "open", changes: [] }],
+            proposals: [
+                { id: "x", status: "declined", author: { id: "bo", name: "Bo" }, changes: [{ before: files[2] }], yes: [], no: ["me"] },
+                { id: "y", status: "accepted", author: { id: "ana", name: "Ana" }, message: "Faster chunks",
+                  changes: [{ before: files[1], after: Object.assign({}, files[1], { versionId: "v99" }) }], yes: ["me"], no: [] },
+                { id: "z", status: "open", author: { id: "ana", name: "Ana", username: "ana" },
+                  message: "Shaders for the night base, and <b>two</b> libraries",
+                  changes: files.slice(0, 10).map(file => ({ after: file })), votes: { me: 1 }, yes: ["me"], no: [] }
+            ],
+            threshold: 2,
             history: [{ action: "create", packRevision: 1, actorProfile: { name: "Steve" }, at: "2026-03-01T10:00:00Z" },
                       { action: "invite", packRevision: 1, actorProfile: { name: "Steve" }, at: 1772360000 },
                       { action: "approve", packRevision: 4, at: "2026-03-04T12:30:00Z" },
@@ -87,6 +95,17 @@ TestCase {
         verify(waitForRendering(testCase, 2000))
         wait(450)
         grabImage(testCase.Window.window.contentItem).save(screenshotDirectory + "/workshop-" + name + "-" + theme + ".png")
+    }
+
+    // Scrolls the nearest flickable above the item so that the item shows near the top.
+    function reveal(item) {
+        wait(50)
+        let flick = item.parent
+        while (flick && flick.contentY === undefined)
+            flick = flick.parent
+        verify(flick)
+        const top = item.mapToItem(flick.contentItem, 0, 0).y - 120
+        flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
     }
 
     function test_screenshots_data() {
@@ -117,6 +136,44 @@ TestCase {
         shoot("members-delete", data.theme)
         dialog.switchTab("history")
         shoot("history", data.theme)
+        dialog.switchTab("proposals")
+        shoot("proposals", data.theme)
+        reveal(Quick.findItem(dialog.contentItem, item => item.visible && item.hint === miniStore.t("interface.rejectProposal")))
+        shoot("proposal-votes", data.theme)
+        dialog.proposing = true
+        dialog.proposalSource = "instance"
+        shoot("local-proposal", data.theme)
+        dialog.proposalSource = "catalog"
+        const hits = [{ project_id: "fabric-api", title: "Fabric API", icon_url: "" },
+                      { project_id: "cf-22", title: "Sodium Extra", icon_url: "" },
+                      { project_id: "lithium", title: "Lithium", icon_url: "" }]
+        const versions = [{ id: "f2", version_number: "0.102.0" }, { id: "f1", version_number: "0.100.4" }]
+        dialog.proposalCatalog.replay({ hits: hits, total: 60, projectId: "fabric-api", versions: versions,
+            plan: { report: { ok: true, issues: [] }, packRevision: 4, manifest: {},
+                    changes: [{ after: { projectId: "fabric-api", versionId: "f1", kind: "mod", title: "Fabric API" } },
+                              { before: record().manifest.files[0], after: { projectId: "cf-0", versionId: "v7", kind: "mod", title: "Content file 0" } }] },
+            issues: { report: { ok: false, issues: [
+                { file: { projectId: "lithium", versionId: "l0", kind: "mod", title: "Lithium" },
+                  message: "This version of Lithium does not fit Minecraft 1.21.1 with fabric", action: "Choose another version" },
+                { message: "Sodium Extra needs Sodium, which has no version for Minecraft 1.21.1 with fabric",
+                  action: "Choose another version of Sodium Extra or leave it out" }] } } }, "catalog-plan")
+        reveal(dialog.proposalCatalog)
+        shoot("catalog-selected", data.theme)
+        reveal(dialog.proposalCatalog.planAnchor)
+        shoot("catalog-plan", data.theme)
+        dialog.proposalCatalog.plan = null
+        dialog.proposalCatalog.operation = "workshop_plan"
+        shoot("catalog-busy", data.theme)
+        dialog.proposalCatalog.operation = ""
+        dialog.proposalCatalog.replay(dialog.proposalCatalog.hits.length ? {
+            hits: hits, total: 60, projectId: "fabric-api", versions: versions,
+            issues: { report: { ok: false, issues: [
+                { file: { projectId: "lithium", versionId: "l0", kind: "mod", title: "Lithium" },
+                  message: "This version of Lithium does not fit Minecraft 1.21.1 with fabric", action: "Choose another version" }] } } } : {},
+            "catalog-issues")
+        reveal(dialog.proposalCatalog.planAnchor)
+        shoot("catalog-issues", data.theme)
+        dialog.proposing = false
         dialog.switchTab("files")
         dialog.autoDownload = true
         miniStore.sent.filter(call => call.action === "workshop_preparation").pop().done({ enabled: true, readyRevision: 3, error: "The last revision could not be prepared." })

@@ -40,7 +40,32 @@ ColumnLayout {
             console.warn("Config files without a path or with a repeated path were left out")
         return kept
     }
+    // Each file's text to search in, lowered once per file list rather than on every keystroke.
+    readonly property var searchTexts: cleanFiles.map(file => (String(file.path) + " " + (file.modTitle ? String(file.modTitle) : "")).toLowerCase())
     readonly property var visibleFiles: filterFiles()
+    // The groups' order, worked out once per file list: a locale-aware sort of
+    // hundreds of titles on every keystroke cost more than the search itself.
+    readonly property var groupRanks: {
+        const byId = Object.create(null)
+        const order = []
+        for (const file of cleanFiles) {
+            const id = groupId(file)
+            if (byId[id])
+                continue
+            byId[id] = { id: id, title: id !== "other" && file.modTitle ? String(file.modTitle) : "" }
+            order.push(byId[id])
+        }
+        const language = store && store.settings && store.settings.language ? String(store.settings.language) : undefined
+        order.sort(function (a, b) {
+            if (a.id === "other" || b.id === "other")
+                return a.id === "other" ? (b.id === "other" ? 0 : 1) : -1
+            return a.title.localeCompare(b.title, language)
+        })
+        const ranks = Object.create(null)
+        for (let i = 0; i < order.length; ++i)
+            ranks[order[i].id] = i
+        return ranks
+    }
     readonly property var grouped: groups()
     readonly property var selectedLookup: indexPaths(selected)
     readonly property bool allVisibleSelected: {
@@ -71,10 +96,8 @@ ColumnLayout {
         const term = String(query).trim().toLowerCase()
         if (term === "")
             return cleanFiles
-        return cleanFiles.filter(function (file) {
-            const text = (String(file.path) + " " + (file.modTitle ? String(file.modTitle) : "")).toLowerCase()
-            return text.indexOf(term) >= 0
-        })
+        const texts = searchTexts
+        return cleanFiles.filter((file, index) => texts[index].indexOf(term) >= 0)
     }
 
     function groupId(file) {
@@ -95,12 +118,8 @@ ColumnLayout {
             }
             group.files.push(file)
         }
-        const language = store && store.settings && store.settings.language ? String(store.settings.language) : undefined
-        order.sort(function (a, b) {
-            if (a.id === "other" || b.id === "other")
-                return a.id === "other" ? (b.id === "other" ? 0 : 1) : -1
-            return a.title.localeCompare(b.title, language)
-        })
+        const ranks = groupRanks
+        order.sort((a, b) => ranks[a.id] - ranks[b.id])
         return order
     }
 

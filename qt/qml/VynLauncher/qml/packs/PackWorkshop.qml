@@ -61,8 +61,8 @@ VynDialog {
     readonly property var history: pack ? Values.toList(pack.history) : []
     readonly property bool owner: !!pack && accountId !== "" && Rules.text(pack.owner) === accountId
     readonly property bool editor: !!pack && pack.role !== "viewer"
-    // The proposal composer comes with its own part; until then it has nothing to wait for.
-    readonly property bool composerSettled: true
+    readonly property bool composerSettled: proposalsTab.composer.settled
+    readonly property var proposalCatalog: proposalsTab.catalog
     readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && preparationCollapse.settled
     readonly property var candidates: {
         if (!pack || !store)
@@ -129,7 +129,7 @@ VynDialog {
     headerSeparator: false
     width: parent ? Math.min(1380, parent.width - 64) : 1380
     height: Math.min(parent ? parent.height - 80 : 920, 920)
-    busy: operation !== "" || preparation.busy
+    busy: operation !== "" || preparation.busy || proposalsTab.catalog.busy
 
     function t(key) { return store ? store.t(key) : key }
 
@@ -215,6 +215,8 @@ VynDialog {
             proposalSource = mode === "local-proposal" ? "instance" : "catalog"
             if (mode === "local-proposal")
                 candidate = ""
+            else
+                proposalCatalog.replay(fixture.catalog, mode)
             replayReady = true
         } else if (mode.startsWith("preparation-")) {
             tab = "files"
@@ -229,9 +231,12 @@ VynDialog {
 
     function scrollReviewState() {
         const mode = captureName.slice("workshop-".length)
-        if (!mode.startsWith("preparation-"))
+        const anchor = mode.startsWith("preparation-") ? preparation
+                       : mode === "catalog-selected" ? proposalsTab.composerBody
+                       : mode === "catalog-plan" || mode === "catalog-issues" ? proposalCatalog.planAnchor : null
+        if (!anchor)
             return
-        const top = preparation.mapToItem(workspaceBody, 0, 0).y - 200
+        const top = anchor.mapToItem(workspaceBody, 0, 0).y - 200
         mainScroll.contentItem.contentY = Math.max(0, Math.min(top, mainScroll.contentHeight - mainScroll.height))
     }
 
@@ -478,7 +483,13 @@ VynDialog {
         return Values.isMap(found) ? found : ({})
     }
 
-    onSettledChanged: if (settled && opened) renderSettled()
+    onSettledChanged: {
+        if (!settled || !opened)
+            return
+        if (reviewing)
+            scrollReviewState()
+        renderSettled()
+    }
     onAccountIdChanged: {
         ++epoch
         ++requestRevision
@@ -1093,6 +1104,13 @@ VynDialog {
                                                                                 : "interface.thisModpackHasNoModsOrPacksYet")
                                     }
                                 }
+                            }
+
+                            WorkshopProposals {
+                                id: proposalsTab
+                                Layout.fillWidth: true
+                                visible: dialog.tab === "proposals"
+                                dialog: dialog
                             }
 
                             ColumnLayout {

@@ -12,5 +12,7 @@ set(AREA_QML
     WorkshopFile.qml
     WorkshopPerson.qml
     WorkshopPreparation.qml
+    WorkshopProposals.qml
+    WorkshopCatalog.qml
     Workshop.js
 )

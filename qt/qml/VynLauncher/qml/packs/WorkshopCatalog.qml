@@ -1,0 +1,594 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+import "Workshop.js" as Rules
+
+// Catalogue content proposed for a shared pack: search, choose up to 30
+// projects with a version each, have the core plan them against the pack and
+// submit that plan for the members' vote. Every answer is checked against the
+// panel's generation; the store's busy flag is released by every answer.
+ColumnLayout {
+    id: catalog
+
+    property var store
+    property var pack: null
+    property bool active: false
+    property bool retainContents: false
+    property bool reviewing: false
+
+    property string source: "all"
+    property string kind: "mod"
+    property string query: ""
+    property var hits: []
+    property var selection: []
+    property var plan: null
+    property string message: ""
+    property string operation: ""
+    property string error: ""
+    property bool searched: false
+    property int offset: 0
+    property int total: 0
+    property string searchedQuery: ""
+    property int epoch: 0
+
+    readonly property int pageSize: 24
+    readonly property int rowLimit: 30
+    readonly property bool busy: operation !== ""
+    readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
+    readonly property string target: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.packRevision) : ""
+    readonly property string selectionTarget: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.gameVersion) + ":" + Rules.text(pack.loader) : ""
+    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool planOk: !!plan && Values.isMap(plan.report) && plan.report.ok === true
+    readonly property var planChanges: plan ? Values.toList(plan.changes).filter(Values.isMap) : []
+    readonly property var planIssues: plan && Values.isMap(plan.report) ? Values.toList(plan.report.issues).filter(Values.isMap) : []
+    property alias planAnchor: planBody
+
+    signal submitted(var pack)
+
+    spacing: 16
+
+    function t(key) { return store ? store.t(key) : key }
+
+    function reset() {
+        ++epoch
+        hits = []
+        selection = []
+        plan = null
+        error = ""
+        operation = ""
+        message = ""
+        searched = false
+        offset = 0
+        total = 0
+    }
+
+    function deactivate() {
+        ++epoch
+        operation = ""
+        releaseContents()
+    }
+
+    function releaseContents() {
+        if (!active && !retainContents)
+            reset()
+    }
+
+    function work(action, args, done) {
+        if (reviewing || busy || storeBusy || !active || !pack || accountId === "" || !store)
+            return
+        const expected = epoch
+        const target = store
+        operation = action
+        error = ""
+        target.busy = true
+        target.mc(action, args, function (value) {
+            target.busy = false
+            if (!catalog || catalog.epoch !== expected)
+                return
+            catalog.operation = ""
+            done(value)
+        }, function (text) {
+            target.busy = false
+            if (!catalog || catalog.epoch !== expected)
+                return
+            catalog.operation = ""
+            catalog.error = String(text)
+        })
+    }
+
+    function search(at, term) {
+        work("search", {
+            source: source, query: term, kind: kind,
+            gameVersion: Rules.text(pack ? pack.gameVersion : ""), loader: Rules.text(pack ? pack.loader : ""),
+            offset: at
+        }, function (value) {
+            const answer = Values.isMap(value) ? value : ({})
+            const list = Values.toList(answer.hits).filter(Values.isMap)
+            catalog.hits = list
+            catalog.offset = at
+            const counted = Number(answer.total_hits) || 0
+            catalog.total = counted > 0 ? counted : at + list.length
+            catalog.searchedQuery = term
+            catalog.searched = true
+        })
+    }
+
+    function chosen(hit) {
+        if (!Values.isMap(hit))
+            return null
+        const id = Rules.text(hit.project_id)
+        for (const row of selection)
+            if (row.projectId === id && row.kind === kind)
+                return row
+        return null
+    }
+
+    function add(hit) {
+        if (!Values.isMap(hit) || selection.length >= rowLimit || chosen(hit))
+            return
+        const wanted = kind
+        work("project_versions", {
+            projectId: Rules.text(hit.project_id),
+            gameVersion: Rules.text(pack ? pack.gameVersion : ""), loader: Rules.text(pack ? pack.loader : ""),
+            kind: wanted
+        }, function (value) {
+            const versions = Values.toList(value).filter(Values.isMap)
+            if (versions.length === 0) {
+                catalog.error = catalog.t("copy.minecraftLauncher.noCompatibleVersions")
+                return
+            }
+            catalog.change(catalog.selection.concat([{
+                projectId: Rules.text(hit.project_id), kind: wanted, title: Rules.text(hit.title),
+                versionId: Rules.text(versions[0].id), versions: versions
+            }]))
+        })
+    }
+
+    function remove(row) {
+        if (busy)
+            return
+        change(selection.filter(item => item !== row))
+    }
+
+    function change(rows) {
+        selection = rows
+        plan = null
+    }
+
+    function chooseVersion(row, versionId) {
+        const copy = Object.assign({}, row, { versionId: versionId })
+        change(selection.map(item => item === row ? copy : item))
+    }
+
+    function review() {
+        work("workshop_plan", {
+            packId: Rules.text(pack ? pack.id : ""),
+            packRevision: pack ? Number(pack.packRevision) || 0 : 0,
+            additions: selection.map(row => ({ projectId: row.projectId, versionId: row.versionId, kind: row.kind }))
+        }, function (value) {
+            catalog.plan = Values.isMap(value) ? value : null
+        })
+    }
+
+    function submit() {
+        if (!planOk || planChanges.length === 0)
+            return
+        work("workshop_propose_manifest", {
+            packId: Rules.text(pack ? pack.id : ""),
+            packRevision: Number(plan.packRevision) || 0,
+            manifest: plan.manifest,
+            message: message
+        }, function (value) {
+            catalog.submitted(value)
+        })
+    }
+
+    function fileInfo(file) {
+        const id = Values.isMap(file) ? Rules.text(file.projectId) : ""
+        for (const hit of hits)
+            if (Rules.text(hit.project_id) === id)
+                return { icon: hit.icon_url ? String(hit.icon_url) : "" }
+        return { icon: "" }
+    }
+
+    function operationLabel() {
+        const keys = {
+            search: "copy.workshopCatalog.findingCompatibleProjects",
+            project_versions: "copy.workshopCatalog.loadingVersions",
+            workshop_plan: "copy.workshopCatalog.resolvingDependencies",
+            workshop_propose_manifest: "copy.workshopCatalog.submittingForVoting"
+        }
+        return t(keys[operation] || "copy.workshopCatalog.resolvingDependencies")
+    }
+
+    function replay(value, mode) {
+        reset()
+        if (mode === "catalog-empty" || !Values.isMap(value))
+            return
+        const versions = Values.toList(value.versions).filter(Values.isMap)
+        query = "Fabric API"
+        hits = Values.toList(value.hits).filter(Values.isMap)
+        searched = true
+        searchedQuery = query
+        total = Number(value.total) || 0
+        const version = versions[mode === "catalog-selected" ? 0 : 1]
+        selection = [{
+            projectId: Rules.text(value.projectId), title: "Fabric API", kind: "mod",
+            versionId: version ? Rules.text(version.id) : "", versions: versions
+        }]
+        if (mode === "catalog-plan")
+            plan = Values.isMap(value.plan) ? value.plan : null
+        else if (mode === "catalog-issues")
+            plan = Values.isMap(value.issues) ? value.issues : null
+    }
+
+    onSelectionTargetChanged: reset()
+    onAccountIdChanged: reset()
+    onTargetChanged: {
+        ++epoch
+        plan = null
+        operation = ""
+        error = ""
+    }
+    onActiveChanged: if (!active) deactivate()
+    onRetainContentsChanged: releaseContents()
+    // The field only writes the query; a query set from outside shows in it.
+    onQueryChanged: if (searchField.text !== query) searchField.text = query
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+
+        VynField {
+            id: searchField
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            font.pixelSize: UiTheme.fontSize(16)
+            placeholderText: catalog.t("workshop.searchCatalogues")
+            Accessible.name: catalog.t("interface.searchProjectToPropose")
+            maximumLength: 120
+            enabled: !catalog.busy
+            onTextEdited: catalog.query = text
+            onAccepted: catalog.search(0, catalog.query)
+        }
+        Choice {
+            Layout.preferredWidth: 180
+            store: catalog.store
+            label: catalog.t("workshop.catalogue")
+            value: catalog.source
+            options: [
+                { value: "all", label: catalog.t("workshop.allCatalogues") },
+                { value: "modrinth", label: "Modrinth" },
+                { value: "curseforge", label: "CurseForge" }
+            ]
+            enabled: !catalog.busy
+            onChosen: value => {
+                catalog.source = value
+                catalog.hits = []
+                catalog.searched = false
+                catalog.plan = null
+                if (catalog.query !== "")
+                    catalog.search(0, catalog.query)
+            }
+        }
+        Choice {
+            Layout.preferredWidth: 150
+            store: catalog.store
+            label: catalog.t("workshop.contentType")
+            value: catalog.kind
+            options: [
+                { value: "mod", label: catalog.t("content.mods") },
+                { value: "resourcepack", label: catalog.t("ui.resourcePacks") },
+                { value: "shader", label: catalog.t("ui.shaders") }
+            ]
+            enabled: !catalog.busy
+            onChosen: value => {
+                catalog.kind = value
+                catalog.hits = []
+                catalog.searched = false
+                catalog.offset = 0
+                catalog.total = 0
+            }
+        }
+        VynButton {
+            Layout.preferredHeight: 50
+            text: catalog.t("interface.find")
+            glyph: "search"
+            enabled: !catalog.busy
+            onClicked: catalog.search(0, catalog.query)
+        }
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: catalog.searched && catalog.hits.length === 0 && !catalog.busy
+        text: catalog.t("interface.noCompatibleProjectsFound")
+        color: UiTheme.muted
+        wrapMode: Text.Wrap
+    }
+
+    ScrollView {
+        id: hitScroll
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(360, hitColumn.implicitHeight)
+        visible: catalog.hits.length > 0
+        clip: true
+        contentWidth: availableWidth
+
+        Column {
+            id: hitColumn
+            width: hitScroll.availableWidth
+            spacing: 8
+
+            Repeater {
+                model: catalog.hits
+                delegate: PanelSurface {
+                    id: hitCard
+                    required property var modelData
+                    readonly property var row: catalog.chosen(modelData)
+                    readonly property string title: Rules.text(modelData.title)
+                    width: hitColumn.width
+                    implicitHeight: hitRow.implicitHeight + 24
+                    radius: UiTheme.radius(12)
+                    color: UiTheme.surface
+                    border.color: UiTheme.line
+
+                    RowLayout {
+                        id: hitRow
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 12
+
+                        WorkshopFile {
+                            Layout.fillWidth: true
+                            store: catalog.store
+                            file: ({
+                                projectId: Rules.text(hitCard.modelData.project_id),
+                                versionId: hitCard.row ? hitCard.row.versionId : "",
+                                kind: catalog.kind,
+                                title: hitCard.title
+                            })
+                            metadata: ({ icon: hitCard.modelData.icon_url ? String(hitCard.modelData.icon_url) : "" })
+                        }
+                        Choice {
+                            id: versionChoice
+                            objectName: "workshop-catalog-version-" + Rules.text(hitCard.modelData.project_id)
+                            Layout.preferredWidth: 190
+                            visible: !!hitCard.row
+                            store: catalog.store
+                            label: catalog.t("copy.migrationReview.versionPrefix") + hitCard.title
+                            options: hitCard.row ? Values.toList(hitCard.row.versions).map(version => ({
+                                value: Rules.text(version.id), label: Rules.text(version.version_number)
+                            })) : []
+                            value: hitCard.row ? hitCard.row.versionId : ""
+                            enabled: !catalog.busy
+                            background: Rectangle {
+                                color: "transparent"
+                                radius: UiTheme.radius(9)
+                                border.width: versionChoice.activeFocus ? 1 : 0
+                                border.color: UiTheme.accent
+                            }
+                            onChosen: value => { if (hitCard.row) catalog.chooseVersion(hitCard.row, value) }
+                        }
+                        VynButton {
+                            background: null
+                            glyph: hitCard.row ? "close" : "plus"
+                            hint: hitCard.row
+                                  ? catalog.t("copy.minecraftLauncher.removePrefix") + hitCard.title + catalog.t("copy.workshopCatalog.fromProposalSuffix")
+                                  : catalog.t("copy.workshopCatalog.proposePrefix") + hitCard.title
+                            enabled: !catalog.busy && (!!hitCard.row || catalog.selection.length < catalog.rowLimit)
+                            onClicked: {
+                                if (hitCard.row)
+                                    catalog.remove(hitCard.row)
+                                else
+                                    catalog.add(hitCard.modelData)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: catalog.searched && catalog.total > catalog.pageSize
+        spacing: 10
+
+        VynButton {
+            text: catalog.t("common.back")
+            glyph: "back"
+            enabled: !catalog.busy && catalog.offset > 0
+            onClicked: catalog.search(Math.max(0, catalog.offset - catalog.pageSize), catalog.searchedQuery)
+        }
+        VynText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: catalog.t("interface.page") + " " + (Math.floor(catalog.offset / catalog.pageSize) + 1)
+        }
+        VynButton {
+            text: catalog.t("interface.next")
+            trailingGlyph: "arrow"
+            enabled: !catalog.busy && catalog.offset + catalog.pageSize < catalog.total
+                     && catalog.offset + catalog.pageSize <= 10000
+            onClicked: catalog.search(catalog.offset + catalog.pageSize, catalog.searchedQuery)
+        }
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        visible: catalog.selection.length > 0
+        spacing: 8
+
+        Repeater {
+            model: catalog.selection
+            delegate: VynButton {
+                required property var modelData
+                text: Rules.text(modelData.title)
+                trailingGlyph: "close"
+                enabled: !catalog.busy
+                onClicked: catalog.remove(modelData)
+            }
+        }
+    }
+
+    VynButton {
+        visible: catalog.selection.length > 0
+        text: catalog.t("interface.reviewProposal")
+        glyph: "check"
+        enabled: !catalog.busy
+        onClicked: catalog.review()
+    }
+
+    ColumnLayout {
+        id: planBody
+        Layout.fillWidth: true
+        visible: !!catalog.plan
+        spacing: 14
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: UiTheme.line
+        }
+        VynText {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            text: catalog.t(catalog.planOk ? "interface.changesWithDependencies" : "interface.proposalNeedsChanges")
+            font.pixelSize: UiTheme.fontSize(18)
+            font.weight: 650
+            wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: catalog.planOk ? [] : catalog.planIssues
+            delegate: PanelSurface {
+                id: issueCard
+                required property var modelData
+                Layout.fillWidth: true
+                implicitHeight: issueRow.implicitHeight + 32
+                radius: UiTheme.radius(14)
+                color: UiTheme.raised
+                border.color: UiTheme.line
+
+                RowLayout {
+                    id: issueRow
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 14
+                    Glyph {
+                        Layout.alignment: Qt.AlignTop
+                        name: "alert"
+                        color: "#e6b977"
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        WorkshopFile {
+                            Layout.fillWidth: true
+                            visible: Values.isMap(issueCard.modelData.file)
+                            store: catalog.store
+                            file: Values.isMap(issueCard.modelData.file) ? issueCard.modelData.file : ({})
+                            metadata: catalog.fileInfo(issueCard.modelData.file)
+                        }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: Rules.text(issueCard.modelData.message)
+                            font.weight: 650
+                            wrapMode: Text.Wrap
+                        }
+                        VynText {
+                            Layout.fillWidth: true
+                            text: Rules.text(issueCard.modelData.action)
+                            color: UiTheme.muted
+                            font.pixelSize: UiTheme.fontSize(15)
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            }
+        }
+        Repeater {
+            model: catalog.planOk ? catalog.planChanges : []
+            delegate: PanelSurface {
+                id: changeCard
+                required property var modelData
+                readonly property bool replaces: Values.isMap(modelData.before)
+                Layout.fillWidth: true
+                implicitHeight: changeRow.implicitHeight + 24
+                radius: UiTheme.radius(12)
+                color: UiTheme.surface
+                border.color: UiTheme.line
+
+                RowLayout {
+                    id: changeRow
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 12
+                    Glyph {
+                        name: changeCard.replaces ? "refresh" : "plus"
+                        color: UiTheme.accent
+                    }
+                    WorkshopFile {
+                        Layout.fillWidth: true
+                        store: catalog.store
+                        file: Values.isMap(changeCard.modelData.after) ? changeCard.modelData.after : ({})
+                        metadata: catalog.fileInfo(changeCard.modelData.after)
+                    }
+                    VynText {
+                        text: catalog.t(changeCard.replaces ? "copy.packWorkshop.changed" : "copy.packUpdates.added")
+                        font.pixelSize: UiTheme.fontSize(14)
+                        color: UiTheme.muted
+                    }
+                }
+            }
+        }
+        VynText {
+            Layout.fillWidth: true
+            visible: catalog.planOk && catalog.planChanges.length === 0
+            text: catalog.t("interface.theseVersionsAreAlreadyInTheModpack")
+            color: UiTheme.muted
+            wrapMode: Text.Wrap
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: catalog.planOk && catalog.planChanges.length > 0
+            spacing: 12
+            VynText {
+                text: catalog.t("interface.comment")
+            }
+            VynField {
+                id: commentField
+                Layout.fillWidth: true
+                maximumLength: 240
+                placeholderText: catalog.t("interface.whatShouldChange")
+                text: catalog.message
+                enabled: !catalog.busy
+                onTextEdited: catalog.message = text
+            }
+            VynButton {
+                primary: true
+                text: catalog.t("interface.submitForVoting")
+                glyph: "arrow"
+                enabled: !catalog.busy
+                onClicked: catalog.submit()
+            }
+        }
+    }
+
+    PixelLoader {
+        Layout.fillWidth: true
+        visible: catalog.busy
+        active: catalog.busy
+        text: catalog.busy ? catalog.operationLabel() : ""
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: catalog.error !== ""
+        text: catalog.error
+        color: UiTheme.danger
+        wrapMode: Text.Wrap
+    }
+}

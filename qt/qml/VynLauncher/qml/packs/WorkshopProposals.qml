@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VynLauncher
+import "StoreValues.js" as Values
+import "Workshop.js" as Rules
+
+// The proposals tab of the pack workshop: the composer (catalogue or a local
+// copy) and the cards of the latest proposals with their votes. Every action
+// goes through the dialog's `run`; the buttons only mirror the rights the
+// core enforces.
+ColumnLayout {
+    id: tabBody
+
+    property var dialog
+
+    // What the tab reads of the dialog, safe before the dialog is assigned.
+    readonly property bool busy: !!dialog && dialog.busy
+    readonly property bool editor: !!dialog && dialog.editor
+    readonly property bool owner: !!dialog && dialog.owner
+    readonly property bool opened: !!dialog && dialog.opened
+    readonly property bool reviewing: !!dialog && dialog.reviewing
+    readonly property bool proposing: !!dialog && dialog.proposing
+    readonly property string tab: dialog ? dialog.tab : ""
+    readonly property string source: dialog ? dialog.proposalSource : "catalog"
+    readonly property string candidate: dialog ? dialog.candidate : ""
+    readonly property string message: dialog ? dialog.message : ""
+    readonly property string accountId: dialog ? dialog.accountId : ""
+    readonly property int limit: dialog ? dialog.proposalLimit : 12
+    readonly property var expanded: dialog ? dialog.expanded : ({})
+    readonly property var candidates: dialog ? Values.toList(dialog.candidates) : []
+    readonly property var store: dialog ? dialog.store : null
+    readonly property var pack: dialog ? dialog.pack : null
+    readonly property alias composer: composerCollapse
+    readonly property alias composerBody: composerBody
+    readonly property alias catalog: proposalCatalog
+    readonly property var proposals: pack ? Values.toList(pack.proposals).filter(Values.isMap) : []
+    readonly property var shown: proposals.slice(Math.max(0, proposals.length - limit)).reverse()
+    readonly property int threshold: pack ? Number(pack.threshold) || 0 : 0
+
+    spacing: 16
+
+    function t(key) { return dialog ? dialog.t(key) : key }
+
+    function startProposing() {
+        const first = Values.toList(dialog.candidates)[0]
+        dialog.proposing = !dialog.proposing
+        dialog.candidate = first && first.id !== undefined ? String(first.id) : ""
+    }
+
+    function flip(id) {
+        const copy = Object.assign({}, dialog.expanded)
+        copy[id] = !copy[id]
+        dialog.expanded = copy
+    }
+
+    function statusLabel(status) {
+        return t(status === "open" ? "copy.packWorkshop.voting"
+                 : status === "accepted" ? "copy.packWorkshop.accepted" : "copy.packWorkshop.declined")
+    }
+
+    function changeGlyph(change) {
+        return change.before && change.after ? "refresh" : change.after ? "plus" : "close"
+    }
+
+    function changeLabel(change) {
+        return t(change.before && change.after ? "copy.packWorkshop.changed"
+                 : change.after ? "copy.packUpdates.added" : "copy.packUpdates.removed")
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        VynText {
+            Layout.fillWidth: true
+            text: tabBody.t("interface.contentProposals")
+            font.weight: 650
+        }
+        VynButton {
+            visible: tabBody.editor
+            text: tabBody.t("interface.propose")
+            glyph: "plus"
+            enabled: !tabBody.busy
+            onClicked: tabBody.startProposing()
+        }
+    }
+
+    Collapse {
+        id: composerCollapse
+        Layout.fillWidth: true
+        expanded: tabBody.proposing
+
+        PanelSurface {
+            id: composerBody
+            Layout.fillWidth: true
+            implicitHeight: composerColumn.implicitHeight + 36
+            color: UiTheme.surface
+            radius: UiTheme.radius(14)
+            border.color: UiTheme.line
+
+            ColumnLayout {
+                id: composerColumn
+                anchors.fill: parent
+                anchors.margins: 18
+                spacing: 0
+
+                Row {
+                    Layout.bottomMargin: 16
+                    spacing: 8
+                    WorkshopTab {
+                        text: tabBody.t("interface.fromCatalog")
+                        glyph: "search"
+                        selected: tabBody.source === "catalog"
+                        enabled: !tabBody.busy
+                        onClicked: tabBody.dialog.proposalSource = "catalog"
+                    }
+                    WorkshopTab {
+                        text: tabBody.t("interface.fromLocalCopy")
+                        glyph: "folder"
+                        selected: tabBody.source === "instance"
+                        enabled: !tabBody.busy
+                        onClicked: tabBody.dialog.proposalSource = "instance"
+                    }
+                }
+
+                WorkshopCatalog {
+                    id: proposalCatalog
+                    Layout.fillWidth: true
+                    visible: tabBody.source === "catalog"
+                    store: tabBody.store
+                    pack: tabBody.pack
+                    reviewing: tabBody.reviewing
+                    active: tabBody.opened && tabBody.tab === "proposals" && tabBody.proposing && visible
+                    retainContents: tabBody.opened && tabBody.tab === "proposals" && visible && composerCollapse.visible
+                    onSubmitted: value => {
+                        tabBody.dialog.accept(value)
+                        tabBody.dialog.proposing = false
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: tabBody.source === "instance"
+                    spacing: 14
+
+                    VynText {
+                        text: tabBody.t("interface.contentFromInstance")
+                    }
+                    Choice {
+                        Layout.fillWidth: true
+                        store: tabBody.store
+                        label: tabBody.t("interface.instanceWithChanges")
+                        placeholder: tabBody.t(tabBody.candidates.length > 0 ? "ui.chooseAnInstance"
+                                                                                     : "copy.packWorkshop.noSuitableLocalCopy")
+                        value: tabBody.candidate
+                        options: tabBody.candidates.map(item => ({ value: Rules.text(item.id), label: Rules.text(item.name) }))
+                        enabled: !tabBody.busy
+                        onChosen: value => tabBody.dialog.candidate = value
+                    }
+                    VynText {
+                        Layout.fillWidth: true
+                        text: tabBody.t("interface.addOrRemoveModsInYourLocalCopyAnd")
+                        color: UiTheme.muted
+                        wrapMode: Text.Wrap
+                    }
+                    VynText {
+                        text: tabBody.t("interface.comment")
+                    }
+                    VynField {
+                        id: commentField
+                        Layout.fillWidth: true
+                        text: tabBody.message
+                        placeholderText: tabBody.t("interface.whatShouldChange")
+                        maximumLength: 240
+                        enabled: !tabBody.busy
+                        onTextEdited: tabBody.dialog.message = text
+                    }
+                    VynButton {
+                        primary: true
+                        text: tabBody.t("interface.submitProposal")
+                        glyph: "arrow"
+                        enabled: !tabBody.busy && tabBody.candidate !== ""
+                        onClicked: tabBody.dialog.run("propose", {
+                            id: tabBody.candidate,
+                            packRevision: tabBody.pack ? tabBody.pack.packRevision : 0,
+                            message: tabBody.message
+                        })
+                    }
+                }
+            }
+        }
+    }
+
+    VynText {
+        Layout.fillWidth: true
+        visible: tabBody.proposals.length === 0
+        text: tabBody.t("interface.noProposalsYet")
+        color: UiTheme.muted
+        wrapMode: Text.Wrap
+    }
+
+    Repeater {
+        model: tabBody.shown
+        delegate: PanelSurface {
+            id: card
+            required property var modelData
+            readonly property string proposalId: Rules.text(modelData.id)
+            readonly property string status: Rules.text(modelData.status)
+            readonly property bool open: status === "open"
+            readonly property var changes: Values.toList(modelData.changes).filter(Values.isMap)
+            readonly property bool unfolded: !!tabBody.expanded[proposalId]
+            readonly property var votes: Values.isMap(modelData.votes) ? modelData.votes : ({})
+            readonly property int myVote: Number(votes[tabBody.accountId]) || 0
+            readonly property int yesCount: Values.toList(modelData.yes).length
+            readonly property int noCount: Values.toList(modelData.no).length
+            readonly property bool votable: !tabBody.busy && tabBody.editor && open
+            Layout.fillWidth: true
+            implicitHeight: cardColumn.implicitHeight + 32
+            color: UiTheme.raised
+            radius: UiTheme.radius(15)
+            border.color: UiTheme.line
+
+            ColumnLayout {
+                id: cardColumn
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 16
+
+                WorkshopPerson {
+                    Layout.fillWidth: true
+                    store: tabBody.store
+                    person: Values.isMap(card.modelData.author) ? card.modelData.author : ({})
+                    tagged: true
+                    detail: tabBody.statusLabel(card.status)
+                }
+                VynText {
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: Rules.text(card.modelData.message)
+                    wrapMode: Text.Wrap
+                }
+                Repeater {
+                    model: card.unfolded ? card.changes : card.changes.slice(0, 8)
+                    delegate: RowLayout {
+                        id: changeRow
+                        required property var modelData
+                        readonly property var file: Values.isMap(modelData.after) ? modelData.after
+                                                    : Values.isMap(modelData.before) ? modelData.before : ({})
+                        Layout.fillWidth: true
+                        spacing: 10
+                        Glyph {
+                            name: tabBody.changeGlyph(changeRow.modelData)
+                        }
+                        WorkshopFile {
+                            Layout.fillWidth: true
+                            store: tabBody.store
+                            file: changeRow.file
+                            metadata: tabBody.dialog.info(changeRow.file)
+                        }
+                        VynText {
+                            text: tabBody.changeLabel(changeRow.modelData)
+                            font.pixelSize: UiTheme.fontSize(14)
+                            color: UiTheme.muted
+                        }
+                    }
+                }
+                VynButton {
+                    visible: card.changes.length > 8
+                    text: card.unfolded ? tabBody.t("interface.collapse")
+                                        : tabBody.t("copy.packWorkshop.moreChangesPrefix") + (card.changes.length - 8)
+                    trailingGlyph: "chevron-down"
+                    onClicked: tabBody.flip(card.proposalId)
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    VynButton {
+                        text: String(card.yesCount)
+                        glyph: "check"
+                        hint: tabBody.t("interface.voteFor")
+                        selected: card.myVote === 1
+                        enabled: card.votable
+                        onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === 1 ? 0 : 1 })
+                    }
+                    VynButton {
+                        text: String(card.noCount)
+                        glyph: "close"
+                        hint: tabBody.t("interface.voteAgainst")
+                        selected: card.myVote === -1
+                        enabled: card.votable
+                        onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === -1 ? 0 : -1 })
+                    }
+                    VynText {
+                        Layout.fillWidth: true
+                        visible: card.open
+                        text: tabBody.t("interface.required") + " " + tabBody.threshold + " " + tabBody.t("interface.for")
+                        font.pixelSize: UiTheme.fontSize(14)
+                        color: UiTheme.muted
+                        wrapMode: Text.Wrap
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        visible: !card.open
+                    }
+                    VynButton {
+                        visible: tabBody.owner && card.open
+                        glyph: "close"
+                        hint: tabBody.t("interface.rejectProposal")
+                        enabled: !tabBody.busy
+                        onClicked: tabBody.dialog.run("reject", { proposalId: card.proposalId })
+                    }
+                    VynButton {
+                        visible: tabBody.owner && card.open
+                        text: tabBody.t("ui.approve")
+                        glyph: "check"
+                        enabled: !tabBody.busy && card.yesCount >= tabBody.threshold
+                        onClicked: tabBody.dialog.run("approve", { proposalId: card.proposalId })
+                    }
+                }
+            }
+        }
+    }
+
+    VynButton {
+        visible: tabBody.proposals.length > tabBody.limit
+        text: tabBody.t("interface.moreProposals")
+        onClicked: tabBody.dialog.proposalLimit += 12
+    }
+}
