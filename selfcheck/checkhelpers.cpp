@@ -64,24 +64,6 @@ QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &obj
     return nullptr;
 }
 
-QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window)
-{
-    QList<QObject *> objects = root ? root->findChildren<QObject *>() : QList<QObject *>();
-    // Items live under the content item, which need not be a child of the root.
-    if (window && window->contentItem()) {
-        QSet<QObject *> seen(objects.cbegin(), objects.cend());
-        QList<QObject *> more = window->contentItem()->findChildren<QObject *>();
-        more.prepend(window->contentItem());
-        for (QObject *object : std::as_const(more)) {
-            if (object != root && !seen.contains(object)) {
-                seen.insert(object);
-                objects.append(object);
-            }
-        }
-    }
-    return objects;
-}
-
 void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     if (!target)

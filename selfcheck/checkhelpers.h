@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finditem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -22,9 +24,6 @@ QQuickItem *findByName(QQuickWindow *window, const QString &objectName);
 // overlay. Null when none.
 QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &objectName);
 
-// Every object below the root object, depth first, each before its children;
-// then the window's items that are not among them. Without duplicates.
-QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
 
 // A balanced key press and release, delivered synchronously; no event
 // processing afterwards.

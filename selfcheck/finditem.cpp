@@ -75,7 +75,7 @@ QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window)
         QList<QObject *> more = window->contentItem()->findChildren<QObject *>();
         more.prepend(window->contentItem());
         for (QObject *object : std::as_const(more)) {
-            if (!seen.contains(object)) {
+            if (object != root && !seen.contains(object)) {
                 seen.insert(object);
                 objects.append(object);
             }
