@@ -60,4 +60,6 @@ elif mode == "ready-file":
     while "second" not in open(os.path.join(profile, "runs.log")).read() and time.monotonic() < deadline:
         time.sleep(0.05)
     write()
+elif mode == "failed-silent":
+    sys.exit(1)
 # "missing", "stale": exit 0 without writing

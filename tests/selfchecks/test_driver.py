@@ -55,6 +55,9 @@ class DriverTest(unittest.TestCase):
             ("exit3", {"exit": 3}, True, "passed"),
             ("hang", {"timeout": 2}, False, "time-out at 2 s"),
             ("missing", {"report": None, "absent": ["stub.json"]}, True, "passed"),
+            # A failing run must still leave this run's report behind.
+            ("failed-silent", {"exit": 1, "verdict": False}, False, "no report stub.json"),
+            ("failed-silent", {"exit": 1, "verdict": False, "report": "stale.json"}, False, "stale"),
         ]
         for mode, keys, passes, text in table:
             with self.subTest(mode=mode, keys=keys):
