@@ -1,5 +1,6 @@
 #include "selfchecktable.h"
 
+#include "content/contentchecks.h"
 #include "design/auditmemory.h"
 
 #include <iterator>
@@ -32,6 +33,13 @@ constexpr SelfCheckRow audit(QLatin1StringView option, QLatin1StringView report,
 {
     return {option, SelfCheckKind::Audit, {}, {}, nullptr, {}, T, nullptr, Exclusion::None,
             report, timerMs, deadlineS, writesProfile, handing, run};
+}
+
+// A row whose runner is built.
+constexpr SelfCheckRow runs(SelfCheckRow row, SelfCheckRunner run)
+{
+    row.run = run;
+    return row;
 }
 
 constexpr SelfCheckRow libraryInput()
@@ -101,7 +109,8 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15),
     audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25),
     audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15),
-    audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12),
+    audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12, true, Handing::Profile,
+          checkVersionPicker),
     audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90),
     audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
     // Only counts what is there: safe on any profile.
