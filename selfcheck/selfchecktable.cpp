@@ -106,7 +106,8 @@ constexpr SelfCheckRow kRows[] = {
 
     audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0),
     audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30),
-    audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15),
+    audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15, true,
+          Handing::Profile, checkServerOptions),
     audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25),
     audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15),
     audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12, true, Handing::Profile,
