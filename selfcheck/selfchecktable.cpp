@@ -99,8 +99,9 @@ constexpr SelfCheckRow kRows[] = {
           Exclusion::A7),
     check("--capture-provider-settings"_L1, "settings-ai"_L1, T | V, "provider-settings.json"_L1, 0,
           15, Exclusion::A8),
-    check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,
-          Exclusion::A9),
+    runs(check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,
+               Exclusion::A9),
+         captureModVersion),
     check("--capture-assistant-states"_L1, "assistant"_L1, T | V, "assistant-states.json"_L1, 20, 35,
           Exclusion::A10),
 
