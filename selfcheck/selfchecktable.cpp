@@ -115,7 +115,8 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15),
     audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12, true, Handing::Profile,
           checkVersionPicker),
-    audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90),
+    audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90, true, Handing::Profile,
+          checkVersionSources),
     audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
     // Only counts what is there: safe on any profile.
     audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
