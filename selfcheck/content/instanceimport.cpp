@@ -37,6 +37,11 @@ public:
     void undoFixtures() override { putDescriptorBack(); }
 
 private:
+    void returned()
+    {
+        shot(u"import-returned.png"_s);
+        end(QString());
+    }
     bool click(const QString &name) { return clickItem(window, findByName(window, name)); }
     void shot(const QString &name) { saveShot(*this, name); }
 };
@@ -51,8 +56,14 @@ void InstanceImportRun::step()
     if (!root || !window)
         return end(u"Import window missing"_s);
     QObject *dialog = root->findChild<QObject *>(u"instance-import"_s);
-    if (!dialog)
+    if (!dialog) {
+        // The store unloads a dialog as soon as it has closed while idle, so
+        // after the retry a dialog that is gone has closed: it stays open with
+        // its error when an import fails.
+        if (phase == 3)
+            returned();
         return;
+    }
     const bool busy = dialog->property("busy").toBool();
     const QString error = dialog->property("error").toString();
 
@@ -104,8 +115,7 @@ void InstanceImportRun::step()
             return;
         if (!error.isEmpty())
             return end(error);
-        shot(u"import-returned.png"_s);
-        end(QString());
+        returned();
         return;
     default:
         return;
