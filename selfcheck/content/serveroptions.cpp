@@ -32,6 +32,7 @@ public:
     QPointer<QObject> retainedBody;
     QJsonArray rows;
     QJsonArray fields;
+    bool popupGone = false;
 
     void step() override;
     void addReportFields(QJsonObject &report) const override
@@ -155,6 +156,11 @@ void ServerOptionsRun::step()
     case 3:
         if (popup && popup->property("visible").toBool())
             return;
+        // One more tick: the focus hand-back queued behind the closing has run.
+        if (!popupGone) {
+            popupGone = true;
+            return;
+        }
         if (!choice || choice->property("value").toString() != "hard"_L1 || !choice->hasActiveFocus())
             return end(u"Compact choice keyboard or focus failed"_s);
         invokeFunction(panel, "field", {u"port"_s, 25567});

@@ -32,6 +32,7 @@ class VersionPickerRun : public ContentRun
 public:
     QQmlEngine *engine = nullptr;
     QPointer<QQuickItem> picker;
+    bool popupGone = false;
 
     void nextPhase(int next)
     {
@@ -135,6 +136,11 @@ void VersionPickerRun::step()
     case 4:
         if (popup->property("visible").toBool())
             return;
+        // One more tick: the focus hand-back queued behind the closing has run.
+        if (!popupGone) {
+            popupGone = true;
+            return;
+        }
         end(picker->hasActiveFocus() ? QString() : u"Dismissal focus lost"_s);
         return;
     default:
