@@ -179,10 +179,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
 bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record,
                       QJsonArray &states)
 {
-    if (!run.window)
-        return false;
-    const QString path = profileFile(run.profile, {"qt-"_L1 + state + ".png"_L1});
-    if (path.isEmpty() || !run.window->grabWindow().save(path))
+    if (!saveShot(run, "qt-"_L1 + state + ".png"_L1))
         return false;
     states.append(record);
     return true;
