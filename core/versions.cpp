@@ -32,7 +32,7 @@ const QList<BuiltIn> &builtIns()
 {
     static const QList<BuiltIn> all{
         {QStringLiteral("mojang"), QStringLiteral("Mojang"),
-         QStringLiteral("https://piston-meta.mojang.com/mc/game/version_manifest_v2.json"),
+         QStringLiteral(VYN_VERSION_MANIFEST_URL),
          QStringLiteral(":/manifests/mojang.json"), false},
         {QStringLiteral("betacraft"), QStringLiteral("BetaCraft"),
          QStringLiteral("https://files.betacraft.uk/launcher/v2/assets/version_list.json"),
@@ -111,7 +111,7 @@ QJsonArray rows(const QJsonArray &versions, bool modded)
             if (rest.startsWith(QLatin1String("bta_")))
                 rest = rest.mid(4);
             label = QStringLiteral("BTA ") + rest;
-            row.insert(QStringLiteral("category"), QStringLiteral("b1.7.3 mod"));
+            row.insert(QStringLiteral("category"), QStringLiteral("Better Than Adventure"));
         }
         row.insert(QStringLiteral("label"), label.isEmpty() ? id : label);
         out.append(row);

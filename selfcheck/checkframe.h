@@ -75,8 +75,9 @@ public:
     QString restoreMessage; // appended to the error when restoring fails
     QJsonObject baselineSettings;
 
-    // An object whose destruction the exit waits for.
+    // Objects whose destruction the exit waits for; finish deletes them later.
     QPointer<QObject> exitAfter;
+    QPointer<QObject> deleteBeforeExit;
 
     // The run's callbacks.
     virtual void step() {}
@@ -84,6 +85,8 @@ public:
     virtual void onCoreResponse(int id, const QVariant &value, const QString &error);
     virtual void onCoreEvent(const QString &name, const QVariant &payload);
     virtual void onCoreRequest(int id, const QString &command, const QString &action);
+    // Puts back what the run moved in the profile; finish calls it first.
+    virtual void undoFixtures() {}
     // The check's own report keys, beside the common ones.
     virtual void addReportFields(QJsonObject &report) const;
     // The deadline message; the default is the fixed text.

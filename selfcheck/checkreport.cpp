@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -51,11 +53,24 @@ constexpr ShotRow kShots[] = {
 void requestExit(CheckRun &run, int code)
 {
     QObject *context = run.window ? static_cast<QObject *>(run.window) : run.root.data();
-    if (run.exitAfter) {
-        // The process leaves only once the object has gone.
-        QObject::connect(run.exitAfter, &QObject::destroyed, QCoreApplication::instance(),
-                         [code]() { QCoreApplication::exit(code); });
-        run.exitAfter->deleteLater();
+    QList<QObject *> waited;
+    for (QObject *object : {run.exitAfter.data(), run.deleteBeforeExit.data()}) {
+        if (object)
+            waited.append(object);
+    }
+    if (!waited.isEmpty()) {
+        // Deleted from the event loop, never inside the slot that finished:
+        // their transitions and late answers may still be running. The
+        // process leaves only once every one of them has gone.
+        auto left = std::make_shared<int>(int(waited.size()));
+        for (QObject *object : std::as_const(waited)) {
+            QObject::connect(object, &QObject::destroyed, QCoreApplication::instance(),
+                             [left, code]() {
+                                 if (--*left == 0)
+                                     QCoreApplication::exit(code);
+                             });
+            object->deleteLater();
+        }
         return;
     }
     // Inside the entry the loop is not running yet: an exit now would be lost.
@@ -66,13 +81,12 @@ void requestExit(CheckRun &run, int code)
 }
 } // namespace
 
-void saveShot(CheckRun &run, const QString &name)
+bool saveShot(CheckRun &run, const QString &name)
 {
     if (!run.window || name.isEmpty())
-        return;
+        return false;
     const QString path = profileFile(run.profile, {name});
-    if (!path.isEmpty())
-        run.window->grabWindow().save(path); // a failed save is not the run's failure
+    return !path.isEmpty() && run.window->grabWindow().save(path);
 }
 
 FinishShots finishShotsFor(const QString &checkName)
@@ -128,6 +142,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
         run->timer->stop();
 
     QString message = error;
+    run->undoFixtures();
     if (!restoreStagedSettings(*run)) {
         message += run->restoreMessage;
         passed = false;
@@ -169,10 +184,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
 bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record,
                       QJsonArray &states)
 {
-    if (!run.window)
-        return false;
-    const QString path = profileFile(run.profile, {"qt-"_L1 + state + ".png"_L1});
-    if (path.isEmpty() || !run.window->grabWindow().save(path))
+    if (!saveShot(run, "qt-"_L1 + state + ".png"_L1))
         return false;
     states.append(record);
     return true;

@@ -38,8 +38,9 @@ struct FinishShots
 };
 FinishShots finishShotsFor(const QString &checkName);
 
-// Grabs the window into the named PNG under the profile; a failed save is ignored.
-void saveShot(CheckRun &run, const QString &name);
+// Grabs the window into the named file under the profile; false when it could
+// not be saved (a finish ignores that, some steps fail on it).
+bool saveShot(CheckRun &run, const QString &name);
 
 // Grabs the window into "qt-<state>.png" under the profile and appends the
 // record to `states`; false when the image could not be saved.

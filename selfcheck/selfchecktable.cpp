@@ -1,5 +1,6 @@
 #include "selfchecktable.h"
 
+#include "content/contentchecks.h"
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
 #include "intro/introchecks.h"
@@ -47,6 +48,7 @@ constexpr SelfCheckRow audit(QLatin1StringView option, QLatin1StringView report,
             report, timerMs, deadlineS, writesProfile, handing, run};
 }
 
+// A row whose runner is built.
 constexpr SelfCheckRow libraryInput()
 {
     SelfCheckRow row = check("--check-library-input"_L1, "library"_L1, T | V | M,
@@ -109,38 +111,42 @@ constexpr SelfCheckRow kRows[] = {
                checkVynProfile),
     withRunner(check("--check-vyn-home"_L1, "vyn-home"_L1, T | V, "vyn-home.json"_L1, 50, 30),
                checkVynHome),
-    check("--check-installed-content"_L1, "mods"_L1, T | V, "installed-content-check.json"_L1, 40,
-          35),
-    check("--check-instance-import"_L1, "import"_L1, T | V, "instance-import-check.json"_L1, 35, 35,
-          Exclusion::None, "VYN_QT_CAPTURE_IMPORT_PATH"),
+    withRunner(check("--check-installed-content"_L1, "mods"_L1, T | V | M,
+               "installed-content-check.json"_L1, 40, 35),
+         checkInstalledContent),
+    withRunner(check("--check-instance-import"_L1, "import"_L1, T | V | M, "instance-import-check.json"_L1,
+               35, 35, Exclusion::None, "VYN_QT_CAPTURE_IMPORT_PATH"),
+         checkInstanceImport),
     check("--check-organizer-apply"_L1, "library"_L1, T, "organizer-apply.json"_L1, 30, 25,
           Exclusion::A7),
     check("--capture-provider-settings"_L1, "settings-ai"_L1, T | V, "provider-settings.json"_L1, 0,
           15, Exclusion::A8),
-    check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,
-          Exclusion::A9),
+    withRunner(check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,
+               Exclusion::A9),
+         captureModVersion),
     check("--capture-assistant-states"_L1, "assistant"_L1, T | V, "assistant-states.json"_L1, 20, 35,
           Exclusion::A10),
 
     audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0, true, Handing::Profile,
           checkTrayMemory),
     audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30),
-    audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15),
+    audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15, true,
+          Handing::Profile, checkServerOptions),
     audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25),
     audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15, true, Handing::Profile,
           checkButtonGallery),
-    audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12),
-    audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90),
+    audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12, true, Handing::Profile,
+          checkVersionPicker),
+    audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90, true, Handing::Profile,
+          checkVersionSources),
     audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
     // Only counts what is there: safe on any profile.
     audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
     // "feedback-check.json" (70 / 45) when the profile holds "feedback-fixture.json".
-    audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0),
     audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20, true, Handing::Profile,
           checkGameExit),
     audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0, true, Handing::Profile,
           checkLazySurfaces),
-    audit("--audit-game-exit"_L1, "game-exit.json"_L1, 50, 20),
     audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
     audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10, true, Handing::Profile,
           checkSharedTooltip),

@@ -258,8 +258,11 @@ private Q_SLOTS:
         QVERIFY(!mods.isEmpty());
         for (const QJsonValue &row : mods) {
             QVERIFY(row.toObject().value(QLatin1String("label")).toString().startsWith(QLatin1String("BTA ")));
-            QVERIFY(!row.toObject().value(QLatin1String("category")).toString().isEmpty());
+            QCOMPARE(row.toObject().value(QLatin1String("category")).toString(), QStringLiteral("Better Than Adventure"));
         }
+        const QJsonArray history = run.list(QStringLiteral("versions"), {{QStringLiteral("source"), QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("betacraft")}}}});
+        QVERIFY(ids(history).contains(QStringLiteral("b1.7.3")));
 
         for (const QString &id : {QStringLiteral("elsewhere"), QStringLiteral("repo-000000000000"), QStringLiteral("../mojang")}) {
             const BridgeRecorder::Reply reply = run.mc(QStringLiteral("versions"), {{QStringLiteral("source"), QJsonObject{
@@ -313,6 +316,16 @@ private Q_SLOTS:
         QVERIFY(!run.mc(QStringLiteral("version_source_remove"), {{QStringLiteral("id"), id}}).error.isEmpty());
         QFile::remove(m_home.filePath(QStringLiteral("version-manifests/versions.example.org/lists/main.json")));
         QCOMPARE(ids(run.list(QStringLiteral("versions"), source)), (QStringList{QStringLiteral("1.0-custom"), QStringLiteral("2.0-beta")}));
+
+        // The offline store is looked up by host and path alone; the id is of the whole address.
+        writeFile(m_home.filePath(QStringLiteral("version-manifests/versions.example.org/lists/main.json")),
+                  R"({"versions": [{"id": "1.0-custom", "type": "release"}]})");
+        const QString marked = address + QStringLiteral("?review=1");
+        const BridgeRecorder::Reply queried = save(QStringLiteral("Marked"), marked);
+        QVERIFY2(queried.error.isEmpty(), qPrintable(queried.error));
+        QCOMPARE(queried.value.toMap().value(QStringLiteral("id")).toString(),
+                 QStringLiteral("repo-")
+                     + QString::fromLatin1(QCryptographicHash::hash(marked.toUtf8(), QCryptographicHash::Sha256).toHex().left(12)));
     }
 };
 

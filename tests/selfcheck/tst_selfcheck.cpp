@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -484,6 +485,35 @@ private slots:
         QCOMPARE(written.value(u"checks"_s).toArray(), QJsonArray{u"first"_s});
         QCOMPARE(written.value(u"own"_s).toInt(), 7);
         QCOMPARE(finishShotsFor(u"checkLibraryInteraction"_s).final, u"library-interaction-final.png"_s);
+    }
+
+    // Finish gives moved fixtures back before the report, and deletes the run's
+    // created objects from the event loop, never inside the finishing call.
+    void finishUndoesAndDeletesLater()
+    {
+        struct MovingRun : WaitingRun
+        {
+            QString profileFile;
+            void undoFixtures() override { QFile::rename(profileFile + u".held"_s, profileFile); }
+        };
+        const QString profile = childProfile();
+        auto run = std::make_shared<MovingRun>();
+        run->profile = profile;
+        run->reportName = u"report.json"_s;
+        run->ending = Ending::C;
+        run->wiring = false;
+        run->profileFile = profile + u"/descriptor.json"_s;
+        QVERIFY(writeFileBytes(run->profileFile + u".held"_s, "{}"));
+        QPointer<QObject> editor = new QObject;
+        QPointer<QObject> preview = new QObject;
+        run->exitAfter = editor;
+        run->deleteBeforeExit = preview;
+        finish(run, u"Broken"_s);
+        QVERIFY(QFile::exists(run->profileFile));
+        QVERIFY(QFile::exists(profile + u"/report.json"_s));
+        QVERIFY(editor && preview);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor && !preview);
     }
 
     void endings_data()

@@ -13,6 +13,9 @@ Case keys (all optional but "args"):
   testMode        VYN_LAUNCHER_TEST=1 (default true)
   env             more variables; "$PROFILE" and "$RUN" are replaced
   profile         template under profiles/ (default "default")
+  layers          more templates under profiles/, copied over it in order
+  install         {"instance": id, "mods": [names]}: mod jars of our own making,
+                  installed by one session of the stand-in core before the run
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -56,6 +59,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import fixture_mods
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
@@ -301,6 +306,11 @@ def prepare_profile(case, run_dir, profile_templates):
     if not os.path.isdir(template):
         raise Failure(f"no profile template {template}")
     shutil.copytree(template, profile)
+    for layer in case.get("layers", []):
+        folder = os.path.join(profile_templates, layer)
+        if not os.path.isdir(folder):
+            raise Failure(f"no profile template {folder}")
+        shutil.copytree(folder, profile, dirs_exist_ok=True)
     marker = os.path.join(profile, ".design-fixture")
     if case.get("marker", True):
         open(marker, "w").close()
@@ -315,6 +325,15 @@ def prepare_profile(case, run_dir, profile_templates):
         with open(target, "w", encoding="utf-8") as handle:
             handle.write(content if isinstance(content, str) else json.dumps(content, indent=2))
     return profile
+
+
+def install_mods(install, launcher, profile):
+    """The case's mods, installed through the core that ships beside the launcher."""
+    core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
+    try:
+        fixture_mods.install(core, profile, install["instance"], install["mods"])
+    except (OSError, RuntimeError, ValueError) as error:
+        raise Failure(f"profile builder: {error}")
 
 
 def platform_env(run_dir):
@@ -574,6 +593,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
     launcher_time = 0.0
     try:
         profile = prepare_profile(case, run_dir, templates)
+        if case.get("install"):
+            install_mods(case["install"], launcher, profile)
         env = build_env(case, run_dir, profile)
         services = Services(run_dir, env)
         needs = case.get("needs", [])

@@ -105,4 +105,6 @@ elif mode == "sessions":
         json.dump({"passed": order == ["first", "last"], "error": "", "checks": order}, handle)
     while True:
         time.sleep(1)
+elif mode == "failed-silent":
+    sys.exit(1)
 # "missing", "stale": exit 0 without writing

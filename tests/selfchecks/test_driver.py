@@ -59,6 +59,9 @@ class DriverTest(unittest.TestCase):
              True, "passed"),
             ("pass", {"files": {"stub.json": {"passed": False}}}, False, "stub.json holds"),
             ("pass", {"files": {"none.json": []}}, False, "none.json unreadable"),
+            # A failing run must still leave this run's report behind.
+            ("failed-silent", {"exit": 1, "verdict": False}, False, "no report stub.json"),
+            ("failed-silent", {"exit": 1, "verdict": False, "report": "stale.json"}, False, "stale"),
         ]
         for mode, keys, passes, text in table:
             with self.subTest(mode=mode, keys=keys):

@@ -372,6 +372,9 @@ T.AbstractButton {
         id: popup
 
         property bool above: true
+        // A dismissal hands the focus back to the trigger, also after the
+        // popup's own focus hand-back at the end of its exit transition.
+        property bool focusBack: false
         property real availableRoom: parent ? parent.height - 24 : 420
         readonly property real chromeHeight: 14.8 + (trigger.label !== "" ? 44 : 0) + (trigger.searchable ? 58 : 0)
         readonly property bool scrollable: optionList.contentHeight > Math.max(0, Math.min(304, availableRoom - chromeHeight)) + 1
@@ -447,7 +450,12 @@ T.AbstractButton {
         }
 
         function dismiss() {
+            focusBack = true
             close()
+            returnFocus()
+        }
+
+        function returnFocus() {
             if (trigger.enabled && trigger.visible)
                 trigger.forceActiveFocus()
         }
@@ -511,6 +519,12 @@ T.AbstractButton {
 
         objectName: "choice-popup"
         parent: Overlay.overlay
+        onAboutToShow: focusBack = false
+        onClosed: {
+            if (focusBack)
+                Qt.callLater(returnFocus)
+            focusBack = false
+        }
         modal: false
         dim: false
         focus: true

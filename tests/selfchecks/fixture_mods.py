@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Real mod jars of our own making, installed into a profile through the core.
+
+Each jar holds a fabric.mod.json and one resource, zipped with fixed
+timestamps so the same names always give the same bytes. The jars go into an
+offline catalogue of the profile's home, and one session of the stand-in core
+installs them into an instance with its own "install" action, so the core's
+records hold them exactly as if they had been downloaded.
+"""
+
+import hashlib
+import io
+import json
+import os
+import subprocess
+import sys
+import zipfile
+
+FIXED_TIME = (2024, 1, 1, 0, 0, 0)
+GAME_VERSION = "1.21.1"
+LOADER = "fabric"
+
+
+def mod_jar(name):
+    """The jar's bytes: fabric.mod.json and a language file, always the same."""
+    descriptor = {
+        "schemaVersion": 1,
+        "id": name,
+        "version": "1.0.0",
+        "name": name.capitalize(),
+        "description": f"Fixture mod {name}.",
+        "environment": "*",
+        "depends": {"fabricloader": ">=0.15"},
+    }
+    resource = {f"item.{name}.token": f"{name.capitalize()} token"}
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        for path, data in (("fabric.mod.json", descriptor), (f"assets/{name}/lang/en_us.json", resource)):
+            entry = zipfile.ZipInfo(path, FIXED_TIME)
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            entry.external_attr = 0o644 << 16
+            archive.writestr(entry, json.dumps(data, indent=2, sort_keys=True) + "\n")
+    return buffer.getvalue()
+
+
+def write_catalogue(home, names):
+    """The offline catalogue "modrinth" of the home, one project per mod."""
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    projects = []
+    for name in names:
+        data = mod_jar(name)
+        sha1 = hashlib.sha1(data).hexdigest()
+        with open(os.path.join(blobs, sha1), "wb") as handle:
+            handle.write(data)
+        projects.append({
+            "project_id": f"fixture-{name}",
+            "title": name.capitalize(),
+            "project_type": "mod",
+            "description": f"Fixture mod {name}.",
+            "versions": [{
+                "id": f"fixture-{name}-1",
+                "version_number": "1.0.0",
+                "name": f"{name.capitalize()} 1.0.0",
+                "version_type": "release",
+                "game_versions": [GAME_VERSION],
+                "loaders": [LOADER],
+                "files": [{"filename": f"{name}-1.0.0.jar", "sha1": sha1, "size": len(data)}],
+                "dependencies": [],
+            }],
+        })
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": projects}, handle, indent=2)
+
+
+def install(core, home, instance, names, timeout=30):
+    """Installs every mod in one core session; raises RuntimeError on any refusal."""
+    write_catalogue(home, names)
+    env = {key: value for key, value in os.environ.items() if key in ("PATH", "LD_LIBRARY_PATH", "LANG")}
+    env.update(VYN_QT_HOME=home, QT_QPA_PLATFORM="offscreen")
+    process = subprocess.Popen([core], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=env, text=True)
+    try:
+        for number, name in enumerate(names, start=1):
+            request = {"id": number, "command": "minecraft", "args": {"action": "install", "args": {
+                "id": instance, "kind": "mod", "projectId": f"fixture-{name}",
+                "versionId": f"fixture-{name}-1", "world": ""}}}
+            process.stdin.write(json.dumps(request) + "\n")
+            process.stdin.flush()
+            while True:
+                line = process.stdout.readline()
+                if not line:
+                    raise RuntimeError(f"the core ended while installing {name}")
+                reply = json.loads(line)
+                if reply.get("id") != number:
+                    continue  # events and readiness
+                if reply.get("error"):
+                    raise RuntimeError(f"installing {name}: {reply['error']}")
+                break
+    finally:
+        process.stdin.close()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+if __name__ == "__main__":
+    # fixture_mods.py <core> <home> <instance> <name>...
+    install(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:])
