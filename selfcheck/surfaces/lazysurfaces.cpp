@@ -42,9 +42,9 @@ enum class Opens {
 enum class Args { None, Current, EmptyText, CurrentAndEmpty };
 
 // One row per surface an action opens. A surface not built yet has no row, and
-// its actions (with their "close") drop out of the lists until it lands; the
+// its actions (with their "close") drop out of the lists until it lands. The
 // assistant ("assistant", type "InstanceAssistant", store `showAiLogs(current)`)
-// joins here then.
+// joins once its log task is built: until then that opener does nothing.
 struct SurfaceRow
 {
     QLatin1StringView action;
