@@ -472,11 +472,11 @@ private Q_SLOTS:
         // The check itself is built; a sub-check it hands over to is not yet.
         const QString unbuiltSubCheck = u"VYN_QT_TEST_MANUAL=1"_s;
         row("check", libraryInput, {test, library, viewport, unbuiltSubCheck}, 2,
-            u"--check-library-input"_s, {}, true);
+            u"checkManualDownloadInput"_s, {}, true);
         row("check on a workspace page", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=resume-vyn"_s,
              unbuiltSubCheck},
-            2, u"--check-library-input"_s, {}, true);
+            2, u"checkManualDownloadInput"_s, {}, true);
         row("check on a page it does not know", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2,
             {}, {}, true);
