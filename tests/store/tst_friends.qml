@@ -283,11 +283,13 @@ TestCase {
         dialog.query = "ana"
         dialog.query = "anas"
         dialog.query = "anast"
-        wait(400)
+        // One search for the three keystrokes, however late the timer fires under load.
+        tryVerify(() => count("social", "search") > searches, 3000)
+        wait(100)
         compare(count("social", "search"), searches + 1)
         const first = pending("social", "search")
         dialog.query = "bor"
-        wait(400)
+        tryVerify(() => count("social", "search") === searches + 2, 3000)
         replied[first.id] = true
         core.reply(first.id, { users: [person("a", "Ana")] })
         compare(dialog.results, null)
@@ -303,7 +305,7 @@ TestCase {
     function test_failedSearchEndsAndReopenSearchesAgain() {
         opened()
         dialog.query = "ana"
-        wait(400)
+        tryVerify(() => pending("social", "search") !== null, 3000)
         refuse("social", "search", "search is down")
         compare(dialog.error, "search is down")
         verify(!shown(dialog.contentItem, i => i.text === i18n.text("interface.findingPlayers")))

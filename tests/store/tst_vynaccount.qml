@@ -210,6 +210,9 @@ TestCase {
         dialog.close()
         // Closed while idle, the window unloads it.
         tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible)
+        // The unloading comes a turn after the dialog hides.
+        if (!data.cancels)
+            tryVerify(() => store.vynAccountDialog === null)
         compare(store.vynAccountDialog === null, !data.cancels)
         const sent = core.calls.slice(before)
         compare(sent.length, data.cancels ? 1 : 0)
