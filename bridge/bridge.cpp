@@ -17,9 +17,10 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -78,10 +79,7 @@ void Bridge::startCore(const QString &program)
 
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
-    // The core's input is one end of a socket pair rather than a pipe: a write
-    // to a core that went away then fails with EPIPE through MSG_NOSIGNAL,
-    // without two signal-mask calls around every request.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
         for (const int fd : {input[0], input[1], output[0], output[1]}) {
             if (fd >= 0)
                 ::close(fd);
@@ -90,12 +88,8 @@ void Bridge::startCore(const QString &program)
         m_process.start(QString(), {});
         return;
     }
-    ::shutdown(input[1], SHUT_RD);
-    ::shutdown(input[0], SHUT_WR);
-    const int room = int(ReadChunk);
-    ::setsockopt(input[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
-    ::setsockopt(input[0], SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
 #ifdef F_SETPIPE_SZ
+    ::fcntl(input[1], F_SETPIPE_SZ, int(ReadChunk));
     ::fcntl(output[0], F_SETPIPE_SZ, int(ReadChunk));
 #endif
     ::fcntl(input[1], F_SETFL, ::fcntl(input[1], F_GETFL) | O_NONBLOCK);
@@ -140,10 +134,25 @@ void Bridge::startCore(const QString &program)
 namespace {
 
 // A core that went away shows up as a failed write, not as a signal ending
-// this process.
+// this process; the signal is held back for the write alone, so that nothing
+// else of the process (its other children included) sees it changed.
 ssize_t writeNoSignal(int fd, const char *data, size_t size)
 {
-    return ::send(fd, data, size, MSG_NOSIGNAL);
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        // Taken off again before the mask is put back.
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 // Called from the notifier's own signal too: it goes once control is back.
