@@ -7,6 +7,8 @@
 #include "selfchecktable.h"
 #include "synthinput.h"
 
+#include "childrun.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -162,14 +164,7 @@ class TestDesignWorkflows : public QObject
         QVERIFY(writeFileBytes(profile + u"/settings.json"_s, bytes));
     }
 
-    int child(const QString &scenario, const QString &profile)
-    {
-        QProcess process;
-        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
-        if (!process.waitForFinished(20000))
-            return -1;
-        return process.exitCode();
-    }
+    int child(const QString &scenario, const QString &profile) { return ChildRun::exitCode(scenario, profile); }
 
 private slots:
     void dispatcher_data()
@@ -556,11 +551,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    TestDesignWorkflows test;
-    return QTest::qExec(&test, argc, argv);
+    return ChildRun::main<TestDesignWorkflows>(argc, argv, runChild);
 }
 
 #include "tst_designworkflows.moc"

@@ -2,6 +2,8 @@
 #include "library/libraryinput.h"
 #include "selfchecktable.h"
 
+#include "childrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -119,12 +121,7 @@ private:
 
     int child(const QString &scenario, const QString &profile)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
-        const bool ended = process.waitForFinished(20000);
-        m_childLog = QString::fromLocal8Bit(process.readAll());
-        return ended ? process.exitCode() : -1;
+        return ChildRun::exitCode(scenario, profile, &m_childLog);
     }
 
 private slots:
@@ -407,11 +404,7 @@ Window {
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    TestLibraryInput test;
-    return QTest::qExec(&test, argc, argv);
+    return ChildRun::main<TestLibraryInput>(argc, argv, runChild);
 }
 
 #include "tst_libraryinput.moc"

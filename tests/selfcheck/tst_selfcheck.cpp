@@ -8,6 +8,8 @@
 #include "selfcheckselection.h"
 #include "synthinput.h"
 
+#include "childrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +17,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -160,14 +161,7 @@ private:
         QDir().mkpath(path);
         return path;
     }
-    int child(const QString &scenario, const QString &profile)
-    {
-        QProcess process;
-        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, scenario, profile});
-        if (!process.waitForFinished(20000))
-            return -1;
-        return process.exitCode();
-    }
+    int child(const QString &scenario, const QString &profile) { return ChildRun::exitCode(scenario, profile); }
 
 private slots:
     void lookup()
@@ -573,11 +567,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    TestSelfCheck test;
-    return QTest::qExec(&test, argc, argv);
+    return ChildRun::main<TestSelfCheck>(argc, argv, runChild);
 }
 
 #include "tst_selfcheck.moc"
