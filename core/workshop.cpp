@@ -836,30 +836,31 @@ struct Found
     QJsonObject proposal;
 };
 
-Found proposalIn(const QJsonObject &pack, const QString &id)
+// The open proposal the request's "proposalId" names; `error` says why there is none.
+Found openProposal(const QJsonObject &pack, const QJsonObject &args, QString *error)
 {
+    const QString id = text(args, "proposalId");
     const QJsonArray proposals = pack.value(QLatin1String("proposals")).toArray();
     for (int i = 0; i < proposals.size(); ++i) {
-        if (text(proposals.at(i).toObject(), "id") == id)
-            return {i, proposals.at(i).toObject()};
+        const QJsonObject proposal = proposals.at(i).toObject();
+        if (text(proposal, "id") != id)
+            continue;
+        if (text(proposal, "status") != QLatin1String("open"))
+            *error = QStringLiteral("The proposal is no longer open");
+        return {i, proposal};
     }
+    *error = QStringLiteral("There is no such proposal");
     return {};
 }
 
-void storeProposal(Context *context, const Found &found)
+// The proposal's new state kept in the pack and saved, with the caller's action recorded.
+Outcome storeProposal(const CoreState &state, Context &context, const Found &found, const QString &action)
 {
-    QJsonArray proposals = context->pack.value(QLatin1String("proposals")).toArray();
+    QJsonArray proposals = context.pack.value(QLatin1String("proposals")).toArray();
     proposals.replace(found.index, found.proposal);
-    context->pack.insert(QStringLiteral("proposals"), proposals);
-}
-
-QString openError(const Found &found)
-{
-    if (found.index < 0)
-        return QStringLiteral("There is no such proposal");
-    if (text(found.proposal, "status") != QLatin1String("open"))
-        return QStringLiteral("The proposal is no longer open");
-    return {};
+    context.pack.insert(QStringLiteral("proposals"), proposals);
+    remember(&context.pack, action, context.account);
+    return save(state, context);
 }
 
 Outcome vote(CoreState &state, const QJsonObject &args)
@@ -869,8 +870,9 @@ Outcome vote(CoreState &state, const QJsonObject &args)
         return Outcome::fail(context.error);
     if (!mayEdit(context))
         return Outcome::fail(QStringLiteral("Viewers cannot propose or vote"));
-    Found found = proposalIn(context.pack, text(args, "proposalId"));
-    if (const QString error = openError(found); !error.isEmpty())
+    QString error;
+    Found found = openProposal(context.pack, args, &error);
+    if (!error.isEmpty())
         return Outcome::fail(error);
     const QJsonValue wanted = args.value(QLatin1String("vote"));
     const int choice = wanted.toInt(2);
@@ -888,9 +890,7 @@ Outcome vote(CoreState &state, const QJsonObject &args)
     found.proposal.insert(QStringLiteral("votes"), votes);
     found.proposal.insert(QStringLiteral("yes"), yes);
     found.proposal.insert(QStringLiteral("no"), no);
-    storeProposal(&context, found);
-    remember(&context.pack, QStringLiteral("vote"), context.account);
-    return save(state, context);
+    return storeProposal(state, context, found, QStringLiteral("vote"));
 }
 
 Outcome approve(CoreState &state, const QJsonObject &args)
@@ -898,8 +898,9 @@ Outcome approve(CoreState &state, const QJsonObject &args)
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    Found found = proposalIn(context.pack, text(args, "proposalId"));
-    if (const QString error = openError(found); !error.isEmpty())
+    QString error;
+    Found found = openProposal(context.pack, args, &error);
+    if (!error.isEmpty())
         return Outcome::fail(error);
     const int threshold = context.pack.value(QLatin1String("threshold")).toInt();
     if (found.proposal.value(QLatin1String("yes")).toArray().size() < threshold)
@@ -923,9 +924,7 @@ Outcome approve(CoreState &state, const QJsonObject &args)
     context.pack.insert(QStringLiteral("manifest"), next);
     context.pack.insert(QStringLiteral("packRevision"), revision);
     found.proposal.insert(QStringLiteral("status"), QStringLiteral("accepted"));
-    storeProposal(&context, found);
-    remember(&context.pack, QStringLiteral("approve"), context.account);
-    return save(state, context);
+    return storeProposal(state, context, found, QStringLiteral("approve"));
 }
 
 Outcome reject(CoreState &state, const QJsonObject &args)
@@ -933,13 +932,12 @@ Outcome reject(CoreState &state, const QJsonObject &args)
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
         return Outcome::fail(context.error);
-    Found found = proposalIn(context.pack, text(args, "proposalId"));
-    if (const QString error = openError(found); !error.isEmpty())
+    QString error;
+    Found found = openProposal(context.pack, args, &error);
+    if (!error.isEmpty())
         return Outcome::fail(error);
     found.proposal.insert(QStringLiteral("status"), QStringLiteral("declined"));
-    storeProposal(&context, found);
-    remember(&context.pack, QStringLiteral("reject"), context.account);
-    return save(state, context);
+    return storeProposal(state, context, found, QStringLiteral("reject"));
 }
 
 // Plans: the catalogue's choices resolved against the pack. The manifest a
