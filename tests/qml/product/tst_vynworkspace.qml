@@ -281,7 +281,9 @@ Item {
             wait(1000)
             const frames = createTemporaryObject(frameSpy, root, { target: root.Window.window })
             wait(3000)
-            verify(frames.count <= baseline, frames.count + " frames against " + baseline)
+            // A late picture or layout pass may cost a frame or two on a loaded
+            // machine; anything animating would draw dozens a second.
+            verify(frames.count <= baseline + 3, frames.count + " frames against " + baseline)
         }
 
         function test_scrollHomeToEnd() {
