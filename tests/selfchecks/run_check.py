@@ -401,6 +401,15 @@ def judge_fields(name, document, rules):
             raise Failure(f"{name}: {key} is {document.get(key)!r}, expected {op} {value!r}")
 
 
+def report_error(case, profile, started_ns):
+    """The failed report's own words, so that a wrong exit code says why."""
+    name = case.get("report")
+    report = fresh_report(os.path.join(profile, name), started_ns) if name else None
+    if not report or not report.get("error"):
+        return ""
+    return f"; report {name}: error {report.get('error')!r}, checks {report.get('checks')!r}"
+
+
 def judge_report(case, profile, started_ns):
     name = case.get("report")
     if not name:
@@ -537,7 +546,8 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
         if ending == "exit":
             code = wait_for(lambda: False)
             if code != case.get("exit", 0):
-                raise Failure(f"exit code {code}, expected {case.get('exit', 0)}\n{log_tail(run_dir)}")
+                raise Failure(f"exit code {code}, expected {case.get('exit', 0)}{report_error(case, profile, started_ns)}"
+                              f"\n{log_tail(run_dir)}")
         elif ending == "D":
             rule = case.get("untilRecord")
             if rule:
