@@ -8,6 +8,9 @@
 #include "lifecycle/lifecycle.h"
 #include "product/vynchecks.h"
 #include "designworkflows.h"
+#include "icons/iconchecks.h"
+#include "settings/settingsinput.h"
+#include "settings/themecontrols.h"
 #include "surfaces/lazysurfaces.h"
 
 #include <iterator>
@@ -71,14 +74,17 @@ constexpr SelfCheckRow designWorkflows()
 // Checks in start order, then audits in start order. Runners join their row
 // as they are built.
 constexpr SelfCheckRow kRows[] = {
-    check("--check-settings-input"_L1, "settings-launcher"_L1, T, "settings-input.json"_L1, 30, 18),
+    withRunner(check("--check-settings-input"_L1, "settings-launcher"_L1, T, "settings-input.json"_L1,
+                     30, 18),
+               checkSettingsInput),
     designWorkflows(),
     check("--check-task-motion"_L1, "task-dock"_L1, T | V | M, "task-motion.json"_L1, 16, 0),
     libraryInput(),
     check(kAssistantKeys, "assistant"_L1, 0, "assistant-keyboard.json"_L1, 16, 20, Exclusion::Ui,
           nullptr, Handing::ReportPath),
-    check("--check-nvidia-settings"_L1, "settings-nvidia"_L1, T | V, "nvidia-settings.json"_L1, 30,
-          20),
+    withRunner(check("--check-nvidia-settings"_L1, "settings-nvidia"_L1, T | V,
+                     "nvidia-settings.json"_L1, 30, 20),
+               checkNvidiaSettings),
     withRunner(check("--check-startup-intro"_L1, {}, T | V, "startup-intro.json"_L1, 15, 20),
                checkStartupIntro),
     withRunner(check(kIntroKeys, "intro-entry"_L1, 0, "intro-keyboard.json"_L1, 16, 20,
@@ -150,7 +156,8 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
     audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10, true, Handing::Profile,
           checkSharedTooltip),
-    audit("--audit-icon-picker"_L1, "icon-picker.json"_L1, 120, 20),
+    audit("--audit-icon-picker"_L1, "icon-picker.json"_L1, 120, 20, true, Handing::Profile,
+          checkIconPicker),
 };
 
 constexpr auto kDesign = "--check-design-workflows"_L1;
@@ -163,7 +170,7 @@ constexpr SubCheckRow kSubChecks[] = {
     {kDesign, {"VYN_QT_TEST_RECENT_SERVERS", nullptr}, "checkRecentServerStates"_L1, 80, 15,
      "design-workflows.json"_L1, nullptr},
     {kDesign, {"VYN_QT_TEST_THEME_CONTROLS", nullptr}, "checkThemeControlsInput"_L1, 40, 30,
-     "design-workflows.json"_L1, nullptr},
+     "design-workflows.json"_L1, checkThemeControlsInput},
     {kDesign, {"VYN_QT_TEST_COMPARISON", nullptr}, "checkComparisonInput"_L1, 40, 15,
      "design-workflows.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_LIBRARY_TOOLBAR", nullptr}, "checkLibraryToolbarInput"_L1, 50, 20,
@@ -185,7 +192,7 @@ constexpr SubCheckRow kSubChecks[] = {
     {kLibrary, {"VYN_QT_TEST_MANUAL", nullptr}, "checkManualDownloadInput"_L1, 40, 30,
      "manual-input.json"_L1, nullptr},
     {"--audit-icon-picker"_L1, {"VYN_QT_TEST_CUSTOM_ICON", nullptr}, "checkCustomIconPicker"_L1, 80,
-     30, "icon-picker.json"_L1, nullptr},
+     30, "icon-picker.json"_L1, checkCustomIconPicker},
 };
 
 struct GroupRow

@@ -15,7 +15,10 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace CoreRuns;
 
@@ -194,6 +197,68 @@ private Q_SLOTS:
         QFile aside(path + QStringLiteral(".unreadable"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("{\"theme\": "));
+    }
+
+    // A directory in the file's place fails every save and changes nothing;
+    // once the file is back, saves work again.
+    void settingsBlockedByDirectory()
+    {
+        const QString path = m_home.filePath(QStringLiteral("settings.json"));
+        const QJsonObject before{{QStringLiteral("theme"), QStringLiteral("light")}};
+        writeFile(m_home.filePath(QStringLiteral("settings-theme.before")), before);
+        QVERIFY(QDir(m_home.path()).mkdir(QStringLiteral("settings.json")));
+        Run run = start(m_home.path());
+        QCOMPARE(object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), QJsonObject());
+
+        const QJsonObject changed{{QStringLiteral("theme"), QStringLiteral("graphite")}};
+        const BridgeRecorder::Reply refused = run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), changed}});
+        QVERIFY(!refused.error.isEmpty());
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".unreadable")));
+        // Nothing of the refused save stays in memory either.
+        QCOMPARE(object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), QJsonObject());
+
+        QVERIFY(QDir(m_home.path()).rmdir(QStringLiteral("settings.json")));
+        QVERIFY(QFile::rename(m_home.filePath(QStringLiteral("settings-theme.before")), path));
+        QCOMPARE(object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject(), before);
+        QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), changed}}).error, QString());
+        QCOMPARE(readObject(path), changed);
+    }
+
+    // A reader polling the file while it is saved over and over sees one whole
+    // object or the other, never a part; no temporary file stays behind.
+    void settingsSavesAreWhole()
+    {
+        const QString path = m_home.filePath(QStringLiteral("settings.json"));
+        Run run = start(m_home.path());
+        const QJsonObject a{{QStringLiteral("uiVolume"), 20}, {QStringLiteral("pad"), QString(4000, u'a')}};
+        const QJsonObject b{{QStringLiteral("uiVolume"), 90}, {QStringLiteral("pad"), QString(9000, u'b')}};
+        QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), a}}).error, QString());
+
+        std::atomic<bool> stop = false;
+        std::atomic<int> reads = 0;
+        std::atomic<int> partial = 0;
+        std::thread reader([&] {
+            while (!stop) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly)) {
+                    const QJsonObject seen = QJsonDocument::fromJson(file.readAll()).object();
+                    if (seen != a && seen != b)
+                        ++partial;
+                    ++reads;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), i % 2 ? a : b}}).error, QString());
+        stop = true;
+        reader.join();
+        QVERIFY(reads > 0);
+        QCOMPARE(partial.load(), 0);
+        QCOMPARE(QDir(m_home.path()).entryList({QStringLiteral("*settings*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("settings.json")});
     }
 
     void defaultHomeUnderDataFolder()
