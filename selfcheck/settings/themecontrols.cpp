@@ -13,7 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -73,9 +75,31 @@ bool chooseOption(QQuickWindow *window, const QString &objectName, int downs)
 
 bool choicePopupVisible(QObject *root, QQuickWindow *window)
 {
-    for (QObject *object : objectsBelow(root, window)) {
-        if (object->objectName() == "choice-popup"_L1 && object->property("visible").toBool())
+    const auto shown = [](QObject *popup) {
+        if (popup->objectName() != "choice-popup"_L1)
+            return false;
+        if (popup->property("visible").toBool())
             return true;
+        // A closing popup reads as hidden at once, while its list still
+        // covers the controls below until the exit transition ends.
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        return content && content->parentItem() && content->parentItem()->isVisible();
+    };
+    const QList<QObject *> objects = objectsBelow(root, window);
+    if (std::any_of(objects.cbegin(), objects.cend(), shown))
+        return true;
+    // Popups of controls inside a dialog hang below items that only the
+    // visual tree reaches (the dialog's item lives in the overlay).
+    std::deque<QQuickItem *> queue{window ? window->contentItem() : nullptr};
+    while (!queue.empty() && queue.front()) {
+        QQuickItem *item = queue.front();
+        queue.pop_front();
+        for (QObject *child : item->children()) {
+            if (!qobject_cast<QQuickItem *>(child) && shown(child))
+                return true;
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        queue.insert(queue.end(), children.cbegin(), children.cend());
     }
     return false;
 }

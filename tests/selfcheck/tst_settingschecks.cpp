@@ -4,6 +4,7 @@
 #include "profilefiles.h"
 #include "settings/settingsinput.h"
 #include "settings/themecontrols.h"
+#include "synthinput.h"
 
 #include <QDir>
 #include <QFile>
