@@ -2,6 +2,7 @@
 #include "checkhelpers.h"
 #include "checkreport.h"
 #include "profilefiles.h"
+#include "selfchecktable.h"
 #include "settings/settingsinput.h"
 #include "settings/themecontrols.h"
 #include "synthinput.h"
@@ -239,6 +240,23 @@ private slots:
         QCOMPARE(report.value("step"_L1).toInt(), 7);
         QVERIFY(QFileInfo::exists(profile + u"/theme-controls-failure.png"_s));
         QVERIFY(QFileInfo::exists(profile + u"/settings-theme.before"_s));
+    }
+
+    // A run killed while the settings path was blocked left a directory in
+    // its place; the next entry puts the file back before anything else.
+    void entryHealsAnEarlierStaging()
+    {
+        const QString profile = newProfile();
+        QVERIFY(writeFileBytes(profile + u"/.design-fixture"_s, {}));
+        QVERIFY(QDir(profile).mkdir(u"settings.json"_s));
+        QVERIFY(writeFileBytes(profile + u"/settings-theme.before"_s, R"({"theme":"oled"})"));
+        QObject owner; // no window: the entry's timer dies with it, unticked
+        SelfCheckContext context;
+        context.root = &owner;
+        context.profileDirectory = profile;
+        checkThemeControlsInput(context);
+        QCOMPARE(readProfileSettings(profile).value("theme"_L1).toString(), u"oled"_s);
+        QVERIFY(!QFileInfo::exists(profile + u"/settings-theme.before"_s));
     }
 
     // Cards still moving wait, a card past the grid's edge fails, none waits.
