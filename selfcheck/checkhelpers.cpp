@@ -22,6 +22,11 @@
 
 using namespace Qt::StringLiterals;
 
+bool flagOf(const QObject *object, const char *name)
+{
+    return object && object->property(name).toBool();
+}
+
 QVariant plainVariant(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QJSValue>())

@@ -11,6 +11,9 @@ class QObject;
 class QQuickItem;
 class QQuickWindow;
 
+// The object's property as a flag; false for no object.
+bool flagOf(const QObject *object, const char *name);
+
 // The variant with script values turned into plain lists and maps, recursively.
 QVariant plainVariant(const QVariant &value);
 // The property as a plain variant; invalid when the object has no such property.

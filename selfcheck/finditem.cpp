@@ -33,6 +33,16 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName)
     }));
 }
 
+QList<QQuickItem *> itemsBreadthFirst(QQuickItem *start)
+{
+    QList<QQuickItem *> items;
+    firstBreadthFirst(start, [&](QQuickItem *item) -> QObject * {
+        items.append(item);
+        return nullptr;
+    });
+    return items;
+}
+
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
 {
     if (!item)

@@ -11,6 +11,9 @@ class QQuickItem;
 // when none. Visibility and position are not looked at.
 QQuickItem *findItem(QQuickItem *start, const QString &objectName);
 
+// The start item and every item below it, breadth-first in child order.
+QList<QQuickItem *> itemsBreadthFirst(QQuickItem *start);
+
 // The item itself when its objectName is the name, else the first match among
 // its child items in order, each searched depth-first; null when none.
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName);

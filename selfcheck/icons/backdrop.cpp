@@ -5,6 +5,7 @@
 
 #include "checkhelpers.h"
 #include "checkreport.h"
+#include "finditem.h"
 #include "profilefiles.h"
 
 #include <QColor>
@@ -13,7 +14,6 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
-#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -23,16 +23,9 @@ constexpr QPoint kSamples[] = {{200, 260}, {200, 340}, {400, 260}, {1000, 100}};
 QList<QQuickItem *> visibleEffects(QQuickWindow *window)
 {
     QList<QQuickItem *> found;
-    if (!window || !window->contentItem())
-        return found;
-    std::deque<QQuickItem *> queue{window->contentItem()};
-    while (!queue.empty()) {
-        QQuickItem *item = queue.front();
-        queue.pop_front();
+    for (QQuickItem *item : itemsBreadthFirst(window ? window->contentItem() : nullptr)) {
         if (item->objectName() == "modal-backdrop-effect"_L1 && item->isVisible())
             found.append(item);
-        const QList<QQuickItem *> children = item->childItems();
-        queue.insert(queue.end(), children.cbegin(), children.cend());
     }
     return found;
 }

@@ -30,10 +30,6 @@ const QString kIds[] = {
     u"Library uses full-width composed custom artwork"_s,
 };
 
-bool flag(const QObject *object, const char *name)
-{
-    return object && object->property(name).toBool();
-}
 
 bool writeInvalidFixture(const QString &path)
 {
@@ -61,6 +57,11 @@ CustomIconRun::CustomIconRun()
                "perceived frame rate."_s;
 }
 
+QString CustomIconRun::deadlineMessage() const
+{
+    return phaseAppended(deadlineText, phase);
+}
+
 QString CustomIconRun::pickerText(const char *property) const
 {
     return picker ? picker->property(property).toString() : QString();
@@ -68,7 +69,7 @@ QString CustomIconRun::pickerText(const char *property) const
 
 bool CustomIconRun::pickerFlag(const char *property) const
 {
-    return flag(picker, property);
+    return flagOf(picker, property);
 }
 
 bool CustomIconRun::click(const QString &objectName)
@@ -102,7 +103,7 @@ bool CustomIconRun::importImage(const QString &path)
 
 void CustomIconRun::editorOpened()
 {
-    if (!editor || !flag(editor, "opened") || flag(editor, "presenting"))
+    if (!editor || !flagOf(editor, "opened") || flagOf(editor, "presenting"))
         return;
     invokeFunction(editor, "showIcons");
     picker = findObject(root, window ? window->contentItem() : nullptr, u"instance-icon-picker"_s);
@@ -113,7 +114,7 @@ void CustomIconRun::editorOpened()
 
 void CustomIconRun::step()
 {
-    if (!flag(root, "captureDone"))
+    if (!flagOf(root, "captureDone"))
         return;
     if (phase == 1 || phase == 7 || phase == 14)
         return editorOpened();
@@ -180,7 +181,7 @@ void CustomIconRun::runPhase()
         return;
     case 6: {
         const QJsonObject stored = readInstanceFile(profile, instance.value("id"_L1).toString());
-        if (stored.value("icon"_L1).toString() != uploadedImage || flag(editor, "visible"))
+        if (stored.value("icon"_L1).toString() != uploadedImage || flagOf(editor, "visible"))
             return;
         if (stored.value("iconScene"_L1).isObject())
             return fail(u"Plain icon gained a composed scene"_s);
@@ -260,7 +261,7 @@ void CustomIconRun::runPhase()
     }
     case 13: {
         const QJsonObject stored = readInstanceFile(profile, instance.value("id"_L1).toString());
-        if (stored.value("icon"_L1).toString() != composedImage || flag(editor, "visible"))
+        if (stored.value("icon"_L1).toString() != composedImage || flagOf(editor, "visible"))
             return;
         if (stored.value("iconScene"_L1) != instance.value("iconScene"_L1))
             return fail(u"Saved custom composition lost its editable scene"_s);
@@ -296,7 +297,7 @@ void CustomIconRun::runPhase()
         return;
     }
     case 17: {
-        if (editor && flag(editor, "visible"))
+        if (editor && flagOf(editor, "visible"))
             return;
         const QString id = instance.value("id"_L1).toString();
         const QJsonObject stored = readInstanceFile(profile, id);

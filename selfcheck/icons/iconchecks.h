@@ -48,6 +48,7 @@ public:
     CustomIconRun();
     void step() override;
     void undoFixtures() override;
+    QString deadlineMessage() const override;
 
     QString uploadPath;
     QString invalidPath;

@@ -14,7 +14,6 @@
 #include <QQuickWindow>
 
 #include <cmath>
-#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -61,19 +60,12 @@ bool sceneReady(QQuickWindow *window)
 
 bool cardShowsScene(QQuickItem *card, const std::function<bool(const QJsonObject &)> &matches)
 {
-    if (!card)
-        return false;
-    std::deque<QQuickItem *> queue{card};
-    while (!queue.empty()) {
-        QQuickItem *item = queue.front();
-        queue.pop_front();
-        if (item->isVisible() && item->width() > 1.25 * item->height()) {
-            const QVariant scene = item->property("scene");
-            if (scene.isValid() && matches(variantToJson(scene)))
-                return true;
-        }
-        const QList<QQuickItem *> children = item->childItems();
-        queue.insert(queue.end(), children.cbegin(), children.cend());
+    for (QQuickItem *item : itemsBreadthFirst(card)) {
+        if (!item->isVisible() || item->width() <= 1.25 * item->height())
+            continue;
+        const QVariant scene = item->property("scene");
+        if (scene.isValid() && matches(variantToJson(scene)))
+            return true;
     }
     return false;
 }
@@ -89,13 +81,6 @@ QObject *findInstanceEditor(QObject *root, QQuickWindow *window)
 }
 
 // Icon picker ----------------------------------------------------------------------
-
-namespace {
-bool flag(const QObject *object, const char *name)
-{
-    return object && object->property(name).toBool();
-}
-} // namespace
 
 IconPickerRun::IconPickerRun()
 {
@@ -184,9 +169,9 @@ void IconPickerRun::labelStep()
 
 void IconPickerRun::step()
 {
-    if (!flag(root, "settingsReady"))
+    if (!flagOf(root, "settingsReady"))
         return;
-    if (!qEnvironmentVariable("VYN_QT_CAPTURE_AUTO").isEmpty() && !flag(root, "captureDone"))
+    if (!qEnvironmentVariable("VYN_QT_CAPTURE_AUTO").isEmpty() && !flagOf(root, "captureDone"))
         return;
     switch (phase) {
     case 0: {
@@ -203,7 +188,7 @@ void IconPickerRun::step()
         return;
     }
     case 1:
-        if (flag(editor, "presenting"))
+        if (flagOf(editor, "presenting"))
             return;
         invokeFunction(editor, "showIcons");
         picker = findObject(root, window ? window->contentItem() : nullptr, u"instance-icon-picker"_s);
@@ -212,7 +197,7 @@ void IconPickerRun::step()
         phase = 2;
         return;
     case 2: {
-        if (flag(picker, "presenting"))
+        if (flagOf(picker, "presenting"))
             return;
         if (englishLabels && labelPhase < 3)
             return labelStep();
@@ -270,7 +255,7 @@ void IconPickerRun::step()
         return;
     }
     case 5:
-        if (flag(picker, "visible"))
+        if (flagOf(picker, "visible"))
             return;
         invokeFunction(editor, "save");
         phase = 6;
@@ -281,7 +266,7 @@ void IconPickerRun::step()
             return;
         if (stored.value("iconScene"_L1) != acceptedDraft.value("iconScene"_L1))
             return fail(u"Stored editable scene differs"_s);
-        if (flag(editor, "visible"))
+        if (flagOf(editor, "visible"))
             return;
         invokeFunction(root, "ensureInstanceEditor");
         editor = findInstanceEditor(root, window);
@@ -292,18 +277,18 @@ void IconPickerRun::step()
         return;
     }
     case 7:
-        if (flag(editor, "presenting"))
+        if (flagOf(editor, "presenting"))
             return;
         invokeFunction(editor, "showIcons");
         picker = findObject(root, window ? window->contentItem() : nullptr, u"instance-icon-picker"_s);
         phase = 8;
         return;
     case 8:
-        if (!picker || flag(picker, "presenting"))
+        if (!picker || flagOf(picker, "presenting"))
             return;
         if (preview() != shadowPreview)
             return fail(u"Reopened preview differs from stored PNG"_s);
-        if (picker->property("light").toString() != lightSide || flag(picker, "shadow"))
+        if (picker->property("light").toString() != lightSide || flagOf(picker, "shadow"))
             return fail(u"Reopened controls lost settings"_s);
         shot(u"icon-picker-reopened.png"_s);
         if (!click(u"icon-scene-customize"_s))
@@ -313,7 +298,7 @@ void IconPickerRun::step()
     case 82:
         if (!click(u"icon-scene-shadow"_s))
             return;
-        if (!flag(picker, "shadow"))
+        if (!flagOf(picker, "shadow"))
             return fail(u"Reopened shadow did not change"_s);
         shot(u"icon-picker-cancel-preview.png"_s);
         phase = 83;
@@ -323,7 +308,7 @@ void IconPickerRun::step()
             phase = 81;
         return;
     case 81: {
-        if (flag(picker, "visible"))
+        if (flagOf(picker, "visible"))
             return;
         const QJsonObject draft = variantToJson(editor ? editor->property("draft") : QVariant());
         if (draft.value("icon"_L1).toString() != shadowPreview
@@ -334,7 +319,7 @@ void IconPickerRun::step()
         return;
     }
     case 9: {
-        if (flag(editor, "visible"))
+        if (flagOf(editor, "visible"))
             return;
         const QString id = acceptedDraft.value("id"_L1).toString();
         const QJsonObject stored = readInstanceFile(profile, id);

@@ -16,12 +16,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool flag(const QObject *object, const char *name)
-{
-    return object && object->property(name).toBool();
-}
 
 constexpr int kDragMs = 650;
+constexpr qreal kDragEnd = 0.85;
 constexpr int kReleaseWaitMs = 450;
 constexpr int kKeyWaitMs = 500;
 } // namespace
@@ -61,10 +58,10 @@ void SettingsInputRun::addReportFields(QJsonObject &report) const
 {
     // Read now: a slider still held or writes still in flight show as they are.
     QQuickItem *slider = findByName(window, u"settings-volume"_s);
-    report.insert(u"settingsReady"_s, flag(root, "settingsReady"));
-    report.insert(u"saving"_s, flag(root, "settingsSaving"));
+    report.insert(u"settingsReady"_s, flagOf(root, "settingsReady"));
+    report.insert(u"saving"_s, flagOf(root, "settingsSaving"));
     report.insert(u"uiError"_s, root ? root->property("error").toString() : QString());
-    report.insert(u"sliderPressed"_s, flag(slider, "pressed"));
+    report.insert(u"sliderPressed"_s, flagOf(slider, "pressed"));
     report.insert(u"sliderSaves"_s, slider ? slider->property("saves").toInt() : 0);
     report.insert(u"moves"_s, moves);
     report.insert(u"finalVolume"_s, volume);
@@ -85,7 +82,7 @@ void SettingsInputRun::send(QEvent::Type type, Qt::MouseButtons buttons, Qt::Mou
 void SettingsInputRun::step()
 {
     QQuickItem *slider = findByName(window, u"settings-volume"_s);
-    if (!flag(root, "captureDone") || !slider || !slider->isVisible())
+    if (!flagOf(root, "captureDone") || !slider || !slider->isVisible())
         return;
     const qreal width = slider->width();
     const qreal middle = slider->height() / 2;
@@ -101,12 +98,14 @@ void SettingsInputRun::step()
     }
     case 1: {
         ++moves;
-        const qreal fraction = std::min(0.85, 0.2 + 0.04 * moves);
+        const qreal fraction = std::min(kDragEnd, 0.2 + 0.04 * moves);
         point = slider->mapToScene(QPointF((width - 56) * fraction + 28, middle));
         send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton);
         if (readUiVolume(profile) != volumeBefore)
             return fail(u"Volume persisted during drag"_s);
-        if (stepClock.elapsed() >= kDragMs) {
+        // A loaded machine may stall the ticks: the pointer is also let go
+        // only once it has reached the drag's end.
+        if (stepClock.elapsed() >= kDragMs && fraction >= kDragEnd) {
             volume = int(std::lround(slider->property("value").toDouble()));
             send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
             stepClock.restart();
@@ -164,7 +163,7 @@ NvidiaSettingsRun::NvidiaSettingsRun()
 void NvidiaSettingsRun::step()
 {
     QQuickItem *toggle = findByName(window, u"nvidia-minecraft-toggle"_s);
-    if (!flag(root, "captureDone") || flag(root, "settingsSaving") || !toggle || !toggle->isEnabled())
+    if (!flagOf(root, "captureDone") || flagOf(root, "settingsSaving") || !toggle || !toggle->isEnabled())
         return;
     QFile file(profile + "/settings.json"_L1);
     if (!file.open(QIODevice::ReadOnly))

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +45,6 @@ const QString kIds[] = {
     u"Returned library settles within its actual grid after theme and font changes"_s,
 };
 
-bool flag(const QObject *object, const char *name)
-{
-    return object && object->property(name).toBool();
-}
 } // namespace
 
 std::span<const ChoiceRow> choiceTable()
@@ -90,16 +85,11 @@ bool choicePopupVisible(QObject *root, QQuickWindow *window)
         return true;
     // Popups of controls inside a dialog hang below items that only the
     // visual tree reaches (the dialog's item lives in the overlay).
-    std::deque<QQuickItem *> queue{window ? window->contentItem() : nullptr};
-    while (!queue.empty() && queue.front()) {
-        QQuickItem *item = queue.front();
-        queue.pop_front();
+    for (QQuickItem *item : itemsBreadthFirst(window ? window->contentItem() : nullptr)) {
         for (QObject *child : item->children()) {
             if (!qobject_cast<QQuickItem *>(child) && shown(child))
                 return true;
         }
-        const QList<QQuickItem *> children = item->childItems();
-        queue.insert(queue.end(), children.cbegin(), children.cend());
     }
     return false;
 }
@@ -209,7 +199,7 @@ void Run::shot(const QString &name)
 
 void Run::step()
 {
-    if (!flag(root, "captureDone"))
+    if (!flagOf(root, "captureDone"))
         return;
     if (phase == 10)
         return libraryPhase();
@@ -226,7 +216,7 @@ void Run::runPhase(QObject *studio)
     const QJsonObject draft = draftOf(studio);
     switch (phase) {
     case 0:
-        if (!flag(studio, "opened") || flag(studio, "presenting"))
+        if (!flagOf(studio, "opened") || flagOf(studio, "presenting"))
             return;
         focusWindowLocally(window);
         storeBaseline = storeSettings();
@@ -306,10 +296,10 @@ void Run::runPhase(QObject *studio)
         return;
     }
     case 50: {
-        if (flag(studio, "busy") || flag(root, "settingsSaving")
+        if (flagOf(studio, "busy") || flagOf(root, "settingsSaving")
             || studio->property("error").toString().isEmpty())
             return;
-        if (!flag(studio, "opened") || !flag(studio, "ownsPreview") || !containsSettings(expected, draft)
+        if (!flagOf(studio, "opened") || !flagOf(studio, "ownsPreview") || !containsSettings(expected, draft)
             || storeSettings() != storeBaseline)
             return fail(u"Failed theme write lost preview/draft or changed active settings"_s);
         if (!restoreStagedSettings(*this) || readProfileSettings(profile) != savedSettingsFile)
@@ -325,7 +315,7 @@ void Run::runPhase(QObject *studio)
         return;
     }
     case 6: {
-        if (flag(studio, "visible") || flag(root, "settingsSaving"))
+        if (flagOf(studio, "visible") || flagOf(root, "settingsSaving"))
             return;
         if (!containsSettings(expected, readProfileSettings(profile)))
             return fail(u"Theme controls did not persist through core"_s);
@@ -341,7 +331,7 @@ void Run::runPhase(QObject *studio)
         return;
     }
     case 7:
-        if (!flag(studio, "opened") || flag(studio, "presenting"))
+        if (!flagOf(studio, "opened") || flagOf(studio, "presenting"))
             return;
         if (!draft.isEmpty())
             return fail(u"Reopened studio retained a stale draft"_s);
@@ -364,9 +354,9 @@ void Run::runPhase(QObject *studio)
         phase = 9;
         return;
     case 9:
-        if (flag(studio, "visible"))
+        if (flagOf(studio, "visible"))
             return;
-        if (flag(studio, "ownsPreview") || !containsSettings(expected, readProfileSettings(profile))
+        if (flagOf(studio, "ownsPreview") || !containsSettings(expected, readProfileSettings(profile))
             || !containsSettings(expected, storeSettings()))
             return fail(u"Cancel changed the saved appearance"_s);
         recordCheck(kIds[5]);

@@ -150,6 +150,19 @@ private slots:
         QCOMPARE(!::readInstanceFile(profile, id).isEmpty(), read);
     }
 
+    // The deadline names the phase it stopped in, the detour's included.
+    void customIconDeadline()
+    {
+        auto run = backdropRun(0);
+        QVERIFY(run);
+        run->phase = 111;
+        tickAt(run, 30000);
+        QVERIFY(!run->finished);
+        tickAt(run, 30001);
+        QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(),
+                 u"Custom icon deadline at phase 111"_s);
+    }
+
     // With no effect over the window the detour fails instead of going on.
     void backdropWithoutEffects()
     {
