@@ -3,6 +3,7 @@
 #include "checkreport.h"
 #include "icons/iconchecks.h"
 #include "profilefiles.h"
+#include "synthinput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -36,6 +37,32 @@ Window {
             anchors.fill: parent
             color: "#40000000"
         }
+    }
+}
+)";
+
+// The picker's search as far as the tooltip language steps reach: the entry
+// shows once "amethyst" is typed, its tooltip bubble is set by the test.
+const QByteArray kSearchScene = R"(
+import QtQuick
+Window {
+    width: 640; height: 400; visible: true
+    property bool settingsReady: true
+    property alias tooltipText: tip.text
+    property alias tooltipOpacity: bubble.opacity
+    Column {
+        TextInput { objectName: "instance-icon-search"; width: 200; height: 30 }
+        Rectangle {
+            objectName: "instance-icon-amethyst_block"
+            width: 40; height: 40
+            visible: parent.children[0].text === "amethyst"
+        }
+    }
+    Rectangle {
+        id: bubble
+        x: 300; width: 200; height: 30
+        visible: tip.text !== ""
+        Text { id: tip; objectName: "shared-tooltip-text"; text: "" }
     }
 }
 )";
@@ -161,6 +188,63 @@ private slots:
         tickAt(run, 30001);
         QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(),
                  u"Custom icon deadline at phase 111"_s);
+    }
+
+    // Typed search, hover, then the tooltip's text: English passes, a catalogue
+    // id fails, a bubble still fading in is waited for.
+    void tooltipLanguage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("opacity");
+        QTest::addColumn<QString>("error"); // empty: the step passes
+        QTest::newRow("English") << u"Block of Amethyst"_s << qreal(1) << QString();
+        QTest::newRow("catalogue id") << u"amethyst_block"_s << qreal(1) << u"Icon tooltip is not English"_s;
+        QTest::newRow("fading in") << u"Block of Amethyst"_s << qreal(0.5) << u"-"_s;
+    }
+    void tooltipLanguage()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, opacity);
+        QFETCH(QString, error);
+        QQmlComponent component(&m_engine);
+        component.setData(kSearchScene, QUrl());
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window.get()));
+        QObject picker;
+        auto run = std::make_shared<IconPickerRun>();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = m_dir.path();
+        run->wiring = false;
+        run->englishLabels = true;
+        run->picker = &picker;
+        run->phase = 2;
+        run->elapsed.start();
+        focusWindowLocally(m_window.get());
+        QQuickItem *search = findItem(m_window->contentItem(), u"instance-icon-search"_s);
+
+        tickAt(run, 100);
+        QCOMPARE(run->labelPhase, 1);
+        QCOMPARE(search->property("text").toString(), u"amethyst"_s);
+        tickAt(run, 200);
+        QCOMPARE(run->labelPhase, 2);
+        tickAt(run, 300); // no bubble yet
+        QCOMPARE(run->labelPhase, 2);
+        m_window->setProperty("tooltipText", text);
+        m_window->setProperty("tooltipOpacity", opacity);
+        tickAt(run, 400);
+        if (error == u"-"_s) {
+            QCOMPARE(run->labelPhase, 2);
+            QVERIFY(!run->finished);
+        } else if (error.isEmpty()) {
+            QCOMPARE(run->labelPhase, 3);
+            QVERIFY(search->property("text").toString().isEmpty());
+            QVERIFY(QFileInfo::exists(m_dir.filePath(u"icon-label-en.png"_s)));
+        } else {
+            QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(), error);
+            QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("labelPhase"_L1).toInt(), 2);
+        }
     }
 
     // With no effect over the window the detour fails instead of going on.
