@@ -142,14 +142,15 @@ QHash<QString, std::shared_ptr<const Catalogue>> &loaded()
     return all;
 }
 
-// The project of that id and kind (the first of that id when no kind is asked for), or -1.
+// The project of that id and kind, else the first of that id; -1 when none.
 int indexOf(const Catalogue &catalogue, const QString &id, const QString &kind = {})
 {
-    for (int index : catalogue.byId.value(id)) {
-        if (kind.isEmpty() || catalogue.facts.at(index).kind == kind)
+    const QList<int> found = catalogue.byId.value(id);
+    for (int index : found) {
+        if (catalogue.facts.at(index).kind == kind)
             return index;
     }
-    return -1;
+    return found.isEmpty() ? -1 : found.first();
 }
 
 std::shared_ptr<Catalogue> parseCatalogue(const QByteArray &bytes)
@@ -166,7 +167,10 @@ std::shared_ptr<Catalogue> parseCatalogue(const QByteArray &bytes)
         const QJsonObject project = value.toObject();
         const QString id = project.value(QLatin1String("project_id")).toString();
         const QString kind = project.value(QLatin1String("project_type")).toString();
-        if (id.isEmpty() || indexOf(*catalogue, id, kind) >= 0)
+        if (id.isEmpty())
+            continue;
+        const QList<int> same = catalogue->byId.value(id);
+        if (std::any_of(same.begin(), same.end(), [&](int index) { return catalogue->facts.at(index).kind == kind; }))
             continue;
         const int index = int(catalogue->projects.size());
         catalogue->projects.append(project);
@@ -632,21 +636,24 @@ bool Catalog::findVersion(const CoreState &state, const QString &projectId, cons
         const auto data = catalogue(state, name, false, &ignored);
         if (!data)
             continue;
-        const int found = indexOf(*data, projectId, QStringLiteral("mod"));
-        if (found < 0)
+        const QList<int> found = data->byId.value(projectId);
+        if (found.isEmpty())
             continue;
-        const QJsonObject &project = data->projects.at(found);
-        const ProjectFacts &facts = data->facts.at(found);
-        const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
-        for (int i = 0; i < versions.size(); ++i) {
-            if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
-                continue;
-            if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
-                *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
-                return false;
+        // The project of that id (of whichever kind) that holds the version.
+        for (int index : found) {
+            const QJsonObject &project = data->projects.at(index);
+            const ProjectFacts &facts = data->facts.at(index);
+            const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
+            for (int i = 0; i < versions.size(); ++i) {
+                if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
+                    continue;
+                if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
+                    *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
+                    return false;
+                }
+                *match = {name, project, versions.at(i).toObject()};
+                return true;
             }
-            *match = {name, project, versions.at(i).toObject()};
-            return true;
         }
         *error = QStringLiteral("The version \"%1\" is not one of the project's").arg(versionId.left(FieldLimit));
         return false;

@@ -17,8 +17,8 @@ struct Project
     QJsonObject record;
 };
 
-// The project of that id in either catalogue, of that kind when one is given
-// (a catalogue may use one id for a project of each kind).
+// The project of that id in either catalogue; a catalogue may use one id for a
+// project of each kind, and then the one of that kind is taken.
 std::optional<Project> find(const CoreState &state, const QString &id, QString *error, const QString &kind = {});
 // The catalogue document of a source as it stands; empty when unavailable.
 QJsonObject document(const CoreState &state, const QString &source);

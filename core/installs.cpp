@@ -126,10 +126,7 @@ public:
              const QString &base, Plan *plan, QString *error)
     {
         m_visited.insert(projectId);
-        QString ignored;
-        auto project = Catalog::find(m_state, projectId, &ignored, kind);
-        if (!project)
-            project = Catalog::find(m_state, projectId, error);
+        const auto project = Catalog::find(m_state, projectId, error, kind);
         if (!project)
             return false;
         const QJsonObject record = project->record;
