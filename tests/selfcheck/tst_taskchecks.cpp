@@ -1,9 +1,75 @@
 #include "library/taskchecks.h"
+#include "selfchecktable.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using TaskChecks::CancelWatch;
+
+namespace {
+
+// Stands in for the core bridge: the store's cancel request is announced as
+// the bridge announces it, and the test answers whatever it likes.
+class FakeBridge : public QObject
+{
+    Q_OBJECT
+public:
+    int cancelId = 0;
+
+public slots:
+    void cancelClicked()
+    {
+        cancelId = 7;
+        emit requested(cancelId, u"cancel"_s, QString());
+    }
+
+signals:
+    void response(int id, const QVariant &value, const QString &error);
+    void event(const QString &name, const QVariant &payload);
+    void requested(int id, const QString &command, const QString &action);
+};
+
+// A store with one held project installation and the dock's cancel control.
+const QByteArray kStore = R"(
+import QtQuick
+Window {
+    width: 640; height: 480; visible: true
+    property bool captureDone: true
+    property var callbacks: ({ "4": function () {} })
+    property var current: ({ id: "first" })
+    property bool running: false
+    function ensureCatalog() { return catalog }
+    Item {
+        id: catalog
+        objectName: "content-catalog"
+        width: 10; height: 10
+        property bool taskRunning: true
+        property var projectInstallation: ({ key: "project-fixture", status: "downloading", error: "" })
+        function runProjectInstallation(task) {}
+    }
+    Rectangle {
+        objectName: "task-dock"
+        y: 40; width: 300; height: 60
+        property bool pending: true
+        property bool resizing: false
+        MouseArea { objectName: "task-cancel"; anchors.fill: parent; onClicked: fake.cancelClicked() }
+    }
+}
+)";
+
+} // namespace
 
 // Which core answer the download task checks take for their cancel's.
 class TaskChecksTest : public QObject
@@ -71,7 +137,63 @@ private slots:
         QCOMPARE(seen, outcome);
         QCOMPARE(watch.acknowledged(), acknowledged);
     }
+
+    // Through the real check and a fake bridge: answers after the click that
+    // are not the cancel's never release the held metadata; the cancel's own
+    // answer does, or fails the run with the core's text.
+    void cancelAnswerThroughTheBridge_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("acknowledged") << QString();
+        QTest::newRow("refused") << u"Nothing to cancel"_s;
+    }
+
+    void cancelAnswerThroughTheBridge()
+    {
+        QFETCH(QString, error);
+        QTemporaryDir profile;
+        QVERIFY(profile.isValid());
+        for (const char *name : {"manual-source.jar", "task-metadata-requested"}) {
+            QFile file(profile.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("bytes");
+        }
+        qputenv("VYN_CURSEFORGE_TEST_ORIGIN", "http://127.0.0.1:1");
+        qunsetenv("VYN_QT_TEST_MODPACK_LIFECYCLE");
+
+        FakeBridge fake;
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(u"fake"_s, &fake);
+        // Found where the check looks for the bridge: the context property "core".
+        engine.rootContext()->setContextProperty(u"core"_s, &fake);
+        QQmlComponent component(&engine);
+        component.setData(kStore, QUrl(u"store.qml"_s));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        SelfCheckContext context;
+        context.root = window.get();
+        context.window = window.get();
+        context.profileDirectory = profile.path();
+        checkTaskLifecycleInput(context);
+        QVERIFY(QTest::qWaitFor([&] { return fake.cancelId != 0; }, 5000));
+
+        const QString released = profile.filePath(u"task-release-metadata"_s);
+        emit fake.response(99, QVariant(), QString()); // a background answer
+        emit fake.response(4, QVariant(), QString());  // pending before the click
+        QVERIFY(!QFileInfo::exists(released));
+        emit fake.response(fake.cancelId, QVariant(), error);
+        QCOMPARE(QFileInfo::exists(released), error.isEmpty());
+        if (!error.isEmpty()) {
+            QFile report(profile.filePath(u"task-lifecycle.json"_s));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            const QJsonObject written = QJsonDocument::fromJson(report.readAll()).object();
+            QCOMPARE(written.value("error"_L1).toString(), "Backend cancel failed: "_L1 + error);
+            QCOMPARE(written.value("phase"_L1).toInt(), 2);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TaskChecksTest)
+QTEST_MAIN(TaskChecksTest)
 #include "tst_taskchecks.moc"
