@@ -6,8 +6,10 @@
 
 #include "catalog.h"
 #include "contentrecords.h"
+#include "deferred.h"
 #include "dispatcher.h"
 #include "library.h"
+#include "testorigin.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -94,10 +96,12 @@ struct Catalogue
 {
     QDateTime modified;
     qint64 size = -1;
+    QJsonObject document;
     QJsonArray categories;
     QList<QJsonObject> projects;
     QList<ProjectFacts> facts;
-    QHash<QString, int> byId;
+    // A project id may name one project of each kind.
+    QHash<QString, QList<int>> byId;
     // sha1 -> (project index, version index)
     QHash<QString, std::pair<int, int>> bySha1;
 };
@@ -138,30 +142,40 @@ QHash<QString, std::shared_ptr<const Catalogue>> &loaded()
     return all;
 }
 
-std::shared_ptr<const Catalogue> readCatalogue(const QString &path, const QFileInfo &info, QString *error)
+// The project of that id and kind, else the first of that id; -1 when none.
+int indexOf(const Catalogue &catalogue, const QString &id, const QString &kind = {})
 {
-    QFile file(path);
-    QJsonParseError parse{};
-    const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parse)
-                                                                  : QJsonDocument();
-    if (!document.isObject()) {
-        *error = QStringLiteral("The catalogue file %1 cannot be read").arg(QDir::toNativeSeparators(path));
-        return {};
+    const QList<int> found = catalogue.byId.value(id);
+    for (int index : found) {
+        if (catalogue.facts.at(index).kind == kind)
+            return index;
     }
+    return found.isEmpty() ? -1 : found.first();
+}
+
+std::shared_ptr<Catalogue> parseCatalogue(const QByteArray &bytes)
+{
+    QJsonParseError parse{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (!document.isObject())
+        return {};
     auto catalogue = std::make_shared<Catalogue>();
-    catalogue->modified = info.lastModified();
-    catalogue->size = info.size();
     const QJsonObject root = document.object();
+    catalogue->document = root;
     catalogue->categories = root.value(QLatin1String("categories")).toArray();
     for (const QJsonValue &value : root.value(QLatin1String("projects")).toArray()) {
         const QJsonObject project = value.toObject();
         const QString id = project.value(QLatin1String("project_id")).toString();
-        if (id.isEmpty() || catalogue->byId.contains(id))
+        const QString kind = project.value(QLatin1String("project_type")).toString();
+        if (id.isEmpty())
+            continue;
+        const QList<int> same = catalogue->byId.value(id);
+        if (std::any_of(same.begin(), same.end(), [&](int index) { return catalogue->facts.at(index).kind == kind; }))
             continue;
         const int index = int(catalogue->projects.size());
         catalogue->projects.append(project);
         catalogue->facts.append(factsOf(project));
-        catalogue->byId.insert(id, index);
+        catalogue->byId[id].append(index);
         const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
         for (int v = 0; v < versions.size(); ++v) {
             for (const QJsonValue &f : versions.at(v).toObject().value(QLatin1String("files")).toArray()) {
@@ -174,9 +188,34 @@ std::shared_ptr<const Catalogue> readCatalogue(const QString &path, const QFileI
     return catalogue;
 }
 
+std::shared_ptr<const Catalogue> readCatalogue(const QString &path, const QFileInfo &info, QString *error)
+{
+    QFile file(path);
+    auto catalogue = file.open(QIODevice::ReadOnly) ? parseCatalogue(file.readAll()) : nullptr;
+    if (!catalogue) {
+        *error = QStringLiteral("The catalogue file %1 cannot be read").arg(QDir::toNativeSeparators(path));
+        return {};
+    }
+    catalogue->modified = info.lastModified();
+    catalogue->size = info.size();
+    return catalogue;
+}
+
+// The CurseForge catalogue as last read from the test origin.
+std::shared_ptr<const Catalogue> &remote()
+{
+    static std::shared_ptr<const Catalogue> kept;
+    return kept;
+}
+
 // The catalogue of a source; read again when its file changed or when asked to.
 std::shared_ptr<const Catalogue> catalogue(const CoreState &state, const QString &source, bool refresh, QString *error)
 {
+    if (source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid()) {
+        if (!remote())
+            *error = QStringLiteral("The CurseForge catalogue has not been read from its origin");
+        return remote();
+    }
     const QString path = cataloguePath(state, source);
     const QFileInfo info(path);
     auto &all = loaded();
@@ -428,11 +467,11 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
             continue;
         }
         anyRead = true;
-        const auto found = data->byId.constFind(id);
-        if (found == data->byId.constEnd())
+        const int found = indexOf(*data, id, kind);
+        if (found < 0)
             continue;
-        const QJsonArray versions = data->projects.at(*found).value(QLatin1String("versions")).toArray();
-        const ProjectFacts &facts = data->facts.at(*found);
+        const QJsonArray versions = data->projects.at(found).value(QLatin1String("versions")).toArray();
+        const ProjectFacts &facts = data->facts.at(found);
         const QString projectKind = kind.isEmpty() ? facts.kind : kind;
         QJsonArray answer;
         for (int i = 0; i < versions.size(); ++i) {
@@ -536,7 +575,8 @@ Outcome worlds(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
-std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QString &id, QString *error)
+std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QString &id, QString *error,
+                                              const QString &kind)
 {
     QString firstError;
     for (const QString &source : sources()) {
@@ -547,9 +587,9 @@ std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QStr
                 firstError = problem;
             continue;
         }
-        const auto found = data->byId.constFind(id);
-        if (found != data->byId.constEnd())
-            return Project{source, data->projects.at(*found)};
+        const int found = indexOf(*data, id, kind);
+        if (found >= 0)
+            return Project{source, data->projects.at(found)};
     }
     *error = QStringLiteral("There is no project \"%1\" in the offline catalogues").arg(id.left(FieldLimit));
     return std::nullopt;
@@ -596,21 +636,24 @@ bool Catalog::findVersion(const CoreState &state, const QString &projectId, cons
         const auto data = catalogue(state, name, false, &ignored);
         if (!data)
             continue;
-        const auto found = data->byId.constFind(projectId);
-        if (found == data->byId.constEnd())
+        const QList<int> found = data->byId.value(projectId);
+        if (found.isEmpty())
             continue;
-        const QJsonObject &project = data->projects.at(*found);
-        const ProjectFacts &facts = data->facts.at(*found);
-        const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
-        for (int i = 0; i < versions.size(); ++i) {
-            if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
-                continue;
-            if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
-                *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
-                return false;
+        // The project of that id (of whichever kind) that holds the version.
+        for (int index : found) {
+            const QJsonObject &project = data->projects.at(index);
+            const ProjectFacts &facts = data->facts.at(index);
+            const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
+            for (int i = 0; i < versions.size(); ++i) {
+                if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
+                    continue;
+                if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
+                    *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
+                    return false;
+                }
+                *match = {name, project, versions.at(i).toObject()};
+                return true;
             }
-            *match = {name, project, versions.at(i).toObject()};
-            return true;
         }
         *error = QStringLiteral("The version \"%1\" is not one of the project's").arg(versionId.left(FieldLimit));
         return false;
@@ -627,11 +670,50 @@ QString Catalog::blobPath(const CoreState &state, const QString &sha1)
     return blobsFolder(state) + u'/' + sha1;
 }
 
+QJsonObject Catalog::document(const CoreState &state, const QString &source)
+{
+    QString ignored;
+    const auto data = catalogue(state, source, false, &ignored);
+    return data ? data->document : QJsonObject();
+}
+
+Handler Catalog::withOrigin(Handler handler)
+{
+    return [handler](CoreState &state, const QJsonObject &args) -> Outcome {
+        const QUrl origin = TestOrigin::origin(state);
+        if (!origin.isValid())
+            return handler(state, args);
+        const QJsonValue requestId = state.requestId;
+        return Outcome::deferred([&state, args, handler, origin, requestId](const DeferredReply &reply) {
+            TestOrigin::get(origin, QStringLiteral("/curseforge.json"), TestOrigin::DocumentCap,
+                            [&state, args, handler, reply, requestId](const QByteArray &body, const QString &error) {
+                if (!error.isEmpty()) {
+                    reply.fail(error);
+                    return;
+                }
+                auto read = parseCatalogue(body);
+                if (!read) {
+                    reply.fail(QStringLiteral("The CurseForge catalogue from the test origin cannot be read"));
+                    return;
+                }
+                remote() = read;
+                state.requestId = requestId;
+                const Outcome outcome = handler(state, args);
+                state.requestId = QJsonValue();
+                if (outcome.later)
+                    outcome.later(reply);
+                else
+                    reply.send(outcome);
+            });
+        });
+    };
+}
+
 void addCatalogHandlers(Dispatcher &dispatcher)
 {
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("search"), search);
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("categories"), categories);
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("project_versions"), projectVersions);
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("identify_files"), identifyFiles);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("search"), Catalog::withOrigin(search));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("categories"), Catalog::withOrigin(categories));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("project_versions"), Catalog::withOrigin(projectVersions));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("identify_files"), Catalog::withOrigin(identifyFiles));
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("worlds"), worlds);
 }

@@ -17,8 +17,14 @@ struct Project
     QJsonObject record;
 };
 
-// The project of that id in either catalogue (ids are unique across them).
-std::optional<Project> find(const CoreState &state, const QString &id, QString *error);
+// The project of that id in either catalogue; a catalogue may use one id for a
+// project of each kind, and then the one of that kind is taken.
+std::optional<Project> find(const CoreState &state, const QString &id, QString *error, const QString &kind = {});
+// The catalogue document of a source as it stands; empty when unavailable.
+QJsonObject document(const CoreState &state, const QString &source);
+// The handler, run once the CurseForge catalogue has been read afresh from the
+// test origin when one applies; unchanged otherwise.
+Handler withOrigin(Handler handler);
 // Every project of the catalogues that are available, catalogue by catalogue.
 QList<Project> projects(const CoreState &state);
 // The front end's rule for a version record fitting an instance.

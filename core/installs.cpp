@@ -13,6 +13,7 @@
 #include "installs.h"
 #include "library.h"
 #include "messages.h"
+#include "testorigin.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -68,6 +69,10 @@ struct Plan
     // Older files of the same projects, relative to the instance folder, and their records.
     QStringList replaced;
     QStringList replacedKeys;
+    // A CurseForge install under a test origin asks it for the version record
+    // first and fetches the catalogue's bytes from it.
+    QUrl origin;
+    QString versionId;
 };
 
 // A catalogue file name: one plain component with the kind's suffix.
@@ -121,7 +126,7 @@ public:
              const QString &base, Plan *plan, QString *error)
     {
         m_visited.insert(projectId);
-        const auto project = Catalog::find(m_state, projectId, error);
+        const auto project = Catalog::find(m_state, projectId, error, kind);
         if (!project)
             return false;
         const QJsonObject record = project->record;
@@ -297,10 +302,70 @@ public:
             });
             return;
         }
-        schedule();
+        if (m_plan.origin.isValid())
+            askMetadata();
+        else
+            schedule();
     }
 
 private:
+    // The version record first: the origin may hold it, and a cancel meanwhile
+    // aborts the request and commits nothing.
+    void askMetadata()
+    {
+        const QString versionId = m_plan.versionId;
+        static const QRegularExpression plainId(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+        if (!plainId.match(versionId).hasMatch()) {
+            QTimer::singleShot(0, this, [this] { end(Outcome::fail(QStringLiteral("A version id is not valid"))); });
+            return;
+        }
+        m_abort = TestOrigin::get(m_plan.origin, QStringLiteral("/versions/") + versionId + QStringLiteral(".json"),
+                                  TestOrigin::VersionCap, [this, versionId](const QByteArray &body, const QString &error) {
+            m_abort = {};
+            if (!error.isEmpty()) {
+                end(Outcome::fail(error));
+                return;
+            }
+            const QJsonDocument document = QJsonDocument::fromJson(body);
+            if (!document.isObject() || text(document.object(), "id") != versionId) {
+                end(Outcome::fail(QStringLiteral("The catalogue's record of version \"%1\" does not match").arg(versionId.left(64))));
+                return;
+            }
+            fetchNext(0);
+        });
+    }
+
+    // The catalogue's own bytes come from the origin into staging; they are
+    // checked like any other source before anything is committed.
+    void fetchNext(int from)
+    {
+        const QString blobs = Catalog::blobsFolder(m_state) + u'/';
+        for (int i = from; i < m_plan.files.size(); ++i) {
+            Planned &file = m_plan.files[i];
+            if (!file.source.startsWith(blobs))
+                continue;
+            const QString fetched = m_staging + QStringLiteral("/fetched-") + QString::number(i);
+            const qint64 cap = file.size >= 0 ? file.size : TestOrigin::BlobCap;
+            m_abort = TestOrigin::get(m_plan.origin, QStringLiteral("/blobs/") + file.sha1, cap,
+                                      [this, i, fetched](const QByteArray &body, const QString &error) {
+                m_abort = {};
+                if (!error.isEmpty()) {
+                    end(Outcome::fail(error));
+                    return;
+                }
+                QSaveFile out(fetched);
+                if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+                    end(Outcome::fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(fetched))));
+                    return;
+                }
+                m_plan.files[i].source = fetched;
+                fetchNext(i + 1);
+            });
+            return;
+        }
+        schedule();
+    }
+
     void schedule()
     {
         QTimer::singleShot(Installs::stepPause(m_state), this, [this] {
@@ -527,6 +592,9 @@ private:
         m_done = true;
         if (m_cancel)
             CancelRegistry::withdraw(m_cancel);
+        // A late answer of the origin is dropped.
+        if (const auto abort = std::exchange(m_abort, {}))
+            abort();
         m_source.close();
         m_part.close();
         QDir(m_staging).removeRecursively();
@@ -543,6 +611,7 @@ private:
     Installs::Rebuild m_rebuild;
     QString m_staging;
     int m_cancel = 0;
+    std::function<void()> m_abort;
     bool m_done = false;
     int m_index = 0;
     qint64 m_copied = 0;
@@ -553,6 +622,20 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha1};
     QElapsedTimer m_sinceProgress;
 };
+
+// A CurseForge project's install under a test origin goes through the origin.
+void fromOrigin(const CoreState &state, const QString &projectId, const QString &kind, const QString &versionId, Plan *plan)
+{
+    const QUrl origin = TestOrigin::origin(state);
+    if (!origin.isValid())
+        return;
+    QString ignored;
+    const auto project = Catalog::find(state, projectId, &ignored, kind);
+    if (!project || project->source != QLatin1String("curseforge"))
+        return;
+    plan->origin = origin;
+    plan->versionId = versionId;
+}
 
 Outcome manualDownload(const Planner &planner)
 {
@@ -584,6 +667,7 @@ Outcome installContent(CoreState &state, const QString &kind, const QString &id,
         return Outcome::fail(error);
     if (planner.restricted)
         return manualDownload(planner);
+    fromOrigin(state, projectId, kind, versionId, &plan);
     return Outcome::deferred([&state, plan, folder](const DeferredReply &reply) {
         new Install(state, reply, plan, folder, {});
     });
@@ -592,7 +676,7 @@ Outcome installContent(CoreState &state, const QString &kind, const QString &id,
 Outcome installModpack(CoreState &state, const QString &projectId, const QString &versionId)
 {
     QString error;
-    const auto project = Catalog::find(state, projectId, &error);
+    const auto project = Catalog::find(state, projectId, &error, QStringLiteral("modpack"));
     if (!project)
         return Outcome::fail(error);
     if (text(project->record, "project_type") != QLatin1String("modpack"))
@@ -637,6 +721,7 @@ Outcome installModpack(CoreState &state, const QString &projectId, const QString
         if (file.target.startsWith(QLatin1String("./")))
             file.target = file.target.mid(2);
     }
+    fromOrigin(state, projectId, QStringLiteral("modpack"), versionId, &plan);
     const QJsonObject record = Installs::newInstanceRecord(state, text(project->record, "title"), gameVersion, loader);
     return Outcome::deferred([&state, plan, record](const DeferredReply &reply) {
         new Install(state, reply, plan, state.instancesPath(), record);
@@ -814,5 +899,5 @@ Outcome Installs::rebuild(CoreState &state, const QList<Wanted> &wanted, const Q
 
 void addInstallHandlers(Dispatcher &dispatcher)
 {
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("install"), install);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("install"), Catalog::withOrigin(install));
 }

@@ -4,6 +4,7 @@
 // ("cache/core/verified/<sha1>"), the only place installs read them from.
 // Nothing is installed here: the interrupted request runs again afterwards.
 
+#include "catalog.h"
 #include "dispatcher.h"
 
 #include <QCryptographicHash>
@@ -47,7 +48,7 @@ QHash<QString, QList<Expected>> expectedFiles(const CoreState &state, const QStr
 {
     QHash<QString, QList<Expected>> found;
     for (const QString &source : {QStringLiteral("modrinth"), QStringLiteral("curseforge")}) {
-        const QJsonObject catalogue = JsonFile::read(state.home() + QStringLiteral("/core/catalog/") + source + QStringLiteral(".json"));
+        const QJsonObject catalogue = Catalog::document(state, source);
         for (const QJsonValue &project : catalogue.value(QLatin1String("projects")).toArray()) {
             for (const QJsonValue &value : project.toObject().value(QLatin1String("versions")).toArray()) {
                 const QJsonObject version = value.toObject();
@@ -236,6 +237,6 @@ Outcome supply(CoreState &state, const QJsonObject &args)
 
 void addManualDownloadHandlers(Dispatcher &dispatcher)
 {
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("manual_download_scan"), scan);
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("manual_download_supply"), supply);
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("manual_download_scan"), Catalog::withOrigin(scan));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("manual_download_supply"), Catalog::withOrigin(supply));
 }

@@ -29,8 +29,13 @@ bool flagOf(const QObject *object, const char *name)
 
 QVariant plainVariant(const QVariant &value)
 {
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        return plainVariant(value.value<QJSValue>().toVariant());
+    if (value.metaType() == QMetaType::fromType<QJSValue>()) {
+        // A function converts to itself: kept as it is, never converted again.
+        const QVariant converted = value.value<QJSValue>().toVariant();
+        if (converted.metaType() == QMetaType::fromType<QJSValue>())
+            return converted;
+        return plainVariant(converted);
+    }
     if (value.metaType() == QMetaType::fromType<QVariantList>()) {
         QVariantList list = value.toList();
         for (QVariant &entry : list)

@@ -3,6 +3,7 @@
 #include "content/contentchecks.h"
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
+#include "library/taskchecks.h"
 #include "intro/introchecks.h"
 #include "kit/kitchecks.h"
 #include "lifecycle/lifecycle.h"
@@ -184,13 +185,13 @@ constexpr SubCheckRow kSubChecks[] = {
     {kLibrary, {"VYN_QT_TEST_CONTEXT_INPUT", nullptr}, "checkContextMenuInput"_L1, 60, 30,
      "context-input.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_QUEUE_LIFECYCLE", nullptr}, "checkQueueLifecycle"_L1, 60, 30,
-     "queue-lifecycle.json"_L1, nullptr},
+     "queue-lifecycle.json"_L1, checkQueueLifecycle},
     {kLibrary, {"VYN_QT_TEST_JOURNAL", nullptr}, "checkJournalInput"_L1, 40, 30,
      "journal-input.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_TASK_LIFECYCLE", "VYN_QT_TEST_MODPACK_LIFECYCLE"},
-     "checkTaskLifecycleInput"_L1, 40, 30, "task-lifecycle.json"_L1, nullptr},
+     "checkTaskLifecycleInput"_L1, 40, 30, "task-lifecycle.json"_L1, checkTaskLifecycleInput},
     {kLibrary, {"VYN_QT_TEST_MANUAL", nullptr}, "checkManualDownloadInput"_L1, 40, 30,
-     "manual-input.json"_L1, nullptr},
+     "manual-input.json"_L1, checkManualDownloadInput},
     {"--audit-icon-picker"_L1, {"VYN_QT_TEST_CUSTOM_ICON", nullptr}, "checkCustomIconPicker"_L1, 80,
      30, "icon-picker.json"_L1, checkCustomIconPicker},
 };

@@ -34,7 +34,9 @@ Case keys (all optional but "args"):
   files           {name: JSON}: profile files that must parse to exactly this
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
-  needs           "tray", "audio", "second"
+  needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
+                  catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN)
+  catalogue       the loopback catalogue's mode: "open" (default), "held", "silent"
   sleepers        owned game processes recorded as core sessions before the start;
                   ended as the game exit audit's receipts ask (see GameSessions)
   untilRecord     [array, field, value]: a "D" run waits for such an element
@@ -60,6 +62,7 @@ import sys
 import tempfile
 import time
 
+import catalogue_server
 import fixture_mods
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -191,6 +194,7 @@ class Services:
 
     def __init__(self, run_dir, env):
         self.run_dir, self.env, self.processes = run_dir, env, []
+        self.catalogue_server = None
 
     def _start(self, name, argv, env):
         if not shutil.which(argv[0]):
@@ -223,7 +227,17 @@ class Services:
             time.sleep(POLL)
         self.env["XDG_RUNTIME_DIR"] = runtime
 
+    def catalogue(self, profile, mode):
+        try:
+            self.catalogue_server = catalogue_server.CatalogueServer(profile, mode)
+        except (OSError, ValueError) as error:
+            raise Failure(f"needs catalogue: {error}")
+        self.env["VYN_CURSEFORGE_TEST_ORIGIN"] = self.catalogue_server.start()
+
     def stop(self):
+        if self.catalogue_server:
+            self.catalogue_server.stop()
+            self.catalogue_server = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -612,6 +626,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
             services.tray()
         if "audio" in needs:
             services.audio()
+        if "catalogue" in needs:
+            services.catalogue(profile, case.get("catalogue", "open"))
         timeout = case.get("timeout", 60)
         runs = [case]
         follow = case.get("then")
@@ -621,7 +637,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
         for step in runs:
             # A later run keeps the first run's outside services.
             step_env = env if step is case else {**build_env(step, run_dir, profile),
-                                                 **{k: env[k] for k in ("XDG_RUNTIME_DIR",) if k in env}}
+                                                 **{k: env[k] for k in ("XDG_RUNTIME_DIR", "VYN_CURSEFORGE_TEST_ORIGIN")
+                                                    if k in env}}
             began = time.monotonic()
             try:
                 run_once(step, launcher, run_dir, profile, step_env, timeout)

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """The driver judged against a stub launcher that misbehaves on request."""
+import hashlib
 import json
 import os
 import shutil
+import socket
 import tempfile
+import threading
 import time
 import unittest
+import urllib.error
+import urllib.request
 
+import catalogue_server
 import run_check
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -179,6 +185,63 @@ class DriverTest(unittest.TestCase):
         with open(os.path.join(self.artifacts, "ready-file", "profile", "second.pid")) as handle:
             pid = int(handle.read())
         self.assertIsNone(run_check._stat(pid))
+
+
+class CatalogueServerTest(unittest.TestCase):
+    """The loopback catalogue the download task cases install from."""
+
+    def setUp(self):
+        self.profile = tempfile.mkdtemp(prefix="selfcheck-catalogue-")
+        self.addCleanup(shutil.rmtree, self.profile, True)
+        with open(os.path.join(self.profile, "manual-source.jar"), "wb") as handle:
+            handle.write(b"restricted bytes")
+
+    def serve(self, mode):
+        server = catalogue_server.CatalogueServer(self.profile, mode)
+        origin = server.start()
+        self.addCleanup(server.stop)
+        return origin
+
+    def get(self, url, timeout=5):
+        with urllib.request.urlopen(url, timeout=timeout) as reply:
+            return reply.read()
+
+    def test_paths(self):
+        origin = self.serve("open")
+        document = json.loads(self.get(origin + "/curseforge.json"))
+        kinds = [(project["project_id"], project["project_type"]) for project in document["projects"]]
+        self.assertEqual(kinds, [("cf-12", "mod"), ("cf-13", "mod"), ("cf-12", "modpack")])
+        file = document["projects"][0]["versions"][0]["files"][0]
+        self.assertEqual((file["size"], file["sha1"]),
+                         (16, hashlib.sha1(b"restricted bytes").hexdigest()))
+        self.assertEqual(json.loads(self.get(origin + "/versions/cf-13-35.json"))["id"], "cf-13-35")
+        override = hashlib.sha1(b"Owned modpack fixture\n").hexdigest()
+        self.assertEqual(self.get(origin + "/blobs/" + override), b"Owned modpack fixture\n")
+        # Restricted bytes come only from the verified cache, never from here.
+        with self.assertRaises(urllib.error.HTTPError):
+            self.get(origin + "/blobs/" + file["sha1"])
+        self.assertFalse(os.path.exists(os.path.join(self.profile, "task-metadata-requested")))
+
+    def test_held_metadata_waits_for_the_release(self):
+        origin = self.serve("held")
+        answers = []
+        thread = threading.Thread(target=lambda: answers.append(self.get(origin + "/versions/cf-12-34.json")))
+        thread.start()
+        requested = os.path.join(self.profile, "task-metadata-requested")
+        deadline = time.monotonic() + 5
+        while not os.path.exists(requested) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertTrue(os.path.exists(requested))
+        thread.join(0.3)
+        self.assertEqual(answers, [])
+        open(os.path.join(self.profile, "task-release-metadata"), "w").close()
+        thread.join(5)
+        self.assertEqual(json.loads(answers[0])["id"], "cf-12-34")
+
+    def test_silent_never_answers(self):
+        origin = self.serve("silent")
+        with self.assertRaises((socket.timeout, urllib.error.URLError)):
+            self.get(origin + "/curseforge.json", timeout=0.5)
 
 
 if __name__ == "__main__":

@@ -469,14 +469,15 @@ private Q_SLOTS:
 
         const QStringList libraryInput = {u"--profile"_s, p, u"--check-library-input"_s};
         row("check without the caller's test mode", libraryInput, {library, viewport}, 2, {}, {}, true);
-        // The check itself is built; a sub-check it hands over to is not yet.
-        const QString unbuiltSubCheck = u"VYN_QT_TEST_MANUAL=1"_s;
-        row("check", libraryInput, {test, library, viewport, unbuiltSubCheck}, 2,
-            u"checkManualDownloadInput"_s, {}, true);
+        // The check hands over to the manual download check, which fails on a
+        // profile without its fixture file instead of running the library check.
+        const QString manualSubCheck = u"VYN_QT_TEST_MANUAL=1"_s;
+        row("check", libraryInput, {test, library, viewport, manualSubCheck}, 1, {}, {}, true);
+        // On a workspace page the hand-over is seen through a narrower check not built yet.
         row("check on a workspace page", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=resume-vyn"_s,
-             unbuiltSubCheck},
-            2, u"checkManualDownloadInput"_s, {}, true);
+             u"VYN_QT_TEST_LIBRARY_TOOLBAR=1"_s},
+            2, u"checkLibraryToolbarInput"_s, {}, true);
         row("check on a page it does not know", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2,
             {}, {}, true);
