@@ -44,7 +44,7 @@ TestCase {
         ignoreUnknownSignals: true
         function onFrameSwapped() {
             if (bench.returnedAt >= 0 && bench.firstFrameMs < 0)
-                bench.firstFrameMs = performance.now() - bench.returnedAt
+                bench.firstFrameMs = Date.now() - bench.returnedAt
         }
     }
 
@@ -59,6 +59,9 @@ TestCase {
 
     function measure(count) {
         store = Quick.createWindow()
+        // The audit's own window size.
+        store.width = 1920
+        store.height = 1080
         Fixture.answerContext({ settings: { theme: "dark", onboardingComplete: true, intro: false, motion: true } })
         store.catalogLoaded = true
         tryVerify(() => store.catalog !== null, 2000)
@@ -80,7 +83,7 @@ TestCase {
         page.remember(JSON.stringify(page.args()), { hits: hits(count, "Updated while hidden"), total_hits: count })
         page.updateQueue("fixture-queue", { status: "done" })
         firstFrameMs = -1
-        returnedAt = performance.now()
+        returnedAt = Date.now()
         store.view = "catalog"
         page.searchNow(false)
         tryVerify(() => firstFrameMs >= 0, 5000)
@@ -94,6 +97,7 @@ TestCase {
             scroll: grid.contentY,
             cardsAliveAfterReturn: cardsAlive(grid),
             cardsAllowed: allowed,
+            gridHeight: grid.height,
             firstTitle: page.hits[0].title,
             queueStatus: page.queue[0].status
         }
