@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -156,6 +157,46 @@ const QByteArray kCacheScene = R"(
             }
         }
     })";
+// A dock standing at the window's bottom edge with its toggle at the bottom
+// too; `drop` is how far it collapses, `shift` moves the toggle while
+// collapsed, `pressedBevel` is the bevel while the toggle is held.
+const QByteArray kDockScene = R"(
+    id: store
+    property bool captureDone: true
+    property var settings: ({ motion: true })
+    property string view: "library"
+    Item { objectName: "launcher-backdrop"; property bool active: false }
+    Item { id: cat; objectName: "fixture-catalog"; property bool initialized: true }
+    Item {
+        id: dock
+        objectName: "task-dock"
+        property bool expanded: true
+        property real drop: 60
+        property real shift: 0
+        property real pressedBevel: 12
+        readonly property bool resizing: false
+        readonly property bool materialSettled: true
+        readonly property bool materialPressed: toggle.down
+        readonly property real lensBevel: toggle.down ? pressedBevel : 20
+        readonly property real lensBend: 1
+        property var catalog: cat
+        width: 400
+        height: expanded ? 200 : 200 - drop
+        y: 300 - height
+        MouseArea {
+            id: toggle
+            objectName: "task-collapse"
+            readonly property bool down: pressed
+            x: 10 + (dock.expanded ? 0 : dock.shift); y: dock.height - 50
+            width: 40; height: 40
+            onClicked: dock.expanded = !dock.expanded
+        }
+        MouseArea {
+            objectName: "task-open"
+            x: 100; y: dock.height - 50; width: 40; height: 40
+            onClicked: store.view = "catalog"
+        }
+    })";
 } // namespace
 
 class TestCatalogChecks : public QObject
@@ -282,6 +323,64 @@ private slots:
         if (value != "-"_L1)
             env.insert(u"VYN_QT_CAPTURE_OFFDESKTOP"_s, value);
         QCOMPARE(TaskMotion::deadlineMs(env), deadline);
+    }
+
+    void taskMotion_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("strayFrames");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("passes") << QString() << 0.0 << 2 << QString();
+        QTest::newRow("held compression waits") << u"pressedBevel"_s << 19.0 << 0 << QString();
+        QTest::newRow("toggle shifted 1.2 px") << u"shift"_s << 1.2 << 0
+            << u"Task toggle moved during its own transition"_s;
+        QTest::newRow("collapsed 40 px") << u"drop"_s << 40.0 << 0
+            << u"Task details did not finish collapsing"_s;
+        QTest::newRow("three hidden frames") << QString() << 0.0 << 3
+            << u"Background animation/capture continued while hidden"_s;
+    }
+    void taskMotion()
+    {
+        QFETCH(QString, property);
+        QFETCH(double, value);
+        QFETCH(int, strayFrames);
+        QFETCH(QString, error);
+        QVERIFY(show(kDockScene));
+        QObject *dock = object("task-dock");
+        if (!property.isEmpty())
+            dock->setProperty(property.toLatin1(), value);
+        const QString dir = profile("motion-"_L1 + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        auto run = prepared<TaskMotion::Run>(m_window.get(), dir, u"task-motion.json"_s);
+        run->phaseClock.start();
+        int heldTicks = 0;
+        for (int tick = 0; tick < 300 && !run->finished; ++tick) {
+            QTest::qWait(20);
+            const int before = run->phase;
+            run->step();
+            if (before == 2 && run->phase == 2 && dock->property("pressedBevel").toDouble() >= 19) {
+                // Held back, not failed, until the compression arrives.
+                QVERIFY(!run->finished);
+                if (++heldTicks == 6)
+                    dock->setProperty("pressedBevel", 12);
+            }
+            if (before == 6 && run->phase == 7) {
+                for (int frame = 0; frame < strayFrames; ++frame)
+                    run->onFrame();
+            }
+            if (run->phase == 8)
+                run->onFrame();
+        }
+        const QJsonObject report = readJson(dir + "/task-motion.json"_L1);
+        QCOMPARE(report.value("error"_L1).toString(), error);
+        if (error.isEmpty()) {
+            QCOMPARE(report.value("phase"_L1).toInt(), 11);
+            QCOMPARE(report.value("hiddenFrames"_L1).toInt(), strayFrames);
+            QCOMPARE(m_window->property("view").toString(), u"library"_s);
+            QCOMPARE(m_window->property("settings").toMap().value(u"motion"_s), QVariant(true));
+            QVERIFY(!object("fixture-catalog")->property("initialized").toBool());
+            QVERIFY(QFileInfo::exists(dir + "/motion-08-return.png"_L1));
+        }
     }
 
     void queueRows_data()
