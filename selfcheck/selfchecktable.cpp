@@ -1,5 +1,6 @@
 #include "selfchecktable.h"
 
+#include "catalog/catalogchecks.h"
 #include "content/contentchecks.h"
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
@@ -79,7 +80,8 @@ constexpr SelfCheckRow kRows[] = {
                      30, 18),
                checkSettingsInput),
     designWorkflows(),
-    check("--check-task-motion"_L1, "task-dock"_L1, T | V | M, "task-motion.json"_L1, 16, 0),
+    withRunner(check("--check-task-motion"_L1, "task-dock"_L1, T | V | M, "task-motion.json"_L1, 16, 0),
+               checkTaskMotion),
     libraryInput(),
     check(kAssistantKeys, "assistant"_L1, 0, "assistant-keyboard.json"_L1, 16, 20, Exclusion::Ui,
           nullptr, Handing::ReportPath),
@@ -110,8 +112,9 @@ constexpr SelfCheckRow kRows[] = {
     check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
           "workshop-workspace.json"_L1, 30, 25),
     check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
-    check("--check-catalog-queue"_L1, "catalog-queue-review"_L1, T | V, "catalog-queue.json"_L1, 30,
-          30),
+    withRunner(check("--check-catalog-queue"_L1, "catalog-queue-review"_L1, T | V,
+                     "catalog-queue.json"_L1, 30, 30),
+               checkCatalogQueue),
     withRunner(check("--check-vyn-content"_L1, "vyn-addons"_L1, T | V, "vyn-content.json"_L1, 30, 30),
                checkVynContent),
     withRunner(check("--check-vyn-profile"_L1, "vyn-profile"_L1, T | V, "vyn-profile.json"_L1, 50, 30),
@@ -139,7 +142,8 @@ constexpr SelfCheckRow kRows[] = {
     audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30),
     audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15, true,
           Handing::Profile, checkServerOptions),
-    audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25),
+    audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25, true, Handing::Profile,
+          checkCatalogCache),
     audit("--audit-button-gallery"_L1, "button-gallery.json"_L1, 50, 15, true, Handing::Profile,
           checkButtonGallery),
     audit("--audit-version-picker"_L1, "version-picker.json"_L1, 60, 12, true, Handing::Profile,
@@ -177,7 +181,7 @@ constexpr SubCheckRow kSubChecks[] = {
     {kLibrary, {"VYN_QT_TEST_LIBRARY_TOOLBAR", nullptr}, "checkLibraryToolbarInput"_L1, 50, 20,
      "library-input.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_LIVE_PROVIDER", nullptr}, "checkLiveProviderInput"_L1, 40, 60,
-     "live-provider-input.json"_L1, nullptr},
+     "live-provider-input.json"_L1, checkLiveProviderInput},
     {kLibrary, {"VYN_QT_TEST_LANGUAGE", nullptr}, "checkLanguageInput"_L1, 50, 40,
      "language-input.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_ERROR_SURFACES", nullptr}, "checkErrorSurfaces"_L1, 60, 30,

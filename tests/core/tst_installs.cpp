@@ -196,6 +196,32 @@ private Q_SLOTS:
         QVERIFY(!readObject(home(u"instances/alpha/content.json"_s)).contains("mod//main-2.jar"_L1));
     }
 
+    // Even a file of one chunk reports its transfer with a stage before the
+    // answer, and lands byte for byte; nothing is reported before it starts.
+    void smallFileProgressBeforeAnswer()
+    {
+        const QByteArray bytes(300 * 1024, 'p');
+        QJsonArray projects{project(u"canned"_s, u"mod"_s, {version(u"canned-v1"_s, u"canned.jar"_s, bytes)})};
+        writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"projects"_s, projects}});
+        Run run = start();
+        QVERIFY(run.progress().isEmpty());
+        QStringList order;
+        QObject::connect(run.bridge.get(), &Bridge::event, run.bridge.get(),
+                         [&order](const QString &name, const QVariant &payload) {
+                             if (name == "progress"_L1 && !payload.toMap().value(u"stage"_s).toString().isEmpty())
+                                 order.append(u"progress"_s);
+                         });
+        QObject::connect(run.bridge.get(), &Bridge::response, run.bridge.get(),
+                         [&order](int, const QVariant &, const QString &) { order.append(u"answer"_s); });
+        const auto answer = run.mc(u"install"_s, args(u"canned"_s, u"canned-v1"_s));
+        QCOMPARE(answer.error, QString());
+        QVERIFY(order.indexOf(u"progress"_s) >= 0);
+        QVERIFY(order.indexOf(u"progress"_s) < order.indexOf(u"answer"_s));
+        QCOMPARE(QCryptographicHash::hash(readFile(home(u"instances/alpha/game/mods/canned.jar"_s)),
+                                          QCryptographicHash::Sha512),
+                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha512));
+    }
+
     void cyclesAndOtherKinds()
     {
         Run run = start();

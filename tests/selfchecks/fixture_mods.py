@@ -73,6 +73,55 @@ def write_catalogue(home, names):
         json.dump({"projects": projects}, handle, indent=2)
 
 
+def provider_jar(size):
+    """A jar of about `size` bytes: a descriptor and one stored, never compressed, resource."""
+    descriptor = {"schemaVersion": 1, "id": "fabric-api", "version": "0.100.0", "name": "Fabric API",
+                  "environment": "*", "depends": {"fabricloader": ">=0.15"}}
+    filler = bytearray()
+    block = b"fixture"
+    while len(filler) < size:
+        block = hashlib.sha256(block).digest()
+        filler += block
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
+        for path, data in (("fabric.mod.json", (json.dumps(descriptor, indent=2) + "\n").encode()),
+                           ("assets/fabric/filler.bin", bytes(filler[:size]))):
+            entry = zipfile.ZipInfo(path, FIXED_TIME)
+            entry.external_attr = 0o644 << 16
+            archive.writestr(entry, data)
+    return buffer.getvalue()
+
+
+def write_provider(home, project_id, size):
+    """The canned provider project in the home's "modrinth" catalogue and, from
+    the same data, the profile's "live-provider.json"."""
+    data = provider_jar(size)
+    sha1 = hashlib.sha1(data).hexdigest()
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    with open(os.path.join(blobs, sha1), "wb") as handle:
+        handle.write(data)
+    version_id = "fixture-provider-1"
+    filename = "fabric-api-0.100.0.jar"
+    project = {
+        "project_id": project_id, "title": "Fabric API", "project_type": "mod",
+        "description": "Canned provider project.",
+        "versions": [{
+            "id": version_id, "version_number": "0.100.0", "name": "Fabric API 0.100.0",
+            "version_type": "release", "game_versions": [GAME_VERSION], "loaders": [LOADER],
+            "files": [{"filename": filename, "sha1": sha1, "size": len(data)}], "dependencies": [],
+        }],
+    }
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": [project]}, handle, indent=2)
+    metadata = {"projectId": project_id, "versionId": version_id, "filename": filename,
+                "sha512": hashlib.sha512(data).hexdigest(), "size": len(data),
+                "title": project["title"], "description": project["description"]}
+    with open(os.path.join(home, "live-provider.json"), "w", encoding="utf-8") as handle:
+        json.dump(metadata, handle, indent=2)
+    return metadata
+
+
 def install(core, home, instance, names, timeout=30):
     """Installs every mod in one core session; raises RuntimeError on any refusal."""
     write_catalogue(home, names)

@@ -16,6 +16,8 @@ Case keys (all optional but "args"):
   layers          more templates under profiles/, copied over it in order
   install         {"instance": id, "mods": [names]}: mod jars of our own making,
                   installed by one session of the stand-in core before the run
+  provider        {"projectId": id, "size": bytes}: a canned provider project with a
+                  generated jar in the home's catalogue, and "live-provider.json"
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -27,7 +29,9 @@ Case keys (all optional but "args"):
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
   records         {key: [action, ...]}: the "action" of each record of that list, exactly
-  fields          [[key, op, value]] with op "==", "!=", ">", ">="
+  fields          [[key, op, value]] with op "==", "!=", ">", ">=", "<="
+  inner           [[object key, key, op, value]]: the same for a key of an object of the report
+  processors      ctest slots the case takes (a timing-sensitive run keeps the machine quieter)
   files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
@@ -406,7 +410,8 @@ def fresh_report(path, started_ns):
 
 
 COMPARE = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
-           ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
+           ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b,
+           "<=": lambda a, b: a is not None and a <= b}
 
 
 def judge_fields(name, document, rules):
@@ -441,6 +446,9 @@ def judge_report(case, profile, started_ns):
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
     judge_fields(f"report {name}", report, case.get("fields", []))
+    for key, inner, op, value in case.get("inner", []):
+        part = report.get(key)
+        judge_fields(f"report {name} {key}", part if isinstance(part, dict) else {}, [[inner, op, value]])
     judge_records(case, report, name)
 
 
@@ -619,6 +627,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
         profile = prepare_profile(case, run_dir, templates)
         if case.get("install"):
             install_mods(case["install"], launcher, profile)
+        if case.get("provider"):
+            fixture_mods.write_provider(profile, case["provider"]["projectId"], case["provider"]["size"])
         env = build_env(case, run_dir, profile)
         services = Services(run_dir, env)
         needs = case.get("needs", [])

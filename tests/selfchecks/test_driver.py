@@ -134,6 +134,47 @@ class DriverTest(unittest.TestCase):
                     passed = False
                 self.assertEqual(passed, passes)
 
+    def test_inner_and_bounded_fields(self):
+        profile = os.path.join(self.top, "inner")
+        os.makedirs(profile)
+        with open(os.path.join(profile, "r.json"), "w") as handle:
+            json.dump({"passed": True, "error": "", "hiddenFrames": 2, "dock": {"shaderFailed": False}}, handle)
+        # (case keys, passes)
+        table = [
+            ({"fields": [["hiddenFrames", "<=", 2]], "inner": [["dock", "shaderFailed", "==", False]]}, True),
+            ({"fields": [["hiddenFrames", "<=", 1]]}, False),
+            ({"inner": [["dock", "shaderFailed", "==", True]]}, False),
+            ({"inner": [["missing", "shaderFailed", "==", False]]}, False),
+        ]
+        for keys, passes in table:
+            with self.subTest(keys=keys):
+                try:
+                    run_check.judge_report({"report": "r.json", **keys}, profile, 0)
+                    passed = True
+                except run_check.Failure:
+                    passed = False
+                self.assertEqual(passed, passes)
+
+    def test_canned_provider_matches_its_fixture(self):
+        import hashlib
+        import fixture_mods
+        home = os.path.join(self.top, "provider")
+        metadata = fixture_mods.write_provider(home, "P7dR8mSH", 300 * 1024)
+        with open(os.path.join(home, "live-provider.json"), encoding="utf-8") as handle:
+            self.assertEqual(json.load(handle), metadata)
+        with open(os.path.join(home, "core", "catalog", "modrinth.json"), encoding="utf-8") as handle:
+            project = json.load(handle)["projects"][0]
+        self.assertEqual(project["project_id"], "P7dR8mSH")
+        version = project["versions"][0]
+        self.assertEqual(version["id"], metadata["versionId"])
+        entry = version["files"][0]
+        with open(os.path.join(home, "core", "catalog", "blobs", entry["sha1"]), "rb") as handle:
+            data = handle.read()
+        self.assertTrue(200 * 1024 <= len(data) <= 400 * 1024)
+        self.assertEqual((entry["filename"], entry["size"]), (metadata["filename"], len(data)))
+        self.assertEqual(hashlib.sha512(data).hexdigest(), metadata["sha512"])
+        self.assertEqual(hashlib.sha1(data).hexdigest(), entry["sha1"])
+
     def test_two_process_sequences(self):
         # (case keys, the launcher runs seen on the profile)
         table = [

@@ -129,6 +129,22 @@ TestCase {
         compare(searches().length, 3)
     }
 
+    // Held uninitialised, as the cache audit holds it, the page schedules
+    // nothing: typing, filters and a source switch send no search.
+    function test_noSearchWhileNotInitialised() {
+        open(undefined, { initialized: false })
+        const box = item("catalog-query")
+        box.forceActiveFocus()
+        keyClick("x")
+        compare(page.query, "x")
+        page.category = "library"
+        page.source = "curseforge"
+        page.filtersChanged()
+        verify(!page.debounce.running)
+        wait(400)
+        compare(searches().length, 0)
+    }
+
     function test_searchFor() {
         open()
         settle()

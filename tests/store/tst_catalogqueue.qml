@@ -469,6 +469,21 @@ TestCase {
         compare(page.queueRows.count, 2)
     }
 
+    // Folded away, the queue's details still come back on the next toggle.
+    function test_queueFoldsAndReopens() {
+        open({ active: true })
+        page.addQueue(hit("a"), fitting("a"), alpha, "mod", "")
+        waitForRendering(page)
+        const details = Quick.byName(page, "catalog-queue-details")
+        const toggle = Quick.byName(page, "catalog-queue-toggle")
+        tryVerify(() => details.height > 0 && details.height === details.implicitHeight, 2000)
+        const unfolded = details.height
+        mouseClick(toggle)
+        tryVerify(() => details.height === 0 && !details.visible, 2000)
+        mouseClick(toggle)
+        tryVerify(() => details.visible && details.height === unfolded && details.opacity === 1, 2000)
+    }
+
     function test_taskRowStatus_data() {
         return [
             { tag: "waiting", item: { key: "k", status: "waiting", kind: "mod" }, label: "copy.minecraftLauncher.waiting",

@@ -97,7 +97,9 @@ PanelSurface {
             Layout.maximumHeight: implicitHeight
             clip: true
             enabled: panel.page.queueExpanded
-            visible: height > 0
+            // Shown as soon as it opens again: the layout gives a hidden item
+            // no height, so `height > 0` alone would keep it folded for good.
+            visible: height > 0 || panel.page.queueExpanded
             implicitHeight: panel.page.queueExpanded ? listColumn.implicitHeight : 0
             opacity: panel.page.queueExpanded ? 1 : 0
 

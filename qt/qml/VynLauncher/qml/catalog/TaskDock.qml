@@ -122,6 +122,10 @@ PanelSurface {
             height: open ? transfer.implicitHeight : 0
             visible: height > 0
             clip: true
+            // The column would place its rows at the next polish: the dock's
+            // height would lag a frame behind, and a dock that says it has
+            // stopped resizing would still move.
+            onHeightChanged: content.forceLayout()
 
             Behavior on height {
                 enabled: UiMotion.duration(180) > 0
