@@ -85,7 +85,9 @@ void ErrorSurfacesRun::stepDialogs()
     switch (phase) {
     case 0: {
         focusWindowLocally(window);
-        if (!evaluate(u"catalogLoaded=true;catalog.active=false;catalog.visible=true;view='catalog'"_s))
+        // The page follows the view into activity; switched off again in the
+        // same turn, its debounced search never goes out.
+        if (!evaluate(u"catalogLoaded=true;view='catalog';catalog.active=false;catalog.visible=true"_s))
             return;
         QObject *catalog = store("catalog");
         if (!catalog)

@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <deque>
+
 using namespace Qt::StringLiterals;
 
 namespace SettingsChecks {
@@ -122,11 +124,30 @@ Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message)
 {
     if (!surface || !surface->isVisible() || surface->height() <= 0)
         return Region::Waiting;
+    // A surface that has just appeared lays its body out in the coming frame:
+    // polished now, parents before children, it is judged as it will be drawn.
+    std::deque<QQuickItem *> queue{surface};
+    while (!queue.empty()) {
+        QQuickItem *item = queue.front();
+        queue.pop_front();
+        item->ensurePolished();
+        const QList<QQuickItem *> children = item->childItems();
+        queue.insert(queue.end(), children.cbegin(), children.cend());
+    }
     const QQuickItem *scroll = findItem(surface, u"error-message-scroll"_s);
     const QQuickItem *copy = findItem(surface, u"error-copy"_s);
     const bool passes = surface->height() <= bound + kSlack
         && surface->property("message").toString() == message && copy && copy->isVisible()
         && scroll && scroll->property("contentHeight").toReal() > scroll->height();
+    if (!passes) {
+        // What failed, for the run's log; the message itself stays fixed.
+        qWarning().noquote() << "Error surface" << surface->objectName() << "height" << surface->height()
+                             << "bound" << bound << "whole message"
+                             << (surface->property("message").toString() == message) << "copy"
+                             << (copy && copy->isVisible()) << "scroll"
+                             << (scroll ? scroll->property("contentHeight").toReal() : -1.0) << "over"
+                             << (scroll ? scroll->height() : -1.0);
+    }
     return passes ? Region::Passed : Region::Failed;
 }
 
