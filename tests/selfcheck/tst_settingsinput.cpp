@@ -288,6 +288,34 @@ Item {
         QVERIFY2(!error.contains("Error is not bounded"_L1), qPrintable(error));
     }
 
+    // A run killed while its write failure was staged left the obstruction
+    // behind; the next start puts the saved settings back before anything else.
+    void languageHealsAKilledRun()
+    {
+        QTemporaryDir profile;
+        QVERIFY(QFile(profile.filePath(u".design-fixture"_s)).open(QIODevice::WriteOnly));
+        QFile before(profile.filePath(u"settings-language.before"_s));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(R"({"language": "de"})");
+        before.close();
+        QVERIFY(QDir(profile.path()).mkdir(u"settings.json"_s));
+
+        std::unique_ptr<QQuickItem> root = createItem(m_engine, "Item {}");
+        QVERIFY(root);
+        SelfCheckContext context;
+        context.root = root.get();
+        context.profileDirectory = profile.path();
+        checkLanguageInput(context);
+        // The run's timer goes with its owner; only the healing is looked at.
+        root.reset();
+
+        QVERIFY(QFileInfo(profile.filePath(u"settings.json"_s)).isFile());
+        QVERIFY(!QFileInfo::exists(profile.filePath(u"settings-language.before"_s)));
+        QFile settings(profile.filePath(u"settings.json"_s));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(settings.readAll()).object().value("language"_L1).toString(), u"de"_s);
+    }
+
     void languageNeedsMarkedProfile()
     {
         QTemporaryDir profile;
