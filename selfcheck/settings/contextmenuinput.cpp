@@ -5,6 +5,7 @@
 #include "selfchecktable.h"
 #include "synthinput.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -24,16 +25,6 @@ const QString kFileButton = u"file-details-open-sample.jar"_s;
 const QString kOpenDetail = "query='';selectInstance(instances.find(function(row){return row.id==='"_L1
     + kFixtureId + "'}));openDetail()"_L1;
 
-bool focused(const QQuickItem *item)
-{
-    return item && item->hasActiveFocus();
-}
-
-bool shown(const QObject *object)
-{
-    return object && object->property("visible").toBool();
-}
-
 QQuickItem *enclosingRow(QQuickItem *item)
 {
     for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
@@ -48,6 +39,9 @@ class ContextMenuRun : public Run
 public:
     qreal originX = 0;
     qreal originY = 0;
+    QPointer<QQuickItem> clickedRow;
+    QPointer<QQuickItem> watched;
+    QPointF watchedAt;
 
     void step() override;
     void addReportFields(QJsonObject &report) const override
@@ -61,14 +55,23 @@ public:
     }
 
 private:
-    QQuickItem *find(const QString &name) const { return findByName(window, name); }
-    QObject *object(const QString &name) const { return findObject(root, window->contentItem(), name); }
     QString query() const { return root->property("query").toString(); }
     void origin(QQuickItem *item, QPointF local)
     {
         const QPointF scene = item->mapToScene(local);
         originX = scene.x();
         originY = scene.y();
+    }
+    // The item sat at the same scene point on the tick before: a page still
+    // sliding in would take the press and the release at different places.
+    bool still(QQuickItem *item)
+    {
+        const QPointF at = item->mapToScene(QPointF(0, 0));
+        const bool same = watched == item && qAbs(at.x() - watchedAt.x()) <= 0.5
+            && qAbs(at.y() - watchedAt.y()) <= 0.5;
+        watched = item;
+        watchedAt = at;
+        return same;
     }
     bool menuOpened(const QString &name) const
     {
@@ -87,6 +90,8 @@ void ContextMenuRun::stepInstance(QQuickItem *card)
         if (!card || !card->isVisible())
             return;
         scrollIntoView(card, 190);
+        if (!still(card))
+            return;
         origin(card, QPointF(card->width() / 2, card->height() / 2));
         if (!clickItem(window, card, Qt::RightButton))
             return end(u"Instance right click unavailable"_s);
@@ -141,6 +146,8 @@ void ContextMenuRun::stepFile()
             return;
         root->setProperty("query", u"sample"_s);
         scrollIntoView(button, 190);
+        if (!still(button))
+            return;
         button->forceActiveFocus();
         QQuickItem *row = enclosingRow(button);
         if (!row)
@@ -149,12 +156,18 @@ void ContextMenuRun::stepFile()
         origin(row, point);
         if (!clickItem(window, row, Qt::RightButton, point))
             return end(u"File row right click unavailable"_s);
+        clickedRow = row;
         phase = 6;
         return;
     }
     case 6: {
-        if (!menuOpened(u"installed-file-menu"_s))
+        if (!menuOpened(u"installed-file-menu"_s)) {
+            // The file list's own reload answered after the click and made
+            // the row anew, taking its menu along: the new row is clicked.
+            if (!clickedRow || enclosingRow(find(kFileButton)) != clickedRow)
+                phase = 5;
             return;
+        }
         QQuickItem *details = find(u"file-menu-details"_s);
         if (!anchoredNear(details, originX))
             return end(u"File menu is detached from click origin"_s);
@@ -201,6 +214,8 @@ void ContextMenuRun::stepKeyboard()
         if (!button || !button->isVisible())
             return;
         scrollIntoView(button, 190);
+        if (!still(button))
+            return;
         button->forceActiveFocus();
         origin(button, QPointF(0, button->height()));
         tapKey(window, Qt::Key_Space);

@@ -37,11 +37,6 @@ constexpr std::array<Section, 6> kSections = {{
     {"discord", "discord-image-error", "imageError"},
 }};
 
-bool shown(const QObject *object)
-{
-    return object && object->property("visible").toBool();
-}
-
 bool openedAndStill(const QObject *dialog)
 {
     return dialog && dialog->property("opened").toBool() && !dialog->property("presenting").toBool();
@@ -59,6 +54,7 @@ public:
     int sectionIndex = 0;
     bool importErrorSet = false;
     bool sectionErrorSet = false;
+    qreal scrolledTo = 0; // the surface's top in the section when it was scrolled to
 
     void step() override;
     QString deadlineMessage() const override
@@ -67,7 +63,6 @@ public:
     }
 
 private:
-    QQuickItem *find(const QString &name) const { return findByName(window, name); }
     QObject *store(const char *name) const { return objectOf(root, name); }
     QObject *section() const
     {
@@ -109,8 +104,8 @@ void ErrorSurfacesRun::stepDialogs()
                                                     {u"description"_s, QString()},
                                                     {u"categories"_s, QVariantList()}});
         catalog->setProperty("projectKind", u"modpack"_s);
-        QObject *content = findObject(root, window->contentItem(), u"catalog-project-content"_s);
-        QObject *review = findObject(root, window->contentItem(), u"catalog-project-review"_s);
+        QObject *content = object(u"catalog-project-content"_s);
+        QObject *review = object(u"catalog-project-review"_s);
         if (!content || !review)
             return end(u"Project dialog unavailable"_s);
         content->setProperty("active", true);
@@ -119,7 +114,7 @@ void ErrorSurfacesRun::stepDialogs()
         return;
     }
     case 2: {
-        QObject *review = findObject(root, window->contentItem(), u"catalog-project-review"_s);
+        QObject *review = object(u"catalog-project-review"_s);
         if (!openedAndStill(review) || !errorRegion(u"catalog-project-error"_s, 124))
             return;
         QQuickItem *close = find(u"catalog-project-close"_s);
@@ -136,7 +131,7 @@ void ErrorSurfacesRun::stepDialogs()
         return;
     }
     case 3: {
-        if (shown(findObject(root, window->contentItem(), u"catalog-project-review"_s)))
+        if (shown(object(u"catalog-project-review"_s)))
             return;
         root->setProperty("view", u"library"_s);
         if (!evaluate(u"ensureImportDialog()"_s))
@@ -233,7 +228,6 @@ void ErrorSurfacesRun::stepSettings()
         if (!page->property("settled").toBool() || !surface || !surface->isVisible()
             || surface->height() <= 0)
             return;
-        surface->polish();
         if (sectionIndex == 1) {
             for (const QString &name : {u"storage-total"_s, u"storage-usage-bar"_s, u"storage-breakdown"_s}) {
                 const QQuickItem *row = find(name);
@@ -244,10 +238,13 @@ void ErrorSurfacesRun::stepSettings()
         QQuickItem *viewport = find(u"settings-content-scroll"_s);
         if (!viewport)
             return end(u"Settings viewport unavailable"_s);
+        // The surface has just appeared: where it sits is known once the
+        // section around it is laid out.
+        polishTree(viewport);
         const qreal top = surface->mapToItem(viewport, QPointF(0, 0)).y();
         const qreal range = qMax<qreal>(0, viewport->property("contentHeight").toReal() - viewport->height());
-        const qreal contentY = viewport->property("contentY").toReal() + top - 16;
-        viewport->setProperty("contentY", qBound<qreal>(0, contentY, range));
+        scrolledTo = viewport->property("contentY").toReal() + top;
+        viewport->setProperty("contentY", qBound<qreal>(0, scrolledTo - 16, range));
         phase = 21;
         return;
     }
@@ -257,8 +254,15 @@ void ErrorSurfacesRun::stepSettings()
     if (!surface || !viewport || !errorRegion(surfaceName, 108))
         return;
     const qreal y = surface->mapToItem(viewport, QPointF(0, 0)).y();
-    if (y < 0 || y + surface->height() > viewport->height() + 1 + 1e-9)
+    if (y < 0 || y + surface->height() > viewport->height() + 1 + 1e-9) {
+        // The section moved the surface after it was scrolled to (a row
+        // above it settled late): scrolled to again, not judged on the old place.
+        if (qAbs(viewport->property("contentY").toReal() + y - scrolledTo) > 0.5) {
+            phase = 20;
+            return;
+        }
         return end("Settings error clipped outside viewport: "_L1 + surfaceName);
+    }
     saveShot(*this, surfaceName + ".png"_L1);
     recordCheck("Settings long error remains bounded and scrollable: "_L1 + surfaceName);
     if (QObject *holder = section())
@@ -327,6 +331,7 @@ void ErrorSurfacesRun::stepEditorAndLan()
         auto *flickable = qobject_cast<QQuickItem *>(objectOf(scroll, "contentItem"));
         if (!scroll || !flickable)
             return end(u"LAN scroll viewport unavailable"_s);
+        polishTree(flickable);
         flickable->setProperty("contentY", qMax<qreal>(0, flickable->property("contentHeight").toReal()
                                                               - flickable->height()));
         phase = 34;

@@ -40,11 +40,6 @@ bool emptyList(const QObject *object, const char *name)
     return value.metaType() == QMetaType::fromType<QVariantList>() && value.toList().isEmpty();
 }
 
-bool hasFocus(const QQuickItem *item)
-{
-    return item && item->hasActiveFocus();
-}
-
 class JournalRun : public Run
 {
 public:
@@ -60,11 +55,6 @@ public:
     }
 
 private:
-    QQuickItem *find(const QString &name) const { return findByName(window, name); }
-    QObject *object(const QString &name) const
-    {
-        return findObject(root, window->contentItem(), name);
-    }
     void stepDialog(QObject *journal);
 };
 
@@ -106,7 +96,7 @@ void JournalRun::stepDialog(QObject *journal)
         phase = 5;
         return;
     case 5: {
-        if ((journal && journal->property("visible").toBool()) || !hasFocus(find(kOpener)))
+        if (shown(journal) || !focused(find(kOpener)))
             return;
         recordCheck(u"Journal Escape restores the originating settings action"_s);
         QString error;
@@ -173,7 +163,7 @@ void JournalRun::step()
     }
     case 8: {
         QObject *dialog = object(u"file-details-dialog"_s);
-        if ((dialog && dialog->property("visible").toBool()) || !hasFocus(find(kFileButton)))
+        if (shown(dialog) || !focused(find(kFileButton)))
             return;
         if (!root->property("detail").toBool() || root->property("view").toString() != "library"_L1)
             return end(u"Closing file details changed its parent context"_s);

@@ -55,7 +55,6 @@ public:
     }
 
 private:
-    QQuickItem *find(const QString &name) const { return findByName(window, name); }
     QString savedLanguage() const
     {
         return readProfileSettings(profile).value("language"_L1).toString();

@@ -32,7 +32,7 @@ bool Run::evaluate(const QString &text)
 
 bool Run::errorRegion(const QString &objectName, qreal bound)
 {
-    switch (errorRegionOf(findByName(window, objectName), bound, longError())) {
+    switch (errorRegionOf(find(objectName), bound, longError())) {
     case Region::Passed:
         return true;
     case Region::Failed:
@@ -55,6 +55,26 @@ int Run::declare(QLatin1StringView entry)
         return row.timerMs;
     }
     return 50;
+}
+
+QQuickItem *Run::find(const QString &objectName) const
+{
+    return findByName(window, objectName);
+}
+
+QObject *Run::object(const QString &objectName) const
+{
+    return window ? findObject(root, window->contentItem(), objectName) : nullptr;
+}
+
+bool shown(const QObject *object)
+{
+    return object && object->property("visible").toBool();
+}
+
+bool focused(const QQuickItem *item)
+{
+    return item && item->hasActiveFocus();
 }
 
 QObject *objectOf(const QObject *object, const char *name)
@@ -120,22 +140,31 @@ QString longError()
     return u"Cannot read the selected files. <Details> are preserved as plain text.\n"_s.repeated(80);
 }
 
-Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message)
+void polishTree(QQuickItem *top)
 {
-    if (!surface || !surface->isVisible() || surface->height() <= 0)
-        return Region::Waiting;
-    // A surface that has just appeared lays its body out in the coming frame:
-    // polished now, parents before children, it is judged as it will be drawn.
-    std::deque<QQuickItem *> queue{surface};
+    std::deque<QQuickItem *> queue{top};
     while (!queue.empty()) {
         QQuickItem *item = queue.front();
         queue.pop_front();
+        if (!item)
+            continue;
         item->ensurePolished();
         const QList<QQuickItem *> children = item->childItems();
         queue.insert(queue.end(), children.cbegin(), children.cend());
     }
+}
+
+Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message)
+{
+    if (!surface || !surface->isVisible() || surface->height() <= 0)
+        return Region::Waiting;
+    // A surface that has just appeared lays its body out in the coming frame.
+    polishTree(surface);
     const QQuickItem *scroll = findItem(surface, u"error-message-scroll"_s);
     const QQuickItem *copy = findItem(surface, u"error-copy"_s);
+    // A body taller than its own box has not been laid out into it yet.
+    if (scroll && scroll->height() > surface->height())
+        return Region::Waiting;
     const bool passes = surface->height() <= bound + kSlack
         && surface->property("message").toString() == message && copy && copy->isVisible()
         && scroll && scroll->property("contentHeight").toReal() > scroll->height();

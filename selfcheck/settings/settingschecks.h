@@ -44,7 +44,18 @@ public:
     // Name, report, timer and deadline from the sub-check's row; the timer
     // interval is returned.
     int declare(QLatin1StringView entry);
+
+protected:
+    // An item by objectName from the window's content item.
+    QQuickItem *find(const QString &objectName) const;
+    // An object by objectName below the root, dialogs and menus included.
+    QObject *object(const QString &objectName) const;
 };
+
+// The object exists and is visible.
+bool shown(const QObject *object);
+// The item exists and has the active focus.
+bool focused(const QQuickItem *item);
 
 // The property as an object, whether held as a QObject or a script value.
 QObject *objectOf(const QObject *object, const char *name);
@@ -64,10 +75,15 @@ bool languageRowReadable(const QQuickItem *name, const QQuickItem *badge, const 
 // The long text every error surface is given: 80 lines.
 QString longError();
 
+// Lays out now what would be laid out in the coming frame, parents before
+// children, so that an item that has just appeared is measured where it will
+// be drawn.
+void polishTree(QQuickItem *top);
+
 enum class Region { Waiting, Passed, Failed };
 // An error surface with the long text: bounded by `bound`, the whole text,
 // its copy button and a message scroll whose content overflows it. Missing,
-// hidden or empty: waiting.
+// hidden, empty or with a body not yet laid out into its box: waiting.
 Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message);
 
 // The journal's long error stays within 153 px and leaves its refresh

@@ -182,6 +182,7 @@ private slots:
         QTest::newRow("catalogue bound") << 124.0 << 124.0 << 400.0 << true << 0 << true << Region::Passed;
         QTest::newRow("not laid out yet") << 0.0 << 108.0 << 400.0 << true << 0 << true << Region::Waiting;
         QTest::newRow("hidden") << 100.0 << 108.0 << 400.0 << true << 0 << false << Region::Waiting;
+        QTest::newRow("body taller than its box") << 60.0 << 108.0 << 400.0 << true << 0 << true << Region::Waiting;
         QTest::newRow("scroll as tall as its content") << 100.0 << 108.0 << 80.0 << true << 0 << true << Region::Failed;
         QTest::newRow("elided message") << 100.0 << 108.0 << 400.0 << true << 40 << true << Region::Failed;
         QTest::newRow("no copy button") << 100.0 << 108.0 << 400.0 << false << 0 << true << Region::Failed;
