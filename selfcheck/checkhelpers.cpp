@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -166,16 +167,21 @@ InvokeResult invokeFunction(QObject *object, const char *name, const QVariantLis
     return result;
 }
 
-bool evaluateExpression(QObject *object, const QString &text)
+bool evaluateExpression(QObject *object, const QString &text, QString *errorText)
 {
-    if (!object)
+    QQmlContext *context = object ? qmlContext(object) : nullptr;
+    if (!context) {
+        if (errorText)
+            *errorText = u"Expression context unavailable"_s;
         return false;
-    QQmlContext *context = qmlContext(object);
-    if (!context)
-        return false;
+    }
     QQmlExpression expression(context, object, text);
     expression.evaluate();
-    return !expression.hasError();
+    if (!expression.hasError())
+        return true;
+    if (errorText)
+        *errorText = expression.error().toString();
+    return false;
 }
 
 QString jsonLiteral(const QVariant &value)

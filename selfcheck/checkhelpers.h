@@ -53,8 +53,9 @@ struct InvokeResult
 InvokeResult invokeFunction(QObject *object, const char *name, const QVariantList &arguments = {});
 
 // Evaluates a fixed script text in the object's QML context with the object
-// as scope; false when the object is gone or the evaluation raised an error.
-bool evaluateExpression(QObject *object, const QString &text);
+// as scope; false when the object is gone or the evaluation raised an error,
+// whose printed form then goes to `errorText` when given.
+bool evaluateExpression(QObject *object, const QString &text, QString *errorText = nullptr);
 
 // A value as a JSON literal safe inside script text (U+2028/U+2029 escaped).
 QString jsonLiteral(const QVariant &value);

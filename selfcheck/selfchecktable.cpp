@@ -14,6 +14,7 @@
 #include "settings/settingsinput.h"
 #include "settings/themecontrols.h"
 #include "surfaces/lazysurfaces.h"
+#include "settings/settingschecks.h"
 
 #include <iterator>
 
@@ -183,15 +184,15 @@ constexpr SubCheckRow kSubChecks[] = {
     {kLibrary, {"VYN_QT_TEST_LIVE_PROVIDER", nullptr}, "checkLiveProviderInput"_L1, 40, 60,
      "live-provider-input.json"_L1, checkLiveProviderInput},
     {kLibrary, {"VYN_QT_TEST_LANGUAGE", nullptr}, "checkLanguageInput"_L1, 50, 40,
-     "language-input.json"_L1, nullptr},
+     "language-input.json"_L1, checkLanguageInput},
     {kLibrary, {"VYN_QT_TEST_ERROR_SURFACES", nullptr}, "checkErrorSurfaces"_L1, 60, 30,
-     "error-surfaces.json"_L1, nullptr},
+     "error-surfaces.json"_L1, checkErrorSurfaces},
     {kLibrary, {"VYN_QT_TEST_CONTEXT_INPUT", nullptr}, "checkContextMenuInput"_L1, 60, 30,
-     "context-input.json"_L1, nullptr},
+     "context-input.json"_L1, checkContextMenuInput},
     {kLibrary, {"VYN_QT_TEST_QUEUE_LIFECYCLE", nullptr}, "checkQueueLifecycle"_L1, 60, 30,
      "queue-lifecycle.json"_L1, checkQueueLifecycle},
     {kLibrary, {"VYN_QT_TEST_JOURNAL", nullptr}, "checkJournalInput"_L1, 40, 30,
-     "journal-input.json"_L1, nullptr},
+     "journal-input.json"_L1, checkJournalInput},
     {kLibrary, {"VYN_QT_TEST_TASK_LIFECYCLE", "VYN_QT_TEST_MODPACK_LIFECYCLE"},
      "checkTaskLifecycleInput"_L1, 40, 30, "task-lifecycle.json"_L1, checkTaskLifecycleInput},
     {kLibrary, {"VYN_QT_TEST_MANUAL", nullptr}, "checkManualDownloadInput"_L1, 40, 30,

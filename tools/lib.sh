@@ -15,7 +15,7 @@ qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
 qml6-module-qtquick-window qml6-module-qtquick-effects qml6-module-qtquick-templates
 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtmultimedia
 qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtqml-models
-xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-vulkan-drivers mesa-utils fonts-dejavu-core python3-fonttools
+xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-vulkan-drivers mesa-utils fonts-dejavu-core fonts-noto-cjk python3-fonttools
 stalonetray pulseaudio"
 
 vyn_log() { printf '\033[1m[vyn]\033[0m %s\n' "$*" >&2; }

@@ -256,8 +256,10 @@ private Q_SLOTS:
         QCOMPARE(locale.text("a.both"), QStringLiteral("Both"));
     }
 
-    // The catalogues that ship: every offered language has a catalogue that
-    // translates exactly the English keys, and the lolcat variants add none.
+    // The catalogues that ship: English, Russian and Ukrainian translate
+    // exactly the English keys; every other offered language translates at
+    // least the settings headings and no key English lacks (the rest falls
+    // back to English). The lolcat variants add none.
     void shippedCatalogues()
     {
         const QString shipped = QStringLiteral(VYN_BUILT_ASSETS);
@@ -270,7 +272,14 @@ private Q_SLOTS:
             const QString id = language.value("id").toString();
             QVERIFY2(!language.value("label").toString().isEmpty(), qPrintable(id));
             const QJsonObject own = readObject(shipped + "/translations/" + id + ".json");
-            QCOMPARE(QStringList(own.keys()), QStringList(english.keys()));
+            if (QStringList{QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")}.contains(id)) {
+                QCOMPARE(QStringList(own.keys()), QStringList(english.keys()));
+            } else {
+                for (const char *heading : {"settings.language", "settings.game"})
+                    QVERIFY2(own.contains(QLatin1StringView(heading)), qPrintable(id + ": " + heading));
+                for (const QString &key : own.keys())
+                    QVERIFY2(english.contains(key), qPrintable(id + ": " + key));
+            }
             for (auto it = own.begin(); it != own.end(); ++it)
                 QVERIFY2(!it.value().toString().isEmpty(), qPrintable(id + ": " + it.key()));
             locale.configure(id, false);

@@ -21,6 +21,7 @@ Case keys (all optional but "args"):
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
+  folders         empty folders made under the profile (an empty folder cannot be checked in)
   ending          "exit" (default), "D" (report, then ended by pid), "running"
   exit            expected exit code for ending "exit" (default 0)
   runFor          seconds a "running" launcher is left to run ...
@@ -342,6 +343,11 @@ def prepare_profile(case, run_dir, profile_templates):
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w", encoding="utf-8") as handle:
             handle.write(content if isinstance(content, str) else json.dumps(content, indent=2))
+    for name in case.get("folders", []):
+        target = os.path.normpath(os.path.join(profile, name))
+        if os.path.commonpath([profile, target]) != profile:
+            raise Failure(f"folder {name} is outside the profile")
+        os.makedirs(target, exist_ok=True)
     return profile
 
 

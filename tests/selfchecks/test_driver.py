@@ -75,6 +75,15 @@ class DriverTest(unittest.TestCase):
                 self.assertEqual(passed, passes, message)
                 self.assertIn(text, message)
 
+    def test_folders(self):
+        result = self.run_case("pass", keep=True, folders=["empty-import", "deeper/empty"])
+        self.assertTrue(result.passed, result.message)
+        for name in ("empty-import", "deeper/empty"):
+            self.assertEqual(os.listdir(os.path.join(result.run_dir, "profile", name)), [])
+        passed, message = self.run_case("pass", folders=["../outside"])
+        self.assertFalse(passed)
+        self.assertIn("outside the profile", message)
+
     def test_failed_run_keeps_its_folder(self):
         passed, message = self.run_case("failed")
         self.assertFalse(passed)
