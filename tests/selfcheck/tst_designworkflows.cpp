@@ -10,6 +10,7 @@
 #include "childrun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -388,6 +389,114 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(int, code);
         QCOMPARE(child(scenario, newProfile()), code);
+    }
+
+    // The history fixture exactly as the recovery phases write it: indented,
+    // keys sorted, the date as a whole number.
+    void historyFixture()
+    {
+        const QByteArray bytes = DesignWorkflows::historyFixtureFor(
+            {{u"id"_s, u"inst-1"_s}, {u"name"_s, u"Weekend world"_s}, {u"pinned"_s, true}});
+        const QByteArray expected = R"({
+    "entries": [
+        {
+            "id": "11111111-1111-4111-8111-000000000099",
+            "instanceId": "inst-1",
+            "kind": "addon",
+            "name": "Weekend world",
+            "savedAt": 1795147200,
+            "title": "Sodium fixture"
+        }
+    ],
+    "version": 1
+}
+)";
+        QCOMPARE(bytes, expected);
+    }
+
+    // A run that ends while the history holds the unreadable text puts the
+    // fixture back; any other content is left alone.
+    void historyPutBackAtFinish_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("unreadable") << QByteArray("unreadable-fixture") << true;
+        QTest::newRow("changed by the core") << QByteArray(R"({"entries":[]})") << false;
+    }
+    void historyPutBackAtFinish()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(bool, restored);
+        const QString profile = newProfile();
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        run->historyFixture = DesignWorkflows::historyFixtureFor({{u"id"_s, u"a"_s}});
+        const QString history = profile + u"/library-history.json"_s;
+        QVERIFY(writeFileBytes(history, left));
+        run->phase = 999;
+        tickAt(run, 45001);
+        QCOMPARE(readFileBytes(history), restored ? run->historyFixture : left);
+    }
+
+    void longError()
+    {
+        const QString text = DesignWorkflows::comparisonLongError();
+        QCOMPARE(text.size(), 7600);
+        QVERIFY(text.startsWith(u"Could not read the selected instance.\nCould not"_s));
+        QCOMPARE(text.count(u'\n'), 200);
+    }
+
+    void recentServerStates()
+    {
+        const QString key = DesignWorkflows::recentServerKey();
+        QVERIFY(key.startsWith(u"11111111-1111-4111-8111-000000000001|"_s));
+        QVERIFY(key.endsWith(u":25565"_s));
+        QVERIFY(DesignWorkflows::recentServerStatesFor(1).isEmpty());
+        const QVariantMap online = DesignWorkflows::recentServerStatesFor(2).value(key).toMap();
+        QCOMPARE(online.value(u"online"_s), QVariant(true));
+        QCOMPARE(online.value(u"players"_s), QVariant(0));
+        QCOMPARE(online.value(u"maximum"_s), QVariant(20));
+        const QVariantMap motd = online.value(u"motdComponent"_s).toMap();
+        QCOMPARE(motd.value(u"text"_s).toString(), u"Weekend server"_s);
+        QCOMPARE(motd.value(u"color"_s).toString(), u"gold"_s);
+        const QVariantList extra = motd.value(u"extra"_s).toList();
+        QCOMPARE(extra.size(), 1);
+        QCOMPARE(extra.first().toMap(),
+                 (QVariantMap{{u"text"_s, u"\nA world with friends"_s}, {u"color"_s, u"green"_s}}));
+        QVariantMap refresh = DesignWorkflows::recentServerStatesFor(3).value(key).toMap();
+        QCOMPARE(refresh.take(u"pending"_s), QVariant(true));
+        QCOMPARE(refresh, online);
+        QCOMPARE(DesignWorkflows::recentServerStatesFor(4),
+                 (QVariantMap{{key, QVariantMap{{u"online"_s, false}}}}));
+    }
+
+    // Ids and keys from the core become folders only as one plain component.
+    void worldPaths_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << u"sky-20260101T000000Z-00ab"_s << true;
+        QTest::newRow("climbs out") << u"../x"_s << false;
+        QTest::newRow("separator") << u"a/b"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dots") << u".."_s << false;
+    }
+    void worldPaths()
+    {
+        QFETCH(QString, component);
+        QFETCH(bool, accepted);
+        const QString profile = newProfile();
+        const QString base = QFileInfo(profile).canonicalFilePath();
+        const QString world = DesignWorkflows::worldFolderFor(profile, component);
+        const QString displaced = DesignWorkflows::displacedWorldFor(profile, component);
+        QCOMPARE(!world.isEmpty(), accepted);
+        QCOMPARE(!displaced.isEmpty(), accepted);
+        if (accepted) {
+            QCOMPARE(world, base + u"/instances/"_s + component + u"/game/saves/DesignCheck"_s);
+            QCOMPARE(displaced,
+                     base + u"/pack-update-backups/"_s + component + u"/game/saves/DesignCheck/level.dat"_s);
+        }
     }
 
     void themeLink()
