@@ -77,6 +77,8 @@ Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bo
     const QString refused = QStringLiteral("Cannot make a restore point of \"%1\"").arg(id);
     if (!QDir().mkpath(pointsPath(state)) || !QDir().mkpath(state.home() + QStringLiteral("/staging")))
         return Outcome::fail(refused);
+    // Read while the instance is still in its place.
+    const QJsonObject receipt = pointReceipt(state, id, key);
     if (move) {
         if (!QDir().rename(folder, staging))
             return Outcome::fail(refused);
@@ -93,7 +95,6 @@ Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bo
             QDir(staging).removeRecursively();
         return Outcome::fail(message);
     };
-    const QJsonObject receipt = pointReceipt(state, id, key);
     QString error;
     if (!JsonFile::write(staging + u'/' + PointName, receipt, &error))
         return fail(error);

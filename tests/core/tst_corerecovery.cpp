@@ -116,8 +116,11 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 2);
         QString displaced;
         for (const QVariant &entry : entries) {
-            if (entry.toMap().value("key").toString() != key)
+            if (entry.toMap().value("key").toString() != key) {
                 displaced = entry.toMap().value("key").toString();
+                // Named after the instance it displaced, like any other point.
+                QCOMPARE(entry.toMap().value("name").toString(), QStringLiteral("Sky"));
+            }
         }
         // The displaced instance is the point's own files, beside its receipt.
         QCOMPARE(readFile(path(QStringLiteral("pack-update-backups/%1/game/saves/World/level.dat").arg(displaced))),
