@@ -1,8 +1,8 @@
 // Deleting instances so that they can come back, restore points of instances,
 // the library's change history, and undoing a group change made in the editor.
-// A deleted instance waits whole under "recovery/<key>", a restore point under
-// "pack-update-backups/<key>"; both keep the instance in "instance" beside
-// their receipt.
+// A deleted instance waits whole under "recovery/<key>/instance" beside its
+// receipt; a restore point is the instance's own files under
+// "pack-update-backups/<key>", with its receipt "checkpoint.json" among them.
 
 #include "dispatcher.h"
 #include "library.h"
@@ -23,6 +23,8 @@ const QString ReceiptName = QStringLiteral("recovery.json");
 const QString KeptFolder = QStringLiteral("instance");
 const QString PointName = QStringLiteral("checkpoint.json");
 const QString HistoryName = QStringLiteral("library-history.json");
+// The history document: {"version": 1, "entries": [event, ...]}, oldest first.
+const QString HistoryList = QStringLiteral("entries");
 constexpr qsizetype HistoryLimit = 500;
 
 QString recoveryPath(const CoreState &state)
@@ -63,40 +65,41 @@ QString newPointKey(const QString &id)
     return id + u'-' + stamp + u'-' + tail;
 }
 
-// Puts a restore point together: the receipt first, then the instance, so a
-// point without its receipt is never listed as whole. With move set the
-// folder itself goes into the point (the displaced state of a restore);
-// otherwise a copy made in staging does.
+// Puts a restore point together in staging and moves it in whole, so a point
+// is never listed half made. The instance's files are the point's own, its
+// receipt beside them. With move set the folder itself becomes the point (the
+// displaced state of a restore); otherwise a copy does.
 Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bool move)
 {
     const QString key = newPointKey(id);
     const QString point = pointsPath(state) + u'/' + key;
-    QString error;
-    const auto fail = [&](const QString &message) {
-        QDir(point).removeRecursively();
-        return Outcome::fail(message);
-    };
-    if (!QDir().mkpath(point))
-        return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
+    const QString staging = state.home() + QStringLiteral("/staging/point-") + key;
+    const QString refused = QStringLiteral("Cannot make a restore point of \"%1\"").arg(id);
+    if (!QDir().mkpath(pointsPath(state)) || !QDir().mkpath(state.home() + QStringLiteral("/staging")))
+        return Outcome::fail(refused);
+    // Read while the instance is still in its place.
     const QJsonObject receipt = pointReceipt(state, id, key);
     if (move) {
-        if (!JsonFile::write(point + u'/' + PointName, receipt, &error))
-            return fail(error);
-        if (!QDir().rename(folder, point + u'/' + KeptFolder))
-            return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
-        return Outcome::ok(receipt);
-    }
-    const QString staging = state.home() + QStringLiteral("/staging/point-") + key;
-    if (!Library::copyTree(folder, staging)) {
+        if (!QDir().rename(folder, staging))
+            return Outcome::fail(refused);
+    } else if (!Library::copyTree(folder, staging)) {
         QDir(staging).removeRecursively();
-        return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
+        return Outcome::fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
     }
-    if (!QDir().rename(staging, point + u'/' + KeptFolder)) {
-        QDir(staging).removeRecursively();
-        return fail(QStringLiteral("Cannot make a restore point of \"%1\"").arg(id));
-    }
-    if (!JsonFile::write(point + u'/' + PointName, receipt, &error))
+    // A failure after the move puts the instance back where it was.
+    const auto fail = [&](const QString &message) {
+        QFile::remove(staging + u'/' + PointName);
+        if (move)
+            QDir().rename(staging, folder);
+        else
+            QDir(staging).removeRecursively();
+        return Outcome::fail(message);
+    };
+    QString error;
+    if (!JsonFile::write(staging + u'/' + PointName, receipt, &error))
         return fail(error);
+    if (!QDir().rename(staging, point))
+        return fail(refused);
     return Outcome::ok(receipt);
 }
 
@@ -150,7 +153,7 @@ Outcome recoveryList(CoreState &state, const QJsonObject &args)
     if (QFileInfo::exists(historyPath)) {
         bool ok = false;
         const QJsonObject history = JsonFile::read(historyPath, &ok);
-        const QJsonValue list = history.value(QLatin1String("events"));
+        const QJsonValue list = history.value(HistoryList);
         historyError = !ok || !list.isArray();
         const QJsonArray stored = list.toArray();
         for (qsizetype i = stored.size() - 1; i >= 0; --i) {
@@ -185,16 +188,16 @@ Outcome recoveryCheckpoint(CoreState &state, const QJsonObject &args)
 Outcome restorePoint(CoreState &state, const QString &key)
 {
     const QString point = pointsPath(state) + u'/' + key;
-    const QString kept = point + u'/' + KeptFolder;
     const QString refused = QStringLiteral("There is nothing to restore under \"%1\"").arg(key);
     bool ok = false;
     const QJsonObject receipt = QFileInfo(point + u'/' + PointName).isFile() ? JsonFile::read(point + u'/' + PointName, &ok) : QJsonObject();
     const QString id = receipt.value(QLatin1String("instanceId")).toString();
-    if (!ok || !Library::plainName(id) || !QFileInfo(kept).isDir() || QFileInfo(kept).isSymLink())
+    if (!ok || !Library::plainName(id) || QFileInfo(point).isSymLink())
         return Outcome::fail(refused);
     const QString staging = state.home() + QStringLiteral("/staging/restore-") + key;
     QDir(staging).removeRecursively();
-    if (!Library::copyTree(kept, staging)) {
+    // The point's files without its receipt are the instance.
+    if (!Library::copyTree(point, staging) || !QFile::remove(staging + u'/' + PointName)) {
         QDir(staging).removeRecursively();
         return Outcome::fail(QStringLiteral("Cannot copy the restore point \"%1\"").arg(key));
     }
@@ -210,8 +213,8 @@ Outcome restorePoint(CoreState &state, const QString &key)
     }
     if (!QDir().mkpath(state.instancesPath()) || !QDir().rename(staging, folder)) {
         // Put the current state back where it was.
-        if (!displaced.isEmpty() && QDir().rename(displaced + u'/' + KeptFolder, folder))
-            QDir(displaced).removeRecursively();
+        if (!displaced.isEmpty() && QDir().rename(displaced, folder))
+            QFile::remove(folder + u'/' + PointName);
         QDir(staging).removeRecursively();
         return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
     }
@@ -337,7 +340,8 @@ void Library::recordHistory(const CoreState &state, const QString &kind, const Q
     const QString path = state.home() + u'/' + HistoryName;
     bool ok = true;
     QJsonObject history = QFileInfo::exists(path) ? JsonFile::read(path, &ok) : QJsonObject();
-    const QJsonValue list = history.value(QLatin1String("events"));
+    const QJsonValue list = history.value(HistoryList);
+    // An unreadable history is left exactly as it is.
     if (!ok || (!list.isUndefined() && !list.isArray()))
         return;
     QJsonArray events = list.toArray();
@@ -350,7 +354,8 @@ void Library::recordHistory(const CoreState &state, const QString &kind, const Q
     events.append(event);
     while (events.size() > HistoryLimit)
         events.removeFirst();
-    history.insert(QStringLiteral("events"), events);
+    history.insert(HistoryList, events);
+    history.insert(QStringLiteral("version"), 1);
     QString error;
     JsonFile::write(path, history, &error);
 }

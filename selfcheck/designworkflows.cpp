@@ -9,6 +9,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr auto kOption = u"--check-design-workflows";
 
 // Every topic's phases; a topic joins here when it is built.
-constexpr std::span<const PhaseRow> (*kTopics[])() = {themePhases};
+constexpr std::span<const PhaseRow> (*kTopics[])() = {themePhases, libraryPhases, recoveryPhases};
 } // namespace
 
 State::State()
@@ -84,6 +85,11 @@ void Step::fail(const QString &message)
     finish(run.shared_from_this(), false, message);
 }
 
+void Step::pass()
+{
+    finish(run.shared_from_this(), true, QString());
+}
+
 bool Step::click(const QString &objectName)
 {
     return scrollClickByName(window, objectName);
@@ -139,6 +145,45 @@ bool Step::studioBusy() const
 bool Step::settingsSaving() const
 {
     return root->property("settingsSaving").toBool();
+}
+
+QObject *Step::object(const QString &objectName) const
+{
+    return findObject(root, window ? window->contentItem() : nullptr, objectName);
+}
+
+QVariantList Step::instances() const
+{
+    return rootValue("instances").toList();
+}
+
+bool Step::busy() const
+{
+    return root->property("busy").toBool();
+}
+
+QString Step::undoKind() const
+{
+    return rootValue("undoState").toMap().value(u"kind"_s).toString();
+}
+
+bool Step::saveProfileFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = profileFile(run.profile, {name});
+    if (path.isEmpty())
+        return false;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+QByteArray Step::readWorldFile() const
+{
+    return run.worldFile.isEmpty() ? QByteArray() : readFileBytes(run.worldFile);
+}
+
+bool Step::writeWorldFile(const QByteArray &bytes) const
+{
+    return !run.worldFile.isEmpty() && writeFileBytes(run.worldFile, bytes);
 }
 
 bool Step::dialogSettled(QObject *dialog) const

@@ -41,6 +41,9 @@ public:
 
     void step() override;
     QString deadlineMessage() const override;
+    // A run that ends while the history holds the unreadable text puts the
+    // fixture back, so the profile is not left broken.
+    void undoFixtures() override;
 };
 
 // What every phase of one step sees: looked up and read at the step's start.
@@ -55,6 +58,7 @@ struct Step
 
     // Vocabulary of the phases.
     void fail(const QString &message);
+    void pass();
     void record(const QString &id) { run.recordCheck(id); }
     void goTo(int phase) { run.phase = phase; }
     bool click(const QString &objectName);
@@ -68,6 +72,14 @@ struct Step
     bool studioVisible() const;
     bool studioBusy() const;
     bool settingsSaving() const;
+    QObject *object(const QString &objectName) const; // below the root, popups included
+    QVariantList instances() const;
+    bool busy() const;
+    QString undoKind() const;
+    // A file of the profile replaced through a save file; false when any part failed.
+    bool saveProfileFile(const QString &name, const QByteArray &bytes) const;
+    QByteArray readWorldFile() const;
+    bool writeWorldFile(const QByteArray &bytes) const;
 
     // The shared operations.
     bool dialogSettled(QObject *dialog) const;
@@ -84,6 +96,17 @@ struct PhaseRow
 
 // Phases by topic, each in a file of its own.
 std::span<const PhaseRow> themePhases();
+std::span<const PhaseRow> libraryPhases();
+std::span<const PhaseRow> recoveryPhases();
+
+// The library history the recovery phases write for the current instance:
+// indented, keys sorted, one addon entry.
+QByteArray historyFixtureFor(const QVariantMap &current);
+
+// The world file of an instance and the displaced copy a checkpoint keeps,
+// under the profile; empty when the id or key is not one plain component.
+QString worldFolderFor(const QString &profile, const QString &instanceId);
+QString displacedWorldFor(const QString &profile, const QString &key);
 
 // A theme link carrying the appearance: compact JSON, percent-encoded.
 QString themeLinkFor(const QJsonObject &appearance);
@@ -117,5 +140,18 @@ std::shared_ptr<State> makeState(const QString &profile);
 
 // The entry of "--check-design-workflows" when no narrower check is chosen.
 void run(const SelfCheckContext &context);
+
+// The narrower checks of the same option, each chosen by its variable.
+void checkComparisonInput(const SelfCheckContext &context);
+void checkRecentServerStates(const SelfCheckContext &context);
+void checkSharedRevision(const SelfCheckContext &context);
+
+// The authored error the comparison must keep whole: one sentence, 200 times.
+QString comparisonLongError();
+
+// The store's recent server states for a phase of the recent server check:
+// 1 loading, 2 online, 3 refresh, 4 offline; keyed by the row's key.
+QString recentServerKey();
+QVariantMap recentServerStatesFor(int phase);
 
 } // namespace DesignWorkflows

@@ -172,13 +172,13 @@ constexpr auto kLibrary = "--check-library-input"_L1;
 // In order of precedence within each dispatcher.
 constexpr SubCheckRow kSubChecks[] = {
     {kDesign, {"VYN_QT_TEST_SHARED_REVISION", nullptr}, "checkSharedRevision"_L1, 80, 15,
-     "design-workflows.json"_L1, nullptr},
+     "design-workflows.json"_L1, DesignWorkflows::checkSharedRevision},
     {kDesign, {"VYN_QT_TEST_RECENT_SERVERS", nullptr}, "checkRecentServerStates"_L1, 80, 15,
-     "design-workflows.json"_L1, nullptr},
+     "design-workflows.json"_L1, DesignWorkflows::checkRecentServerStates},
     {kDesign, {"VYN_QT_TEST_THEME_CONTROLS", nullptr}, "checkThemeControlsInput"_L1, 40, 30,
      "design-workflows.json"_L1, checkThemeControlsInput},
     {kDesign, {"VYN_QT_TEST_COMPARISON", nullptr}, "checkComparisonInput"_L1, 40, 15,
-     "design-workflows.json"_L1, nullptr},
+     "design-workflows.json"_L1, DesignWorkflows::checkComparisonInput},
     {kLibrary, {"VYN_QT_TEST_LIBRARY_TOOLBAR", nullptr}, "checkLibraryToolbarInput"_L1, 50, 20,
      "library-input.json"_L1, nullptr},
     {kLibrary, {"VYN_QT_TEST_LIVE_PROVIDER", nullptr}, "checkLiveProviderInput"_L1, 40, 60,

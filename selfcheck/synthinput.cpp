@@ -24,6 +24,24 @@ bool clippedAway(QQuickItem *item, QPointF point)
     }
     return false;
 }
+// Layouts place their children at the next polish, before the next frame: a
+// step that runs first would read the places of the last frame. Inner layouts
+// size themselves before the outer ones place them, and a second pass takes
+// what the outer ones changed.
+void polishTree(QQuickItem *item)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        polishTree(child);
+    item->ensurePolished();
+}
+
+void polishWindowOf(QQuickItem *item)
+{
+    QQuickItem *top = item->window() ? item->window()->contentItem() : nullptr;
+    for (int pass = 0; top && pass < 2; ++pass)
+        polishTree(top);
+}
 } // namespace
 
 int clickTimeBase()
@@ -43,6 +61,8 @@ void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
 
 bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button, QPointF point)
 {
+    if (item)
+        polishWindowOf(item);
     if (!window || !item || !item->isVisible() || !item->isEnabled() || item->width() <= 0
         || item->height() <= 0)
         return false;
@@ -75,6 +95,7 @@ void scrollIntoView(QQuickItem *item, qreal margin)
 {
     if (!item)
         return;
+    polishWindowOf(item);
     for (QQuickItem *ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
         const QVariant contentYValue = ancestor->property("contentY");
         if (!contentYValue.isValid())

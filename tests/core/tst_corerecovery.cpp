@@ -116,11 +116,16 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 2);
         QString displaced;
         for (const QVariant &entry : entries) {
-            if (entry.toMap().value("key").toString() != key)
+            if (entry.toMap().value("key").toString() != key) {
                 displaced = entry.toMap().value("key").toString();
+                // Named after the instance it displaced, like any other point.
+                QCOMPARE(entry.toMap().value("name").toString(), QStringLiteral("Sky"));
+            }
         }
-        QCOMPARE(readFile(path(QStringLiteral("pack-update-backups/%1/instance/game/saves/World/level.dat").arg(displaced))),
+        // The displaced instance is the point's own files, beside its receipt.
+        QCOMPARE(readFile(path(QStringLiteral("pack-update-backups/%1/game/saves/World/level.dat").arg(displaced))),
                  QByteArray("after"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/checkpoint.json"))));
         const QVariantList events = listed.value("events").toList();
         QCOMPARE(events.size(), 2);
         QCOMPARE(events.first().toMap().value("kind").toString(), QStringLiteral("restored"));
@@ -154,6 +159,33 @@ private Q_SLOTS:
 
         const QVariantMap ofA = run.mc(QStringLiteral("recovery_list"), {{"id", "a"}}).value.toMap();
         QCOMPARE(ofA.value("entries").toList().size(), 1);
+    }
+
+    // The history document the library keeps: its entries are the recent
+    // events of their own instance, newest first, and a new event joins them.
+    void historyEntries()
+    {
+        instance(QStringLiteral("a"), {{"name", "A"}, {"gameVersion", "1.21.1"}, {"loader", "vanilla"}});
+        const QJsonObject addon{{"id", "e-1"}, {"instanceId", "a"}, {"name", "A"}, {"kind", "addon"},
+                                {"title", "Sodium"}, {"savedAt", 1795147200}};
+        const QJsonObject other{{"id", "e-2"}, {"instanceId", "b"}, {"kind", "addon"}, {"title", "Other"}};
+        writeFile(path(QStringLiteral("library-history.json")),
+                  QJsonObject{{"version", 1}, {"entries", QJsonArray{addon, other}}});
+        CoreRun run = startCore(m_home.path());
+
+        const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "a"}}).value.toMap();
+        QCOMPARE(listed.value("historyError").toBool(), false);
+        const QVariantList events = listed.value("events").toList();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().toMap().value("title").toString(), QStringLiteral("Sodium"));
+
+        QVERIFY(run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "a"}}).error.isEmpty());
+        const QJsonObject history = readObject(path(QStringLiteral("library-history.json")));
+        QCOMPARE(history.value("version").toInt(), 1);
+        const QJsonArray entries = history.value("entries").toArray();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.first().toObject(), addon);
+        QCOMPARE(entries.last().toObject().value("kind").toString(), QStringLiteral("checkpoint"));
     }
 
     void refusals_data()

@@ -10,6 +10,7 @@
 #include "childrun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -88,6 +89,71 @@ Window {
 }
 )";
 
+// The store, the library and the two dialogs as far as the library and
+// recovery phases reach; every command is logged.
+const QByteArray kLibraryScene = R"(
+import QtQuick
+Window {
+    id: root
+    width: 1000; height: 700; visible: true
+    property bool captureDone: true
+    property bool settingsSaving: false
+    property var settingsQueue: []
+    property bool libraryRailVisible: false
+    property var instances: []
+    property bool busy: false
+    property var undoState: null
+    property bool librarySelecting: false
+    property var librarySelection: []
+    property var current: ({ id: "w1", name: "Weekend world" })
+    property string view: "library"
+    property var calls: []
+    function note(name, args) { calls = calls.concat([{ name: name, args: args }]) }
+    function patchLibrary(field, value, ids) { note("patchLibrary", [field, value, ids]) }
+    function undoLast() { note("undoLast", []) }
+    function showComparison() { note("showComparison", []) }
+    function showRecovery(instance) { note("showRecovery", [instance]) }
+    function removeInstance(instance) { note("removeInstance", [instance]) }
+    Item {
+        objectName: "instance-comparison"
+        anchors.fill: parent
+        property bool opened: true
+        property bool presenting: false
+        property bool busy: false
+        property bool loading: false
+        property string error: ""
+        property var result: ({ settings: [] })
+        Row {
+            Rectangle { objectName: "comparison-setting-left"; width: 240; height: 20 }
+            Rectangle { objectName: "comparison-setting-right"; width: 240; height: 20 }
+        }
+    }
+    Item {
+        objectName: "instance-recovery"
+        visible: false
+        property bool opened: visible
+        property bool presenting: false
+        property bool busy: false
+        property bool loading: false
+        property bool working: false
+        property string error: ""
+        property string tab: "recent"
+        property var events: []
+        property var entries: []
+        property bool historyError: false
+    }
+    Item {
+        objectName: "command-palette"
+        visible: false
+        property bool opened: visible
+        property bool presenting: false
+        property bool busy: false
+        property real desiredHeight: height
+        TextInput { objectName: "command-search"; y: 40; width: 200; height: 24 }
+    }
+}
+)";
+
 QJsonObject readJson(const QString &path)
 {
     QFile file(path);
@@ -132,11 +198,12 @@ class TestDesignWorkflows : public QObject
 
     // A run on the scene, started by hand: exits would end the test's own
     // event loops, so these runs end without one.
-    std::shared_ptr<State> sceneRun(const QString &profile)
+    std::shared_ptr<State> sceneRun(const QString &profile, const QByteArray &text = kScene,
+                                    const QString &name = u"scene.qml"_s)
     {
         // From a file: the scene's inline component needs a document to resolve in.
-        const QString scene = m_dir.filePath(u"scene.qml"_s);
-        if (!QFile::exists(scene) && !writeFileBytes(scene, kScene))
+        const QString scene = m_dir.filePath(name);
+        if (!QFile::exists(scene) && !writeFileBytes(scene, text))
             return nullptr;
         QQmlComponent component(&m_engine, QUrl::fromLocalFile(scene));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
@@ -388,6 +455,271 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(int, code);
         QCOMPARE(child(scenario, newProfile()), code);
+    }
+
+    // The history fixture exactly as the recovery phases write it: indented,
+    // keys sorted, the date as a whole number.
+    void historyFixture()
+    {
+        const QByteArray bytes = DesignWorkflows::historyFixtureFor(
+            {{u"id"_s, u"inst-1"_s}, {u"name"_s, u"Weekend world"_s}, {u"pinned"_s, true}});
+        const QByteArray expected = R"({
+    "entries": [
+        {
+            "id": "11111111-1111-4111-8111-000000000099",
+            "instanceId": "inst-1",
+            "kind": "addon",
+            "name": "Weekend world",
+            "savedAt": 1795147200,
+            "title": "Sodium fixture"
+        }
+    ],
+    "version": 1
+}
+)";
+        QCOMPARE(bytes, expected);
+    }
+
+    // A run that ends while the history holds the unreadable text puts the
+    // fixture back; any other content is left alone.
+    void historyPutBackAtFinish_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("unreadable") << QByteArray("unreadable-fixture") << true;
+        QTest::newRow("changed by the core") << QByteArray(R"({"entries":[]})") << false;
+    }
+    void historyPutBackAtFinish()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(bool, restored);
+        const QString profile = newProfile();
+        auto run = sceneRun(profile);
+        QVERIFY(run);
+        run->historyFixture = DesignWorkflows::historyFixtureFor({{u"id"_s, u"a"_s}});
+        const QString history = profile + u"/library-history.json"_s;
+        QVERIFY(writeFileBytes(history, left));
+        run->phase = 999;
+        tickAt(run, 45001);
+        QCOMPARE(readFileBytes(history), restored ? run->historyFixture : left);
+    }
+
+    void longError()
+    {
+        const QString text = DesignWorkflows::comparisonLongError();
+        QCOMPARE(text.size(), 7600);
+        QVERIFY(text.startsWith(u"Could not read the selected instance.\nCould not"_s));
+        QCOMPARE(text.count(u'\n'), 200);
+    }
+
+    void recentServerStates()
+    {
+        const QString key = DesignWorkflows::recentServerKey();
+        QVERIFY(key.startsWith(u"11111111-1111-4111-8111-000000000001|"_s));
+        QVERIFY(key.endsWith(u":25565"_s));
+        QVERIFY(DesignWorkflows::recentServerStatesFor(1).isEmpty());
+        const QVariantMap online = DesignWorkflows::recentServerStatesFor(2).value(key).toMap();
+        QCOMPARE(online.value(u"online"_s), QVariant(true));
+        QCOMPARE(online.value(u"players"_s), QVariant(0));
+        QCOMPARE(online.value(u"maximum"_s), QVariant(20));
+        const QVariantMap motd = online.value(u"motdComponent"_s).toMap();
+        QCOMPARE(motd.value(u"text"_s).toString(), u"Weekend server"_s);
+        QCOMPARE(motd.value(u"color"_s).toString(), u"gold"_s);
+        const QVariantList extra = motd.value(u"extra"_s).toList();
+        QCOMPARE(extra.size(), 1);
+        QCOMPARE(extra.first().toMap(),
+                 (QVariantMap{{u"text"_s, u"\nA world with friends"_s}, {u"color"_s, u"green"_s}}));
+        QVariantMap refresh = DesignWorkflows::recentServerStatesFor(3).value(key).toMap();
+        QCOMPARE(refresh.take(u"pending"_s), QVariant(true));
+        QCOMPARE(refresh, online);
+        QCOMPARE(DesignWorkflows::recentServerStatesFor(4),
+                 (QVariantMap{{key, QVariantMap{{u"online"_s, false}}}}));
+    }
+
+    // Ids and keys from the core become folders only as one plain component.
+    void worldPaths_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << u"sky-20260101T000000Z-00ab"_s << true;
+        QTest::newRow("climbs out") << u"../x"_s << false;
+        QTest::newRow("separator") << u"a/b"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dots") << u".."_s << false;
+    }
+    void worldPaths()
+    {
+        QFETCH(QString, component);
+        QFETCH(bool, accepted);
+        const QString profile = newProfile();
+        const QString base = QFileInfo(profile).canonicalFilePath();
+        const QString world = DesignWorkflows::worldFolderFor(profile, component);
+        const QString displaced = DesignWorkflows::displacedWorldFor(profile, component);
+        QCOMPARE(!world.isEmpty(), accepted);
+        QCOMPARE(!displaced.isEmpty(), accepted);
+        if (accepted) {
+            QCOMPARE(world, base + u"/instances/"_s + component + u"/game/saves/DesignCheck"_s);
+            QCOMPARE(displaced,
+                     base + u"/pack-update-backups/"_s + component + u"/game/saves/DesignCheck/level.dat"_s);
+        }
+    }
+
+    // The library and recovery phases against the stand-in store: what each
+    // failure reads, and the commands a passing phase sends.
+    void libraryAndRecoveryPhases()
+    {
+        const QByteArray workspace =
+            R"({"workspaceLayouts":{"minecraft":{"sidebar":false,"quickLaunch":false,"friendsExpanded":false},)"
+            R"("vyn":{"profile":false}}})";
+        auto library = [](const QStringList &names) {
+            QVariantList rows;
+            for (const QString &name : names)
+                rows.append(QVariantMap{{u"id"_s, u"id-"_s + QString::number(rows.size())}, {u"name"_s, name}});
+            return rows;
+        };
+        QStringList twelve{u"Weekend world"_s, u"Workshop"_s};
+        while (twelve.size() < 12)
+            twelve.append(u"Other "_s + QString::number(twelve.size()));
+        QStringList eleven = twelve.mid(0, 11);
+        QStringList threeFixtures = twelve;
+        threeFixtures[5] = u"Workshop"_s;
+        struct Row
+        {
+            const char *name;
+            int phase;
+            QByteArray file;
+            std::function<void(QQuickWindow *root, QObject *dialog, State &run, const QString &profile)> arrange;
+            int next;
+            QString error;
+            std::function<bool(TestDesignWorkflows &self, State &run)> holds;
+        };
+        auto object = [](QQuickWindow *root, const QString &name) {
+            return root->findChild<QObject *>(name);
+        };
+        const auto none = [](QQuickWindow *, QObject *, State &, const QString &) {};
+        const Row rows[] = {
+            {"workspace change lost", 5, R"({"workspaceLayouts":{"minecraft":{"friendsExpanded":false}}})",
+             none, 5, u"Queued workspace changes overwrote each other"_s, {}},
+            {"eleven instances", 5, workspace,
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 root->setProperty("instances", library(eleven));
+             },
+             5, u"Twelve isolated instances required"_s,
+             [](TestDesignWorkflows &, State &run) { return run.checks.size() == 1; }},
+            {"three fixtures", 5, workspace,
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 root->setProperty("instances", library(threeFixtures));
+             },
+             5, u"Distinct comparison fixtures required"_s, {}},
+            {"fixtures pinned together", 5, workspace,
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 root->setProperty("instances", library(twelve));
+             },
+             6, {}, [](TestDesignWorkflows &self, State &run) {
+                 const QVariantList ids{u"id-0"_s, u"id-1"_s};
+                 const QVariantList calls = plainProperty(self.m_window.get(), "calls").toList();
+                 return run.fixtureIds == ids && self.m_window->property("librarySelecting").toBool()
+                     && plainProperty(self.m_window.get(), "librarySelection").toList() == ids
+                     && calls.size() == 1
+                     && calls.first().toMap().value(u"args"_s).toList() == QVariantList{u"pinned"_s, true, ids};
+             }},
+            {"a pin left outside the selection", 7, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 QVariantList rows = library(twelve);
+                 QVariantMap last = rows.last().toMap();
+                 last.insert(u"pinned"_s, true);
+                 rows.last() = last;
+                 root->setProperty("instances", rows);
+             },
+             7, u"Bulk pin undo left a selected pin"_s, {}},
+            {"comparison result with an error", 8, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 object(root, u"instance-comparison"_s)->setProperty("error", u"bad"_s);
+             },
+             8, u"Comparison did not return a result"_s, {}},
+            {"empty comparison result", 8, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 object(root, u"instance-comparison"_s)->setProperty("result", QVariantMap());
+             },
+             8, u"Comparison did not return a result"_s, {}},
+            {"collapsed value column", 10, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 findItem(root->contentItem(), u"comparison-setting-right"_s)->setWidth(199);
+             },
+             10, u"Comparison value column collapsed"_s, {}},
+            {"comparison still loading", 8, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 object(root, u"instance-comparison"_s)->setProperty("loading", true);
+             },
+             8, {}, {}},
+            {"two recent events", 120, {},
+             [&](QQuickWindow *root, QObject *, State &, const QString &) {
+                 QObject *recovery = object(root, u"instance-recovery"_s);
+                 recovery->setProperty("visible", true);
+                 const QVariantMap event{{u"title"_s, u"Sodium fixture"_s}};
+                 recovery->setProperty("events", QVariantList{event, event});
+             },
+             120, u"Recent update summary was lost"_s, {}},
+            {"history rewritten by the core", 121, {},
+             [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
+                 QObject *recovery = object(root, u"instance-recovery"_s);
+                 recovery->setProperty("visible", true);
+                 recovery->setProperty("historyError", true);
+                 run.historyFixture = DesignWorkflows::historyFixtureFor({{u"id"_s, u"w1"_s}});
+                 writeFileBytes(profile + u"/library-history.json"_s, R"({"entries":[]})");
+             },
+             121, u"History read replaced the corrupt file"_s, {}},
+            {"restore without a displaced copy", 33, {},
+             [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
+                 QObject *recovery = object(root, u"instance-recovery"_s);
+                 recovery->setProperty("visible", true);
+                 recovery->setProperty("entries", QVariantList{QVariantMap{{u"kind"_s, u"checkpoint"_s},
+                                                                           {u"key"_s, u"../outside"_s}}});
+                 // A copy outside the backups is not one.
+                 QDir().mkpath(profile + u"/outside/game/saves/DesignCheck"_s);
+                 writeFileBytes(profile + u"/outside/game/saves/DesignCheck/level.dat"_s, "fixture-after");
+                 run.worldFile = DesignWorkflows::worldFolderFor(profile, u"w1"_s) + u"/level.dat"_s;
+                 QDir().mkpath(QFileInfo(run.worldFile).path());
+                 writeFileBytes(run.worldFile, "fixture-before");
+             },
+             33, u"Restore lost the world or its displaced copy"_s, {}},
+            {"deleted instance back without its world", 36, {},
+             [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
+                 root->setProperty("instances", QVariantList{QVariantMap{{u"id"_s, u"w1"_s}}});
+                 run.targetInstanceId = u"w1"_s;
+                 run.worldFile = DesignWorkflows::worldFolderFor(profile, u"w1"_s) + u"/level.dat"_s;
+             },
+             36, u"Delete undo lost world contents"_s, {}},
+            {"deleted instance not back yet", 36, {},
+             [&](QQuickWindow *, QObject *, State &run, const QString &) { run.targetInstanceId = u"w1"_s; },
+             36, {}, {}},
+            {"search moved while filtering", 420, {},
+             [&](QQuickWindow *root, QObject *, State &run, const QString &) {
+                 object(root, u"command-palette"_s)->setProperty("visible", true);
+                 run.searchPoint = QPointF(0, 38.5);
+             },
+             420, u"Command search moved while filtering"_s, {}},
+        };
+        for (const Row &row : rows) {
+            const QString profile = newProfile();
+            if (!row.file.isEmpty())
+                writeSettings(profile, row.file);
+            m_window.reset();
+            auto run = sceneRun(profile, kLibraryScene, u"library-scene.qml"_s);
+            QVERIFY(run);
+            row.arrange(m_window.get(), nullptr, *run, profile);
+            run->phase = row.phase;
+            tickAt(run, 1000);
+            QVERIFY2(run->phase == row.next, row.name);
+            QVERIFY2(run->finished == !row.error.isEmpty(), row.name);
+            if (!row.error.isEmpty()) {
+                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
+                         row.error);
+            }
+            if (row.holds)
+                QVERIFY2(row.holds(*this, *run), row.name);
+        }
     }
 
     void themeLink()

@@ -141,10 +141,10 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     QTemporaryDir m_dir;
 
-    QQuickWindow *show(const QByteArray &qml)
+    QQuickWindow *show(const QByteArray &qml, const QByteArray &imports = {})
     {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nWindow { width: 400; height: 400; visible: true\n" + qml + "\n}",
+        component.setData("import QtQuick\n" + imports + "Window { width: 400; height: 400; visible: true\n" + qml + "\n}",
                           QUrl(u"inline.qml"_s));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)
@@ -225,6 +225,24 @@ private slots:
         QCOMPARE(item("list")->property("contentY").toReal(), 180.0);
         QVERIFY(clickItem(m_window.get(), row));
         QCOMPARE(row->property("clicks").toInt(), 1);
+    }
+
+    // A layout change not yet polished: the click goes where the item is now,
+    // not where the last frame had it.
+    void clickAfterLayoutChange()
+    {
+        QVERIFY(show(R"(
+            MouseArea { objectName: "trap"; y: 20; width: 100; height: 30; property int clicks: 0; onClicked: clicks++ }
+            ColumnLayout { width: 100; spacing: 0
+                Rectangle { objectName: "grow"; implicitWidth: 100; implicitHeight: 20 }
+                MouseArea { objectName: "below"; implicitWidth: 100; implicitHeight: 30; property int clicks: 0; onClicked: clicks++ } }
+        )", "import QtQuick.Layouts\n"));
+        QCOMPARE(item("below")->y(), 20.0);
+        item("grow")->setImplicitHeight(200);
+        QVERIFY(clickItem(m_window.get(), item("below")));
+        QCOMPARE(item("below")->y(), 200.0);
+        QCOMPARE(item("below")->property("clicks").toInt(), 1);
+        QCOMPARE(item("trap")->property("clicks").toInt(), 0);
     }
 
     void scrolling()

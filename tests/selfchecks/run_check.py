@@ -37,6 +37,9 @@ Case keys (all optional but "args"):
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
   files           {name: JSON}: profile files that must parse to exactly this
+  texts           {name: text}: profile files that must hold exactly this text
+  fileIncludes    {name: [[array, field, value]]}: in that JSON file of the profile, some
+                  element of the array has the value
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
   needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
@@ -512,6 +515,21 @@ def judge_files(case, profile, run_dir):
     for name, rules in case.get("fileFields", {}).items():
         document = profile_json(profile, name)
         judge_fields(name, document if isinstance(document, dict) else {}, rules)
+    for name, expected in case.get("texts", {}).items():
+        try:
+            with open(os.path.join(profile, name), "rb") as handle:
+                found = handle.read().decode(errors="replace")
+        except OSError as error:
+            raise Failure(f"{name} unreadable: {error}")
+        if found != expected:
+            raise Failure(f"{name} holds {found!r}, expected {expected!r}")
+    for name, rules in case.get("fileIncludes", {}).items():
+        document = profile_json(profile, name)
+        for key, field, value in rules:
+            entries = document.get(key) if isinstance(document, dict) else None
+            if not isinstance(entries, list) or not any(
+                    isinstance(entry, dict) and entry.get(field) == value for entry in entries):
+                raise Failure(f"{name}: no {key} element with {field} {value!r}")
     log = read_text(os.path.join(run_dir, "launcher.log"))
     for rule in case.get("log", []):
         count = log.count(rule["text"])

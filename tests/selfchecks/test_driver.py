@@ -65,6 +65,12 @@ class DriverTest(unittest.TestCase):
              True, "passed"),
             ("pass", {"files": {"stub.json": {"passed": False}}}, False, "stub.json holds"),
             ("pass", {"files": {"none.json": []}}, False, "none.json unreadable"),
+            ("pass", {"texts": {"runs.log": "--check-stub\n"}}, True, "passed"),
+            ("pass", {"texts": {"runs.log": "--check-stub"}}, False, "runs.log holds"),
+            ("pass", {"fixtures": {"list.json": {"items": [{"a": 1}]}},
+                      "fileIncludes": {"list.json": [["items", "a", 1]]}}, True, "passed"),
+            ("pass", {"fixtures": {"list.json": {"items": [{"a": 1}]}},
+                      "fileIncludes": {"list.json": [["items", "a", 2]]}}, False, "no items element"),
             # A failing run must still leave this run's report behind.
             ("failed-silent", {"exit": 1, "verdict": False}, False, "no report stub.json"),
             ("failed-silent", {"exit": 1, "verdict": False, "report": "stale.json"}, False, "stale"),

@@ -493,9 +493,9 @@ private Q_SLOTS:
         row("design check choosing an unbuilt entry", design,
             {test, studio, viewport, u"VYN_QT_TEST_THEME_CONTROLS="_s}, 2,
             u"checkThemeControlsInput"_s, {}, true);
-        row("design check, recent servers before comparison", design,
-            {test, studio, viewport, u"VYN_QT_TEST_COMPARISON=1"_s, u"VYN_QT_TEST_RECENT_SERVERS=1"_s},
-            2, u"checkRecentServerStates"_s, {}, true);
+        row("design check, theme controls before comparison", design,
+            {test, studio, viewport, u"VYN_QT_TEST_COMPARISON=1"_s, u"VYN_QT_TEST_THEME_CONTROLS=1"_s},
+            2, u"checkThemeControlsInput"_s, {}, true);
         row("check without profile", {u"--check-settings-input"_s},
             {test, u"VYN_QT_CAPTURE_AUTO=settings-launcher"_s}, 2);
         row("keyboard check switches test mode on", {u"--profile"_s, p, u"--check-intro-keyboard"_s},

@@ -17,7 +17,7 @@ TestCase {
     readonly property var labels: ({
         "navigation.library": "Library", "navigation.catalog": "Catalogue", "minecraftNews.title": "Minecraft news",
         "common.play": "Play", "navigation.updates": "Updates", "navigation.profile": "Profile",
-        "interface.addOns": "Add-ons", "navigation.settings": "Settings", "workspace.title": "Workspace",
+        "interface.addOns": "Add-ons", "navigation.settings": "Settings", "palette.workspace": "Workspace and Home layout",
         "recovery.title": "Restore points", "recovery.undo": "Undo last change", "instances.create": "Create instance",
         "common.import": "Import", "interface.vynGuide": "VYN guide", "interface.nothingFound": "Nothing found",
         "ui.actions": "Quick actions"
@@ -206,6 +206,7 @@ TestCase {
             { tag: "library", query: "library", view: "catalog", log: ["restoreLibrary"], after: { view: "library" } },
             { tag: "settings", query: "settings", log: [], after: { view: "settings" } },
             { tag: "workspace", query: "workspace", log: [], after: { view: "settings", settingsSection: "workspace" } },
+            { tag: "workspace by its home", query: "Home", log: [], after: { view: "settings", settingsSection: "workspace" } },
             { tag: "other view", query: "catalogue", log: [], after: { view: "catalog" } },
             { tag: "create", query: "create", log: ["editor.create"] },
             { tag: "import", query: "import", log: ["import.open"] },

@@ -670,6 +670,23 @@ TestCase {
         viewport.destroy()
     }
 
+    // Scrolling begun on the way back is not undone by the kept position.
+    function test_scrollOnReturnWins() {
+        const viewport = flickableComponent.createObject(Window.contentItem)
+        store.libraryViewport = viewport
+        viewport.contentY = 700
+        store.view = "catalog"
+        viewport.contentY = 0
+        store.view = "library"
+        viewport.flick(0, -1500)
+        verify(viewport.moving)
+        wait(0)
+        verify(viewport.contentY < 700, "the restore took over a scroll in progress")
+        verify(!store.viewportSuspended)
+        viewport.cancelFlick()
+        viewport.destroy()
+    }
+
     function test_onlyTheLatestRestoreActs() {
         const viewport = flickableComponent.createObject(Window.contentItem)
         store.libraryViewport = viewport

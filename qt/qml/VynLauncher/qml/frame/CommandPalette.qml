@@ -42,7 +42,8 @@ VynDialog {
         for (let i = 0; i < items.length; ++i)
             add(items[i].id, items[i].label, items[i].icon)
         add("settings", "navigation.settings", "settings")
-        add("workspace", "workspace.title", "folder")
+        // Named after what it arranges too, so "Home" finds it first.
+        add("workspace", "palette.workspace", "folder")
         if (mode === "minecraft") {
             add("recovery", "recovery.title", "clock")
             if (store.undoState)

@@ -46,10 +46,12 @@ PanelSurface {
         }
     }
 
+    // Held at the bottom edge: the panel grows upwards from the dock, so its
+    // controls stay where they are while it opens and a click lands.
     ColumnLayout {
         id: body
         x: 14
-        y: 12
+        y: notice.height - implicitHeight - 12
         width: notice.width - 28
         spacing: 10
 

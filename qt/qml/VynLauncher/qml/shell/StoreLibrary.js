@@ -179,7 +179,8 @@ function restoreViewport(store, generation, context) {
             grid.forceLayout()
         if (typeof viewport.forceLayout === "function")
             viewport.forceLayout()
-        if (store.activeSearchContext === context) {
+        // A scroll begun since the return wins over the position kept from before.
+        if (store.activeSearchContext === context && !viewport.moving) {
             const end = Math.max(0, viewport.contentHeight - viewport.height)
             viewport.contentY = Math.max(0, Math.min(store.retainedViewportY, end))
         }
