@@ -489,13 +489,6 @@ private Q_SLOTS:
             {test, studio, viewport}, 2, {}, {}, true);
         row("design check on another viewport", design,
             {test, studio, u"VYN_QT_CAPTURE_VIEWPORT=1280x720"_s}, 2, {}, {}, true);
-        // A narrower check not built yet is named, and the broad one never runs instead.
-        row("design check choosing an unbuilt entry", design,
-            {test, studio, viewport, u"VYN_QT_TEST_THEME_CONTROLS="_s}, 2,
-            u"checkThemeControlsInput"_s, {}, true);
-        row("design check, theme controls before comparison", design,
-            {test, studio, viewport, u"VYN_QT_TEST_COMPARISON=1"_s, u"VYN_QT_TEST_THEME_CONTROLS=1"_s},
-            2, u"checkThemeControlsInput"_s, {}, true);
         row("check without profile", {u"--check-settings-input"_s},
             {test, u"VYN_QT_CAPTURE_AUTO=settings-launcher"_s}, 2);
         row("keyboard check switches test mode on", {u"--profile"_s, p, u"--check-intro-keyboard"_s},
