@@ -86,6 +86,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addDnaHandlers(m_dispatcher);
     addAiMigrationHandlers(m_dispatcher);
     addAiPackHandlers(m_dispatcher);
+    addAiLogHandlers(m_dispatcher);
     addWorkshopHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };

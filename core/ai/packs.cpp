@@ -30,30 +30,8 @@ QString text(const QJsonObject &object, const char *name)
     return object.value(QLatin1String(name)).toString();
 }
 
-// At most `limit` UTF-16 units, never ending inside a surrogate pair.
-QString cut(const QString &value, int limit)
-{
-    if (value.size() <= limit)
-        return value;
-    int end = limit;
-    if (value.at(end - 1).isHighSurrogate())
-        end -= 1;
-    return value.left(end);
-}
-
-// A model's or a player's text as the interface may show it: no control
-// characters, trimmed, within the limit.
-QString plain(const QJsonValue &value, int limit)
-{
-    QString out;
-    for (const QChar c : value.toString()) {
-        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
-            out.append(u' ');
-        else
-            out.append(c);
-    }
-    return cut(out.simplified(), limit).trimmed();
-}
+using AiRun::cut;
+using AiRun::plain;
 
 QString invalidField(const QString &field)
 {
