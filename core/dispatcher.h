@@ -75,5 +75,6 @@ bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, 
 void addAiMigrationHandlers(Dispatcher &dispatcher);
 void addAiPackHandlers(Dispatcher &dispatcher);
 void addAiLogHandlers(Dispatcher &dispatcher);
+void addAiOrganizeHandlers(Dispatcher &dispatcher);
 void addServerImportHandlers(Dispatcher &dispatcher);
 void addWorkshopHandlers(Dispatcher &dispatcher);

@@ -87,6 +87,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addAiMigrationHandlers(m_dispatcher);
     addAiPackHandlers(m_dispatcher);
     addAiLogHandlers(m_dispatcher);
+    addAiOrganizeHandlers(m_dispatcher);
     addServerImportHandlers(m_dispatcher);
     addWorkshopHandlers(m_dispatcher);
 
