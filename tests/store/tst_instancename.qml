@@ -178,7 +178,10 @@ TestCase {
         verify(editor.busy)
         verify(Quick.byName(editor.contentItem, "instance-name-generator").visible)
         // For a look by eye: the generator row while it works.
-        wait(400)
+        verify(i18n.useCatalogue("en"))
+        store.width = 1600
+        store.height = 1000
+        wait(500)
         grabImage(store.contentItem).save(screenshotDirectory + "/name-generator-busy.png")
         core.reply(lastName().id, { name: "Fresh" })
         verify(!editor.busy)
