@@ -6,6 +6,7 @@
 #include "deferred.h"
 #include "games.h"
 #include "workshop.h"
+#include "ai/naming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addAiPackHandlers(m_dispatcher);
     addAiLogHandlers(m_dispatcher);
     addAiOrganizeHandlers(m_dispatcher);
+    addAiNamingHandlers(m_dispatcher);
     addServerImportHandlers(m_dispatcher);
     addWorkshopHandlers(m_dispatcher);
 
