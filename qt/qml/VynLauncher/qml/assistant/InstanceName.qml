@@ -46,10 +46,16 @@ QtObject {
 
     function send(command, args, done, fail) {
         let id = 0
-        const forget = () => { generator.pending = generator.pending.filter(entry => entry !== id) }
+        let answered = false
+        const forget = () => {
+            answered = true
+            generator.pending = generator.pending.filter(entry => entry !== id)
+        }
         id = store.request(command, args, function (value) { forget(); done(value) },
                            function (text) { forget(); fail(String(text)) })
-        pending = pending.concat([id])
+        // An answer given at once leaves nothing pending.
+        if (!answered)
+            pending = pending.concat([id])
         return id
     }
 
