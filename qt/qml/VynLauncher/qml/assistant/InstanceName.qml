@@ -66,12 +66,15 @@ QtObject {
 
     function describe(draft, files) {
         const names = []
+        const seen = Object.create(null)
         for (const file of Values.toList(files)) {
             if (!Values.isMap(file) || file.kind !== "mod" || file.enabled !== true)
                 continue
             const name = clean(String(file.title || "") !== "" ? file.title : file.filename).trim()
-            if (name !== "" && names.indexOf(name) < 0)
+            if (name !== "" && seen[name] !== true) {
+                seen[name] = true
                 names.push(name)
+            }
         }
         const isLibrary = name => libraryNames.indexOf(name.toLowerCase()) >= 0
         const ordered = names.filter(name => !isLibrary(name)).concat(names.filter(isLibrary))
