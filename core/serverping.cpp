@@ -51,20 +51,6 @@ QByteArray packet(const QByteArray &body)
     return framed + body;
 }
 
-QString clipUtf8(const QString &text, qsizetype bytes)
-{
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.size() <= bytes)
-        return text;
-    utf8.truncate(bytes);
-    // Drop a character the cut split in half.
-    while (!utf8.isEmpty() && (quint8(utf8.back()) & 0xc0) == 0x80)
-        utf8.chop(1);
-    if (!utf8.isEmpty() && quint8(utf8.back()) >= 0xc0)
-        utf8.chop(1);
-    return QString::fromUtf8(utf8);
-}
-
 // A player count as the front end takes it: a whole number from 0 up.
 qint64 count(const QJsonValue &value)
 {
@@ -165,6 +151,20 @@ QString pngIcon(const QJsonValue &favicon)
 }
 
 } // namespace
+
+QString ServerPing::clipUtf8(const QString &text, qsizetype bytes)
+{
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= bytes)
+        return text;
+    utf8.truncate(bytes);
+    // Drop a character the cut split in half.
+    while (!utf8.isEmpty() && (quint8(utf8.back()) & 0xc0) == 0x80)
+        utf8.chop(1);
+    if (!utf8.isEmpty() && quint8(utf8.back()) >= 0xc0)
+        utf8.chop(1);
+    return QString::fromUtf8(utf8);
+}
 
 std::optional<ServerPing::Address> ServerPing::parseAddress(const QString &text)
 {

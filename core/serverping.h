@@ -49,6 +49,8 @@ public:
 
     // The status map of a server's JSON status; {"online": false} when it is not one.
     static QJsonObject statusOf(const QByteArray &json);
+    // At most `bytes` bytes of the text's UTF-8, never ending inside a character.
+    static QString clipUtf8(const QString &text, qsizetype bytes);
     // The legacy text (with formatting codes) of a description: a text or a text component.
     static QString legacyText(const QJsonValue &description);
 

@@ -36,15 +36,7 @@ QString plainText(const QString &value)
         if (c != u'\n' && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)))
             c = u' ';
     }
-    QByteArray utf8 = out.trimmed().toUtf8();
-    if (utf8.size() > ServerPing::MaximumMotdBytes) {
-        utf8.truncate(ServerPing::MaximumMotdBytes);
-        while (!utf8.isEmpty() && (quint8(utf8.back()) & 0xc0) == 0x80)
-            utf8.chop(1);
-        if (!utf8.isEmpty() && quint8(utf8.back()) >= 0xc0)
-            utf8.chop(1);
-    }
-    return QString::fromUtf8(utf8);
+    return ServerPing::clipUtf8(out.trimmed(), ServerPing::MaximumMotdBytes);
 }
 
 // Known game versions named in the server's version text, in its order.

@@ -38,14 +38,7 @@ class AiLogsTest : public QObject
                                                                    {u"requestId"_s, u"qt-logs"_s}}}});
     }
 
-    // What the model was sent, as data.
-    QJsonObject sent() const
-    {
-        const QList<QByteArray> lines = readFile(home(u"core/ai/requests.jsonl"_s)).trimmed().split('\n');
-        const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value("body"_L1).toObject()
-                                        .value("messages"_L1).toArray();
-        return QJsonDocument::fromJson(messages.last().toObject().value("content"_L1).toString().toUtf8()).object();
-    }
+    QJsonObject sent() const { return lastModelRequest(m_home->path()); }
 
     void writeLog(const QByteArray &bytes) { writeFile(home(u"instances/inst/game/logs/latest.log"_s), bytes); }
 

@@ -103,10 +103,7 @@ private Q_SLOTS:
         QVERIFY(!b.contains("icon"_L1)); // not installed there
 
         // What the model saw: names without control characters, and the mod titles.
-        const QList<QByteArray> lines = readFile(home(u"core/ai/requests.jsonl"_s)).trimmed().split('\n');
-        const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value("body"_L1).toObject()
-                                        .value("messages"_L1).toArray();
-        const QJsonObject sent = QJsonDocument::fromJson(messages.last().toObject().value("content"_L1).toString().toUtf8()).object();
+        const QJsonObject sent = lastModelRequest(m_home->path());
         const QJsonObject first = sent.value("instances"_L1).toArray().at(0).toObject();
         QCOMPARE(first.value("name"_L1).toString(), u"Alpha line"_s);
         QCOMPARE(first.value("mods"_L1).toArray().size(), 2);

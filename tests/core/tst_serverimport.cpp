@@ -168,10 +168,7 @@ private Q_SLOTS:
         QCOMPARE(picked.at(0).toObject().value("projectId"_L1).toString(), u"p-create"_s);
 
         // The candidates: fitting catalogue mods named by slug or by title.
-        const QList<QByteArray> lines = readFile(home(u"core/ai/requests.jsonl"_s)).trimmed().split('\n');
-        const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value("body"_L1).toObject()
-                                        .value("messages"_L1).toArray();
-        const QJsonObject sent = QJsonDocument::fromJson(messages.last().toObject().value("content"_L1).toString().toUtf8()).object();
+        const QJsonObject sent = lastModelRequest(m_home->path());
         QStringList candidates;
         for (const QJsonValue &value : sent.value("candidates"_L1).toArray())
             candidates.append(value.toObject().value("slug"_L1).toString());
