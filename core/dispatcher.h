@@ -74,4 +74,7 @@ void addChatHandlers(Dispatcher &dispatcher);
 bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, const QJsonObject &step);
 void addAiMigrationHandlers(Dispatcher &dispatcher);
 void addAiPackHandlers(Dispatcher &dispatcher);
+void addAiLogHandlers(Dispatcher &dispatcher);
+void addAiOrganizeHandlers(Dispatcher &dispatcher);
+void addServerImportHandlers(Dispatcher &dispatcher);
 void addWorkshopHandlers(Dispatcher &dispatcher);

@@ -6,6 +6,7 @@
 #include "deferred.h"
 #include "games.h"
 #include "workshop.h"
+#include "ai/naming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,10 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     addDnaHandlers(m_dispatcher);
     addAiMigrationHandlers(m_dispatcher);
     addAiPackHandlers(m_dispatcher);
+    addAiLogHandlers(m_dispatcher);
+    addAiOrganizeHandlers(m_dispatcher);
+    addAiNamingHandlers(m_dispatcher);
+    addServerImportHandlers(m_dispatcher);
     addWorkshopHandlers(m_dispatcher);
 
     m_state.push = [this](const QString &name, const QJsonValue &payload) { m_wire.sendEvent(name, payload); };

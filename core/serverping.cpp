@@ -1,7 +1,9 @@
 #include "serverping.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -47,20 +49,6 @@ QByteArray packet(const QByteArray &body)
     QByteArray framed;
     writeVarInt(framed, quint32(body.size()));
     return framed + body;
-}
-
-QString clipUtf8(const QString &text, qsizetype bytes)
-{
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.size() <= bytes)
-        return text;
-    utf8.truncate(bytes);
-    // Drop a character the cut split in half.
-    while (!utf8.isEmpty() && (quint8(utf8.back()) & 0xc0) == 0x80)
-        utf8.chop(1);
-    if (!utf8.isEmpty() && quint8(utf8.back()) >= 0xc0)
-        utf8.chop(1);
-    return QString::fromUtf8(utf8);
 }
 
 // A player count as the front end takes it: a whole number from 0 up.
@@ -164,27 +152,77 @@ QString pngIcon(const QJsonValue &favicon)
 
 } // namespace
 
-void ServerPing::start(const QString &host, quint16 port, Done done)
+QString ServerPing::clipUtf8(const QString &text, qsizetype bytes)
 {
-    new ServerPing(host, port, std::move(done));
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= bytes)
+        return text;
+    utf8.truncate(bytes);
+    // Drop a character the cut split in half.
+    while (!utf8.isEmpty() && (quint8(utf8.back()) & 0xc0) == 0x80)
+        utf8.chop(1);
+    if (!utf8.isEmpty() && quint8(utf8.back()) >= 0xc0)
+        utf8.chop(1);
+    return QString::fromUtf8(utf8);
 }
 
-ServerPing::ServerPing(const QString &host, quint16 port, Done done)
+std::optional<ServerPing::Address> ServerPing::parseAddress(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:\[([0-9A-Fa-f:.]+)\]|([A-Za-z0-9](?:[A-Za-z0-9._-]{0,252})))(?::([0-9]{1,5}))?$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    Address address;
+    address.host = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    if (!match.captured(1).isEmpty() && QHostAddress(address.host).protocol() != QAbstractSocket::IPv6Protocol)
+        return std::nullopt;
+    if (match.hasCaptured(3) && !match.captured(3).isEmpty()) {
+        const int port = match.captured(3).toInt();
+        if (port < 1 || port > 65535)
+            return std::nullopt;
+        address.port = quint16(port);
+    }
+    return address;
+}
+
+bool ServerPing::reachable(const QString &host)
+{
+    if (qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST"))
+        return true;
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void ServerPing::start(const QString &host, quint16 port, Done done)
+{
+    new ServerPing(host, port, std::move(done), {});
+}
+
+void ServerPing::startDocument(const QString &host, quint16 port, DocumentDone done)
+{
+    new ServerPing(host, port, {}, std::move(done));
+}
+
+ServerPing::ServerPing(const QString &host, quint16 port, Done done, DocumentDone document)
     : m_host(host)
     , m_port(port)
     , m_done(std::move(done))
+    , m_document(std::move(document))
     , m_socket(new QTcpSocket(this))
 {
     m_deadline.setSingleShot(true);
     // A coarse timer may fire up to 5 % early; the deadline is a promise to the caller.
     m_deadline.setTimerType(Qt::PreciseTimer);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(Offline); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(std::nullopt); });
     connect(m_socket, &QTcpSocket::connected, this, &ServerPing::connected);
     connect(m_socket, &QTcpSocket::readyRead, this, &ServerPing::received);
     // A server may close right after its answer: what it sent counts first.
     const auto ended = [this] {
         received();
-        finish(Offline);
+        finish(std::nullopt);
     };
     connect(m_socket, &QTcpSocket::errorOccurred, this, ended);
     connect(m_socket, &QTcpSocket::disconnected, this, ended);
@@ -213,14 +251,14 @@ void ServerPing::received()
         return;
     m_buffer += m_socket->readAll();
     if (m_buffer.size() > MaximumBytes + 16) {
-        finish(Offline);
+        finish(std::nullopt);
         return;
     }
     bool bad = false;
     qsizetype at = 0;
     const std::optional<qint32> length = readVarInt(m_buffer, at, bad);
     if (bad || (length && (*length <= 0 || *length > MaximumBytes))) {
-        finish(Offline);
+        finish(std::nullopt);
         return;
     }
     if (!length || m_buffer.size() - at < *length)
@@ -230,13 +268,13 @@ void ServerPing::received()
     const std::optional<qint32> id = readVarInt(body, inner, bad);
     const std::optional<qint32> size = id ? readVarInt(body, inner, bad) : std::nullopt;
     if (!id || *id != 0x00 || !size || *size < 0 || body.size() - inner != *size) {
-        finish(Offline);
+        finish(std::nullopt);
         return;
     }
-    finish(statusOf(body.mid(inner)));
+    finish(body.mid(inner));
 }
 
-void ServerPing::finish(const QJsonObject &status)
+void ServerPing::finish(const std::optional<QByteArray> &json)
 {
     if (m_finished)
         return;
@@ -245,7 +283,12 @@ void ServerPing::finish(const QJsonObject &status)
     m_socket->disconnect(this);
     m_socket->abort();
     deleteLater();
-    m_done(status);
+    if (m_document) {
+        const QJsonDocument document = json ? QJsonDocument::fromJson(*json) : QJsonDocument();
+        m_document(document.isObject() ? std::optional<QJsonObject>(document.object()) : std::nullopt);
+        return;
+    }
+    m_done(json ? statusOf(*json) : Offline);
 }
 
 QJsonObject ServerPing::statusOf(const QByteArray &json)

@@ -140,3 +140,25 @@ void AiRun::start(CoreState &state, const QString &owner, const QJsonValue &requ
     QTimer::singleShot(AiKeys::timeoutMs(state), [reply] { reply.fail(AiKeys::message("aiTimedOut")); });
     attempt(run);
 }
+
+QString AiRun::cut(const QString &value, int limit)
+{
+    if (value.size() <= limit)
+        return value;
+    int end = limit;
+    if (value.at(end - 1).isHighSurrogate())
+        end -= 1;
+    return value.left(end);
+}
+
+QString AiRun::plain(const QJsonValue &value, int limit)
+{
+    QString out;
+    for (const QChar c : value.toString()) {
+        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
+            out.append(u' ');
+        else
+            out.append(c);
+    }
+    return cut(out.simplified(), limit).trimmed();
+}

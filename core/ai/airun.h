@@ -33,6 +33,11 @@ void progress(CoreState &state, const QJsonValue &requestId, const QString &phas
 QJsonObject usage(bool own, const QString &provider);
 // The model's text as one JSON object of at most 256 KiB.
 std::optional<QJsonObject> singleObject(const QString &text);
+// At most `limit` UTF-16 units, never ending inside a surrogate pair.
+QString cut(const QString &value, int limit);
+// A model's or a player's text as the interface may show it: no control
+// characters, trimmed, within the limit.
+QString plain(const QJsonValue &value, int limit);
 // Sends the task along the owner's request order and answers through reply:
 // the task's answer with its usage, or the first failure that ends the order.
 void start(CoreState &state, const QString &owner, const QJsonValue &requestId, Task task, const DeferredReply &reply);

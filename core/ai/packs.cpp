@@ -11,6 +11,7 @@
 #include "../versions.h"
 #include "aikeys.h"
 #include "airun.h"
+#include "serverreports.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -30,30 +31,8 @@ QString text(const QJsonObject &object, const char *name)
     return object.value(QLatin1String(name)).toString();
 }
 
-// At most `limit` UTF-16 units, never ending inside a surrogate pair.
-QString cut(const QString &value, int limit)
-{
-    if (value.size() <= limit)
-        return value;
-    int end = limit;
-    if (value.at(end - 1).isHighSurrogate())
-        end -= 1;
-    return value.left(end);
-}
-
-// A model's or a player's text as the interface may show it: no control
-// characters, trimmed, within the limit.
-QString plain(const QJsonValue &value, int limit)
-{
-    QString out;
-    for (const QChar c : value.toString()) {
-        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
-            out.append(u' ');
-        else
-            out.append(c);
-    }
-    return cut(out.simplified(), limit).trimmed();
-}
+using AiRun::cut;
+using AiRun::plain;
 
 QString invalidField(const QString &field)
 {
@@ -370,10 +349,74 @@ Outcome run(CoreState &state, const QJsonObject &args, const QString &action)
     });
 }
 
+// A mod id as servers and catalogues write it, for comparing: lower case, letters and digits only.
+QString modKey(const QString &value)
+{
+    QString out;
+    for (const QChar c : value.toLower()) {
+        if (c.isLetterOrNumber())
+            out.append(c);
+    }
+    return out;
+}
+
+// Mods for a server's instance: the catalogue's fitting mods that a mod id the
+// server published names, by slug or by title.
+Outcome serverMods(CoreState &state, const QJsonObject &args)
+{
+    QString error;
+    const QString owner = AiRun::arrival(state, args, &error);
+    if (!error.isEmpty())
+        return Outcome::fail(error);
+    const QString address = text(args, "address");
+    const std::optional<QJsonObject> report = ServerReports::find(address);
+    if (!report)
+        return Outcome::fail(CoreMessage::coded(QStringLiteral("message.core.inspectFirst")));
+    Draft draft;
+    draft.action = QStringLiteral("server_mods");
+    draft.target = {text(args, "gameVersion"), text(args, "loader")};
+    if (!GameVersions::known(draft.target.gameVersion))
+        return Outcome::fail(invalidField(QStringLiteral("gameVersion")));
+    if (!Loaders.contains(draft.target.loader))
+        return Outcome::fail(invalidField(QStringLiteral("loader")));
+    QSet<QString> published;
+    for (const QJsonValue &value : report->value(QLatin1String("advertisedMods")).toArray()) {
+        const QString key = modKey(value.toString());
+        if (!key.isEmpty())
+            published.insert(key);
+    }
+    const QJsonValue requestId = args.value(QLatin1String("requestId"));
+
+    return Outcome::deferred([&state, owner, draft, published, address, requestId](const DeferredReply &reply) mutable {
+        AiRun::progress(state, requestId, QStringLiteral("intent"));
+        for (const QJsonObject &mod : catalogueMods(state, {})) {
+            if (published.contains(modKey(text(mod, "slug"))) || published.contains(modKey(text(mod, "title"))))
+                draft.mods.append(mod);
+        }
+        chooseCandidates(draft);
+        AiRun::progress(state, requestId, QStringLiteral("catalog"),
+                        {{QStringLiteral("detailKey"), QStringLiteral("progress.catalogCandidates")},
+                         {QStringLiteral("values"), QJsonObject{{QStringLiteral("count"), int(draft.sent.size())}}}});
+        if (draft.sent.isEmpty()) {
+            reply.fail(CoreMessage::coded(QStringLiteral("message.core.aiNoCompatibleMods")));
+            return;
+        }
+        draft.modCount = int(qMin<qsizetype>(CountLimit, draft.sent.size()));
+        draft.prompt = cut(QStringLiteral("The mods the server %1 publishes, to play on it.").arg(address), PromptLimit);
+        AiRun::Task task;
+        task.action = draft.action;
+        task.system = SystemPrompt;
+        task.prompt = modelPrompt(draft);
+        task.finish = [&state, draft, requestId](const QJsonObject &answer) { return finish(draft, answer, state, requestId); };
+        AiRun::start(state, owner, requestId, task, reply);
+    });
+}
+
 } // namespace
 
 void addAiPackHandlers(Dispatcher &dispatcher)
 {
+    dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("server_mods"), serverMods);
     dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("modpack"),
                          [](CoreState &state, const QJsonObject &args) { return run(state, args, QStringLiteral("modpack")); });
     dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("discover"),

@@ -151,3 +151,19 @@ void AiTransport::send(CoreState &state, const QString &action, const AiProvider
     }
     QTimer::singleShot(delayMs, [done, response] { done(response); });
 }
+
+QJsonValue AiTransport::scriptMember(const CoreState &state, const QString &name)
+{
+    return scripted(state) ? m_script.value(name) : QJsonValue();
+}
+
+QJsonObject AiTransport::scriptedReply(const CoreState &state, const QString &action)
+{
+    if (!scripted(state))
+        return {};
+    for (const QJsonValue &value : m_script.value(QLatin1String("replies")).toArray()) {
+        if (value.toObject().value(QLatin1String("action")).toString() == action)
+            return value.toObject();
+    }
+    return {};
+}

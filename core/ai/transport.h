@@ -31,6 +31,10 @@ public:
     bool scripted(const CoreState &state);
     // {available, error} of the provider layer.
     QJsonObject access(const CoreState &state);
+    // A member of this run's script (the test mode's provider), or nothing.
+    QJsonValue scriptMember(const CoreState &state, const QString &name);
+    // The first scripted reply for that action, left unused for the request it answers.
+    QJsonObject scriptedReply(const CoreState &state, const QString &action);
     // Answers later on the event loop; progress the script names is pushed with requestId.
     void send(CoreState &state, const QString &action, const AiProviders::Request &request, const QString &key,
               const QJsonValue &requestId, Done done);

@@ -42,9 +42,7 @@ enum class Opens {
 enum class Args { None, Current, EmptyText, CurrentAndEmpty };
 
 // One row per surface an action opens. A surface not built yet has no row, and
-// its actions (with their "close") drop out of the lists until it lands. The
-// assistant ("assistant", type "InstanceAssistant", store `showAiLogs(current)`)
-// joins once its log task is built: until then that opener does nothing.
+// its actions (with their "close") drop out of the lists until it lands.
 struct SurfaceRow
 {
     QLatin1StringView action;
@@ -60,6 +58,7 @@ constexpr SurfaceRow kSurfaces[] = {
     {"settings"_L1, "SettingsPage"_L1, Opens::View, nullptr, nullptr, Args::None, "settings"_L1},
     {"editor"_L1, "InstanceEditor"_L1, Opens::SurfaceAfter, "ensureInstanceEditor", "edit", Args::Current, {}},
     {"dna"_L1, "DnaDialog"_L1, Opens::Store, nullptr, "showDna", Args::CurrentAndEmpty, {}},
+    {"assistant"_L1, "InstanceAssistant"_L1, Opens::Store, nullptr, "showAiLogs", Args::Current, {}},
     {"lan"_L1, "LanPlay"_L1, Opens::SurfaceAfter, "ensureLanPlay", "show", Args::EmptyText, {}},
     {"server"_L1, "LocalServer"_L1, Opens::SurfaceAfter, "ensureLocalServer", "show", Args::Current, {}},
     {"import"_L1, "InstanceImport"_L1, Opens::SurfaceAfter, "ensureImportDialog", "open", Args::None, {}},

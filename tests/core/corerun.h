@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -162,6 +163,16 @@ inline QString writeBlob(const QString &home, const QByteArray &bytes)
     const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     writeFile(home + QStringLiteral("/core/catalog/blobs/") + sha1, bytes);
     return sha1;
+}
+
+// What the scripted provider was last sent by a run in that home: the user
+// message of its last request, as data.
+inline QJsonObject lastModelRequest(const QString &home)
+{
+    const QList<QByteArray> lines = readFile(home + QStringLiteral("/core/ai/requests.jsonl")).trimmed().split('\n');
+    const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value(QLatin1String("body")).toObject()
+                                    .value(QLatin1String("messages")).toArray();
+    return QJsonDocument::fromJson(messages.last().toObject().value(QLatin1String("content")).toString().toUtf8()).object();
 }
 
 } // namespace CoreRuns

@@ -92,13 +92,7 @@ class AiPacksTest : public QObject
     }
 
     // What the model was sent: the user message of the last request, as data.
-    QJsonObject sent() const
-    {
-        const QList<QByteArray> lines = readFile(home(u"core/ai/requests.jsonl"_s)).trimmed().split('\n');
-        const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value("body"_L1).toObject()
-                                        .value("messages"_L1).toArray();
-        return QJsonDocument::fromJson(messages.last().toObject().value("content"_L1).toString().toUtf8()).object();
-    }
+    QJsonObject sent() const { return lastModelRequest(m_home->path()); }
 
     static QStringList slugs(const QJsonArray &list)
     {

@@ -843,6 +843,84 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // Capture runs of the assistant and the organizer over recorded fixtures:
+    // each state's pictures are written, with no interface warnings.
+    void assistantCaptures_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QByteArray>("fixture");
+        QTest::addColumn<QStringList>("pictures");
+
+        const QByteArray plan = R"({"name": "Server mods", "gameVersion": "1.20.1", "loader": "forge",
+            "mods": [{"projectId": "p1", "slug": "create", "title": "Create", "reason": "published"}]})";
+        QTest::newRow("log evidence") << u"ai-logs-evidence"_s << u"VYN_QT_CAPTURE_LOG_RESULT"_s
+            << QByteArray(R"({"summary": "A mod needs a newer library", "confidence": "high",
+                "causes": [{"title": "Missing dependency", "confidence": "high", "evidence": "requires cloth-config 15"}],
+                "steps": ["Update Cloth Config"], "changes": [{"operation": "update", "title": "Cloth Config",
+                "filename": "cloth.jar", "reason": "needed", "evidence": "requires cloth-config 15"}]})")
+            << QStringList{u"qt-ai-logs-evidence.png"_s};
+        QTest::newRow("server plan") << u"assistant-server-plan"_s << u"VYN_QT_CAPTURE_SERVER"_s
+            << QByteArray(R"({"report": {"address": "play.example.net", "versions": ["1.20.1"], "loader": "forge",
+                "advertisedMods": ["create"], "motd": "Hello"}, "variants": [)" + plan + "]}")
+            << QStringList{u"qt-assistant-server-plan.png"_s};
+        QTest::newRow("migration finished") << u"assistant-migration-finished"_s << u"VYN_QT_CAPTURE_MIGRATION"_s
+            << QByteArray(R"({"plan": {"planId": "m1", "gameVersion": "1.21.4", "loader": "fabric", "files": []},
+                "finished": {"instance": {"id": "migrated", "name": "Migrated", "gameVersion": "1.21.4"}, "warnings": ["w"]}})")
+            << QStringList{u"qt-assistant-migration-finished.png"_s};
+        QTest::newRow("organizer") << u"organizer-result"_s << u"VYN_QT_CAPTURE_ORGANIZER"_s
+            << QByteArray(R"({"instances": [{"id": "pack-00", "group": "Tech", "color": "mint"}]})")
+            << QStringList{u"qt-organizer-result.png"_s};
+        QTest::newRow("pack motion") << u"assistant-pack-motion"_s << u"VYN_QT_CAPTURE_PACK_RESULT"_s
+            << QByteArray(R"({"prompt": "cosy", "result": {"variants": [{"name": "Cosy", "gameVersion": "1.21.1",
+                "loader": "fabric", "mods": [{"projectId": "a", "slug": "a", "title": "A"},
+                {"projectId": "b", "slug": "b", "title": "B"}]}]}})")
+            << QStringList{u"qt-assistant-motion-closing.png"_s, u"qt-assistant-motion-reversing.png"_s,
+                           u"qt-assistant-motion-collapsed.png"_s, u"qt-assistant-pack-motion.png"_s};
+    }
+
+    void assistantCaptures()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, variable);
+        QFETCH(QByteArray, fixture);
+        QFETCH(QStringList, pictures);
+        LauncherRun run;
+        LibraryHome::writeLibrary(run.home());
+        writeSettings(run.home(), u"en"_s);
+        QFile file(run.home() + u"/fixture.json"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture);
+        file.close();
+        const QString captures = run.home() + u"/captures"_s;
+        QDir().mkpath(captures);
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.environment().insert(u"VYN_QT_CAPTURE_AUTO"_s, page);
+        run.environment().insert(u"VYN_QT_CAPTURE_DIR"_s, captures);
+        run.environment().insert(variable, run.home() + u"/fixture.json"_s);
+        run.start({u"--profile"_s, run.home()});
+        const bool written = QTest::qWaitFor([&] {
+            for (const QString &picture : pictures) {
+                if (!QFileInfo(captures + u'/' + picture).isFile())
+                    return false;
+            }
+            return true;
+        }, 60000);
+        const QString log = run.log();
+        run.process().kill();
+        run.finish(5000);
+        QVERIFY2(written, qPrintable(log));
+        QCOMPARE(interfaceWarnings(log), QStringList());
+        if (page == "assistant-pack-motion"_L1) {
+            const qsizetype at = log.indexOf("QT_AI_MOTION "_L1);
+            QVERIFY2(at >= 0, qPrintable(log));
+            const QString line = log.mid(at + 13).section(u'\n', 0, 0);
+            const QJsonObject motion = QJsonDocument::fromJson(line.toUtf8()).object();
+            QVERIFY(!motion.value("samples"_L1).toArray().isEmpty());
+            QVERIFY(motion.value("settled"_L1).toBool());
+        }
+    }
+
     // The capture scene "import" opens the import dialog on the fixture folder,
     // which asks the core: its answer to "detect_instances" ends the run.
     void importCaptureAsksTheCore()

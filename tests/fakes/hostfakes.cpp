@@ -525,6 +525,9 @@ void FakeHostObjects::reset()
     // Outside a capture run of the friends pages the fixture is not defined at all.
     setStartFlag(QStringLiteral("captureSocialResult"), QVariant());
     setStartFlag(QStringLiteral("captureWorkshopResult"), QVariantMap());
+    for (const char *name : {"captureLogResult", "capturePackResult", "captureMigrationResult", "captureServerResult",
+                             "captureOrganizerResult"})
+        setStartFlag(QLatin1String(name), QVariantMap());
     core->reset();
     host->reset();
     locale->reset();

@@ -170,13 +170,13 @@ private slots:
     void listsSkipMissingSurfaces()
     {
         const QStringList reopen = surfaceActions(SurfaceList::DialogReopen);
-        QCOMPARE(reopen, (QStringList{u"lan"_s, u"close"_s, u"lan"_s, u"close"_s, u"server"_s,
-                                      u"close"_s, u"server"_s, u"close"_s}));
+        QCOMPARE(reopen, (QStringList{u"lan"_s, u"close"_s, u"lan"_s, u"close"_s, u"server"_s, u"close"_s,
+                                      u"server"_s, u"close"_s, u"assistant"_s, u"close"_s, u"assistant"_s,
+                                      u"close"_s}));
         const QStringList full = surfaceActions(SurfaceList::Full);
-        QVERIFY(!full.contains(u"assistant"_s));
         QCOMPARE(full.first(), u"settings"_s);
-        QCOMPARE(full.mid(full.indexOf(u"library"_s), 3),
-                 (QStringList{u"library"_s, u"editor-late"_s, u"editor"_s}));
+        QCOMPARE(full.mid(full.indexOf(u"library"_s), 5),
+                 (QStringList{u"library"_s, u"assistant"_s, u"close"_s, u"editor-late"_s, u"editor"_s}));
         QCOMPARE(full.mid(full.size() - 2), (QStringList{u"clients"_s, u"client-select"_s}));
         QCOMPARE(surfaceActions(SurfaceList::ClientFocus), (QStringList{u"clients"_s, u"client-select"_s}));
     }

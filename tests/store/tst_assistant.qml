@@ -122,14 +122,16 @@ TestCase {
         compare(dialog.prompt.text, "x")
     }
 
-    // Tasks whose panels this build lacks are not opened.
-    function test_unbuiltTasksDoNotOpen() {
-        store.showAiLogs(fabric)
-        store.showAssistant(fabric, "server")
-        verify(!dialog.visible)
+    // Every task has its panels: the strip offers all six and the openers open them.
+    function test_everyTaskOpens() {
         compare(Quick.findAll(dialog.contentItem, i => String(i.objectName).startsWith("ai-task-")
                               && i.objectName !== "ai-task-strip" && i.objectName !== "ai-task-selection")
-                .map(i => i.objectName), ["ai-task-modpack", "ai-task-discover"])
+                .map(i => i.objectName), ["ai-task-modpack", "ai-task-discover", "ai-task-server", "ai-task-logs",
+                                          "ai-task-migrate", "ai-task-loader"])
+        store.showAiLogs(fabric)
+        tryCompare(dialog, "opened", true)
+        compare(dialog.task, "logs")
+        compare(dialog.instance.id, "fab")
     }
 
     function test_chooseTask_data() {

@@ -3,8 +3,9 @@ import QtTest
 import VynLauncher
 
 // The assistant dialog in both themes, written to build/screenshots/ for a
-// look by eye: the pack tasks' empty states, a run in progress and a refined
-// pack result with its changes.
+// look by eye: the pack tasks' empty states, a run in progress, a refined
+// pack result with its changes, and the server, log and migration tasks with
+// their results.
 TestCase {
     id: testCase
     name: "AssistantScreenshots"
@@ -108,6 +109,56 @@ TestCase {
               mods: [mod("b", "Garden Beds", "Raised beds")] }] })
         dialog.toggle("d")
         shot(dialog, "pack-changes", data.theme)
+        dialog.close()
+        dialog.destroy()
+    }
+
+    function test_taskShots_data() {
+        return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
+    }
+
+    function test_taskShots(data) {
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+        UiTheme.settings = ({ theme: data.theme, motion: false })
+        const dialog = assistantComponent.createObject(testCase, { store: miniStore })
+        dialog.show(instance, "server")
+        tryCompare(dialog, "opened", true)
+        dialog.address = "play.example.net"
+        dialog.report = { address: "play.example.net", motd: "A friendly tech server", advertisedVersion: "Forge 1.21.1",
+                          versions: ["1.21.1"], loader: "forge", advertisedMods: ["create", "jei", "waystones"],
+                          truncated: false }
+        dialog.chooseServerVersion()
+        dialog.loader = "forge"
+        dialog.variants = [{ name: "play.example.net", gameVersion: "1.21.1", loader: "forge",
+                             mods: [mod("create", "Create", "Advertised as create"),
+                                    mod("jei", "Just Enough Items", "Advertised as jei")] }]
+        dialog.choosePlan(dialog.variants[0], 0)
+        shot(dialog, "server-plan", data.theme)
+
+        dialog.chooseTask("logs")
+        dialog.run.result = {
+            summary: "The game stopped while loading the world: one mod needs a newer library.",
+            confidence: "high",
+            causes: [{ title: "Missing dependency", confidence: "high",
+                       evidence: "Mod 'Lumen Lanterns' requires 'cloth-config' 15.0 or later" }],
+            steps: ["Update Cloth Config", "Start the game again"],
+            changes: [{ operation: "update", title: "Cloth Config", filename: "cloth-config-14.jar",
+                        reason: "Lumen Lanterns needs version 15" }]
+        }
+        dialog.run.steps = [{ phase: "done", at: Date.now() }]
+        shot(dialog, "logs-result", data.theme)
+
+        dialog.chooseTask("migrate")
+        dialog.editTarget("1.21.4", "auto")
+        dialog.migrationPlan = { planId: "m1", gameVersion: "1.21.4", loader: "fabric",
+                                 files: [{ key: "a", title: "Lumen Lanterns", status: "compatible", enabled: true }] }
+        tryCompare(dialog.migration, "retained", true)
+        dialog.migration.finished = { instance: { id: "alpha-2", name: "Alpha 1.21.4", gameVersion: "1.21.4" },
+                                      warnings: [] }
+        dialog.instance = Object.assign({}, instance, { id: "alpha-2", name: "Alpha 1.21.4", gameVersion: "1.21.4" })
+        dialog.scrollMigration()
+        shot(dialog, "migration-finished", data.theme)
         dialog.close()
         dialog.destroy()
     }

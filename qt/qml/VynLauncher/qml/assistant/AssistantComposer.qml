@@ -25,6 +25,60 @@ PanelSurface {
         return host ? host.t(key) : key
     }
 
+    // The instance a log or migration task works on, over one line about it.
+    component SourceCard: Rectangle {
+        id: card
+        property string detail
+        readonly property var instance: composer.host ? composer.host.instance : null
+        Layout.fillWidth: true
+        Layout.bottomMargin: 1
+        Layout.preferredHeight: Math.max(81, cardRow.implicitHeight + 30)
+        color: UiTheme.base
+        radius: UiTheme.radius(12)
+        border.width: 1
+        border.color: UiTheme.line
+
+        RowLayout {
+            id: cardRow
+            x: 15
+            width: card.width - 30
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+
+            ContentImage {
+                Layout.preferredWidth: 34
+                Layout.preferredHeight: 34
+                visible: !!card.instance
+                store: composer.host ? composer.host.store : null
+                source: !card.instance ? "" : String(card.instance.icon || "") !== "" ? String(card.instance.icon)
+                                                                                     : core.assets + "minecraft.svg"
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                VynText {
+                    Layout.fillWidth: true
+                    text: card.instance ? String(card.instance.name || "") : composer.t("assistant.selectInstance")
+                    textFormat: Text.PlainText
+                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
+                    elide: Text.ElideRight
+                }
+                VynText {
+                    Layout.fillWidth: true
+                    text: card.detail
+                    textFormat: Text.PlainText
+                    color: UiTheme.muted
+                    font.pixelSize: UiTheme.fontSize(14)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 21
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
     color: UiTheme.surface
     radius: UiTheme.radius(16)
     implicitHeight: stack.implicitHeight + 42
@@ -43,6 +97,56 @@ PanelSurface {
             text: composer.t("assistant.selectInstance")
             color: UiTheme.muted
             wrapMode: Text.Wrap
+        }
+
+        VynText {
+            Layout.fillWidth: true
+            Layout.bottomMargin: -9
+            visible: composer.task === "server"
+            text: composer.t("interface.serverAddress")
+            font.pixelSize: UiTheme.fontSize(16)
+            font.weight: UiTheme.pixelFont ? Font.Normal : 650
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 22.5
+        }
+
+        VynField {
+            id: serverAddress
+            objectName: "ai-server-address"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 53
+            Layout.bottomMargin: 2
+            visible: composer.task === "server"
+            enabled: !composer.busy
+            text: composer.host ? composer.host.address : ""
+            placeholderText: "play.example.net"
+            maximumLength: Runs.addressLimit
+            font.weight: UiTheme.pixelFont ? Font.Normal : 600
+            Accessible.name: composer.t("interface.serverAddress")
+            onTextEdited: if (composer.host) composer.host.editAddress(text)
+            onAccepted: if (composer.host) composer.host.inspectServer()
+        }
+
+        VynButton {
+            objectName: "ai-server-inspect"
+            readonly property bool checking: !!composer.host && composer.host.operation !== ""
+                                             && composer.host.operation === composer.t("copy.serverImport.checkingServer")
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            visible: composer.task === "server"
+            primary: true
+            glyph: "globe"
+            text: composer.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
+            loading: checking
+            enabled: !composer.busy && !!composer.host && !(composer.host.store && composer.host.store.busy === true)
+                     && composer.host.address.trim() !== ""
+            onClicked: composer.host.inspectServer()
+        }
+
+        SourceCard {
+            objectName: "ai-log-source"
+            visible: composer.task === "logs"
+            detail: "logs/latest.log"
         }
 
         T.AbstractButton {
@@ -163,6 +267,12 @@ PanelSurface {
                 enabled: !composer.busy
                 onChosen: value => composer.host.editTarget(composer.host.version, value)
             }
+        }
+
+        SourceCard {
+            objectName: "ai-migration-source"
+            visible: composer.migrationTask
+            detail: composer.host && composer.host.instance ? "Minecraft " + String(composer.host.instance.gameVersion || "") : ""
         }
 
         Item {

@@ -54,6 +54,8 @@ PanelSurface {
             store: preview.host ? preview.host.store : null
             result: preview.task === "logs" && preview.host ? preview.host.run.result : null
             busy: preview.busy
+            reviewExpanded: !!preview.host && preview.host.capture === "ai-logs-evidence"
+            onAction: change => preview.host.action(change)
         }
 
         ServerImportReview {
@@ -76,6 +78,7 @@ PanelSurface {
             visible: retained
             store: preview.host ? preview.host.store : null
             plan: preview.host && preview.host.migrationTask ? preview.host.migrationPlan : null
+            onMigrated: instance => preview.host.finishMigration(instance)
         }
 
         PackPlanReview {

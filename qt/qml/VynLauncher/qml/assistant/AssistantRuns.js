@@ -7,6 +7,10 @@
 // loader choices and the length limit of its text boxes.
 
 const textLimit = 400
+// The longest server address the field takes and the core accepts.
+const addressLimit = 255
+// The loaders a server report may propose; any other stays "vanilla".
+const serverLoaders = ["fabric", "quilt", "forge", "neoforge"]
 const countLimit = 30
 
 // The six tasks in strip order: label key, glyph, family and the core action.
@@ -21,7 +25,7 @@ const tasks = [
 
 // The tasks whose panels this build has; only these are offered in the strip
 // and by the openers.
-const offered = ["modpack", "discover"]
+const offered = ["modpack", "discover", "server", "logs", "migrate", "loader"]
 
 function task(id) {
     for (const entry of tasks) {
@@ -161,4 +165,16 @@ function toggled(selected, id) {
     const list = Values.toList(selected).map(String)
     const key = String(id)
     return list.indexOf(key) >= 0 ? list.filter(value => value !== key) : list.concat([key])
+}
+
+// The loader a server report proposes.
+function serverLoader(report) {
+    const value = Values.isMap(report) ? text(report.loader) : ""
+    return serverLoaders.indexOf(value) >= 0 ? value : "vanilla"
+}
+
+// A scroll position within 0..contentHeight - height (0 when the content fits).
+function clampScroll(target, contentHeight, height) {
+    const most = Math.max(0, Number(contentHeight) - Number(height))
+    return Math.max(0, Math.min(most, Number(target) || 0))
 }

@@ -39,6 +39,12 @@ VynDialog {
     property bool versionsLoaded: false
     property bool versionsPending: false
 
+    // The motion recording of the pack review's change list (capture runs).
+    property var reviewSamples: []
+    property real reviewStarted: 0
+    property real reviewPhaseStarted: 0
+    property int reviewPhase: 0
+
     readonly property bool packTask: task === "modpack" || task === "discover"
     readonly property bool migrationTask: task === "migrate" || task === "loader"
     readonly property bool retirable: !busy && !versionsPending && runStore.pendingRequests === 0
@@ -58,6 +64,7 @@ VynDialog {
     readonly property bool hasReport: Values.isMap(report)
     readonly property int advertisedCount: hasReport ? Values.toList(report.advertisedMods).length : 0
     readonly property string promptText: composerPanel.prompt ? composerPanel.prompt.text : ""
+    readonly property string capture: typeof captureAutomatic === "string" ? captureAutomatic : ""
 
     signal modAction(var instance, var change)
 
@@ -100,6 +107,219 @@ VynDialog {
         previewPanel.refinement.text = ""
         chooseTask(wanted)
         open()
+        seed()
+    }
+
+    // Capture runs only: the recorded fixtures of the state being captured.
+    function fixture(name) {
+        let value = null
+        switch (name) {
+        case "log": value = typeof captureLogResult === "undefined" ? null : captureLogResult; break
+        case "pack": value = typeof capturePackResult === "undefined" ? null : capturePackResult; break
+        case "migration": value = typeof captureMigrationResult === "undefined" ? null : captureMigrationResult; break
+        case "server": value = typeof captureServerResult === "undefined" ? null : captureServerResult; break
+        }
+        return Values.isMap(value) ? value : ({})
+    }
+
+    function doneSteps() {
+        return [{ phase: "done", at: Date.now() }]
+    }
+
+    function seed() {
+        if (capture === "")
+            return
+        const logs = fixture("log")
+        if (task === "logs" && text(logs.summary) !== "") {
+            runStore.result = logs
+            runStore.steps = doneSteps()
+        }
+        replayTrace()
+        replayMigration()
+        replayServer()
+        const pack = fixture("pack")
+        if ((task === "modpack" || capture === "assistant-discover-result") && Values.isMap(pack.result)) {
+            composerPanel.prompt.text = text(pack.prompt)
+            editPrompt()
+            pendingBefore = capture === "assistant-pack-result" ? null : (pack.before === undefined ? null : pack.before)
+            runStore.result = pack.result
+            runStore.steps = doneSteps()
+        }
+    }
+
+    function replayTrace() {
+        const trace = fixture("log").trace
+        if ((capture !== "ai-logs-busy" && capture !== "ai-logs-error") || !Values.isMap(trace) || task !== "logs")
+            return
+        const elapsed = Number(trace.elapsed) || 0
+        runStore.elapsed = elapsed
+        runStore.started = Date.now() - elapsed * 1000
+        const started = runStore.started
+        runStore.steps = Values.toList(trace.steps).slice(0, 80).map(function (step) {
+            const copy = Object.assign({}, Values.isMap(step) ? step : {})
+            copy.at = started + (Number(copy.offset) || 0) * 1000
+            return copy
+        })
+        runStore.error = text(trace.error)
+        previewPanel.trace.expansion = trace.expanded === true ? 1 : -1
+        runStore.busy = !!trace.busy
+    }
+
+    function replayMigration() {
+        const recorded = fixture("migration")
+        if (!capture.startsWith("assistant-migration-") || !Values.isMap(recorded.plan))
+            return
+        const mine = epoch
+        const state = capture
+        version = text(recorded.plan.gameVersion)
+        loader = text(recorded.plan.loader)
+        migrationPlan = recorded.plan
+        runStore.steps = doneSteps()
+        Qt.callLater(function () {
+            if (mine !== dialog.epoch || !previewPanel.migration)
+                return
+            const review = previewPanel.migration
+            review.confirmation = state === "assistant-migration-confirm"
+            review.allowMissing = state === "assistant-migration-partial"
+            let finished = null
+            if (Values.isMap(recorded.finished)) {
+                if (state === "assistant-migration-issues")
+                    finished = recorded.finished
+                else if (state === "assistant-migration-finished")
+                    finished = Object.assign({}, recorded.finished, { warnings: [] })
+            }
+            review.finished = finished
+            if (finished && Values.isMap(finished.instance))
+                dialog.instance = Object.assign({}, Values.isMap(dialog.instance) ? dialog.instance : {}, finished.instance)
+        })
+    }
+
+    function replayServer() {
+        if (!capture.startsWith("assistant-server-"))
+            return
+        versions = [{ id: "1.20.1", type: "release" }]
+        versionsLoaded = true
+        if (capture === "assistant-server-empty")
+            return
+        const recorded = fixture("server")
+        let shown = recorded.report
+        if (capture === "assistant-server-issues" && Values.isMap(shown))
+            shown = Object.assign({}, shown, { advertisedMods: [], modListError: "fixture decode error", truncated: true })
+        report = Values.isMap(shown) ? shown : null
+        address = hasReport ? text(report.address) : ""
+        version = "1.20.1"
+        loader = "forge"
+        if (capture === "assistant-server-plan") {
+            variants = Values.toList(recorded.variants)
+            choosePlan(variants.length > 0 ? variants[0] : null, 0)
+        }
+    }
+
+    // The top of an item in content coordinates, or null without the item.
+    function contentTop(item) {
+        return item ? item.mapToItem(scroller.contentItem, 0, 0).y : null
+    }
+
+    function scrollTo(target) {
+        scroller.contentY = Runs.clampScroll(target, scroller.contentHeight, scroller.height)
+    }
+
+    function scrollServerState() {
+        scrollTo(contentTop(taskSlot) - 114)
+    }
+
+    function scrollMigration() {
+        const top = contentTop(previewPanel.migration)
+        if (top !== null)
+            scrollTo(top - 178)
+    }
+
+    function scrollTraceState() {
+        const top = contentTop(composerPanel.generateButton)
+        if (top !== null)
+            scrollTo(top + composerPanel.generateButton.height + 48 - scroller.height)
+    }
+
+    function scrollLogEvidence() {
+        scrollTo(scroller.contentHeight - scroller.height)
+    }
+
+    function scrollPackResult() {
+        const top = contentTop(previewPanel.packReview)
+        if (top !== null)
+            scrollTo(top - 178)
+    }
+
+    readonly property string motionBoundary: "The run exercises the native disclosure of the pack review's change list "
+        + "with interrupted transitions; pauses for synchronous still captures are excluded from the phase timing; "
+        + "it measures neither pointer input nor frame pacing."
+
+    function captureMotion() {
+        if (capture !== "assistant-pack-motion" || !Values.isMap(fixture("pack").result) || !previewPanel.packReview)
+            return
+        scrollPackResult()
+        reviewSamples = []
+        reviewStarted = Date.now()
+        reviewPhaseStarted = reviewStarted
+        reviewPhase = 0
+        previewPanel.packReview.changesExpanded = false
+        motionReviewTimer.start()
+    }
+
+    // A screenshot into the capture folder; none, with a warning, without one.
+    function motionShot(name) {
+        const folder = typeof captureDirectory === "string" ? captureDirectory : ""
+        if (folder === "") {
+            console.warn("No capture directory for " + name)
+            return
+        }
+        core.screenshot(folder + "/" + name)
+    }
+
+    function motionTick() {
+        const review = previewPanel.packReview
+        const now = Date.now()
+        const phaseElapsed = now - reviewPhaseStarted
+        reviewSamples = reviewSamples.concat([{
+            elapsed: now - reviewStarted, phaseElapsed: phaseElapsed, phase: reviewPhase,
+            height: review.changeHeight, reviewHeight: review.height, settled: review.settled
+        }])
+        switch (reviewPhase) {
+        case 0:
+            if (phaseElapsed >= 90) {
+                motionShot("qt-assistant-motion-closing.png")
+                review.changesExpanded = true
+                reviewPhase = 1
+                reviewPhaseStarted = Date.now()
+            }
+            break
+        case 1:
+            if (phaseElapsed >= 90) {
+                motionShot("qt-assistant-motion-reversing.png")
+                review.changesExpanded = false
+                reviewPhase = 2
+                reviewPhaseStarted = Date.now()
+            }
+            break
+        case 2:
+            if (phaseElapsed >= 300 && review.settled) {
+                motionShot("qt-assistant-motion-collapsed.png")
+                review.changesExpanded = true
+                reviewPhase = 3
+                reviewPhaseStarted = Date.now()
+            }
+            break
+        default:
+            if (phaseElapsed >= 300 && review.settled) {
+                motionReviewTimer.stop()
+                console.info("QT_AI_MOTION " + JSON.stringify({
+                    samples: reviewSamples, expanded: review.changesExpanded, settled: review.settled,
+                    boundary: motionBoundary
+                }))
+                motionShot("qt-assistant-pack-motion.png")
+            }
+            break
+        }
     }
 
     function chooseTask(value) {
@@ -188,6 +408,62 @@ VynDialog {
             }
         }
         version = ""
+    }
+
+    function editAddress(value) {
+        if (busy)
+            return
+        address = Runs.cut(text(value), Runs.addressLimit)
+        report = null
+        clearResults()
+    }
+
+    function inspectServer() {
+        const host = store
+        const wanted = Runs.cut(address.trim(), Runs.addressLimit)
+        if (busy || !host || host.busy || wanted === "")
+            return
+        const checking = t("copy.serverImport.checkingServer")
+        operation = checking
+        host.busy = true
+        clearResults()
+        report = null
+        version = ""
+        loader = "vanilla"
+        ensureVersions()
+        const mine = epoch
+        host.mc("server_inspect", { address: wanted }, function (value) {
+            dialog.operation = ""
+            host.busy = false
+            if (mine !== dialog.epoch)
+                return
+            dialog.report = Values.isMap(value) ? value : null
+            dialog.chooseServerVersion()
+            dialog.loader = Runs.serverLoader(value)
+        }, function (message) {
+            dialog.operation = ""
+            host.busy = false
+            if (mine === dialog.epoch)
+                dialog.actionError = String(message)
+        })
+    }
+
+    // A change the log analysis proposes, carried out by the store.
+    function action(change) {
+        applying = true
+        actionError = ""
+        modAction(instance, change)
+    }
+
+    // The review applied a migration: work on the instance that now holds it.
+    function finishMigration(value) {
+        if (!Values.isMap(value) || text(value.id) === "") {
+            actionError = t("message.failed")
+            return
+        }
+        instance = value
+        if (store && typeof store.reload === "function")
+            store.reload(value.id, null, function (message) { dialog.actionError = String(message) })
     }
 
     function fail(message) {
@@ -315,6 +591,12 @@ VynDialog {
     onSettledChanged: {
         if (settled && opened)
             Qt.callLater(dialog.emitSettled)
+    }
+
+    property Timer motionReviewTimer: Timer {
+        interval: 16
+        repeat: true
+        onTriggered: dialog.motionTick()
     }
 
     AiRun {

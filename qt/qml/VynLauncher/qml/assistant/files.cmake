@@ -1,7 +1,8 @@
 # The assistant's run store, its trace, the AI provider settings section and
 # the result views of its tasks (pack plan, server import, log analysis,
-# migration) with their shared text rules, and the assistant dialog with its
-# parts and pure rules.
+# migration) with their shared text rules, the assistant dialog with its
+# parts and pure rules, the library organizer with its rules
+# and the instance name generator.
 set(AREA_QML
     AiRun.qml
     AgentTrace.qml
@@ -21,4 +22,7 @@ set(AREA_QML
     AssistantEmptyState.qml
     AssistantPreview.qml
     InstanceAssistant.qml
+    OrganizerRules.js
+    LibraryOrganizer.qml
+    InstanceName.qml
 )

@@ -28,17 +28,57 @@ ColumnLayout {
         text: section.editor.t("ui.name")
     }
 
-    VynField {
-        id: nameField
-        objectName: "instance-name"
+    RowLayout {
         Layout.fillWidth: true
-        maximumLength: 64
-        text: Draft.text(section.draft.name)
-        onTextEdited: section.editor.patch({ name: text })
-        // Enter saves only what the Save button would.
-        onAccepted: {
-            if (section.editor.canSave)
-                section.editor.save()
+        spacing: 8
+
+        VynField {
+            id: nameField
+            objectName: "instance-name"
+            Layout.fillWidth: true
+            maximumLength: 64
+            text: Draft.text(section.draft.name)
+            onTextEdited: section.editor.patch({ name: text })
+            // Enter saves only what the Save button would.
+            onAccepted: {
+                if (section.editor.canSave)
+                    section.editor.save()
+            }
+        }
+
+        FeatureButton {
+            objectName: "instance-name-generate"
+            kind: "assistant"
+            hint: section.editor.t("interface.generateANameFromMods")
+            enabled: !section.editor.busy
+            onClicked: section.editor.generateName()
+        }
+    }
+
+    RowLayout {
+        objectName: "instance-name-generator"
+        readonly property var generator: section.editor.nameGenerator
+        Layout.fillWidth: true
+        visible: !!generator && generator.busy
+        spacing: 10
+
+        BusyIndicator {
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+            running: parent.visible
+        }
+        VynText {
+            Layout.fillWidth: true
+            text: section.editor.t(parent.generator && parent.generator.verifying ? "copy.instanceName.verifying"
+                                                                               : "copy.instanceName.generating")
+            color: UiTheme.muted
+            font.pixelSize: UiTheme.fontSize(14)
+            wrapMode: Text.Wrap
+        }
+        VynButton {
+            objectName: "instance-name-cancel"
+            text: section.editor.t("common.cancel")
+            onClicked: parent.generator.cancel()
         }
     }
 

@@ -56,7 +56,10 @@ VynDialog {
         return sectionRows[0]
     }
 
+    readonly property alias nameGenerator: generator
+
     function edit(value) {
+        generator.cancel()
         originalId = value && value.id ? String(value.id) : ""
         originalGroup = value && value.group ? String(value.group) : ""
         detachRequests()
@@ -102,6 +105,14 @@ VynDialog {
             editor.saved(instance)
             close()
         }, function (message) { fail(message) })
+    }
+
+    // A name from the assistant for the draft as it is now.
+    function generateName() {
+        if (busy)
+            return
+        error = ""
+        generator.start(Draft.copy(draft))
     }
 
     function changeSection(value) {
@@ -218,6 +229,16 @@ VynDialog {
     onAboutToHide: {
         editEpoch += 1
         detachRequests()
+        generator.cancel()
+    }
+
+    InstanceName {
+        id: generator
+        store: editor.store
+        contextKey: JSON.stringify(editor.draft)
+        onBusyChanged: editor.busy = busy
+        onNamed: name => editor.patch({ name: name })
+        onFailed: message => editor.fail(message)
     }
     Component.onDestruction: detachRequests()
 
