@@ -16,6 +16,8 @@ Case keys (all optional but "args"):
   layers          more templates under profiles/, copied over it in order
   install         {"instance": id, "mods": [names]}: mod jars of our own making,
                   installed by one session of the stand-in core before the run
+  library         {"count": n, "name": "... {n} ..."}: n descriptor-only instances
+                  "library-fixture-<n>" made in the profile, oldest first, {n} from 0
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -27,7 +29,7 @@ Case keys (all optional but "args"):
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
   records         {key: [action, ...]}: the "action" of each record of that list, exactly
-  fields          [[key, op, value]] with op "==", "!=", ">", ">="
+  fields          [[key, op, value]] with op "==", "!=", ">", ">=", "<="
   files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
   absent          files that must not exist in the profile afterwards
@@ -41,6 +43,7 @@ Case keys (all optional but "args"):
   items           [[array, field, op, value]]: every element holding the field
   sequence        [array, field, [values]]: the field of every element, in order
   includes        [[array, field, value]]: some element has the value
+  last            [[array, field, op, value]]: the array's last element
   then            a second run on the same profile once the first has ended
   whenFile        {"file": name, "args": [...], "exit": code, "started": bool}: a second
                   launcher started once, while the first runs, once the file shows in
@@ -327,6 +330,19 @@ def prepare_profile(case, run_dir, profile_templates):
     return profile
 
 
+def write_library(library, profile):
+    """Descriptor-only instances, so that a large library is made, not kept in the tree."""
+    count, name = library.get("count"), library.get("name", "Library fixture {n}")
+    if not isinstance(count, int) or count < 0 or not isinstance(name, str):
+        raise Failure(f"profile builder: bad library {library!r}")
+    width = max(4, len(str(count - 1)))
+    for n in range(count):
+        folder = os.path.join(profile, "instances", f"library-fixture-{n:0{width}d}")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "instance.json"), "w", encoding="utf-8") as handle:
+            json.dump({"createdAt": 1700000000 + n, "name": name.replace("{n}", str(n))}, handle)
+
+
 def install_mods(install, launcher, profile):
     """The case's mods, installed through the core that ships beside the launcher."""
     core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
@@ -392,7 +408,8 @@ def fresh_report(path, started_ns):
 
 
 COMPARE = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
-           ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b}
+           ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b,
+           "<=": lambda a, b: a is not None and a <= b}
 
 
 def judge_fields(name, document, rules):
@@ -451,6 +468,10 @@ def judge_records(case, report, name):
     for key, field, value in case.get("includes", []):
         if not any(entry.get(field) == value for entry in elements(key)):
             raise Failure(f"report {name}: no {key} element with {field} {value!r}")
+    for key, field, op, value in case.get("last", []):
+        found = elements(key)[-1:] or [{}]
+        if not COMPARE[op](found[0].get(field), value):
+            raise Failure(f"report {name}: last {key} element {found[0]!r}, expected {field} {op} {value!r}")
 
 
 def has_record(path, started_ns, rule):
@@ -603,6 +624,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
     launcher_time = 0.0
     try:
         profile = prepare_profile(case, run_dir, templates)
+        if case.get("library"):
+            write_library(case["library"], profile)
         if case.get("install"):
             install_mods(case["install"], launcher, profile)
         env = build_env(case, run_dir, profile)

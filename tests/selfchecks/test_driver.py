@@ -118,6 +118,9 @@ class DriverTest(unittest.TestCase):
             ({"items": [["phases", "passed", "==", True]]}, False),
             ({"includes": [["phases", "phase", "complete"]]}, True),
             ({"includes": [["phases", "phase", "show"]]}, False),
+            ({"last": [["phases", "phase", "==", "complete"]]}, True),
+            ({"last": [["phases", "phase", "==", "hidden"]]}, False),
+            ({"last": [["missing", "phase", "==", "complete"]]}, False),
         ]
         for keys, passes in table:
             with self.subTest(keys=keys):
@@ -127,6 +130,18 @@ class DriverTest(unittest.TestCase):
                 except run_check.Failure:
                     passed = False
                 self.assertEqual(passed, passes)
+
+    def test_library_builder(self):
+        profile = os.path.join(self.top, "built")
+        run_check.write_library({"count": 12, "name": "Library fixture {n}"}, profile)
+        folders = sorted(os.listdir(os.path.join(profile, "instances")))
+        self.assertEqual(len(folders), 12)
+        self.assertEqual(folders[0], "library-fixture-0000")
+        with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
+            self.assertEqual(json.load(handle), {"createdAt": 1700000011, "name": "Library fixture 11"})
+        for bad in ({"count": "12"}, {"count": -1}, {"count": 2, "name": 7}):
+            with self.subTest(bad=bad), self.assertRaises(run_check.Failure):
+                run_check.write_library(bad, profile)
 
     def test_two_process_sequences(self):
         # (case keys, the launcher runs seen on the profile)
