@@ -144,6 +144,9 @@ void InteractionRun::step()
         return;
     if (transition >= kTransitions)
         return end({});
+    // The settings arrive before the library's list: an empty list is no answer yet.
+    if (!sampling && plainProperty(root, "instances").toList().isEmpty())
+        return;
     if (!sampling && !begin())
         return;
     if (transitionClock.elapsed() > kTransitionDeadlineMs)

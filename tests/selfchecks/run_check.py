@@ -17,7 +17,7 @@ Case keys (all optional but "args"):
   install         {"instance": id, "mods": [names]}: mod jars of our own making,
                   installed by one session of the stand-in core before the run
   library         {"count": n, "name": "... {n} ..."}: n descriptor-only instances
-                  "library-fixture-<n>" made in the profile, oldest first, {n} from 0
+                  "library-fixture-<n>" made in the profile, listed from n - 1 down to 0
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -331,7 +331,8 @@ def prepare_profile(case, run_dir, profile_templates):
 
 
 def write_library(library, profile):
-    """Descriptor-only instances, so that a large library is made, not kept in the tree."""
+    """Descriptor-only instances, so that a large library is made, not kept in the tree.
+    The highest number is the oldest and so listed first: the last card is number 0."""
     count, name = library.get("count"), library.get("name", "Library fixture {n}")
     if not isinstance(count, int) or count < 0 or not isinstance(name, str):
         raise Failure(f"profile builder: bad library {library!r}")
@@ -340,7 +341,7 @@ def write_library(library, profile):
         folder = os.path.join(profile, "instances", f"library-fixture-{n:0{width}d}")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "instance.json"), "w", encoding="utf-8") as handle:
-            json.dump({"createdAt": 1700000000 + n, "name": name.replace("{n}", str(n))}, handle)
+            json.dump({"createdAt": 1700000000 + count - 1 - n, "name": name.replace("{n}", str(n))}, handle)
 
 
 def install_mods(install, launcher, profile):

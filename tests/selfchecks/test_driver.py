@@ -138,7 +138,7 @@ class DriverTest(unittest.TestCase):
         self.assertEqual(len(folders), 12)
         self.assertEqual(folders[0], "library-fixture-0000")
         with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
-            self.assertEqual(json.load(handle), {"createdAt": 1700000011, "name": "Library fixture 11"})
+            self.assertEqual(json.load(handle), {"createdAt": 1700000000, "name": "Library fixture 11"})
         for bad in ({"count": "12"}, {"count": -1}, {"count": 2, "name": 7}):
             with self.subTest(bad=bad), self.assertRaises(run_check.Failure):
                 run_check.write_library(bad, profile)
