@@ -56,14 +56,6 @@ constexpr quint64 kSettleFrames = 3;
 constexpr int kMaximumRows = 40;
 constexpr int kInspectedRows = 6;
 
-double opacityInScene(const QQuickItem *item)
-{
-    double product = 1;
-    for (; item; item = item->parentItem())
-        product *= item->opacity();
-    return product;
-}
-
 class LargeContentRun : public ContentRun
 {
 public:
@@ -82,12 +74,6 @@ public:
 
 private:
     QQuickItem *find(const QString &name) const { return findByName(window, name); }
-    void advance()
-    {
-        ++phase;
-        frames = 0;
-        window->update();
-    }
     QStringList selection() const { return plainProperty(root, "selection").toStringList(); }
     bool fill(QQuickItem *scroll);
     QJsonObject census(QQuickItem *scroll) const;
@@ -151,7 +137,7 @@ void LargeContentRun::recordControls()
                 {u"type"_s, type},
                 {u"glyph"_s, glyph.isValid() ? glyph.toString() : QString()},
                 {u"visible"_s, control->isVisible()},
-                {u"opacity"_s, opacityInScene(control)},
+                {u"opacity"_s, effectiveOpacity(control)},
                 {u"x"_s, corner.x()},
                 {u"y"_s, corner.y()},
                 {u"width"_s, control->width()},
@@ -178,11 +164,8 @@ void LargeContentRun::step()
     if (!scroll)
         return;
     if (phase == 0) {
-        if (fill(scroll)) {
-            phase = 1;
-            frames = 0;
-            window->update();
-        }
+        if (fill(scroll))
+            advance();
         return;
     }
     if (frames < kSettleFrames || root->property("pendingEntrances").toInt() > 0) {

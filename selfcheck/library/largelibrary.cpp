@@ -52,12 +52,6 @@ public:
 
 private:
     QQuickItem *find(const QString &name) const { return findByName(window, name); }
-    void advance()
-    {
-        ++phase;
-        frames = 0;
-        window->update();
-    }
     // One sub-step of the native drag; false once the drag is over and verified.
     bool drag();
     QJsonObject census(QQuickItem *scroll) const;
@@ -139,10 +133,7 @@ void LargeLibraryRun::step()
         endId = instances.last().toMap().value(u"id"_s).toString();
         firstId = instances.first().toMap().value(u"id"_s).toString();
         secondId = instances.at(1).toMap().value(u"id"_s).toString();
-        phase = 1;
-        frames = 0;
-        window->update();
-        return;
+        return advance();
     }
     // Settled: five frames since the last action and no card still entering.
     // Nothing may animate, so the frames are asked for.
