@@ -60,7 +60,7 @@ def main(build):
         os.symlink(os.path.join(SELFCHECKS, "profiles"), os.path.join(folder, "profiles"))
         small = case("large-library", args=["--audit-large-library"], screenshots=[])
         large = case("large-library", args=["--audit-large-library"], screenshots=[], timeout=120,
-                     library={"count": 2000, "name": "Library fixture {n}"})
+                     library={"count": 2000, "name": "Library fixture {n}", "named": 120})
         content = case("large-content")
         elapsed = {120: [], 2000: []}
         census, content_ms = [], []

@@ -24,6 +24,14 @@ constexpr quint64 kSettleFrames = 5;
 constexpr int kMaximumBodies = 35;
 constexpr qreal kHandleY = 35;
 
+// The page still makes the slots of its rows.
+bool slicing(const QQuickItem *scroll)
+{
+    const QVariant made = scroll->property("slotsWanted");
+    const QVariant rows = scroll->property("rowCount");
+    return made.isValid() && rows.isValid() && made.toInt() < rows.toInt();
+}
+
 class LargeLibraryRun : public ContentRun
 {
 public:
@@ -135,9 +143,10 @@ void LargeLibraryRun::step()
         secondId = instances.at(1).toMap().value(u"id"_s).toString();
         return advance();
     }
-    // Settled: five frames since the last action and no card still entering.
-    // Nothing may animate, so the frames are asked for.
-    if (frames < kSettleFrames || root->property("pendingEntrances").toInt() > 0) {
+    // Settled: five frames since the last action, no card still entering and
+    // no slots still being made in slices (a large library grows them over
+    // several frames). Nothing may animate, so the frames are asked for.
+    if (frames < kSettleFrames || root->property("pendingEntrances").toInt() > 0 || slicing(scroll)) {
         window->update();
         return;
     }

@@ -16,8 +16,9 @@ Case keys (all optional but "args"):
   layers          more templates under profiles/, copied over it in order
   install         {"instance": id, "mods": [names]}: mod jars of our own making,
                   installed by one session of the stand-in core before the run
-  library         {"count": n, "name": "... {n} ..."}: n descriptor-only instances
-                  "library-fixture-<n>" made in the profile, listed from n - 1 down to 0
+  library         {"count": n, "name": "... {n} ...", "named": m}: n descriptor-only
+                  instances "library-fixture-<n>" made in the profile, listed from n - 1
+                  down to 0; those from m on (default n) are named "Library filler <n>"
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -334,14 +335,17 @@ def write_library(library, profile):
     """Descriptor-only instances, so that a large library is made, not kept in the tree.
     The highest number is the oldest and so listed first: the last card is number 0."""
     count, name = library.get("count"), library.get("name", "Library fixture {n}")
-    if not isinstance(count, int) or count < 0 or not isinstance(name, str):
+    named = library.get("named", count)
+    if not all(isinstance(v, int) and v >= 0 for v in (count, named)) or not isinstance(name, str):
         raise Failure(f"profile builder: bad library {library!r}")
     width = max(4, len(str(count - 1)))
     for n in range(count):
         folder = os.path.join(profile, "instances", f"library-fixture-{n:0{width}d}")
         os.makedirs(folder, exist_ok=True)
+        # Fillers keep a search for one named number to that one card.
+        shown = name.replace("{n}", str(n)) if n < named else f"Library filler {n}"
         with open(os.path.join(folder, "instance.json"), "w", encoding="utf-8") as handle:
-            json.dump({"createdAt": 1700000000 + count - 1 - n, "name": name.replace("{n}", str(n))}, handle)
+            json.dump({"createdAt": 1700000000 + count - 1 - n, "name": shown}, handle)
 
 
 def install_mods(install, launcher, profile):

@@ -139,7 +139,10 @@ class DriverTest(unittest.TestCase):
         self.assertEqual(folders[0], "library-fixture-0000")
         with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
             self.assertEqual(json.load(handle), {"createdAt": 1700000000, "name": "Library fixture 11"})
-        for bad in ({"count": "12"}, {"count": -1}, {"count": 2, "name": 7}):
+        run_check.write_library({"count": 12, "name": "Library fixture {n}", "named": 10}, profile)
+        with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
+            self.assertEqual(json.load(handle)["name"], "Library filler 11")
+        for bad in ({"count": "12"}, {"count": -1}, {"count": 2, "name": 7}, {"count": 2, "named": -1}):
             with self.subTest(bad=bad), self.assertRaises(run_check.Failure):
                 run_check.write_library(bad, profile)
 
