@@ -75,6 +75,14 @@ QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &obj
     return nullptr;
 }
 
+qreal effectiveOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
 void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     if (!target)

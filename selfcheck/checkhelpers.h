@@ -19,6 +19,9 @@ QVariant plainVariant(const QVariant &value);
 // The property as a plain variant; invalid when the object has no such property.
 QVariant plainProperty(const QObject *object, const char *name);
 
+// Its own opacity times that of every ancestor.
+qreal effectiveOpacity(const QQuickItem *item);
+
 // The first item with the objectName under the window's content item, breadth-first.
 QQuickItem *findByName(QQuickWindow *window, const QString &objectName);
 

@@ -5,6 +5,7 @@
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
 #include "library/taskchecks.h"
+#include "library/librarylayout.h"
 #include "intro/introchecks.h"
 #include "kit/kitchecks.h"
 #include "lifecycle/lifecycle.h"
@@ -140,7 +141,9 @@ constexpr SelfCheckRow kRows[] = {
 
     audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0, true, Handing::Profile,
           checkTrayMemory),
-    audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30),
+    // Replaces the file list in memory only; writes nothing but its report.
+    audit("--audit-large-content"_L1, "large-content.json"_L1, 40, 30, false, Handing::Profile,
+          checkLargeContent),
     audit("--audit-server-options"_L1, "server-options-lifecycle.json"_L1, 40, 15, true,
           Handing::Profile, checkServerOptions),
     audit("--audit-catalog-cache"_L1, "catalog-cache.json"_L1, 60, 25, true, Handing::Profile,
@@ -151,7 +154,8 @@ constexpr SelfCheckRow kRows[] = {
           checkVersionPicker),
     audit("--audit-version-sources"_L1, "version-sources.json"_L1, 80, 90, true, Handing::Profile,
           checkVersionSources),
-    audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35),
+    audit("--audit-large-library"_L1, "large-library.json"_L1, 60, 35, true, Handing::Profile,
+          checkLargeLibrary),
     // Only counts what is there: safe on any profile.
     audit("--audit-memory"_L1, "objects.json"_L1, 5000, 0, false, Handing::RootOnly, auditMemory),
     // "feedback-check.json" (70 / 45) when the profile holds "feedback-fixture.json".
@@ -159,7 +163,8 @@ constexpr SelfCheckRow kRows[] = {
           checkGameExit),
     audit("--audit-surfaces"_L1, "lazy-actions.json"_L1, 35, 0, true, Handing::Profile,
           checkLazySurfaces),
-    audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0),
+    audit("--audit-library-interaction"_L1, "library-interaction.json"_L1, 16, 0, true,
+          Handing::Profile, checkLibraryInteraction),
     audit("--check-tooltip"_L1, "tooltip-check.json"_L1, 35, 10, true, Handing::Profile,
           checkSharedTooltip),
     audit("--audit-icon-picker"_L1, "icon-picker.json"_L1, 120, 20, true, Handing::Profile,
@@ -180,7 +185,7 @@ constexpr SubCheckRow kSubChecks[] = {
     {kDesign, {"VYN_QT_TEST_COMPARISON", nullptr}, "checkComparisonInput"_L1, 40, 15,
      "design-workflows.json"_L1, DesignWorkflows::checkComparisonInput},
     {kLibrary, {"VYN_QT_TEST_LIBRARY_TOOLBAR", nullptr}, "checkLibraryToolbarInput"_L1, 50, 20,
-     "library-input.json"_L1, nullptr},
+     "library-input.json"_L1, checkLibraryToolbarInput},
     {kLibrary, {"VYN_QT_TEST_LIVE_PROVIDER", nullptr}, "checkLiveProviderInput"_L1, 40, 60,
      "live-provider-input.json"_L1, checkLiveProviderInput},
     {kLibrary, {"VYN_QT_TEST_LANGUAGE", nullptr}, "checkLanguageInput"_L1, 50, 40,

@@ -17,3 +17,5 @@ void checkVersionSources(const SelfCheckContext &context);
 void checkInstalledContent(const SelfCheckContext &context);
 // The server options panel: lazy body, columns, keyboard choice, kept draft.
 void checkServerOptions(const SelfCheckContext &context);
+// 500 authored file records in the instance page: lazy rows, selection as keys.
+void checkLargeContent(const SelfCheckContext &context);

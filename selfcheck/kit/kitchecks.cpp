@@ -28,15 +28,6 @@ bool hinted(const QQuickItem *item)
     return item->isVisible() && !item->property("hint").toString().isEmpty();
 }
 
-// Its own opacity times that of every ancestor.
-qreal effectiveOpacity(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (; item; item = item->parentItem())
-        opacity *= item->opacity();
-    return opacity;
-}
-
 bool saveGrab(const CheckRun &run, const QString &name)
 {
     const QString path = profileFile(run.profile, {name});

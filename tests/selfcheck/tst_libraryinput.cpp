@@ -83,7 +83,7 @@ int runChild(const QString &scenario, const QString &profile)
     QQmlEngine engine;
     qputenv("VYN_QT_TEST_WORKSPACE", "resume");
     if (scenario == u"unbuilt"_s)
-        qputenv("VYN_QT_TEST_LIBRARY_TOOLBAR", "");
+        qputenv("VYN_QT_TEST_LIVE_PROVIDER", "");
     const QJsonObject saved{{u"workspaceLayouts"_s,
                              QJsonObject{{u"minecraft"_s,
                                           QJsonObject{{u"sidebar"_s, false},
@@ -385,7 +385,7 @@ Window {
         const QString report = profile + u"/workspace-reopen.json"_s;
         if (error == u"-"_s) {
             // Handed to the sub-check's name, never run as this check.
-            QVERIFY2(m_childLog.contains(u"Self-check runner not built: VYN_QT_TEST_LIBRARY_TOOLBAR"_s),
+            QVERIFY2(m_childLog.contains(u"Self-check runner not built: VYN_QT_TEST_LIVE_PROVIDER"_s),
                      qPrintable(m_childLog));
             QVERIFY(!QFile::exists(report));
             QVERIFY(!QFile::exists(profile + u"/library-input.json"_s));

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -225,13 +228,15 @@ private slots:
 
     void rows()
     {
-        // Every sub-check hangs under a row, and only the census may run on a
-        // profile that is not disposable.
+        // Every sub-check hangs under a row, and only the audits that write
+        // nothing but their report may run on a profile that is not disposable.
+        const QLatin1StringView readOnly[] = {"--audit-memory"_L1, "--audit-large-content"_L1};
         for (const SubCheckRow &sub : subCheckRows())
             QVERIFY2(findSelfCheck(QString(sub.dispatcher)), sub.entry.data());
         for (const SelfCheckRow &row : selfCheckRows()) {
             QVERIFY2(!row.report.isEmpty(), row.option.data());
-            QCOMPARE(row.writesProfile, row.option != "--audit-memory"_L1);
+            QCOMPARE(row.writesProfile, std::find(std::begin(readOnly), std::end(readOnly), row.option)
+                                            == std::end(readOnly));
         }
         const SelfCheckRow *keyboard = findSelfCheck(u"--check-intro-keyboard");
         QVERIFY(keyboard && keyboard->handing == Handing::ReportPath);

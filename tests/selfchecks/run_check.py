@@ -18,6 +18,9 @@ Case keys (all optional but "args"):
                   installed by one session of the stand-in core before the run
   provider        {"projectId": id, "size": bytes}: a canned provider project with a
                   generated jar in the home's catalogue, and "live-provider.json"
+  library         {"count": n, "name": "... {n} ...", "named": m}: n descriptor-only
+                  instances "library-fixture-<n>" made in the profile, listed from n - 1
+                  down to 0; those from m on (default n) are named "Library filler <n>"
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -51,6 +54,7 @@ Case keys (all optional but "args"):
   items           [[array, field, op, value]]: every element holding the field
   sequence        [array, field, [values]]: the field of every element, in order
   includes        [[array, field, value]]: some element has the value
+  last            [[array, field, op, value]]: the array's last element
   then            a second run on the same profile once the first has ended
   whenFile        {"file": name, "args": [...], "exit": code, "started": bool}: a second
                   launcher started once, while the first runs, once the file shows in
@@ -354,6 +358,23 @@ def prepare_profile(case, run_dir, profile_templates):
     return profile
 
 
+def write_library(library, profile):
+    """Descriptor-only instances, so that a large library is made, not kept in the tree.
+    The highest number is the oldest and so listed first: the last card is number 0."""
+    count, name = library.get("count"), library.get("name", "Library fixture {n}")
+    named = library.get("named", count)
+    if not all(isinstance(v, int) and v >= 0 for v in (count, named)) or not isinstance(name, str):
+        raise Failure(f"profile builder: bad library {library!r}")
+    width = max(4, len(str(count - 1)))
+    for n in range(count):
+        folder = os.path.join(profile, "instances", f"library-fixture-{n:0{width}d}")
+        os.makedirs(folder, exist_ok=True)
+        # Fillers keep a search for one named number to that one card.
+        shown = name.replace("{n}", str(n)) if n < named else f"Library filler {n}"
+        with open(os.path.join(folder, "instance.json"), "w", encoding="utf-8") as handle:
+            json.dump({"createdAt": 1700000000 + count - 1 - n, "name": shown}, handle)
+
+
 def install_mods(install, launcher, profile):
     """The case's mods, installed through the core that ships beside the launcher."""
     core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
@@ -482,6 +503,10 @@ def judge_records(case, report, name):
     for key, field, value in case.get("includes", []):
         if not any(entry.get(field) == value for entry in elements(key)):
             raise Failure(f"report {name}: no {key} element with {field} {value!r}")
+    for key, field, op, value in case.get("last", []):
+        found = elements(key)[-1:] or [{}]
+        if not COMPARE[op](found[0].get(field), value):
+            raise Failure(f"report {name}: last {key} element {found[0]!r}, expected {field} {op} {value!r}")
 
 
 def has_record(path, started_ns, rule):
@@ -649,6 +674,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
     launcher_time = 0.0
     try:
         profile = prepare_profile(case, run_dir, templates)
+        if case.get("library"):
+            write_library(case["library"], profile)
         if case.get("install"):
             install_mods(case["install"], launcher, profile)
         if case.get("provider"):

@@ -139,6 +139,9 @@ class DriverTest(unittest.TestCase):
             ({"items": [["phases", "passed", "==", True]]}, False),
             ({"includes": [["phases", "phase", "complete"]]}, True),
             ({"includes": [["phases", "phase", "show"]]}, False),
+            ({"last": [["phases", "phase", "==", "complete"]]}, True),
+            ({"last": [["phases", "phase", "==", "hidden"]]}, False),
+            ({"last": [["missing", "phase", "==", "complete"]]}, False),
         ]
         for keys, passes in table:
             with self.subTest(keys=keys):
@@ -189,6 +192,20 @@ class DriverTest(unittest.TestCase):
         self.assertEqual((entry["filename"], entry["size"]), (metadata["filename"], len(data)))
         self.assertEqual(hashlib.sha512(data).hexdigest(), metadata["sha512"])
         self.assertEqual(hashlib.sha1(data).hexdigest(), entry["sha1"])
+    def test_library_builder(self):
+        profile = os.path.join(self.top, "built")
+        run_check.write_library({"count": 12, "name": "Library fixture {n}"}, profile)
+        folders = sorted(os.listdir(os.path.join(profile, "instances")))
+        self.assertEqual(len(folders), 12)
+        self.assertEqual(folders[0], "library-fixture-0000")
+        with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
+            self.assertEqual(json.load(handle), {"createdAt": 1700000000, "name": "Library fixture 11"})
+        run_check.write_library({"count": 12, "name": "Library fixture {n}", "named": 10}, profile)
+        with open(os.path.join(profile, "instances", folders[-1], "instance.json")) as handle:
+            self.assertEqual(json.load(handle)["name"], "Library filler 11")
+        for bad in ({"count": "12"}, {"count": -1}, {"count": 2, "name": 7}, {"count": 2, "named": -1}):
+            with self.subTest(bad=bad), self.assertRaises(run_check.Failure):
+                run_check.write_library(bad, profile)
 
     def test_two_process_sequences(self):
         # (case keys, the launcher runs seen on the profile)

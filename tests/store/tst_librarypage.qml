@@ -506,4 +506,20 @@ TestCase {
         verify(most <= 35, most)
         verify(grid().height > 500 / viewport.columns * 286)
     }
+
+    // Back from an instance's page the library is where it was, though its
+    // column and the toolbar's layout had the page's heights until then.
+    function test_scrollKeptAcrossManagement() {
+        start(many(120))
+        store.selectInstance(store.instances[119])
+        settle()
+        const viewport = page()
+        const end = viewport.contentHeight - viewport.height
+        viewport.contentY = end
+        store.openDetail()
+        tryVerify(() => viewport.contentHeight < end)
+        store.detail = false
+        tryCompare(viewport, "contentY", end)
+        compare(viewport.contentHeight - viewport.height, end)
+    }
 }

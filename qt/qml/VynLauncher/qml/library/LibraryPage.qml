@@ -53,6 +53,47 @@ Flickable {
             store.current = instance
     }
 
+    // An offset put back after the page changed its blocks. The column places
+    // them only when it is polished, and its layouts find their heights only
+    // then, a frame or two later: the offset follows the content height until
+    // a frame has passed without a change.
+    property real restoringOffset: -1
+    property bool restoringHeightMoved: false
+
+    function forceLayout() {
+        content.forceLayout()
+    }
+
+    function restoreOffset(offset) {
+        content.forceLayout()
+        restoringOffset = Math.max(0, offset)
+        restoringHeightMoved = true
+        applyRestoringOffset()
+    }
+
+    function applyRestoringOffset() {
+        contentY = Math.max(0, Math.min(restoringOffset, contentHeight - height))
+    }
+
+    onContentHeightChanged: {
+        if (restoringOffset < 0)
+            return
+        restoringHeightMoved = true
+        applyRestoringOffset()
+    }
+    onMovementStarted: restoringOffset = -1
+
+    Connections {
+        target: page.Window.window
+        enabled: page.restoringOffset >= 0
+        function onFrameSwapped() {
+            if (page.restoringHeightMoved)
+                page.restoringHeightMoved = false
+            else
+                page.restoringOffset = -1
+        }
+    }
+
     function inBand(index) {
         return index >= 0 && index >= bandFirst && index <= bandLast
     }

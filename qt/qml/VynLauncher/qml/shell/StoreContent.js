@@ -109,6 +109,10 @@ function restoreSearchContext(store) {
         const viewport = store.libraryViewport
         if (!viewport)
             return
+        if (typeof viewport.restoreOffset === "function") {
+            viewport.restoreOffset(scroll)
+            return
+        }
         if (typeof viewport.forceLayout === "function")
             viewport.forceLayout()
         const end = Math.max(0, viewport.contentHeight - viewport.height)
