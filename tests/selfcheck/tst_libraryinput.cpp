@@ -82,7 +82,7 @@ int runChild(const QString &scenario, const QString &profile)
 {
     QQmlEngine engine;
     qputenv("VYN_QT_TEST_WORKSPACE", "resume");
-    if (scenario == u"unbuilt"_s)
+    if (scenario == u"sub-check"_s)
         qputenv("VYN_QT_TEST_LIVE_PROVIDER", "");
     const QJsonObject saved{{u"workspaceLayouts"_s,
                              QJsonObject{{u"minecraft"_s,
@@ -373,7 +373,8 @@ Window {
         QTest::newRow("receipt of this process")
             << u"receipt-own"_s << 1 << u"Fresh process did not reload the saved workspace"_s;
         QTest::newRow("no receipt") << u"no-receipt"_s << 1 << u"Previous workspace receipt unavailable"_s;
-        QTest::newRow("unbuilt sub-check") << u"unbuilt"_s << 2 << u"-"_s;
+        // The live provider check refuses a profile without its fixtures.
+        QTest::newRow("handed to a sub-check") << u"sub-check"_s << 2 << u"-"_s;
     }
     void reopenRuns()
     {
@@ -384,9 +385,8 @@ Window {
         QTEST(child(scenario, profile), "code");
         const QString report = profile + u"/workspace-reopen.json"_s;
         if (error == u"-"_s) {
-            // Handed to the sub-check's name, never run as this check.
-            QVERIFY2(m_childLog.contains(u"Self-check runner not built: VYN_QT_TEST_LIVE_PROVIDER"_s),
-                     qPrintable(m_childLog));
+            // Handed to the sub-check, never run as this check.
+            QVERIFY2(!m_childLog.contains(u"Self-check runner not built"_s), qPrintable(m_childLog));
             QVERIFY(!QFile::exists(report));
             QVERIFY(!QFile::exists(profile + u"/library-input.json"_s));
             return;

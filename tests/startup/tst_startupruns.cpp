@@ -473,11 +473,12 @@ private Q_SLOTS:
         // profile without its fixture file instead of running the library check.
         const QString manualSubCheck = u"VYN_QT_TEST_MANUAL=1"_s;
         row("check", libraryInput, {test, library, viewport, manualSubCheck}, 1, {}, {}, true);
-        // On a workspace page the hand-over is seen through a narrower check not built yet.
+        // On a workspace page the hand-over shows as the live provider check's own
+        // refusal of a profile without its fixtures, at once and with no runner missing.
         row("check on a workspace page", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=resume-vyn"_s,
-             u"VYN_QT_TEST_LIBRARY_TOOLBAR=1"_s},
-            2, u"checkLibraryToolbarInput"_s, {}, true);
+             u"VYN_QT_TEST_LIVE_PROVIDER=1"_s},
+            2, {}, {}, true);
         row("check on a page it does not know", libraryInput,
             {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2,
             {}, {}, true);
