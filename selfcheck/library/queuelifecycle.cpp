@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using TaskChecks::CancelWatch;
 
 const QString kFirstMods = u"instances/11111111-1111-4111-8111-000000000001/game/mods"_s;
 const QString kSecondMods = u"instances/11111111-1111-4111-8111-000000000002/game/mods"_s;
@@ -40,7 +39,7 @@ class QueueLifecycle : public TaskChecks::TaskRun
 {
 public:
     QStringList pendingAtCancel;
-    CancelWatch cancel;
+    TaskChecks::CancelWatch cancel;
 
     void step() override;
     void onCoreRequest(int id, const QString &command, const QString &) override
@@ -76,17 +75,7 @@ void QueueLifecycle::onCoreResponse(int id, const QVariant &, const QString &err
 {
     if (phase != 2)
         return;
-    switch (cancel.response(id, error)) {
-    case CancelWatch::Answer::Ignored:
-        return;
-    case CancelWatch::Answer::Failed:
-        fail("Cancel acknowledgement failed: "_L1 + error);
-        return;
-    case CancelWatch::Answer::Acknowledged:
-        if (!writeProfileFile(u"task-release-metadata"_s, "cancel acknowledged\n"))
-            fail(u"Could not release metadata"_s);
-        return;
-    }
+    releaseOnCancel(cancel, id, error, "Cancel acknowledgement failed: "_L1, u"Could not release metadata"_s);
 }
 
 void QueueLifecycle::step()

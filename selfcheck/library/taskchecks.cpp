@@ -140,4 +140,20 @@ qreal sceneBottom(const QQuickItem *item)
     return item->mapToScene(QPointF(0, item->height())).y();
 }
 
+void TaskRun::releaseOnCancel(CancelWatch &cancel, int id, const QString &error, QLatin1StringView failed,
+                              const QString &releaseFailure)
+{
+    switch (cancel.response(id, error)) {
+    case CancelWatch::Answer::Ignored:
+        return;
+    case CancelWatch::Answer::Failed:
+        fail(failed + error);
+        return;
+    case CancelWatch::Answer::Acknowledged:
+        if (!writeProfileFile(u"task-release-metadata"_s, "cancel acknowledged\n"))
+            fail(releaseFailure);
+        return;
+    }
+}
+
 } // namespace TaskChecks

@@ -55,6 +55,10 @@ public:
     bool profileFileExists(const QString &relative) const;
     void shot(const QString &name) { saveShot(*this, name); }
     void takeFocus() const;
+    // The watched cancel's own answer releases the held metadata; its error fails
+    // the run with `failed` followed by the error text.
+    void releaseOnCancel(CancelWatch &cancel, int id, const QString &error, QLatin1StringView failed,
+                         const QString &releaseFailure);
 };
 
 // Sub-directory names of the profile's "instances", in directory order.

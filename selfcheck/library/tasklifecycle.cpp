@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using TaskChecks::CancelWatch;
 
 const QString kTarget = u"11111111-1111-4111-8111-000000000001"_s;
 const QString kInstalled = "instances/"_L1 + kTarget + "/game/mods/manual-fixture.jar"_L1;
@@ -55,7 +54,7 @@ public:
     QStringList pendingAtCancel;
     QStringList instancesBefore;
     QVariantMap savedInstallation;
-    CancelWatch cancel;
+    TaskChecks::CancelWatch cancel;
 
     void step() override;
     void onCoreRequest(int id, const QString &command, const QString &) override
@@ -98,17 +97,7 @@ void Lifecycle::onCoreResponse(int id, const QVariant &, const QString &error)
 {
     if (phase != 2)
         return;
-    switch (cancel.response(id, error)) {
-    case CancelWatch::Answer::Ignored:
-        return;
-    case CancelWatch::Answer::Failed:
-        fail("Backend cancel failed: "_L1 + error);
-        return;
-    case CancelWatch::Answer::Acknowledged:
-        if (!writeProfileFile(u"task-release-metadata"_s, "cancel acknowledged\n"))
-            fail(u"Could not release controlled metadata"_s);
-        return;
-    }
+    releaseOnCancel(cancel, id, error, "Backend cancel failed: "_L1, u"Could not release controlled metadata"_s);
 }
 
 void Lifecycle::step()
