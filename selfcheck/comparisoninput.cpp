@@ -2,6 +2,7 @@
 // studio's footer reachable, and a very long comparison error stays whole in
 // a bounded notice until a pointer refresh brings the real result back.
 #include "designworkflows.h"
+#include "ownedrun.h"
 
 #include "checkframe.h"
 #include "checkhelpers.h"
@@ -25,7 +26,7 @@ QString comparisonLongError()
 namespace {
 constexpr qreal kErrorRegion = 153;
 
-class ComparisonRun : public CheckRun, public std::enable_shared_from_this<ComparisonRun>
+class ComparisonRun : public OwnedRun
 {
 public:
     ComparisonRun()
@@ -48,8 +49,6 @@ public:
     QString deadlineMessage() const override { return phaseAppended(deadlineText, phase); }
     void step() override;
 
-private:
-    void fail(const QString &message) { finish(shared_from_this(), false, message); }
     QQuickItem *find(const QString &objectName) const { return findByName(window, objectName); }
     void shot(const QString &file) { saveShot(*this, file); }
     void next(int to) { phase = to; }
@@ -147,7 +146,7 @@ void ComparisonRun::step()
         if (comparison && comparison->property("visible").toBool())
             return;
         checks.append(u"Pointer close returns to the retained page"_s);
-        finish(shared_from_this(), true, QString());
+        pass();
         return;
     default:
         return;

@@ -2,6 +2,7 @@
 // offline in the library's quick launch: each state has a label and the row
 // fills its container. Nothing is pinged; the states go into the store.
 #include "designworkflows.h"
+#include "ownedrun.h"
 
 #include "checkframe.h"
 #include "checkhelpers.h"
@@ -61,7 +62,7 @@ QVariantMap recentServerStatesFor(int phase)
 }
 
 namespace {
-class RecentServersRun : public CheckRun, public std::enable_shared_from_this<RecentServersRun>
+class RecentServersRun : public OwnedRun
 {
 public:
     RecentServersRun()
@@ -82,8 +83,6 @@ public:
     void addReportFields(QJsonObject &report) const override { report.insert(u"recentServers"_s, true); }
     void step() override;
 
-private:
-    void fail(const QString &message) { finish(shared_from_this(), false, message); }
 };
 
 void RecentServersRun::step()
@@ -129,7 +128,7 @@ void RecentServersRun::step()
     saveShot(*this, u"recent-server-"_s + state + u".png"_s);
     checks.append(u"Native "_s + state + u" state is labeled and fills quick launch"_s);
     if (phase == 4) {
-        finish(shared_from_this(), true, QString());
+        pass();
         return;
     }
     top->setProperty("recentServerStates", recentServerStatesFor(phase + 1));

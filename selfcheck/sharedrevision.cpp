@@ -3,6 +3,7 @@
 // metadata; the action opens the pack updates on the channel view and Escape
 // returns to the card. Nothing is published, updated or downloaded.
 #include "designworkflows.h"
+#include "ownedrun.h"
 
 #include "checkframe.h"
 #include "checkhelpers.h"
@@ -21,7 +22,7 @@ namespace DesignWorkflows {
 namespace {
 const QString kRevisionControl = u"instance-revision-11111111-1111-4111-8111-000000000001"_s;
 
-class SharedRevisionRun : public CheckRun, public std::enable_shared_from_this<SharedRevisionRun>
+class SharedRevisionRun : public OwnedRun
 {
 public:
     SharedRevisionRun()
@@ -42,8 +43,6 @@ public:
     void addReportFields(QJsonObject &report) const override { report.insert(u"sharedRevision"_s, true); }
     void step() override;
 
-private:
-    void fail(const QString &message) { finish(shared_from_this(), false, message); }
 };
 
 void SharedRevisionRun::step()
@@ -94,7 +93,7 @@ void SharedRevisionRun::step()
         return;
     saveShot(*this, u"shared-revision-return.png"_s);
     checks.append(u"Escape returns to the library with revision context retained"_s);
-    finish(shared_from_this(), true, QString());
+    pass();
 }
 } // namespace
 
