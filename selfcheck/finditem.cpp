@@ -33,6 +33,17 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName)
     }));
 }
 
+int countItemsNamed(QQuickItem *start, QStringView prefix)
+{
+    int count = 0;
+    firstBreadthFirst(start, [&](QQuickItem *item) -> QObject * {
+        if (item->objectName().startsWith(prefix))
+            ++count;
+        return nullptr;
+    });
+    return count;
+}
+
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
 {
     if (!item)

@@ -11,6 +11,10 @@ class QQuickItem;
 // when none. Visibility and position are not looked at.
 QQuickItem *findItem(QQuickItem *start, const QString &objectName);
 
+// How many items below `start` (itself included) carry an objectName that
+// begins with the prefix: the delegates a lazy view has made so far.
+int countItemsNamed(QQuickItem *start, QStringView prefix);
+
 // The item itself when its objectName is the name, else the first match among
 // its child items in order, each searched depth-first; null when none.
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName);

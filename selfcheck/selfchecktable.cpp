@@ -6,6 +6,7 @@
 #include "intro/introchecks.h"
 #include "kit/kitchecks.h"
 #include "lifecycle/lifecycle.h"
+#include "packs/packchecks.h"
 #include "product/vynchecks.h"
 #include "designworkflows.h"
 #include "surfaces/lazysurfaces.h"
@@ -100,9 +101,11 @@ constexpr SelfCheckRow kRows[] = {
     // 180 s with --install-recommendation; the check reads the flag itself.
     check("--check-ai-log-live"_L1, "library"_L1, T | V, "ai-log-native.json"_L1, 30, 100,
           Exclusion::A6),
-    check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
-          "workshop-workspace.json"_L1, 30, 25),
-    check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
+    withRunner(check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
+                     "workshop-workspace.json"_L1, 30, 25),
+               checkWorkshopWorkspace),
+    withRunner(check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
+               checkDnaWorkspace),
     check("--check-catalog-queue"_L1, "catalog-queue-review"_L1, T | V, "catalog-queue.json"_L1, 30,
           30),
     withRunner(check("--check-vyn-content"_L1, "vyn-addons"_L1, T | V, "vyn-content.json"_L1, 30, 30),
