@@ -4,6 +4,7 @@
 #include "content/contentrun.h"
 #include "synthinput.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -58,8 +59,9 @@ private:
     // Clicks the field, gives it focus and types; false when it is missing or refused the click.
     bool typeInto(const QString &name, const QString &text)
     {
-        QQuickItem *field = item(name);
-        if (!clickItem(window, field))
+        // Guarded: the click delivers events, and the field may go with them.
+        const QPointer<QQuickItem> field = item(name);
+        if (!clickItem(window, field) || !field)
             return false;
         field->forceActiveFocus();
         typeKeys(window, text);
@@ -118,7 +120,8 @@ void DnaWorkspaceRun::longError()
         return end(u"DNA deselect-all retained files"_s);
     QQuickItem *scroll = item(u"dna-error-scroll"_s);
     QQuickItem *link = item(u"dna-create-link"_s);
-    auto *content = dialog()->property("contentItem").value<QQuickItem *>();
+    QObject *shown = dialog();
+    auto *content = shown ? shown->property("contentItem").value<QQuickItem *>() : nullptr;
     if (!scroll || !link || !content)
         return;
     if (scroll->height() > 80.1
@@ -127,7 +130,7 @@ void DnaWorkspaceRun::longError()
     saveShot(*this, u"dna-error.png"_s);
     if (list("configs").size() < 500)
         return end(QString());
-    dialog()->setProperty("error", QString());
+    shown->setProperty("error", QString());
     if (!click(u"dna-config-expand-all"_s))
         return end(u"Config expand-all unreachable"_s);
     phase = 7;
@@ -185,7 +188,8 @@ void DnaWorkspaceRun::step()
 {
     if (!root || !window)
         return end(u"DNA window missing"_s);
-    QObject *found = dialog();
+    // Guarded: input delivers events, and the dialog may go with them.
+    const QPointer<QObject> found = dialog();
     if (!root->property("captureDone").toBool() || !found || !item(u"dna-content-list"_s)
         || found->property("presenting").toBool())
         return;
@@ -230,6 +234,8 @@ void DnaWorkspaceRun::step()
         saveShot(*this, u"dna-configs.png"_s);
         if (!clickSelectAll())
             return end(u"DNA deselect-all unreachable"_s);
+        if (!found)
+            return end(u"DNA dialog closed"_s);
         found->setProperty("error", u"Read failure\n"_s.repeated(30));
         phase = 6;
         return;
