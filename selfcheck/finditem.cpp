@@ -1,5 +1,7 @@
 #include "finditem.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -107,7 +109,10 @@ QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView 
 {
     const QList<QObject *> objects = objectsBelow(root, window);
     for (QObject *object : objects) {
-        if (isQmlInstance(object, type))
+        // Made from QML, it lives in a context; one whose loader let it go
+        // has lost it and only waits for its deferred deletion.
+        const QQmlContext *context = qmlContext(object);
+        if (isQmlInstance(object, type) && context && context->isValid())
             return object;
     }
     return nullptr;

@@ -33,5 +33,6 @@ QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
 // An object made from the QML type: its class name is the type's name
 // followed by "_QML" (a type must stay a QML file of that name).
 bool isQmlInstance(const QObject *object, QLatin1StringView type);
-// The first such object below the root, in the order of objectsBelow; null when none.
+// The first such object below the root, in the order of objectsBelow, that
+// still has a valid context; null when none.
 QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView type);
