@@ -196,6 +196,8 @@ void State::stepCards()
             fail(u"Card drop did not commit the reordered list"_s);
             return;
         }
+        if (!noticeAtRest(find(u"library-undo"_s)))
+            return;
         if (scrollClickByName(window, u"library-undo"_s)) {
             recordCheck(u"Window pointer drag/drop commits the reordered instance list"_s);
             phase = 11;
