@@ -98,6 +98,18 @@ void pressEscape(QObject *target)
     tapKey(target, Qt::Key_Escape);
 }
 
+void typeKeys(QObject *target, const QString &text)
+{
+    for (const QChar character : text)
+        tapKey(target, Qt::Key(character.toUpper().unicode()), {}, QString(character));
+}
+
+void clearKeys(QObject *target)
+{
+    tapKey(target, Qt::Key_A, Qt::ControlModifier);
+    tapKey(target, Qt::Key_Backspace);
+}
+
 bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text)
 {
     scrollIntoView(item, 190);

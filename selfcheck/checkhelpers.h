@@ -36,6 +36,11 @@ QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &obj
 void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
             const QString &text = {});
 void pressEscape(QObject *target);
+// One tap per character, the key being the character's upper-case code and
+// the text the character itself, as a keyboard types it.
+void typeKeys(QObject *target, const QString &text);
+// Control+A, then Backspace, both without text.
+void clearKeys(QObject *target);
 
 // Scrolls the item in, clicks it, gives it focus and types one key per code
 // point; true when the item's "text" then equals the typed text.

@@ -1,5 +1,7 @@
 #include "finditem.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -41,6 +43,17 @@ QList<QQuickItem *> itemsBreadthFirst(QQuickItem *start)
         return nullptr;
     });
     return items;
+}
+
+int countItemsNamed(QQuickItem *start, QStringView prefix)
+{
+    int count = 0;
+    firstBreadthFirst(start, [&](QQuickItem *item) -> QObject * {
+        if (item->objectName().startsWith(prefix))
+            ++count;
+        return nullptr;
+    });
+    return count;
 }
 
 QQuickItem *findItemRecursive(QQuickItem *item, const QString &objectName)
@@ -106,7 +119,10 @@ QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView 
 {
     const QList<QObject *> objects = objectsBelow(root, window);
     for (QObject *object : objects) {
-        if (isQmlInstance(object, type))
+        // Made from QML, it lives in a context; one whose loader let it go
+        // has lost it and only waits for its deferred deletion.
+        const QQmlContext *context = qmlContext(object);
+        if (isQmlInstance(object, type) && context && context->isValid())
             return object;
     }
     return nullptr;

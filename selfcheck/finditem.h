@@ -13,6 +13,9 @@ QQuickItem *findItem(QQuickItem *start, const QString &objectName);
 
 // The start item and every item below it, breadth-first in child order.
 QList<QQuickItem *> itemsBreadthFirst(QQuickItem *start);
+// How many items below `start` (itself included) carry an objectName that
+// begins with the prefix: the delegates a lazy view has made so far.
+int countItemsNamed(QQuickItem *start, QStringView prefix);
 
 // The item itself when its objectName is the name, else the first match among
 // its child items in order, each searched depth-first; null when none.
@@ -32,5 +35,6 @@ QList<QObject *> objectsBelow(QObject *root, QQuickWindow *window);
 // An object made from the QML type: its class name is the type's name
 // followed by "_QML" (a type must stay a QML file of that name).
 bool isQmlInstance(const QObject *object, QLatin1StringView type);
-// The first such object below the root, in the order of objectsBelow; null when none.
+// The first such object below the root, in the order of objectsBelow, that
+// still has a valid context; null when none.
 QObject *findQmlInstance(QObject *root, QQuickWindow *window, QLatin1StringView type);

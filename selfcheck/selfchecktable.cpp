@@ -9,6 +9,7 @@
 #include "intro/introchecks.h"
 #include "kit/kitchecks.h"
 #include "lifecycle/lifecycle.h"
+#include "packs/packchecks.h"
 #include "product/vynchecks.h"
 #include "designworkflows.h"
 #include "icons/iconchecks.h"
@@ -111,9 +112,11 @@ constexpr SelfCheckRow kRows[] = {
     // 180 s with --install-recommendation; the check reads the flag itself.
     check("--check-ai-log-live"_L1, "library"_L1, T | V, "ai-log-native.json"_L1, 30, 100,
           Exclusion::A6),
-    check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
-          "workshop-workspace.json"_L1, 30, 25),
-    check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
+    withRunner(check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
+                     "workshop-workspace.json"_L1, 30, 25),
+               checkWorkshopWorkspace),
+    withRunner(check("--check-dna-workspace"_L1, "dna"_L1, T | V, "dna-workspace.json"_L1, 30, 25),
+               checkDnaWorkspace),
     withRunner(check("--check-catalog-queue"_L1, "catalog-queue-review"_L1, T | V,
                      "catalog-queue.json"_L1, 30, 30),
                checkCatalogQueue),

@@ -27,6 +27,19 @@ QString dragName(const QVariant &id)
 {
     return "instance-drag-"_L1 + id.toString();
 }
+
+// Whether the notice holding the item has finished revealing itself.
+bool noticeAtRest(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *node = item; node; node = node->parentItem()) {
+        const QVariant reveal = node->property("reveal");
+        if (reveal.isValid())
+            return reveal.toReal() >= 1;
+    }
+    return true;
+}
 } // namespace
 
 void State::stepCards()
@@ -112,6 +125,10 @@ void State::stepCards()
             fail(u"Alt+Down did not move the focused instance"_s);
             return;
         }
+        // The notice grows into place; clicked while it moves, the release
+        // lands beside the button and the undo never happens.
+        if (!noticeAtRest(find(u"library-undo"_s)))
+            return;
         if (scrollClickByName(window, u"library-undo"_s))
             phase = 6;
         return;
@@ -179,6 +196,8 @@ void State::stepCards()
             fail(u"Card drop did not commit the reordered list"_s);
             return;
         }
+        if (!noticeAtRest(find(u"library-undo"_s)))
+            return;
         if (scrollClickByName(window, u"library-undo"_s)) {
             recordCheck(u"Window pointer drag/drop commits the reordered instance list"_s);
             phase = 11;

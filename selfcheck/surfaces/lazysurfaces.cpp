@@ -281,14 +281,16 @@ bool SurfaceWalk::open(const SurfaceRow &row, const QVariant &current)
         surface = find(row.type);
         return ok;
     }
-    case Opens::SurfaceAfter:
-        if (row.ensure)
-            invokeFunction(root, row.ensure);
-        surface = find(row.type);
+    case Opens::SurfaceAfter: {
+        // The surface the store hands back is the live one: a closed one
+        // may still be in the tree, waiting for its deferred deletion.
+        QObject *made = row.ensure ? invokeFunction(root, row.ensure).value.value<QObject *>() : nullptr;
+        surface = isQmlInstance(made, row.type) ? made : find(row.type);
         // "When found": a missing surface fails on the liveness test instead.
         if (!surface || !row.call)
             return true;
         return invokeFunction(surface, row.call, args).called;
+    }
     }
     return false;
 }

@@ -21,18 +21,27 @@ GAME_VERSION = "1.21.1"
 LOADER = "fabric"
 
 
-def mod_jar(name):
+def mod_spec(entry):
+    """(name, title, description) of a mod given as its name or as {"name", "title"}.
+    A titled mod's description names neither, so a search hits only titles."""
+    if isinstance(entry, dict):
+        return entry["name"], entry["title"], "A small mod of the self-check fixtures."
+    return entry, entry.capitalize(), f"Fixture mod {entry}."
+
+
+def mod_jar(entry):
     """The jar's bytes: fabric.mod.json and a language file, always the same."""
+    name, title, description = mod_spec(entry)
     descriptor = {
         "schemaVersion": 1,
         "id": name,
         "version": "1.0.0",
-        "name": name.capitalize(),
-        "description": f"Fixture mod {name}.",
+        "name": title,
+        "description": description,
         "environment": "*",
         "depends": {"fabricloader": ">=0.15"},
     }
-    resource = {f"item.{name}.token": f"{name.capitalize()} token"}
+    resource = {f"item.{name}.token": f"{title} token"}
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
         for path, data in (("fabric.mod.json", descriptor), (f"assets/{name}/lang/en_us.json", resource)):
@@ -48,20 +57,21 @@ def write_catalogue(home, names):
     blobs = os.path.join(home, "core", "catalog", "blobs")
     os.makedirs(blobs, exist_ok=True)
     projects = []
-    for name in names:
-        data = mod_jar(name)
+    for entry in names:
+        name, title, description = mod_spec(entry)
+        data = mod_jar(entry)
         sha1 = hashlib.sha1(data).hexdigest()
         with open(os.path.join(blobs, sha1), "wb") as handle:
             handle.write(data)
         projects.append({
             "project_id": f"fixture-{name}",
-            "title": name.capitalize(),
+            "title": title,
             "project_type": "mod",
-            "description": f"Fixture mod {name}.",
+            "description": description,
             "versions": [{
                 "id": f"fixture-{name}-1",
                 "version_number": "1.0.0",
-                "name": f"{name.capitalize()} 1.0.0",
+                "name": f"{title} 1.0.0",
                 "version_type": "release",
                 "game_versions": [GAME_VERSION],
                 "loaders": [LOADER],
@@ -130,7 +140,8 @@ def install(core, home, instance, names, timeout=30):
     process = subprocess.Popen([core], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=env, text=True)
     try:
-        for number, name in enumerate(names, start=1):
+        for number, entry in enumerate(names, start=1):
+            name = mod_spec(entry)[0]
             request = {"id": number, "command": "minecraft", "args": {"action": "install", "args": {
                 "id": instance, "kind": "mod", "projectId": f"fixture-{name}",
                 "versionId": f"fixture-{name}-1", "world": ""}}}

@@ -21,6 +21,10 @@ Case keys (all optional but "args"):
   library         {"count": n, "name": "... {n} ...", "named": m}: n descriptor-only
                   instances "library-fixture-<n>" made in the profile, listed from n - 1
                   down to 0; those from m on (default n) are named "Library filler <n>"
+  configs         {"instance": id, "folders": n, "perFolder": n, "loose": n}: authored config
+                  files under that instance's game/config (fixture_packs.py)
+  workshop        {"path": file, "files": n}: a workshop review fixture of n manifest files,
+                  "$RUN" replaced (fixture_packs.py)
   marker          write ".design-fixture" (default true); false: the profile has none
                   even when the template holds one
   fixtures        {path: text or JSON}, under the profile, or the run with "$RUN/"
@@ -76,6 +80,7 @@ import time
 
 import catalogue_server
 import fixture_mods
+import fixture_packs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
@@ -168,19 +173,25 @@ class Launch:
                 self.process.wait()
 
     def end_group(self):
-        """Time-out: the whole group, TERM, then KILL after 3 s."""
+        """Time-out: the launcher and every process seen below it, each by its
+        own pid (a reused pid is told apart by its start time): TERM, then KILL
+        after 3 s."""
         self.scanned = 0.0
         self.watch()
         for sig, grace in ((signal.SIGTERM, 3.0), (signal.SIGKILL, 1.0)):
-            try:
-                os.killpg(self.pid, sig)
-            except ProcessLookupError:
-                return
+            if self.process.poll() is None:
+                self.process.send_signal(sig)
+            for pid in self.leftovers():
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
             deadline = time.monotonic() + grace
-            while time.monotonic() < deadline and self.process.poll() is None:
+            while time.monotonic() < deadline and (self.process.poll() is None or self.leftovers()):
                 time.sleep(POLL)
             if self.process.poll() is not None and not self.leftovers():
                 return
+        self.process.wait()
 
     def leftovers(self):
         return [pid for pid, started in self.seen.items() if _alive(pid, started)]
@@ -382,6 +393,21 @@ def install_mods(install, launcher, profile):
         fixture_mods.install(core, profile, install["instance"], install["mods"])
     except (OSError, RuntimeError, ValueError) as error:
         raise Failure(f"profile builder: {error}")
+
+
+def build_pack_fixtures(case, run_dir, profile):
+    configs = case.get("configs")
+    if configs:
+        fixture_packs.write_configs(os.path.join(profile, "instances", configs["instance"]),
+                                    configs.get("folders", 0), configs.get("perFolder", 0),
+                                    configs.get("loose", 0))
+    workshop = case.get("workshop")
+    if workshop:
+        try:
+            fixture_packs.write_workshop(_expand(workshop["path"], {"$PROFILE": profile, "$RUN": run_dir}),
+                                         workshop["files"])
+        except ValueError as error:
+            raise Failure(f"profile builder: {error}")
 
 
 def platform_env(run_dir):
@@ -606,7 +632,7 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
         code = launch.wait(deadline - time.monotonic(), lambda: second_instance() or until())
         if code is None and not until():
             launch.end_group()
-            raise Failure(f"time-out at {timeout} s\n{log_tail(run_dir)}")
+            raise Failure(f"time-out at {timeout} s{report_error(case, profile, started_ns)}\n{log_tail(run_dir)}")
         return code
 
     def still_running(code):
@@ -680,6 +706,7 @@ def run_case(case_path, launcher, artifacts, keep=False):
             install_mods(case["install"], launcher, profile)
         if case.get("provider"):
             fixture_mods.write_provider(profile, case["provider"]["projectId"], case["provider"]["size"])
+        build_pack_fixtures(case, run_dir, profile)
         env = build_env(case, run_dir, profile)
         services = Services(run_dir, env)
         needs = case.get("needs", [])

@@ -48,6 +48,16 @@ elif mode == "exit3":
     sys.exit(3)
 elif mode == "hang":
     time.sleep(600)
+elif mode == "hang-helper":
+    # Stuck after a failed report, with a helper of its own session that
+    # shrugs off TERM.
+    helper = subprocess.Popen([sys.executable, "-c", "import signal, time; "
+                               "signal.signal(signal.SIGTERM, signal.SIG_IGN); time.sleep(600)"],
+                              start_new_session=True)
+    with open(os.path.join(profile, "child.pid"), "w") as handle:
+        handle.write(str(helper.pid))
+    write(False, "Deadline in phase 4")
+    time.sleep(600)
 elif mode == "census":
     # Like the core: a child that ends when its parent does.
     child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(600)"])

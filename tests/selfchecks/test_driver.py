@@ -117,6 +117,15 @@ class DriverTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertFalse(run_check._stat(child) and run_check._stat(child)[2] != "Z")
 
+    def test_time_out_ends_own_pids_and_tells_the_report(self):
+        passed, message = self.run_case("hang-helper", timeout=2)
+        self.assertFalse(passed)
+        self.assertIn("time-out at 2 s", message)
+        self.assertIn("Deadline in phase 4", message)
+        with open(os.path.join(self.artifacts, "hang-helper", "profile", "child.pid")) as handle:
+            helper = int(handle.read())
+        self.assertFalse(run_check._stat(helper) and run_check._stat(helper)[2] != "Z")
+
     def test_tray_and_sound_server(self):
         passed, message = self.run_case("services", needs=["tray", "audio"])
         self.assertTrue(passed, message)
