@@ -476,14 +476,14 @@ TestCase {
         waitForRendering(page)
         const details = Quick.byName(page, "catalog-queue-details")
         const toggle = Quick.byName(page, "catalog-queue-toggle")
-        const open = () => details.visible && details.height > 0 && details.height === details.implicitHeight
+        const shown = () => details.visible && details.height > 0 && details.height === details.implicitHeight
                            && details.opacity === 1
         // Waits on the state, not on the animations' length: a loaded machine draws slowly.
-        tryVerify(open, 5000)
+        tryVerify(shown, 5000)
         mouseClick(toggle)
         tryVerify(() => details.height === 0 && !details.visible, 5000)
         mouseClick(toggle)
-        tryVerify(open, 5000)
+        tryVerify(shown, 5000)
     }
 
     function test_taskRowStatus_data() {
