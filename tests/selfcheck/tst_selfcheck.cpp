@@ -390,11 +390,11 @@ private slots:
                 Item { objectName: "ai-workspace" }
                 Item {
                     objectName: "ai-composer"
-                    Column {
+                    Item {
                         objectName: "ai-composer-stack"
                         Item { width: 10; height: 12 }
-                        Item { visible: false; height: 5 }
-                        Rectangle { height: 8; implicitHeight: 9 }
+                        Item { visible: false; y: 12; height: 5 }
+                        Rectangle { y: 12; height: 8; implicitHeight: 9 }
                     }
                 }
                 Item { objectName: "ai-preview" }
