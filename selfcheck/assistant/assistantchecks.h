@@ -14,6 +14,10 @@ void captureAssistantStates(const SelfCheckContext &context);
 
 // The migration review while its plan leaves and when a fresh one arrives.
 void checkMigrationPresence(const SelfCheckContext &context);
+namespace MigrationPresence {
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<ContentRun> makeRun();
+}
 
 namespace AssistantStates {
 // The task list, in capture order.

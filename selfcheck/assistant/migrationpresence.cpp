@@ -80,15 +80,21 @@ void MigrationPresenceRun::step()
 }
 } // namespace
 
-void checkMigrationPresence(const SelfCheckContext &context)
+std::shared_ptr<ContentRun> MigrationPresence::makeRun()
 {
     auto run = std::make_shared<MigrationPresenceRun>();
     run->name = u"checkMigrationPresence"_s;
-    const int interval = run->declare(u"--check-migration-presence");
     run->ending = Ending::A;
     run->reportKeys = ReportPassed | ReportError | ReportChecks | ReportBoundary;
     run->deadlineText = u"Migration presence timeout in phase %1"_s;
     run->boundary = u"Real migration presentation with an authored plan and programmatic state "
                     "changes; no migration mutation, credentials, provider call or physical input."_s;
+    return run;
+}
+
+void checkMigrationPresence(const SelfCheckContext &context)
+{
+    auto run = MigrationPresence::makeRun();
+    const int interval = run->declare(u"--check-migration-presence");
     start(run, context, {.intervalMs = interval});
 }

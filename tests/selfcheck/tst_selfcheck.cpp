@@ -457,6 +457,89 @@ private slots:
         QVERIFY(children.at(1)[u"name"_s].toString().startsWith(u"QQuickRectangle"_s));
     }
 
+    void migrationPresence_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sound review") << QString() << QString();
+        QTest::newRow("empty default selection") << u"empty"_s << u"Migration fixture is empty"_s;
+        QTest::newRow("filter reset on leaving")
+            << u"reset"_s << u"Exit lost migration context or left actions enabled"_s;
+        QTest::newRow("leaving plan applies") << u"busy"_s << u"Outgoing plan could start applying"_s;
+        QTest::newRow("fresh plan keeps the filter")
+            << u"stale"_s << u"Fresh migration did not reset its review"_s;
+    }
+
+    void migrationPresence()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        // The review's exit is completed by hand, by exitDone().
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            property bool busy: false
+            Item {
+                id: dialog
+                objectName: "ai-assistant"
+                property var migrationPlan: ({ planId: "p", files: [] })
+                readonly property bool settled: true
+                onMigrationPlanChanged: {
+                    if (migrationPlan === null) {
+                        if (review.fault === "reset")
+                            review.filter = "all"
+                        return
+                    }
+                    review.retained = true
+                    review.selected = ["a"]
+                    review.confirmation = false
+                    review.filter = review.fault === "stale" ? "alternative" : "all"
+                }
+                function exitDone() {
+                    review.retained = false
+                    review.selected = []
+                    review.confirmation = false
+                    review.filter = "all"
+                }
+                Item {
+                    id: review
+                    objectName: "ai-migration-review"
+                    property string fault
+                    property var selected: ["a"]
+                    property string filter: "all"
+                    property bool confirmation: false
+                    property bool busy: false
+                    property bool retained: true
+                    enabled: false
+                    function apply(mode) { if (fault === "busy") busy = true }
+                }
+            }
+        )"));
+        QQuickItem *review = item("ai-migration-review");
+        review->setProperty("fault", fault);
+        if (fault == u"empty"_s)
+            review->setProperty("selected", QVariantList());
+        const QString profile = childProfile();
+        auto run = MigrationPresence::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->reportName = u"result-presence.json"_s;
+        run->wiring = false;
+        run->elapsed.start();
+        for (int i = 0; i < 10 && !run->finished; ++i) {
+            run->step();
+            if (run->phase == 2)
+                invokeFunction(item("ai-assistant"), "exitDone");
+        }
+        QVERIFY(run->finished);
+        const QJsonObject report = readJson(profile + u"/result-presence.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"passed"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        if (error.isEmpty())
+            QCOMPARE(report.value(u"checks"_s).toArray().size(), 3);
+    }
+
     void profileStaging()
     {
         const QString profile = childProfile();
