@@ -1,6 +1,7 @@
 #include "selfchecktable.h"
 
 #include "catalog/catalogchecks.h"
+#include "assistant/assistantchecks.h"
 #include "content/contentchecks.h"
 #include "design/auditmemory.h"
 #include "library/libraryinput.h"
@@ -45,6 +46,13 @@ constexpr SelfCheckRow check(QLatin1StringView option, QLatin1StringView page, u
 constexpr SelfCheckRow withRunner(SelfCheckRow row, SelfCheckRunner run)
 {
     row.run = run;
+    return row;
+}
+
+// Writes only its report and screenshots.
+constexpr SelfCheckRow reportOnly(SelfCheckRow row)
+{
+    row.writesProfile = false;
     return row;
 }
 
@@ -100,8 +108,10 @@ constexpr SelfCheckRow kRows[] = {
           "assistant-install.json"_L1, 30, 180, Exclusion::A1, "VYN_QT_CAPTURE_PACK_RESULT"),
     check("--check-result-presence"_L1, "assistant-pack-result"_L1, 0, "result-presence.json"_L1,
           16, 20, Exclusion::A2, "VYN_QT_CAPTURE_PACK_RESULT"),
-    check("--check-migration-presence"_L1, "assistant-migration-result"_L1, 0,
-          "result-presence.json"_L1, 16, 20, Exclusion::A3, "VYN_QT_CAPTURE_MIGRATION"),
+    reportOnly(withRunner(check("--check-migration-presence"_L1, "assistant-migration-result"_L1, 0,
+                                "result-presence.json"_L1, 16, 20, Exclusion::A3,
+                                "VYN_QT_CAPTURE_MIGRATION"),
+                          checkMigrationPresence)),
     check("--check-log-actions"_L1, "library"_L1, T, "log-actions.json"_L1, 30, 25, Exclusion::A4),
     check("--check-log-version"_L1, "library"_L1, T | V, "log-version.json"_L1, 30, 30,
           Exclusion::A5),
@@ -139,8 +149,9 @@ constexpr SelfCheckRow kRows[] = {
     withRunner(check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,
                Exclusion::A9),
          captureModVersion),
-    check("--capture-assistant-states"_L1, "assistant"_L1, T | V, "assistant-states.json"_L1, 20, 35,
-          Exclusion::A10),
+    reportOnly(withRunner(check("--capture-assistant-states"_L1, "assistant"_L1, T | V,
+                                "assistant-states.json"_L1, 20, 35, Exclusion::A10),
+                          captureAssistantStates)),
 
     audit("--audit-tray"_L1, "tray-lifecycle.json"_L1, 50, 0, true, Handing::Profile,
           checkTrayMemory),

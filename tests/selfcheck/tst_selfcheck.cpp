@@ -3,6 +3,7 @@
 #include "checkreport.h"
 #include "finditem.h"
 #include "profilefiles.h"
+#include "assistant/assistantchecks.h"
 #include "design/auditmemory.h"
 #include "selfchecktable.h"
 #include "selfcheckselection.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -347,6 +349,195 @@ private slots:
         QCOMPARE(report.value(u"phase"_s).toInt(), 3);
         QCOMPARE(report.value(u"error"_s).toString(), u"Waiting deadline"_s);
         QCOMPARE(report.value(u"passed"_s).toBool(), false);
+    }
+
+    void assistantStates_data()
+    {
+        QTest::addColumn<QString>("stuck");   // a task the fake dialog never settles on
+        QTest::addColumn<QString>("refused"); // a task it ignores
+        QTest::addColumn<QString>("preview"); // the preview's objectName
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("captured");
+        const QStringList all = AssistantStates::tasks();
+        QTest::newRow("all six") << QString() << QString() << u"ai-preview"_s << QString() << all;
+        QTest::newRow("never settles") << u"server"_s << QString() << u"ai-preview"_s
+                                       << u"Assistant state capture deadline"_s << all.mid(0, 2);
+        QTest::newRow("refused") << QString() << u"discover"_s << u"ai-preview"_s
+                                 << u"Task choice refused: discover"_s << all.mid(0, 1);
+        QTest::newRow("missing part") << QString() << QString() << u"other"_s
+                                      << u"Missing part: ai-preview"_s << QStringList();
+    }
+
+    void assistantStates()
+    {
+        QFETCH(QString, stuck);
+        QFETCH(QString, refused);
+        QFETCH(QString, preview);
+        QFETCH(QString, error);
+        QFETCH(QStringList, captured);
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            Item {
+                objectName: "ai-assistant"
+                property string task: "modpack"
+                property string stuck
+                property string refused
+                readonly property bool settled: task !== stuck
+                function chooseTask(value) { if (value !== refused) task = value }
+                x: 10; y: 20; width: 300; height: 200
+                Item { objectName: "ai-workspace-content"; x: 5; y: 7; width: 50; height: 40; implicitHeight: 33 }
+                Item { objectName: "ai-task-strip" }
+                Item { objectName: "ai-workspace" }
+                Item {
+                    objectName: "ai-composer"
+                    Item {
+                        objectName: "ai-composer-stack"
+                        Item { width: 10; height: 12 }
+                        Item { visible: false; y: 12; height: 5 }
+                        Rectangle { y: 12; height: 8; implicitHeight: 9 }
+                    }
+                }
+                Item { objectName: "ai-preview" }
+            }
+        )"));
+        QQuickItem *dialog = item("ai-assistant");
+        dialog->setProperty("stuck", stuck);
+        dialog->setProperty("refused", refused);
+        item("ai-preview")->setObjectName(preview);
+
+        const QString profile = childProfile();
+        auto run = AssistantStates::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->reportName = u"assistant-states.json"_s;
+        run->deadlineMs = 35000;
+        run->wiring = false;
+        run->elapsed.start();
+        // By hand, one presented frame per step; the clock is moved only at the end.
+        for (int i = 0; i < 40 && !run->finished; ++i) {
+            run->step();
+            ++run->frames;
+        }
+        if (!run->finished) {
+            tickAt(run, 35000);
+            QVERIFY(!run->finished);
+            tickAt(run, 35001);
+        }
+        QVERIFY(run->finished);
+
+        const QJsonObject report = readJson(profile + u"/assistant-states.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"error"_s, u"passed"_s, u"states"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        QCOMPARE(report.value(u"passed"_s).toBool(), error.isEmpty());
+        const QJsonArray states = report.value(u"states"_s).toArray();
+        QStringList tasks;
+        for (const QJsonValue &state : states)
+            tasks.append(state[u"task"_s].toString());
+        QCOMPARE(tasks, captured);
+        for (const QString &task : AssistantStates::tasks())
+            QCOMPARE(QFile::exists(profile + u"/qt-"_s + task + u".png"_s), captured.contains(task));
+        if (states.isEmpty())
+            return;
+        const QJsonObject parts = states.at(0)[u"parts"_s].toObject();
+        QCOMPARE(parts.keys(), (QStringList{u"ai-composer"_s, u"ai-preview"_s, u"ai-task-strip"_s,
+                                            u"ai-workspace"_s, u"ai-workspace-content"_s, u"dialog"_s}));
+        QCOMPARE(parts.value(u"ai-workspace-content"_s).toObject(),
+                 (QJsonObject{{u"x"_s, 15}, {u"y"_s, 27}, {u"width"_s, 50}, {u"height"_s, 40},
+                              {u"implicitHeight"_s, 33}}));
+        QCOMPARE(parts.value(u"dialog"_s).toObject(),
+                 (QJsonObject{{u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 300}, {u"height"_s, 200}}));
+        // The hidden child is skipped; y is the stack's own plus 20.
+        const QJsonArray children = states.at(0)[u"composerChildren"_s].toArray();
+        QCOMPARE(children.size(), 2);
+        QCOMPARE(children.at(0)[u"y"_s].toDouble(), 20.0);
+        QCOMPARE(children.at(1)[u"y"_s].toDouble(), 32.0);
+        QCOMPARE(children.at(1)[u"implicitHeight"_s].toDouble(), 9.0);
+        QVERIFY(children.at(1)[u"name"_s].toString().startsWith(u"QQuickRectangle"_s));
+    }
+
+    void migrationPresence_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sound review") << QString() << QString();
+        QTest::newRow("empty default selection") << u"empty"_s << u"Migration fixture is empty"_s;
+        QTest::newRow("filter reset on leaving")
+            << u"reset"_s << u"Exit lost migration context or left actions enabled"_s;
+        QTest::newRow("leaving plan applies") << u"busy"_s << u"Outgoing plan could start applying"_s;
+        QTest::newRow("fresh plan keeps the filter")
+            << u"stale"_s << u"Fresh migration did not reset its review"_s;
+    }
+
+    void migrationPresence()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        // The review's exit is completed by hand, by exitDone().
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            property bool busy: false
+            Item {
+                id: dialog
+                objectName: "ai-assistant"
+                property var migrationPlan: ({ planId: "p", files: [] })
+                readonly property bool settled: true
+                onMigrationPlanChanged: {
+                    if (migrationPlan === null) {
+                        if (review.fault === "reset")
+                            review.filter = "all"
+                        return
+                    }
+                    review.retained = true
+                    review.selected = ["a"]
+                    review.confirmation = false
+                    review.filter = review.fault === "stale" ? "alternative" : "all"
+                }
+                function exitDone() {
+                    review.retained = false
+                    review.selected = []
+                    review.confirmation = false
+                    review.filter = "all"
+                }
+                Item {
+                    id: review
+                    objectName: "ai-migration-review"
+                    property string fault
+                    property var selected: ["a"]
+                    property string filter: "all"
+                    property bool confirmation: false
+                    property bool busy: false
+                    property bool retained: true
+                    enabled: false
+                    function apply(mode) { if (fault === "busy") busy = true }
+                }
+            }
+        )"));
+        QQuickItem *review = item("ai-migration-review");
+        review->setProperty("fault", fault);
+        if (fault == u"empty"_s)
+            review->setProperty("selected", QVariantList());
+        const QString profile = childProfile();
+        auto run = MigrationPresence::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->reportName = u"result-presence.json"_s;
+        run->wiring = false;
+        run->elapsed.start();
+        for (int i = 0; i < 10 && !run->finished; ++i) {
+            run->step();
+            if (run->phase == 2)
+                invokeFunction(item("ai-assistant"), "exitDone");
+        }
+        QVERIFY(run->finished);
+        const QJsonObject report = readJson(profile + u"/result-presence.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"passed"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        if (error.isEmpty())
+            QCOMPARE(report.value(u"checks"_s).toArray().size(), 3);
     }
 
     void profileStaging()

@@ -42,7 +42,10 @@ Case keys (all optional but "args"):
   processors      ctest slots the case takes (a timing-sensitive run keeps the machine quieter)
   files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
+  shotSize        [width, height]: every one of those screenshots is a PNG of this size
+  keys            the report's keys, exactly (in any order)
   absent          files that must not exist in the profile afterwards
+  unchanged       profile folders whose files (names and contents) the run must leave as they were
   files           {name: JSON}: profile files that must parse to exactly this
   texts           {name: text}: profile files that must hold exactly this text
   fileIncludes    {name: [[array, field, value]]}: in that JSON file of the profile, some
@@ -69,6 +72,7 @@ Case keys (all optional but "args"):
 
 import argparse
 import collections
+import hashlib
 import json
 import os
 import shutil
@@ -499,6 +503,8 @@ def judge_report(case, profile, started_ns):
     if case.get("verdict", True):
         if report.get("passed") is not True or report.get("error") != "":
             raise Failure(f"report {name}: passed {report.get('passed')!r}, error {report.get('error')!r}")
+    if "keys" in case and sorted(report) != sorted(case["keys"]):
+        raise Failure(f"report {name}: keys {sorted(report)!r}, expected {sorted(case['keys'])!r}")
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
     judge_fields(f"report {name}", report, case.get("fields", []))
@@ -550,11 +556,35 @@ def profile_json(profile, name):
         raise Failure(f"{name} unreadable: {error}")
 
 
+def tree_digest(top):
+    """Every file below the folder by relative path, with its contents; None for no folder."""
+    if not os.path.isdir(top):
+        return None
+    found = {}
+    for folder, _, names in os.walk(top):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as handle:
+                found[os.path.relpath(path, top)] = hashlib.sha256(handle.read()).hexdigest()
+    return found
+
+
+def png_size(path):
+    """Width and height from the PNG header; None when it is not a PNG."""
+    with open(path, "rb") as handle:
+        head = handle.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
 def judge_files(case, profile, run_dir):
     for shot in case.get("screenshots", []):
         path = os.path.join(profile, shot)
         if not os.path.isfile(path) or os.path.getsize(path) == 0:
             raise Failure(f"no screenshot {shot}")
+        if "shotSize" in case and png_size(path) != tuple(case["shotSize"]):
+            raise Failure(f"screenshot {shot} is {png_size(path)!r}, expected {case['shotSize']!r}")
     for name in case.get("absent", []):
         if os.path.exists(os.path.join(profile, name)):
             raise Failure(f"{name} should not exist")
@@ -708,6 +738,7 @@ def run_case(case_path, launcher, artifacts, keep=False):
             fixture_mods.write_provider(profile, case["provider"]["projectId"], case["provider"]["size"])
         build_pack_fixtures(case, run_dir, profile)
         env = build_env(case, run_dir, profile)
+        before = {folder: tree_digest(os.path.join(profile, folder)) for folder in case.get("unchanged", [])}
         services = Services(run_dir, env)
         needs = case.get("needs", [])
         if "tray" in needs:
@@ -732,6 +763,9 @@ def run_case(case_path, launcher, artifacts, keep=False):
                 run_once(step, launcher, run_dir, profile, step_env, timeout)
             finally:
                 launcher_time += time.monotonic() - began
+        for folder, digest in before.items():
+            if tree_digest(os.path.join(profile, folder)) != digest:
+                raise Failure(f"the run changed {folder}/ in the profile")
         passed, message = True, "passed"
     except Failure as failure:
         passed, message = False, str(failure)

@@ -172,11 +172,33 @@ class DriverTest(unittest.TestCase):
             ({"fields": [["hiddenFrames", "<=", 1]]}, False),
             ({"inner": [["dock", "shaderFailed", "==", True]]}, False),
             ({"inner": [["missing", "shaderFailed", "==", False]]}, False),
+            ({"keys": ["dock", "error", "hiddenFrames", "passed"]}, True),
+            ({"keys": ["error", "passed"]}, False),
         ]
         for keys, passes in table:
             with self.subTest(keys=keys):
                 try:
                     run_check.judge_report({"report": "r.json", **keys}, profile, 0)
+                    passed = True
+                except run_check.Failure:
+                    passed = False
+                self.assertEqual(passed, passes)
+
+    def test_screenshot_size(self):
+        profile = os.path.join(self.top, "shots")
+        os.makedirs(profile)
+        for name, width, height in [("wide.png", 1920, 1080), ("small.png", 10, 10)]:
+            with open(os.path.join(profile, name), "wb") as handle:
+                handle.write(b"\x89PNG\r\n\x1a\n" + (13).to_bytes(4, "big") + b"IHDR"
+                             + width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes(5))
+        with open(os.path.join(profile, "text.png"), "w") as handle:
+            handle.write("not an image at all, but long enough")
+        # (screenshots, passes)
+        table = [(["wide.png"], True), (["wide.png", "small.png"], False), (["text.png"], False)]
+        for shots, passes in table:
+            with self.subTest(shots=shots):
+                try:
+                    run_check.judge_files({"screenshots": shots, "shotSize": [1920, 1080]}, profile, self.top)
                     passed = True
                 except run_check.Failure:
                     passed = False

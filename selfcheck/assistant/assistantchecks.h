@@ -1,0 +1,40 @@
+#pragma once
+
+#include "content/contentrun.h"
+
+#include <QJsonArray>
+
+struct SelfCheckContext;
+
+// Checks that photograph or drive the real assistant dialog. Each wires its
+// run on the event loop and returns at once; the run ends the loop with its code.
+
+// The six tasks' empty workspaces: one screenshot and the parts' geometry each.
+void captureAssistantStates(const SelfCheckContext &context);
+
+// The migration review while its plan leaves and when a fresh one arrives.
+void checkMigrationPresence(const SelfCheckContext &context);
+namespace MigrationPresence {
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<ContentRun> makeRun();
+}
+
+namespace AssistantStates {
+// The task list, in capture order.
+QStringList tasks();
+
+// The State of one capture run; exposed so that tests can tick it by hand.
+class Run : public ContentRun
+{
+public:
+    int taskIndex = 0;
+    bool taskChosen = false;
+    QJsonArray states;
+
+    void step() override;
+    void addReportFields(QJsonObject &report) const override;
+};
+
+// A run wired as the entry wires it, with the report going to the profile.
+std::shared_ptr<Run> makeRun();
+} // namespace AssistantStates
