@@ -98,6 +98,16 @@ void pressEscape(QObject *target)
     tapKey(target, Qt::Key_Escape);
 }
 
+void sendText(QObject *target, const QString &text)
+{
+    tapKey(target, Qt::Key(0), {}, text);
+}
+
+void sendSelectAll(QObject *target)
+{
+    tapKey(target, Qt::Key_A, Qt::ControlModifier);
+}
+
 bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text)
 {
     scrollIntoView(item, 190);
