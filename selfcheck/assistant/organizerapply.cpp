@@ -97,7 +97,13 @@ void OrganizerApplyRun::step()
         if (!organizer || !organizer->property("settled").toBool())
             return;
         QQuickItem *content = organizer->property("contentItem").value<QQuickItem *>();
-        if (!press(content ? findItem(content, "organizer-row-"_L1 + otherId) : nullptr))
+        QQuickItem *row = content ? findItem(content, "organizer-row-"_L1 + otherId) : nullptr;
+        // The row list takes its height from its rows only once it is laid
+        // out, a frame after the proposal: until then every row is clipped away.
+        QQuickItem *list = content ? findItem(content, u"organizer-rows"_s) : nullptr;
+        if (row && list && (list->height() <= 0 || row->height() <= 0))
+            return;
+        if (!press(row))
             return end(u"Organizer row cannot be clicked"_s);
         if (!iconsKept() && !press(below(u"organizer-icons"_s)))
             return end(u"Icon toggle cannot be clicked"_s);
@@ -122,6 +128,9 @@ void OrganizerApplyRun::step()
             return;
         if (const QString error = organizer->property("actionError").toString(); !error.isEmpty())
             return end(error);
+        // The library shot shows the library, not the organizer fading out.
+        if (organizer->property("visible").toBool())
+            return;
         for (const QVariant &row : plainProperty(root, "instances").toList()) {
             const QVariantMap map = row.toMap();
             if (map.value(u"id"_s).toString() != targetId)
