@@ -91,6 +91,24 @@ class DriverTest(unittest.TestCase):
         self.assertFalse(passed)
         self.assertIn("outside the profile", message)
 
+    def test_after_hook_and_status_server(self):
+        # The hook sees the profile and the run folder, where the responder wrote its port.
+        hook = os.path.join(self.top, "cases", "disk.py")
+        with open(hook, "w") as handle:
+            handle.write("import os\n"
+                         "def after(profile, run_dir):\n"
+                         "    assert os.path.isfile(os.path.join(run_dir, 'status-port')), 'no port'\n"
+                         "    assert os.path.isfile(os.path.join(profile, 'gone.txt')), 'disk is wrong'\n")
+        table = [({}, False, "after disk.py: disk is wrong"),
+                 ({"fixtures": {"gone.txt": "x"}}, True, "passed")]
+        for keys, passes, text in table:
+            with self.subTest(keys=keys):
+                passed, message = self.run_case("pass", after="disk.py", needs=["statusServer"], **keys)
+                self.assertEqual(passed, passes, message)
+                self.assertIn(text, message)
+        passed, message = self.run_case("pass", after="none.py")
+        self.assertIn("no after hook none.py", message)
+
     def test_failed_run_keeps_its_folder(self):
         passed, message = self.run_case("failed")
         self.assertFalse(passed)
