@@ -110,6 +110,16 @@ void clearKeys(QObject *target)
     tapKey(target, Qt::Key_Backspace);
 }
 
+void sendText(QObject *target, const QString &text)
+{
+    tapKey(target, Qt::Key(0), {}, text);
+}
+
+void sendSelectAll(QObject *target)
+{
+    tapKey(target, Qt::Key_A, Qt::ControlModifier);
+}
+
 bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text)
 {
     scrollIntoView(item, 190);

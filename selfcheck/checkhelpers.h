@@ -41,6 +41,10 @@ void pressEscape(QObject *target);
 void typeKeys(QObject *target, const QString &text);
 // Control+A, then Backspace, both without text.
 void clearKeys(QObject *target);
+// The whole text as one key press and release with key code 0, to the target.
+void sendText(QObject *target, const QString &text);
+// Ctrl+A pressed and released: a held Control must not outlive the shortcut.
+void sendSelectAll(QObject *target);
 
 // Scrolls the item in, clicks it, gives it focus and types one key per code
 // point; true when the item's "text" then equals the typed text.

@@ -1,5 +1,6 @@
 #include "selfchecktable.h"
 
+#include "assistant/assistantchecks.h"
 #include "catalog/catalogchecks.h"
 #include "assistant/assistantchecks.h"
 #include "content/contentchecks.h"
@@ -112,13 +113,16 @@ constexpr SelfCheckRow kRows[] = {
                                 "result-presence.json"_L1, 16, 20, Exclusion::A3,
                                 "VYN_QT_CAPTURE_MIGRATION"),
                           checkMigrationPresence)),
-    check("--check-log-actions"_L1, "library"_L1, T, "log-actions.json"_L1, 30, 25, Exclusion::A4),
+    withRunner(check("--check-log-actions"_L1, "library"_L1, T, "log-actions.json"_L1, 30, 25,
+                     Exclusion::A4),
+               checkLogActions),
     check("--check-log-version"_L1, "library"_L1, T | V, "log-version.json"_L1, 30, 30,
           Exclusion::A5),
     check("--check-migration-live"_L1, "library"_L1, T | V, "migration-live.json"_L1, 40, 180,
           Exclusion::Ui),
-    check("--check-server-import"_L1, "library"_L1, T | V, "server-import-native.json"_L1, 40, 60,
-          Exclusion::None, "VYN_QT_TEST_SERVER"),
+    withRunner(check("--check-server-import"_L1, "library"_L1, T | V, "server-import-native.json"_L1,
+                     40, 60, Exclusion::None, "VYN_QT_TEST_SERVER"),
+               checkServerImport),
     // 180 s with --install-recommendation; the check reads the flag itself.
     check("--check-ai-log-live"_L1, "library"_L1, T | V, "ai-log-native.json"_L1, 30, 100,
           Exclusion::A6),
@@ -142,8 +146,9 @@ constexpr SelfCheckRow kRows[] = {
     withRunner(check("--check-instance-import"_L1, "import"_L1, T | V | M, "instance-import-check.json"_L1,
                35, 35, Exclusion::None, "VYN_QT_CAPTURE_IMPORT_PATH"),
          checkInstanceImport),
-    check("--check-organizer-apply"_L1, "library"_L1, T, "organizer-apply.json"_L1, 30, 25,
-          Exclusion::A7),
+    withRunner(check("--check-organizer-apply"_L1, "library"_L1, T, "organizer-apply.json"_L1, 30,
+                     25, Exclusion::A7),
+               checkOrganizerApply),
     check("--capture-provider-settings"_L1, "settings-ai"_L1, T | V, "provider-settings.json"_L1, 0,
           15, Exclusion::A8),
     withRunner(check("--capture-mod-version"_L1, "mods"_L1, T | V, "mod-version.json"_L1, 25, 15,

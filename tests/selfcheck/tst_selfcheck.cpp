@@ -313,6 +313,33 @@ private slots:
         QVERIFY(readFileBytes(m_dir.filePath(u"missing"_s)).isEmpty());
     }
 
+    // A whole text in one key pair; select-all replaces what was there and
+    // releases Control, so a later plain key is no shortcut.
+    void textEntry()
+    {
+        QVERIFY(show(R"(
+            TextInput { objectName: "field"; width: 200; height: 30; text: "invalid address"; focus: true }
+        )"));
+        focusWindowLocally(m_window.get());
+        QQuickItem *field = item("field");
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        EventLog log;
+        m_window->installEventFilter(&log);
+
+        sendSelectAll(m_window.get());
+        QCOMPARE(log.keys.size(), 2);
+        QCOMPARE(log.keys.at(1).first, QEvent::KeyRelease);
+        QCOMPARE(field->property("selectedText").toString(), u"invalid address"_s);
+
+        log.keys.clear();
+        sendText(m_window.get(), u"127.0.0.1:25565"_s);
+        QCOMPARE(log.keys, (QList<QPair<QEvent::Type, QString>>{{QEvent::KeyPress, u"127.0.0.1:25565"_s},
+                                                              {QEvent::KeyRelease, u"127.0.0.1:25565"_s}}));
+        QCOMPARE(log.modifiers, Qt::NoModifier);
+        QCOMPARE(field->property("text").toString(), u"127.0.0.1:25565"_s);
+    }
+
     void frame()
     {
         auto run = makeRun(m_dir.path(), Ending::D);

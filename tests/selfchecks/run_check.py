@@ -53,7 +53,13 @@ Case keys (all optional but "args"):
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
   needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
-                  catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN)
+                  catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN),
+                  "statusServer" (status_server.py on a loopback port, its address in
+                  VYN_QT_TEST_SERVER; the statuses it served are counted in
+                  $RUN/status-count)
+  statusServer    its options: {"version": text, "loader": "forge"|"fabric", "silent": bool}
+  after           a hook next to the case file (cases/<name>.py): its after(profile, run_dir)
+                  judges the disk once every run passed; it raises Failure or AssertionError
   catalogue       the loopback catalogue's mode: "open" (default), "held", "silent"
   sleepers        owned game processes recorded as core sessions before the start;
                   ended as the game exit audit's receipts ask (see GameSessions)
@@ -73,6 +79,7 @@ Case keys (all optional but "args"):
 import argparse
 import collections
 import hashlib
+import importlib.util
 import json
 import os
 import shutil
@@ -260,6 +267,24 @@ class Services:
         except (OSError, ValueError) as error:
             raise Failure(f"needs catalogue: {error}")
         self.env["VYN_CURSEFORGE_TEST_ORIGIN"] = self.catalogue_server.start()
+
+    def status_server(self, options):
+        """Started before the launcher; the port is known once its file shows."""
+        port_file = os.path.join(self.run_dir, "status-port")
+        argv = [sys.executable, os.path.join(HERE, "status_server.py"), "--port-file", port_file,
+                "--count-file", os.path.join(self.run_dir, "status-count"),
+                "--version", str(options.get("version", "1.20.1")),
+                "--loader", str(options.get("loader", "forge"))]
+        if options.get("silent"):
+            argv.append("--silent")
+        process = self._start("status", argv, self.env)
+        deadline = time.monotonic() + 5
+        while not os.path.exists(port_file):
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise Failure("needs statusServer: the status server did not start")
+            time.sleep(POLL)
+        with open(port_file, encoding="utf-8") as handle:
+            self.env["VYN_QT_TEST_SERVER"] = f"127.0.0.1:{int(handle.read().strip())}"
 
     def stop(self):
         if self.catalogue_server:
@@ -714,6 +739,23 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
                 process.sweep(0)
 
 
+def run_after(case_path, hook, profile, run_dir):
+    """The case's own judgement of the disk, from a module next to the case file."""
+    path = os.path.join(os.path.dirname(os.path.abspath(case_path)), hook)
+    spec = importlib.util.spec_from_file_location(os.path.splitext(hook)[0].replace("-", "_"), path)
+    if spec is None or not os.path.isfile(path):
+        raise Failure(f"no after hook {hook}")
+    module = importlib.util.module_from_spec(spec)
+    # Hooks may share helpers kept beside them.
+    if os.path.dirname(path) not in sys.path:
+        sys.path.insert(0, os.path.dirname(path))
+    try:
+        spec.loader.exec_module(module)
+        module.after(profile, run_dir)
+    except AssertionError as error:
+        raise Failure(f"after {hook}: {error}")
+
+
 Result = collections.namedtuple("Result", "passed message wall overhead run_dir")
 
 
@@ -747,6 +789,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
             services.audio()
         if "catalogue" in needs:
             services.catalogue(profile, case.get("catalogue", "open"))
+        if "statusServer" in needs:
+            services.status_server(case.get("statusServer", {}))
         timeout = case.get("timeout", 60)
         runs = [case]
         follow = case.get("then")
@@ -756,7 +800,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
         for step in runs:
             # A later run keeps the first run's outside services.
             step_env = env if step is case else {**build_env(step, run_dir, profile),
-                                                 **{k: env[k] for k in ("XDG_RUNTIME_DIR", "VYN_CURSEFORGE_TEST_ORIGIN")
+                                                 **{k: env[k] for k in ("XDG_RUNTIME_DIR", "VYN_CURSEFORGE_TEST_ORIGIN",
+                                                                        "VYN_QT_TEST_SERVER")
                                                     if k in env}}
             began = time.monotonic()
             try:
@@ -766,6 +811,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
         for folder, digest in before.items():
             if tree_digest(os.path.join(profile, folder)) != digest:
                 raise Failure(f"the run changed {folder}/ in the profile")
+        if case.get("after"):
+            run_after(case_path, case["after"], profile, run_dir)
         passed, message = True, "passed"
     except Failure as failure:
         passed, message = False, str(failure)

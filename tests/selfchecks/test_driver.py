@@ -14,6 +14,7 @@ import urllib.request
 
 import catalogue_server
 import run_check
+import status_server
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STUB = os.path.join(HERE, "stub_launcher.py")
@@ -89,6 +90,24 @@ class DriverTest(unittest.TestCase):
         passed, message = self.run_case("pass", folders=["../outside"])
         self.assertFalse(passed)
         self.assertIn("outside the profile", message)
+
+    def test_after_hook_and_status_server(self):
+        # The hook sees the profile and the run folder, where the responder wrote its port.
+        hook = os.path.join(self.top, "cases", "disk.py")
+        with open(hook, "w") as handle:
+            handle.write("import os\n"
+                         "def after(profile, run_dir):\n"
+                         "    assert os.path.isfile(os.path.join(run_dir, 'status-port')), 'no port'\n"
+                         "    assert os.path.isfile(os.path.join(profile, 'gone.txt')), 'disk is wrong'\n")
+        table = [({}, False, "after disk.py: disk is wrong"),
+                 ({"fixtures": {"gone.txt": "x"}}, True, "passed")]
+        for keys, passes, text in table:
+            with self.subTest(keys=keys):
+                passed, message = self.run_case("pass", after="disk.py", needs=["statusServer"], **keys)
+                self.assertEqual(passed, passes, message)
+                self.assertIn(text, message)
+        passed, message = self.run_case("pass", after="none.py")
+        self.assertIn("no after hook none.py", message)
 
     def test_failed_run_keeps_its_folder(self):
         passed, message = self.run_case("failed")
@@ -346,6 +365,57 @@ class CatalogueServerTest(unittest.TestCase):
         origin = self.serve("silent")
         with self.assertRaises((socket.timeout, urllib.error.URLError)):
             self.get(origin + "/curseforge.json", timeout=0.5)
+
+
+class StatusServerTest(unittest.TestCase):
+    """The loopback game server the server import cases ping."""
+
+    def serve(self, **options):
+        count = os.path.join(tempfile.mkdtemp(prefix="selfcheck-status-"), "count")
+        self.addCleanup(shutil.rmtree, os.path.dirname(count), True)
+        server = status_server.StatusServer(count_file=count, **options)
+        port = server.start()
+        self.addCleanup(server.stop)
+        return port, count
+
+    def exchange(self, port, state, *packets, timeout=2):
+        connection = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.addCleanup(connection.close)
+        address = b"127.0.0.1"
+        handshake = (b"\x00" + status_server.write_varint(-1) + status_server.write_varint(len(address))
+                     + address + port.to_bytes(2, "big") + status_server.write_varint(state))
+        connection.sendall(status_server.packet(handshake) + b"".join(map(status_server.packet, packets)))
+        return status_server.Reader(connection)
+
+    def test_status_and_ping(self):
+        port, count = self.serve()
+        reader = self.exchange(port, 1, b"\x00", b"\x01" + (1234567).to_bytes(8, "big"))
+        body = reader.packet()
+        packet_id, at = status_server.read_varint(body, 0)
+        length, at = status_server.read_varint(body, at)
+        document = json.loads(body[at:at + length])
+        self.assertEqual(packet_id, 0)
+        self.assertEqual(document["version"], {"name": "1.20.1", "protocol": 763})
+        self.assertEqual(document["forgeData"]["mods"][0]["modId"], "forge")
+        self.assertEqual(reader.packet(), b"\x01" + (1234567).to_bytes(8, "big"))
+        with open(count) as handle:
+            self.assertEqual(handle.read().strip(), "1")
+
+    def test_login_handshake_gets_no_status(self):
+        port, count = self.serve()
+        reader = self.exchange(port, 2, b"\x00")
+        with self.assertRaises(EOFError):
+            reader.packet()
+        self.assertFalse(os.path.exists(count))
+
+    def test_silent_and_fabric(self):
+        port, _ = self.serve(silent=True)
+        with self.assertRaises(socket.timeout):
+            self.exchange(port, 1, b"\x00", timeout=0.5).packet()
+        port, _ = self.serve(version="1.19.2", loader="fabric")
+        body = self.exchange(port, 1, b"\x00").packet()
+        self.assertIn(b'"fabric 1.19.2"', body)
+        self.assertNotIn(b"forgeData", body)
 
 
 if __name__ == "__main__":
