@@ -1,5 +1,6 @@
 #include "selfchecktable.h"
 
+#include "assistant/assistantchecks.h"
 #include "catalog/catalogchecks.h"
 #include "content/contentchecks.h"
 #include "design/auditmemory.h"
@@ -102,8 +103,9 @@ constexpr SelfCheckRow kRows[] = {
     check("--check-migration-presence"_L1, "assistant-migration-result"_L1, 0,
           "result-presence.json"_L1, 16, 20, Exclusion::A3, "VYN_QT_CAPTURE_MIGRATION"),
     check("--check-log-actions"_L1, "library"_L1, T, "log-actions.json"_L1, 30, 25, Exclusion::A4),
-    check("--check-log-version"_L1, "library"_L1, T | V, "log-version.json"_L1, 30, 30,
-          Exclusion::A5),
+    withRunner(check("--check-log-version"_L1, "library"_L1, T | V, "log-version.json"_L1, 30, 30,
+                     Exclusion::A5),
+               checkLogVersion),
     check("--check-migration-live"_L1, "library"_L1, T | V, "migration-live.json"_L1, 40, 180,
           Exclusion::Ui),
     check("--check-server-import"_L1, "library"_L1, T | V, "server-import-native.json"_L1, 40, 60,
