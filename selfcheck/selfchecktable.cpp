@@ -106,8 +106,9 @@ constexpr SelfCheckRow kRows[] = {
     withRunner(check("--check-log-version"_L1, "library"_L1, T | V, "log-version.json"_L1, 30, 30,
                      Exclusion::A5),
                checkLogVersion),
-    check("--check-migration-live"_L1, "library"_L1, T | V, "migration-live.json"_L1, 40, 180,
-          Exclusion::Ui),
+    withRunner(check("--check-migration-live"_L1, "library"_L1, T | V, "migration-live.json"_L1, 40,
+                     180, Exclusion::Ui),
+               checkMigrationLive),
     check("--check-server-import"_L1, "library"_L1, T | V, "server-import-native.json"_L1, 40, 60,
           Exclusion::None, "VYN_QT_TEST_SERVER"),
     // 180 s with --install-recommendation; the check reads the flag itself.

@@ -8,3 +8,6 @@ struct SelfCheckContext;
 // An authored log recommendation handed to the version dialog and a real
 // version change through the core.
 void checkLogVersion(const SelfCheckContext &context);
+// The loader task of a Fabric instance through Generate, partial-copy
+// consent and Save copy to a new NeoForge instance.
+void checkMigrationLive(const SelfCheckContext &context);

@@ -163,13 +163,13 @@ def sodium_catalogue(home, others="releases"):
 
 def migration_catalogue(home):
     """The "modrinth" catalogue of the home for a loader migration: three Fabric
-    mods to install, two of which also publish a NeoForge version. Returns what
-    to install."""
+    mods to install, two of which also publish a NeoForge version, and a
+    NeoForge-only mod the model may offer for the third. Returns what to install."""
     blobs = os.path.join(home, "core", "catalog", "blobs")
     os.makedirs(blobs, exist_ok=True)
     projects = []
     for name, loaders in (("lantern", (LOADER, "neoforge")), ("compass", (LOADER, "neoforge")),
-                          ("anchor", (LOADER,))):
+                          ("anchor", (LOADER,)), ("beacon", ("neoforge",))):
         versions = []
         for loader in loaders:
             data = mod_jar(f"{name}{loader}")

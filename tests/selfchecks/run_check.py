@@ -20,8 +20,9 @@ Case keys (all optional but "args"):
                   the canned Sodium project instead, its 0.5.0 release installed;
                   "catalogue": "migration": three Fabric mods, two with NeoForge versions
   unchanged       [instance ids]: the instance's folder is byte for byte as before the run
-  jars            [instance ids]: every jar left in the instance's mods folder holds
-                  exactly the bytes of a file of the home's catalogue
+  jars            [instance ids, or "*" for every instance]: every jar left in the
+                  instance's mods folder holds exactly the bytes of a file of the home's catalogue
+  ends            [key, first, last]: the report's list starts and ends with these texts
   trashed         {instance id: [file names]}: each name went to the instance's trash
   provider        {"projectId": id, "size": bytes}: a canned provider project with a
                   generated jar in the home's catalogue, and "live-provider.json"
@@ -489,6 +490,11 @@ def judge_report(case, profile, started_ns):
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
     judge_fields(f"report {name}", report, case.get("fields", []))
+    if case.get("ends"):
+        key, first, last = case["ends"]
+        found = report.get(key)
+        if not isinstance(found, list) or not found or found[0] != first or found[-1] != last:
+            raise Failure(f"report {name}: {key} {found!r} does not run from {first!r} to {last!r}")
     for key, inner, op, value in case.get("inner", []):
         part = report.get(key)
         judge_fields(f"report {name} {key}", part if isinstance(part, dict) else {}, [[inner, op, value]])
@@ -605,7 +611,11 @@ def judge_instance_files(case, profile):
             raise Failure(f"{instance} changed: {', '.join(changed)}")
     if case.get("jars"):
         offered = fixture_mods.catalogue_sha1s(profile)
-        for instance in case["jars"]:
+        listed = case["jars"]
+        if "*" in listed:
+            instances = os.path.join(profile, "instances")
+            listed = sorted(os.listdir(instances)) if os.path.isdir(instances) else []
+        for instance in listed:
             mods = os.path.join(instance_folder(profile, instance), "game", "mods")
             for name in sorted(os.listdir(mods)) if os.path.isdir(mods) else []:
                 path = os.path.join(mods, name)
