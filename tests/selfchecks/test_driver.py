@@ -208,6 +208,7 @@ class DriverTest(unittest.TestCase):
         # (case keys, file written into the mods folder, part of the message)
         table = [
             ({"jars": ["demo"]}, ("b.jar", b"tampered"), "b.jar holds bytes the catalogue does not offer"),
+            ({"jars": ["*"]}, ("b.jar", b"tampered"), "demo: b.jar holds bytes the catalogue does not offer"),
             ({"trashed": {"demo": ["a.jar"]}}, None, "a.jar is not in the trash"),
             ({"jars": ["../demo"]}, None, "outside the profile"),
         ]
