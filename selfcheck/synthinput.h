@@ -17,6 +17,11 @@ class QQuickWindow;
 bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
                QPointF point = {-1, -1});
 
+// Why clickItem would refuse the item: "missing" for none, else its state
+// ("visible=1 enabled=1 size=WxH scene=X,Y") and, nearest first, every
+// clipping ancestor with the item's centre in its coordinates
+// ("; clip <name> center=X,Y bounds=WxH"); numbers in shortest notation.
+QString clickRefusal(const QQuickItem *item);
 // The process-wide click time base: 0 at start, +600 per performed click.
 int clickTimeBase();
 

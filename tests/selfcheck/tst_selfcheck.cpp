@@ -229,6 +229,25 @@ private slots:
         QCOMPARE(row->property("clicks").toInt(), 1);
     }
 
+    // A refusal names the button's own state, then each clipping ancestor
+    // nearest first, with the centre in that ancestor's coordinates.
+    void clickRefusalDiagnosis()
+    {
+        QVERIFY(show(R"(
+            Item { objectName: "outer"; x: 20; y: 30; width: 300; height: 200; clip: true
+                Item { objectName: "plain"; x: 5; width: 280; height: 180
+                    Rectangle { objectName: "inner"; y: 10.5; width: 120; height: 60; clip: true
+                        Rectangle { objectName: "button"; x: 100; y: 40; width: 50.5; height: 25 } } } }
+            Rectangle { objectName: "off"; visible: false; enabled: false; width: 10; height: 10 }
+        )"));
+        QCOMPARE(clickRefusal(nullptr), u"missing"_s);
+        QCOMPARE(clickRefusal(item("button")),
+                 u"visible=1 enabled=1 size=50.5x25 scene=125,80.5; clip inner center=125.25,52.5 bounds=120x60; "
+                 "clip outer center=130.25,63 bounds=300x200"_s);
+        QCOMPARE(clickRefusal(item("off")), u"visible=0 enabled=0 size=10x10 scene=0,0"_s);
+        QVERIFY(!clickItem(m_window.get(), item("button")));
+    }
+
     // A layout change not yet polished: the click goes where the item is now,
     // not where the last frame had it.
     void clickAfterLayoutChange()

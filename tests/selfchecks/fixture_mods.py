@@ -132,19 +132,101 @@ def write_provider(home, project_id, size):
     return metadata
 
 
+SODIUM = "AANobbMI"
+SODIUM_INSTALLED = "sodium-0.5.0"
+
+
+def sodium_catalogue(home, others="releases"):
+    """The "modrinth" catalogue of the home with a Sodium project whose 0.5.0
+    release is the one to install. Beside it: with `others` "releases" a newer
+    and an older release, always a beta, a version for another loader and one
+    for another game version; with "betas" only the beta. Returns what to install."""
+    def version(number, kind="release", loaders=(LOADER,), games=(GAME_VERSION,)):
+        return {"id": f"sodium-{number}", "number": number, "kind": kind,
+                "loaders": list(loaders), "games": list(games)}
+    wanted = [version("0.5.0"), version("0.6.0-beta.1", "beta")]
+    if others == "releases":
+        wanted += [version("0.6.0"), version("0.4.0"),
+                   version("0.6.0-neoforge", loaders=("neoforge",)),
+                   version("0.6.0-old", games=("1.20.1",))]
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    versions = []
+    # Newest first, as a catalogue lists them.
+    for entry in sorted(wanted, key=lambda v: v["number"], reverse=True):
+        data = mod_jar(f"sodium{entry['number'].replace('.', '').replace('-', '')}")
+        sha1 = hashlib.sha1(data).hexdigest()
+        with open(os.path.join(blobs, sha1), "wb") as handle:
+            handle.write(data)
+        versions.append({
+            "id": entry["id"], "version_number": entry["number"], "name": f"Sodium {entry['number']}",
+            "version_type": entry["kind"], "game_versions": entry["games"], "loaders": entry["loaders"],
+            "files": [{"filename": f"sodium-fabric-{entry['number']}.jar", "sha1": sha1, "size": len(data)}],
+            "dependencies": [],
+        })
+    project = {"project_id": SODIUM, "slug": "sodium", "title": "Sodium", "project_type": "mod",
+               "description": "Canned rendering mod.", "versions": versions}
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": [project]}, handle, indent=2)
+    return [(SODIUM, SODIUM_INSTALLED)]
+
+
+def migration_catalogue(home):
+    """The "modrinth" catalogue of the home for a loader migration: three Fabric
+    mods to install, two of which also publish a NeoForge version, and a
+    NeoForge-only mod the model may offer for the third. Returns what to install."""
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    projects = []
+    for name, loaders in (("lantern", (LOADER, "neoforge")), ("compass", (LOADER, "neoforge")),
+                          ("anchor", (LOADER,)), ("beacon", ("neoforge",))):
+        versions = []
+        for loader in loaders:
+            data = mod_jar(f"{name}{loader}")
+            sha1 = hashlib.sha1(data).hexdigest()
+            with open(os.path.join(blobs, sha1), "wb") as handle:
+                handle.write(data)
+            versions.append({
+                "id": f"fixture-{name}-{loader}", "version_number": "1.0.0",
+                "name": f"{name.capitalize()} 1.0.0 ({loader})", "version_type": "release",
+                "game_versions": [GAME_VERSION], "loaders": [loader],
+                "files": [{"filename": f"{name}-{loader}-1.0.0.jar", "sha1": sha1, "size": len(data)}],
+                "dependencies": [],
+            })
+        projects.append({"project_id": f"fixture-{name}", "slug": name, "title": name.capitalize(),
+                         "project_type": "mod", "description": f"Fixture mod {name}.", "versions": versions})
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": projects}, handle, indent=2)
+    return [(f"fixture-{name}", f"fixture-{name}-{LOADER}") for name in ("lantern", "compass", "anchor")]
+
+
+def catalogue_sha1s(home):
+    """Every sha1 the home's "modrinth" catalogue offers."""
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), encoding="utf-8") as handle:
+        projects = json.load(handle).get("projects", [])
+    return {file["sha1"] for project in projects for version in project.get("versions", [])
+            for file in version.get("files", [])}
+
+
 def install(core, home, instance, names, timeout=30):
     """Installs every mod in one core session; raises RuntimeError on any refusal."""
     write_catalogue(home, names)
+    ids = [mod_spec(entry)[0] for entry in names]
+    install_versions(core, home, instance, [(f"fixture-{name}", f"fixture-{name}-1") for name in ids],
+                     timeout)
+
+
+def install_versions(core, home, instance, versions, timeout=30):
+    """Installs each (project, version) of the home's catalogue in one core session."""
     env = {key: value for key, value in os.environ.items() if key in ("PATH", "LD_LIBRARY_PATH", "LANG")}
     env.update(VYN_QT_HOME=home, QT_QPA_PLATFORM="offscreen")
     process = subprocess.Popen([core], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=env, text=True)
     try:
-        for number, entry in enumerate(names, start=1):
-            name = mod_spec(entry)[0]
+        for number, (project, name) in enumerate(versions, start=1):
             request = {"id": number, "command": "minecraft", "args": {"action": "install", "args": {
-                "id": instance, "kind": "mod", "projectId": f"fixture-{name}",
-                "versionId": f"fixture-{name}-1", "world": ""}}}
+                "id": instance, "kind": "mod", "projectId": project,
+                "versionId": name, "world": ""}}}
             process.stdin.write(json.dumps(request) + "\n")
             process.stdin.flush()
             while True:

@@ -15,7 +15,15 @@ Case keys (all optional but "args"):
   profile         template under profiles/ (default "default")
   layers          more templates under profiles/, copied over it in order
   install         {"instance": id, "mods": [names]}: mod jars of our own making,
-                  installed by one session of the stand-in core before the run
+                  installed by one session of the stand-in core before the run;
+                  {"instance": id, "catalogue": "sodium", "others": "releases" or "betas"}:
+                  the canned Sodium project instead, its 0.5.0 release installed;
+                  "catalogue": "migration": three Fabric mods, two with NeoForge versions
+  unchangedInstances [instance ids]: the instance's folder is byte for byte as before the run
+  jars            [instance ids, or "*" for every instance]: every jar left in the
+                  instance's mods folder holds exactly the bytes of a file of the home's catalogue
+  ends            [key, first, last]: the report's list starts and ends with these texts
+  trashed         {instance id: [file names]}: each name went to the instance's trash
   provider        {"projectId": id, "size": bytes}: a canned provider project with a
                   generated jar in the home's catalogue, and "live-provider.json"
   library         {"count": n, "name": "... {n} ...", "named": m}: n descriptor-only
@@ -419,6 +427,11 @@ def install_mods(install, launcher, profile):
     """The case's mods, installed through the core that ships beside the launcher."""
     core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
     try:
+        if install.get("catalogue") in ("sodium", "migration"):
+            versions = (fixture_mods.sodium_catalogue(profile, install.get("others", "releases"))
+                        if install["catalogue"] == "sodium" else fixture_mods.migration_catalogue(profile))
+            fixture_mods.install_versions(core, profile, install["instance"], versions)
+            return
         fixture_mods.install(core, profile, install["instance"], install["mods"])
     except (OSError, RuntimeError, ValueError) as error:
         raise Failure(f"profile builder: {error}")
@@ -533,6 +546,11 @@ def judge_report(case, profile, started_ns):
     if "checks" in case and report.get("checks") != case["checks"]:
         raise Failure(f"report {name}: checks {report.get('checks')!r}, expected {case['checks']!r}")
     judge_fields(f"report {name}", report, case.get("fields", []))
+    if case.get("ends"):
+        key, first, last = case["ends"]
+        found = report.get(key)
+        if not isinstance(found, list) or not found or found[0] != first or found[-1] != last:
+            raise Failure(f"report {name}: {key} {found!r} does not run from {first!r} to {last!r}")
     for key, inner, op, value in case.get("inner", []):
         part = report.get(key)
         judge_fields(f"report {name} {key}", part if isinstance(part, dict) else {}, [[inner, op, value]])
@@ -636,11 +654,63 @@ def judge_files(case, profile, run_dir):
             if not isinstance(entries, list) or not any(
                     isinstance(entry, dict) and entry.get(field) == value for entry in entries):
                 raise Failure(f"{name}: no {key} element with {field} {value!r}")
+    judge_instance_files(case, profile)
     log = read_text(os.path.join(run_dir, "launcher.log"))
     for rule in case.get("log", []):
         count = log.count(rule["text"])
         if count != rule.get("count", 1):
             raise Failure(f"log holds {rule['text']!r} {count} times, expected {rule.get('count', 1)}")
+
+
+def instance_folder(profile, instance):
+    folder = os.path.normpath(os.path.join(profile, "instances", instance))
+    if os.path.dirname(folder) != os.path.join(profile, "instances"):
+        raise Failure(f"instance {instance!r} is outside the profile")
+    return folder
+
+
+def instance_tree(profile, instance):
+    """Every file of the instance by its path inside it, with its bytes."""
+    folder = instance_folder(profile, instance)
+    files = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            with open(path, "rb") as handle:
+                files[os.path.relpath(path, folder)] = handle.read()
+    return files
+
+
+def judge_instance_files(case, profile):
+    """Jars re-checked against the catalogue's sha1s, files gone to the trash,
+    and instances left as they were."""
+    for instance, before in case.get("_before", {}).items():
+        after = instance_tree(profile, instance)
+        if after != before:
+            changed = sorted(set(after) ^ set(before) | {k for k in after if before.get(k) != after[k]})
+            raise Failure(f"{instance} changed: {', '.join(changed)}")
+    if case.get("jars"):
+        offered = fixture_mods.catalogue_sha1s(profile)
+        listed = case["jars"]
+        if "*" in listed:
+            instances = os.path.join(profile, "instances")
+            listed = sorted(os.listdir(instances)) if os.path.isdir(instances) else []
+        for instance in listed:
+            mods = os.path.join(instance_folder(profile, instance), "game", "mods")
+            for name in sorted(os.listdir(mods)) if os.path.isdir(mods) else []:
+                path = os.path.join(mods, name)
+                if not name.endswith(".jar") or not os.path.isfile(path) or os.path.islink(path):
+                    continue
+                with open(path, "rb") as handle:
+                    digest = hashlib.sha1(handle.read()).hexdigest()
+                if digest not in offered:
+                    raise Failure(f"{instance}: {name} holds bytes the catalogue does not offer")
+    for instance, names in case.get("trashed", {}).items():
+        trash = os.path.join(instance_folder(profile, instance), ".trash")
+        held = os.listdir(trash) if os.path.isdir(trash) else []
+        for name in names:
+            if not any(entry.endswith("-" + name) for entry in held):
+                raise Failure(f"{instance}: {name} is not in the trash")
 
 
 # Running ------------------------------------------------------------------------
@@ -776,6 +846,7 @@ def run_case(case_path, launcher, artifacts, keep=False):
             write_library(case["library"], profile)
         if case.get("install"):
             install_mods(case["install"], launcher, profile)
+        case["_before"] = {instance: instance_tree(profile, instance) for instance in case.get("unchangedInstances", [])}
         if case.get("provider"):
             fixture_mods.write_provider(profile, case["provider"]["projectId"], case["provider"]["size"])
         build_pack_fixtures(case, run_dir, profile)

@@ -242,6 +242,37 @@ class DriverTest(unittest.TestCase):
         self.assertEqual((entry["filename"], entry["size"]), (metadata["filename"], len(data)))
         self.assertEqual(hashlib.sha512(data).hexdigest(), metadata["sha512"])
         self.assertEqual(hashlib.sha1(data).hexdigest(), entry["sha1"])
+    def test_instance_files_against_the_catalogue(self):
+        import fixture_mods
+        profile = os.path.join(self.top, "jars")
+        fixture_mods.sodium_catalogue(profile)
+        mods = os.path.join(profile, "instances", "demo", "game", "mods")
+        trash = os.path.join(profile, "instances", "demo", ".trash")
+        os.makedirs(mods)
+        os.makedirs(trash)
+        blob = sorted(fixture_mods.catalogue_sha1s(profile))[0]
+        shutil.copy(os.path.join(profile, "core", "catalog", "blobs", blob), os.path.join(mods, "a.jar"))
+        open(os.path.join(trash, "20260101T000000000Z-old.jar"), "w").close()
+        open(os.path.join(mods, "notes.txt"), "w").write("not a jar")
+        run_check.judge_instance_files({"jars": ["demo"], "trashed": {"demo": ["old.jar"]}}, profile)
+        # (case keys, file written into the mods folder, part of the message)
+        table = [
+            ({"jars": ["demo"]}, ("b.jar", b"tampered"), "b.jar holds bytes the catalogue does not offer"),
+            ({"jars": ["*"]}, ("b.jar", b"tampered"), "demo: b.jar holds bytes the catalogue does not offer"),
+            ({"trashed": {"demo": ["a.jar"]}}, None, "a.jar is not in the trash"),
+            ({"jars": ["../demo"]}, None, "outside the profile"),
+        ]
+        for case, written, message in table:
+            with self.subTest(case=case):
+                if written:
+                    with open(os.path.join(mods, written[0]), "wb") as handle:
+                        handle.write(written[1])
+                with self.assertRaises(run_check.Failure) as failure:
+                    run_check.judge_instance_files(case, profile)
+                self.assertIn(message, str(failure.exception))
+                if written:
+                    os.remove(os.path.join(mods, written[0]))
+
     def test_library_builder(self):
         profile = os.path.join(self.top, "built")
         run_check.write_library({"count": 12, "name": "Library fixture {n}"}, profile)
