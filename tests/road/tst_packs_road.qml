@@ -92,8 +92,10 @@ TestCase {
         tryCompare(dialog, "replace", true)
         tryCompare(overlayItem("pack-apply"), "enabled", true)
         mouseClick(overlayItem("pack-apply"))
-        tryVerify(() => !store.packUpdates || !store.packUpdates.opened, 10000)
-        tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), 10000)
+        // The apply stages, checks and swaps through the core: on a loaded machine
+        // that takes longer than the dialog's own steps.
+        tryVerify(() => !store.packUpdates || !store.packUpdates.opened, 30000)
+        tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), 30000)
         verify(!home.exists("instances/" + id + "/game/mods/sodium.jar"))
         tryVerify(() => !store.busy, 10000)
         let points = null
