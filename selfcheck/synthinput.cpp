@@ -60,27 +60,29 @@ void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
                         stamp);
 }
 
+QString shortestNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 QString clickRefusal(const QQuickItem *item)
 {
     if (!item)
         return QStringLiteral("missing");
-    const auto shortest = [](double value) {
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
-    };
     const QPointF scene = item->mapToScene(QPointF(0, 0));
     QString text = QStringLiteral("visible=%1 enabled=%2 size=%3x%4 scene=%5,%6")
                        .arg(item->isVisible() ? 1 : 0)
                        .arg(item->isEnabled() ? 1 : 0)
-                       .arg(shortest(item->width()), shortest(item->height()), shortest(scene.x()),
-                            shortest(scene.y()));
+                       .arg(shortestNumber(item->width()), shortestNumber(item->height()), shortestNumber(scene.x()),
+                            shortestNumber(scene.y()));
     const QPointF centre(item->width() / 2, item->height() / 2);
     for (const QQuickItem *ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
         if (!ancestor->clip())
             continue;
         const QPointF inside = item->mapToItem(ancestor, centre);
         text += QStringLiteral("; clip %1 center=%2,%3 bounds=%4x%5")
-                    .arg(ancestor->objectName(), shortest(inside.x()), shortest(inside.y()),
-                         shortest(ancestor->width()), shortest(ancestor->height()));
+                    .arg(ancestor->objectName(), shortestNumber(inside.x()), shortestNumber(inside.y()),
+                         shortestNumber(ancestor->width()), shortestNumber(ancestor->height()));
     }
     return text;
 }

@@ -17,6 +17,9 @@ class QQuickWindow;
 bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
                QPointF point = {-1, -1});
 
+// A number in its shortest round-tripping form, as the checks' messages write them.
+QString shortestNumber(double value);
+
 // Why clickItem would refuse the item: "missing" for none, else its state
 // ("visible=1 enabled=1 size=WxH scene=X,Y") and, nearest first, every
 // clipping ancestor with the item's centre in its coordinates

@@ -3,6 +3,7 @@
 #include "checkhelpers.h"
 #include "contentrun.h"
 #include "profilefiles.h"
+#include "synthinput.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -53,11 +54,6 @@ constexpr auto kAncestry = R"((function () {
         rows.push({ name: item.objectName, z: item.z, type: String(item) })
     return JSON.stringify(rows)
 })())";
-
-QString shortest(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 class ModVersionRun : public ContentRun
 {
@@ -184,7 +180,7 @@ void ModVersionRun::pollOptions()
         }
         const double layer = plainProperty(trigger, "overlayLayer").toDouble();
         return end(u"Version options layer %1, owning dialog %2, trigger layer %3; ancestry %4"_s.arg(
-            shortest(popupZ), shortest(dialogZ), shortest(layer), ancestry));
+            shortestNumber(popupZ), shortestNumber(dialogZ), shortestNumber(layer), ancestry));
     }
     if (!capture(u"options"_s))
         return;

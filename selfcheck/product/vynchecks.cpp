@@ -10,11 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString shortReal(qreal value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 bool rootFlag(const CheckRun &run, const char *name)
 {
     return run.root && run.root->property(name).toBool();
@@ -73,10 +68,10 @@ QString compactMismatch(QQuickItem *found, QQuickItem *model)
     QQuickItem *host = scene ? scene->parentItem() : nullptr;
     return u"Compact renderer mismatch: same=%1 width=%2 height=%3 sceneWidth=%4 compact=%5 hostWidth=%6"_s
         .arg(found && found == model ? 1 : 0)
-        .arg(found ? shortReal(found->width()) : u"-1"_s, found ? shortReal(found->height()) : u"-1"_s,
-             scene ? shortReal(scene->width()) : u"-1"_s,
+        .arg(found ? shortestNumber(found->width()) : u"-1"_s, found ? shortestNumber(found->height()) : u"-1"_s,
+             scene ? shortestNumber(scene->width()) : u"-1"_s,
              scene && scene->property("compact").toBool() ? u"1"_s : u"0"_s,
-             host ? shortReal(host->width()) : u"-1"_s);
+             host ? shortestNumber(host->width()) : u"-1"_s);
 }
 
 // Home -----------------------------------------------------------------------
