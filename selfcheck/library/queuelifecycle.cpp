@@ -172,19 +172,10 @@ void QueueLifecycle::guardedRetry()
 {
     if (root->property("view").toString() != "library"_L1)
         return;
-    QQuickItem *retry = item(u"task-retry"_s);
-    root->setProperty("running", true);
-    const bool guarded = retry && !retry->isEnabled();
-    root->setProperty("running", false);
-    if (!guarded) {
-        fail(u"Batch retry ignores running-game guard"_s);
-        return;
-    }
-    recordCheck(u"Persistent retry respects running-game guard after catalog return"_s);
-    if (clickItem(window, retry))
+    if (retryPastGuard(u"Batch retry ignores running-game guard"_s,
+                       u"Persistent retry respects running-game guard after catalog return"_s,
+                       u"Queue retry unavailable"_s))
         phase = 5;
-    else
-        fail(u"Queue retry unavailable"_s);
 }
 
 void QueueLifecycle::retried()

@@ -156,4 +156,22 @@ void TaskRun::releaseOnCancel(CancelWatch &cancel, int id, const QString &error,
     }
 }
 
+bool TaskRun::retryPastGuard(const QString &unguarded, const QString &guardedCheck,
+                             const QString &unavailable)
+{
+    QQuickItem *retry = item(u"task-retry"_s);
+    root->setProperty("running", true);
+    const bool guarded = retry && !retry->isEnabled();
+    root->setProperty("running", false);
+    if (!guarded) {
+        fail(unguarded);
+        return false;
+    }
+    recordCheck(guardedCheck);
+    if (clickItem(window, retry))
+        return true;
+    fail(unavailable);
+    return false;
+}
+
 } // namespace TaskChecks

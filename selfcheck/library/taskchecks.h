@@ -57,6 +57,9 @@ public:
     void takeFocus() const;
     // The watched cancel's own answer releases the held metadata; its error fails
     // the run with `failed` followed by the error text.
+    // Proves "task-retry" is off while a game runs, records `guardedCheck`, then
+    // clicks it; false (the run failed with one of the two texts) when it cannot.
+    bool retryPastGuard(const QString &unguarded, const QString &guardedCheck, const QString &unavailable);
     void releaseOnCancel(CancelWatch &cancel, int id, const QString &error, QLatin1StringView failed,
                          const QString &releaseFailure);
 };

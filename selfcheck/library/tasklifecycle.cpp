@@ -293,19 +293,10 @@ void Lifecycle::dockRetry()
 {
     if (visibleObject(u"catalog-project-task"_s))
         return;
-    QQuickItem *retry = item(u"task-retry"_s);
-    root->setProperty("running", true);
-    const bool guarded = retry && !retry->isEnabled();
-    root->setProperty("running", false);
-    if (!guarded) {
-        fail(u"Retry appears enabled while game guard is active"_s);
-        return;
-    }
-    recordCheck(u"Task retry reflects the running-game admission guard"_s);
-    if (clickItem(window, retry))
+    if (retryPastGuard(u"Retry appears enabled while game guard is active"_s,
+                       u"Task retry reflects the running-game admission guard"_s,
+                       u"Native retry unavailable after guard clears"_s))
         phase = 5;
-    else
-        fail(u"Native retry unavailable after guard clears"_s);
 }
 
 void Lifecycle::retried()

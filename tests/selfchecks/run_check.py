@@ -87,7 +87,7 @@ Case keys (all optional but "args"):
 import argparse
 import collections
 import hashlib
-import importlib.util
+import runpy
 import json
 import os
 import shutil
@@ -812,16 +812,13 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
 def run_after(case_path, hook, profile, run_dir):
     """The case's own judgement of the disk, from a module next to the case file."""
     path = os.path.join(os.path.dirname(os.path.abspath(case_path)), hook)
-    spec = importlib.util.spec_from_file_location(os.path.splitext(hook)[0].replace("-", "_"), path)
-    if spec is None or not os.path.isfile(path):
+    if not os.path.isfile(path):
         raise Failure(f"no after hook {hook}")
-    module = importlib.util.module_from_spec(spec)
     # Hooks may share helpers kept beside them.
     if os.path.dirname(path) not in sys.path:
         sys.path.insert(0, os.path.dirname(path))
     try:
-        spec.loader.exec_module(module)
-        module.after(profile, run_dir)
+        runpy.run_path(path)["after"](profile, run_dir)
     except AssertionError as error:
         raise Failure(f"after {hook}: {error}")
 
