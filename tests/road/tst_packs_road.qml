@@ -91,6 +91,14 @@ TestCase {
         mouseClick(overlayItem("pack-replace"))
         tryCompare(dialog, "replace", true)
         tryCompare(overlayItem("pack-apply"), "enabled", true)
+        // A click on a button still moving into place lands beside it.
+        let last = null
+        tryVerify(() => {
+            const at = overlayItem("pack-apply").mapToItem(null, 0, 0)
+            const still = last !== null && at.x === last.x && at.y === last.y
+            last = at
+            return still
+        }, 5000)
         mouseClick(overlayItem("pack-apply"))
         // The apply stages, checks and swaps through the core: on a loaded machine
         // that takes longer than the dialog's own steps.
