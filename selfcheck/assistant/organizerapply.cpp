@@ -98,13 +98,13 @@ void OrganizerApplyRun::step()
             return;
         QQuickItem *content = organizer->property("contentItem").value<QQuickItem *>();
         QQuickItem *row = content ? findItem(content, "organizer-row-"_L1 + otherId) : nullptr;
-        // The row list takes its height from its rows only once it is laid
-        // out, a frame after the proposal: until then every row is clipped away.
+        // The list makes its rows at its next polish and takes its height from
+        // them a frame later: until then a row is missing or clipped away.
         QQuickItem *list = content ? findItem(content, u"organizer-rows"_s) : nullptr;
-        if (row && list && (list->height() <= 0 || row->height() <= 0))
+        if (!row || !list || list->height() <= 0 || row->height() <= 0 || !row->isEnabled())
             return;
         if (!press(row))
-            return end(u"Organizer row cannot be clicked"_s);
+            return end(u"Organizer row cannot be clicked: "_s + clickRefusal(row));
         if (!iconsKept() && !press(below(u"organizer-icons"_s)))
             return end(u"Icon toggle cannot be clicked"_s);
         phase = 3;
