@@ -48,6 +48,7 @@ Case keys (all optional but "args"):
   fields          [[key, op, value]] with op "==", "!=", ">", ">=", "<="
   inner           [[object key, key, op, value]]: the same for a key of an object of the report
   processors      ctest slots the case takes (a timing-sensitive run keeps the machine quieter)
+  serial          true: ctest runs the case alone (RUN_SERIAL), for checks judged mid-transition
   files           {name: [[key, op, value]]}: the same for JSON files left in the profile
   screenshots     PNG files the run must have written into the profile
   shotSize        [width, height]: every one of those screenshots is a PNG of this size
