@@ -133,6 +133,22 @@ const QByteArray kCacheScene = R"(
         function updateQueue(key, patch) {
             queue = queue.map(row => row.key === key ? Object.assign({}, row, patch) : row)
         }
+        // Like the page: the grid's model is set by hand, the scroll is
+        // remembered while shown and put back, laid out at once, on return.
+        function publish() {
+            const grid = results.item
+            if (!grid)
+                return
+            grid.restoring = true
+            grid.model = active ? hits : []
+            if (active) {
+                grid.forceLayout()
+                grid.contentY = Math.max(0, Math.min(scroll, grid.contentHeight - grid.height))
+            }
+            grid.restoring = false
+        }
+        onHitsChanged: publish()
+        onActiveChanged: publish()
         TextInput {
             objectName: "catalog-query"
             width: 300; height: 30
@@ -140,20 +156,17 @@ const QByteArray kCacheScene = R"(
             onTextEdited: catalog.query = text
         }
         Loader {
+            id: results
             y: 40; width: 800; height: 400
             active: !store.recreates || catalog.active
-            // Like the page: the scroll is remembered while shown and put back on return.
+            onLoaded: catalog.publish()
             sourceComponent: GridView {
                 objectName: "catalog-results"
                 cellWidth: 200; cellHeight: 260
-                model: catalog.active ? catalog.hits : []
+                model: []
                 delegate: Item { width: 190; height: 250 }
                 property bool restoring: false
                 onContentYChanged: if (!restoring && catalog.active) catalog.scroll = contentY
-                onModelChanged: {
-                    restoring = true
-                    Qt.callLater(() => { contentY = catalog.scroll; restoring = false })
-                }
             }
         }
     })";
