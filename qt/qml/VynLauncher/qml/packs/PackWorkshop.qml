@@ -258,6 +258,7 @@ VynDialog {
         candidate = ""
         tab = "files"
         tabScrolls = ({})
+        pendingScroll = -1
         proposalLimit = 12
         expanded = ({})
         error = ""
@@ -410,12 +411,20 @@ VynDialog {
         copy[tab] = mainScroll.contentItem.contentY
         tabScrolls = copy
         tab = value
-        Qt.callLater(function () {
-            if (!dialog || dialog.tab !== value)
-                return
-            const wanted = copy[value] === undefined ? 0 : copy[value]
-            mainScroll.contentItem.contentY = Math.max(0, Math.min(wanted, mainScroll.contentHeight - mainScroll.height))
-        })
+        pendingScroll = copy[value] === undefined ? 0 : copy[value]
+        Qt.callLater(restoreTabScroll)
+    }
+
+    // The tab's rows are laid out a frame or more after the switch: the
+    // position is put back once the content is tall enough to hold it.
+    property real pendingScroll: -1
+    function restoreTabScroll() {
+        if (!dialog || pendingScroll < 0)
+            return
+        const room = Math.max(0, mainScroll.contentHeight - mainScroll.height)
+        mainScroll.contentItem.contentY = Math.min(pendingScroll, room)
+        if (room >= pendingScroll)
+            pendingScroll = -1
     }
 
     function loadMetadata(list) {
@@ -870,6 +879,11 @@ VynDialog {
                     Layout.fillHeight: true
                     clip: true
                     contentWidth: availableWidth
+                    onContentHeightChanged: dialog.restoreTabScroll()
+                    Connections {
+                        target: mainScroll.contentItem
+                        function onMovementStarted() { dialog.pendingScroll = -1 }
+                    }
 
                     ColumnLayout {
                         id: workspaceBody
