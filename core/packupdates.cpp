@@ -278,12 +278,20 @@ Outcome review(CoreState &state, const QJsonObject &args)
         const auto found = projects.constFind(file.entry.value(QLatin1String("projectId")).toString());
         rows.append(planRow(file, found == projects.constEnd() ? nullptr : &*found, gameVersion, loader));
     }
+    // A review that finds what the stored plan holds keeps its id: the
+    // background monitor's silent reviews must not turn the plan a user is
+    // looking at into an out-of-date one.
+    const QString path = corePath(state, QStringLiteral("pack-plans"), id);
+    bool readable = false;
+    const QJsonObject stored = QFileInfo(path).isFile() ? JsonFile::read(path, &readable) : QJsonObject();
+    const QString storedId = stored.value(QLatin1String("id")).toString();
+    const bool same = readable && !storedId.isEmpty() && stored.value(QLatin1String("rows")).toArray() == rows;
     const QJsonObject plan{
-        {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("id"), same ? storedId : QUuid::createUuid().toString(QUuid::WithoutBraces)},
         {QStringLiteral("rows"), rows},
         {QStringLiteral("checkedAt"), QDateTime::currentSecsSinceEpoch()},
     };
-    if (!JsonFile::write(corePath(state, QStringLiteral("pack-plans"), id), plan, &error))
+    if (!JsonFile::write(path, plan, &error))
         return Outcome::fail(error);
     return Outcome::ok(plan);
 }

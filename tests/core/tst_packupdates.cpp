@@ -262,11 +262,23 @@ private Q_SLOTS:
         QCOMPARE(updates, 1);
         QCOMPARE(run.recorder->eventCount(QStringLiteral("progress")), 0);
 
+        // A second review that finds the same keeps the plan's id (a silent
+        // one from the background must not outdate the plan on screen); a
+        // changed catalogue makes a new plan.
+        const QJsonObject again = run.object(run.mc(QStringLiteral("pack_update_review"),
+                                                    {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}}));
+        QCOMPARE(again.value(QLatin1String("id")), plan.value(QLatin1String("id")));
+        QCOMPARE(again.value(QLatin1String("rows")), plan.value(QLatin1String("rows")));
+        QVERIFY(QFile::remove(game + QStringLiteral("mods/mystery.jar")));
+        const QJsonObject changed = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        QVERIFY(changed.value(QLatin1String("id")) != plan.value(QLatin1String("id")));
+        QCOMPARE(changed.value(QLatin1String("rows")).toArray().size(), 3);
+
         // Kept, and read back by a later run.
-        QCOMPARE(readObject(home(QStringLiteral("core/pack-plans/sky.json"))), plan);
+        QCOMPARE(readObject(home(QStringLiteral("core/pack-plans/sky.json"))), changed);
         run = start();
         const QJsonObject cached = run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
-        QCOMPARE(cached, plan);
+        QCOMPARE(cached, changed);
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("escape.jar"))));
     }
 

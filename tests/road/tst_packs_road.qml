@@ -88,6 +88,7 @@ TestCase {
         tryVerify(() => overlayItem("pack-check") && overlayItem("pack-check").enabled, 10000)
         mouseClick(overlayItem("pack-check"))
         tryVerify(() => dialog.plan !== null && dialog.selected.length === 1, 10000)
+        const reviewed = dialog.plan.id
         mouseClick(overlayItem("pack-replace"))
         tryCompare(dialog, "replace", true)
         tryCompare(overlayItem("pack-apply"), "enabled", true)
@@ -102,7 +103,10 @@ TestCase {
         mouseClick(overlayItem("pack-apply"))
         // The apply stages, checks and swaps through the core: on a loaded machine
         // that takes longer than the dialog's own steps.
-        tryVerify(() => !store.packUpdates || !store.packUpdates.opened, 30000)
+        for (let tick = 0; tick < 600 && store.packUpdates && store.packUpdates.opened; ++tick)
+            wait(50)
+        verify(!store.packUpdates || !store.packUpdates.opened,
+               "still open: operation " + dialog.operation + ", error " + dialog.error + " (the plan was " + reviewed + ")")
         tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), 30000)
         verify(!home.exists("instances/" + id + "/game/mods/sodium.jar"))
         tryVerify(() => !store.busy, 10000)
