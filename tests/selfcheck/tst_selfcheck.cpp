@@ -586,6 +586,37 @@ private slots:
             QCOMPARE(report.value(u"checks"_s).toArray().size(), 3);
     }
 
+    void chooseNamedPlan()
+    {
+        QVERIFY(show(R"(
+            Item {
+                objectName: "ai-assistant"
+                property var variants: [{ name: "old" }, { name: "older" }]
+                property var chosen: null
+                property var chosenIndex: -1
+                function choosePlan(value, index) { chosen = value; chosenIndex = index }
+            }
+            Item { objectName: "no-choice"; property var variants: [] }
+        )"));
+        auto run = ResultPresence::makeRun();
+        const QVariantMap source{{u"name"_s, u"Fixture"_s},
+                                 {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"a"_s}}}}};
+        run->plan = source;
+        QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
+        run->dialog = item("ai-assistant");
+        QVERIFY(run->chooseNamedPlan(u"Recovered result"_s));
+
+        QCOMPARE(run->plan, source);
+        QVariantMap expected = source;
+        expected.insert(u"name"_s, u"Recovered result"_s);
+        QCOMPARE(plainProperty(run->dialog, "variants").toList(), QVariantList{expected});
+        QCOMPARE(plainProperty(run->dialog, "chosen").toMap(), expected);
+        QCOMPARE(run->dialog->property("chosenIndex").toInt(), 0);
+
+        run->dialog = item("no-choice");
+        QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
+    }
+
     void profileStaging()
     {
         const QString profile = childProfile();
