@@ -3,6 +3,9 @@
 #include "content/contentrun.h"
 
 #include <QJsonArray>
+#include <QVariantMap>
+
+class QQuickItem;
 
 struct SelfCheckContext;
 
@@ -18,6 +21,48 @@ namespace MigrationPresence {
 // A run configured as the entry configures it, not yet wired.
 std::shared_ptr<ContentRun> makeRun();
 }
+
+// The pack review while its result leaves or is replaced, and the task
+// strip's shared selection while it travels.
+void checkResultPresence(const SelfCheckContext &context);
+namespace ResultPresence {
+// The State of one run; exposed so that tests can drive its parts by hand.
+class Run : public ContentRun
+{
+public:
+    qint64 limitMs = 20000;
+    int loggedPhase = -1;
+    qint64 mark = 0;
+    QPointer<QObject> dialog;
+    QPointer<QObject> review;
+    QVariantMap plan;
+    qreal indicatorX = 0;
+    bool indicatorMoved = false;
+
+    void step() override;
+    void addReportFields(QJsonObject &report) const override;
+
+    // A copy of `plan` under the name, as the dialog's only variant and its
+    // chosen plan; false when the dialog could not be called.
+    bool chooseNamedPlan(const QString &name);
+
+private:
+    bool passing = false;
+    bool judgedRecovery = false;
+    bool releasedTask = false;
+
+    void pass();
+    void switchMotion(bool on);
+    void writeBackdrops();
+    QQuickItem *dialogItem(const QString &objectName) const;
+    QQuickItem *sceneItem(const QString &objectName) const;
+};
+
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<Run> makeRun();
+// The assistant's run and dialog objects with their progress flags.
+QJsonArray diagnostics(QObject *root, QQuickWindow *window);
+} // namespace ResultPresence
 
 namespace AssistantStates {
 // The task list, in capture order.

@@ -586,6 +586,109 @@ private slots:
             QCOMPARE(report.value(u"checks"_s).toArray().size(), 3);
     }
 
+    void resultExit_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sound fade") << QString() << QString();
+        QTest::newRow("one mod") << u"one"_s << u"Expected populated plan"_s;
+        QTest::newRow("actionable while leaving")
+            << u"enabled"_s << u"Exiting result vanished or remained actionable"_s;
+        QTest::newRow("gone at once") << u"instant"_s << u"Exiting result vanished or remained actionable"_s;
+        QTest::newRow("selection dropped") << u"unselected"_s << u"Exit discarded selected-plan context"_s;
+        QTest::newRow("no fade") << u"opaque"_s << u"Missing intermediate result fade"_s;
+    }
+
+    void resultExit()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        // A dialog whose exit never ends: the run is judged up to the recovery.
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            property var settings: ({})
+            Item {
+                id: dialog
+                objectName: "ai-assistant"
+                property string fault
+                readonly property bool settled: true
+                property var plan: ({ name: "Fixture", mods: fault === "one" ? [{ projectId: "a" }]
+                                                                : [{ projectId: "a" }, { projectId: "b" }] })
+                property var variants: [plan]
+                property var selected: []
+                function editPrompt() {
+                    review.retained = fault !== "instant"
+                    review.enabled = fault === "enabled"
+                    review.opacity = fault === "opaque" ? 1 : 0.5
+                    review.content = { selected: fault === "unselected" ? [] : selected, variants: variants }
+                }
+                function choosePlan(value, index) { review.contentPlan = value }
+                Item {
+                    id: review
+                    objectName: "ai-pack-review"
+                    property bool retained: true
+                    property var content: ({})
+                    property var contentPlan: null
+                }
+            }
+        )"));
+        item("ai-assistant")->setProperty("fault", fault);
+        const QString profile = childProfile();
+        auto run = ResultPresence::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->reportName = u"result-presence.json"_s;
+        run->wiring = false;
+        run->elapsed.start();
+        QTRY_VERIFY_WITH_TIMEOUT((run->step(), run->finished || run->phase == 4), 5000);
+        if (error.isEmpty()) {
+            QVERIFY(!run->finished);
+            QCOMPARE(run->checks, (QJsonArray{u"exit-retains-selected-snapshot-and-disables-actions"_s,
+                                              u"interrupted-exit-recovers-current-plan"_s}));
+            QCOMPARE(plainProperty(item("ai-assistant"), "variants").toList().size(), 1);
+            return;
+        }
+        const QJsonObject report = readJson(profile + u"/result-presence.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"diagnostics"_s, u"error"_s,
+                                             u"passed"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        QVERIFY(QFile::exists(profile + u"/failure.png"_s));
+        QVERIFY(QFile::exists(profile + u"/backdrop.json"_s));
+    }
+
+    void chooseNamedPlan()
+    {
+        QVERIFY(show(R"(
+            Item {
+                objectName: "ai-assistant"
+                property var variants: [{ name: "old" }, { name: "older" }]
+                property var chosen: null
+                property var chosenIndex: -1
+                function choosePlan(value, index) { chosen = value; chosenIndex = index }
+            }
+            Item { objectName: "no-choice"; property var variants: [] }
+        )"));
+        auto run = ResultPresence::makeRun();
+        const QVariantMap source{{u"name"_s, u"Fixture"_s},
+                                 {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"a"_s}}}}};
+        run->plan = source;
+        QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
+        run->dialog = item("ai-assistant");
+        QVERIFY(run->chooseNamedPlan(u"Recovered result"_s));
+
+        QCOMPARE(run->plan, source);
+        QVariantMap expected = source;
+        expected.insert(u"name"_s, u"Recovered result"_s);
+        QCOMPARE(plainProperty(run->dialog, "variants").toList(), QVariantList{expected});
+        QCOMPARE(plainProperty(run->dialog, "chosen").toMap(), expected);
+        QCOMPARE(run->dialog->property("chosenIndex").toInt(), 0);
+
+        run->dialog = item("no-choice");
+        QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
+    }
+
     void profileStaging()
     {
         const QString profile = childProfile();
