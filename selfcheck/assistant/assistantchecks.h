@@ -3,9 +3,8 @@
 #include "content/contentrun.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QVariantMap>
-
-class QQuickItem;
 
 struct SelfCheckContext;
 
@@ -106,3 +105,34 @@ void checkLogVersion(const SelfCheckContext &context);
 // The loader task of a Fabric instance through Generate, partial-copy
 // consent and Save copy to a new NeoForge instance.
 void checkMigrationLive(const SelfCheckContext &context);
+
+// The assistant dialog under synthetic keys: entry, focus, editing, Tab
+// containment, both closes and interrupted transitions, its presentation sampled.
+void checkAssistantKeyboard(const SelfCheckContext &context);
+namespace AssistantKeyboard {
+// The State of one keyboard run; exposed so that tests can tick it by hand.
+class Run : public ContentRun
+{
+public:
+    qint64 limitMs = 20000;
+    qint64 mark = 0;
+    QPointer<QObject> dialog;
+    QPointer<QQuickItem> prompt;
+    QPointer<QQuickItem> returnFocus;
+    QJsonArray samples;
+
+    void step() override;
+    void addReportFields(QJsonObject &report) const override;
+    QString deadlineMessage() const override;
+    // One presentation sample of the visible dialog; false when it ended the run.
+    bool sample();
+    // The dialog's own close: the reopening phases act on it at once.
+    void onDialogClosed();
+
+private:
+    void act();
+};
+
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<Run> makeRun();
+} // namespace AssistantKeyboard

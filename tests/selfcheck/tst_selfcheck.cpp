@@ -689,6 +689,58 @@ private slots:
         QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
     }
 
+    void assistantKeyboardSampler_data()
+    {
+        QTest::addColumn<double>("lag"); // how far the content's opacity is off the surface's
+        QTest::addColumn<QString>("error");
+        QTest::newRow("shared fade") << 0.0 << QString();
+        QTest::newRow("within tolerance") << 0.0008 << QString();
+        QTest::newRow("content off by 0.002")
+            << 0.002 << u"Dialog content does not share its surface fade"_s;
+    }
+
+    void assistantKeyboardSampler()
+    {
+        QFETCH(double, lag);
+        QFETCH(QString, error);
+        // Never opened, so the run stays in phase 0 and only samples.
+        QVERIFY(show(R"(
+            Item {
+                id: fake
+                objectName: "ai-assistant"
+                property real lag
+                property real presentationOpacity: 0.5
+                property real presentationY: 4
+                property bool opened: false
+                property Item contentItem: Item { opacity: 0.5 + fake.lag }
+            }
+        )"));
+        item("ai-assistant")->setProperty("lag", lag);
+        const QString profile = childProfile();
+        auto run = AssistantKeyboard::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->reportPath = profile + u"/assistant-keyboard.json"_s;
+        run->wiring = false;
+        run->elapsed.start();
+        // Past the most samples kept, the run goes on without storing more.
+        for (int i = 0; i < 300 && !run->finished; ++i)
+            run->step();
+        QCOMPARE(run->finished, !error.isEmpty());
+        if (!run->finished) {
+            QCOMPARE(run->samples.size(), 256);
+            QCOMPARE(run->samples.at(0)[u"y"_s].toDouble(), 4.0);
+            QCOMPARE(run->samples.at(0)[u"scale"_s].toDouble(), 1.0);
+            return;
+        }
+        const QJsonObject report = readJson(profile + u"/assistant-keyboard.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"frames"_s,
+                                             u"passed"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        QVERIFY(report.value(u"frames"_s).toArray().isEmpty());
+    }
+
     void profileStaging()
     {
         const QString profile = childProfile();

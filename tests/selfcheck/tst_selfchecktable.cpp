@@ -233,7 +233,8 @@ private slots:
         const QLatin1StringView readOnly[] = {"--audit-memory"_L1, "--audit-large-content"_L1,
                                               "--capture-assistant-states"_L1,
                                               "--check-migration-presence"_L1,
-                                              "--check-result-presence"_L1};
+                                              "--check-result-presence"_L1,
+                                              "--check-assistant-keyboard"_L1};
         for (const SubCheckRow &sub : subCheckRows())
             QVERIFY2(findSelfCheck(QString(sub.dispatcher)), sub.entry.data());
         for (const SelfCheckRow &row : selfCheckRows()) {
