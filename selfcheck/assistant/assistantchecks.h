@@ -61,3 +61,6 @@ void checkLogVersion(const SelfCheckContext &context);
 // The loader task of a Fabric instance through Generate, partial-copy
 // consent and Save copy to a new NeoForge instance.
 void checkMigrationLive(const SelfCheckContext &context);
+// The second plan variant of a pack result, a mod untoggled and toggled back,
+// then apply, the queue's downloads into the new instance and the library.
+void checkAssistantInstall(const SelfCheckContext &context);
