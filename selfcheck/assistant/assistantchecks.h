@@ -136,3 +136,6 @@ private:
 // A run configured as the entry configures it, not yet wired.
 std::shared_ptr<Run> makeRun();
 } // namespace AssistantKeyboard
+// The second plan variant of a pack result, a mod untoggled and toggled back,
+// then apply, the queue's downloads into the new instance and the library.
+void checkAssistantInstall(const SelfCheckContext &context);

@@ -200,6 +200,39 @@ def migration_catalogue(home):
     return [(f"fixture-{name}", f"fixture-{name}-{LOADER}") for name in ("lantern", "compass", "anchor")]
 
 
+PLAN_DEPENDENCY = "fixture-toolkit"
+
+
+def plan_catalogue(home, corrupt=None):
+    """The "modrinth" catalogue of the home for an assistant plan: two mods that
+    both require one library mod. With `corrupt` "dependency" the library's blob
+    keeps its size but not its bytes, so the core's checksum test refuses it.
+    Nothing is installed from it beforehand."""
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    projects = []
+    for name, needs in (("quill", PLAN_DEPENDENCY), ("ledger", PLAN_DEPENDENCY), ("toolkit", None)):
+        data = mod_jar(name)
+        sha1 = hashlib.sha1(data).hexdigest()
+        if corrupt == "dependency" and needs is None:
+            data = data[:-1] + bytes([data[-1] ^ 0xFF])
+        with open(os.path.join(blobs, sha1), "wb") as handle:
+            handle.write(data)
+        dependencies = [{"project_id": needs, "version_id": f"{needs}-1", "dependency_type": "required"}] if needs else []
+        projects.append({
+            "project_id": f"fixture-{name}", "slug": name, "title": name.capitalize(), "project_type": "mod",
+            "description": f"Fixture mod {name}.",
+            "versions": [{
+                "id": f"fixture-{name}-1", "version_number": "1.0.0", "name": f"{name.capitalize()} 1.0.0",
+                "version_type": "release", "game_versions": [GAME_VERSION], "loaders": [LOADER],
+                "files": [{"filename": f"{name}-1.0.0.jar", "sha1": sha1, "size": len(data)}],
+                "dependencies": dependencies,
+            }],
+        })
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": projects}, handle, indent=2)
+
+
 def catalogue_sha1s(home):
     """Every sha1 the home's "modrinth" catalogue offers."""
     with open(os.path.join(home, "core", "catalog", "modrinth.json"), encoding="utf-8") as handle:
