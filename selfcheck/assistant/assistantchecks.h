@@ -61,3 +61,6 @@ void checkLogVersion(const SelfCheckContext &context);
 // The loader task of a Fabric instance through Generate, partial-copy
 // consent and Save copy to a new NeoForge instance.
 void checkMigrationLive(const SelfCheckContext &context);
+// The log task through Generate against the current instance's log; with
+// --install-recommendation its one recommended mod is queued and installed.
+void checkAiLogLive(const SelfCheckContext &context);

@@ -19,6 +19,7 @@ Case keys (all optional but "args"):
                   {"instance": id, "catalogue": "sodium", "others": "releases" or "betas"}:
                   the canned Sodium project instead, its 0.5.0 release installed;
                   "catalogue": "migration": three Fabric mods, two with NeoForge versions
+                  "catalogue": "fabric-api": the Fabric API project, nothing installed
   unchangedInstances [instance ids]: the instance's folder is byte for byte as before the run
   jars            [instance ids, or "*" for every instance]: every jar left in the
                   instance's mods folder holds exactly the bytes of a file of the home's catalogue
@@ -428,6 +429,9 @@ def install_mods(install, launcher, profile):
     """The case's mods, installed through the core that ships beside the launcher."""
     core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
     try:
+        if install.get("catalogue") == "fabric-api":
+            fixture_mods.fabric_api_catalogue(profile)
+            return
         if install.get("catalogue") in ("sodium", "migration"):
             versions = (fixture_mods.sodium_catalogue(profile, install.get("others", "releases"))
                         if install["catalogue"] == "sodium" else fixture_mods.migration_catalogue(profile))
