@@ -296,13 +296,13 @@ void AiLogLiveRun::download()
 }
 } // namespace
 
-void checkAiLogLive(const SelfCheckContext &context)
+std::shared_ptr<ContentRun> AiLogLive::makeRun(bool installRecommendation)
 {
     auto run = std::make_shared<AiLogLiveRun>();
     run->name = u"checkAiLogLive"_s;
-    const int interval = run->declare(u"--check-ai-log-live");
-    run->installRecommendation = context.installRecommendation;
-    if (run->installRecommendation)
+    run->declare(u"--check-ai-log-live");
+    run->installRecommendation = installRecommendation;
+    if (installRecommendation)
         run->deadlineMs = kInstallDeadlineMs;
     run->ending = Ending::A;
     run->reportKeys = ReportPassed | ReportError | ReportPhase | ReportElapsed | ReportBoundary;
@@ -312,5 +312,12 @@ void checkAiLogLive(const SelfCheckContext &context)
                     "changes only the isolated instance; the log is a synthetic diagnostic log and the "
                     "input is in-process mouse input; no personal logs or keys, no operating-system "
                     "input and no game launch are involved."_s;
-    start(run, context, {.intervalMs = interval});
+    return run;
+}
+
+void checkAiLogLive(const SelfCheckContext &context)
+{
+    auto run = AiLogLive::makeRun(context.installRecommendation);
+    const SelfCheckRow *row = findSelfCheck(u"--check-ai-log-live");
+    start(run, context, {.intervalMs = row ? row->timerMs : 30});
 }

@@ -64,3 +64,7 @@ void checkMigrationLive(const SelfCheckContext &context);
 // The log task through Generate against the current instance's log; with
 // --install-recommendation its one recommended mod is queued and installed.
 void checkAiLogLive(const SelfCheckContext &context);
+namespace AiLogLive {
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<ContentRun> makeRun(bool installRecommendation);
+}
