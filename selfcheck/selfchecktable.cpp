@@ -131,8 +131,9 @@ constexpr SelfCheckRow kRows[] = {
                      40, 60, Exclusion::None, "VYN_QT_TEST_SERVER"),
                checkServerImport),
     // 180 s with --install-recommendation; the check reads the flag itself.
-    check("--check-ai-log-live"_L1, "library"_L1, T | V, "ai-log-native.json"_L1, 30, 100,
-          Exclusion::A6),
+    withRunner(check("--check-ai-log-live"_L1, "library"_L1, T | V, "ai-log-native.json"_L1, 30, 100,
+                     Exclusion::A6),
+               checkAiLogLive),
     withRunner(check("--check-workshop-workspace"_L1, "workshop-files"_L1, T | V,
                      "workshop-workspace.json"_L1, 30, 25),
                checkWorkshopWorkspace),

@@ -139,3 +139,10 @@ std::shared_ptr<Run> makeRun();
 // The second plan variant of a pack result, a mod untoggled and toggled back,
 // then apply, the queue's downloads into the new instance and the library.
 void checkAssistantInstall(const SelfCheckContext &context);
+// The log task through Generate against the current instance's log; with
+// --install-recommendation its one recommended mod is queued and installed.
+void checkAiLogLive(const SelfCheckContext &context);
+namespace AiLogLive {
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<ContentRun> makeRun(bool installRecommendation);
+}

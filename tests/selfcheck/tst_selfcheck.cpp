@@ -689,6 +689,130 @@ private slots:
         QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
     }
 
+    // The live log check over a scripted run: the trace it keeps, how the
+    // answer is judged and where a recommendation is refused.
+    void aiLogLive_data()
+    {
+        QTest::addColumn<bool>("install");
+        QTest::addColumn<QStringList>("trace");
+        QTest::addColumn<QVariantMap>("result");
+        QTest::addColumn<QString>("runError");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QStringList>("phases");
+        const QVariantMap cause{{u"title"_s, u"Missing library"_s}};
+        const QVariantMap install{{u"operation"_s, u"install"_s}, {u"slug"_s, u"fabric-api"_s}};
+        const auto answer = [&](const QVariantList &changes, bool steps = true) {
+            return QVariantMap{{u"summary"_s, u"Lantern needs a library"_s},
+                               {u"causes"_s, QVariantList{cause}},
+                               {u"steps"_s, steps ? QVariantList{u"Install it"_s} : QVariantList()},
+                               {u"changes"_s, changes}};
+        };
+        const QStringList trace{u"intent"_s, u"intent"_s, u"thinking"_s, u"intent"_s};
+        const QStringList merged{u"connecting"_s, u"intent"_s, u"thinking"_s, u"intent"_s};
+        QTest::newRow("complete, repeats merged")
+            << false << trace << answer({install}) << QString() << QString() << 5 << merged;
+        QTest::newRow("run error") << false << QStringList{u"failed"_s} << QVariantMap()
+                                   << u"Provider refused"_s << u"Provider refused"_s << 2
+                                   << QStringList{u"connecting"_s, u"failed"_s};
+        QTest::newRow("no steps") << false << QStringList() << answer({install}, false) << QString()
+                                  << u"Incomplete live AI result"_s << 2 << QStringList{u"connecting"_s};
+        const QString unexpected = u"Review unexpected AI recommendation before installing"_s;
+        QTest::newRow("two changes") << true << QStringList() << answer({install, install}) << QString()
+                                     << unexpected << 5 << QStringList{u"connecting"_s};
+        QTest::newRow("an update")
+            << true << QStringList()
+            << answer({QVariantMap{{u"operation"_s, u"update"_s}, {u"slug"_s, u"fabric-api"_s}}})
+            << QString() << unexpected << 5 << QStringList{u"connecting"_s};
+        // Accepted by its title: the next step finds no catalogue in this scene.
+        QTest::newRow("title only")
+            << true << QStringList()
+            << answer({QVariantMap{{u"operation"_s, u"install"_s}, {u"slug"_s, u"other"_s},
+                                   {u"title"_s, u"Fabric API"_s}}})
+            << QString() << u"Catalog missing"_s << 5 << QStringList{u"connecting"_s};
+    }
+
+    void aiLogLive()
+    {
+        QFETCH(bool, install);
+        QFETCH(QStringList, trace);
+        QFETCH(QVariantMap, result);
+        QFETCH(QString, runError);
+        QFETCH(QString, error);
+        QFETCH(int, phase);
+        QFETCH(QStringList, phases);
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            property var current: ({ id: "demo", gameVersion: "1.21.1", loader: "fabric" })
+            function ensureAssistant() {}
+            function ensureCatalog() {}
+            Item {
+                objectName: "ai-assistant"
+                anchors.fill: parent
+                property bool opened: false
+                property Item contentItem: content
+                function show(instance, task) { opened = task === "logs" && instance.id === "demo" }
+                function scrollLogEvidence() {}
+                QtObject {
+                    id: aiRun
+                    objectName: "ai-run"
+                    property bool loading: false
+                    property bool available: true
+                    property string accessError: ""
+                    property bool busy: false
+                    property string error: ""
+                    property var result: null
+                    property var steps: []
+                }
+                Item {
+                    id: content
+                    anchors.fill: parent
+                    Item { objectName: "ai-prompt"; property string text }
+                    MouseArea {
+                        objectName: "ai-generate"
+                        width: 100; height: 40
+                        onClicked: { aiRun.busy = true; aiRun.steps = [{ phase: "connecting" }] }
+                    }
+                }
+            }
+            Item { objectName: "ai-log-result"; property bool settled: true }
+        )"));
+        QObject *aiRun = m_window->findChild<QObject *>(u"ai-run"_s);
+        const QString profile = childProfile();
+        auto run = AiLogLive::makeRun(install);
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->wiring = false;
+        run->elapsed.start();
+        for (int i = 0; i < 5 && run->phase != 2 && !run->finished; ++i)
+            run->step();
+        QCOMPARE(run->phase, 2);
+        QCOMPARE(item("ai-prompt")->property("text").toString(),
+                 u"Explain the startup failure and suggest safe actions."_s);
+        QVariantList steps{QVariantMap{{u"phase"_s, u"connecting"_s}}};
+        for (const QString &entry : trace) {
+            steps.append(QVariantMap{{u"phase"_s, entry}});
+            aiRun->setProperty("steps", steps);
+            run->step();
+        }
+        aiRun->setProperty("result", result.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(result));
+        aiRun->setProperty("error", runError);
+        aiRun->setProperty("busy", false);
+        for (int i = 0; i < 5 && !run->finished; ++i)
+            run->step();
+        QVERIFY(run->finished);
+        const QJsonObject report = readJson(profile + u"/ai-log-native.json"_s);
+        QCOMPARE(report.size(), 13);
+        QCOMPARE(report.value(u"error"_s).toString(), error);
+        QCOMPARE(report.value(u"phase"_s).toInt(), phase);
+        QCOMPARE(report.value(u"phases"_s).toVariant().toStringList(), phases);
+        QCOMPARE(report.value(u"causes"_s).toInt(), result.isEmpty() ? 0 : 1);
+        QCOMPARE(QFile::exists(profile + u"/qt-ai-error.png"_s), !runError.isEmpty());
+        QCOMPARE(QFile::exists(profile + u"/qt-ai-result.png"_s), phase == 5);
+    }
+
     void assistantKeyboardSampler_data()
     {
         QTest::addColumn<double>("lag"); // how far the content's opacity is off the surface's

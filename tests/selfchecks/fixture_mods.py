@@ -231,6 +231,33 @@ def plan_catalogue(home, corrupt=None):
         })
     with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
         json.dump({"projects": projects}, handle, indent=2)
+FABRIC_API = "P7dR8mSH"
+
+
+def fabric_api_catalogue(home):
+    """The "modrinth" catalogue of the home with the Fabric API project: one
+    version for the fixtures' game version and loader, one for another game
+    version. Nothing is installed beforehand."""
+    blobs = os.path.join(home, "core", "catalog", "blobs")
+    os.makedirs(blobs, exist_ok=True)
+    versions = []
+    for number, game, data in (("0.102.0", GAME_VERSION, provider_jar(4096)),
+                               ("0.92.0", "1.20.1", mod_jar("fabricapi0920"))):
+        sha1 = hashlib.sha1(data).hexdigest()
+        with open(os.path.join(blobs, sha1), "wb") as handle:
+            handle.write(data)
+        versions.append({
+            "id": f"fabric-api-{number}", "version_number": f"{number}+{game}",
+            "name": f"Fabric API {number}", "version_type": "release",
+            "game_versions": [game], "loaders": [LOADER],
+            "files": [{"filename": f"fabric-api-{number}.jar", "sha1": sha1, "size": len(data)}],
+            "dependencies": [],
+        })
+    project = {"project_id": FABRIC_API, "slug": "fabric-api", "title": "Fabric API", "project_type": "mod",
+               "description": "Canned library mod.", "versions": versions}
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": [project]}, handle, indent=2)
+    return []
 
 
 def catalogue_sha1s(home):

@@ -21,6 +21,7 @@ Case keys (all optional but "args"):
                   "catalogue": "migration": three Fabric mods, two with NeoForge versions
                   "catalogue": "plan": two mods requiring one library mod, none installed;
                   "corrupt": "dependency" damages the library's blob (same size)
+                  "catalogue": "fabric-api": the Fabric API project, nothing installed
   unchangedInstances [instance ids]: the instance's folder is byte for byte as before the run
   jars            [instance ids, or "*" for every instance]: every jar left in the
                   instance's mods folder holds exactly the bytes of a file of the home's catalogue
@@ -432,6 +433,9 @@ def install_mods(install, launcher, profile):
     try:
         if install.get("catalogue") == "plan":
             fixture_mods.plan_catalogue(profile, install.get("corrupt"))
+            return
+        if install.get("catalogue") == "fabric-api":
+            fixture_mods.fabric_api_catalogue(profile)
             return
         if install.get("catalogue") in ("sodium", "migration"):
             versions = (fixture_mods.sodium_catalogue(profile, install.get("others", "releases"))
