@@ -63,6 +63,10 @@ Item {
             glyph.color = Qt.binding(() => UiTheme.muted)
             compare(glyph.children[0].source.toString(), "image://glyph/search/566176")
             tryCompare(glyph.children[0], "status", Image.Ready)
+            // No name asks the provider for nothing.
+            glyph.name = ""
+            compare(glyph.children[0].source.toString(), "")
+            compare(glyph.children[0].status, Image.Null)
         }
 
         function test_providerIcon_data() {

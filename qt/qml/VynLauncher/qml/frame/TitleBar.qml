@@ -33,10 +33,6 @@ Rectangle {
             window.showMaximized()
     }
 
-    function glyphSource(name, tint) {
-        return "image://glyph/" + name + "/" + Qt.color(tint).toString().substring(1)
-    }
-
     // The free area: everything the buttons leave.
     MouseArea {
         id: dragArea
@@ -129,7 +125,7 @@ Rectangle {
                         height: 14
                         sourceSize: Qt.size(24, 24)
                         smooth: true
-                        source: bar.glyphSource("user-add", UiTheme.muted)
+                        source: UiTheme.glyphSource("user-add", UiTheme.muted)
                     }
 
                     VynText {

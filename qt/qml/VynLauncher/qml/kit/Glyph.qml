@@ -26,6 +26,6 @@ Item {
         sourceSize: Qt.size(24, 24)
         smooth: false
         fillMode: Image.PreserveAspectFit
-        source: "image://glyph/" + glyph.name + "/" + glyph.color.toString().substring(1)
+        source: UiTheme.glyphSource(glyph.name, glyph.color)
     }
 }

@@ -94,6 +94,12 @@ QtObject {
         return 0.6
     }
 
+    // The tinted interface icon of that name; none for an empty name, which
+    // would otherwise ask the provider for an image it cannot make.
+    function glyphSource(name, tint) {
+        return name ? "image://glyph/" + name + "/" + Qt.color(tint).toString().substring(1) : ""
+    }
+
     function mix(background, foreground, amount) {
         const top = Qt.darker(foreground, 1)
         return Qt.tint(background, Qt.rgba(top.r, top.g, top.b, amount))

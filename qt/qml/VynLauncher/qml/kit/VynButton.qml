@@ -30,7 +30,7 @@ T.Button {
         if (loader !== "")
             icons.push({ source: core.assets + loaderLogo(loader, UiTheme.light) })
         if (!loading && glyph !== "")
-            icons.push({ source: glyphSource(glyph, primary ? foreground : danger ? UiTheme.danger : UiTheme.muted), glyph: true })
+            icons.push({ source: UiTheme.glyphSource(glyph, primary ? foreground : danger ? UiTheme.danger : UiTheme.muted), glyph: true })
         return icons
     }
     readonly property var trailingIcons: {
@@ -38,7 +38,7 @@ T.Button {
         if (suffixArtwork !== "")
             icons.push({ source: suffixArtwork })
         if (trailingGlyph !== "")
-            icons.push({ source: glyphSource(trailingGlyph, UiTheme.muted), glyph: true,
+            icons.push({ source: UiTheme.glyphSource(trailingGlyph, UiTheme.muted), glyph: true,
                          rotation: trailingGlyph === "chevron-down" && selected ? 180 : 0 })
         return icons
     }
@@ -49,10 +49,6 @@ T.Button {
         if (["fabric", "quilt", "forge", "neoforge"].indexOf(id) < 0)
             return "minecraft.svg"
         return "loaders/" + id + (id === "fabric" && lightTheme ? "-light" : "") + ".svg"
-    }
-
-    function glyphSource(name, tint) {
-        return "image://glyph/" + name + "/" + Qt.color(tint).toString().substring(1)
     }
 
     implicitWidth: Math.max(40, contentRow.implicitWidth + 28)
