@@ -14,6 +14,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 import zipfile
 
 FIXED_TIME = (2024, 1, 1, 0, 0, 0)
@@ -276,36 +277,68 @@ def install(core, home, instance, names, timeout=30):
                      timeout)
 
 
+class CoreSession:
+    """One session of the stand-in core on a home, driven through its stdin."""
+
+    def __init__(self, core, home, test_mode=False, timeout=30):
+        env = {key: value for key, value in os.environ.items() if key in ("PATH", "LD_LIBRARY_PATH", "LANG")}
+        env.update(VYN_QT_HOME=home, QT_QPA_PLATFORM="offscreen")
+        if test_mode:
+            env["VYN_LAUNCHER_TEST"] = "1"
+        self.timeout = timeout
+        self.number = 0
+        self.process = subprocess.Popen([core], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, env=env, text=True)
+
+    def request(self, command, args, what):
+        """The request's result; RuntimeError when it is refused or the core ends."""
+        self.number += 1
+        self.process.stdin.write(json.dumps({"id": self.number, "command": command, "args": args}) + "\n")
+        self.process.stdin.flush()
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError(f"the core ended while {what}")
+            reply = json.loads(line)
+            if reply.get("id") != self.number:
+                continue  # events and readiness
+            if reply.get("error"):
+                raise RuntimeError(f"{what}: {reply['error']}")
+            return reply.get("result")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()
+        try:
+            self.process.wait(self.timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
 def install_versions(core, home, instance, versions, timeout=30):
     """Installs each (project, version) of the home's catalogue in one core session."""
-    env = {key: value for key, value in os.environ.items() if key in ("PATH", "LD_LIBRARY_PATH", "LANG")}
-    env.update(VYN_QT_HOME=home, QT_QPA_PLATFORM="offscreen")
-    process = subprocess.Popen([core], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, env=env, text=True)
-    try:
-        for number, (project, name) in enumerate(versions, start=1):
-            request = {"id": number, "command": "minecraft", "args": {"action": "install", "args": {
+    with CoreSession(core, home, timeout=timeout) as session:
+        for project, name in versions:
+            session.request("minecraft", {"action": "install", "args": {
                 "id": instance, "kind": "mod", "projectId": project,
-                "versionId": name, "world": ""}}}
-            process.stdin.write(json.dumps(request) + "\n")
-            process.stdin.flush()
-            while True:
-                line = process.stdout.readline()
-                if not line:
-                    raise RuntimeError(f"the core ended while installing {name}")
-                reply = json.loads(line)
-                if reply.get("id") != number:
-                    continue  # events and readiness
-                if reply.get("error"):
-                    raise RuntimeError(f"installing {name}: {reply['error']}")
-                break
-    finally:
-        process.stdin.close()
-        try:
-            process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+                "versionId": name, "world": ""}}, f"installing {name}")
+
+
+def sign_in(core, home, timeout=30):
+    """Signs the home in to the web account the way the launcher does: a browser
+    sign-in started, then polled until the core's simulated browser approves it."""
+    with CoreSession(core, home, test_mode=True, timeout=timeout) as session:
+        session.request("vyn_account", {"action": "login", "args": {"provider": "google"}}, "signing in")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            status = session.request("vyn_account", {"action": "poll", "args": {}}, "polling the sign-in")
+            if status is not None:
+                return status
+            time.sleep(0.2)
+        raise RuntimeError("the sign-in was not approved")
 
 
 if __name__ == "__main__":

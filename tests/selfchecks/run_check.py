@@ -22,6 +22,9 @@ Case keys (all optional but "args"):
                   "catalogue": "plan": two mods requiring one library mod, none installed;
                   "corrupt": "dependency" damages the library's blob (same size)
                   "catalogue": "fabric-api": the Fabric API project, nothing installed
+  prepare         ["signIn"]: before the launcher starts (and before "install"), one session of
+                  the stand-in core in test mode signs the profile in: a web login, then polls
+                  until its simulated browser approves
   unchangedInstances [instance ids]: the instance's folder is byte for byte as before the run
   jars            [instance ids, or "*" for every instance]: every jar left in the
                   instance's mods folder holds exactly the bytes of a file of the home's catalogue
@@ -427,9 +430,25 @@ def write_library(library, profile):
             json.dump({"createdAt": 1700000000 + count - 1 - n, "name": shown}, handle)
 
 
+def core_of(launcher):
+    return os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
+
+
+def prepare_core(steps, launcher, profile):
+    """The case's preparation, driven through the core before the launcher starts."""
+    unknown = [step for step in steps if step != "signIn"]
+    if unknown:
+        raise Failure(f"unknown prepare steps {unknown}")
+    try:
+        if "signIn" in steps:
+            fixture_mods.sign_in(core_of(launcher), profile)
+    except (OSError, RuntimeError, ValueError) as error:
+        raise Failure(f"profile builder: {error}")
+
+
 def install_mods(install, launcher, profile):
     """The case's mods, installed through the core that ships beside the launcher."""
-    core = os.path.join(os.path.dirname(launcher), "backend", "vyn-launcher-core")
+    core = core_of(launcher)
     try:
         if install.get("catalogue") == "plan":
             fixture_mods.plan_catalogue(profile, install.get("corrupt"))
@@ -851,6 +870,8 @@ def run_case(case_path, launcher, artifacts, keep=False):
         profile = prepare_profile(case, run_dir, templates)
         if case.get("library"):
             write_library(case["library"], profile)
+        if case.get("prepare"):
+            prepare_core(case["prepare"], launcher, profile)
         if case.get("install"):
             install_mods(case["install"], launcher, profile)
         case["_before"] = {instance: instance_tree(profile, instance) for instance in case.get("unchangedInstances", [])}
