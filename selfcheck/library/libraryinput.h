@@ -2,6 +2,7 @@
 
 #include "checkframe.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointF>
@@ -63,6 +64,8 @@ class State : public CheckRun
 public:
     Variant variant;
     int blockIndex = 0;
+    // Since the click whose settings write the next phase waits for.
+    QElapsedTimer writeWait;
     QJsonObject vynBefore;
     QJsonObject minecraftBefore;
     QVariantList instanceIds;

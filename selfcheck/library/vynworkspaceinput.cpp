@@ -18,6 +18,9 @@ using namespace Qt::StringLiterals;
 namespace LibraryInput {
 
 namespace {
+// How long a settings write may take to reach the file on a loaded machine.
+constexpr qint64 kWriteWaitMs = 5000;
+
 // The home items presenting the blocks, in the order of kBlockKeys.
 const char *const kHomeItems[5] = {"vyn-home-release", "vyn-home-quick", "vyn-home-profile-block",
                                    "vyn-home-changelog", "vyn-sidebar"};
@@ -143,6 +146,7 @@ void State::stepVynEditor()
                 fail(u"VYN block control unavailable"_s);
                 return;
             }
+            writeWait.start();
             phase = 44;
             return;
         }
@@ -157,16 +161,20 @@ void State::stepVynEditor()
             fail(u"VYN navigation action unavailable"_s);
             return;
         }
+        writeWait.start();
         phase = 45;
         return;
     case 44: {
         const QLatin1StringView key(kBlockKeys[blockIndex]);
         const QJsonObject layouts = savedLayouts(profile);
-        if (layouts.value("vyn"_L1).toObject().value(key) != QJsonValue(false)
-            || !minecraftKept(layouts)) {
+        const bool written = layouts.value("vyn"_L1).toObject().value(key) == QJsonValue(false);
+        // The write reaches the file through the core a moment after the click.
+        if (!minecraftKept(layouts) || (!written && writeWait.elapsed() > kWriteWaitMs)) {
             fail(u"VYN block write changed Minecraft layout or did not persist"_s);
             return;
         }
+        if (!written)
+            return;
         recordCheck(u"Native VYN block persists independently: "_s + key);
         ++blockIndex;
         phase = 43;
@@ -174,11 +182,13 @@ void State::stepVynEditor()
     }
     case 45: {
         const QJsonObject layouts = savedLayouts(profile);
-        if (layouts.value("vyn"_L1).toObject().value("navigation"_L1) != vynOrder()
-            || !minecraftKept(layouts)) {
+        const bool written = layouts.value("vyn"_L1).toObject().value("navigation"_L1) == vynOrder();
+        if (!minecraftKept(layouts) || (!written && writeWait.elapsed() > kWriteWaitMs)) {
             fail(u"VYN navigation order did not persist independently"_s);
             return;
         }
+        if (!written)
+            return;
         recordCheck(u"Native VYN navigation reorder persists independently"_s);
         shot(u"workspace-vyn-order.png"_s);
         setStore("launcherMode", u"vyn"_s);
