@@ -586,6 +586,47 @@ private slots:
             QCOMPARE(report.value(u"checks"_s).toArray().size(), 3);
     }
 
+    void providerQuietFrames()
+    {
+        // A colour animation anywhere in the window holds the capture back,
+        // not only one on the page; each running frame starts the count again.
+        QVERIFY(show(R"(
+            Rectangle {
+                id: shade
+                ColorAnimation on color { id: fade; objectName: "fade"; running: false; from: "red"; to: "blue"; duration: 60000 }
+            }
+            Repeater {
+                model: 1
+                Rectangle {
+                    objectName: "delegate"
+                    Behavior on color { ColorAnimation { duration: 60000 } }
+                }
+            }
+        )"));
+        auto run = ProviderSettings::makeRun();
+        run->root = m_window.get();
+        run->window = m_window.get();
+        QObject *fade = m_window->findChild<QObject *>(u"fade"_s);
+        QVERIFY(fade);
+        QVERIFY(!run->quietFrame());
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 2);
+        fade->setProperty("running", true);
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+        fade->setProperty("running", false);
+        QVERIFY(!run->quietFrame());
+        QVERIFY(!run->quietFrame());
+        QVERIFY(run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+        // A delegate's colour change is found although no object owns it.
+        QQuickItem *delegate = item("delegate");
+        QVERIFY(delegate && !delegate->parent());
+        delegate->setProperty("color", QColor(Qt::green));
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+    }
+
     void profileStaging()
     {
         const QString profile = childProfile();

@@ -232,7 +232,8 @@ private slots:
         // nothing but their report may run on a profile that is not disposable.
         const QLatin1StringView readOnly[] = {"--audit-memory"_L1, "--audit-large-content"_L1,
                                               "--capture-assistant-states"_L1,
-                                              "--check-migration-presence"_L1};
+                                              "--check-migration-presence"_L1,
+                                              "--capture-provider-settings"_L1};
         for (const SubCheckRow &sub : subCheckRows())
             QVERIFY2(findSelfCheck(QString(sub.dispatcher)), sub.entry.data());
         for (const SelfCheckRow &row : selfCheckRows()) {
