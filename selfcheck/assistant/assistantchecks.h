@@ -56,6 +56,7 @@ public:
     int quietFrames = 0;
     bool capturing = false;
     QElapsedTimer settleClock;
+    quint64 settleFrom = 0; // the frame count when the settle delay began
     QPointer<QObject> page;
     QPointer<QObject> choice;
     QPointer<QObject> popup;
@@ -78,6 +79,8 @@ private:
     // An expression's value in the selected-value display's own context;
     // invalid when it raised an error.
     QVariant shown(const QString &expression) const;
+    void resync();
+    void tickSoon(int delayMs);
     void wait();
 };
 

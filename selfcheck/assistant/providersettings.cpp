@@ -53,6 +53,7 @@ constexpr auto kNoStore = "Fixture store could not be created"_L1;
 
 constexpr qint64 kSettleMs = 250;
 constexpr qint64 kInterruptMs = 50;
+constexpr quint64 kSettleFrames = 16; // 250 ms at 60 Hz
 constexpr int kQuietFrames = 3;
 
 const QLatin1StringView kStates[] = {"openai"_L1, "custom"_L1, "light-custom"_L1, "light-choice"_L1};
@@ -145,6 +146,24 @@ QVariant Run::shown(const QString &expression) const
     return evaluated.hasError() ? QVariant() : value;
 }
 
+// The transition lasts a few frames, and on a loaded machine one slow frame
+// can outlast it. So the display takes a new value at once (as it would by
+// itself a turn later), the step looks in the same turn, and a timer brings
+// the step back when the interruption is due.
+void Run::resync()
+{
+    shown(u"sync()"_s);
+}
+
+void Run::tickSoon(int delayMs)
+{
+    std::weak_ptr<ContentRun> self = weak_from_this();
+    QTimer::singleShot(delayMs, window, [self]() {
+        if (auto run = self.lock())
+            tick(run);
+    });
+}
+
 void Run::wait()
 {
     if (window)
@@ -155,6 +174,13 @@ void Run::step()
 {
     if (finished || capturing || !root)
         return;
+    // What was found once may be gone with its page.
+    if (phase >= 1 && !page)
+        return end(u"Provider page missing"_s);
+    if (phase >= 5 && (!choice || !popup || !optionList))
+        return end(u"Priority choice missing"_s);
+    if (phase >= 10 && !selection)
+        return end(u"Selected value missing"_s);
     switch (phase) {
     case 0: {
         if (!flagOf(root, "captureDone"))
@@ -277,25 +303,21 @@ void Run::step()
         choice->setProperty("value", u"a"_s);
         phase = 11;
         settleClock.restart();
-        return wait();
+        tickSoon(kInterruptMs);
+        resync();
+        return step();
     case 11:
         if (!flagOf(selection, "transitioning"))
             return wait();
         if (!shown(u"outgoing.length===1 && currentItem.layer.enabled && outgoing[0].layer.enabled "
                    "&& currentItem.snapshot.label==='Alpha'"_s).toBool())
             return end(u"Selected value did not retain the outgoing content and temporary blur layers"_s);
-        if (settleClock.elapsed() >= kInterruptMs) {
-            choice->setProperty("value", u"c"_s);
-            phase = 12;
-            // Judged once more right after the display's deferred update: a
-            // slow next frame could retire the first outgoing item before.
-            std::weak_ptr<ContentRun> self = weak_from_this();
-            QTimer::singleShot(0, window, [self]() {
-                if (auto run = self.lock())
-                    tick(run);
-            });
-        }
-        return wait();
+        if (settleClock.elapsed() < kInterruptMs)
+            return wait();
+        choice->setProperty("value", u"c"_s);
+        phase = 12;
+        resync();
+        return step();
     case 12:
         if (shown(u"currentItem.snapshot.label"_s).toString() != "Charlie"_L1)
             return wait();
@@ -304,9 +326,12 @@ void Run::step()
         recordCheck(u"selected-value-interruption"_s);
         phase = 13;
         settleClock.restart();
+        settleFrom = frames;
         return wait();
     case 13:
-        if (settleClock.elapsed() < kSettleMs)
+        // Slow frames move animations by one display interval each, behind
+        // the wall clock: the delay is counted in presented frames as well.
+        if (settleClock.elapsed() < kSettleMs || frames - settleFrom < kSettleFrames)
             return wait();
         if (!shown(u"!transitioning && outgoing.length===0 && !currentItem.layer.enabled "
                    "&& currentItem.opacity===1 && currentItem.offset===0 "
