@@ -2,11 +2,14 @@
 
 #include "content/contentrun.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQuickItem>
 #include <QVariantMap>
 
 struct SelfCheckContext;
+class QQuickWindow;
 
 // Checks that photograph or drive the real assistant dialog. Each wires its
 // run on the event loop and returns at once; the run ends the loop with its code.
@@ -82,6 +85,52 @@ public:
 // A run wired as the entry wires it, with the report going to the profile.
 std::shared_ptr<Run> makeRun();
 } // namespace AssistantStates
+
+// The AI provider section in four states, then its key-priority choice
+// driven by keys against a fixture store.
+void captureProviderSettings(const SelfCheckContext &context);
+namespace ProviderSettings {
+// Whether any colour animation below the root, or in the window, is running.
+bool colourAnimationRunning(QObject *root, QQuickWindow *window);
+
+// The State of one capture run; exposed so that tests can tick it by hand.
+class Run : public ContentRun
+{
+public:
+    int quietFrames = 0;
+    bool capturing = false;
+    QElapsedTimer settleClock;
+    quint64 settleFrom = 0; // the frame count when the settle delay began
+    QPointer<QObject> page;
+    QPointer<QObject> choice;
+    QPointer<QObject> popup;
+    QPointer<QObject> optionList;
+    QPointer<QObject> selection;
+    QJsonArray states;
+
+    void step() override;
+    void addReportFields(QJsonObject &report) const override;
+    // One presented frame of waiting: true on the third quiet frame in a row,
+    // the count then starting afresh; a running colour animation resets it.
+    bool quietFrame();
+    // Saves the state's picture and record, then takes the phase's action.
+    void capture(const QString &state);
+
+private:
+    void key(Qt::Key key, const QString &text = {});
+    int currentIndex() const;
+    QString mode() const;
+    // An expression's value in the selected-value display's own context;
+    // invalid when it raised an error.
+    QVariant shown(const QString &expression) const;
+    void resync();
+    void tickSoon(int delayMs);
+    void wait();
+};
+
+// A run configured as the entry configures it, not yet wired.
+std::shared_ptr<Run> makeRun();
+} // namespace ProviderSettings
 
 // Checks of what the assistant's answers lead to. Each wires its run on the
 // event loop and returns at once; the run ends the loop with its code.

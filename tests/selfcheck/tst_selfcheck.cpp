@@ -22,6 +22,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -811,6 +812,117 @@ private slots:
         QCOMPARE(report.value(u"causes"_s).toInt(), result.isEmpty() ? 0 : 1);
         QCOMPARE(QFile::exists(profile + u"/qt-ai-error.png"_s), !runError.isEmpty());
         QCOMPARE(QFile::exists(profile + u"/qt-ai-result.png"_s), phase == 5);
+    }
+
+    void providerQuietFrames()
+    {
+        // A colour animation anywhere in the window holds the capture back,
+        // not only one on the page; each running frame starts the count again.
+        QVERIFY(show(R"(
+            Rectangle {
+                id: shade
+                ColorAnimation on color { id: fade; objectName: "fade"; running: false; from: "red"; to: "blue"; duration: 60000 }
+            }
+            Repeater {
+                model: 1
+                Rectangle {
+                    objectName: "delegate"
+                    Behavior on color { ColorAnimation { duration: 60000 } }
+                }
+            }
+        )"));
+        auto run = ProviderSettings::makeRun();
+        run->root = m_window.get();
+        run->window = m_window.get();
+        QObject *fade = m_window->findChild<QObject *>(u"fade"_s);
+        QVERIFY(fade);
+        QVERIFY(!run->quietFrame());
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 2);
+        fade->setProperty("running", true);
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+        fade->setProperty("running", false);
+        QVERIFY(!run->quietFrame());
+        QVERIFY(!run->quietFrame());
+        QVERIFY(run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+        // A delegate's colour change is found although no object owns it.
+        QQuickItem *delegate = item("delegate");
+        QVERIFY(delegate && !delegate->parent());
+        delegate->setProperty("color", QColor(Qt::green));
+        QVERIFY(!run->quietFrame());
+        QCOMPARE(run->quietFrames, 0);
+    }
+
+    void providerFixtureStore()
+    {
+        // The store the check installs: signed in under a label, the
+        // configuration read answered a turn later, everything else refused.
+        QQmlPropertyMap locale;
+        locale.insert(u"messages"_s, QVariantMap{{u"known.key"_s, u"Known"_s}});
+        m_engine.rootContext()->setContextProperty(u"i18n"_s, &locale);
+        QVERIFY(show(R"(
+            property bool captureDone: true
+            Item {
+                objectName: "ai-provider-settings"
+                property var store: null
+                property bool loading: false
+                property var answers: []
+                function ask(command, action) {
+                    store.request(command, { action: action },
+                                  value => answers = answers.concat([value.selected + " " + value.mode + " "
+                                                                     + value.providers.map(p => p.id).join(",")]),
+                                  message => answers = answers.concat([message]))
+                }
+            }
+        )"));
+        QQuickItem *page = item("ai-provider-settings");
+        const QString profile = childProfile();
+        auto run = ProviderSettings::makeRun();
+        run->ending = Ending::D;
+        run->root = m_window.get();
+        run->window = m_window.get();
+        run->profile = profile;
+        run->reportName = u"provider-settings.json"_s;
+        run->wiring = false;
+        run->step();
+        QCOMPARE(run->phase, 1);
+        QVERIFY(!run->finished);
+        auto *store = page->property("store").value<QObject *>();
+        QVERIFY(store && store->parent() == m_window.get());
+        QCOMPARE(store->property("vyn").value<QObject *>()->property("accountId").toString(),
+                 u"preview-provider"_s);
+        QCOMPARE(invokeFunction(store, "t", {u"known.key"_s}).value.toString(), u"Known"_s);
+        QCOMPARE(invokeFunction(store, "t", {u"other.key"_s}).value.toString(), u"other.key"_s);
+        QVERIFY(store->metaObject()->indexOfSignal("aiKeysChanged()") >= 0);
+
+        invokeFunction(page, "ask", {u"launcher_ai"_s, u"models"_s});
+        invokeFunction(page, "ask", {u"ai_keys"_s, u"save"_s});
+        invokeFunction(page, "ask", {u"ai_keys"_s, u"get"_s});
+        const QStringList refused{u"Unexpected fixture action"_s, u"Unexpected fixture action"_s};
+        QCOMPARE(page->property("answers").toStringList(), refused);
+        QTRY_COMPARE(page->property("answers").toStringList(),
+                     refused + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"
+                                           "openrouter,groq,mistral,custom"_s});
+
+        // Without the page the run ends at once; a later finish changes nothing.
+        page->setObjectName(u"other"_s);
+        auto missing = ProviderSettings::makeRun();
+        missing->ending = Ending::D;
+        missing->root = m_window.get();
+        missing->window = m_window.get();
+        missing->profile = profile;
+        missing->reportName = u"provider-settings.json"_s;
+        missing->wiring = false;
+        missing->step();
+        QVERIFY(missing->finished);
+        missing->end(u"Provider capture timeout"_s);
+        const QJsonObject report = readJson(profile + u"/provider-settings.json"_s);
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"error"_s, u"keyboard"_s, u"passed"_s,
+                                             u"states"_s}));
+        QCOMPARE(report.value(u"error"_s).toString(), u"Provider page missing"_s);
+        m_engine.rootContext()->setContextProperty(u"i18n"_s, nullptr);
     }
 
     void assistantKeyboardSampler_data()

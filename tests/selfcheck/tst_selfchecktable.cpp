@@ -234,7 +234,8 @@ private slots:
                                               "--capture-assistant-states"_L1,
                                               "--check-migration-presence"_L1,
                                               "--check-result-presence"_L1,
-                                              "--check-assistant-keyboard"_L1};
+                                              "--check-assistant-keyboard"_L1,
+                                              "--capture-provider-settings"_L1};
         for (const SubCheckRow &sub : subCheckRows())
             QVERIFY2(findSelfCheck(QString(sub.dispatcher)), sub.entry.data());
         for (const SelfCheckRow &row : selfCheckRows()) {

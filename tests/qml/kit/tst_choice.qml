@@ -140,6 +140,21 @@ Item {
             compare(currentValue(choice), "apple")
         }
 
+        function test_lateFocusHandBackLeavesReopenedMenu() {
+            const choice = make({ value: "apple" })
+            openWithKeys(choice)
+            const popup = popupOf(choice)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !popup.visible)
+            choice.openMenu()
+            tryVerify(() => popup.opened)
+            // The hand-back deferred by the first close arrives only now.
+            popup.returnFocusIfClosed()
+            verify(listOf(choice).activeFocus, "the reopened list keeps the focus")
+            keyClick(Qt.Key_End)
+            compare(currentValue(choice), "bramble")
+        }
+
         function test_allDisabled() {
             const choice = make({ options: [{ value: "a", label: "A", disabled: true }, { value: "b", label: "B", disabled: true }] })
             const spy = createTemporaryObject(spyComponent, root, { target: choice, signalName: "chosen" })

@@ -460,6 +460,12 @@ T.AbstractButton {
                 trigger.forceActiveFocus()
         }
 
+        // A menu opened again before the deferred hand-back keeps its focus.
+        function returnFocusIfClosed() {
+            if (!visible)
+                returnFocus()
+        }
+
         function choose() {
             const index = optionList.currentIndex
             const row = rows[index]
@@ -522,7 +528,7 @@ T.AbstractButton {
         onAboutToShow: focusBack = false
         onClosed: {
             if (focusBack)
-                Qt.callLater(returnFocus)
+                Qt.callLater(returnFocusIfClosed)
             focusBack = false
         }
         modal: false
