@@ -79,7 +79,6 @@ private:
     void reviewVersions();
     void checkQueue();
     void download();
-    void sample();
 };
 
 void AiLogLiveRun::step()
@@ -96,17 +95,6 @@ void AiLogLiveRun::step()
     case 9: return download();
     default: return;
     }
-}
-
-// The last trace phase, once for each run of equal ones.
-void AiLogLiveRun::sample()
-{
-    const QVariantList steps = plainProperty(run, "steps").toList();
-    if (steps.isEmpty())
-        return;
-    const QString last = steps.constLast().toMap().value(u"phase"_s).toString();
-    if (phases.isEmpty() || phases.last().toString() != last)
-        phases.append(last);
 }
 
 void AiLogLiveRun::open()
@@ -152,14 +140,14 @@ void AiLogLiveRun::generate()
     if (!clickItem(window, itemUnder(contentOf(assistant), u"ai-generate"_s)))
         return end(u"Generate button is not reachable"_s);
     // The run's own first phase is there at once; later ticks may miss it.
-    sample();
+    sampleTracePhase(run, phases);
     if (!flagOf(run, "busy") && plainProperty(run, "result").isNull())
         return end(u"Generate click did not start the AI request"_s);
 }
 
 void AiLogLiveRun::follow()
 {
-    sample();
+    sampleTracePhase(run, phases);
     if (flagOf(run, "busy"))
         return;
     const QString error = run ? run->property("error").toString() : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkhelpers.h"
 #include "content/contentrun.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,17 @@
 #include <QVariantMap>
 
 struct SelfCheckContext;
+
+// Appends the AI run's last trace phase unless it repeats the one before.
+inline void sampleTracePhase(const QObject *run, QJsonArray &phases)
+{
+    const QVariantList steps = plainProperty(run, "steps").toList();
+    if (steps.isEmpty())
+        return;
+    const QString last = steps.constLast().toMap().value(QStringLiteral("phase")).toString();
+    if (phases.isEmpty() || phases.last().toString() != last)
+        phases.append(last);
+}
 class QQuickWindow;
 
 // Checks that photograph or drive the real assistant dialog. Each wires its

@@ -41,7 +41,6 @@ public:
     }
 
 private:
-    void sample();
     bool press(QObject *below, const QString &name)
     {
         QQuickItem *button = below ? below->findChild<QQuickItem *>(name) : nullptr;
@@ -49,20 +48,10 @@ private:
     }
 };
 
-void MigrationLiveRun::sample()
-{
-    const QVariantList steps = plainProperty(run, "steps").toList();
-    if (steps.isEmpty())
-        return;
-    const QString last = steps.constLast().toMap().value(u"phase"_s).toString();
-    if (phases.isEmpty() || phases.last().toString() != last)
-        phases.append(last);
-}
-
 void MigrationLiveRun::step()
 {
     if (run)
-        sample();
+        sampleTracePhase(run, phases);
     const QString gameVersion = instance.value(u"gameVersion"_s).toString();
     switch (phase) {
     case 0: {

@@ -157,6 +157,20 @@ private:
         return m_window.get();
     }
     QQuickItem *item(const char *name) { return findItem(m_window->contentItem(), QString::fromLatin1(name)); }
+    // A run ticked by hand on the test window: ending D, no posted exits, its
+    // clock started.
+    void onWindow(CheckRun &run, const QString &profile, const QString &report = {})
+    {
+        run.ending = Ending::D;
+        run.root = m_window.get();
+        run.window = m_window.get();
+        run.profile = profile;
+        if (!report.isEmpty())
+            run.reportName = report;
+        run.wiring = false;
+        run.elapsed.start();
+    }
+
     QString childProfile()
     {
         static int n = 0;
@@ -454,14 +468,8 @@ private slots:
 
         const QString profile = childProfile();
         auto run = AssistantStates::makeRun();
-        run->ending = Ending::D;
-        run->root = m_window.get();
-        run->window = m_window.get();
-        run->profile = profile;
-        run->reportName = u"assistant-states.json"_s;
+        onWindow(*run, profile, u"assistant-states.json"_s);
         run->deadlineMs = 35000;
-        run->wiring = false;
-        run->elapsed.start();
         // By hand, one presented frame per step; the clock is moved only at the end.
         for (int i = 0; i < 40 && !run->finished; ++i) {
             run->step();
@@ -567,13 +575,7 @@ private slots:
             review->setProperty("selected", QVariantList());
         const QString profile = childProfile();
         auto run = MigrationPresence::makeRun();
-        run->ending = Ending::D;
-        run->root = m_window.get();
-        run->window = m_window.get();
-        run->profile = profile;
-        run->reportName = u"result-presence.json"_s;
-        run->wiring = false;
-        run->elapsed.start();
+        onWindow(*run, profile, u"result-presence.json"_s);
         for (int i = 0; i < 10 && !run->finished; ++i) {
             run->step();
             if (run->phase == 2)
@@ -636,13 +638,7 @@ private slots:
         item("ai-assistant")->setProperty("fault", fault);
         const QString profile = childProfile();
         auto run = ResultPresence::makeRun();
-        run->ending = Ending::D;
-        run->root = m_window.get();
-        run->window = m_window.get();
-        run->profile = profile;
-        run->reportName = u"result-presence.json"_s;
-        run->wiring = false;
-        run->elapsed.start();
+        onWindow(*run, profile, u"result-presence.json"_s);
         QTRY_VERIFY_WITH_TIMEOUT((run->step(), run->finished || run->phase == 4), 5000);
         if (error.isEmpty()) {
             QVERIFY(!run->finished);
@@ -781,12 +777,7 @@ private slots:
         QObject *aiRun = m_window->findChild<QObject *>(u"ai-run"_s);
         const QString profile = childProfile();
         auto run = AiLogLive::makeRun(install);
-        run->ending = Ending::D;
-        run->root = m_window.get();
-        run->window = m_window.get();
-        run->profile = profile;
-        run->wiring = false;
-        run->elapsed.start();
+        onWindow(*run, profile);
         for (int i = 0; i < 5 && run->phase != 2 && !run->finished; ++i)
             run->step();
         QCOMPARE(run->phase, 2);

@@ -53,17 +53,30 @@ def mod_jar(entry):
     return buffer.getvalue()
 
 
-def write_catalogue(home, names):
-    """The offline catalogue "modrinth" of the home, one project per mod."""
+def store_blob(home, data, stored=None):
+    """Keeps `data` in the home's catalogue blobs under its sha1 and returns the
+    sha1; `stored`, when given, is what the file holds instead (a damaged blob)."""
     blobs = os.path.join(home, "core", "catalog", "blobs")
     os.makedirs(blobs, exist_ok=True)
+    sha1 = hashlib.sha1(data).hexdigest()
+    with open(os.path.join(blobs, sha1), "wb") as handle:
+        handle.write(data if stored is None else stored)
+    return sha1
+
+
+def write_projects(home, projects):
+    """The home's offline catalogue "modrinth" with these projects."""
+    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
+        json.dump({"projects": projects}, handle, indent=2)
+
+
+def write_catalogue(home, names):
+    """The offline catalogue "modrinth" of the home, one project per mod."""
     projects = []
     for entry in names:
         name, title, description = mod_spec(entry)
         data = mod_jar(entry)
-        sha1 = hashlib.sha1(data).hexdigest()
-        with open(os.path.join(blobs, sha1), "wb") as handle:
-            handle.write(data)
+        sha1 = store_blob(home, data)
         projects.append({
             "project_id": f"fixture-{name}",
             "title": title,
@@ -80,8 +93,7 @@ def write_catalogue(home, names):
                 "dependencies": [],
             }],
         })
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": projects}, handle, indent=2)
+    write_projects(home, projects)
 
 
 def provider_jar(size):
@@ -107,11 +119,7 @@ def write_provider(home, project_id, size):
     """The canned provider project in the home's "modrinth" catalogue and, from
     the same data, the profile's "live-provider.json"."""
     data = provider_jar(size)
-    sha1 = hashlib.sha1(data).hexdigest()
-    blobs = os.path.join(home, "core", "catalog", "blobs")
-    os.makedirs(blobs, exist_ok=True)
-    with open(os.path.join(blobs, sha1), "wb") as handle:
-        handle.write(data)
+    sha1 = store_blob(home, data)
     version_id = "fixture-provider-1"
     filename = "fabric-api-0.100.0.jar"
     project = {
@@ -123,8 +131,7 @@ def write_provider(home, project_id, size):
             "files": [{"filename": filename, "sha1": sha1, "size": len(data)}], "dependencies": [],
         }],
     }
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": [project]}, handle, indent=2)
+    write_projects(home, [project])
     metadata = {"projectId": project_id, "versionId": version_id, "filename": filename,
                 "sha512": hashlib.sha512(data).hexdigest(), "size": len(data),
                 "title": project["title"], "description": project["description"]}
@@ -150,15 +157,11 @@ def sodium_catalogue(home, others="releases"):
         wanted += [version("0.6.0"), version("0.4.0"),
                    version("0.6.0-neoforge", loaders=("neoforge",)),
                    version("0.6.0-old", games=("1.20.1",))]
-    blobs = os.path.join(home, "core", "catalog", "blobs")
-    os.makedirs(blobs, exist_ok=True)
     versions = []
     # Newest first, as a catalogue lists them.
     for entry in sorted(wanted, key=lambda v: v["number"], reverse=True):
         data = mod_jar(f"sodium{entry['number'].replace('.', '').replace('-', '')}")
-        sha1 = hashlib.sha1(data).hexdigest()
-        with open(os.path.join(blobs, sha1), "wb") as handle:
-            handle.write(data)
+        sha1 = store_blob(home, data)
         versions.append({
             "id": entry["id"], "version_number": entry["number"], "name": f"Sodium {entry['number']}",
             "version_type": entry["kind"], "game_versions": entry["games"], "loaders": entry["loaders"],
@@ -167,8 +170,7 @@ def sodium_catalogue(home, others="releases"):
         })
     project = {"project_id": SODIUM, "slug": "sodium", "title": "Sodium", "project_type": "mod",
                "description": "Canned rendering mod.", "versions": versions}
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": [project]}, handle, indent=2)
+    write_projects(home, [project])
     return [(SODIUM, SODIUM_INSTALLED)]
 
 
@@ -176,17 +178,13 @@ def migration_catalogue(home):
     """The "modrinth" catalogue of the home for a loader migration: three Fabric
     mods to install, two of which also publish a NeoForge version, and a
     NeoForge-only mod the model may offer for the third. Returns what to install."""
-    blobs = os.path.join(home, "core", "catalog", "blobs")
-    os.makedirs(blobs, exist_ok=True)
     projects = []
     for name, loaders in (("lantern", (LOADER, "neoforge")), ("compass", (LOADER, "neoforge")),
                           ("anchor", (LOADER,)), ("beacon", ("neoforge",))):
         versions = []
         for loader in loaders:
             data = mod_jar(f"{name}{loader}")
-            sha1 = hashlib.sha1(data).hexdigest()
-            with open(os.path.join(blobs, sha1), "wb") as handle:
-                handle.write(data)
+            sha1 = store_blob(home, data)
             versions.append({
                 "id": f"fixture-{name}-{loader}", "version_number": "1.0.0",
                 "name": f"{name.capitalize()} 1.0.0 ({loader})", "version_type": "release",
@@ -196,8 +194,7 @@ def migration_catalogue(home):
             })
         projects.append({"project_id": f"fixture-{name}", "slug": name, "title": name.capitalize(),
                          "project_type": "mod", "description": f"Fixture mod {name}.", "versions": versions})
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": projects}, handle, indent=2)
+    write_projects(home, projects)
     return [(f"fixture-{name}", f"fixture-{name}-{LOADER}") for name in ("lantern", "compass", "anchor")]
 
 
@@ -209,16 +206,11 @@ def plan_catalogue(home, corrupt=None):
     both require one library mod. With `corrupt` "dependency" the library's blob
     keeps its size but not its bytes, so the core's checksum test refuses it.
     Nothing is installed from it beforehand."""
-    blobs = os.path.join(home, "core", "catalog", "blobs")
-    os.makedirs(blobs, exist_ok=True)
     projects = []
     for name, needs in (("quill", PLAN_DEPENDENCY), ("ledger", PLAN_DEPENDENCY), ("toolkit", None)):
         data = mod_jar(name)
-        sha1 = hashlib.sha1(data).hexdigest()
-        if corrupt == "dependency" and needs is None:
-            data = data[:-1] + bytes([data[-1] ^ 0xFF])
-        with open(os.path.join(blobs, sha1), "wb") as handle:
-            handle.write(data)
+        damaged = corrupt == "dependency" and needs is None
+        sha1 = store_blob(home, data, data[:-1] + bytes([data[-1] ^ 0xFF]) if damaged else None)
         dependencies = [{"project_id": needs, "version_id": f"{needs}-1", "dependency_type": "required"}] if needs else []
         projects.append({
             "project_id": f"fixture-{name}", "slug": name, "title": name.capitalize(), "project_type": "mod",
@@ -230,8 +222,9 @@ def plan_catalogue(home, corrupt=None):
                 "dependencies": dependencies,
             }],
         })
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": projects}, handle, indent=2)
+    write_projects(home, projects)
+
+
 FABRIC_API = "P7dR8mSH"
 
 
@@ -239,14 +232,10 @@ def fabric_api_catalogue(home):
     """The "modrinth" catalogue of the home with the Fabric API project: one
     version for the fixtures' game version and loader, one for another game
     version. Nothing is installed beforehand."""
-    blobs = os.path.join(home, "core", "catalog", "blobs")
-    os.makedirs(blobs, exist_ok=True)
     versions = []
     for number, game, data in (("0.102.0", GAME_VERSION, provider_jar(4096)),
                                ("0.92.0", "1.20.1", mod_jar("fabricapi0920"))):
-        sha1 = hashlib.sha1(data).hexdigest()
-        with open(os.path.join(blobs, sha1), "wb") as handle:
-            handle.write(data)
+        sha1 = store_blob(home, data)
         versions.append({
             "id": f"fabric-api-{number}", "version_number": f"{number}+{game}",
             "name": f"Fabric API {number}", "version_type": "release",
@@ -256,8 +245,7 @@ def fabric_api_catalogue(home):
         })
     project = {"project_id": FABRIC_API, "slug": "fabric-api", "title": "Fabric API", "project_type": "mod",
                "description": "Canned library mod.", "versions": versions}
-    with open(os.path.join(home, "core", "catalog", "modrinth.json"), "w", encoding="utf-8") as handle:
-        json.dump({"projects": [project]}, handle, indent=2)
+    write_projects(home, [project])
     return []
 
 
