@@ -62,6 +62,11 @@ QString Locale::text(const QString &key) const
     return it == m_messages.cend() ? key : it.value().toString();
 }
 
+QVariant Locale::message(const QString &key) const
+{
+    return m_messages.value(key);
+}
+
 void Locale::configure(const QString &language, bool lolcat)
 {
     QString selected = kEnglish;

@@ -23,6 +23,9 @@ public:
     ~Locale() override;
 
     Q_INVOKABLE QString text(const QString &key) const;
+    // The message, or undefined where the catalogue lacks it; one lookup, where
+    // reading `messages` from a script copies the whole catalogue.
+    Q_INVOKABLE QVariant message(const QString &key) const;
     Q_INVOKABLE void configure(const QString &language, bool lolcat);
     Q_INVOKABLE QString preferredLanguage() const;
 

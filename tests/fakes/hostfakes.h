@@ -189,6 +189,7 @@ public:
     int revision() const { return m_revision; }
 
     Q_INVOKABLE QString text(const QString &key) const;
+    Q_INVOKABLE QVariant message(const QString &key) const { return m_messages.value(key); }
     Q_INVOKABLE void configure(const QString &language, bool lolcat = false);
     Q_INVOKABLE QString preferredLanguage() const { return m_preferred; }
     Q_INVOKABLE bool useCatalogue(const QString &language);

@@ -271,7 +271,11 @@ TestCase {
         compare(dialog.outgoingRows.rows.length === 0, data.sentHidden)
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.noNewRequests")), !data.sentHidden)
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.sent")), true)
-        wait(400)
+        // The debounced search: waited for when it is due, else given its period.
+        if (data.search)
+            tryVerify(() => count("social", "search") === searches + 1, 5000)
+        else
+            wait(400)
         compare(count("social", "search"), searches + (data.search ? 1 : 0))
         if (data.search)
             compare(Quick.lastCall("social", "search").args.args.query, data.query)

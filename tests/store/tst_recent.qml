@@ -67,8 +67,8 @@ TestCase {
                                             workspaceLayouts: { minecraft: { sidebar: false } } } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
+        tryVerify(() => Quick.lastCall("minecraft", "recent_servers"), 5000, "no recent servers request")
         const recent = Quick.lastCall("minecraft", "recent_servers")
-        verify(recent, "no recent servers request")
         core.reply(recent.id, servers || [])
         waitForRendering(store.contentItem, 1000)
     }

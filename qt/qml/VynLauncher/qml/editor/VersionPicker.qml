@@ -29,8 +29,8 @@ VynButton {
     signal chosen(string version)
 
     function message(key, fallback) {
-        const messages = i18n.messages || {}
-        const found = messages[key]
+        void i18n.revision
+        const found = i18n.message(key)
         return found !== undefined ? String(found) : fallback
     }
 

@@ -77,9 +77,8 @@ Item {
                 width: rail.width
                 height: 50
                 text: {
-                    const messages = i18n.messages || {}
-                    const key = modelData.label
-                    return messages[key] !== undefined ? String(messages[key]) : key
+                    void i18n.revision
+                    return i18n.text(modelData.label)
                 }
                 hoverEnabled: true
 

@@ -21,8 +21,8 @@ VynDialog {
     signal confirmed()
 
     function translate(key) {
-        const messages = i18n.messages || {}
-        return messages[key] !== undefined ? String(messages[key]) : key
+        void i18n.revision
+        return i18n.text(key)
     }
 
     width: parent ? Math.min(500, parent.width - 48) : 500

@@ -190,8 +190,8 @@ T.Popup {
             y: dialog.squareCloseButton ? 14 : 20
             glyph: "close"
             hint: {
-                const messages = i18n.messages || {}
-                return messages["common.close"] !== undefined ? String(messages["common.close"]) : "common.close"
+                void i18n.revision
+                return i18n.text("common.close")
             }
             enabled: !dialog.busy
             visible: dialog.closeButtonVisible

@@ -39,8 +39,8 @@ Rectangle {
     }
 
     function translate(key) {
-        const messages = i18n.messages || {}
-        return messages[key] !== undefined ? String(messages[key]) : key
+        void i18n.revision
+        return i18n.text(key)
     }
 
     function bytes(n) {

@@ -114,8 +114,7 @@ Item {
                 readonly property bool current: tabs.value === modelData.id
                 readonly property string name: {
                     void i18n.revision
-                    const messages = i18n.messages || {}
-                    const text = messages[modelData.nameKey]
+                    const text = i18n.message(modelData.nameKey)
                     return text === undefined || text === null ? "" : String(text)
                 }
                 property string uiSoundCue: "switch"

@@ -33,9 +33,8 @@ VynDialog {
     }
 
     function t(key) {
-        const revision = i18n.revision
-        const messages = i18n.messages || {}
-        return messages[key] !== undefined ? String(messages[key]) : key
+        void i18n.revision
+        return i18n.text(key)
     }
 
     function show(instances) {

@@ -28,9 +28,8 @@ VynDialog {
     readonly property var shown: tab === "recent" ? events : entries
 
     function t(key) {
-        const revision = i18n.revision
-        const messages = i18n.messages || {}
-        return messages[key] !== undefined ? String(messages[key]) : key
+        void i18n.revision
+        return i18n.text(key)
     }
 
     function show(value) {

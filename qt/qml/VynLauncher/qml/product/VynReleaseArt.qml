@@ -25,7 +25,8 @@ Item {
 
     // A missing key reads as nothing here, not as the key.
     function message(key) {
-        const value = i18n.messages ? i18n.messages[key] : undefined
+        void i18n.revision
+        const value = i18n.message(key)
         return value === undefined || value === null ? "" : String(value)
     }
 

@@ -35,8 +35,7 @@ ColumnLayout {
         void i18n.revision
         if (code === undefined || code === null || code === "")
             return t("common.unknown")
-        const messages = i18n.messages || {}
-        const name = messages["countries." + code]
+        const name = i18n.message("countries." + code)
         return name !== undefined && name !== null ? String(name) : String(code)
     }
 
