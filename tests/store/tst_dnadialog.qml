@@ -30,6 +30,8 @@ TestCase {
     }
 
     function init() {
+        // The config list is filled while the dialog is built: no assignment of nothing.
+        failOnWarning(/Cannot assign/)
         fakes.reset()
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit)

@@ -240,7 +240,8 @@ ColumnLayout {
     // files came in: a keystroke that leaves the same rows costs no model pass.
     readonly property var flatRows: rows()
     readonly property string rowSignature: flatRows.map(row => row.id).join("\n")
-    function syncRows() { model.rows = flatRows }
+    // The files can change before the rows binding first runs.
+    function syncRows() { model.rows = flatRows || [] }
     onRowSignatureChanged: syncRows()
     onCleanFilesChanged: syncRows()
 
