@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "startup.h"
 
 #include "audiofeedback.h"
@@ -99,7 +98,6 @@ int runLauncher(int &argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VYN Launcher"_s);
     QApplication::setOrganizationName(u"VYN"_s);
-    fprintf(stderr, "T app %lld\n", (long long)startClock.elapsed());
     QApplication::setWindowIcon(QIcon(u":/brand/assets/app-icon.ico"_s));
 
     // Checking: no window, no host object; every failure ends with 2, silently.
@@ -188,7 +186,6 @@ int runLauncher(int &argc, char **argv)
                       << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
                       << "styles:" << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
 
-    fprintf(stderr, "T fonts %lld\n", (long long)startClock.elapsed());
     registerNativeTypes();
 
     auto uiMemory = std::make_unique<UiMemory>();
@@ -196,7 +193,6 @@ int runLauncher(int &argc, char **argv)
     auto motionPreferences = std::make_unique<MotionPreferences>();
     auto renderComparison = std::make_unique<RenderComparison>(launcherHome());
     auto bridge = std::make_unique<Bridge>();
-    fprintf(stderr, "T bridge %lld\n", (long long)startClock.elapsed());
     auto windowController = std::make_unique<WindowController>(bridge.get());
     auto locale = std::make_unique<Locale>();
     auto engine = std::make_unique<QQmlApplicationEngine>();
@@ -242,12 +238,10 @@ int runLauncher(int &argc, char **argv)
     QObject::connect(engine.get(), &QQmlApplicationEngine::objectCreationFailed, &app,
                      []() { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 
-    fprintf(stderr, "T preload %lld\n", (long long)startClock.elapsed());
     // Loading.
     engine->loadFromModule("VynLauncher", "Main");
     if (engine->rootObjects().isEmpty())
         return 1;
-    fprintf(stderr, "T loaded %lld\n", (long long)startClock.elapsed());
     QObject *root = engine->rootObjects().constFirst();
     QQuickWindow *window = qobject_cast<QQuickWindow *>(root);
 
@@ -282,7 +276,6 @@ int runLauncher(int &argc, char **argv)
         if (envEquals("VYN_QT_RENDER_CANCEL_TEST", "1"_L1))
             QTimer::singleShot(2500, window, [window] { window->close(); });
     }
-    if (window) QObject::connect(window, &QQuickWindow::frameSwapped, window, [startClock]{ static int n=0; if (n++<3) fprintf(stderr, "T frame %lld\n", (long long)startClock.elapsed()); });
     if (window)
         connectIdleReclaim(engine.get(), uiMemory.get(), window);
     const bool runComparison = options.contains("--run-render-comparison"_L1);
@@ -298,7 +291,6 @@ int runLauncher(int &argc, char **argv)
         QObject::connect(bridge.get(), &Bridge::response, window, [] { StartReport::poke(); }, Qt::QueuedConnection);
     }
 
-    fprintf(stderr, "T attached %lld\n", (long long)startClock.elapsed());
     SelfCheckContext runnerContext;
     runnerContext.root = root;
     runnerContext.window = window;
