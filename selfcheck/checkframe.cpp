@@ -72,15 +72,20 @@ QObject *findBridge(const SelfCheckContext &context)
 }
 } // namespace
 
-void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context,
-           const StartOptions &options)
+QObject *beginWiring(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context)
 {
     run->root = context.root;
     run->window = context.window;
     run->profile = context.profileDirectory;
     run->wiring = true;
     run->elapsed.start();
-    QObject *owner = context.window ? static_cast<QObject *>(context.window) : context.root;
+    return context.window ? static_cast<QObject *>(context.window) : context.root;
+}
+
+void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context,
+           const StartOptions &options)
+{
+    QObject *owner = beginWiring(run, context);
 
     const bool wantsBridge = options.coreResponses || options.coreEvents || options.coreRequests;
     QObject *bridge = wantsBridge ? findBridge(context) : nullptr;

@@ -108,6 +108,11 @@ struct StartOptions
     bool coreRequests = false;
 };
 
+// The start of wiring, for start() and for an entry that wires its own
+// ticks: root, window, profile, the wiring flag and the clock. Returns the
+// owner of what the run connects: the window, else the root.
+QObject *beginWiring(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context);
+
 // The entry sequence: elapsed, timer on the window, optional resize, frame and
 // bridge connections, step on timeout, start. A missing bridge, when one is
 // asked for, finishes with "Core bridge unavailable" and starts no timer.

@@ -120,10 +120,9 @@ void AiLogLiveRun::fillPrompt()
 {
     if (!flagOf(assistant, "opened") || flagOf(run, "loading"))
         return;
-    if (!flagOf(run, "available")) {
-        const QString error = run ? run->property("accessError").toString() : QString();
-        if (!error.isEmpty())
-            end(error);
+    if (QString refusal; !runAvailable(run, refusal)) {
+        if (!refusal.isEmpty())
+            end(refusal);
         return;
     }
     QQuickItem *prompt = itemUnder(contentOf(assistant), u"ai-prompt"_s);

@@ -21,6 +21,17 @@ inline void sampleTracePhase(const QObject *run, QJsonArray &phases)
     if (phases.isEmpty() || phases.last().toString() != last)
         phases.append(last);
 }
+
+// Whether the AI run can take a request; when it cannot, refusal holds its
+// access error, empty while the run has not said why.
+inline bool runAvailable(const QObject *run, QString &refusal)
+{
+    if (flagOf(run, "available"))
+        return true;
+    refusal = run ? run->property("accessError").toString() : QString();
+    return false;
+}
+
 class QQuickWindow;
 
 // Checks that photograph or drive the real assistant dialog. Each wires its

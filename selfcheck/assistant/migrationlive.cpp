@@ -73,10 +73,9 @@ void MigrationLiveRun::step()
     case 1:
         if (!flagOf(assistant, "settled") || flagOf(run, "loading"))
             return;
-        if (!flagOf(run, "available")) {
-            const QString error = run ? run->property("accessError").toString() : QString();
-            if (!error.isEmpty())
-                end(error);
+        if (QString refusal; !runAvailable(run, refusal)) {
+            if (!refusal.isEmpty())
+                end(refusal);
             return;
         }
         if (flagOf(run, "usingOwn"))

@@ -437,12 +437,7 @@ void captureProviderSettings(const SelfCheckContext &context)
     // single shot bounds the whole run.
     const qint64 bound = run->deadlineMs;
     run->deadlineMs = 0;
-    run->root = context.root;
-    run->window = context.window;
-    run->profile = context.profileDirectory;
-    run->wiring = true;
-    run->elapsed.start();
-    QObject *owner = context.window ? static_cast<QObject *>(context.window) : context.root;
+    QObject *owner = beginWiring(run, context);
     if (context.window) {
         QObject::connect(context.window, &QQuickWindow::frameSwapped, context.window, [run]() {
             run->onFrame();

@@ -82,6 +82,9 @@ private Q_SLOTS:
         QCOMPARE(locale.language(), QStringLiteral("en"));
         QCOMPARE(locale.text("a.both"), QStringLiteral("Both"));
         QCOMPARE(locale.text("missing.everywhere"), QStringLiteral("missing.everywhere"));
+        // The lookup scripts use where a missing key must stay distinguishable.
+        QCOMPARE(locale.message("a.both"), QVariant(QStringLiteral("Both")));
+        QVERIFY(!locale.message("missing.everywhere").isValid());
         QCOMPARE(locale.languages().size(), 3);
     }
 
