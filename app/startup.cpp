@@ -209,6 +209,8 @@ int runLauncher(int &argc, char **argv)
     context->setContextProperty(u"initialThemeLink"_s, initialThemeLink);
     context->setContextProperty(u"uiMemory"_s, uiMemory.get());
     context->setContextProperty(u"checkingUi"_s, checkingUi);
+    // The first frame goes up before the chrome and the library page are built.
+    context->setContextProperty(u"deferredShell"_s, true);
     context->setContextProperty(u"shareLinkHost"_s, QStringLiteral(VYN_LINK_HOST));
     context->setContextProperty(u"isolatedLauncher"_s,
                                 checkingUi || envIsSet("VYN_LAUNCHER_TEST")
@@ -269,6 +271,10 @@ int runLauncher(int &argc, char **argv)
         // Bindings on the bridge's renderer state read again once a frame exists.
         QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,
                          Qt::SingleShotConnection);
+        // Queued: the swap may be on the render thread, and items are built on this one.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, root, [root] { QMetaObject::invokeMethod(root, "buildShell"); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     if (compareRenderer && window) {
         window->setTitle(u"VYN Launcher — render comparison"_s);
@@ -286,6 +292,7 @@ int runLauncher(int &argc, char **argv)
         // Settled: the start-up has run its course and every request it made is answered.
         StartReport::attach(window, [root, core = bridge.get()] {
             return root->property("settingsReady").toBool() && root->property("introFinished").toBool()
+                && root->property("libraryView").value<QObject *>() != nullptr
                 && root->property("startupDataStarted").toBool() && core->pendingRequests() == 0;
         });
         QObject::connect(bridge.get(), &Bridge::response, window, [] { StartReport::poke(); }, Qt::QueuedConnection);

@@ -90,6 +90,7 @@ ApplicationWindow {
     readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
     readonly property bool modalBackdropVisible: Navigation.modalBackdropVisible(win)
     readonly property Item backdropSource: scene
+    readonly property Item backdropField: sceneBackdrop.field
     // The layer in which open popups, menus and dialogs live.
     readonly property Item overlayLayer: Overlay.overlay
     // The docks and the undo notice above them shorten the work area while shown.
@@ -180,7 +181,10 @@ ApplicationWindow {
     function showDna(instance, link) { Display.showDna(win, instance, link) }
     function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
     function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
-    function showInstanceMenu(instance, anchor, x, y) { libraryPage.showInstanceMenu(instance, anchor, x, y) }
+    function showInstanceMenu(instance, anchor, x, y) {
+        if (libraryView)
+            libraryView.showInstanceMenu(instance, anchor, x, y)
+    }
 
     onInstancesChanged: Library.instancesChanged(win)
     onGroupChanged: Library.groupChanged(win)
@@ -225,7 +229,7 @@ ApplicationWindow {
     readonly property var vyn: vynSession
     property var vynMode: productMode
     property var communityStats: null
-    property var handoff: instanceHandoff
+    property var handoff: shellLoader.item ? shellLoader.item.handoff : null
     property var librarySidebar: null
     property var taskDock: null
     property var launchDock: null
@@ -476,6 +480,11 @@ ApplicationWindow {
     }
     function showJournal() { gameJournal.show() }
     function captureScreen() { captureDirector.captureScreen() }
+    // Called by the host once the first frame is on screen.
+    function buildShell() {
+        if (!shellLoader.active && shellLoader.resolve())
+            shellLoader.active = true
+    }
 
     onBusyChanged: Requests.busyChanged(win)
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
@@ -507,125 +516,22 @@ ApplicationWindow {
             store: win
         }
 
-        LibraryPage {
-            id: libraryPage
-            store: win
-        }
-
-        InstanceHandoff {
-            id: instanceHandoff
-            anchors.fill: parent
-            store: win
-            banner: libraryPage.banner
-        }
-
-        NavigationRail {
-            x: 8
-            y: 48
-            height: Math.max(0, parent.height - 56)
-            store: win
-        }
-
-        TitleBar {
-            id: titleBar
-            width: parent.width
-            store: win
-        }
-
-        // The community figures for the window's lifetime, found by name like the lazy surfaces.
-        SurfaceLoader {
-            id: communityStatsLoader
-            store: win
-            componentFor: win.componentFor
-            componentName: "CommunityStats"
-            onItemChanged: win.communityStats = item
-            Component.onCompleted: if (resolve()) active = true
-        }
-        Binding {
-            target: win.communityStats
-            when: win.communityStats !== null
-            property: "trigger"
-            value: titleBar.communityButton
-        }
-        Binding {
-            target: win.communityStats
-            when: win.communityStats !== null
-            property: "active"
-            value: !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
-                   && !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
-                   && win.visible && win.active && win.settingsReady && win.introFinished
-        }
-
         VynSession {
             id: webSession
             store: win
         }
 
-        // The library sidebar at the right edge, found by name like the lazy surfaces.
+        // The chrome and the library page, by name like the lazy surfaces: built
+        // with the window, or just after its first frame when the host asks so.
         SurfaceLoader {
-            id: librarySidebarLoader
-            readonly property bool signedIn: win.vynSession && win.vynSession.accountId ? true : false
-            readonly property real preferredHeight: item && signedIn && item.friendsExpanded
-                                                    ? parent.height - (win.launching ? 170 : 96)
-                                                    : Math.min(item ? item.implicitHeight : 0, parent.height - 96)
-            x: parent.width - 300
-            y: 76
-            width: 284
-            height: Math.max(0, Math.min(win.workAreaBottom - 76, preferredHeight))
-            visible: win.visible && win.libraryRailVisible
+            id: shellLoader
+            anchors.fill: parent
             store: win
-            componentFor: win.componentFor
-            componentName: "LibrarySidebar"
-            onItemChanged: win.librarySidebar = item
-            Component.onCompleted: if (resolve()) active = true
-        }
-
-        // The catalogue's install work while the player is elsewhere; on the
-        // catalogue page the queue panel shows the queue itself.
-        TaskDock {
-            id: windowTaskDock
-            z: 15
-            x: 109
-            y: win.height - height - 12
-            width: Math.max(0, win.width - 135)
-            height: implicitHeight
-            store: win
-            catalog: win.catalog
-            backdrop: sceneBackdrop.field
-            visible: win.visible && win.launcherMode === "minecraft" && !win.launching
-                     && (win.view !== "catalog"
-                         || (!!win.catalog && !!win.catalog.projectInstallation
-                             && (win.catalog.projectInstallation.status === "downloading"
-                                 || win.catalog.projectInstallation.status === "error")))
-                     && pending
-            Component.onCompleted: win.taskDock = windowTaskDock
-        }
-
-        // The lower launch dock and, above whichever dock shows, the undo notice.
-        LaunchDock {
-            id: lowerLaunchDock
-            store: win
-            Component.onCompleted: win.launchDock = lowerLaunchDock
-        }
-
-        UndoNotice {
-            id: libraryUndoNotice
-            z: 16
-            x: 109
-            width: Math.min(760, parent.width - 135)
-            height: implicitHeight
-            y: win.lowerDockTop - height - 12
-            store: win
-            showing: win.visible && win.launcherMode === "minecraft" && !win.launching && win.undoState !== null
-            Component.onCompleted: win.undoNotice = libraryUndoNotice
-        }
-
-        ErrorBanner {
-            z: 50
-            y: 52
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(700, parent.width - 50)
-            store: win
+            componentName: "LauncherShell"
+            Component.onCompleted: {
+                if (resolve() && !win.hostEnv.deferShell)
+                    active = true
+            }
         }
 
         WindowEdges {
@@ -648,8 +554,8 @@ ApplicationWindow {
         id: captureDirector
         store: win
     }
-    readonly property Item libraryView: libraryPage
-    readonly property Item instanceBanner: libraryPage.banner
+    readonly property Item libraryView: shellLoader.item ? shellLoader.item.page : null
+    readonly property Item instanceBanner: libraryView ? libraryView.banner : null
 
     // The command palette: created by the first Ctrl+K and kept for the run.
     function showCommandPalette() {

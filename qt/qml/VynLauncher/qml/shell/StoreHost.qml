@@ -18,6 +18,9 @@ QtObject {
     readonly property string themeLink: typeof initialThemeLink === "undefined" || !initialThemeLink
                                         ? "" : String(initialThemeLink)
     readonly property bool startHidden: windowHost !== null && windowHost.startHidden === true
+    // The chrome waits for the window's first frame, unless no frame is coming.
+    readonly property bool deferShell: typeof deferredShell !== "undefined" && deferredShell === true
+                                       && !startHidden && !checking
     readonly property bool systemFrame: windowHost !== null && windowHost.systemFrame === true
     readonly property string importPath: typeof captureImportPath === "undefined" || !captureImportPath
                                           ? "" : String(captureImportPath)

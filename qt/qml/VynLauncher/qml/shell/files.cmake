@@ -1,5 +1,6 @@
 set(AREA_QML
     Main.qml
+    LauncherShell.qml
     StoreHost.qml
     StoreSurfaces.qml
     StoreRequests.js
