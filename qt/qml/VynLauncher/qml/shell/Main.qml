@@ -528,8 +528,9 @@ ApplicationWindow {
             anchors.fill: parent
             store: win
             componentName: "LauncherShell"
+            // Not even looked up before the first frame: the lookup compiles it.
             Component.onCompleted: {
-                if (resolve() && !win.hostEnv.deferShell)
+                if (!win.hostEnv.deferShell && resolve())
                     active = true
             }
         }

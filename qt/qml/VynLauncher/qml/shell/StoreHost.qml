@@ -18,9 +18,10 @@ QtObject {
     readonly property string themeLink: typeof initialThemeLink === "undefined" || !initialThemeLink
                                         ? "" : String(initialThemeLink)
     readonly property bool startHidden: windowHost !== null && windowHost.startHidden === true
-    // The chrome waits for the window's first frame, unless no frame is coming.
+    // The chrome waits for the window's first frame, unless no frame is coming
+    // or a capture run photographs a scene it has to find built.
     readonly property bool deferShell: typeof deferredShell !== "undefined" && deferredShell === true
-                                       && !startHidden && !checking
+                                       && !startHidden && !checking && captureName === ""
     readonly property bool systemFrame: windowHost !== null && windowHost.systemFrame === true
     readonly property string importPath: typeof captureImportPath === "undefined" || !captureImportPath
                                           ? "" : String(captureImportPath)
