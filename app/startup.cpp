@@ -271,9 +271,11 @@ int runLauncher(int &argc, char **argv)
         // Bindings on the bridge's renderer state read again once a frame exists.
         QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,
                          Qt::SingleShotConnection);
-        // Queued: the swap may be on the render thread, and items are built on this one.
+        // The chrome is built while the first frame renders: once that frame's
+        // scene is handed to the render thread, this thread is free. Queued, as
+        // the signal comes from the render thread.
         QObject::connect(
-            window, &QQuickWindow::frameSwapped, root, [root] { QMetaObject::invokeMethod(root, "buildShell"); },
+            window, &QQuickWindow::afterSynchronizing, root, [root] { QMetaObject::invokeMethod(root, "buildShell"); },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     if (compareRenderer && window) {

@@ -3,8 +3,8 @@ import VynLauncher
 
 // The window's chrome and the library page above the lazy pages: the rail, the
 // title bar, the docks and the notices. The window draws its first frame
-// without them and builds them on the next turn; every place the store keeps
-// of them is empty until then.
+// without them and builds them while that frame renders; every place the store
+// keeps of them is empty until then.
 Item {
     id: shell
 

@@ -480,7 +480,7 @@ ApplicationWindow {
     }
     function showJournal() { gameJournal.show() }
     function captureScreen() { captureDirector.captureScreen() }
-    // Called by the host once the first frame is on screen.
+    // Called by the host once the first frame is handed to the render thread.
     function buildShell() {
         if (!shellLoader.active && shellLoader.resolve())
             shellLoader.active = true
@@ -522,7 +522,7 @@ ApplicationWindow {
         }
 
         // The chrome and the library page, by name like the lazy surfaces: built
-        // with the window, or just after its first frame when the host asks so.
+        // with the window, or while its first frame renders when the host asks so.
         SurfaceLoader {
             id: shellLoader
             anchors.fill: parent
