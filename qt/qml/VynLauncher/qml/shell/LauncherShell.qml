@@ -13,6 +13,33 @@ Item {
     readonly property Item page: libraryPage
     readonly property Item handoff: instanceHandoff
 
+    readonly property VynConfirm confirmInstanceDelete: VynConfirm {
+        parent: win.overlayLayer
+        title: win.t("ui.deleteInstance")
+        message: win.instanceTarget ? String(win.instanceTarget.name || "") : ""
+        actionEnabled: !win.busy && !win.running && win.instanceTarget !== null
+        onConfirmed: win.removeInstance(win.instanceTarget)
+    }
+
+    readonly property VynConfirm confirmLogChange: VynConfirm {
+        objectName: "log-change-confirmation"
+        parent: win.overlayLayer
+        busy: win.busy
+        actionEnabled: !win.running
+        acceptDanger: win.logChange !== null && win.logChange.operation === "remove"
+        titleGlyph: acceptDanger ? "trash" : "close"
+        acceptGlyph: ""
+        closeOnConfirm: false
+        onClosed: win.logChange = null
+        onConfirmed: win.confirmLogAction()
+    }
+
+    // The launcher journal: one dialog for the window's lifetime.
+    readonly property LogDialog gameJournal: LogDialog {
+        parent: win.overlayLayer
+        store: win
+    }
+
     LibraryPage {
         id: libraryPage
         store: win

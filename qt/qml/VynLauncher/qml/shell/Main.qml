@@ -141,13 +141,7 @@ ApplicationWindow {
     property bool undoBusy: false
     property string undoError: ""
     property var instanceTarget: null
-    readonly property VynConfirm confirmInstanceDelete: VynConfirm {
-        parent: win.overlayLayer
-        title: win.t("ui.deleteInstance")
-        message: win.instanceTarget ? String(win.instanceTarget.name || "") : ""
-        actionEnabled: !win.busy && !win.running && win.instanceTarget !== null
-        onConfirmed: win.removeInstance(win.instanceTarget)
-    }
+    readonly property var confirmInstanceDelete: shellLoader.item ? shellLoader.item.confirmInstanceDelete : null
 
     function reload(preferredId, onDone, onError) { Library.reload(win, preferredId, onDone, onError) }
     function acceptLibraryRows(rows) { Library.acceptLibraryRows(win, rows) }
@@ -242,18 +236,7 @@ ApplicationWindow {
 
     // The assistant's plans and log changes, and the launcher's own updater.
     property var logChange: null
-    readonly property VynConfirm confirmLogChange: VynConfirm {
-        objectName: "log-change-confirmation"
-        parent: win.overlayLayer
-        busy: win.busy
-        actionEnabled: !win.running
-        acceptDanger: win.logChange !== null && win.logChange.operation === "remove"
-        titleGlyph: acceptDanger ? "trash" : "close"
-        acceptGlyph: ""
-        closeOnConfirm: false
-        onClosed: win.logChange = null
-        onConfirmed: win.confirmLogAction()
-    }
+    readonly property var confirmLogChange: shellLoader.item ? shellLoader.item.confirmLogChange : null
     property alias updater: launcherUpdater
     readonly property bool updaterAllowed: !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
                                            && !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
@@ -473,12 +456,12 @@ ApplicationWindow {
     function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
     function retireAssistant() { surfaces.retireAssistant() }
 
-    // The launcher journal: one dialog for the window's lifetime.
-    readonly property LogDialog gameJournal: LogDialog {
-        parent: win.overlayLayer
-        store: win
+    // The launcher journal: one dialog for the window's lifetime, made with the chrome.
+    readonly property var gameJournal: shellLoader.item ? shellLoader.item.gameJournal : null
+    function showJournal() {
+        if (gameJournal)
+            gameJournal.show()
     }
-    function showJournal() { gameJournal.show() }
     function captureScreen() { captureDirector.captureScreen() }
     // Called by the host once the first frame is handed to the render thread.
     function buildShell() {
