@@ -141,7 +141,7 @@ ApplicationWindow {
     property bool undoBusy: false
     property string undoError: ""
     property var instanceTarget: null
-    readonly property var confirmInstanceDelete: shellLoader.item ? shellLoader.item.confirmInstanceDelete : null
+    readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
     function reload(preferredId, onDone, onError) { Library.reload(win, preferredId, onDone, onError) }
     function acceptLibraryRows(rows) { Library.acceptLibraryRows(win, rows) }
@@ -223,7 +223,7 @@ ApplicationWindow {
     readonly property var vyn: vynSession
     property var vynMode: productMode
     property var communityStats: null
-    property var handoff: shellLoader.item ? shellLoader.item.handoff : null
+    property var handoff: shell ? shell.handoff : null
     property var librarySidebar: null
     property var taskDock: null
     property var launchDock: null
@@ -236,7 +236,7 @@ ApplicationWindow {
 
     // The assistant's plans and log changes, and the launcher's own updater.
     property var logChange: null
-    readonly property var confirmLogChange: shellLoader.item ? shellLoader.item.confirmLogChange : null
+    readonly property var confirmLogChange: shell ? shell.confirmLogChange : null
     property alias updater: launcherUpdater
     readonly property bool updaterAllowed: !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
                                            && !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
@@ -457,7 +457,7 @@ ApplicationWindow {
     function retireAssistant() { surfaces.retireAssistant() }
 
     // The launcher journal: one dialog for the window's lifetime, made with the chrome.
-    readonly property var gameJournal: shellLoader.item ? shellLoader.item.gameJournal : null
+    readonly property var gameJournal: shell ? shell.gameJournal : null
     function showJournal() {
         if (gameJournal)
             gameJournal.show()
@@ -538,7 +538,9 @@ ApplicationWindow {
         id: captureDirector
         store: win
     }
-    readonly property Item libraryView: shellLoader.item ? shellLoader.item.page : null
+    // The chrome (LauncherShell), null until it is built.
+    readonly property Item shell: shellLoader.item
+    readonly property Item libraryView: shell ? shell.page : null
     readonly property Item instanceBanner: libraryView ? libraryView.banner : null
 
     // The command palette: created by the first Ctrl+K and kept for the run.
