@@ -185,10 +185,13 @@ QImage settingsArea(const QImage &window)
     return window.copy(88 + ((window.width() - 96) - width) / 2, 84, width, height);
 }
 
-// The window's picture over the settings page's place once it has stopped
-// changing; null when it did not in time.
+// The window's picture over the settings page's place once the start has
+// settled and the picture has stopped changing; null when it did not in time.
 QImage settledSettingsArea(LauncherRun &run, quint32 window)
 {
+    // The first frame, only the backdrop, can stay still for a while on a busy machine.
+    if (!run.waitForSettled())
+        return {};
     QImage last;
     int same = 0;
     QDeadlineTimer deadline(30000);
@@ -221,10 +224,12 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
 }
 
 
-// The window's middle, where the first-run dialog sits, once it has stopped
-// changing; null when it did not in time.
+// The window's middle, where the first-run dialog sits, once the start has
+// settled and the middle has stopped changing; null when it did not in time.
 QImage settledMiddle(LauncherRun &run, quint32 window)
 {
+    if (!run.waitForSettled())
+        return {};
     QImage last;
     int same = 0;
     QDeadlineTimer deadline(30000);
@@ -549,18 +554,43 @@ private Q_SLOTS:
         QStringList warnings;
         const QImage plainStart = settingsAreaOfRun(run, {}, &warnings);
         QVERIFY2(!plainStart.isNull(), qPrintable(run.log()));
-        QCOMPARE(warnings, QStringList());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n"_s)));
 
         const QString link = u"vyn-launcher://theme?data=%7B%22version%22%3A1%2C%22appearance%22%3A%7B%7D%7D"_s;
         const QImage linked = settingsAreaOfRun(run, {link}, &warnings);
         QVERIFY2(!linked.isNull(), qPrintable(run.log()));
-        QCOMPARE(warnings, QStringList());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n"_s)));
         const int differing = distinctPixels(plainStart, linked);
         if (differing < 2000) {
             plainStart.save(u"settings-area-plain.png"_s);
             linked.save(u"settings-area-linked.png"_s);
             QFAIL(qPrintable(u"the settings page does not show: %1 pixels differ"_s.arg(differing)));
         }
+    }
+
+    // Closing the window while the start is still building it (the chrome
+    // after the first frame, the settings page a theme link opens) ends the
+    // launcher cleanly, without warnings.
+    void closingDuringTheStartIsQuiet_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        for (int ms : {0, 200, 400, 600, 800, 1000})
+            QTest::newRow(qPrintable(u"%1 ms"_s.arg(ms))) << ms;
+    }
+    void closingDuringTheStartIsQuiet()
+    {
+        QFETCH(int, delayMs);
+        LauncherRun run;
+        writeSettings(run.home(), u"en"_s);
+        run.start({u"vyn-launcher://theme?data=%7B%22version%22%3A1%2C%22appearance%22%3A%7B%7D%7D"_s});
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QThread::msleep(delayMs);
+        QVERIFY(X11Windows::close(window));
+        QVERIFY2(run.finish(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        const QStringList warnings = interfaceWarnings(run.log());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n"_s)));
     }
 
     // A theme link previews in the running window's studio, whether a second

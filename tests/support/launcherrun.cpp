@@ -14,12 +14,14 @@ LauncherRun::LauncherRun()
     }
     m_env.insert(QStringLiteral("VYN_QT_HOME"), m_home.path());
     m_env.insert(QStringLiteral("VYN_QT_LOG"), logPath());
+    m_env.insert(QStringLiteral("VYN_BENCH_REPORT"), reportPath());
     m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("xdg")));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 void LauncherRun::start(const QStringList &arguments)
 {
+    QFile::remove(reportPath());
     m_process.setProcessEnvironment(m_env);
     m_process.start(m_program, arguments);
     m_process.waitForStarted();
@@ -46,6 +48,18 @@ bool LauncherRun::waitForLog(const QString &text, int timeoutMs) const
             return true;
         if (m_process.state() == QProcess::NotRunning)
             return log().contains(text);
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+bool LauncherRun::waitForSettled(int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        QFile report(reportPath());
+        if (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "))
+            return true;
         QThread::msleep(50);
     }
     return false;

@@ -13,6 +13,8 @@ public:
 
     QString home() const { return m_home.path(); }
     QString logPath() const { return m_home.filePath(QStringLiteral("launcher.log")); }
+    // Where the launcher writes its start report (first frame, settled).
+    QString reportPath() const { return m_home.filePath(QStringLiteral("start-report")); }
     QProcessEnvironment &environment() { return m_env; }
     // Runs another copy of the launcher instead of the built one.
     void setProgram(const QString &path) { m_program = path; }
@@ -24,6 +26,10 @@ public:
     bool finish(int timeoutMs = 30000);
     // Waits until the log file holds a line containing the text.
     bool waitForLog(const QString &text, int timeoutMs = 30000) const;
+    // Waits until the last start reports a settled frame: the whole interface
+    // is built and every request of the start is answered. The first frame
+    // comes before that and shows only the backdrop.
+    bool waitForSettled(int timeoutMs = 30000) const;
     QString log() const;
 
     QProcess &process() { return m_process; }

@@ -94,7 +94,7 @@ ColumnLayout {
     Component.onDestruction: UiTheme.previewIntensity = -1
 
     Connections {
-        target: section.store
+        target: section.store ?? null
         ignoreUnknownSignals: true
         function onSettingsChanged() { section.intensity = section.storedIntensity() }
     }

@@ -233,7 +233,7 @@ ColumnLayout {
         }
 
         Connections {
-            target: limit.store
+            target: limit.store ?? null
             ignoreUnknownSignals: true
             function onSettingsChanged() { limit.resynchronise() }
         }

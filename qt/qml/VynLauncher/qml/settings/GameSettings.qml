@@ -53,7 +53,7 @@ GridLayout {
 
     // Typing ends the field's binding; any change of the stored settings brings it back.
     Connections {
-        target: game.store
+        target: game.store ?? null
         ignoreUnknownSignals: true
         function onSettingsChanged() { javaField.text = Qt.binding(() => game.storedJava()) }
     }
