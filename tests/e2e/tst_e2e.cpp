@@ -707,6 +707,7 @@ private Q_SLOTS:
         quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         // The cards enter within a second of the list.
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(2500);
         LibraryHome::CardPoints points{};
         QVERIFY(LibraryHome::cardPoints(window, &points));
@@ -722,6 +723,7 @@ private Q_SLOTS:
         run.start();
         window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(2500);
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
@@ -748,6 +750,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(1500);
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
@@ -797,6 +800,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(3000);
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
@@ -1004,6 +1008,7 @@ private Q_SLOTS:
         const auto messages = [&] { return chatRecord(run.home()).value("messages"_L1).toArray(); };
         QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, 15000), qPrintable(run.log()));
         QCOMPARE(messages().at(0).toObject().value("body"_L1).toString(), u"hello from Ana"_s);
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(1500);
         int x = 0;
         int y = 0;
