@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "appicon.h"
 #include "audiofeedback.h"
 #include "bridge.h"
 #include "comparisondriver.h"
@@ -98,7 +99,7 @@ int runLauncher(int &argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VYN Launcher"_s);
     QApplication::setOrganizationName(u"VYN"_s);
-    QApplication::setWindowIcon(QIcon(u":/brand/assets/app-icon.ico"_s));
+    QApplication::setWindowIcon(iconFromIco(u":/brand/assets/app-icon.ico"_s));
 
     // Checking: no window, no host object; every failure ends with 2, silently.
     const QStringList arguments = QCoreApplication::arguments();
