@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -85,10 +86,53 @@ const QImage &PixelField::renderFrame()
     const double t = m_time;
     const double a1 = 0.7 * t, a2 = 0.2 * t, a3 = 0.45 * t, a4 = 0.09 * t, a5 = 0.14 * t;
     const Pattern pattern = patternOf(m_pattern);
+    const auto put = [this](QRgb *line, int i, double v) {
+        int grey = std::clamp(int(std::nearbyint(v)), 0, 255);
+        if (m_light)
+            grey = 255 - grey;
+        line[i] = qRgb(grey, grey, grey);
+    };
+
+    if (pattern == Pattern::Waves || pattern == Pattern::FlatWaves) {
+        // The band's phase is a row term plus a column term, so its sine comes
+        // from one sine and cosine per row and per column, not one per pixel:
+        // this runs on the render thread while the GUI thread waits for the sync.
+        std::array<double, FieldWidth> wobble{}, columnSin{}, columnCos{};
+        for (int i = 0; i < FieldWidth; ++i) {
+            const double x = double(i) / FieldWidth;
+            if (pattern == Pattern::Waves)
+                wobble[i] = std::sin(5.6 * x + a5) * 0.16 + std::cos(3 * x - a4) * 0.08;
+            const double column = 8 * x - a3 - 55 * wobble[i];
+            columnSin[i] = std::sin(column);
+            columnCos[i] = std::cos(column);
+        }
+        for (int j = 0; j < FieldHeight; ++j) {
+            QRgb *line = reinterpret_cast<QRgb *>(m_frame.scanLine(j));
+            const double row = 55 * (double(j) / FieldHeight - 0.5);
+            const double rowSin = std::sin(row), rowCos = std::cos(row);
+            for (int i = 0; i < FieldWidth; ++i) {
+                const double g = double(j) / FieldHeight - 0.5 - wobble[i];
+                const double envelope = 1 - std::min(1.0, 1.8 * std::abs(g));
+                double v = 0;
+                if (envelope > 0) {
+                    const double wave = rowSin * columnCos[i] + rowCos * columnSin[i];
+                    const double s = std::max(0.0, (wave - 0.2) * 0.55) * envelope;
+                    v = (3 * s > Bayer[j % 4][i % 4] / 16.0 ? 14 : 0) + (s > 0.33 ? 8 : 0);
+                }
+                put(line, i, v);
+            }
+        }
+        return m_frame;
+    }
+
+    std::array<double, FieldWidth> gridLine{};
+    if (pattern == Pattern::Grid) {
+        for (int i = 0; i < FieldWidth; ++i)
+            gridLine[i] = std::sin(0.05 * i + a2) * 10 + 15;
+    }
     for (int j = 0; j < FieldHeight; ++j) {
         QRgb *line = reinterpret_cast<QRgb *>(m_frame.scanLine(j));
         for (int i = 0; i < FieldWidth; ++i) {
-            const double x = double(i) / FieldWidth;
             double v = 0;
             switch (pattern) {
             case Pattern::Stars: {
@@ -106,24 +150,13 @@ const QImage &PixelField::renderFrame()
                 break;
             case Pattern::Grid:
                 if (i % 9 == 0 || j % 9 == 0)
-                    v = std::sin(0.05 * i + a2) * 10 + 15;
+                    v = gridLine[i];
                 break;
             case Pattern::Waves:
-            case Pattern::FlatWaves: {
-                const double wobble = pattern == Pattern::Waves
-                    ? std::sin(5.6 * x + a5) * 0.16 + std::cos(3 * x - a4) * 0.08
-                    : 0.0;
-                const double g = double(j) / FieldHeight - 0.5 - wobble;
-                const double s = std::max(0.0, (std::sin(55 * g + 8 * x - a3) - 0.2) * 0.55)
-                    * (1 - std::min(1.0, 1.8 * std::abs(g)));
-                v = (3 * s > Bayer[j % 4][i % 4] / 16.0 ? 14 : 0) + (s > 0.33 ? 8 : 0);
+            case Pattern::FlatWaves:
                 break;
             }
-            }
-            int grey = std::clamp(int(std::nearbyint(v)), 0, 255);
-            if (m_light)
-                grey = 255 - grey;
-            line[i] = qRgb(grey, grey, grey);
+            put(line, i, v);
         }
     }
     return m_frame;

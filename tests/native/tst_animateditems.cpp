@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -45,6 +47,22 @@ double meanRed(const QImage &image, int x0, int x1)
                 ++count;
             }
     return count ? sum / count : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The field's look pixel by pixel, as its formula reads: the grey before the light inversion.
+int fieldGrey(const QString &pattern, double t, int i, int j)
+{
+    static constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    if (pattern == QLatin1String("grid"))
+        return i % 9 == 0 || j % 9 == 0 ? int(std::nearbyint(std::sin(0.05 * i + 0.2 * t) * 10 + 15)) : 0;
+    const double x = double(i) / PixelField::FieldWidth;
+    const double wobble = pattern == QLatin1String("waves")
+        ? std::sin(5.6 * x + 0.14 * t) * 0.16 + std::cos(3 * x - 0.09 * t) * 0.08
+        : 0.0;
+    const double g = double(j) / PixelField::FieldHeight - 0.5 - wobble;
+    const double s = std::max(0.0, (std::sin(55 * g + 8 * x - 0.45 * t) - 0.2) * 0.55)
+        * (1 - std::min(1.0, 1.8 * std::abs(g)));
+    return (3 * s > bayer[j % 4][i % 4] / 16.0 ? 14 : 0) + (s > 0.33 ? 8 : 0);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -196,6 +214,45 @@ private Q_SLOTS:
                 QCOMPARE(image.pixel(2 * x, 2 * y), frame.pixel(x, y));
                 QCOMPARE(image.pixel(2 * x + 1, 2 * y + 1), frame.pixel(x, y));
             }
+    }
+
+    void fieldFollowsItsFormula_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("light");
+        QTest::newRow("waves") << "waves" << false;
+        QTest::newRow("waves, light") << "waves" << true;
+        QTest::newRow("flat waves") << "flat" << false;
+        QTest::newRow("grid") << "grid" << false;
+    }
+
+    // The frame is built from per-row and per-column terms; it must stay the
+    // formula's, at the start and as the field moves.
+    void fieldFollowsItsFormula()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, light);
+        PixelField field;
+        field.setPattern(pattern);
+        field.setLight(light);
+        for (int step = 0; step < 3; ++step) {
+            if (step > 0) {
+                const double before = field.time();
+                field.setActive(true);
+                g_now += 1000;
+                QTRY_VERIFY(field.time() > before);
+                field.setActive(false);
+            }
+            const QImage &frame = field.renderFrame();
+            int differing = 0;
+            for (int j = 0; j < PixelField::FieldHeight; ++j) {
+                for (int i = 0; i < PixelField::FieldWidth; ++i) {
+                    const int grey = fieldGrey(pattern, field.time(), i, j);
+                    differing += qRed(frame.pixel(i, j)) != (light ? 255 - grey : grey);
+                }
+            }
+            QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ at t = %2").arg(differing).arg(field.time())));
+        }
     }
 
     void fieldTimeFollowsActive()
