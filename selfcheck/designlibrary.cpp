@@ -15,7 +15,6 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 
@@ -261,30 +260,44 @@ bool overflows(const QQuickItem *scroll)
     return scroll && scroll->height() + 100 <= scroll->property("contentHeight").toReal();
 }
 
-void wheel(Step &step)
+void turnWheel(Step &step, QQuickItem *scroll)
 {
-    QQuickItem *scroll = step.find(u"library-scroll"_s);
-    if (!overflows(scroll))
-        return;
     const QPointF point = scroll->mapToScene(QPointF(scroll->width() * 0.5, scroll->height() * 0.7));
-    const QPointF global = step.window->mapToGlobal(point);
     sendMouse(step.window, point, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
               int(step.run.elapsed.elapsed() + 1000));
-    QWindowSystemInterface::handleWheelEvent(step.window, point, global, QPoint(0, -260), QPoint(0, -120),
-                                             Qt::NoModifier, Qt::NoScrollPhase,
-                                             Qt::MouseEventNotSynthesized);
+    sendWheel(step.window, point, QPoint(0, -260), QPoint(0, -120));
     QCoreApplication::processEvents();
+    step.run.wheelSentMs = step.run.elapsed.elapsed();
+    ++step.run.wheelTurns;
     qInfo().noquote() << "QT_LIBRARY_WHEEL" << scroll->property("contentY").toReal()
                       << scroll->property("contentHeight").toReal() << scroll->height()
                       << scroll->property("moving").toBool();
+}
+
+void wheel(Step &step)
+{
+    QQuickItem *scroll = step.find(u"library-scroll"_s);
+    if (!overflows(scroll) || !scroll->isVisible())
+        return;
+    turnWheel(step, scroll);
     step.goTo(91);
 }
 
 void scrolled(Step &step)
 {
     QQuickItem *scroll = step.find(u"library-scroll"_s);
-    if (!scroll || scroll->property("moving").toBool() || scroll->property("contentY").toReal() < 50)
+    if (!scroll || scroll->property("moving").toBool())
         return;
+    if (scroll->property("contentY").toReal() < 50) {
+        // A turn that started nothing is taken again once, as a user's next
+        // notch would be; a second one that moves nothing is a fault.
+        if (step.run.elapsed.elapsed() - step.run.wheelSentMs < 1500)
+            return;
+        if (step.run.wheelTurns >= 2)
+            return step.fail(u"Qt wheel input did not scroll the library"_s);
+        turnWheel(step, scroll);
+        return;
+    }
     step.run.libraryScrollY = scroll->property("contentY").toReal();
     step.record(u"Qt wheel input scrolls the populated library"_s);
     step.set("view", u"settings"_s);

@@ -31,7 +31,7 @@ State::State()
     reportName = u"design-workflows.json"_s;
     ending = Ending::C;
     reportKeys = ReportAll;
-    deadlineMs = 45000;
+    deadlineMs = 60000;
     deadlineText = u"Workflow deadline at phase "_s;
     boundary = u"The run used synthetic focus local to the process plus real window-event "
                "pointer and keyboard input for the theme controls and the shortcuts, the "

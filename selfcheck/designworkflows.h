@@ -38,6 +38,8 @@ public:
     bool historyChecked = false;
     QPointF searchPoint;       // the command search field before filtering
     qreal libraryScrollY = 0;  // the library's contentY after the wheel
+    qint64 wheelSentMs = 0;    // when the last wheel turn went in
+    int wheelTurns = 0;
 
     void step() override;
     QString deadlineMessage() const override;

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
+
 // Qt Gui's entry for window-system mouse input (exported, declared by its users).
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
                                       Qt::MouseButtons state, Qt::MouseButton button,
@@ -16,6 +18,8 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, con
 
 namespace {
 int g_clickTime = 0;
+// The latest stamp any synthetic mouse event carried.
+int g_lastStamp = 0;
 
 bool clippedAway(QQuickItem *item, QPointF point)
 {
@@ -56,8 +60,23 @@ void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
 {
     if (!window)
         return;
+    g_lastStamp = std::max(g_lastStamp, stamp);
     qt_handleMouseEvent(window, point, window->mapToGlobal(point), buttons, button, type, modifiers,
                         stamp);
+}
+
+void sendWheel(QQuickWindow *window, QPointF point, QPoint pixelDelta, QPoint angleDelta)
+{
+    if (!window)
+        return;
+    // A Flickable drops a wheel stamped no later than its last press or
+    // wheel, so this one comes after every synthetic stamp so far.
+    g_clickTime = std::max(g_clickTime, g_lastStamp) + 600;
+    g_lastStamp = g_clickTime;
+    QWindowSystemInterface::handleWheelEvent(window, ulong(g_clickTime), point, window->mapToGlobal(point),
+                                             pixelDelta, angleDelta, Qt::NoModifier, Qt::NoScrollPhase,
+                                             Qt::MouseEventNotSynthesized);
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 QString shortestNumber(double value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -40,6 +41,9 @@ bool acceptConfirmation(QQuickWindow *window, QObject *dialog);
 void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
                Qt::MouseButton button, QEvent::Type type, int stamp,
                Qt::KeyboardModifiers modifiers = {});
+// One wheel turn at a window point, delivered at once, stamped after every
+// synthetic mouse event so far (later clicks follow it).
+void sendWheel(QQuickWindow *window, QPointF point, QPoint pixelDelta, QPoint angleDelta);
 
 // Makes the window the application's focus window inside this process only.
 void focusWindowLocally(QQuickWindow *window);

@@ -174,7 +174,7 @@ int runChild(const QString &scenario, const QString &profile)
     run->elapsed.start();
     if (scenario == u"unwritable"_s)
         QDir(profile).mkdir(u"design-workflows.json"_s);
-    QTimer::singleShot(0, &window, [run] { tickAt(run, 45001); });
+    QTimer::singleShot(0, &window, [run] { tickAt(run, run->deadlineMs + 1); });
     QTimer::singleShot(3000, &window, [] { QCoreApplication::exit(42); });
     return QCoreApplication::exec();
 }
@@ -273,22 +273,22 @@ private slots:
     // run ends at its phase whatever the phase would do.
     void deadline_data()
     {
-        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qint64>("overrun");
         QTest::addColumn<int>("phase");
         QTest::addColumn<QString>("error");
-        QTest::newRow("at the deadline") << qint64(45000) << 1 << QString();
-        QTest::newRow("past it") << qint64(45001) << 0 << u"Workflow deadline at phase 0"_s;
+        QTest::newRow("at the deadline") << qint64(0) << 1 << QString();
+        QTest::newRow("past it") << qint64(1) << 0 << u"Workflow deadline at phase 0"_s;
     }
     void deadline()
     {
-        QFETCH(qint64, elapsed);
+        QFETCH(qint64, overrun);
         QFETCH(int, phase);
         QFETCH(QString, error);
         const QString profile = newProfile();
         writeSettings(profile, R"({"accent":"blue"})");
         auto run = sceneRun(profile);
         QVERIFY(run);
-        tickAt(run, elapsed);
+        tickAt(run, run->deadlineMs + overrun);
         QCOMPARE(run->phase, phase);
         QCOMPARE(run->finished, !error.isEmpty());
         QCOMPARE(clicks(u"theme-accent-rose"_s), error.isEmpty() ? 1 : 0);
@@ -383,11 +383,11 @@ private slots:
         auto run = sceneRun(profile);
         QVERIFY(run);
         run->phase = 999;
-        for (qint64 at = 0; at <= 45000; at += 15000)
+        for (qint64 at = 0; at <= run->deadlineMs; at += run->deadlineMs / 3)
             tickAt(run, at);
         QCOMPARE(run->phase, 999);
         QVERIFY(!run->finished);
-        tickAt(run, 45001);
+        tickAt(run, run->deadlineMs + 1);
         QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
                  u"Workflow deadline at phase 999"_s);
     }
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(run->timer && run->timer->isActive() && run->timer->interval() == 40);
         run->phase = 999;
         run->recordCheck(u"first"_s);
-        tickAt(run, 45001);
+        tickAt(run, run->deadlineMs + 1);
         QVERIFY(!run->timer->isActive());
 
         const QString path = profile + u"/design-workflows.json"_s;
@@ -500,7 +500,7 @@ private slots:
         const QString history = profile + u"/library-history.json"_s;
         QVERIFY(writeFileBytes(history, left));
         run->phase = 999;
-        tickAt(run, 45001);
+        tickAt(run, run->deadlineMs + 1);
         QCOMPARE(readFileBytes(history), restored ? run->historyFixture : left);
     }
 

@@ -306,6 +306,26 @@ private slots:
         QCOMPARE(item("tall")->property("contentY").toReal(), 810.0);
     }
 
+    // A press stamped far ahead of the clock is what a run's click stamps
+    // become; a wheel after it must still move the list.
+    void wheelAfterStampedPress()
+    {
+        QVERIFY(show(R"(
+            Flickable { objectName: "list"; width: 200; height: 300; contentHeight: 2000
+                boundsBehavior: Flickable.StopAtBounds
+                MouseArea { width: 200; height: 2000 } }
+        )"));
+        QQuickItem *list = item("list");
+        const QPointF point(100, 150);
+        sendMouse(m_window.get(), point, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 600000);
+        sendMouse(m_window.get(), point, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 600001);
+        QCoreApplication::processEvents();
+        sendWheel(m_window.get(), point, QPoint(0, -260), QPoint(0, -120));
+        QVERIFY(list->property("moving").toBool());
+        QTRY_VERIFY(!list->property("moving").toBool());
+        QVERIFY(list->property("contentY").toReal() > 50);
+    }
+
     void helpers()
     {
         QVERIFY(show(R"(
