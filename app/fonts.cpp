@@ -36,5 +36,13 @@ QList<int> loadApplicationFonts(const QString &assetsDirectory)
             loaded.prepend(face.weight);
     }
     QFontDatabase::addApplicationFont(assets.filePath(u"Monocraft.ttf"_s));
+    // The language list's native names in CJK scripts: a few glyphs of our own
+    // come before the system's fallbacks, which would map a whole collection.
+    const int names = QFontDatabase::addApplicationFont(assets.filePath(u"LanguageNames.otf"_s));
+    const QStringList namesFamilies = QFontDatabase::applicationFontFamilies(names);
+    if (!namesFamilies.isEmpty()) {
+        for (const QChar::Script script : {QChar::Script_Han, QChar::Script_Hangul})
+            QFontDatabase::addApplicationFallbackFontFamily(script, namesFamilies.first());
+    }
     return loaded;
 }

@@ -1,9 +1,16 @@
 #include "fonts.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 // Every weight the interface asks for draws with a face of its own weight,
 // not the regular face or a synthesised bold.
@@ -41,6 +48,37 @@ private Q_SLOTS:
         const QFontInfo info(font);
         QCOMPARE(info.family(), QStringLiteral("Onest"));
         QCOMPARE(info.styleName(), style);
+    }
+
+    // The language list's CJK names draw their wide characters from the
+    // shipped glyphs, not from whatever collection the system falls back to.
+    void languageNamesDrawFromTheirOwnGlyphs()
+    {
+        const QString assets = QStringLiteral(VYN_ASSETS_DIR);
+        if (!QFile::exists(assets + QStringLiteral("/LanguageNames.otf")))
+            QSKIP("no CJK font to take the language names' glyphs from at build time");
+        QFile list(assets + QStringLiteral("/languages.json"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        int wideNames = 0;
+        for (const QJsonValue &row : QJsonDocument::fromJson(list.readAll()).array()) {
+            const QString label = row.toObject().value(QStringLiteral("label")).toString();
+            QFont font(QStringLiteral("Onest"));
+            font.setPixelSize(17);
+            font.setWeight(QFont::Medium);
+            QTextLayout layout(label, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QStringList families;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                families.append(run.rawFont().familyName());
+            const bool wide = std::any_of(label.cbegin(), label.cend(),
+                                          [](QChar c) { return c.unicode() >= 0x2E80; });
+            wideNames += wide ? 1 : 0;
+            const QStringList expected{wide ? QStringLiteral("Vyn Language Names") : QStringLiteral("Onest")};
+            QVERIFY2(families == expected, qPrintable(label + QStringLiteral(": ") + families.join(u',')));
+        }
+        QCOMPARE(wideNames, 3);
     }
 };
 

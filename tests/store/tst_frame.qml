@@ -394,10 +394,15 @@ TestCase {
         compare(effect.blur, 1)
         compare(effect.blurMax, 6)
         verify(!effect.autoPaddingEnabled)
+        // The blur reads the scene's own half-size layer, which lasts as long as it.
+        verify(scene().layer.enabled)
+        compare(scene().layer.textureSize, Qt.size(Math.ceil(store.width * Screen.devicePixelRatio / 2),
+                                                   Math.ceil(store.height * Screen.devicePixelRatio / 2)))
 
         dialog.close()
         tryVerify(() => !store.modalBackdropVisible)
         verify(!loader.active)
+        verify(!scene().layer.enabled)
         dialog.destroy()
         popup.destroy()
     }

@@ -19,7 +19,7 @@ VynDialog {
     property real bodyOffset: 0
     property real bodyOpacity: 1
     readonly property bool settled: opened && !busy && !stepMotion.running
-                                    && (!connection.visible || !connection.checking)
+                                    && (!connection.visible || !connection.item || !connection.item.checking)
     // The importers are surfaces of their own; a card shows only while its
     // component is in the module, and without either the step is not offered.
     readonly property var accountMenuComponent: importer("AccountMenu")
@@ -438,16 +438,22 @@ VynDialog {
                         }
                     }
 
-                    ConnectionSettings {
+                    // Built when its step first shows, and kept.
+                    Loader {
                         id: connection
-                        objectName: "first-run-connection"
                         Layout.fillWidth: true
                         visible: dialog.displayedStep === 2
-                        store: dialog.store
-                        active: dialog.opened && dialog.displayedStep === 2
-                        saving: dialog.busy
-                        overlayLayer: dialog.z + 1
-                        onChanged: patch => dialog.update(patch)
+                        active: false
+                        onVisibleChanged: if (visible) active = true
+
+                        sourceComponent: ConnectionSettings {
+                            objectName: "first-run-connection"
+                            store: dialog.store
+                            active: dialog.opened && dialog.displayedStep === 2
+                            saving: dialog.busy
+                            overlayLayer: dialog.z + 1
+                            onChanged: patch => dialog.update(patch)
+                        }
                     }
                 }
             }

@@ -485,6 +485,14 @@ ApplicationWindow {
     Item {
         id: scene
         anchors.fill: parent
+        // Under a modal dialog the scene is only seen blurred: the blur reads
+        // this half-size layer instead of a full-size copy of its own. The
+        // blur takes its source once, so the intro's blur never meets the
+        // layer coming or going.
+        layer.enabled: modalBlur.active && !win.startupAnimating
+        layer.smooth: true
+        layer.textureSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio / 2),
+                                   Math.ceil(height * Screen.devicePixelRatio / 2))
 
         LauncherBackdrop {
             id: sceneBackdrop
@@ -525,6 +533,7 @@ ApplicationWindow {
     }
 
     ModalBlur {
+        id: modalBlur
         anchors.fill: parent
         store: win
         scene: win.backdropSource
