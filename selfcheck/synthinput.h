@@ -26,7 +26,8 @@ QString shortestNumber(double value);
 // clipping ancestor with the item's centre in its coordinates
 // ("; clip <name> center=X,Y bounds=WxH"); numbers in shortest notation.
 QString clickRefusal(const QQuickItem *item);
-// The process-wide click time base: 0 at start, +600 per performed click.
+// The process-wide click time base: 0 at start, +600 per performed click;
+// a wheel turn moves it past every stamp sent so far.
 int clickTimeBase();
 
 // Moves every scrolling ancestor (inner first) so that the item sits `margin`
