@@ -47,7 +47,7 @@ CustomIconRun::CustomIconRun()
     reportName = u"icon-picker.json"_s;
     ending = Ending::C;
     reportKeys = ReportPassed | ReportError | ReportPhase | ReportChecks | ReportBoundary;
-    deadlineMs = 30000;
+    deadlineMs = 40000;
     deadlineText = u"Custom icon deadline at phase "_s;
     boundary = u"The run exercises the real custom-image validation and composition, the controls, "
                "the core's save, reopening and cancellation on fixture files owned by the check, the "

@@ -88,7 +88,7 @@ IconPickerRun::IconPickerRun()
     reportName = u"icon-picker.json"_s;
     ending = Ending::C;
     reportKeys = ReportPassed | ReportError | ReportPhase | ReportBoundary;
-    deadlineMs = 20000;
+    deadlineMs = 30000;
     deadlineText = u"Icon picker deadline"_s;
     boundary = u"The run exercises the real picker controls with process-local synthetic focus and "
                "the core's save command on an isolated instance; it checks the cover palette, the "

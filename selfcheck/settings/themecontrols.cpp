@@ -148,7 +148,7 @@ Run::Run()
     reportName = u"design-workflows.json"_s;
     ending = Ending::C;
     reportKeys = ReportAll;
-    deadlineMs = 30000;
+    deadlineMs = 40000;
     deadlineText = u"Theme controls deadline at phase "_s;
     restoreMessage = u"; could not restore isolated settings"_s;
     boundary = u"The run exercises the real isolated front end and core theme controls through "

@@ -183,9 +183,9 @@ private slots:
         auto run = backdropRun(0);
         QVERIFY(run);
         run->phase = 111;
-        tickAt(run, 30000);
+        tickAt(run, run->deadlineMs);
         QVERIFY(!run->finished);
-        tickAt(run, 30001);
+        tickAt(run, run->deadlineMs + 1);
         QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(),
                  u"Custom icon deadline at phase 111"_s);
     }
