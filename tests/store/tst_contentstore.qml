@@ -303,8 +303,8 @@ TestCase {
 
     function test_confirmation() {
         open(alpha)
-        const dialog = store.confirmDelete
-        compare(dialog.objectName, "files-confirm-delete")
+        // Made by the first deletion that asks, not with the window.
+        compare(store.confirmDelete, null)
         const many = []
         for (let i = 0; i < 10; ++i)
             many.push({ kind: "mod", filename: "m" + i + ".jar", title: i === 0 ? "" : "Mod " + i, enabled: true })
@@ -312,6 +312,9 @@ TestCase {
         store.selection = many.map(store.fileKey)
         store.query = "m1"
         store.confirmFileDeletion(null)
+        const dialog = store.confirmDelete
+        compare(dialog.objectName, "files-confirm-delete")
+        compare(dialog.parent, store.overlayLayer)
         // Hidden selected rows are included, as deep copies.
         compare(dialog.targets.length, 10)
         compare(dialog.instanceId, "a")

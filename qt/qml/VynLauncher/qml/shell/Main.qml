@@ -329,16 +329,19 @@ ApplicationWindow {
     property var fileList: null
     property var fileMenu: null
     readonly property KeyedRows contentRows: KeyedRows { keyMode: "file"; rows: Content.contentRows(win) }
-    readonly property VynConfirm confirmDelete: VynConfirm {
-        objectName: "files-confirm-delete"
-        parent: win.overlayLayer
-        property var targets: []
-        property string instanceId: ""
-        title: win.t("interface.deleteSelectedFiles")
-        message: win.t("interface.selectedFiles") + " " + targets.length + win.t("interface.youCanFindThemInTheInstanceTrashFolder")
-        entries: Content.deletionItems(targets)
-        actionEnabled: Content.deletionAllowed(win, targets, instanceId)
-        onConfirmed: win.bulk("delete", targets, instanceId)
+    // The deletion question, made the first time a deletion asks it: by its
+    // address, so that nothing of it is loaded before the first frame.
+    Loader {
+        id: confirmDeleteLoader
+        active: false
+    }
+    readonly property var confirmDelete: confirmDeleteLoader.item
+    function ensureConfirmDelete() {
+        if (!confirmDeleteLoader.active) {
+            confirmDeleteLoader.setSource(Qt.resolvedUrl("FileDeletionConfirm.qml"), { store: win })
+            confirmDeleteLoader.active = true
+        }
+        return confirmDeleteLoader.item
     }
     function openDetail() { Content.openDetail(win) }
     function fileKey(f) { return Content.fileKey(f) }

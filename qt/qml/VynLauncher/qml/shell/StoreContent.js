@@ -240,8 +240,10 @@ function selectedRows(store) {
 }
 
 function confirmFileDeletion(store, file) {
-    const dialog = store.confirmDelete
-    if (currentId(store) === "" || store.busy || !dialog)
+    if (currentId(store) === "" || store.busy)
+        return
+    const dialog = store.ensureConfirmDelete()
+    if (!dialog)
         return
     const rows = Values.isMap(file) ? [file] : selectedRows(store)
     dialog.instanceId = currentId(store)

@@ -3,6 +3,7 @@ set(AREA_QML
     LauncherShell.qml
     StoreHost.qml
     StoreSurfaces.qml
+    FileDeletionConfirm.qml
     StoreRequests.js
     StoreStartup.js
     StoreSettings.js
