@@ -519,6 +519,7 @@ void FakeHostObjects::reset()
     setStartFlag(QStringLiteral("captureDirectory"), QString());
     setStartFlag(QStringLiteral("captureAutomatic"), QString());
     setStartFlag(QStringLiteral("captureReviewResult"), QVariantMap());
+    setStartFlag(QStringLiteral("deferredShell"), QVariant());
     m_openedUrls.clear();
     emit openedUrlsChanged();
     setStartFlag(QStringLiteral("captureLanResult"), QVariantMap());

@@ -429,6 +429,25 @@ TestCase {
         storeIntro.finished.disconnect(note)
     }
 
+    // A host that puts the first frame up before the chrome: the intro begins
+    // once that frame is on its way, never in it.
+    function test_storeWaitsForTheFirstFrame() {
+        fakes.setStartFlag("deferredShell", true)
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces([]) })
+        motionPreferences.ready = true
+        Fixture.answerContext({ settings: { language: "en", onboardingComplete: true } })
+        wait(0)
+        verify(store.visible)
+        verify(!store.launcherIntro.visible, "the intro waits for the first frame")
+        store.buildShell()
+        verify(store.launcherIntro.visible)
+        store.launcherIntro.finish()
+        tryCompare(store, "startupDataStarted", true)
+        // Later frames begin nothing again.
+        store.buildShell()
+        verify(!store.launcherIntro.visible)
+    }
+
     function test_storeSkipsTheIntro_data() {
         return [
             { tag: "intro off", settings: { intro: false }, capture: "" },

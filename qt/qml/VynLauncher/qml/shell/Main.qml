@@ -466,10 +466,18 @@ ApplicationWindow {
             gameJournal.show()
     }
     function captureScreen() { captureDirector.captureScreen() }
+    // Whether the first frame is on its way to the screen; without a host that
+    // defers the chrome, nothing waits for it.
+    property bool firstFrameQueued: !hostEnv.deferShell
     // Called by the host once the first frame is handed to the render thread.
     function buildShell() {
         if (!shellLoader.active && shellLoader.resolve())
             shellLoader.active = true
+        if (!firstFrameQueued) {
+            firstFrameQueued = true
+            if (settingsReady)
+                beginStartup()
+        }
     }
 
     onBusyChanged: Requests.busyChanged(win)

@@ -75,6 +75,11 @@ function beginStartup(store) {
     const motion = store.hostEnv.motion
     if (!skipped && !(motion && motion.ready === true))
         return
+    // A window on its way to the screen shows its own scene first; the intro
+    // begins once that frame is up and the chrome is built, so its clock runs
+    // while the thread is free to animate it.
+    if (!skipped && store.visible && !store.firstFrameQueued)
+        return
     store.startupStarted = true
     if (skipped)
         store.completeStartup()
