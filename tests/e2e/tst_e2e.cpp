@@ -65,6 +65,13 @@ QStringList interfaceWarnings(const QString &log)
     return warnings;
 }
 
+// Names the warnings when there are any, so a failure shows what the interface said.
+#define VERIFY_NO_INTERFACE_WARNINGS(log)                                                                    \
+    do {                                                                                                     \
+        const QStringList warnings = interfaceWarnings(log);                                                 \
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));                                      \
+    } while (false)
+
 // A quiet window: no intro, no first-run dialog, a still background.
 void writeSettings(const QString &home, const QString &language)
 {
@@ -442,7 +449,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, 15000), qPrintable(run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
 
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
@@ -458,7 +465,7 @@ private Q_SLOTS:
         run.start();
         const quint32 again = waitForWindow(run);
         QVERIFY2(again != 0, qPrintable(run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(again));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -539,7 +546,7 @@ private Q_SLOTS:
         // Refreshes come at most once a minute.
         QTest::qWait(1500);
         QCOMPARE(server.connections(), 1);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -627,7 +634,7 @@ private Q_SLOTS:
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(savedTheme(run.home()), u"oled"_s);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
     }
 
     // A home whose onboarding is not done shows the first-run dialog over the
@@ -669,7 +676,7 @@ private Q_SLOTS:
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         const QJsonObject settings = QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object();
         QCOMPARE(settings.value("onboardingComplete"_L1).toBool(), false);
     }
@@ -693,7 +700,7 @@ private Q_SLOTS:
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
     }
 
     // A pointer drag of the second card onto the first puts it first, on disk
@@ -714,7 +721,7 @@ private Q_SLOTS:
         QStringList moved = ids;
         moved.swapItemsAt(0, 1);
         QVERIFY2(dragUntilSaved(run, points, moved), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -727,7 +734,7 @@ private Q_SLOTS:
         QTest::qWait(2500);
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -775,7 +782,7 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -824,7 +831,7 @@ private Q_SLOTS:
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
         QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, 5000));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -871,7 +878,7 @@ private Q_SLOTS:
         else
             QTest::qWait(4000);
         QCOMPARE(saved(), mode);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
@@ -989,7 +996,7 @@ private Q_SLOTS:
         QVERIFY2(waitForWindow(run) != 0, qPrintable(run.log()));
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
     }
     // A friend's message reaches a fresh start; through the X server the
     // friends dialog, its chats and Ana's row open the conversation, which is
@@ -1036,7 +1043,7 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor(sent, 10000), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
         QVERIFY(!serviceHolds(run.home(), "hi ana"));
         QVERIFY(!serviceHolds(run.home(), "hello from Ana"));
-        QCOMPARE(interfaceWarnings(run.log()), QStringList());
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
         QCOMPARE(run.exitCode(), 0);
