@@ -2,13 +2,14 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 
@@ -70,6 +71,35 @@ QString defaultAssetsDirectory()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
 }
 
+using EffectFactory = QObject *(*)(QObject *parent);
+
+// The sound module lies in the folder that holds the assets folder, beside the
+// executable. Loaded once per folder; a missing module leaves the service silent.
+EffectFactory effectFactory(const QString &assetsDirectory)
+{
+    static QHash<QString, EffectFactory> factories;
+    const QString folder = QFileInfo(assetsDirectory).absolutePath();
+    const auto known = factories.constFind(folder);
+    if (known != factories.cend())
+        return known.value();
+    QLibrary module(folder + QLatin1Char('/') + QStringLiteral(VYN_SOUND_MODULE));
+    auto factory = reinterpret_cast<EffectFactory>(module.resolve("vynCreateSoundEffect"));
+    if (!factory)
+        qWarning().noquote() << "Interface sounds are off:" << module.errorString();
+    factories.insert(folder, factory);
+    return factory;
+}
+
+void stopEffect(QObject *effect)
+{
+    QMetaObject::invokeMethod(effect, "stop");
+}
+
+bool effectPlaying(const QObject *effect)
+{
+    return effect->property("playing").toBool();
+}
+
 } // namespace
 
 AudioFeedback::AudioFeedback(QObject *parent)
@@ -106,12 +136,12 @@ void AudioFeedback::configure(const QVariantMap &settings)
 
     if (!m_uiSounds || m_volume == 0) {
         const auto sounding = std::exchange(m_active, {});
-        for (QSoundEffect *effect : sounding)
-            effect->stop();
+        for (QObject *effect : sounding)
+            stopEffect(effect);
     }
     for (auto it = m_effects.cbegin(); it != m_effects.cend(); ++it) {
         if (it.key().startsWith(uiFolder() + QLatin1Char('/')))
-            it.value()->setVolume(interfaceVolume());
+            it.value()->setProperty("volume", interfaceVolume());
     }
     if (!m_introSound)
         stopIntro();
@@ -140,12 +170,14 @@ void AudioFeedback::play(const QString &cue)
 
     // At most two interface cues sound together: the newest and the one before it.
     while (m_active.size() > 1)
-        m_active.takeFirst()->stop();
+        stopEffect(m_active.takeFirst());
 
-    QSoundEffect *effect = loadEffect(uiFolder(), cue);
+    QObject *effect = loadEffect(uiFolder(), cue);
+    if (!effect)
+        return;
     m_active.removeAll(effect);
     m_active.append(effect);
-    effect->setVolume(interfaceVolume());
+    effect->setProperty("volume", interfaceVolume());
     startEffect(effect);
 }
 
@@ -161,8 +193,10 @@ void AudioFeedback::intro(const QString &cue)
 {
     if (!m_introSound || !isForeground() || !introCues().contains(cue))
         return;
-    QSoundEffect *effect = loadEffect(introFolder(), cue);
-    effect->setVolume(cue == QLatin1String("burst") ? 0.035 : 0.08);
+    QObject *effect = loadEffect(introFolder(), cue);
+    if (!effect)
+        return;
+    effect->setProperty("volume", cue == QLatin1String("burst") ? 0.035 : 0.08);
     startEffect(effect);
 }
 
@@ -171,15 +205,15 @@ void AudioFeedback::stopIntro()
     const QString prefix = introFolder() + QLatin1Char('/');
     for (auto it = m_effects.cbegin(); it != m_effects.cend(); ++it) {
         if (it.key().startsWith(prefix))
-            it.value()->stop();
+            stopEffect(it.value());
     }
 }
 
 void AudioFeedback::quiet()
 {
     const auto effects = m_effects.values();
-    for (QSoundEffect *effect : effects)
-        effect->stop();
+    for (QObject *effect : effects)
+        stopEffect(effect);
     m_active.clear();
 }
 
@@ -200,23 +234,30 @@ bool AudioFeedback::isForeground() const
         && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-QSoundEffect *AudioFeedback::loadEffect(const QString &folder, const QString &cue)
+QObject *AudioFeedback::loadEffect(const QString &folder, const QString &cue)
 {
     const QString key = folder + QLatin1Char('/') + cue;
-    if (QSoundEffect *cached = m_effects.value(key))
+    if (QObject *cached = m_effects.value(key))
         return cached;
-    auto *effect = new QSoundEffect(this);
+    const EffectFactory factory = effectFactory(m_assetsDirectory);
+    if (!factory)
+        return nullptr;
+    QObject *effect = factory(this);
     m_effects.insert(key, effect);
     if (folder == uiFolder())
-        effect->setVolume(interfaceVolume());
+        effect->setProperty("volume", interfaceVolume());
     // A missing file still gives an effect; it stays silent.
-    effect->setSource(QUrl::fromLocalFile(m_assetsDirectory + QLatin1Char('/') + key + QStringLiteral(".wav")));
-    effect->setLoopCount(1);
-    connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
-        if (!effect->isPlaying())
-            m_active.removeAll(effect);
-    });
+    effect->setProperty("source", QUrl::fromLocalFile(m_assetsDirectory + QLatin1Char('/') + key + QStringLiteral(".wav")));
+    effect->setProperty("loopCount", 1);
+    connect(effect, SIGNAL(playingChanged()), this, SLOT(effectPlayingChanged()));
     return effect;
+}
+
+void AudioFeedback::effectPlayingChanged()
+{
+    QObject *effect = sender();
+    if (effect && !effectPlaying(effect))
+        m_active.removeAll(effect);
 }
 
 void AudioFeedback::hookControls()
@@ -279,9 +320,9 @@ qint64 AudioFeedback::now() const
     return m_clock.elapsed();
 }
 
-void AudioFeedback::startEffect(QSoundEffect *effect)
+void AudioFeedback::startEffect(QObject *effect)
 {
-    effect->play();
+    QMetaObject::invokeMethod(effect, "play");
 }
 
 void AudioFeedback::controlClicked()

@@ -9,11 +9,12 @@
 
 class QQuickItem;
 class QQuickWindow;
-class QSoundEffect;
 
 // Interface sounds: short cues for controls, errors and the start-up intro.
 // Controls need no code of their own: the service finds the interface's items,
-// hooks their activation signals and picks the cue from the control.
+// hooks their activation signals and picks the cue from the control. The
+// effects (QSoundEffect objects, reached through their meta-object) come from
+// the sound module beside the assets folder, loaded with the first of them.
 class AudioFeedback : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,8 @@ public:
     void attachWindow(QQuickWindow *window);
     // The attached window is visible and active while the application is active.
     virtual bool isForeground() const;
-    QSoundEffect *loadEffect(const QString &folder, const QString &cue);
+    // The effect of a cue, made on first use; null without the sound module.
+    QObject *loadEffect(const QString &folder, const QString &cue);
     void hookControls();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,10 +44,11 @@ protected:
     // Milliseconds on the service's monotonic clock, the time base of the rate limit.
     virtual qint64 now() const;
     // Starts one effect; every cue goes through here.
-    virtual void startEffect(QSoundEffect *effect);
+    virtual void startEffect(QObject *effect);
 
 private Q_SLOTS:
     void controlClicked();
+    void effectPlayingChanged();
 
 private:
     void foregroundChanged();
@@ -57,10 +60,10 @@ private:
     qreal interfaceVolume() const;
 
     QPointer<QQuickWindow> m_window;
-    QHash<QString, QSoundEffect *> m_effects;
+    QHash<QString, QObject *> m_effects;
     QHash<QString, qint64> m_lastPlayed;
     QHash<QByteArray, QByteArray> m_signalOfClass;
-    QList<QSoundEffect *> m_active;
+    QList<QObject *> m_active;
     QList<QPointer<QObject>> m_pending;
     QElapsedTimer m_clock;
     bool m_hookScheduled = false;

@@ -13,8 +13,10 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QMetaEnum>
 #include <QSet>
-#include <QSoundEffect>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,36 @@ bool isTrue(const QObject *object, const char *name)
     return object && object->property(name).toBool();
 }
 
+// The sound service's effects come from a module of their own: they are
+// reached through their meta-object.
+bool effectStatusIs(const QObject *effect, const char *status)
+{
+    const QMetaObject *meta = effect->metaObject();
+    const QMetaEnum statuses = meta->enumerator(meta->indexOfEnumerator("Status"));
+    return statuses.isValid() && effect->property("status").toInt() == statuses.keyToValue(status);
+}
+
+// Counts the starts of the effects it is connected to.
+class PlaybackCounter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PlaybackCounter(int *count)
+        : m_count(count)
+    {
+    }
+
+public Q_SLOTS:
+    void playingChanged()
+    {
+        if (isTrue(sender(), "playing"))
+            ++*m_count;
+    }
+
+private:
+    int *m_count;
+};
+
 class FeedbackRun : public CheckRun
 {
 public:
@@ -50,7 +82,9 @@ public:
     bool discordGone = false;
     bool hiddenTimed = false;
     QElapsedTimer actionClock;
-    QSet<QSoundEffect *> knownEffects;
+    QSet<QObject *> knownEffects;
+    // The run's own: its connections go with the run or with their effect.
+    std::unique_ptr<PlaybackCounter> counter;
     std::weak_ptr<FeedbackRun> self;
 
     void step() override;
@@ -62,9 +96,16 @@ private:
             finish(me, error);
     }
     QString action() const { return actions.at(phase); }
-    QList<QSoundEffect *> effects() const
+    QList<QObject *> effects() const
     {
-        return audio ? audio->findChildren<QSoundEffect *>() : QList<QSoundEffect *>();
+        QList<QObject *> found;
+        if (audio) {
+            for (QObject *child : audio->findChildren<QObject *>()) {
+                if (child->inherits("QSoundEffect"))
+                    found.append(child);
+            }
+        }
+        return found;
     }
     QObject *discord() const
     {
@@ -127,16 +168,13 @@ bool FeedbackRun::hiddenTick()
 
 void FeedbackRun::connectEffects()
 {
-    for (QSoundEffect *effect : effects()) {
+    for (QObject *effect : effects()) {
         if (knownEffects.contains(effect))
             continue;
         knownEffects.insert(effect);
-        // The State outlives neither the root nor the effect: the connection
-        // goes with whichever leaves first.
-        QObject::connect(effect, &QSoundEffect::playingChanged, root, [run = self.lock(), effect] {
-            if (effect->isPlaying())
-                ++run->playbackCount;
-        });
+        if (!counter)
+            counter = std::make_unique<PlaybackCounter>(&playbackCount);
+        QObject::connect(effect, SIGNAL(playingChanged()), counter.get(), SLOT(playingChanged()));
     }
 }
 
@@ -167,8 +205,8 @@ QJsonObject FeedbackRun::savedSettings(bool *readable) const
 
 bool FeedbackRun::begin()
 {
-    for (QSoundEffect *effect : effects()) {
-        if (effect->isPlaying())
+    for (QObject *effect : effects()) {
+        if (isTrue(effect, "playing"))
             return false;
     }
     playbackAtBegin = playbackCount;
@@ -353,16 +391,16 @@ void FeedbackRun::step()
         phase = 0;
         return;
     }
-    const QList<QSoundEffect *> all = effects();
+    const QList<QObject *> all = effects();
     if (all.size() < 4)
         return;
     bool ready = true;
-    for (QSoundEffect *effect : all) {
-        if (effect->status() == QSoundEffect::Error) {
+    for (QObject *effect : all) {
+        if (effectStatusIs(effect, "Error")) {
             end(u"Sound asset/output error"_s);
             return;
         }
-        ready = ready && effect->status() == QSoundEffect::Ready;
+        ready = ready && effectStatusIs(effect, "Ready");
     }
     if (!ready)
         return;
@@ -421,3 +459,5 @@ void checkLauncherFeedback(const SelfCheckContext &context)
         readSmallObject(context.profileDirectory + "/feedback-fixture.json"_L1);
     runLauncherFeedback(context, feedbackActions(fixture.value("bridgeOnly"_L1).toBool(false)));
 }
+
+#include "launcherfeedback.moc"

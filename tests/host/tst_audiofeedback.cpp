@@ -1,6 +1,7 @@
 #include "audiofeedback.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSoundEffect>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The service with its clock, its foreground test and its player replaced, so
@@ -33,8 +35,13 @@ public:
 
 protected:
     qint64 now() const override { return clock; }
-    void startEffect(QSoundEffect *effect) override
+    void startEffect(QObject *object) override
     {
+        const auto *effect = qobject_cast<QSoundEffect *>(object);
+        if (!effect) {
+            started.append(QStringLiteral("not a sound effect"));
+            return;
+        }
         const QFileInfo file(effect->source().toLocalFile());
         started.append(file.dir().dirName() + QLatin1Char('/') + file.completeBaseName());
         volumes.append(effect->volume());
@@ -394,6 +401,29 @@ private Q_SLOTS:
         fixture.feedback.foreground = false;
         QTest::ignoreMessage(QtInfoMsg, "Audio cue error 1 20 1 0");
         fixture.feedback.play(QStringLiteral("error"));
+    }
+
+    // Without the sound module beside the assets folder the service makes no
+    // effects and stays silent, whatever it is asked.
+    void withoutTheSoundModule()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("assets")));
+        ProbeFeedback silent(home.path() + QStringLiteral("/assets"));
+        silent.configure({{"uiSounds", true}, {"uiVolume", 50}});
+        pressSomewhere();
+        silent.play(QStringLiteral("click"));
+        silent.prepareIntro();
+        silent.intro(QStringLiteral("v"));
+        silent.stopIntro();
+        silent.quiet();
+        QVERIFY(silent.started.isEmpty());
+        QVERIFY(silent.findChildren<QSoundEffect *>().isEmpty());
+        // The module beside the built assets still loads for the next service.
+        ProbeFeedback built;
+        built.intro(QStringLiteral("v"));
+        QCOMPARE(built.started, QStringList{QStringLiteral("intro/v")});
     }
 
     void shippedSounds_data()
