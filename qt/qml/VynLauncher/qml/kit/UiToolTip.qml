@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
-import QtQuick.Controls
+// The templates alone: the styled controls are not needed before the first frame.
+import QtQuick.Templates
 import VynLauncher
 
 // Owns the one tooltip bubble of the window. The newest request wins; the bubble

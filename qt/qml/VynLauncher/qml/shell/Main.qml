@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+// The templates alone: the styled controls are not needed before the first frame.
+import QtQuick.Templates as T
 import VynLauncher
 import Vyn.Native
 import "StoreNavigation.js" as Navigation
@@ -19,7 +20,7 @@ import "StoreContent.js" as Content
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the Store*.js libraries; the window keeps the state the
 // pages and the self-checks address by name and forwards to them.
-ApplicationWindow {
+T.ApplicationWindow {
     id: win
     width: 1280
     height: 840
@@ -92,7 +93,7 @@ ApplicationWindow {
     readonly property Item backdropSource: scene
     readonly property Item backdropField: sceneBackdrop.field
     // The layer in which open popups, menus and dialogs live.
-    readonly property Item overlayLayer: Overlay.overlay
+    readonly property Item overlayLayer: T.Overlay.overlay
     // The docks and the undo notice above them shorten the work area while shown.
     readonly property real lowerDockTop: {
         const docks = [vynDock ? vynDock.parent : null, taskDock, launchDock]
