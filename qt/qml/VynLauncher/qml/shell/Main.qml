@@ -330,20 +330,16 @@ T.ApplicationWindow {
     property var fileList: null
     property var fileMenu: null
     readonly property KeyedRows contentRows: KeyedRows { keyMode: "file"; rows: Content.contentRows(win) }
-    // The deletion question, made the first time a deletion asks it: by its
-    // address, so that nothing of it is loaded before the first frame.
-    Loader {
+    // The deletion question, made the first time a deletion asks it, so that
+    // nothing of it is loaded before the first frame. Always the module's own:
+    // unlike the pages, it is no surface a test leaves out.
+    SurfaceLoader {
         id: confirmDeleteLoader
-        active: false
+        store: win
+        componentName: "FileDeletionConfirm"
     }
     readonly property var confirmDelete: confirmDeleteLoader.item
-    function ensureConfirmDelete() {
-        if (!confirmDeleteLoader.active) {
-            confirmDeleteLoader.setSource(Qt.resolvedUrl("FileDeletionConfirm.qml"), { store: win })
-            confirmDeleteLoader.active = true
-        }
-        return confirmDeleteLoader.item
-    }
+    function ensureConfirmDelete() { return surfaces.ensure(confirmDeleteLoader) }
     function openDetail() { Content.openDetail(win) }
     function fileKey(f) { return Content.fileKey(f) }
     function visibleFiles() { return Content.visibleFiles(win) }
