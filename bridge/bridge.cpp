@@ -72,6 +72,43 @@ QString Bridge::defaultCoreProgram()
 #endif
 }
 
+namespace {
+
+// A core that went away shows up as a failed write, not as a signal ending
+// this process. Starting a child, QProcess has the process ignore SIGPIPE
+// (and gives the child the default back), so the write needs nothing more;
+// where something put the default back, the signal is held back for the
+// write alone, so that nothing else of the process sees it changed.
+bool pipeSignalIgnored()
+{
+    struct sigaction current = {};
+    return ::sigaction(SIGPIPE, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
+        && current.sa_handler == SIG_IGN;
+}
+
+ssize_t writeNoSignal(int fd, const char *data, size_t size, bool signalIgnored)
+{
+    if (signalIgnored)
+        return ::write(fd, data, size);
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        // Taken off again before the mask is put back.
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
+} // namespace
+
 void Bridge::startCore(const QString &program)
 {
     connect(&m_process, &QProcess::errorOccurred, this, &Bridge::onProcessError);
@@ -124,6 +161,7 @@ void Bridge::startCore(const QString &program)
         closeOutput();
         return;
     }
+    m_pipeSignalIgnored = pipeSignalIgnored();
     m_readNotifier = new QSocketNotifier(m_fromCore, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &Bridge::readCoreOutput);
     m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
@@ -132,28 +170,6 @@ void Bridge::startCore(const QString &program)
 }
 
 namespace {
-
-// A core that went away shows up as a failed write, not as a signal ending
-// this process; the signal is held back for the write alone, so that nothing
-// else of the process (its other children included) sees it changed.
-ssize_t writeNoSignal(int fd, const char *data, size_t size)
-{
-    sigset_t pipeSignal, previous;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    const ssize_t written = ::write(fd, data, size);
-    const int error = errno;
-    if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
-        // Taken off again before the mask is put back.
-        const timespec now = {0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = error;
-    return written;
-}
 
 // Called from the notifier's own signal too: it goes once control is back.
 void dropNotifier(QSocketNotifier *&notifier)
@@ -235,7 +251,7 @@ void Bridge::send(QByteArrayView line)
     qsizetype written = 0;
     if (m_outgoing.isEmpty()) {
         while (written < line.size()) {
-            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written));
+            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written), m_pipeSignalIgnored);
             if (count > 0) {
                 written += count;
             } else if (count < 0 && errno == EINTR) {
@@ -257,7 +273,7 @@ void Bridge::send(QByteArrayView line)
 void Bridge::writeOutgoing()
 {
     while (!m_outgoing.isEmpty()) {
-        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()));
+        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()), m_pipeSignalIgnored);
         if (count > 0) {
             m_outgoing.remove(0, count);
         } else if (count < 0 && errno == EINTR) {

@@ -107,6 +107,12 @@ int main()
             reply(id, values);
         } else if (command == QLatin1String("exit")) {
             return args.value(QLatin1String("code")).toInt();
+        } else if (command == QLatin1String("deaf")) {
+            // Stops reading but lives on, so the next request meets a closed pipe.
+            reply(id, true);
+            ::close(STDIN_FILENO);
+            for (;;)
+                ::pause();
         } else if (command == QLatin1String("crash")) {
             std::raise(SIGKILL);
         } else {

@@ -8,6 +8,9 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScopeGuard>
+
+#include <csignal>
 
 using Recorder = BridgeRecorder;
 
@@ -298,6 +301,34 @@ private Q_SLOTS:
 
         // No restart: the core stays gone.
         QCOMPARE(recorder.call(QStringLiteral("echo")).error, QStringLiteral("Rust core is not running"));
+    }
+
+    // A core that stops reading fails the next request; the write does not end
+    // this process, whether SIGPIPE is ignored or at its default as the core starts.
+    void coreStopsReading_data()
+    {
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("signal ignored") << true;
+        QTest::newRow("signal at default") << false;
+    }
+
+    void coreStopsReading()
+    {
+        QFETCH(bool, ignored);
+        struct sigaction previous = {};
+        ::sigaction(SIGPIPE, nullptr, &previous);
+        const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &previous, nullptr); });
+        std::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        QVERIFY(recorder.call(QStringLiteral("deaf")).value.toBool());
+        QTest::qWait(20);
+        const Recorder::Reply refused = recorder.call(QStringLiteral("echo"));
+        QCOMPARE(refused.error, QStringLiteral("Error writing to process"));
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 1));
+        QCOMPARE(recorder.events.last().payload.toString(), QStringLiteral("Error writing to process"));
     }
 
     void shutdown_data()
