@@ -487,6 +487,9 @@ TestCase {
         store.query = ""
         verify(grid().children.length - 1 < 2000)
         tryCompare(grid().children, "length", 2001, 10000)
+        // A row more, once every slot is made, gets its slot too.
+        store.instances = many(2001)
+        tryCompare(grid().children, "length", 2002, 10000)
     }
 
     // Only the cards of the band around the view have bodies, wherever the

@@ -172,8 +172,17 @@ Flickable {
         slotsWanted = Math.max(Math.min(slotsWanted, rowCount), Math.min(rowCount, firstScreenful))
     }
 
-    onRowCountChanged: resetSlices()
+    function growSlices() {
+        if (slotsWanted < rowCount)
+            sliceTimer.start()
+    }
+
+    onRowCountChanged: {
+        resetSlices()
+        growSlices()
+    }
     onFirstScreenfulChanged: resetSlices()
+    onSlotsWantedChanged: growSlices()
     onContentYChanged: updateBand()
     onHeightChanged: updateBand()
     onVisibleChanged: updateBand()
@@ -183,6 +192,7 @@ Flickable {
 
     Component.onCompleted: {
         resetSlices()
+        growSlices()
         store.libraryViewport = page
         store.libraryGrid = cardGrid
         store.librarySearch = search
@@ -421,11 +431,17 @@ Flickable {
             rows: page.slicedRows
         }
 
+        // Started and stopped by hand: a bound "running" that its own tick
+        // changes is a binding loop whenever a start fires a tick at once.
         Timer {
+            id: sliceTimer
             interval: 16
             repeat: true
-            running: page.slotsWanted < page.rowCount
-            onTriggered: page.slotsWanted = Math.min(page.rowCount, page.slotsWanted + 400)
+            onTriggered: {
+                page.slotsWanted = Math.min(page.rowCount, page.slotsWanted + 400)
+                if (page.slotsWanted >= page.rowCount)
+                    stop()
+            }
         }
 
         // The grid's place is as high as the whole library, made or not.
