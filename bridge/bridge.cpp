@@ -75,20 +75,34 @@ QString Bridge::defaultCoreProgram()
 namespace {
 
 // A core that went away shows up as a failed write, not as a signal ending
-// this process. Starting a child, QProcess has the process ignore SIGPIPE
-// (and gives the child the default back), so the write needs nothing more;
-// where something put the default back, the signal is held back for the
-// write alone, so that nothing else of the process sees it changed.
-bool pipeSignalIgnored()
+// this process. Where SIGPIPE has its default action, it is caught by a
+// handler that does nothing: a handler, unlike an ignored signal, is back to
+// the default in every program this process starts. A disposition of
+// someone else's is left alone, and the signal is held back around each
+// write instead. Returns whether writes need no more than that.
+void doNothingOnPipeSignal(int) {}
+
+bool catchPipeSignal()
 {
     struct sigaction current = {};
-    return ::sigaction(SIGPIPE, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
-        && current.sa_handler == SIG_IGN;
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0)
+        return false;
+    if (current.sa_flags & SA_SIGINFO)
+        return false;
+    if (current.sa_handler == SIG_IGN || current.sa_handler == doNothingOnPipeSignal)
+        return true;
+    if (current.sa_handler != SIG_DFL)
+        return false;
+    struct sigaction caught = {};
+    caught.sa_handler = doNothingOnPipeSignal;
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    return ::sigaction(SIGPIPE, &caught, nullptr) == 0;
 }
 
-ssize_t writeNoSignal(int fd, const char *data, size_t size, bool signalIgnored)
+ssize_t writeNoSignal(int fd, const char *data, size_t size, bool signalCaught)
 {
-    if (signalIgnored)
+    if (signalCaught)
         return ::write(fd, data, size);
     sigset_t pipeSignal, previous;
     sigemptyset(&pipeSignal);
@@ -145,6 +159,10 @@ void Bridge::startCore(const QString &program)
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
     });
+    // The modifier only duplicates descriptors, which is safe in a vfork child;
+    // a fork would copy the page tables of this whole process first.
+    m_process.setUnixProcessParameters(QProcess::UnixProcessFlag::UseVFork);
+    m_pipeSignalCaught = catchPipeSignal();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VYN_QT_EXECUTABLE"), QCoreApplication::applicationFilePath());
@@ -161,7 +179,6 @@ void Bridge::startCore(const QString &program)
         closeOutput();
         return;
     }
-    m_pipeSignalIgnored = pipeSignalIgnored();
     m_readNotifier = new QSocketNotifier(m_fromCore, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &Bridge::readCoreOutput);
     m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
@@ -251,7 +268,7 @@ void Bridge::send(QByteArrayView line)
     qsizetype written = 0;
     if (m_outgoing.isEmpty()) {
         while (written < line.size()) {
-            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written), m_pipeSignalIgnored);
+            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written), m_pipeSignalCaught);
             if (count > 0) {
                 written += count;
             } else if (count < 0 && errno == EINTR) {
@@ -273,7 +290,7 @@ void Bridge::send(QByteArrayView line)
 void Bridge::writeOutgoing()
 {
     while (!m_outgoing.isEmpty()) {
-        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()), m_pipeSignalIgnored);
+        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()), m_pipeSignalCaught);
         if (count > 0) {
             m_outgoing.remove(0, count);
         } else if (count < 0 && errno == EINTR) {

@@ -117,6 +117,6 @@ private:
     qint32 m_lastId = 0;
     QSet<qint32> m_pending;
     bool m_ready = false;
-    bool m_pipeSignalIgnored = false; // read once the core has started
+    bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
     mutable QVariantList m_catalogCache;
 };

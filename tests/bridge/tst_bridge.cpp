@@ -303,22 +303,26 @@ private Q_SLOTS:
         QCOMPARE(recorder.call(QStringLiteral("echo")).error, QStringLiteral("Rust core is not running"));
     }
 
-    // A core that stops reading fails the next request; the write does not end
-    // this process, whether SIGPIPE is ignored or at its default as the core starts.
+    // A core that stops reading fails the next request; the write ends nothing,
+    // whatever SIGPIPE's disposition as the core starts, and a handler of the
+    // process's own is not called for it.
     void coreStopsReading_data()
     {
-        QTest::addColumn<bool>("ignored");
-        QTest::newRow("signal ignored") << true;
-        QTest::newRow("signal at default") << false;
+        QTest::addColumn<int>("disposition");
+        QTest::newRow("signal ignored") << 0;
+        QTest::newRow("signal at default") << 1;
+        QTest::newRow("a handler of its own") << 2;
     }
 
     void coreStopsReading()
     {
-        QFETCH(bool, ignored);
+        QFETCH(int, disposition);
+        static int handled = 0;
+        handled = 0;
         struct sigaction previous = {};
         ::sigaction(SIGPIPE, nullptr, &previous);
         const auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &previous, nullptr); });
-        std::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+        std::signal(SIGPIPE, disposition == 0 ? SIG_IGN : disposition == 1 ? SIG_DFL : [](int) { ++handled; });
 
         auto bridge = startFakeCore();
         QVERIFY(waitReady(*bridge));
@@ -329,6 +333,7 @@ private Q_SLOTS:
         QCOMPARE(refused.error, QStringLiteral("Error writing to process"));
         QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 1));
         QCOMPARE(recorder.events.last().payload.toString(), QStringLiteral("Error writing to process"));
+        QCOMPARE(handled, 0);
     }
 
     void shutdown_data()
