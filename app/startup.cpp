@@ -180,12 +180,16 @@ int runLauncher(int &argc, char **argv)
     const QList<int> weights = loadApplicationFonts(assets);
     const QFont font = applicationFont();
     QApplication::setFont(font);
-    QStringList loadedWeights;
-    for (const int weight : weights)
-        loadedWeights.append(QString::number(weight));
-    qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "weights:"
-                      << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
-                      << "styles:" << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
+    // Told once the first frame is up: resolving the font reads the whole
+    // system font database, which that frame has no text to need.
+    const auto reportUiFont = [font, weights] {
+        QStringList loadedWeights;
+        for (const int weight : weights)
+            loadedWeights.append(QString::number(weight));
+        qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "weights:"
+                          << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
+                          << "styles:" << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
+    };
 
     registerNativeTypes();
 
@@ -268,6 +272,11 @@ int runLauncher(int &argc, char **argv)
     windowController->attachWindow(window, captureOffdesktop);
     audioFeedback->attachWindow(window);
     rendererDiagnosticsHook(window);
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, reportUiFont,
+                         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        reportUiFont();
     if (window) {
         // Bindings on the bridge's renderer state read again once a frame exists.
         QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,

@@ -177,6 +177,7 @@ TestCase {
     }
 
     function test_geometryOfTheOverlay() {
+        verify(!skipButton(), "no text of the intro before its run")
         beginRunning()
         compare(intro.objectName, "launcher-intro")
         compare(intro.z, 2000)
@@ -194,6 +195,7 @@ TestCase {
         compare(skip.uiSoundCue, "off")
         intro.finish()
         verify(!intro.sceneLoaded, "the stage goes with the run")
+        verify(!skipButton(), "the skip button goes with the run")
     }
 
     function test_cuesOnTime() {

@@ -144,7 +144,8 @@ FocusScope {
             finish()
         } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
             event.accepted = true
-            skip.forceActiveFocus(Qt.TabFocusReason)
+            if (skipLoader.item)
+                skipLoader.item.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
@@ -350,38 +351,50 @@ FocusScope {
         }
     }
 
-    VynButton {
-        id: skip
-        objectName: "intro-skip"
-        width: 40
-        height: 30
+    // Made with the run, like the stage: its label is the first text of the
+    // window, which the first frame need not wait for.
+    Loader {
+        id: skipLoader
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 28
         anchors.bottomMargin: 24
-        padding: 0
-        text: "Esc"
-        hint: intro.store ? intro.store.t("interface.skipIntro") : ""
-        Accessible.name: hint
-        uiSoundCue: "off"
-        Keys.priority: Keys.BeforeItem
-        Keys.onPressed: (event) => intro.handleKey(event)
-        onClicked: intro.finish()
+        active: intro.visible
+        sourceComponent: skipButton
+    }
 
-        contentItem: VynText {
+    Component {
+        id: skipButton
+
+        VynButton {
+            id: skip
+            objectName: "intro-skip"
+            width: 40
+            height: 30
+            padding: 0
             text: "Esc"
-            color: "#777777"
-            font.pixelSize: UiTheme.fontSize(12)
-            font.weight: Font.Normal
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
+            hint: intro.store ? intro.store.t("interface.skipIntro") : ""
+            Accessible.name: hint
+            uiSoundCue: "off"
+            Keys.priority: Keys.BeforeItem
+            Keys.onPressed: (event) => intro.handleKey(event)
+            onClicked: intro.finish()
 
-        // Fixed colours: the button sits on the intro's own tint in every theme.
-        background: Rectangle {
-            radius: 5
-            color: skip.hovered ? "#111111" : "#080808"
-            border.color: skip.activeFocus ? UiTheme.accent : "#242424"
+            contentItem: VynText {
+                text: "Esc"
+                color: "#777777"
+                font.pixelSize: UiTheme.fontSize(12)
+                font.weight: Font.Normal
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            // Fixed colours: the button sits on the intro's own tint in every theme.
+            background: Rectangle {
+                radius: 5
+                color: skip.hovered ? "#111111" : "#080808"
+                border.color: skip.activeFocus ? UiTheme.accent : "#242424"
+            }
         }
     }
 }
