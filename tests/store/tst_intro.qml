@@ -441,8 +441,11 @@ TestCase {
         wait(0)
         verify(store.visible)
         verify(!store.launcherIntro.visible, "the intro waits for the first frame")
+        const field = Quick.byName(store.contentItem, "launcher-backdrop")
+        verify(!field.visible, "the field comes with the chrome")
         store.buildShell()
         verify(store.launcherIntro.visible)
+        verify(field.visible)
         store.launcherIntro.finish()
         tryCompare(store, "startupDataStarted", true)
         // Later frames begin nothing again.

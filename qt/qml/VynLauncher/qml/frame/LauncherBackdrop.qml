@@ -28,7 +28,9 @@ Item {
         objectName: "launcher-backdrop"
         anchors.fill: parent
         anchors.topMargin: 40
-        visible: backdrop.background !== "off"
+        // With the chrome: a first frame that only shows the window comes up
+        // without the field's first paint and upload.
+        visible: backdrop.background !== "off" && backdrop.store.firstFrameQueued
         pattern: {
             const style = UiTheme.appearance.backgroundStyle
             return style ? String(style) : "waves"
