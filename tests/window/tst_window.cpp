@@ -148,7 +148,8 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         std::unique_ptr<FakeTray> fakeTray(tray ? new FakeTray : nullptr);
         WindowFixture f;
-        QCOMPARE(f.controller->trayAvailable(), tray);
+        // The tray of an earlier case is seen gone once its window's end comes in.
+        QTRY_COMPARE(f.controller->trayAvailable(), tray);
         if (attached)
             QVERIFY(f.showAndAttach());
         f.controller->configure({{QStringLiteral("closeToTray"), true}});
