@@ -177,14 +177,20 @@ int runLauncher(int &argc, char **argv)
         QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     const QString assets = QCoreApplication::applicationDirPath() + "/assets/"_L1;
-    const QList<int> weights = loadApplicationFonts(assets);
     const QFont font = applicationFont();
     QApplication::setFont(font);
-    // Told once the first frame is up: resolving the font reads the whole
-    // system font database, which that frame has no text to need.
-    const auto reportUiFont = [font, weights] {
+    // The first frame has no text: the faces are registered once it is on its
+    // way, just before the chrome is built, and told once it is up, as
+    // resolving the font reads the whole system font database.
+    const auto fontWeights = std::make_shared<std::optional<QList<int>>>();
+    const auto registerFonts = [fontWeights, assets] {
+        if (!*fontWeights)
+            *fontWeights = loadApplicationFonts(assets);
+    };
+    const auto reportUiFont = [font, fontWeights, registerFonts] {
+        registerFonts();
         QStringList loadedWeights;
-        for (const int weight : weights)
+        for (const int weight : **fontWeights)
             loadedWeights.append(QString::number(weight));
         qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "weights:"
                           << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
@@ -285,7 +291,11 @@ int runLauncher(int &argc, char **argv)
         // scene is handed to the render thread, this thread is free. Queued, as
         // the signal comes from the render thread.
         QObject::connect(
-            window, &QQuickWindow::afterSynchronizing, root, [root] { QMetaObject::invokeMethod(root, "buildShell"); },
+            window, &QQuickWindow::afterSynchronizing, root,
+            [root, registerFonts] {
+                registerFonts();
+                QMetaObject::invokeMethod(root, "buildShell");
+            },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     if (compareRenderer && window) {
