@@ -17,9 +17,12 @@ Item {
     // The animated field, which the task dock's glass refracts.
     readonly property Item field: scenePixels
 
+    // The window clears to the same colour: a first frame without the chrome
+    // needs no base of its own.
     Rectangle {
         objectName: "launcher-scene-base"
         anchors.fill: parent
+        visible: backdrop.store.firstFrameQueued
         color: UiTheme.base
     }
 
