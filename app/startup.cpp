@@ -29,6 +29,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -180,8 +181,9 @@ int runLauncher(int &argc, char **argv)
     const QFont font = applicationFont();
     QApplication::setFont(font);
     // The first frame has no text: the faces are registered once it is on its
-    // way, just before the chrome is built, and told once it is up, as
-    // resolving the font reads the whole system font database.
+    // way, just before the chrome is built (or when the tray menu first opens,
+    // whichever comes first), and told once it is up, as resolving the font
+    // reads the whole system font database.
     const auto fontWeights = std::make_shared<std::optional<QList<int>>>();
     const auto registerFonts = [fontWeights, assets] {
         if (!*fontWeights)
@@ -332,6 +334,9 @@ int runLauncher(int &argc, char **argv)
     startSelfChecks(selection->checks, runnerContext);
 
     const auto tray = std::make_unique<TrayMenu>(windowController.get(), locale.get());
+    // A start in the tray can open the menu before the window's first frame.
+    if (tray->menu())
+        QObject::connect(tray->menu(), &QMenu::aboutToShow, tray->menu(), registerFonts);
 
     startSelfChecks(selection->audits, runnerContext);
 

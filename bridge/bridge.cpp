@@ -79,9 +79,10 @@ namespace {
 // handler that does nothing: a handler, unlike an ignored signal, is back to
 // the default in every program this process starts. A disposition of
 // someone else's is left alone, and the signal is held back around each
-// write instead. Returns whether writes need no more than that.
+// write instead.
 void doNothingOnPipeSignal(int) {}
 
+// Whether a write needs nothing more than itself.
 bool catchPipeSignal()
 {
     struct sigaction current = {};
