@@ -430,26 +430,44 @@ QString textOf(const QVariant &value)
 
 void Bridge::handleLine(QByteArrayView line)
 {
-    // Read once, straight into the values handed on.
-    QVariantMap object;
-    if (!JsonLine::parseObject(line, &object))
+    // Checked whole, then only the members handed on are read, straight into
+    // their values, before anything is emitted.
+    JsonLine::Members members;
+    if (!JsonLine::readMembers(line, &members))
         return;
+    const JsonLine::Member *id = nullptr, *result = nullptr, *error = nullptr, *name = nullptr, *payload = nullptr;
+    for (const JsonLine::Member &member : members) {
+        // A repeated key keeps its last value.
+        if (member.is(QLatin1StringView("id")))
+            id = &member;
+        else if (member.is(QLatin1StringView("result")))
+            result = &member;
+        else if (member.is(QLatin1StringView("error")))
+            error = &member;
+        else if (member.is(QLatin1StringView("event")))
+            name = &member;
+        else if (member.is(QLatin1StringView("payload")))
+            payload = &member;
+    }
+    const auto read = [](const JsonLine::Member *member) { return member ? JsonLine::toVariant(member->value) : QVariant(); };
 
-    const auto id = object.constFind(QStringLiteral("id"));
-    if (id != object.constEnd()) {
-        const int number = wholeInt(*id);
+    if (id) {
+        const int number = wholeInt(read(id));
         m_pending.remove(number);
-        Q_EMIT response(number, object.value(QStringLiteral("result")), textOf(object.value(QStringLiteral("error"))));
+        const QVariant value = read(result);
+        const QString text = textOf(read(error));
+        Q_EMIT response(number, value, text);
         return;
     }
 
-    if (object.contains(QStringLiteral("event"))) {
-        const QString name = textOf(object.value(QStringLiteral("event")));
-        if (name == QLatin1String("__ready")) {
+    if (name) {
+        const QString text = textOf(read(name));
+        const QVariant value = read(payload);
+        if (text == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();
         }
-        Q_EMIT event(name, object.value(QStringLiteral("payload")));
+        Q_EMIT event(text, value);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "jsonline.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QStringEncoder>
@@ -15,6 +16,8 @@
 
 namespace {
 
+// One grammar, read two ways: Build makes the values, a check (Build false)
+// only walks over them, so that a line is checked whole before any of it is read.
 class Reader
 {
 public:
@@ -24,41 +27,21 @@ public:
     {
     }
 
+    template <bool Build>
     bool object(QVariantMap *out, int depth)
     {
-        // At '{'.
-        if (depth > JsonLine::MaxDepth)
-            return false;
-        ++m_p;
-        skipSpace();
-        if (peek('}')) {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            QString key;
-            if (!peek('"') || !string(&key))
-                return false;
-            skipSpace();
-            if (!peek(':'))
-                return false;
-            ++m_p;
-            QVariant item;
-            if (!value(&item, depth))
-                return false;
-            out->insert(key, std::move(item));
-            skipSpace();
-            if (peek(',')) {
-                ++m_p;
-                continue;
-            }
-            if (peek('}')) {
-                ++m_p;
-                return true;
-            }
-            return false;
-        }
+        return entries<Build>(depth, [out](QByteArrayView, QString &&key, QByteArrayView, QVariant &&item) {
+            if constexpr (Build)
+                out->insert(key, std::move(item));
+        });
+    }
+
+    // The top-level members as they are written, each value checked and not read.
+    bool members(JsonLine::Members *out)
+    {
+        return entries<false>(1, [out](QByteArrayView key, QString &&, QByteArrayView value, QVariant &&) {
+            out->append({key, value, key.contains('\\')});
+        });
     }
 
     bool atEnd()
@@ -75,7 +58,7 @@ public:
 
     bool peek(char c) const { return m_p < m_end && *m_p == c; }
 
-private:
+    template <bool Build>
     bool value(QVariant *out, int depth)
     {
         skipSpace();
@@ -84,36 +67,162 @@ private:
         switch (*m_p) {
         case '{': {
             QVariantMap map;
-            if (!object(&map, depth + 1))
+            if (!object<Build>(&map, depth + 1))
                 return false;
-            *out = std::move(map);
+            if constexpr (Build)
+                *out = std::move(map);
             return true;
         }
         case '[': {
             QVariantList list;
-            if (!array(&list, depth + 1))
+            if (!array<Build>(&list, depth + 1))
                 return false;
-            *out = std::move(list);
+            if constexpr (Build)
+                *out = std::move(list);
             return true;
         }
         case '"': {
             QString text;
-            if (!string(&text))
+            if (!string<Build>(&text))
                 return false;
-            *out = std::move(text);
+            if constexpr (Build)
+                *out = std::move(text);
             return true;
         }
         case 't':
-            return word("true", QVariant(true), out);
+            return word<Build>("true", true, out);
         case 'f':
-            return word("false", QVariant(false), out);
+            return word<Build>("false", false, out);
         case 'n':
-            return word("null", QVariant::fromValue(nullptr), out);
+            return word<Build>("null", nullptr, out);
         default:
-            return number(out);
+            return number<Build>(out);
         }
     }
 
+    template <bool Build>
+    bool string(QString *out)
+    {
+        // At the opening quote.
+        ++m_p;
+        const char *run = plainEnd(m_p, m_end);
+        if (run < m_end && *run == '"') {
+            // No escapes: the common case, converted in one go.
+            const QByteArrayView bytes(m_p, run - m_p);
+            if (!bytes.isValidUtf8())
+                return false;
+            if constexpr (Build)
+                *out = QString::fromUtf8(bytes);
+            m_p = run + 1;
+            return true;
+        }
+        QString text;
+        const auto add = [&text](auto piece) {
+            if constexpr (Build)
+                text.append(piece);
+        };
+        for (;;) {
+            const char *plain = plainEnd(m_p, m_end);
+            const QByteArrayView bytes(m_p, plain - m_p);
+            // A run ends only at ASCII, so a valid run is whole UTF-8 on its own.
+            if (!bytes.isValidUtf8())
+                return false;
+            if constexpr (Build)
+                text.append(QString::fromUtf8(bytes));
+            m_p = plain;
+            if (m_p == m_end || uchar(*m_p) < 0x20)
+                return false;
+            if (*m_p == '"') {
+                ++m_p;
+                if constexpr (Build)
+                    *out = std::move(text);
+                return true;
+            }
+            // A backslash.
+            if (++m_p == m_end)
+                return false;
+            const char escape = *m_p++;
+            switch (escape) {
+            case '"': add(u'"'); break;
+            case '\\': add(u'\\'); break;
+            case '/': add(u'/'); break;
+            case 'b': add(u'\b'); break;
+            case 'f': add(u'\f'); break;
+            case 'n': add(u'\n'); break;
+            case 'r': add(u'\r'); break;
+            case 't': add(u'\t'); break;
+            case 'u': {
+                char16_t first = 0;
+                if (!unit(&first))
+                    return false;
+                if (QChar::isLowSurrogate(first))
+                    return false;
+                if (QChar::isHighSurrogate(first)) {
+                    char16_t second = 0;
+                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                        return false;
+                    m_p += 2;
+                    if (!unit(&second) || !QChar::isLowSurrogate(second))
+                        return false;
+                    add(QChar(first));
+                    add(QChar(second));
+                } else {
+                    add(QChar(first));
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+private:
+    // An object's entries, each handed to take once its value is read: the
+    // key and the value as written, and as read when building.
+    template <bool Build, typename Take>
+    bool entries(int depth, Take take)
+    {
+        // At '{'.
+        if (depth > JsonLine::MaxDepth)
+            return false;
+        ++m_p;
+        skipSpace();
+        if (peek('}')) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            QString key;
+            const char *keyStart = m_p + 1;
+            if (!peek('"') || !string<Build>(&key))
+                return false;
+            const QByteArrayView written(keyStart, m_p - 1 - keyStart);
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            skipSpace();
+            const char *valueStart = m_p;
+            QVariant item;
+            if (!value<Build>(&item, depth))
+                return false;
+            take(written, std::move(key), QByteArrayView(valueStart, m_p - valueStart), std::move(item));
+            skipSpace();
+            if (peek(',')) {
+                ++m_p;
+                continue;
+            }
+            if (peek('}')) {
+                ++m_p;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    template <bool Build>
     bool array(QVariantList *out, int depth)
     {
         if (depth > JsonLine::MaxDepth)
@@ -126,9 +235,10 @@ private:
         }
         for (;;) {
             QVariant item;
-            if (!value(&item, depth))
+            if (!value<Build>(&item, depth))
                 return false;
-            out->append(std::move(item));
+            if constexpr (Build)
+                out->append(std::move(item));
             skipSpace();
             if (peek(',')) {
                 ++m_p;
@@ -142,17 +252,20 @@ private:
         }
     }
 
-    bool word(QByteArrayView text, const QVariant &meaning, QVariant *out)
+    template <bool Build, typename Meaning>
+    bool word(QByteArrayView text, Meaning meaning, QVariant *out)
     {
         if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
             return false;
         m_p += text.size();
-        *out = meaning;
+        if constexpr (Build)
+            *out = QVariant::fromValue(meaning);
         return true;
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+    template <bool Build>
     bool number(QVariant *out)
     {
         const char *start = m_p;
@@ -188,16 +301,30 @@ private:
         const QByteArrayView text(start, m_p - start);
         bool ok = false;
         if (whole) {
+            // Up to 18 digits always fit: read here, as ids and counts mostly are.
+            const bool negative = *start == '-';
+            if (text.size() - negative <= 18) {
+                if constexpr (Build) {
+                    qlonglong integer = 0;
+                    for (const char *p = start + negative; p < m_p; ++p)
+                        integer = integer * 10 + (*p - '0');
+                    *out = negative ? -integer : integer;
+                }
+                return true;
+            }
+            // Only a number past qlonglong is looked at again as a double.
             const qlonglong integer = text.toLongLong(&ok);
             if (ok) {
-                *out = integer;
+                if constexpr (Build)
+                    *out = integer;
                 return true;
             }
         }
         const double real = text.toDouble(&ok);
         if (!ok || !std::isfinite(real))
             return false;
-        *out = real;
+        if constexpr (Build)
+            *out = real;
         return true;
     }
 
@@ -246,75 +373,6 @@ private:
         m_p += 4;
         *out = char16_t(value);
         return true;
-    }
-
-    bool string(QString *out)
-    {
-        // At the opening quote.
-        ++m_p;
-        const char *run = plainEnd(m_p, m_end);
-        if (run < m_end && *run == '"') {
-            // No escapes: the common case, converted in one go.
-            const QByteArrayView bytes(m_p, run - m_p);
-            if (!bytes.isValidUtf8())
-                return false;
-            *out = QString::fromUtf8(bytes);
-            m_p = run + 1;
-            return true;
-        }
-        QString text;
-        for (;;) {
-            const char *plain = plainEnd(m_p, m_end);
-            const QByteArrayView bytes(m_p, plain - m_p);
-            // A run ends only at ASCII, so a valid run is whole UTF-8 on its own.
-            if (!bytes.isValidUtf8())
-                return false;
-            text.append(QString::fromUtf8(bytes));
-            m_p = plain;
-            if (m_p == m_end || uchar(*m_p) < 0x20)
-                return false;
-            if (*m_p == '"') {
-                ++m_p;
-                *out = std::move(text);
-                return true;
-            }
-            // A backslash.
-            if (++m_p == m_end)
-                return false;
-            const char escape = *m_p++;
-            switch (escape) {
-            case '"': text.append(u'"'); break;
-            case '\\': text.append(u'\\'); break;
-            case '/': text.append(u'/'); break;
-            case 'b': text.append(u'\b'); break;
-            case 'f': text.append(u'\f'); break;
-            case 'n': text.append(u'\n'); break;
-            case 'r': text.append(u'\r'); break;
-            case 't': text.append(u'\t'); break;
-            case 'u': {
-                char16_t first = 0;
-                if (!unit(&first))
-                    return false;
-                if (QChar::isLowSurrogate(first))
-                    return false;
-                if (QChar::isHighSurrogate(first)) {
-                    char16_t second = 0;
-                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
-                        return false;
-                    m_p += 2;
-                    if (!unit(&second) || !QChar::isLowSurrogate(second))
-                        return false;
-                    text.append(QChar(first));
-                    text.append(QChar(second));
-                } else {
-                    text.append(QChar(first));
-                }
-                break;
-            }
-            default:
-                return false;
-            }
-        }
     }
 
     const char *m_p;
@@ -389,6 +447,27 @@ void appendEscaped(QByteArray &out, const char *begin, const char *end)
 
 void JsonLine::appendString(QByteArray &out, QStringView text)
 {
+    // A short plain ASCII text, as keys and names are, goes across as it is.
+    if (text.size() <= 64) {
+        const qsizetype start = out.size();
+        out.resize(start + text.size() + 2);
+        char *to = out.data() + start;
+        *to++ = '"';
+        bool plain = true;
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\') {
+                plain = false;
+                break;
+            }
+            *to++ = char(unit);
+        }
+        if (plain) {
+            *to = '"';
+            return;
+        }
+        out.truncate(start);
+    }
     // Encoded in place at the end of out (room for the worst case, three
     // bytes a unit); only a text with something to escape is copied again.
     out.append('"');
@@ -468,8 +547,78 @@ bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
     if (!reader.peek('{'))
         return false;
     QVariantMap result;
-    if (!reader.object(&result, 1) || !reader.atEnd())
+    if (!reader.object<true>(&result, 1) || !reader.atEnd())
         return false;
     *object = std::move(result);
     return true;
+}
+
+bool JsonLine::readMembers(QByteArrayView line, Members *members)
+{
+    Reader reader(line.data(), line.data() + line.size());
+    reader.skipSpace();
+    if (!reader.peek('{'))
+        return false;
+    Members found;
+    if (!reader.members(&found) || !reader.atEnd())
+        return false;
+    *members = std::move(found);
+    return true;
+}
+
+bool JsonLine::Member::is(QLatin1StringView name) const
+{
+    if (!keyEscaped)
+        return key == QByteArrayView(name.data(), name.size());
+    // Written with escapes: compared as read.
+    const QByteArray quoted = '"' + key.toByteArray() + '"';
+    Reader reader(quoted.constData(), quoted.constData() + quoted.size());
+    QString text;
+    return reader.string<true>(&text) && text == name;
+}
+
+QVariant JsonLine::toVariant(QByteArrayView value)
+{
+    Reader reader(value.data(), value.data() + value.size());
+    QVariant out;
+    reader.value<true>(&out, 1);
+    return out;
+}
+
+QJsonValue JsonLine::toJsonValue(QByteArrayView value)
+{
+    if (value.isEmpty())
+        return QJsonValue::Undefined;
+    Reader reader(value.data(), value.data() + value.size());
+    switch (value.front()) {
+    case '{':
+    case '[': {
+        // Containers as QJsonDocument builds them; an empty one needs no parse.
+        const bool object = value.front() == '{';
+        Reader inside(value.data() + 1, value.data() + value.size());
+        inside.skipSpace();
+        if (inside.peek(object ? '}' : ']'))
+            return object ? QJsonValue(QJsonObject()) : QJsonValue(QJsonArray());
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(value.data(), value.size()));
+        return object ? QJsonValue(document.object()) : QJsonValue(document.array());
+    }
+    case '"': {
+        QString text;
+        reader.string<true>(&text);
+        return text;
+    }
+    case 't':
+        return true;
+    case 'f':
+        return false;
+    case 'n':
+        return QJsonValue::Null;
+    default: {
+        QVariant number;
+        reader.value<true>(&number, 1);
+        if (number.typeId() == QMetaType::LongLong)
+            return qint64(number.toLongLong());
+        return number.toDouble();
+    }
+    }
 }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QJsonValue>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVariantMap>
 
 // The line protocol's JSON, shared by the bridge and the stand-in core. Lines
@@ -20,6 +21,28 @@ inline constexpr int MaxDepth = 1024;
 // The object a line holds; false when it holds anything else or is not valid
 // JSON (invalid UTF-8, a lone surrogate and a number out of range included).
 bool parseObject(QByteArrayView line, QVariantMap *object);
+
+// One member of a line's object: its key and its value as they are written
+// (the key without its quotes).
+struct Member
+{
+    QByteArrayView key;
+    QByteArrayView value;
+    bool keyEscaped = false;
+
+    bool is(QLatin1StringView name) const;
+};
+using Members = QVarLengthArray<Member, 8>;
+
+// The members of the object a line holds, in their order, for a reader that
+// wants only some of them: the whole line is checked as parseObject checks
+// it, and nothing is read. False when parseObject would be false.
+bool readMembers(QByteArrayView line, Members *members);
+
+// A member's value, read as parseObject reads it.
+QVariant toVariant(QByteArrayView value);
+// The same as QJsonDocument gives it; an empty view is undefined.
+QJsonValue toJsonValue(QByteArrayView value);
 
 // Compact JSON as QJsonDocument writes it (object keys in their stored, sorted
 // order), appended to out; long texts are copied in runs, not char by char.

@@ -25,20 +25,33 @@ bool Dispatcher::isEnvelope(const QString &command)
     return envelopes.contains(command);
 }
 
+namespace {
+
+// Where the handler lies in its table, not a copy of it; null when there is none.
+template <typename Table>
+const Handler *handlerIn(const Table &table, const QString &name)
+{
+    const auto found = table.constFind(name);
+    return found == table.constEnd() || !*found ? nullptr : &*found;
+}
+
+} // namespace
+
 Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJsonObject &args) const
 {
     if (isEnvelope(command)) {
         const QString action = args.value(QLatin1String("action")).toString();
-        const Handler handler = m_actions.value(command).value(action);
+        const auto actions = m_actions.constFind(command);
+        const Handler *handler = actions == m_actions.constEnd() ? nullptr : handlerIn(*actions, action);
         if (!handler) {
             return Outcome::fail(action.isEmpty()
                                      ? QStringLiteral("The command \"%1\" needs an action").arg(command)
                                      : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, command));
         }
-        return handler(state, args.value(QLatin1String("args")).toObject());
+        return (*handler)(state, args.value(QLatin1String("args")).toObject());
     }
-    const Handler handler = m_commands.value(command);
+    const Handler *handler = handlerIn(m_commands, command);
     if (!handler)
         return Outcome::fail(QStringLiteral("Unknown command \"%1\"").arg(command));
-    return handler(state, args);
+    return (*handler)(state, args);
 }

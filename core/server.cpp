@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "installs.h"
+#include "jsonline.h"
 
 #include "cancel.h"
 #include "deferred.h"
@@ -183,14 +184,27 @@ void CoreServer::handle(QByteArrayView line)
         m_early.append(line.toByteArray());
         return;
     }
-    // Parsed where it lies in the read buffer.
-    const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size())).object();
-    // Without an id there is nobody to answer.
-    if (!request.contains(QLatin1String("id")))
+    // Checked whole where it lies in the read buffer; of the request only
+    // its three members are read.
+    JsonLine::Members members;
+    if (!JsonLine::readMembers(line, &members))
         return;
-    const QJsonValue id = request.value(QLatin1String("id"));
-    const QString command = request.value(QLatin1String("command")).toString();
-    const QJsonObject args = request.value(QLatin1String("args")).toObject();
+    const JsonLine::Member *idMember = nullptr;
+    QByteArrayView commandText, argsText;
+    for (const JsonLine::Member &member : members) {
+        if (member.is(QLatin1StringView("id")))
+            idMember = &member;
+        else if (member.is(QLatin1StringView("command")))
+            commandText = member.value;
+        else if (member.is(QLatin1StringView("args")))
+            argsText = member.value;
+    }
+    // Without an id there is nobody to answer.
+    if (!idMember)
+        return;
+    const QJsonValue id = JsonLine::toJsonValue(idMember->value);
+    const QString command = commandText.startsWith('"') ? JsonLine::toVariant(commandText).toString() : QString();
+    const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
     const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
     const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);
