@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QMetaMethod>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -253,11 +254,16 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     JsonLine::appendValue(line, args);
     line.append(",\"command\":");
     JsonLine::appendString(line, command);
-    line.append(",\"id\":").append(QByteArray::number(id)).append("}\n");
+    line.append(",\"id\":");
+    JsonLine::appendInteger(line, id);
+    line.append("}\n");
     send(line);
     if (line.capacity() > KeptCapacity)
         line = QByteArray();
-    emit requested(id, command, args.value(QLatin1String("action")).toString());
+    // Most runs have nobody listening: the action is looked up only for a listener.
+    static const QMetaMethod requestedSignal = QMetaMethod::fromSignal(&Bridge::requested);
+    if (isSignalConnected(requestedSignal))
+        emit requested(id, command, args.value(QLatin1String("action")).toString());
     return id;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QVariantList>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -488,6 +489,14 @@ void JsonLine::appendString(QByteArray &out, QStringView text)
     out.append('"');
 }
 
+void JsonLine::appendInteger(QByteArray &out, qint64 value)
+{
+    // Written in place: no text of its own for every id.
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr - digits);
+}
+
 void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
 {
     switch (value.type()) {
@@ -501,7 +510,10 @@ void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
         } else {
             constexpr qint64 none = std::numeric_limits<qint64>::min();
             const qint64 whole = value.toInteger(none);
-            out.append(whole != none ? QByteArray::number(whole) : QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+            if (whole != none)
+                appendInteger(out, whole);
+            else
+                out.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
         }
         return;
     }

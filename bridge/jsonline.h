@@ -48,5 +48,6 @@ QJsonValue toJsonValue(QByteArrayView value);
 // order), appended to out; long texts are copied in runs, not char by char.
 void appendValue(QByteArray &out, const QJsonValue &value);
 void appendString(QByteArray &out, QStringView text);
+void appendInteger(QByteArray &out, qint64 value);
 
 } // namespace JsonLine
