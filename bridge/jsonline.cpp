@@ -195,9 +195,11 @@ private:
         }
         for (;;) {
             skipSpace();
-            QString key;
+            if (!peek('"'))
+                return false;
             const char *keyStart = m_p + 1;
-            if (!peek('"') || !string<Build>(&key))
+            QString key;
+            if (!string<Build>(&key))
                 return false;
             const QByteArrayView written(keyStart, m_p - 1 - keyStart);
             skipSpace();
