@@ -408,32 +408,6 @@ void Bridge::takeLines()
     }
 }
 
-namespace {
-
-// As QJsonValue::toInt(): a whole number that fits, else 0.
-int wholeInt(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::LongLong) {
-        const qlonglong number = value.toLongLong();
-        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() ? int(number) : 0;
-    }
-    if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        return std::trunc(number) == number && number >= std::numeric_limits<int>::min()
-                && number <= std::numeric_limits<int>::max()
-            ? int(number)
-            : 0;
-    }
-    return 0;
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-} // namespace
-
 void Bridge::handleLine(QByteArrayView line)
 {
     // Checked whole, then only the members handed on are read, straight into
@@ -456,24 +430,26 @@ void Bridge::handleLine(QByteArrayView line)
             payload = &member;
     }
     const auto read = [](const JsonLine::Member *member) { return member ? JsonLine::toVariant(member->value) : QVariant(); };
+    const auto text = [](const JsonLine::Member *member) { return member ? JsonLine::toText(member->value) : QString(); };
 
     if (id) {
-        const int number = wholeInt(read(id));
+        // A whole number that fits, else 0.
+        const int number = JsonLine::toJsonValue(id->value).toInt();
         m_pending.remove(number);
         const QVariant value = read(result);
-        const QString text = textOf(read(error));
-        Q_EMIT response(number, value, text);
+        const QString failure = text(error);
+        Q_EMIT response(number, value, failure);
         return;
     }
 
     if (name) {
-        const QString text = textOf(read(name));
+        const QString eventName = text(name);
         const QVariant value = read(payload);
-        if (text == QLatin1String("__ready")) {
+        if (eventName == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();
         }
-        Q_EMIT event(text, value);
+        Q_EMIT event(eventName, value);
     }
 }
 

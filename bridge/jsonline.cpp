@@ -97,7 +97,7 @@ public:
         case 'n':
             return word<Build>("null", nullptr, out);
         default:
-            return number<Build>(out);
+            return number<Build, QVariant>(out);
         }
     }
 
@@ -178,7 +178,6 @@ public:
         }
     }
 
-private:
     // An object's entries, each handed to take once its value is read: the
     // key and the value as written, and as read when building.
     template <bool Build, typename Take>
@@ -268,8 +267,8 @@ private:
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    template <bool Build>
-    bool number(QVariant *out)
+    template <bool Build, typename Value>
+    bool number(Value *out)
     {
         const char *start = m_p;
         bool whole = true;
@@ -331,6 +330,7 @@ private:
         return true;
     }
 
+private:
     // The first byte from p on that ends a plain run of text: a quote, a
     // backslash or a control character.
     static const char *plainEnd(const char *p, const char *end)
@@ -628,11 +628,19 @@ QJsonValue JsonLine::toJsonValue(QByteArrayView value)
     case 'n':
         return QJsonValue::Null;
     default: {
-        QVariant number;
-        reader.value<true>(&number, 1);
-        if (number.typeId() == QMetaType::LongLong)
-            return qint64(number.toLongLong());
-        return number.toDouble();
+        QJsonValue number;
+        reader.number<true>(&number);
+        return number;
     }
     }
+}
+
+QString JsonLine::toText(QByteArrayView value)
+{
+    QString text;
+    if (value.startsWith('"')) {
+        Reader reader(value.data(), value.data() + value.size());
+        reader.string<true>(&text);
+    }
+    return text;
 }

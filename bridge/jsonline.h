@@ -43,6 +43,8 @@ bool readMembers(QByteArrayView line, Members *members);
 QVariant toVariant(QByteArrayView value);
 // The same as QJsonDocument gives it; an empty view is undefined.
 QJsonValue toJsonValue(QByteArrayView value);
+// A text member's text, as QJsonValue::toString gives it: empty for any other value.
+QString toText(QByteArrayView value);
 
 // Compact JSON as QJsonDocument writes it (object keys in their stored, sorted
 // order), appended to out; long texts are copied in runs, not char by char.

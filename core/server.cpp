@@ -203,7 +203,7 @@ void CoreServer::handle(QByteArrayView line)
     if (!idMember)
         return;
     const QJsonValue id = JsonLine::toJsonValue(idMember->value);
-    const QString command = commandText.startsWith('"') ? JsonLine::toVariant(commandText).toString() : QString();
+    const QString command = JsonLine::toText(commandText);
     const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
     const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();

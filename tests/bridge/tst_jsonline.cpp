@@ -92,6 +92,10 @@ private Q_SLOTS:
         QCOMPARE(JsonLine::toJsonValue(members[3].value), QJsonValue(QJsonObject()));
         QCOMPARE(JsonLine::toJsonValue(members[4].value), QJsonValue(QJsonArray()));
         QCOMPARE(JsonLine::toJsonValue({}), QJsonValue(QJsonValue::Undefined));
+        // Text only from a text, as QJsonValue::toString gives it.
+        QCOMPARE(JsonLine::toText("\"a\\u00e9\""), QStringLiteral("a\u00e9"));
+        QCOMPARE(JsonLine::toText(members[0].value), QString());
+        QCOMPARE(JsonLine::toText({}), QString());
         // A line checked whole: a fault after the members wanted still refuses it.
         QVERIFY(!JsonLine::readMembers("{\"id\":1,\"x\":\"\\ud83d\"}", &members));
         QVERIFY(!JsonLine::readMembers("{\"id\":1,\"x\":[[1]}", &members));
