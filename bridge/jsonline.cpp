@@ -106,14 +106,15 @@ public:
     {
         // At the opening quote.
         ++m_p;
-        const char *run = plainEnd(m_p, m_end);
+        bool wide = false;
+        const char *run = plainEnd(m_p, m_end, &wide);
         if (run < m_end && *run == '"') {
             // No escapes: the common case, converted in one go.
             const QByteArrayView bytes(m_p, run - m_p);
-            if (!bytes.isValidUtf8())
+            if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                *out = QString::fromUtf8(bytes);
+                *out = wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
             m_p = run + 1;
             return true;
         }
@@ -123,13 +124,14 @@ public:
                 text.append(piece);
         };
         for (;;) {
-            const char *plain = plainEnd(m_p, m_end);
+            wide = false;
+            const char *plain = plainEnd(m_p, m_end, &wide);
             const QByteArrayView bytes(m_p, plain - m_p);
             // A run ends only at ASCII, so a valid run is whole UTF-8 on its own.
-            if (!bytes.isValidUtf8())
+            if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                text.append(QString::fromUtf8(bytes));
+                text.append(wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
             m_p = plain;
             if (m_p == m_end || uchar(*m_p) < 0x20)
                 return false;
@@ -332,21 +334,45 @@ public:
 
 private:
     // The first byte from p on that ends a plain run of text: a quote, a
-    // backslash or a control character.
-    static const char *plainEnd(const char *p, const char *end)
+    // backslash or a control character. wide tells whether the run holds a
+    // byte past ASCII: a run without one needs no UTF-8 check.
+    static const char *plainEnd(const char *p, const char *end, bool *wide)
     {
 #ifdef __SSE2__
         const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1f);
+        const auto special = [&](__m128i bytes) {
+            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
+        };
+        __m128i high = _mm_setzero_si128();
+        // Long runs, as pictures in base64 are, 64 bytes a step.
+        for (; end - p >= 64; p += 64) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(special(a), special(b)), _mm_or_si128(special(c), special(d)))))
+                break;
+            high = _mm_or_si128(high, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+        }
         for (; end - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
-            if (const int mask = _mm_movemask_epi8(special))
-                return p + qCountTrailingZeroBits(uint(mask));
+            if (const uint mask = uint(_mm_movemask_epi8(special(bytes)))) {
+                // Only the bytes before the special one belong to the run.
+                const uint before = (mask & (0u - mask)) - 1;
+                if (_mm_movemask_epi8(high) || (uint(_mm_movemask_epi8(bytes)) & before))
+                    *wide = true;
+                return p + qCountTrailingZeroBits(mask);
+            }
+            high = _mm_or_si128(high, bytes);
         }
+        if (_mm_movemask_epi8(high))
+            *wide = true;
 #endif
-        while (p < end && *p != '"' && *p != '\\' && uchar(*p) >= 0x20)
-            ++p;
+        for (; p < end && *p != '"' && *p != '\\' && uchar(*p) >= 0x20; ++p) {
+            if (uchar(*p) >= 0x80)
+                *wide = true;
+        }
         return p;
     }
 

@@ -101,6 +101,31 @@ private Q_SLOTS:
         QVERIFY(!JsonLine::readMembers("{\"id\":1,\"x\":[[1]}", &members));
     }
 
+    // Texts are read in blocks: a byte past ASCII, a broken one or an escape at
+    // any place of a long text reads as QJsonDocument reads it.
+    void longTextsAgree()
+    {
+        const QList<QByteArray> pieces{"\xc3\xa9", "\xff", "\\n", "\xe4\xb8\xad\\u00e9"};
+        for (const int length : {15, 16, 17, 63, 64, 65, 80, 130, 200}) {
+            for (const QByteArray &piece : pieces) {
+                for (int at = 0; at <= length; at += (at < 20 || length - at < 20) ? 1 : 7) {
+                    QByteArray text(length, 'a');
+                    text.insert(at, piece);
+                    const QByteArray line = "{\"t\":\"" + text + "\",\"n\":1}";
+                    QJsonParseError error;
+                    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+                    QVariantMap object;
+                    const bool valid = JsonLine::parseObject(line, &object);
+                    QVERIFY2(valid == (error.error == QJsonParseError::NoError), line.constData());
+                    if (valid)
+                        QVERIFY2(object == document.object().toVariantMap(), line.constData());
+                    JsonLine::Members members;
+                    QVERIFY2(JsonLine::readMembers(line, &members) == valid, line.constData());
+                }
+            }
+        }
+    }
+
     // Where QJsonDocument is lenient or keeps what cannot be text, JSON's rule holds.
     void refusesWhatJsonForbids_data()
     {
