@@ -123,9 +123,8 @@ public:
             if constexpr (Build)
                 text.append(piece);
         };
-        for (;;) {
-            wide = false;
-            const char *plain = plainEnd(m_p, m_end, &wide);
+        // The first run is the one scanned above.
+        for (const char *plain = run;; wide = false, plain = plainEnd(m_p, m_end, &wide)) {
             const QByteArrayView bytes(m_p, plain - m_p);
             // A run ends only at ASCII, so a valid run is whole UTF-8 on its own.
             if (wide && !bytes.isValidUtf8())
@@ -185,16 +184,7 @@ public:
     template <bool Build, typename Take>
     bool entries(int depth, Take take)
     {
-        // At '{'.
-        if (depth > JsonLine::MaxDepth)
-            return false;
-        ++m_p;
-        skipSpace();
-        if (peek('}')) {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
+        return items(depth, '}', [&] {
             skipSpace();
             if (!peek('"'))
                 return false;
@@ -213,42 +203,45 @@ public:
             if (!value<Build>(&item, depth))
                 return false;
             take(written, std::move(key), QByteArrayView(valueStart, m_p - valueStart), std::move(item));
-            skipSpace();
-            if (peek(',')) {
-                ++m_p;
-                continue;
-            }
-            if (peek('}')) {
-                ++m_p;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
     }
 
     template <bool Build>
     bool array(QVariantList *out, int depth)
     {
-        if (depth > JsonLine::MaxDepth)
-            return false;
-        ++m_p;
-        skipSpace();
-        if (peek(']')) {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
+        return items(depth, ']', [&] {
             QVariant item;
             if (!value<Build>(&item, depth))
                 return false;
             if constexpr (Build)
                 out->append(std::move(item));
+            return true;
+        });
+    }
+
+    // A bracketed list at its opening bracket: item reads one element, the
+    // separators and the closing bracket are taken here.
+    template <typename Item>
+    bool items(int depth, char close, Item item)
+    {
+        if (depth > JsonLine::MaxDepth)
+            return false;
+        ++m_p;
+        skipSpace();
+        if (peek(close)) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (!item())
+                return false;
             skipSpace();
             if (peek(',')) {
                 ++m_p;
                 continue;
             }
-            if (peek(']')) {
+            if (peek(close)) {
                 ++m_p;
                 return true;
             }
