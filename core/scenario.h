@@ -71,6 +71,7 @@ public:
     const QList<PeerStep> &workshop() const { return m_workshop; }
     // The first rule for a command, not used up; null when there is none.
     const Rule *find(const QString &command, const QString &action) const;
+    bool hasRules() const { return !m_rules.isEmpty(); }
     // The rule for a request, used up by one; none when no rule applies.
     std::optional<Rule> take(const QString &command, const QString &action);
 

@@ -206,8 +206,12 @@ void CoreServer::handle(QByteArrayView line)
     const QString command = JsonLine::toText(commandText);
     const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
-    const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
-    const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);
+    // Only test scripts have rules; without them the action is not read here.
+    std::optional<Scenario::Rule> rule;
+    if (m_scenario.hasRules()) {
+        const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
+        rule = m_scenario.take(command, action);
+    }
     if (!rule) {
         answer(id, command, args, {});
         return;
