@@ -573,14 +573,23 @@ void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
 }
 
 
-bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
+namespace {
+
+// A line is one object and nothing after it; `read` takes the object.
+template <typename Read>
+bool wholeObject(QByteArrayView line, Read read)
 {
     Reader reader(line.data(), line.data() + line.size());
     reader.skipSpace();
-    if (!reader.peek('{'))
-        return false;
+    return reader.peek('{') && read(reader) && reader.atEnd();
+}
+
+} // namespace
+
+bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
+{
     QVariantMap result;
-    if (!reader.object<true>(&result, 1) || !reader.atEnd())
+    if (!wholeObject(line, [&](Reader &reader) { return reader.object<true>(&result, 1); }))
         return false;
     *object = std::move(result);
     return true;
@@ -588,12 +597,8 @@ bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
 
 bool JsonLine::readMembers(QByteArrayView line, Members *members)
 {
-    Reader reader(line.data(), line.data() + line.size());
-    reader.skipSpace();
-    if (!reader.peek('{'))
-        return false;
     Members found;
-    if (!reader.members(&found) || !reader.atEnd())
+    if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found); }))
         return false;
     *members = std::move(found);
     return true;
