@@ -7,7 +7,7 @@ VYN_SUITE=trixie
 
 # Everything the build and the tests need inside the Debian 13 root.
 VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf libsodium-dev
-qt6-base-dev qt6-base-private-dev qt6-base-dev-tools
+qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libzip-dev
 qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools
 qt6-multimedia-dev qt6-svg-dev qt6-shadertools-dev qt6-shader-baker qt6-tools-dev
 qt6-image-formats-plugins qt6-svg-plugins qt6-qpa-plugins libxkbcommon-dev libvulkan-dev
@@ -15,8 +15,9 @@ qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
 qml6-module-qtquick-window qml6-module-qtquick-effects qml6-module-qtquick-templates
 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtmultimedia
 qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtqml-models
-xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-vulkan-drivers mesa-utils fonts-dejavu-core fonts-noto-cjk python3-fonttools
-stalonetray pulseaudio"
+xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-vulkan-drivers mesa-utils fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji python3-fonttools
+stalonetray pulseaudio xdotool clang-format valgrind ccache
+qt6-base-doc-html qt6-declarative-doc-html"
 
 vyn_log() { printf '\033[1m[vyn]\033[0m %s\n' "$*" >&2; }
 
