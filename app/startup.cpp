@@ -272,6 +272,8 @@ int runLauncher(int &argc, char **argv)
     }
 
     if (checkingUi) {
+        // A check quits before any frame: the font is told before the audit instead.
+        reportUiFont();
         if (!runPackagingAudit(u":/qt/qml/VynLauncher"_s, assets + "mod-sodium.webp"_L1))
             return 2;
         QTimer::singleShot(0, &app, []() { QCoreApplication::exit(0); });
@@ -280,10 +282,10 @@ int runLauncher(int &argc, char **argv)
     windowController->attachWindow(window, captureOffdesktop);
     audioFeedback->attachWindow(window);
     rendererDiagnosticsHook(window);
-    if (window)
+    if (window && !checkingUi)
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, reportUiFont,
                          static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    else
+    else if (!checkingUi)
         reportUiFont();
     if (window) {
         // Bindings on the bridge's renderer state read again once a frame exists.

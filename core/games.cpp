@@ -203,7 +203,7 @@ public:
     // A product launch: the client goes into folder, a release given.
     static void product(CoreState &state, DeferredReply reply, const QString &release, const QString &address)
     {
-        new Launch(state, std::move(reply), productKey, Product::folder(state) + QStringLiteral("/client"), address,
+        new Launch(state, std::move(reply), productKey, Product::clientFolder(state), address,
                    release);
     }
 

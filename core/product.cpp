@@ -148,6 +148,11 @@ QString folder(const CoreState &state)
     return state.home() + QStringLiteral("/core/vyn");
 }
 
+QString clientFolder(const CoreState &state)
+{
+    return folder(state) + QStringLiteral("/client");
+}
+
 QJsonObject contextFields(const CoreState &state)
 {
     const QString base = folder(state);

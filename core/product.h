@@ -6,6 +6,9 @@
 // the client installed from them, its play time and the players' statistics.
 namespace Product {
 QString folder(const CoreState &state);
+// Where the client runs: add-ons that are on sit in its mods/, those switched
+// off in disabled-mods/ beside it.
+QString clientFolder(const CoreState &state);
 // {installed, playTime} for "context".
 QJsonObject contextFields(const CoreState &state);
 // The releases as stored, checked and capped; ok is false when the file

@@ -2,6 +2,7 @@
 // that the interface can show in the file manager.
 
 #include "dispatcher.h"
+#include "product.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,12 +77,13 @@ Outcome openFolder(CoreState &state, const QJsonObject &args)
     } else if (target == QLatin1String("home")) {
         folder = state.home();
     } else if (target == QLatin1String("disabledMods")) {
-        folder = state.home() + QStringLiteral("/core/vyn/disabled-mods");
+        folder = Product::clientFolder(state) + QStringLiteral("/disabled-mods");
     } else {
         return Outcome::fail(QStringLiteral("Unknown folder \"%1\"").arg(target));
     }
+    // Test runs open nothing; they are told which folder would have opened.
     if (state.testMode)
-        return Outcome::ok();
+        return Outcome::ok(QJsonObject{{QStringLiteral("folder"), folder}});
     if (!QFileInfo(folder).isDir())
         return Outcome::fail(QStringLiteral("The folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder)));
     if (!QProcess::startDetached(QStringLiteral("xdg-open"), {folder}))

@@ -82,7 +82,7 @@ void ErrorSurfacesRun::stepDialogs()
         focusWindowLocally(window);
         // The page follows the view into activity; switched off again in the
         // same turn, its debounced search never goes out.
-        if (!evaluate(u"catalogLoaded=true;view='catalog';catalog.active=false;catalog.visible=true"_s))
+        if (!evaluate(u"catalogLoaded=true;catalog.active=false;catalog.visible=true;view='catalog'"_s))
             return;
         QObject *catalog = store("catalog");
         if (!catalog)

@@ -198,6 +198,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(vyn(QStringLiteral("client/disabled-mods/punchy.jar"))));
         QVERIFY(QFile::exists(vyn(QStringLiteral("client/disabled-mods/modMenu.jar"))));
         QCOMPARE(QDir(vyn(QStringLiteral("client/mods"))).entryList(QDir::Files).size(), 1);
+        // The add-ons page's folder button opens where the switched-off ones went.
+        const BridgeRecorder::Reply opened = run.call(QStringLiteral("open_folder"), {{QStringLiteral("target"), QStringLiteral("disabledMods")}});
+        QVERIFY2(opened.error.isEmpty(), qPrintable(opened.error));
+        const QString disabled = opened.value.toMap().value(QStringLiteral("folder")).toString();
+        QVERIFY(QFile::exists(disabled + QStringLiteral("/modMenu.jar")));
+        QVERIFY(!QFile::exists(disabled + QStringLiteral("/punchy.jar")));
 
         QJsonObject context = run.context();
         QCOMPARE(context.value(QLatin1String("installed")).toObject().value(QLatin1String("release")).toString(), QStringLiteral("2.0"));

@@ -92,6 +92,7 @@ int FakeCore::invoke(const QString &command, const QJsonObject &args)
     });
     Q_EMIT callsChanged();
     Q_EMIT invoked(id, command, args.toVariantMap());
+    Q_EMIT requested(id, command, args.value(QStringLiteral("action")).toString());
     return id;
 }
 

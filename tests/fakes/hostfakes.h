@@ -108,6 +108,8 @@ Q_SIGNALS:
     void callsChanged();
     // Each request as it is sent, for tests that answer without reading `calls`.
     void invoked(int id, const QString &command, const QVariantMap &args);
+    // As the bridge announces each request to the self-checks: its id, command and action.
+    void requested(int id, const QString &command, const QString &action);
     void testCopiedChanged();
 
 private:

@@ -1,3 +1,4 @@
+#include "hostfakes.h"
 #include "library/taskchecks.h"
 #include "selfchecktable.h"
 
@@ -19,27 +20,6 @@ using namespace Qt::StringLiterals;
 using TaskChecks::CancelWatch;
 
 namespace {
-
-// Stands in for the core bridge: the store's cancel request is announced as
-// the bridge announces it, and the test answers whatever it likes.
-class FakeBridge : public QObject
-{
-    Q_OBJECT
-public:
-    int cancelId = 0;
-
-public slots:
-    void cancelClicked()
-    {
-        cancelId = 7;
-        emit requested(cancelId, u"cancel"_s, QString());
-    }
-
-signals:
-    void response(int id, const QVariant &value, const QString &error);
-    void event(const QString &name, const QVariant &payload);
-    void requested(int id, const QString &command, const QString &action);
-};
 
 // A store with one held project installation and the dock's cancel control.
 const QByteArray kStore = R"(
@@ -64,7 +44,7 @@ Window {
         y: 40; width: 300; height: 60
         property bool pending: true
         property bool resizing: false
-        MouseArea { objectName: "task-cancel"; anchors.fill: parent; onClicked: fake.cancelClicked() }
+        MouseArea { objectName: "task-cancel"; anchors.fill: parent; onClicked: core.invoke("cancel", {}) }
     }
 }
 )";
@@ -161,9 +141,14 @@ private slots:
         qputenv("VYN_CURSEFORGE_TEST_ORIGIN", "http://127.0.0.1:1");
         qunsetenv("VYN_QT_TEST_MODPACK_LIFECYCLE");
 
-        FakeBridge fake;
         QQmlEngine engine;
-        engine.rootContext()->setContextProperty(u"fake"_s, &fake);
+        FakeJournal journal;
+        FakeCore fake(&journal, profile.path(), &engine);
+        int cancelId = 0;
+        connect(&fake, &FakeCore::requested, this, [&cancelId](int id, const QString &command) {
+            if (command == "cancel"_L1)
+                cancelId = id;
+        });
         // Found where the check looks for the bridge: the context property "core".
         engine.rootContext()->setContextProperty(u"core"_s, &fake);
         QQmlComponent component(&engine);
@@ -177,13 +162,13 @@ private slots:
         context.window = window.get();
         context.profileDirectory = profile.path();
         checkTaskLifecycleInput(context);
-        QVERIFY(QTest::qWaitFor([&] { return fake.cancelId != 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return cancelId != 0; }));
 
         const QString released = profile.filePath(u"task-release-metadata"_s);
-        emit fake.response(99, QVariant(), QString()); // a background answer
-        emit fake.response(4, QVariant(), QString());  // pending before the click
+        fake.reply(99, QVariant()); // a background answer
+        fake.reply(4, QVariant());  // pending before the click
         QVERIFY(!QFileInfo::exists(released));
-        emit fake.response(fake.cancelId, QVariant(), error);
+        fake.reply(cancelId, QVariant(), error);
         QCOMPARE(QFileInfo::exists(released), error.isEmpty());
         if (!error.isEmpty()) {
             QFile report(profile.filePath(u"task-lifecycle.json"_s));

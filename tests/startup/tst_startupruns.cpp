@@ -397,7 +397,12 @@ private Q_SLOTS:
         audit.start({u"--check-ui"_s});
         QVERIFY(audit.finish(30000));
         QCOMPARE(audit.exitCode(), 0);
-        QVERIFY2(audit.log().contains(u"QT_PROTECTED_SOURCES"_s), qPrintable(audit.log()));
+        const QString log = audit.log();
+        const qsizetype audited = log.indexOf(u"QT_PROTECTED_SOURCES"_s);
+        QVERIFY2(audited >= 0, qPrintable(log));
+        // The interface font is told before the audit, though a check draws no frame.
+        const qsizetype font = log.indexOf(u"UI font:"_s);
+        QVERIFY2(font >= 0 && font < audited, qPrintable(log));
         QVERIFY(closeNormally(running));
     }
 

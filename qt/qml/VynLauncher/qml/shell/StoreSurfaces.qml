@@ -414,13 +414,9 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "Catalog"
-    }
-    Binding {
-        target: catalogLoader.item
-        when: catalogLoader.item !== null
-        property: "active"
-        value: catalogLoader.shown
-        restoreMode: Binding.RestoreNone
+        // A plain binding rather than a Binding element: whoever sets the
+        // page's active (a check keeping it from searching) overrides it for good.
+        onLoaded: item.active = Qt.binding(() => catalogLoader.shown)
     }
 
     SurfaceLoader {
