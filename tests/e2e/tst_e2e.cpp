@@ -11,9 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -420,6 +425,80 @@ bool serviceHolds(const QString &home, const QByteArray &text)
     return false;
 }
 
+
+// A second stand-in core on a home of its own, spoken to over its JSON lines
+// as the front end speaks to it: the friend's PC that hosts a world.
+class HostCore
+{
+public:
+    explicit HostCore(const QString &home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VYN_QT_HOME"_s, home);
+        environment.insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(VYN_CORE_PATH), {});
+    }
+    ~HostCore()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    // The answer's result to one request, or an empty object with the error set.
+    QJsonObject call(const QString &command, const QJsonObject &args, QString *error)
+    {
+        const int id = ++m_lastId;
+        m_process.write(QJsonDocument(QJsonObject{{"id"_L1, id}, {"command"_L1, command}, {"args"_L1, args}})
+                            .toJson(QJsonDocument::Compact) + '\n');
+        QJsonObject answer;
+        const bool answered = QTest::qWaitFor([&] {
+            while (m_process.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_process.readLine()).object();
+                if (line.value("id"_L1).toInt() == id) {
+                    answer = line;
+                    return true;
+                }
+            }
+            m_process.waitForReadyRead(50);
+            return false;
+        }, 15000);
+        *error = !answered ? u"no answer to "_s + command : answer.value("error"_L1).toString();
+        return answer.value("result"_L1).toObject();
+    }
+
+private:
+    QProcess m_process;
+    int m_lastId = 0;
+};
+
+// Waits until the window's region shows something else than before and holds
+// still for two grabs in a row: a dialog or tab has opened and settled.
+bool regionChangesAndSettles(quint32 window, const QRect &region, const QImage &before)
+{
+    QImage last;
+    return QTest::qWaitFor([&] {
+        const QImage now = X11Windows::grab(window).copy(region);
+        const bool settled = !now.isNull() && now != before.copy(region) && now == last;
+        last = now;
+        if (!settled)
+            QThread::msleep(100);
+        return settled;
+    }, 20000);
+}
+
+// Where LAN play's controls lie in a 1280 × 840 window: the library heading's
+// second feature button (play together), left of Select, Import and Create;
+// the dialog's Join tab, right of Open world, in the 760 px dialog's middle.
+namespace LanPoints {
+constexpr int playX = 688;
+constexpr int playY = 96;
+constexpr int joinX = 815;
+constexpr int joinY = 270;
+} // namespace LanPoints
 } // namespace
 
 // The real launcher with the stand-in core, from a fresh home, as a user meets it.
@@ -1033,8 +1112,7 @@ private Q_SLOTS:
                  qPrintable(run.log()));
         QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
         QTest::qWait(300);
-        // "hi ana" and Return on the keyboard's own key codes.
-        QVERIFY(X11Input::keys({43, 31, 65, 38, 57, 38, 36}));
+        QVERIFY(X11Input::type(u"hi ana\n"_s));
         const auto sent = [&] {
             const QJsonArray list = messages();
             return list.size() == 2 && list.at(1).toObject().value("body"_L1).toString() == u"hi ana"_s
@@ -1043,6 +1121,69 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor(sent, 10000), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
         QVERIFY(!serviceHolds(run.home(), "hi ana"));
         QVERIFY(!serviceHolds(run.home(), "hello from Ana"));
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    // Through the X server a signed-in player opens play together from the
+    // library, switches to Join, types the invite a friend's core gave and
+    // presses Return; the friend's relay then counts the guest.
+    void lanPlayJoinsAFriendsWorld()
+    {
+        QTcpServer world;
+        QVERIFY(world.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        QTemporaryDir friendHome;
+        QVERIFY(friendHome.isValid());
+        LibraryHome::writeJson(friendHome.filePath(u"core/web-session.json"_s),
+                               QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-host"_s}, {"name"_L1, u"Host"_s}}}}));
+        HostCore host(friendHome.path());
+        QString error;
+        const QJsonObject hosted = host.call(u"lan_session"_s,
+                                             {{"action"_L1, u"host"_s},
+                                              {"args"_L1, QJsonObject{{"port"_L1, int(world.serverPort())}, {"invite"_L1, QString()},
+                                                                      {"accountId"_L1, u"vyn-host"_s}}}},
+                                             &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString invite = hosted.value("invite"_L1).toString();
+        QVERIFY(!invite.isEmpty());
+        const auto guests = [&] {
+            QString statusError;
+            const QJsonObject status = host.call(u"lan_session"_s, {{"action"_L1, u"status"_s}, {"args"_L1, QJsonObject()}}, &statusError);
+            return status.value("relay"_L1).toObject().value("accounts"_L1).toInt();
+        };
+        QCOMPARE(guests(), 0);
+
+        LauncherRun run;
+        LibraryHome::writeLibrary(run.home());
+        // Still pictures: nothing moves on screen but what the input opens.
+        const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}, {"quickLaunch"_L1, false}}}};
+        LibraryHome::writeJson(run.home() + u"/settings.json"_s,
+                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1},
+                                                         {"workspaceLayouts"_L1, layouts}, {"motion"_L1, false},
+                                                         {"background"_L1, u"off"_s}}));
+        LibraryHome::writeJson(run.home() + u"/core/web-session.json"_s,
+                               QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-guest"_s}, {"name"_L1, u"Guest"_s}}}}));
+        run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
+        int x = 0;
+        int y = 0;
+        QVERIFY(X11Input::origin(window, &x, &y));
+        const QImage library = X11Windows::grab(window);
+        QCOMPARE(library.size(), QSize(1280, 840));
+        QVERIFY2(X11Input::click(x + LanPoints::playX, y + LanPoints::playY), "no test input on this display");
+        // The modal shade over the title bar's logo shows the dialog is up.
+        QVERIFY2(regionChangesAndSettles(window, QRect(0, 0, 200, 40), library), "play together did not open");
+        // Choosing the tab shows the code field and puts the focus into it.
+        const QImage hostTab = X11Windows::grab(window);
+        QVERIFY(X11Input::click(x + LanPoints::joinX, y + LanPoints::joinY));
+        QVERIFY2(regionChangesAndSettles(window, QRect(280, 320, 720, 300), hostTab), "the Join tab did not open");
+        QVERIFY(X11Input::type(invite.toLower() + u'\n'));
+        QVERIFY2(QTest::qWaitFor([&] { return guests() == 1; }, 15000), qPrintable(run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());

@@ -130,6 +130,33 @@ bool click(int x, int y)
     return fakeInput(connection, ButtonRelease, 1);
 }
 
+// The evdev key code of a character and whether it needs Shift; 0 when the
+// character has no key here.
+int keyCode(QChar c, bool *shift)
+{
+    static constexpr int letters[26] = {38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58,
+                                        57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52};
+    *shift = false;
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z')
+        return letters[u - u'a'];
+    if (u >= u'A' && u <= u'Z') {
+        *shift = true;
+        return letters[u - u'A'];
+    }
+    if (u >= u'1' && u <= u'9')
+        return 10 + (u - u'1');
+    switch (u) {
+    case u'0': return 19;
+    case u' ': return 65;
+    case u'-': return 20;
+    case u'.': return 60;
+    case u'/': return 61;
+    case u'\n': return 36;
+    default: return 0;
+    }
+}
+
 bool keys(const QList<int> &codes)
 {
     const Connection connection;
@@ -143,6 +170,40 @@ bool keys(const QList<int> &codes)
             return false;
         QThread::msleep(30);
         if (!fakeInput(connection, KeyRelease, uint8_t(code)))
+            return false;
+        QThread::msleep(30);
+    }
+    return true;
+}
+
+bool type(const QString &text)
+{
+    constexpr int shiftKey = 50;
+    QList<int> presses;
+    for (const QChar c : text) {
+        bool shift = false;
+        const int code = keyCode(c, &shift);
+        if (code == 0)
+            return false;
+        presses.append(shift ? -code : code);
+    }
+    const Connection connection;
+    if (!connection.ok())
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection.handle, &testExtension);
+    if (!extension || !extension->present)
+        return false;
+    for (const int press : presses) {
+        const uint8_t code = uint8_t(qAbs(press));
+        if (press < 0 && !fakeInput(connection, KeyPress, shiftKey))
+            return false;
+        bool sent = fakeInput(connection, KeyPress, code);
+        QThread::msleep(30);
+        sent = sent && fakeInput(connection, KeyRelease, code);
+        // Shift goes up even after a failed key, so no later input is shifted.
+        if (press < 0)
+            sent = fakeInput(connection, KeyRelease, shiftKey) && sent;
+        if (!sent)
             return false;
         QThread::msleep(30);
     }
@@ -169,6 +230,11 @@ bool click(int, int)
 }
 
 bool keys(const QList<int> &)
+{
+    return false;
+}
+
+bool type(const QString &)
 {
     return false;
 }
