@@ -78,6 +78,12 @@ void WindowController::attachWindow(QWindow *window, bool offDesktop)
                                        : WindowFrame::centredPosition(screen->availableGeometry(), window->size()));
     }
 
+    m_shownStates = window->windowStates() & ~Qt::WindowMinimized;
+    connect(window, &QWindow::windowStateChanged, this, [this] {
+        if (m_window && !(m_window->windowStates() & Qt::WindowMinimized))
+            m_shownStates = m_window->windowStates();
+    });
+
     const auto report = [this] { sendWindowState({}); };
     connect(window, &QWindow::visibleChanged, this, report);
     connect(window, &QWindow::visibilityChanged, this, report);
@@ -198,10 +204,14 @@ void WindowController::showWindow()
     if (!m_window)
         return;
     m_hold = Shown;
-    if (isMinimized())
-        m_window->showNormal();
-    else
+    if (!isMinimized())
         m_window->show();
+    else if (m_shownStates & Qt::WindowFullScreen)
+        m_window->showFullScreen();
+    else if (m_shownStates & Qt::WindowMaximized)
+        m_window->showMaximized();
+    else
+        m_window->showNormal();
     if (!m_offDesktop) {
         m_window->raise();
         m_window->requestActivate();

@@ -71,5 +71,7 @@ private:
     bool m_systemFrameApplied = false;
     bool m_offDesktop = false;
     qint64 m_revision = 0;
+    // The state the window had before it was last minimised, to come back to.
+    Qt::WindowStates m_shownStates = Qt::WindowNoState;
     QPointer<WindowFrame::EdgeHandler> m_edges;
 };

@@ -65,6 +65,36 @@ private Q_SLOTS:
             QVERIFY(!report.contains(QStringLiteral("reason")));
     }
 
+    // Brought back from the task bar or a second start, a minimised window
+    // returns to the state it had before: maximised, full screen or normal.
+    void showingRestoresTheStateBeforeMinimising_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("normal") << int(Qt::WindowNoState);
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+
+    void showingRestoresTheStateBeforeMinimising()
+    {
+        QFETCH(int, before);
+        const Qt::WindowState state = Qt::WindowState(before);
+        WindowFixture f;
+        QVERIFY(f.showAndAttach());
+        f.window->setWindowState(state);
+        QTRY_COMPARE(f.window->windowState(), state);
+        f.window->showMinimized();
+        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        f.controller->showWindow();
+        QTRY_COMPARE(f.window->windowState(), state);
+        QVERIFY(f.window->isVisible());
+        // Twice in a row: the state is not lost on the way back either.
+        f.window->showMinimized();
+        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        f.controller->showWindow();
+        QTRY_COMPARE(f.window->windowState(), state);
+    }
+
     void coreHidesUntilItIsDone_data()
     {
         QTest::addColumn<QString>("ending");
