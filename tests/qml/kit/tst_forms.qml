@@ -17,6 +17,16 @@ Item {
     Component { id: fieldComponent; VynField { x: 20; y: 300; width: 300 } }
     Component { id: spyComponent; SignalSpy {} }
     Component {
+        id: scrollingPageComponent
+        Flickable {
+            width: 400
+            height: 200
+            contentHeight: 1000
+            property alias slider: pageSlider
+            VynSlider { id: pageSlider; x: 20; y: 40; from: 0; to: 100; stepSize: 10 }
+        }
+    }
+    Component {
         id: collapseComponent
         Collapse {
             width: 300
@@ -148,6 +158,22 @@ Item {
             keyClick(Qt.Key_Right)
             compare(slider.value, 60)
             compare(slider.handle.children[0].width, 26, "a focused handle grows")
+        }
+
+        function test_sliderWheel() {
+            UiMotion.enabled = false
+            const page = createTemporaryObject(scrollingPageComponent, root)
+            const slider = page.slider
+            slider.value = 50
+            mouseWheel(slider, slider.width / 2, slider.height / 2, 0, 120)
+            compare(slider.value, 60, "a notch up is one step")
+            mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)
+            compare(slider.value, 50)
+            compare(page.contentY, 0, "the page stays while the slider takes the wheel")
+            // Away from the slider the page scrolls and the slider keeps its value.
+            mouseWheel(page, 300, 150, 0, -120)
+            tryVerify(() => page.contentY > 0)
+            compare(slider.value, 50)
         }
 
         function test_settingToggleIsControlled() {

@@ -13,6 +13,9 @@ T.Slider {
     rightPadding: 14
     orientation: Qt.Horizontal
     hoverEnabled: true
+    // A wheel notch over the slider moves it one step; a wheel anywhere else
+    // stays the page's.
+    wheelEnabled: true
     opacity: enabled ? 1 : 0.45
 
     background: Rectangle {
