@@ -763,10 +763,21 @@ private Q_SLOTS:
     void leftoverTemporariesRemoved()
     {
         const QStringList leftovers{QStringLiteral("settings.json.Ab12Cd"), QStringLiteral("accounts.json.zZ9yY8"),
-                                    QStringLiteral("instances/one/instance.json.Q1w2E3")};
+                                    QStringLiteral("instances/one/instance.json.Q1w2E3"),
+                                    QStringLiteral("library-order.json.Aa11Bb"), QStringLiteral("library-history.json.Cc22Dd"),
+                                    QStringLiteral("instances/one/content.json.Ee33Ff"),
+                                    QStringLiteral("recovery/k1/recovery.json.Gg44Hh"),
+                                    QStringLiteral("pack-update-backups/p1/checkpoint.json.Ii55Jj"),
+                                    QStringLiteral("servers/s1/server.json.Kk66Ll"),
+                                    QStringLiteral("core/chat/owner/p-ana.json.Mm77Nn"),
+                                    QStringLiteral("core/social/owner.json.Oo88Pp"),
+                                    QStringLiteral("cache/core/verified/0123456789abcdef0123456789abcdef01234567.Qq99Rr")};
         const QStringList kept{QStringLiteral("settings.json.keep"), QStringLiteral("notes.json.Ab12Cd"),
                                QStringLiteral("settings.json.Ab12Cd.bak"), QStringLiteral("settings.json.Ab-2Cd"),
-                               QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd")};
+                               QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd"),
+                               QStringLiteral("instances/one/game/config/mod.json.Ab12Cd"),
+                               QStringLiteral("core/chat/owner/notes.txt.Ab12Cd"),
+                               QStringLiteral("core/chat/owner/p-ana.json")};
         for (const QString &name : leftovers + kept)
             writeFile(m_home.filePath(name), "{}");
         Run run = start(m_home.path());
