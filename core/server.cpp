@@ -17,7 +17,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -76,6 +78,50 @@ void removeLeftoverTemporaries(const CoreState &state)
     });
     sweepTree(home + QStringLiteral("/core"));
     sweepTree(home + QStringLiteral("/cache/core"));
+}
+
+// The id of a request line that begins {"id": followed by a number or a
+// text, read from the line's start alone; nothing when it begins otherwise.
+std::optional<QJsonValue> leadingId(QByteArrayView head)
+{
+    qsizetype at = 0;
+    const auto space = [&] {
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r'))
+            ++at;
+    };
+    const auto take = [&](QByteArrayView token) {
+        space();
+        if (!head.sliced(at).startsWith(token))
+            return false;
+        at += token.size();
+        space();
+        return true;
+    };
+    if (!take("{") || !take("\"id\"") || !take(":"))
+        return std::nullopt;
+    const qsizetype from = at;
+    if (at < head.size() && head[at] == '"') {
+        for (++at; at < head.size() && head[at] != '"'; ++at) {
+            if (head[at] == '\\')
+                ++at;
+        }
+        if (at >= head.size())
+            return std::nullopt;
+        ++at;
+    } else {
+        while (at < head.size() && (std::isdigit(uchar(head[at])) || QByteArrayView("-+.eE").contains(head[at])))
+            ++at;
+    }
+    const QByteArrayView value = head.sliced(from, at - from);
+    space();
+    if (at >= head.size() || (head[at] != ',' && head[at] != '}'))
+        return std::nullopt;
+    // Checked as a whole line would be.
+    const QByteArray probe = "{\"id\":" + value.toByteArray() + '}';
+    JsonLine::Members members;
+    if (!JsonLine::readMembers(probe, &members) || members.size() != 1)
+        return std::nullopt;
+    return JsonLine::toJsonValue(members.at(0).value);
 }
 
 } // namespace
@@ -172,6 +218,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     }
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
+    connect(&m_wire, &Wire::lineDropped, this, &CoreServer::refuseDropped);
     // Work still running when the front end goes is cancelled: nothing half done is committed.
     connect(&m_wire, &Wire::inputClosed, qApp, [] {
         CancelRegistry::stopAll();
@@ -276,6 +323,14 @@ void CoreServer::handle(QByteArrayView line)
         QTimer::singleShot(rule->delayMs, this, respond);
     else
         respond();
+}
+
+// A line over the cap is never read, but its sender learns so when its id
+// stands first: the request does not wait for an answer for good.
+void CoreServer::refuseDropped(QByteArrayView head)
+{
+    if (const std::optional<QJsonValue> id = leadingId(head))
+        m_wire.fail(*id, QStringLiteral("The request is longer than the core accepts"));
 }
 
 void CoreServer::answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure)

@@ -734,6 +734,55 @@ private Q_SLOTS:
         QVERIFY(!core.hasLineStarting("{\"id\":1,"));
     }
 
+    // A line over the cap whose id stands first is answered with an error
+    // for that id, so its sender does not wait for good; the lines after it
+    // are read as usual.
+    void overlongLineWithItsIdIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("number") << QByteArray("{\"id\":7,\"command\":\"x\",\"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":7}");
+        QTest::newRow("spaced text") << QByteArray(" { \"id\" : \"r-7\" , \"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":\"r-7\"}");
+        QTest::newRow("id not first") << QByteArray("{\"command\":\"x\",\"id\":7,\"args\":{\"pad\":\"") << QByteArray();
+        QTest::newRow("id unfinished") << QByteArray("{\"id\":\"r-7") << QByteArray();
+    }
+
+    void overlongLineWithItsIdIsRefused()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, answer);
+        RawCore core(m_home.path());
+        QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
+        core.send(start + QByteArray(64 * 1024 * 1024, 'a') + "\"}}\n" + request(2) + '\n');
+        QVERIFY(core.waitForReply(2));
+        const QByteArray output = core.output;
+        QCOMPARE(output.count("\"error\":"), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QVERIFY2(output.contains('\n' + answer + '\n'), output.constData());
+    }
+
+    // The bridge writes no request the core would drop: one over the core's
+    // limit fails at once without taking a pending slot, one at the limit is
+    // answered by the core.
+    void bridgeRefusesWhatTheCoreWouldDrop()
+    {
+        Run run = start(m_home.path());
+        QVERIFY(run.bridge->isReady());
+        const auto sized = [](qsizetype length, int id) {
+            const qsizetype frame = QByteArray(R"({"args":{"pad":""},"command":"__window_state","id":)").size()
+                                  + QByteArray::number(id).size() + 1;
+            return QJsonObject{{QStringLiteral("pad"), QString(length - frame, u'a')}};
+        };
+        const int over = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest + 1, 1));
+        QCOMPARE(over, 1);
+        QCOMPARE(run.bridge->pendingRequests(), 0);
+        QVERIFY(run.recorder->waitForReply(over));
+        QCOMPARE(run.recorder->reply(over).error, QStringLiteral("The request is longer than the core accepts"));
+        const int at = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest, 2));
+        QVERIFY(run.recorder->waitForReply(at, 60000));
+        QCOMPARE(run.recorder->reply(at).error, QString());
+    }
+
     // A long line is searched once, not from its start on every read: eight
     // times the length takes about eight times as long, not sixty-four.
     void longLineReadInLinearTime()
