@@ -34,6 +34,7 @@ constexpr qsizetype KeptCapacity = 4 * ReadChunk;
 
 const QString NotRunning = QStringLiteral("Rust core is not running");
 const QString TooMany = QStringLiteral("Too many pending operations");
+const QString TooLong = QStringLiteral("The request is longer than the core accepts");
 const QString Stopped = QStringLiteral("Rust core stopped");
 const QString CoreError = QStringLiteral("core_error");
 
@@ -243,7 +244,6 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     if (command == QLatin1String("focus_game"))
         allowCoreForeground(m_process.processId());
 
-    m_pending.insert(id);
     // The line as QJsonDocument writes it ({"args","command","id"}, compact),
     // put together without building the outer object.
     // Built in a buffer kept from line to line: a long request does not
@@ -257,9 +257,18 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     line.append(",\"id\":");
     JsonLine::appendInteger(line, id);
     line.append("}\n");
-    send(line);
+    // The core would drop a longer line unread: it is refused here instead.
+    const bool tooLong = line.size() - 1 > MaxRequest;
+    if (!tooLong) {
+        m_pending.insert(id);
+        send(line);
+    }
     if (line.capacity() > KeptCapacity)
         line = QByteArray();
+    if (tooLong) {
+        failLater(id, TooLong);
+        return id;
+    }
     // Most runs have nobody listening: the action is looked up only for a listener.
     static const QMetaMethod requestedSignal = QMetaMethod::fromSignal(&Bridge::requested);
     if (isSignalConnected(requestedSignal))

@@ -30,6 +30,9 @@ public:
     static constexpr int MaxPending = 64;
     // The longest line the core may write, its line feed included; a longer one stops it.
     static constexpr qsizetype MaxBuffered = 32 * 1024 * 1024;
+    // The longest request line the core reads, its line feed not counted; a
+    // longer request is never written and fails at once.
+    static constexpr qsizetype MaxRequest = 64 * 1024 * 1024;
 
     // Starts the core shipped beside the launcher.
     explicit Bridge(QObject *parent = nullptr);

@@ -296,6 +296,18 @@ public:
             m_cancel = 0;
             end(Outcome::fail(cancelledMessage()));
         });
+        // The instances this work writes into or builds from: one that is
+        // deleted or displaced meanwhile ends it as cancelled.
+        QStringList instances;
+        if (m_record.isEmpty())
+            instances.append(QFileInfo(m_folder).fileName());
+        if (!m_rebuild.baseFolder.isEmpty())
+            instances.append(QFileInfo(m_rebuild.baseFolder).fileName());
+        if (m_rebuild.replace)
+            instances.append(text(m_record, "id"));
+        instances.removeDuplicates();
+        for (const QString &instance : std::as_const(instances))
+            m_works.append(Library::enrollWork(instance, [this] { end(Outcome::fail(cancelledMessage())); }));
         if (!QDir().mkpath(m_staging)) {
             QTimer::singleShot(0, this, [this] {
                 end(Outcome::fail(QStringLiteral("Cannot prepare the download in %1").arg(QDir::toNativeSeparators(m_staging))));
@@ -451,6 +463,12 @@ private:
         const QString id = m_record.isEmpty() ? QFileInfo(m_folder).fileName() : text(m_record, "id");
         const bool modpack = !m_record.isEmpty();
         const QString root = modpack ? m_staging + QStringLiteral("/instance") : m_folder;
+        // Only into the instance as it still is: a folder that went away is never made again.
+        if ((!modpack && !QFileInfo(m_folder + u'/' + RecordName).isFile())
+            || (!m_rebuild.baseFolder.isEmpty() && !QFileInfo(m_rebuild.baseFolder).isDir())) {
+            end(Outcome::fail(cancelledMessage()));
+            return;
+        }
         if (modpack && !layOutInstance(root, &error)) {
             end(Outcome::fail(error));
             return;
@@ -592,6 +610,8 @@ private:
         m_done = true;
         if (m_cancel)
             CancelRegistry::withdraw(m_cancel);
+        for (const int work : std::as_const(m_works))
+            Library::withdrawWork(work);
         // A late answer of the origin is dropped.
         if (const auto abort = std::exchange(m_abort, {}))
             abort();
@@ -611,6 +631,7 @@ private:
     Installs::Rebuild m_rebuild;
     QString m_staging;
     int m_cancel = 0;
+    QList<int> m_works;
     std::function<void()> m_abort;
     bool m_done = false;
     int m_index = 0;
@@ -888,7 +909,10 @@ QString Installs::stagingFolder(const CoreState &state)
 
 void Installs::removeLeftovers(const CoreState &state)
 {
+    // Installs, imports and updates stage under the core's folder; copies of
+    // instances (duplicates, restore points) under the home's own.
     QDir(stagingFolder(state)).removeRecursively();
+    QDir(state.home() + QStringLiteral("/staging")).removeRecursively();
 }
 
 Outcome Installs::rebuild(CoreState &state, const QList<Wanted> &wanted, const QJsonObject &record, const Rebuild &rebuild,

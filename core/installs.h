@@ -10,8 +10,6 @@
 
 #include <functional>
 
-#include <functional>
-
 // Catalogue installs (installs.cpp) and what they need of the instances.
 namespace Installs {
 
@@ -25,7 +23,7 @@ Outcome installNew(CoreState &state, const QString &name, const QString &gameVer
 QString stagingFolder(const CoreState &state);
 // The pause between two steps of long file work: the scenario's pace in test mode, else none.
 int stepPause(const CoreState &state);
-// Staging left by a process that ended mid-install.
+// Staging left by a process that ended mid-work: every staging folder of the home.
 void removeLeftovers(const CoreState &state);
 // A new instance's record with the defaults and a fresh id (instances.cpp).
 QJsonObject newInstanceRecord(const CoreState &state, const QString &name, const QString &gameVersion, const QString &loader);

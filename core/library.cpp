@@ -1,6 +1,7 @@
 // The library of instances: listing, order, pins and groups.
 
 #include "dispatcher.h"
+#include "killpoint.h"
 #include "library.h"
 #include "messages.h"
 
@@ -330,6 +331,7 @@ Outcome duplicate(CoreState &state, const QJsonObject &args)
     };
     if (!Library::copyTree(folder, staging))
         return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
+    KillPoint::reached(state, "duplicate-copied");
     QJsonObject record = Library::record(state, id);
     const QString name = Library::row(state, id).value(QLatin1String("name")).toString();
     record.insert(QStringLiteral("name"), name + QStringLiteral(" 2"));
@@ -422,6 +424,51 @@ bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString
 void Library::forget(const CoreState &state, const QString &id)
 {
     cache().remove(recordPath(state, id));
+}
+
+namespace {
+
+struct Work
+{
+    QString id;
+    std::function<void()> stop;
+};
+
+QHash<int, Work> &works()
+{
+    static QHash<int, Work> enrolled;
+    return enrolled;
+}
+
+} // namespace
+
+int Library::enrollWork(const QString &id, std::function<void()> stop)
+{
+    static int last = 0;
+    const int token = ++last;
+    works().insert(token, {id, std::move(stop)});
+    return token;
+}
+
+void Library::withdrawWork(int token)
+{
+    works().remove(token);
+}
+
+void Library::stopWork(const QString &id)
+{
+    // Taken out first: a stop may withdraw or enroll others.
+    QList<std::function<void()>> stops;
+    for (auto it = works().begin(); it != works().end();) {
+        if (it->id == id) {
+            stops.append(std::move(it->stop));
+            it = works().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto &stop : std::as_const(stops))
+        stop();
 }
 
 void addLibraryHandlers(Dispatcher &dispatcher)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Instances live as folders under the home's "instances" folder, each with an
 // "instance.json" record; the folder's name is the instance's id. The order the
 // user gave them is kept in "library-order.json", a list of ids.
@@ -42,6 +44,19 @@ QString trashTarget(const QString &instanceFolder, const QString &filename, QStr
 Outcome checkpoint(CoreState &state, const QString &id);
 // Drops what is remembered of an instance folder that moved away or came back.
 void forget(const CoreState &state, const QString &id);
+
+// Long work on an instance (an install into it, a build from its files)
+// enrolls how to stop it. The instance leaving its place (a delete, a restore
+// that displaces it) stops that work first, so nothing is committed into a
+// folder that is no longer the instance. A stop is withdrawn before it runs.
+int enrollWork(const QString &id, std::function<void()> stop);
+void withdrawWork(int token);
+void stopWork(const QString &id);
+
+// At start, before staging is swept: finishes or undoes what a delete or a
+// restore killed midway left behind (recovery.cpp), so every instance is in
+// the library or restorable.
+void repairRecovery(const CoreState &state);
 
 // The kinds of content files an instance's game folder holds, each in its folder.
 struct ContentKind

@@ -76,6 +76,8 @@ public:
     {
         m_staging = m_state.home() + QStringLiteral("/core/staging/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_cancel = CancelRegistry::enroll([this] { fail(CoreMessage::cancelled()); }, requestId);
+        // The instance deleted or displaced meanwhile ends the change too.
+        m_work = Library::enrollWork(QFileInfo(m_change.instance).fileName(), [this] { fail(CoreMessage::cancelled()); });
         later(&ModChange::fetch);
     }
 
@@ -176,6 +178,7 @@ private:
         m_done = true;
         if (m_cancel)
             CancelRegistry::withdraw(m_cancel);
+        Library::withdrawWork(m_work);
         QDir(m_staging).removeRecursively();
         deleteLater();
     }
@@ -186,6 +189,7 @@ private:
     QString m_staging;
     QString m_staged;
     int m_cancel = 0;
+    int m_work = 0;
     bool m_done = false;
 };
 

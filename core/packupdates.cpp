@@ -466,6 +466,8 @@ public:
             m_cancel = 0;
             end(Outcome::fail(CoreMessage::cancelled()));
         });
+        // The instance deleted or displaced meanwhile ends the apply too.
+        m_work = Library::enrollWork(m_id, [this] { end(Outcome::fail(CoreMessage::cancelled())); });
         if (!QDir().mkpath(m_staging)) {
             QTimer::singleShot(0, this, [this] { end(Outcome::fail(QStringLiteral("Cannot prepare the update"))); });
             return;
@@ -594,6 +596,7 @@ private:
         m_done = true;
         if (m_cancel)
             CancelRegistry::withdraw(m_cancel);
+        Library::withdrawWork(m_work);
         QDir(m_staging).removeRecursively();
         m_reply.send(outcome);
         deleteLater();
@@ -608,6 +611,7 @@ private:
     Finish m_finish;
     QString m_staging;
     int m_cancel = 0;
+    int m_work = 0;
     int m_index = 0;
     bool m_done = false;
 };

@@ -5,6 +5,7 @@
 // "pack-update-backups/<key>", with its receipt "checkpoint.json" among them.
 
 #include "dispatcher.h"
+#include "killpoint.h"
 #include "library.h"
 
 #include <QDateTime>
@@ -65,11 +66,10 @@ QString newPointKey(const QString &id)
     return id + u'-' + stamp + u'-' + tail;
 }
 
-// Puts a restore point together in staging and moves it in whole, so a point
-// is never listed half made. The instance's files are the point's own, its
-// receipt beside them. With move set the folder itself becomes the point (the
-// displaced state of a restore); otherwise a copy does.
-Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bool move)
+// Puts a copy of the instance together in staging as a restore point and
+// moves it in whole, so a point is never listed half made: the instance's
+// files are the point's own, its receipt beside them.
+Outcome makePoint(CoreState &state, const QString &id, const QString &folder)
 {
     const QString key = newPointKey(id);
     const QString point = pointsPath(state) + u'/' + key;
@@ -77,29 +77,45 @@ Outcome makePoint(CoreState &state, const QString &id, const QString &folder, bo
     const QString refused = QStringLiteral("Cannot make a restore point of \"%1\"").arg(id);
     if (!QDir().mkpath(pointsPath(state)) || !QDir().mkpath(state.home() + QStringLiteral("/staging")))
         return Outcome::fail(refused);
-    // Read while the instance is still in its place.
     const QJsonObject receipt = pointReceipt(state, id, key);
-    if (move) {
-        if (!QDir().rename(folder, staging))
-            return Outcome::fail(refused);
-    } else if (!Library::copyTree(folder, staging)) {
-        QDir(staging).removeRecursively();
-        return Outcome::fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
-    }
-    // A failure after the move puts the instance back where it was.
     const auto fail = [&](const QString &message) {
-        QFile::remove(staging + u'/' + PointName);
-        if (move)
-            QDir().rename(staging, folder);
-        else
-            QDir(staging).removeRecursively();
+        QDir(staging).removeRecursively();
         return Outcome::fail(message);
     };
+    if (!Library::copyTree(folder, staging))
+        return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
     QString error;
     if (!JsonFile::write(staging + u'/' + PointName, receipt, &error))
         return fail(error);
     if (!QDir().rename(staging, point))
         return fail(refused);
+    return Outcome::ok(receipt);
+}
+
+// Turns the instance folder itself into a restore point (the state a restore
+// displaces). The receipt is written into the folder first and one rename
+// makes it a point: a kill before that rename leaves the instance in the
+// library (the start takes the receipt out again), after it a whole point.
+Outcome displaceIntoPoint(CoreState &state, const QString &id, const QString &folder)
+{
+    const QString key = newPointKey(id);
+    const QString point = pointsPath(state) + u'/' + key;
+    const QString refused = QStringLiteral("Cannot make a restore point of \"%1\"").arg(id);
+    if (!QDir().mkpath(pointsPath(state)))
+        return Outcome::fail(refused);
+    const QJsonObject receipt = pointReceipt(state, id, key);
+    QString error;
+    if (!JsonFile::write(folder + u'/' + PointName, receipt, &error)) {
+        QFile::remove(folder + u'/' + PointName);
+        return Outcome::fail(error);
+    }
+    KillPoint::reached(state, "restore-receipt");
+    if (!QDir().rename(folder, point)) {
+        QFile::remove(folder + u'/' + PointName);
+        return Outcome::fail(refused);
+    }
+    Library::forget(state, id);
+    KillPoint::reached(state, "restore-displaced");
     return Outcome::ok(receipt);
 }
 
@@ -177,7 +193,7 @@ Outcome recoveryCheckpoint(CoreState &state, const QJsonObject &args)
     const QString folder = Library::instanceFolder(state, id, &error);
     if (folder.isEmpty())
         return Outcome::fail(error);
-    const Outcome made = makePoint(state, id, folder, false);
+    const Outcome made = makePoint(state, id, folder);
     if (made.error.isEmpty())
         Library::recordHistory(state, QStringLiteral("checkpoint"), id, Library::row(state, id).value(QLatin1String("name")).toString());
     return made;
@@ -201,10 +217,13 @@ Outcome restorePoint(CoreState &state, const QString &key)
         QDir(staging).removeRecursively();
         return Outcome::fail(QStringLiteral("Cannot copy the restore point \"%1\"").arg(key));
     }
+    KillPoint::reached(state, "restore-copied");
     const QString folder = state.instancesPath() + u'/' + id;
     QString displaced;
-    if (QFileInfo::exists(folder)) {
-        const Outcome made = makePoint(state, id, folder, true);
+    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
+        // Work still running on the current state ends before it moves.
+        Library::stopWork(id);
+        const Outcome made = displaceIntoPoint(state, id, folder);
         if (!made.error.isEmpty()) {
             QDir(staging).removeRecursively();
             return made;
@@ -243,11 +262,6 @@ Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
 
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString kept = recoveryPath(state) + u'/' + key;
-    if (!QDir().mkpath(kept) || !QDir().rename(folder, kept + u'/' + KeptFolder)) {
-        QDir(kept).removeRecursively();
-        return Outcome::fail(QStringLiteral("Cannot move the instance \"%1\" away").arg(id));
-    }
-    Library::forget(state, id);
     const QJsonObject receipt{
         {QStringLiteral("kind"), QStringLiteral("deleted")},
         {QStringLiteral("key"), key},
@@ -258,12 +272,22 @@ Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
         {QStringLiteral("savedAt"), QDateTime::currentSecsSinceEpoch()},
         {QStringLiteral("place"), place},
     };
-    if (!JsonFile::write(kept + u'/' + ReceiptName, receipt, &error)) {
-        // Without its receipt the instance could never come back: leave it where it was.
-        QDir().rename(kept + u'/' + KeptFolder, folder);
+    // The receipt first: a kill before the move leaves a receipt of an
+    // instance still in the library, which the next start drops; after it,
+    // an instance that can come back.
+    if (!QDir().mkpath(kept) || !JsonFile::write(kept + u'/' + ReceiptName, receipt, &error)) {
         QDir(kept).removeRecursively();
-        return Outcome::fail(error);
+        return Outcome::fail(error.isEmpty() ? QStringLiteral("Cannot move the instance \"%1\" away").arg(id) : error);
     }
+    KillPoint::reached(state, "delete-receipt");
+    // Work still running on the instance ends before it goes.
+    Library::stopWork(id);
+    if (!QDir().rename(folder, kept + u'/' + KeptFolder)) {
+        QDir(kept).removeRecursively();
+        return Outcome::fail(QStringLiteral("Cannot move the instance \"%1\" away").arg(id));
+    }
+    KillPoint::reached(state, "delete-moved");
+    Library::forget(state, id);
     QStringList order = Library::savedOrder(state);
     if (order.removeAll(id) > 0 && !Library::writeOrder(state, order, &error))
         return Outcome::fail(error);
@@ -287,12 +311,27 @@ Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
     if (!Library::plainName(id))
         return Outcome::fail(QStringLiteral("There is nothing to restore under \"%1\"").arg(key));
     const QString folder = state.instancesPath() + u'/' + id;
-    if (QFileInfo::exists(folder))
+    if (QFileInfo(folder + QStringLiteral("/instance.json")).isFile() || QFileInfo(folder).isSymLink())
         return Outcome::fail(QStringLiteral("An instance \"%1\" exists again").arg(id));
-    if (!QDir().mkpath(state.instancesPath()) || !QDir().rename(kept + u'/' + KeptFolder, folder))
+    // A folder there that is no instance (files some work left after the
+    // delete) does not keep the instance away: it goes into the instance's
+    // trash once the instance is back.
+    const QString stray = kept + QStringLiteral("/stray");
+    const bool straying = QFileInfo::exists(folder);
+    if (straying && !QDir().rename(folder, stray))
         return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
+    if (!QDir().mkpath(state.instancesPath()) || !QDir().rename(kept + u'/' + KeptFolder, folder)) {
+        if (straying)
+            QDir().rename(stray, folder);
+        return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
+    }
     Library::forget(state, id);
-    QDir(kept).removeRecursively();
+    QString ignored;
+    const QString trash = straying ? Library::trashTarget(folder, QStringLiteral("left-after-delete"), &ignored) : QString();
+    if (!straying || (!trash.isEmpty() && QDir().rename(stray, trash)))
+        QDir(kept).removeRecursively();
+    else
+        QFile::remove(kept + u'/' + ReceiptName); // done: only the stray files stay behind
 
     // Back at its old place among the others.
     QStringList order = Library::ids(state);
@@ -358,6 +397,56 @@ void Library::recordHistory(const CoreState &state, const QString &kind, const Q
     history.insert(QStringLiteral("version"), 1);
     QString error;
     JsonFile::write(path, history, &error);
+}
+
+void Library::repairRecovery(const CoreState &state)
+{
+    const QDir recovery(recoveryPath(state));
+    for (const QFileInfo &entry : recovery.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString kept = entry.filePath();
+        const QString receiptPath = kept + u'/' + ReceiptName;
+        const bool receipted = QFileInfo(receiptPath).isFile();
+        const bool holding = QFileInfo(kept + u'/' + KeptFolder).isDir();
+        if (receipted && !holding) {
+            // Killed before the move: the instance never left the library.
+            bool ok = false;
+            const QString id = JsonFile::read(receiptPath, &ok).value(QLatin1String("id")).toString();
+            if (ok && plainName(id) && QFileInfo(state.instancesPath() + u'/' + id + QStringLiteral("/instance.json")).isFile()
+                && QDir(kept).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size() == 1)
+                QDir(kept).removeRecursively();
+        } else if (!receipted && holding) {
+            // Moved away without its receipt (an older core wrote it second):
+            // the instance gets one, under its own id while that is free.
+            bool ok = false;
+            const QJsonObject record = JsonFile::read(kept + u'/' + KeptFolder + QStringLiteral("/instance.json"), &ok);
+            QString id = record.value(QLatin1String("id")).toString();
+            if (!plainKey(id) || QFileInfo::exists(state.instancesPath() + u'/' + id))
+                id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString name = record.value(QLatin1String("name")).toString();
+            const QJsonObject receipt{
+                {QStringLiteral("kind"), QStringLiteral("deleted")},
+                {QStringLiteral("key"), entry.fileName()},
+                {QStringLiteral("id"), id},
+                {QStringLiteral("name"), name.isEmpty() ? id : name},
+                {QStringLiteral("gameVersion"), record.value(QLatin1String("gameVersion")).toString()},
+                {QStringLiteral("loader"), record.value(QLatin1String("loader")).toString()},
+                {QStringLiteral("savedAt"), QFileInfo(kept + u'/' + KeptFolder).lastModified().toSecsSinceEpoch()},
+                {QStringLiteral("place"), qint64(ids(state).size())},
+            };
+            QString error;
+            JsonFile::write(receiptPath, receipt, &error);
+        } else if (!receipted && !holding && QDir(kept).isEmpty()) {
+            QDir().rmdir(kept);
+        }
+    }
+    // A restore killed before it displaced the instance left the point's
+    // receipt inside the instance; an instance never holds one otherwise.
+    const QDir instances(state.instancesPath());
+    for (const QFileInfo &entry : instances.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QFileInfo receipt(entry.filePath() + u'/' + PointName);
+        if (receipt.isFile() && !receipt.isSymLink())
+            QFile::remove(receipt.filePath());
+    }
 }
 
 Outcome Library::checkpoint(CoreState &state, const QString &id)

@@ -2,6 +2,7 @@
 
 #include "installs.h"
 #include "jsonline.h"
+#include "library.h"
 
 #include "cancel.h"
 #include "deferred.h"
@@ -16,27 +17,111 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cctype>
+#include <functional>
+#include <optional>
+
 namespace {
 
-// A JSON record is replaced through a temporary file beside it, named after
-// the record and six letters or digits; a core killed mid-write leaves it
-// behind. Only names of that pattern, of the core's own records (settings,
-// accounts, instance records), are removed; content files are left alone.
+// A record is replaced through a temporary file beside it (QSaveFile),
+// named after the record and six letters or digits; a core killed mid-write
+// leaves it behind. Only temporaries of the core's own records are removed:
+// the named records of the home, of instances, restore points, deleted
+// instances and servers, and every JSON record (and verified download) under
+// the core's own folders. Content files are left alone.
 void removeLeftoverTemporaries(const CoreState &state)
 {
-    static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const auto sweep = [](const QString &folder, const QString &record) {
-        const QDir dir(folder);
-        for (const QFileInfo &file : dir.entryInfoList({record + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
-            if (!file.isSymLink() && suffix.match(file.fileName(), record.size(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression coreRecord(QStringLiteral("^(.+\\.jsonl?|[0-9a-f]{40})$"));
+    const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch match = temporary.match(file.fileName());
+            if (!file.isSymLink() && match.hasMatch() && ours(match.captured(1)))
                 QFile::remove(file.absoluteFilePath());
         }
     };
-    sweep(state.home(), QStringLiteral("settings.json"));
-    sweep(state.home(), QStringLiteral("accounts.json"));
-    const QDir instances(state.instancesPath());
-    for (const QString &instance : instances.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        sweep(instances.filePath(instance), QStringLiteral("instance.json"));
+    const auto named = [](const QStringList &records) {
+        return [records](const QString &record) { return records.contains(record); };
+    };
+    const auto coreRecords = [](const QString &record) { return coreRecord.match(record).hasMatch(); };
+    const auto eachFolder = [](const QString &parent, const auto &visit) {
+        for (const QFileInfo &entry : QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+            visit(entry.filePath());
+    };
+    // The core's own folders, whole; the catalogue's blobs are read, never written.
+    std::function<void(const QString &)> sweepTree = [&](const QString &folder) {
+        sweep(folder, coreRecords);
+        eachFolder(folder, [&](const QString &child) {
+            if (!child.endsWith(QLatin1String("/core/catalog/blobs")))
+                sweepTree(child);
+        });
+    };
+
+    const QString home = state.home();
+    sweep(home, named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
+                       QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
+    sweep(home + QStringLiteral("/version-sources"), coreRecords);
+    eachFolder(state.instancesPath(), [&](const QString &instance) {
+        sweep(instance, named({QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")}));
+    });
+    eachFolder(home + QStringLiteral("/pack-update-backups"), [&](const QString &point) {
+        sweep(point, named({QStringLiteral("checkpoint.json"), QStringLiteral("instance.json"), QStringLiteral("content.json")}));
+    });
+    eachFolder(home + QStringLiteral("/recovery"), [&](const QString &kept) {
+        sweep(kept, named({QStringLiteral("recovery.json")}));
+    });
+    eachFolder(home + QStringLiteral("/servers"), [&](const QString &server) {
+        sweep(server, named({QStringLiteral("server.json"), QStringLiteral("server.properties"), QStringLiteral("eula.txt")}));
+        eachFolder(server + QStringLiteral("/backups"), [&](const QString &backup) {
+            sweep(backup, named({QStringLiteral("backup.json")}));
+        });
+    });
+    sweepTree(home + QStringLiteral("/core"));
+    sweepTree(home + QStringLiteral("/cache/core"));
+}
+
+// The id of a request line that begins {"id": followed by a number or a
+// text, read from the line's start alone; nothing when it begins otherwise.
+std::optional<QJsonValue> leadingId(QByteArrayView head)
+{
+    qsizetype at = 0;
+    const auto space = [&] {
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r'))
+            ++at;
+    };
+    const auto take = [&](QByteArrayView token) {
+        space();
+        if (!head.sliced(at).startsWith(token))
+            return false;
+        at += token.size();
+        space();
+        return true;
+    };
+    if (!take("{") || !take("\"id\"") || !take(":"))
+        return std::nullopt;
+    const qsizetype from = at;
+    if (at < head.size() && head[at] == '"') {
+        for (++at; at < head.size() && head[at] != '"'; ++at) {
+            if (head[at] == '\\')
+                ++at;
+        }
+        if (at >= head.size())
+            return std::nullopt;
+        ++at;
+    } else {
+        while (at < head.size() && (std::isdigit(uchar(head[at])) || QByteArrayView("-+.eE").contains(head[at])))
+            ++at;
+    }
+    const QByteArrayView value = head.sliced(from, at - from);
+    space();
+    if (at >= head.size() || (head[at] != ',' && head[at] != '}'))
+        return std::nullopt;
+    // Checked as a whole line would be.
+    const QByteArray probe = "{\"id\":" + value.toByteArray() + '}';
+    JsonLine::Members members;
+    if (!JsonLine::readMembers(probe, &members) || members.size() != 1)
+        return std::nullopt;
+    return JsonLine::toJsonValue(members.at(0).value);
 }
 
 } // namespace
@@ -133,6 +218,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     }
 
     connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
+    connect(&m_wire, &Wire::lineDropped, this, &CoreServer::refuseDropped);
     // Work still running when the front end goes is cancelled: nothing half done is committed.
     connect(&m_wire, &Wire::inputClosed, qApp, [] {
         CancelRegistry::stopAll();
@@ -143,9 +229,11 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
 void CoreServer::start()
 {
     removeLeftoverTemporaries(m_state);
+    // What a delete or a restore killed midway left is finished or undone
+    // first; then the staging of every earlier core's work goes, none of it
+    // committed.
+    Library::repairRecovery(m_state);
     Installs::removeLeftovers(m_state);
-    // Work of an earlier core that did not finish; nothing of it was committed.
-    QDir(m_state.home() + QStringLiteral("/core/staging")).removeRecursively();
     Games::recover(m_state);
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }
@@ -235,6 +323,14 @@ void CoreServer::handle(QByteArrayView line)
         QTimer::singleShot(rule->delayMs, this, respond);
     else
         respond();
+}
+
+// A line over the cap is never read, but its sender learns so when its id
+// stands first: the request does not wait for an answer for good.
+void CoreServer::refuseDropped(QByteArrayView head)
+{
+    if (const std::optional<QJsonValue> id = leadingId(head))
+        m_wire.fail(*id, QStringLiteral("The request is longer than the core accepts"));
 }
 
 void CoreServer::answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure)

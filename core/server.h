@@ -21,6 +21,7 @@ public:
 private:
     void becomeReady();
     void handle(QByteArrayView line);
+    void refuseDropped(QByteArrayView head);
     void answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure);
     void push(const Scenario::Event &event);
     void scheduleSocial(const QJsonArray &steps);

@@ -60,12 +60,16 @@ void Wire::takeLines()
         }
         if (!m_dropping && newline - start <= MaxLine)
             Q_EMIT lineReceived(QByteArrayView(m_buffer.constData() + start, newline - start));
+        else if (!m_dropping)
+            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, DroppedHead));
         m_dropping = false;
         start = newline + 1;
         m_scanned = start;
     }
     if (m_dropping || m_buffer.size() - start > MaxLine) {
         // The rest of this line is dropped as it comes, up to its line feed.
+        if (!m_dropping)
+            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, DroppedHead));
         m_dropping = true;
         start = m_buffer.size();
     }

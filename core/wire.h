@@ -16,6 +16,8 @@ public:
     // A request line longer than this is nothing the front end sends: it is
     // dropped, up to and including its line feed, rather than grow without end.
     static constexpr qsizetype MaxLine = 64 * 1024 * 1024;
+    // How much of the start of a dropped line is handed on, to find its id in.
+    static constexpr qsizetype DroppedHead = 256;
 
     explicit Wire(QObject *parent = nullptr);
 
@@ -27,6 +29,8 @@ Q_SIGNALS:
     // One line without its line feed. The bytes live in the read buffer: a
     // receiver that keeps them copies them.
     void lineReceived(QByteArrayView line);
+    // A line over MaxLine is being dropped: its first DroppedHead bytes (or fewer).
+    void lineDropped(QByteArrayView head);
     // The front end closed our input: time to go.
     void inputClosed();
 

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QFile>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
 #include <memory>
 
-// Reads .zip archives from other launchers without trusting them: the central
-// directory is checked whole before anything is unpacked (names that would
-// leave the target, links, encryption, sizes out of bounds), and each entry is
-// inflated in slices while its bytes and checksum are counted against what the
-// directory declared.
+// Reads .zip archives from other launchers without trusting them, through
+// libzip: the central directory is checked whole before anything is unpacked
+// (names that would leave the target, links, encryption, sizes out of
+// bounds), and each entry is inflated in slices while its bytes and checksum
+// are counted against what the directory declared.
+struct zip;
+struct zip_file;
+
 namespace Zip {
 
 struct Entry
@@ -20,7 +23,7 @@ struct Entry
     quint64 size = 0;
     quint32 crc = 0;
     quint16 method = 0;
-    quint64 localOffset = 0;
+    quint64 index = 0; // in the archive's directory
     bool directory = false;
 };
 
@@ -63,7 +66,8 @@ public:
 
 private:
     struct Unpacking;
-    QFile m_file;
+    void close();
+    struct zip *m_zip = nullptr;
     QList<Entry> m_entries;
     QString m_problem;
     quint64 m_total = 0;

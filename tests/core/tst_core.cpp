@@ -734,6 +734,55 @@ private Q_SLOTS:
         QVERIFY(!core.hasLineStarting("{\"id\":1,"));
     }
 
+    // A line over the cap whose id stands first is answered with an error
+    // for that id, so its sender does not wait for good; the lines after it
+    // are read as usual.
+    void overlongLineWithItsIdIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("number") << QByteArray("{\"id\":7,\"command\":\"x\",\"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":7}");
+        QTest::newRow("spaced text") << QByteArray(" { \"id\" : \"r-7\" , \"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":\"r-7\"}");
+        QTest::newRow("id not first") << QByteArray("{\"command\":\"x\",\"id\":7,\"args\":{\"pad\":\"") << QByteArray();
+        QTest::newRow("id unfinished") << QByteArray("{\"id\":\"r-7") << QByteArray();
+    }
+
+    void overlongLineWithItsIdIsRefused()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, answer);
+        RawCore core(m_home.path());
+        QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
+        core.send(start + QByteArray(64 * 1024 * 1024, 'a') + "\"}}\n" + request(2) + '\n');
+        QVERIFY(core.waitForReply(2));
+        const QByteArray output = core.output;
+        QCOMPARE(output.count("\"error\":"), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QVERIFY2(output.contains('\n' + answer + '\n'), output.constData());
+    }
+
+    // The bridge writes no request the core would drop: one over the core's
+    // limit fails at once without taking a pending slot, one at the limit is
+    // answered by the core.
+    void bridgeRefusesWhatTheCoreWouldDrop()
+    {
+        Run run = start(m_home.path());
+        QVERIFY(run.bridge->isReady());
+        const auto sized = [](qsizetype length, int id) {
+            const qsizetype frame = QByteArray(R"({"args":{"pad":""},"command":"__window_state","id":)").size()
+                                  + QByteArray::number(id).size() + 1;
+            return QJsonObject{{QStringLiteral("pad"), QString(length - frame, u'a')}};
+        };
+        const int over = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest + 1, 1));
+        QCOMPARE(over, 1);
+        QCOMPARE(run.bridge->pendingRequests(), 0);
+        QVERIFY(run.recorder->waitForReply(over));
+        QCOMPARE(run.recorder->reply(over).error, QStringLiteral("The request is longer than the core accepts"));
+        const int at = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest, 2));
+        QVERIFY(run.recorder->waitForReply(at, 60000));
+        QCOMPARE(run.recorder->reply(at).error, QString());
+    }
+
     // A long line is searched once, not from its start on every read: eight
     // times the length takes about eight times as long, not sixty-four.
     void longLineReadInLinearTime()
@@ -763,10 +812,21 @@ private Q_SLOTS:
     void leftoverTemporariesRemoved()
     {
         const QStringList leftovers{QStringLiteral("settings.json.Ab12Cd"), QStringLiteral("accounts.json.zZ9yY8"),
-                                    QStringLiteral("instances/one/instance.json.Q1w2E3")};
+                                    QStringLiteral("instances/one/instance.json.Q1w2E3"),
+                                    QStringLiteral("library-order.json.Aa11Bb"), QStringLiteral("library-history.json.Cc22Dd"),
+                                    QStringLiteral("instances/one/content.json.Ee33Ff"),
+                                    QStringLiteral("recovery/k1/recovery.json.Gg44Hh"),
+                                    QStringLiteral("pack-update-backups/p1/checkpoint.json.Ii55Jj"),
+                                    QStringLiteral("servers/s1/server.json.Kk66Ll"),
+                                    QStringLiteral("core/chat/owner/p-ana.json.Mm77Nn"),
+                                    QStringLiteral("core/social/owner.json.Oo88Pp"),
+                                    QStringLiteral("cache/core/verified/0123456789abcdef0123456789abcdef01234567.Qq99Rr")};
         const QStringList kept{QStringLiteral("settings.json.keep"), QStringLiteral("notes.json.Ab12Cd"),
                                QStringLiteral("settings.json.Ab12Cd.bak"), QStringLiteral("settings.json.Ab-2Cd"),
-                               QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd")};
+                               QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd"),
+                               QStringLiteral("instances/one/game/config/mod.json.Ab12Cd"),
+                               QStringLiteral("core/chat/owner/notes.txt.Ab12Cd"),
+                               QStringLiteral("core/chat/owner/p-ana.json")};
         for (const QString &name : leftovers + kept)
             writeFile(m_home.filePath(name), "{}");
         Run run = start(m_home.path());

@@ -31,6 +31,21 @@ private:
         return {};
     }
 
+    // A core in test mode that kills itself, as kill -9 would, at the named
+    // step of the request sent; back once it is gone.
+    void killedAt(const QString &step, const QString &action, const QJsonObject &args)
+    {
+        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_CORE_KILL_AT", step.toUtf8()}});
+        const int id = run.sendMc(action, args);
+        QVERIFY(run.recorder->waitForEvent(QStringLiteral("core_error")));
+        QVERIFY(!run.recorder->hasReply(id) || !run.recorder->reply(id).error.isEmpty());
+    }
+
+    QStringList left(const QString &folder) const
+    {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
     QTemporaryDir m_home;
 
 private Q_SLOTS:
@@ -186,6 +201,143 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.first().toObject(), addon);
         QCOMPARE(entries.last().toObject().value("kind").toString(), QStringLiteral("checkpoint"));
+    }
+
+    // A delete killed at any step leaves the instance in the library or
+    // restorable, never in between; so does what an older core, which moved
+    // the folder before writing its receipt, left.
+    void killedDelete_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("inLibrary");
+        QTest::newRow("receipt written") << "delete-receipt" << true;
+        QTest::newRow("folder moved") << "delete-moved" << false;
+        QTest::newRow("moved without receipt") << "" << false;
+    }
+
+    void killedDelete()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, inLibrary);
+        instance(QStringLiteral("sky"), {{"id", "sky"}, {"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        const QString level = path(QStringLiteral("instances/sky/game/saves/World/level.dat"));
+        writeFile(level, "mine");
+        if (step.isEmpty()) {
+            QVERIFY(QDir().mkpath(path(QStringLiteral("recovery/c0ffee"))));
+            QVERIFY(QDir().rename(path(QStringLiteral("instances/sky")), path(QStringLiteral("recovery/c0ffee/instance"))));
+        } else {
+            killedAt(step, QStringLiteral("delete_with_undo"), {{"id", "sky"}});
+        }
+
+        CoreRun run = startCore(m_home.path());
+        const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", ""}}).value.toMap();
+        QCOMPARE(listed.value("unreadable").toInt(), 0);
+        const QVariantList entries = listed.value("entries").toList();
+        QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), inLibrary ? 1 : 0);
+        QCOMPARE(entries.size(), inLibrary ? 0 : 1);
+        if (!inLibrary) {
+            const QVariantMap point = entries.first().toMap();
+            QCOMPARE(point.value("kind").toString(), QStringLiteral("deleted"));
+            QCOMPARE(point.value("name").toString(), QStringLiteral("Sky"));
+            const BridgeRecorder::Reply restored = run.mc(QStringLiteral("recovery_restore"),
+                                                          {{"kind", "deleted"}, {"key", point.value("key").toString()}});
+            QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
+            QCOMPARE(restored.value.toMap().value("id").toString(), QStringLiteral("sky"));
+        }
+        QCOMPARE(readFile(level), QByteArray("mine"));
+        QCOMPARE(left(QStringLiteral("recovery")), QStringList());
+    }
+
+    // A restore killed at any step keeps the state it was replacing: in the
+    // library, or as a restore point that brings it back. Nothing of the
+    // restore is left in staging or inside the instance.
+    void killedRestore_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("inLibrary");
+        QTest::newRow("point copied") << "restore-copied" << true;
+        QTest::newRow("receipt written") << "restore-receipt" << true;
+        QTest::newRow("state displaced") << "restore-displaced" << false;
+    }
+
+    void killedRestore()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, inLibrary);
+        instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        const QString level = path(QStringLiteral("instances/sky/game/saves/World/level.dat"));
+        writeFile(level, "before");
+        QString key;
+        {
+            CoreRun run = startCore(m_home.path());
+            key = run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "sky"}}).value.toMap().value("key").toString();
+            QVERIFY(!key.isEmpty());
+        }
+        writeFile(level, "current");
+        killedAt(step, QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", key}});
+
+        CoreRun run = startCore(m_home.path());
+        QCOMPARE(left(QStringLiteral("staging")), QStringList());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/checkpoint.json"))));
+        const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "sky"}}).value.toMap();
+        QCOMPARE(listed.value("unreadable").toInt(), 0);
+        const QVariantList entries = listed.value("entries").toList();
+        QCOMPARE(entries.size(), inLibrary ? 1 : 2);
+        if (inLibrary) {
+            QCOMPARE(readFile(level), QByteArray("current"));
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(level));
+        QString displaced;
+        for (const QVariant &entry : entries) {
+            if (entry.toMap().value("key").toString() != key)
+                displaced = entry.toMap().value("key").toString();
+        }
+        const BridgeRecorder::Reply back = run.mc(QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", displaced}});
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QCOMPARE(readFile(level), QByteArray("current"));
+    }
+
+    // A duplicate killed with its copy made leaves nothing once the core starts again.
+    void killedDuplicate()
+    {
+        instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        writeFile(path(QStringLiteral("instances/sky/game/saves/World/level.dat")), "mine");
+        killedAt(QStringLiteral("duplicate-copied"), QStringLiteral("duplicate"), {{"id", "sky"}});
+        QCOMPARE(left(QStringLiteral("staging")).size(), 1);
+
+        CoreRun run = startCore(m_home.path());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("staging"))));
+        QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
+    }
+
+    // Files where a deleted instance stood that are no instance (what a late
+    // commit of an older core left) do not keep it away: it comes back, and
+    // they wait in its trash.
+    void restoreOverStrayFiles()
+    {
+        instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        writeFile(path(QStringLiteral("instances/sky/game/saves/World/level.dat")), "mine");
+        CoreRun run = startCore(m_home.path());
+        const BridgeRecorder::Reply deleted = run.mc(QStringLiteral("delete_with_undo"), {{"id", "sky"}});
+        QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
+        writeFile(path(QStringLiteral("instances/sky/content.json")), "{}");
+        writeFile(path(QStringLiteral("instances/sky/game/mods/late.jar")), "late");
+
+        const BridgeRecorder::Reply restored = run.mc(QStringLiteral("recovery_restore"),
+                                                      {{"kind", "deleted"}, {"key", deleted.value.toMap().value("key").toString()}});
+        QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
+        QCOMPARE(readFile(path(QStringLiteral("instances/sky/game/saves/World/level.dat"))), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/game/mods/late.jar"))));
+        const QStringList trash = left(QStringLiteral("instances/sky/.trash"));
+        QCOMPARE(trash.size(), 1);
+        QCOMPARE(readFile(path(QStringLiteral("instances/sky/.trash/%1/game/mods/late.jar").arg(trash.first()))), QByteArray("late"));
+        QCOMPARE(left(QStringLiteral("recovery")), QStringList());
+        // A real instance in its place still refuses.
+        const BridgeRecorder::Reply again = run.mc(QStringLiteral("delete_with_undo"), {{"id", "sky"}});
+        instance(QStringLiteral("sky"), {{"name", "Other"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        QVERIFY(run.mc(QStringLiteral("recovery_restore"), {{"kind", "deleted"}, {"key", again.value.toMap().value("key").toString()}})
+                    .error.contains(QStringLiteral("exists again")));
     }
 
     void refusals_data()

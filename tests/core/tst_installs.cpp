@@ -306,6 +306,42 @@ private Q_SLOTS:
         QVERIFY(stagingLeft().isEmpty());
     }
 
+    // An install into an instance deleted meanwhile ends as cancelled and
+    // writes nothing: the folder does not come back, and the undo brings the
+    // instance back as it was.
+    void deleteMidInstall_data()
+    {
+        QTest::addColumn<bool>("midCopy");
+        QTest::newRow("sent together") << false;
+        QTest::newRow("mid-copy") << true;
+    }
+
+    void deleteMidInstall()
+    {
+        QFETCH(bool, midCopy);
+        const auto before = tree(u"instances/alpha"_s);
+        Run run = start(40);
+        const int install = run.send(args(u"big"_s, u"big-v1"_s));
+        if (midCopy) {
+            QVERIFY(QTest::qWaitFor([&] {
+                const auto progress = run.progress();
+                return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
+            }, 10000));
+        }
+        const auto deleted = run.mc(u"delete_with_undo"_s, {{u"id"_s, u"alpha"_s}});
+        QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
+        QVERIFY(run.recorder->waitForReply(install));
+        QVERIFY2(run.recorder->reply(install).error.contains("message.core.cancelled"_L1),
+                 qPrintable(run.recorder->reply(install).error));
+        QVERIFY(!QFileInfo::exists(home(u"instances/alpha"_s)));
+        QVERIFY(stagingLeft().isEmpty());
+
+        const auto restored = run.mc(u"recovery_restore"_s, {{u"kind"_s, u"deleted"_s},
+                                                             {u"key"_s, deleted.value.toMap().value(u"key"_s).toString()}});
+        QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
+        QCOMPARE(tree(u"instances/alpha"_s), before);
+    }
+
     // A restricted project asks for its files by hand, then installs from the
     // verified cache.
     void restrictedProject()

@@ -88,6 +88,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/one/.trash"))));
     }
 
+    // The instance deleted while the change waits ends it as cancelled: no
+    // trash folder brings the instance's folder back, and the undo works.
+    void deleteCancelsTheChange()
+    {
+        auto run = start(300);
+        const int id = run.bridge->invoke(QStringLiteral("minecraft"),
+                                          {{QStringLiteral("action"), QStringLiteral("change_mod_version")},
+                                           {QStringLiteral("args"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200"))}});
+        const auto deleted = run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("one")}});
+        QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
+        QVERIFY(run.recorder->waitForReply(id, 5000));
+        QVERIFY(run.recorder->reply(id).error.contains(QStringLiteral("message.core.cancelled")));
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/one"))));
+        const auto restored = run.mc(QStringLiteral("recovery_restore"),
+                                     {{QStringLiteral("kind"), QStringLiteral("deleted")},
+                                      {QStringLiteral("key"), deleted.value.toMap().value(QStringLiteral("key")).toString()}});
+        QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
+        QCOMPARE(CoreRuns::readFile(mods(QStringLiteral("lumen-lanterns-1.0.0.jar"))), QByteArray("old bytes"));
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/one/.trash"))));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("filename");
