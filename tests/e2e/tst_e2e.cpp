@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sodium.h>
@@ -376,9 +377,30 @@ void writeChatHome(const QString &home)
     LibraryHome::writeJson(home + u"/scenario.json"_s, QJsonDocument(QJsonObject{{"social"_L1, QJsonArray{hello}}}));
 }
 
+// The conversation's head with its messages, wherever they are kept: in the
+// head (as written before the first change) or in its pages.
 QJsonObject chatRecord(const QString &home)
 {
-    return QJsonDocument::fromJson(LibraryHome::readAll(home + u"/core/chat/e2e-me/p-ana.json"_s)).object();
+    QJsonObject record = QJsonDocument::fromJson(LibraryHome::readAll(home + u"/core/chat/e2e-me/p-ana.json"_s)).object();
+    if (record.contains("messages"_L1))
+        return record;
+    const QDir pages(home + u"/core/chat/e2e-me/p-ana.pages"_s);
+    QList<int> numbers;
+    for (const QString &name : pages.entryList({u"*.json"_s}, QDir::Files)) {
+        bool ok = false;
+        const int number = name.chopped(5).toInt(&ok);
+        if (ok)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QJsonArray messages;
+    for (const int number : std::as_const(numbers)) {
+        const QJsonObject page = QJsonDocument::fromJson(LibraryHome::readAll(pages.filePath(u"%1.json"_s.arg(number)))).object();
+        for (const QJsonValue &message : page.value("messages"_L1).toArray())
+            messages.append(message);
+    }
+    record.insert("messages"_L1, messages);
+    return record;
 }
 
 // Where the friends dialog's controls lie, by its own geometry: 1040 wide and
