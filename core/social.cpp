@@ -431,6 +431,9 @@ Outcome chatPreferences(CoreState &state, const QJsonObject &args)
             return Outcome::fail(QStringLiteral("The direct chat preference is a yes or no"));
         const bool direct = args.value(QLatin1String("direct")).toBool();
         QString error;
+        // The chat folder is the user's alone, whichever file makes it first.
+        ChatHistory::privateFolder(state.home() + QStringLiteral("/core/chat"));
+        ChatHistory::privateFolder(chatFolder(state, relations.owner));
         if (!JsonFile::write(path, QJsonObject{{QStringLiteral("direct"), direct}}, &error))
             return Outcome::fail(error);
         if (state.push)
