@@ -554,6 +554,7 @@ private slots:
         QVERIFY(idle >= 0);
         const qint64 busy = stopTime(true);
         QVERIFY(busy >= 0);
+        qInfo("ended %lld ms after SIGTERM in the middle of the delivery (%lld ms when idle)", busy, idle);
         QVERIFY2(busy <= 1500 + 2 * idle, qPrintable(QStringLiteral("%1 ms (idle: %2 ms)").arg(busy).arg(idle)));
     }
 };
