@@ -525,13 +525,22 @@ private Q_SLOTS:
             QCOMPARE(info.st_mode & 07777, mode_t(0700));
         if (squat == u"folder"_s)
             QVERIFY2(logOf().contains(u"belongs to another user"_s), qPrintable(logOf()));
+        // A user of its own starts with empty caches: its window comes late
+        // on a loaded machine. Closing it waits until the start has settled.
+        QVERIFY2(QTest::qWaitFor([&]() {
+            QFile report(home + u"/start-report"_s);
+            return first.process().state() != QProcess::Running
+                || (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "));
+        }, 120000) && first.process().state() == QProcess::Running, qPrintable(logOf()));
 
         LauncherRun second;
         prepare(second);
         second.start(asOwn);
         QVERIFY(finishServing(second));
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(closeNormally(first));
+        QVERIFY2(closeNormally(first), qPrintable(u"state %1, exit %2 %3\n"_s.arg(int(first.process().state()))
+                                                      .arg(int(first.exitStatus())).arg(first.exitCode())
+                                                  + QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
     }
 
     // Two homes that differ only in letter case share a socket name here, but
