@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMetaMethod>
@@ -13,8 +14,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
@@ -22,6 +29,37 @@ const QByteArray kThemePrefix = QByteArrayLiteral("theme ");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
 enum class Probe { Live, Dead, Unknown };
+
+// Why a start cannot take or reach the channel: in the log, and on stderr
+// also when the log file has taken Qt's output.
+void reportChannel(const QString &text)
+{
+    qWarning().noquote() << text;
+    if (qEnvironmentVariableIsSet("VYN_QT_LOG"))
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// Empty when the folder is a directory of this user's that others cannot
+// write in (and, when `closed`, cannot enter either); else why not.
+QString folderProblem(const QString &path, bool closed, bool followLink)
+{
+    struct stat info = {};
+    const QByteArray native = QFile::encodeName(path);
+    if ((followLink ? ::stat(native.constData(), &info) : ::lstat(native.constData(), &info)) != 0)
+        return QStringLiteral("%1 cannot be read (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(path);
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another user (uid %2)").arg(path).arg(info.st_uid);
+    if ((info.st_mode & (closed ? mode_t(S_IRWXG | S_IRWXO) : mode_t(S_IWGRP | S_IWOTH))) != 0)
+        return QStringLiteral("%1 is open to other users (mode %2)").arg(path).arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+QString socketIn(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
 
 // Live: a server listens on the name (another home whose folded path is ours,
 // two folders differing only in letter case); its socket must stay. Dead: a
@@ -91,12 +129,13 @@ void listenAgain(InstanceServer *server)
     server->relisten.start(kInstanceRelistenMs);
 }
 
+// 1: answered "ok"; 2: connected but no such answer; -1: no server there.
 int handOver(const QString &socketName, const QString &link)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(kInstanceConnectMs))
-        return 2;
+        return -1;
     socket.write(link.isEmpty() ? kShowRequest : kThemePrefix + link.toUtf8() + '\n');
     socket.flush();
 
@@ -115,13 +154,54 @@ int handOver(const QString &socketName, const QString &link)
     return answer == kAnswer ? 1 : 2;
 }
 
+// The running instance listens in one of this user's channel folders (which
+// one depends on what it found at its start): each is tried in turn.
+int handOverToRunning(const InstancePaths &paths, const QString &link)
+{
+    for (const ChannelFolder &folder : channelFolders(paths.canonicalHome, false)) {
+        if (!folder.problem.isEmpty())
+            continue;
+        const QString path = socketIn(folder.path, paths.socketName);
+        if (!QFileInfo::exists(path))
+            continue;
+        const int result = handOver(path, link);
+        if (result == 1)
+            return 1;
+        if (result == 2) {
+            reportChannel(QStringLiteral("The running VYN Launcher did not answer on %1").arg(path));
+            return 2;
+        }
+    }
+    reportChannel(QStringLiteral("Another VYN Launcher holds %1 but answers on none of its channels")
+                      .arg(paths.lockPath));
+    return 2;
+}
+
+// Gives up the oldest connection held, so that a new one is always served.
+void dropOldestConnection(InstanceServer *server)
+{
+    while (!server->connections.empty()) {
+        const QPointer<QLocalSocket> oldest = server->connections.front();
+        server->connections.pop_front();
+        if (oldest) {
+            oldest->abort();
+            oldest->deleteLater();
+            return;
+        }
+    }
+}
+
 void serveConnection(InstanceServer *server, QLocalSocket *socket)
 {
     // Held from here until the socket is closed or gone, whichever comes first.
-    ++server->connections;
-    auto release = [server, held = std::make_shared<bool>(true)]() {
-        if (std::exchange(*held, false))
-            --server->connections;
+    server->connections.push_back(socket);
+    auto release = [server, socket, held = std::make_shared<bool>(true)]() {
+        if (std::exchange(*held, false)) {
+            // The entry of a socket being destroyed is null already: either goes.
+            server->connections.remove_if([socket](const QPointer<QLocalSocket> &entry) {
+                return entry.isNull() || entry.data() == socket;
+            });
+        }
     };
     QObject::connect(socket, &QLocalSocket::stateChanged, &server->server,
                      [release](QLocalSocket::LocalSocketState state) {
@@ -201,37 +281,100 @@ InstancePaths instancePaths(const QString &existingHome)
                                                        QCryptographicHash::Sha256);
     paths.socketName = QLatin1String("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32));
     paths.lockPath = QDir(paths.canonicalHome).filePath(QStringLiteral(".launcher.lock"));
+    const QList<ChannelFolder> folders = channelFolders(paths.canonicalHome, false);
+    for (const ChannelFolder &folder : folders) {
+        if (folder.problem.isEmpty()) {
+            paths.socketPath = socketIn(folder.path, paths.socketName);
+            break;
+        }
+    }
     return paths;
+}
+
+QList<ChannelFolder> channelFolders(const QString &canonicalHome, bool create)
+{
+    // The name a socket gets in a folder: its length counts against the limit.
+    const qsizetype name = qsizetype(QByteArrayLiteral("/vyn-launcher-").size()) + 32;
+    QList<ChannelFolder> folders;
+    const auto add = [&](const QString &path, QString problem) {
+        if (problem.isEmpty() && QFile::encodeName(path).size() + name > kLocalSocketPathMax)
+            problem = QStringLiteral("%1 is too long a path for a local socket").arg(path);
+        folders.append({path, problem});
+    };
+
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        if (!QDir::isAbsolutePath(runtime))
+            add(runtime, QStringLiteral("XDG_RUNTIME_DIR (%1) is not an absolute path").arg(runtime));
+        else
+            add(QDir::cleanPath(runtime), folderProblem(runtime, true, true));
+    }
+
+    // Named after the user, so that it is found again; never taken over when it
+    // is somebody else's, and made with no access for others from the start.
+    const QString temp = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/vyn-launcher-")
+        + QString::number(::geteuid());
+    if (create)
+        ::mkdir(QFile::encodeName(temp).constData(), S_IRWXU);
+    add(temp, folderProblem(temp, true, false));
+
+    if (!canonicalHome.isEmpty())
+        add(canonicalHome, folderProblem(canonicalHome, false, true));
+    return folders;
 }
 
 int claimSingleInstance(InstanceServer &server, const QString &link)
 {
     const QString home = launcherHome();
-    if (home.isEmpty() || !QDir().mkpath(home))
+    if (home.isEmpty()) {
+        reportChannel(QStringLiteral("No home folder: neither VYN_QT_HOME nor a data folder is known"));
         return 2;
-    const InstancePaths paths = instancePaths(home);
-    if (paths.canonicalHome.isEmpty())
+    }
+    const InstancePaths paths = QDir().mkpath(home) ? instancePaths(home) : InstancePaths();
+    if (paths.canonicalHome.isEmpty()) {
+        reportChannel(QStringLiteral("The home folder %1 cannot be made").arg(home));
         return 2;
+    }
 
     server.lock.reset();
     server.lock = std::make_unique<QLockFile>(paths.lockPath);
     // Never stale by age; a lock whose process is gone is still taken over.
     server.lock->setStaleLockTime(0);
     if (server.lock->tryLock(0)) {
-        if (probeSocket(paths.socketName) == Probe::Live)
+        QString channel;
+        QStringList refused;
+        for (const ChannelFolder &folder : channelFolders(paths.canonicalHome, true)) {
+            if (folder.problem.isEmpty()) {
+                channel = socketIn(folder.path, paths.socketName);
+                break;
+            }
+            refused.append(folder.problem);
+        }
+        if (channel.isEmpty()) {
+            reportChannel(QStringLiteral("The single-instance channel has no folder to live in: %1")
+                              .arg(refused.join(QStringLiteral("; "))));
             return 2;
-        QLocalServer::removeServer(paths.socketName);
-        server.socketName = paths.socketName;
-        if (!listenOn(&server))
+        }
+        if (!refused.isEmpty())
+            qWarning().noquote() << "Single-instance channel in" << channel << "because"
+                                 << refused.join(QStringLiteral("; "));
+        if (probeSocket(channel) == Probe::Live) {
+            reportChannel(QStringLiteral("Another VYN Launcher answers on %1, the channel of this home").arg(channel));
             return 2;
+        }
+        QLocalServer::removeServer(channel);
+        server.socketName = channel;
+        if (!listenOn(&server)) {
+            reportChannel(QStringLiteral("The single-instance channel cannot listen on %1: %2")
+                              .arg(channel, server.server.errorString()));
+            return 2;
+        }
         QObject::connect(&server.server, &QLocalServer::newConnection, &server.server, [&server]() {
             while (QLocalSocket *socket = server.server.nextPendingConnection()) {
-                // Over the cap a connection is dropped unanswered, as bad input is.
-                if (server.connections >= kInstanceConnectionCap) {
-                    socket->abort();
-                    delete socket;
-                    continue;
-                }
+                // At the cap the oldest connection gives way: idle clients
+                // never keep a new request out.
+                if (qsizetype(server.connections.size()) >= kInstanceConnectionCap)
+                    dropOldestConnection(&server);
                 serveConnection(&server, socket);
             }
         });
@@ -240,7 +383,8 @@ int claimSingleInstance(InstanceServer &server, const QString &link)
         return 0;
     }
     if (server.lock->error() == QLockFile::LockFailedError)
-        return handOver(paths.socketName, link);
+        return handOverToRunning(paths, link);
+    reportChannel(QStringLiteral("The lock %1 cannot be taken").arg(paths.lockPath));
     return 2;
 }
 

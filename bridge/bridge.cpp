@@ -5,6 +5,7 @@
 #include "iconcompose.h"
 #include "imagepalette.h"
 #include "jsonline.h"
+#include "showntext.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -446,14 +447,14 @@ void Bridge::handleLine(QByteArrayView line)
         const int number = JsonLine::toJsonValue(id->value).toInt();
         m_pending.remove(number);
         const QVariant value = read(result);
-        const QString failure = text(error);
+        const QString failure = ShownText::boundError(text(error));
         Q_EMIT response(number, value, failure);
         return;
     }
 
     if (name) {
         const QString eventName = text(name);
-        const QVariant value = read(payload);
+        const QVariant value = ShownText::boundEvent(eventName, read(payload));
         if (eventName == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();

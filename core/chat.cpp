@@ -1,15 +1,22 @@
 // End-to-end encrypted chat with the people of the social directory.
 //
 // This PC holds its key pair in "core/chat/<owner>/identity.json" and the
-// decrypted history in "core/chat/<owner>/<peer>.json", together with the
-// peer's device keys the owner confirmed and the boxes that wait for one.
+// decrypted history under "core/chat/<owner>/<peer>.json" (chathistory.h),
+// together with the peer's device keys the owner confirmed. Both are the
+// user's alone.
 // The simulated service, "core/service/", holds the other side: each
 // person's device pairs, the key of this PC their devices accepted, and the
 // sealed boxes in flight. Bodies live only on this PC; everything that
 // crosses the service is sealed with crypto_box (X25519, XSalsa20-Poly1305).
 // In test mode a friend's devices open what reaches them and answer as the
 // scenario says; otherwise nothing is delivered and messages stay queued.
+//
+// A box holds the message's own id and time with its text, so that a box
+// handed over again is known and dropped, and its time cannot be changed
+// outside the seal. Boxes sealed before hold the bare text; their nonce
+// stands in for the id.
 
+#include "chathistory.h"
 #include "dispatcher.h"
 #include "messages.h"
 #include "socialdirectory.h"
@@ -120,6 +127,43 @@ std::optional<QByteArray> openBox(const QJsonObject &box, const QByteArray &from
     return plain;
 }
 
+// What a box seals: the sender's id of the message, its time and its text.
+struct Sealed
+{
+    QString id;
+    qint64 at = 0;
+    QString body;
+};
+
+QByteArray sealedText(const QString &id, qint64 at, const QString &body)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2}, {QStringLiteral("id"), id}, {QStringLiteral("at"), at},
+                                     {QStringLiteral("body"), body}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The sealed record, or nothing when the plain text is a bare message of the old form.
+std::optional<Sealed> readSealed(const QByteArray &plain)
+{
+    if (!plain.startsWith('{'))
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(plain).object();
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue at = object.value(QLatin1String("at"));
+    const QJsonValue body = object.value(QLatin1String("body"));
+    if (object.value(QLatin1String("v")).toInt() != 2 || !id.isString() || id.toString().isEmpty() || !at.isDouble()
+        || !body.isString())
+        return std::nullopt;
+    return Sealed{id.toString(), at.toInteger(), body.toString()};
+}
+
+QString newSealedId()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    randombytes_buf(bytes.data(), size_t(bytes.size()));
+    return QString::fromLatin1(bytes.toHex());
+}
+
 // A file only its owner may read: keys live in these.
 bool writePrivate(const QString &path, const QJsonObject &object, QString *error)
 {
@@ -164,29 +208,6 @@ bool identity(const CoreState &state, const QString &owner, KeyPair *pair, QStri
         return true;
     *pair = newPair();
     return writePrivate(path, {{QStringLiteral("publicKey"), toBase64(pair->publicKey)}, {QStringLiteral("secretKey"), toBase64(pair->secretKey)}}, error);
-}
-
-// Conversations stay in memory once read, and every change is written at once.
-QHash<QString, QJsonObject> &cache()
-{
-    static QHash<QString, QJsonObject> records;
-    return records;
-}
-
-QJsonObject readCached(const QString &path)
-{
-    auto found = cache().find(path);
-    if (found == cache().end())
-        found = cache().insert(path, JsonFile::read(path));
-    return *found;
-}
-
-bool writeCached(const QString &path, const QJsonObject &record, QString *error)
-{
-    if (!JsonFile::write(path, record, error))
-        return false;
-    cache().insert(path, record);
-    return true;
 }
 
 // The rate of sends per owner, and until when a refused owner must wait.
@@ -278,42 +299,23 @@ struct Chat
     QString owner;
     QString peer;
     QString path;
-    QJsonObject record;
+    std::shared_ptr<ChatHistory> history;
     QJsonObject person;
     KeyPair self;
 
-    QJsonArray messages() const { return record.value(QLatin1String("messages")).toArray(); }
-    void setMessages(const QJsonArray &list) { record.insert(QStringLiteral("messages"), list); }
-    QJsonObject confirmed() const { return record.value(QLatin1String("confirmed")).toObject(); }
+    QJsonObject &record() { return history->head; }
+    const QJsonObject &record() const { return history->head; }
+    QJsonObject confirmed() const { return record().value(QLatin1String("confirmed")).toObject(); }
     QByteArray confirmedKey(const QString &device) const
     {
         return fromBase64(confirmed().value(device).toString(), crypto_box_PUBLICKEYBYTES);
     }
-    qint64 nextSeq() const
-    {
-        qint64 next = record.value(QLatin1String("nextSeq")).toInteger(1);
-        const QJsonArray list = messages();
-        if (!list.isEmpty())
-            next = std::max(next, list.last().toObject().value(QLatin1String("seq")).toInteger() + 1);
-        return std::max<qint64>(next, 1);
-    }
     // A new message at the end, in order and with its own id.
-    QJsonObject append(QJsonObject message, qint64 at)
-    {
-        const qint64 seq = nextSeq();
-        message.insert(QStringLiteral("id"), QStringLiteral("m%1").arg(seq));
-        message.insert(QStringLiteral("seq"), seq);
-        message.insert(QStringLiteral("at"), at);
-        QJsonArray list = messages();
-        list.append(message);
-        setMessages(list);
-        record.insert(QStringLiteral("nextSeq"), seq + 1);
-        return message;
-    }
+    QJsonObject append(const QJsonObject &message, qint64 at) { return history->append(message, at); }
     bool save(QString *error)
     {
-        record.insert(QStringLiteral("order"), QDateTime::currentMSecsSinceEpoch());
-        return writeCached(path, record, error);
+        record().insert(QStringLiteral("order"), QDateTime::currentMSecsSinceEpoch());
+        return history->save(error);
     }
 };
 
@@ -332,8 +334,12 @@ QString openChat(const CoreState &state, const QJsonObject &args, Chat *chat)
     if (!SocialDirectory::safeId(chat->peer) || chat->peer == chat->owner || !people.contains(chat->peer))
         return CoreMessage::coded(QStringLiteral("message.social.unknownPerson"));
     chat->person = people.value(chat->peer);
+    // Closed to other users, whatever earlier runs left.
+    if (!ChatHistory::privateFolder(state.home() + QStringLiteral("/core/chat"))
+        || !ChatHistory::privateFolder(chatFolder(state, chat->owner)))
+        return QStringLiteral("The chat's folder cannot be made");
     chat->path = chatFolder(state, chat->owner) + chat->peer + QStringLiteral(".json");
-    chat->record = readCached(chat->path);
+    chat->history = ChatHistory::open(chat->path);
     QString error;
     if (!identity(state, chat->owner, &chat->self, &error))
         return error;
@@ -355,13 +361,18 @@ bool setBoxes(const CoreState &state, const Chat &chat, const QJsonArray &list)
 // confirmed; a device with a newer, unconfirmed key gets nothing.
 bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person)
 {
-    QJsonArray list = chat.messages();
+    if (chat.history->unsealed().empty())
+        return false;
     QJsonArray sealed = boxes(state, chat);
     bool changed = false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        QJsonObject message = list.at(i).toObject();
-        if (!message.value(QLatin1String("own")).toBool() || message.value(QLatin1String("sealed")).toBool())
+    const std::set<qint64> waiting = chat.history->unsealed();
+    for (const qint64 seq : waiting) {
+        const qsizetype i = chat.history->lowerBound(seq);
+        if (i >= qsizetype(chat.history->messages().size()))
             continue;
+        QJsonObject message = chat.history->messages()[size_t(i)];
+        const QByteArray plain = sealedText(newSealedId(), message.value(QLatin1String("at")).toInteger(),
+                                            message.value(QLatin1String("body")).toString());
         bool any = false;
         for (const QJsonValue &value : person.devices()) {
             const QJsonObject device = value.toObject();
@@ -369,7 +380,7 @@ bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person
             const QString deviceId = device.value(QLatin1String("id")).toString();
             if (!device.value(QLatin1String("active")).toBool() || key.isEmpty() || chat.confirmedKey(deviceId) != key)
                 continue;
-            const Box box = seal(message.value(QLatin1String("body")).toString().toUtf8(), key, chat.self.secretKey);
+            const Box box = seal(plain, key, chat.self.secretKey);
             if (box.cipher.isEmpty())
                 continue;
             sealed.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("out")}, {QStringLiteral("message"), message.value(QLatin1String("id"))},
@@ -380,24 +391,30 @@ bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person
         }
         if (any) {
             message.insert(QStringLiteral("sealed"), true);
-            list.replace(i, message);
+            chat.history->replace(i, message);
             changed = true;
         }
     }
-    if (changed) {
-        chat.setMessages(list);
+    if (changed)
         setBoxes(state, chat, sealed);
-    }
     return changed;
 }
 
 // Opens the boxes the peer's devices sealed to this PC, from devices whose key
-// the owner confirmed; the others stay held.
+// the owner confirmed; the others stay held. A box whose message reached this
+// PC before is dropped without a trace; the others go in by their sealed time.
 bool openIncoming(const CoreState &state, Chat &chat, const ServicePerson &person)
 {
     const QJsonArray list = boxes(state, chat);
     QJsonArray kept;
-    bool changed = false;
+    struct Arrival
+    {
+        qint64 at;
+        QJsonObject message;
+    };
+    std::vector<Arrival> arrivals;
+    QSet<QString> batch;
+    bool taken = false;
     for (const QJsonValue &value : list) {
         const QJsonObject box = value.toObject();
         if (box.value(QLatin1String("kind")).toString() != QLatin1String("in")) {
@@ -410,19 +427,41 @@ bool openIncoming(const CoreState &state, Chat &chat, const ServicePerson &perso
             kept.append(box);
             continue;
         }
+        taken = true;
         QJsonObject message{{QStringLiteral("own"), false}, {QStringLiteral("delivered"), true}, {QStringLiteral("device"), deviceId}};
+        // The old form's time lies outside the seal; only its nonce is bound to the box.
+        QString sealedId = QStringLiteral("n:") + box.value(QLatin1String("nonce")).toString();
+        qint64 at = box.value(QLatin1String("at")).toInteger(QDateTime::currentSecsSinceEpoch());
         if (const auto plain = openBox(box, key, chat.self.secretKey)) {
-            message.insert(QStringLiteral("body"), QString::fromUtf8(*plain));
+            if (const std::optional<Sealed> sealed = readSealed(*plain)) {
+                sealedId = sealed->id;
+                at = sealed->at;
+                message.insert(QStringLiteral("body"), sealed->body);
+            } else {
+                message.insert(QStringLiteral("body"), QString::fromUtf8(*plain));
+            }
         } else {
             message.insert(QStringLiteral("body"), QString());
             message.insert(QStringLiteral("error"), QStringLiteral("This message could not be decrypted"));
         }
-        chat.append(message, box.value(QLatin1String("at")).toInteger(QDateTime::currentSecsSinceEpoch()));
-        changed = true;
+        if (chat.history->seen(sealedId) || batch.contains(sealedId))
+            continue;
+        batch.insert(sealedId);
+        message.insert(QStringLiteral("sid"), sealedId);
+        arrivals.push_back({at, message});
     }
-    if (changed)
-        setBoxes(state, chat, kept);
-    return changed;
+    if (!taken)
+        return false;
+    std::stable_sort(arrivals.begin(), arrivals.end(), [](const Arrival &a, const Arrival &b) { return a.at < b.at; });
+    for (const Arrival &arrival : arrivals)
+        chat.append(arrival.message, arrival.at);
+    // The history holds the messages before their boxes leave the service: after
+    // a kill between the two, the boxes come again and are known.
+    QString error;
+    if (!arrivals.empty() && !chat.save(&error))
+        return false;
+    setBoxes(state, chat, kept);
+    return !arrivals.empty();
 }
 
 bool directPreference(const CoreState &state, const QString &owner)
@@ -441,19 +480,15 @@ qint64 retryAfter(const QString &owner)
 // What the page reads: a page of messages and the state of the keys.
 QJsonObject historyRecord(const CoreState &state, const Chat &chat, const ServicePerson &person, qint64 before = -1)
 {
-    const QJsonArray all = chat.messages();
-    qsizetype end = all.size();
-    if (before >= 0) {
-        end = 0;
-        while (end < all.size() && all.at(end).toObject().value(QLatin1String("seq")).toInteger() < before)
-            ++end;
-    }
+    const std::vector<QJsonObject> &all = chat.history->messages();
+    const qsizetype end = before >= 0 ? chat.history->lowerBound(before) : qsizetype(all.size());
     const qsizetype start = std::max<qsizetype>(0, end - HistoryPage);
     QJsonArray page;
     for (qsizetype i = start; i < end; ++i) {
-        QJsonObject message = all.at(i).toObject();
+        QJsonObject message = all[size_t(i)];
         message.remove(QStringLiteral("sealed"));
         message.remove(QStringLiteral("device"));
+        message.remove(QStringLiteral("sid"));
         page.append(message);
     }
     QJsonObject out{{QStringLiteral("messages"), page}, {QStringLiteral("more"), start > 0}};
@@ -499,7 +534,6 @@ void deliver(CoreState &state, const QString &owner, const QString &peer)
     if (person.offline())
         return;
     const QByteArray accepted = person.accepted(owner);
-    QJsonArray list = chat.messages();
     QJsonArray kept;
     bool changed = false;
     for (const QJsonValue &value : boxes(state, chat)) {
@@ -517,27 +551,26 @@ void deliver(CoreState &state, const QString &owner, const QString &peer)
         }
         const QByteArray secret = fromBase64(device.value(QLatin1String("secretKey")).toString(), crypto_box_SECRETKEYBYTES);
         const bool opened = openBox(box, accepted, secret).has_value();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            QJsonObject message = list.at(i).toObject();
-            if (message.value(QLatin1String("id")) != box.value(QLatin1String("message")))
-                continue;
+        if (const qsizetype i = chat.history->indexOf(box.value(QLatin1String("message")).toString()); i >= 0) {
+            QJsonObject message = chat.history->messages()[size_t(i)];
             if (opened) {
                 message.insert(QStringLiteral("delivered"), true);
                 message.remove(QStringLiteral("error"));
             } else if (!message.value(QLatin1String("delivered")).toBool()) {
                 message.insert(QStringLiteral("error"), QStringLiteral("The friend's device could not open this message"));
             }
-            list.replace(i, message);
+            chat.history->replace(i, message);
         }
         changed = true;
     }
     if (!changed)
         return;
-    chat.setMessages(list);
-    setBoxes(state, chat, kept);
+    // Saved before the boxes go: after a kill between, they are delivered once more.
     QString error;
-    if (chat.save(&error))
-        notify(state, owner, peer);
+    if (!chat.save(&error))
+        return;
+    setBoxes(state, chat, kept);
+    notify(state, owner, peer);
 }
 
 void scheduleDelivery(CoreState &state, const QString &owner, const QString &peer)
@@ -549,8 +582,10 @@ void scheduleDelivery(CoreState &state, const QString &owner, const QString &pee
 
 // The friend says something: sealed by one of their devices to this PC's key
 // as they hold it; without one it waits on their side.
-bool friendSays(const CoreState &state, Chat &chat, ServicePerson &person, const QString &text, const QString &deviceId)
+bool friendSays(const CoreState &state, Chat &chat, ServicePerson &person, const QStringList &texts, const QString &deviceId)
 {
+    if (texts.isEmpty())
+        return false;
     const QByteArray accepted = person.accepted(chat.owner);
     QJsonObject device = deviceOf(person, deviceId);
     if (device.isEmpty()) {
@@ -565,18 +600,22 @@ bool friendSays(const CoreState &state, Chat &chat, ServicePerson &person, const
         return false;
     // Until the friend takes this PC's current key (after a reset), they wait.
     if (accepted.isEmpty() || accepted != chat.self.publicKey) {
-        unsentSays()[chat.owner + u'/' + chat.peer].append(text);
+        unsentSays()[chat.owner + u'/' + chat.peer].append(texts);
         return false;
     }
     const QByteArray secret = fromBase64(device.value(QLatin1String("secretKey")).toString(), crypto_box_SECRETKEYBYTES);
-    const Box box = seal(text.toUtf8(), accepted, secret);
-    if (box.cipher.isEmpty())
-        return false;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     QJsonArray list = boxes(state, chat);
-    list.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("in")}, {QStringLiteral("device"), device.value(QLatin1String("id"))},
-                            {QStringLiteral("at"), QDateTime::currentSecsSinceEpoch()},
-                            {QStringLiteral("nonce"), box.nonce}, {QStringLiteral("cipher"), box.cipher}});
-    return setBoxes(state, chat, list);
+    bool any = false;
+    for (const QString &text : texts) {
+        const Box box = seal(sealedText(newSealedId(), now, text), accepted, secret);
+        if (box.cipher.isEmpty())
+            continue;
+        list.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("in")}, {QStringLiteral("device"), device.value(QLatin1String("id"))},
+                                {QStringLiteral("nonce"), box.nonce}, {QStringLiteral("cipher"), box.cipher}});
+        any = true;
+    }
+    return any && setBoxes(state, chat, list);
 }
 
 Outcome reply(CoreState &state, Chat &chat, const ServicePerson &person, bool changed)
@@ -669,21 +708,18 @@ Outcome chatRead(CoreState &state, const QJsonObject &args)
 {
     OPEN_CHAT(args)
     const QString through = args.value(QLatin1String("through")).toString();
-    for (const QJsonValue &value : chat.messages()) {
-        const QJsonObject message = value.toObject();
-        if (message.value(QLatin1String("id")).toString() != through)
-            continue;
-        const qint64 seq = message.value(QLatin1String("seq")).toInteger();
-        if (seq > chat.record.value(QLatin1String("lastRead")).toInteger()) {
-            chat.record.insert(QStringLiteral("lastRead"), seq);
-            QString error;
-            if (!writeCached(chat.path, chat.record, &error))
-                return Outcome::fail(error);
-            notify(state, chat.owner, chat.peer);
-        }
-        return Outcome::ok();
+    const qsizetype i = chat.history->indexOf(through);
+    if (i < 0)
+        return Outcome::fail(QStringLiteral("This message is not in the conversation"));
+    const qint64 seq = chat.history->messages()[size_t(i)].value(QLatin1String("seq")).toInteger();
+    if (seq > chat.record().value(QLatin1String("lastRead")).toInteger()) {
+        chat.record().insert(QStringLiteral("lastRead"), seq);
+        QString error;
+        if (!chat.history->save(&error))
+            return Outcome::fail(error);
+        notify(state, chat.owner, chat.peer);
     }
-    return Outcome::fail(QStringLiteral("This message is not in the conversation"));
+    return Outcome::ok();
 }
 
 Outcome chatApprove(CoreState &state, const QJsonObject &args)
@@ -698,7 +734,7 @@ Outcome chatApprove(CoreState &state, const QJsonObject &args)
         return Outcome::fail(QStringLiteral("This key is no longer the one waiting for confirmation"));
     QJsonObject confirmed = chat.confirmed();
     confirmed.insert(deviceId, toBase64(current));
-    chat.record.insert(QStringLiteral("confirmed"), confirmed);
+    chat.record().insert(QStringLiteral("confirmed"), confirmed);
     openIncoming(state, chat, person);
     if (state.testMode && sealWaiting(state, chat, person))
         scheduleDelivery(state, chat.owner, chat.peer);
@@ -727,8 +763,8 @@ Outcome exportChat(CoreState &state, const QJsonObject &args)
     const QString ownName = SocialDirectory::accountName(state);
     const QString peerName = chat.person.value(QLatin1String("name")).toString();
     QString text;
-    for (const QJsonValue &value : chat.messages())
-        text += exportLine(value.toObject(), ownName, peerName);
+    for (const QJsonObject &message : chat.history->messages())
+        text += exportLine(message, ownName, peerName);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         return Outcome::fail(QStringLiteral("The conversation could not be written to this file"));
@@ -740,8 +776,7 @@ Outcome chatClear(CoreState &state, const QJsonObject &args)
     OPEN_CHAT(args)
     if (args.value(QLatin1String("confirm")).toBool() != true)
         return Outcome::fail(QStringLiteral("Clearing needs a confirmation"));
-    chat.record.insert(QStringLiteral("nextSeq"), chat.nextSeq());
-    chat.setMessages({});
+    chat.history->clear();
     return reply(state, chat, person, true);
 }
 
@@ -798,9 +833,8 @@ bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, 
     };
     if (kind == QLatin1String("say")) {
         const int repeat = std::clamp(step.value(QLatin1String("repeat")).toInt(1), 1, 10000);
-        for (int i = 0; i < repeat; ++i)
-            changed = friendSays(state, chat, person, step.value(QLatin1String("say")).toString(),
-                                 step.value(QLatin1String("device")).toString()) || changed;
+        changed = friendSays(state, chat, person, QStringList(repeat, step.value(QLatin1String("say")).toString()),
+                             step.value(QLatin1String("device")).toString());
         openIncoming(state, chat, person);
     } else if (kind == QLatin1String("newKey")) {
         replaceDevice(step.value(QLatin1String("newKey")).toString(), [](QJsonObject &device) {
@@ -828,8 +862,7 @@ bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, 
         accepted.insert(owner, toBase64(chat.self.publicKey));
         person.record.insert(QStringLiteral("accepted"), accepted);
         changed = person.save(&error);
-        for (const QString &text : unsentSays().take(owner + u'/' + peer))
-            friendSays(state, chat, person, text, QString());
+        friendSays(state, chat, person, unsentSays().take(owner + u'/' + peer), QString());
         openIncoming(state, chat, person);
     }
     if (chat.save(&error))

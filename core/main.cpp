@@ -15,10 +15,25 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// How long after SIGTERM the event loop has to end, in seconds. A core held up
+// in one long piece of work ends anyway once it is over: every file it writes
+// survives a stop at any point, as it does a kill.
+constexpr unsigned TerminateGraceSeconds = 1;
+volatile sig_atomic_t graceStarted = 0;
+
+void onGraceOver(int)
+{
+    ::_exit(0);
+}
+
 void onTerminate(int)
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    if (!graceStarted) {
+        graceStarted = 1;
+        ::alarm(TerminateGraceSeconds);
+    }
 }
 
 // SIGTERM ends the event loop like the end of input does.
@@ -28,6 +43,12 @@ void quitOnTerminate()
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::exit(0); });
+    // Once the loop has ended, the orderly stop (servers asked to end) runs on its own budget.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { ::alarm(0); });
+    struct sigaction grace = {};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    ::sigaction(SIGALRM, &grace, nullptr);
     struct sigaction action = {};
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);

@@ -2,9 +2,10 @@
 // "core/social/directory.json" and, per web account, its relations in
 // "core/social/<owner>.json" (ids only; the records are built from the
 // directory at every answer). The owner sees each person through that
-// person's privacy. Chats are read from "core/chat/<owner>/<peer>.json".
+// person's privacy. Chats are read from "core/chat/<owner>/<peer>.json" (chathistory.h).
 
 #include "dispatcher.h"
+#include "chathistory.h"
 #include "messages.h"
 #include "socialdirectory.h"
 
@@ -389,8 +390,7 @@ QString chatFolder(const CoreState &state, const QString &owner)
 struct Conversation
 {
     QString peer;
-    qint64 order = 0;
-    QJsonObject record;
+    ChatHistory::Summary summary;
 };
 
 QList<Conversation> conversations(const CoreState &state, const QString &owner)
@@ -401,25 +401,12 @@ QList<Conversation> conversations(const CoreState &state, const QString &owner)
         const QString peer = info.completeBaseName();
         if (!safeId(peer) || peer == QLatin1String("preferences") || peer == QLatin1String("identity"))
             continue;
-        const QJsonObject record = JsonFile::read(info.filePath());
-        out.append({peer, record.value(QLatin1String("order")).toInteger(), record});
+        out.append({peer, ChatHistory::summary(info.filePath())});
     }
     std::sort(out.begin(), out.end(), [](const Conversation &a, const Conversation &b) {
-        return a.order != b.order ? a.order > b.order : a.peer < b.peer;
+        return a.summary.order != b.summary.order ? a.summary.order > b.summary.order : a.peer < b.peer;
     });
     return out;
-}
-
-int unreadOf(const QJsonObject &record)
-{
-    const qint64 lastRead = record.value(QLatin1String("lastRead")).toInteger();
-    int unread = 0;
-    for (const QJsonValue &value : record.value(QLatin1String("messages")).toArray()) {
-        const QJsonObject message = value.toObject();
-        if (!message.value(QLatin1String("own")).toBool() && message.value(QLatin1String("seq")).toInteger() > lastRead)
-            ++unread;
-    }
-    return unread;
 }
 
 Outcome chatCounts(CoreState &state, const QJsonObject &)
@@ -429,7 +416,7 @@ Outcome chatCounts(CoreState &state, const QJsonObject &)
         return Outcome::fail(error);
     int unread = 0;
     for (const Conversation &conversation : conversations(state, relations.owner))
-        unread += unreadOf(conversation.record);
+        unread += conversation.summary.unread;
     return Outcome::ok(QJsonObject{{QStringLiteral("owner"), relations.owner}, {QStringLiteral("unread"), unread}});
 }
 
@@ -444,6 +431,9 @@ Outcome chatPreferences(CoreState &state, const QJsonObject &args)
             return Outcome::fail(QStringLiteral("The direct chat preference is a yes or no"));
         const bool direct = args.value(QLatin1String("direct")).toBool();
         QString error;
+        // The chat folder is the user's alone, whichever file makes it first.
+        ChatHistory::privateFolder(state.home() + QStringLiteral("/core/chat"));
+        ChatHistory::privateFolder(chatFolder(state, relations.owner));
         if (!JsonFile::write(path, QJsonObject{{QStringLiteral("direct"), direct}}, &error))
             return Outcome::fail(error);
         if (state.push)
@@ -468,7 +458,7 @@ Outcome chatRecent(CoreState &state, const QJsonObject &args)
     QJsonArray page;
     bool more = false;
     for (const Conversation &conversation : conversations(state, relations.owner)) {
-        if (paging && conversation.order >= before)
+        if (paging && conversation.summary.order >= before)
             continue;
         const QJsonObject person = people.value(conversation.peer);
         const QString name = person.value(QLatin1String("name")).toString();
@@ -479,17 +469,12 @@ Outcome chatRecent(CoreState &state, const QJsonObject &args)
             more = true;
             break;
         }
-        QJsonObject newest;
-        for (const QJsonValue &value : conversation.record.value(QLatin1String("messages")).toArray()) {
-            const QJsonObject message = value.toObject();
-            if (newest.isEmpty() || message.value(QLatin1String("seq")).toInteger() >= newest.value(QLatin1String("seq")).toInteger())
-                newest = message;
-        }
+        const QJsonObject &newest = conversation.summary.newest;
         QJsonObject row = personRecord(person.isEmpty() ? QJsonObject{{QStringLiteral("id"), conversation.peer}} : person, false);
         row.insert(QStringLiteral("preview"), newest.value(QLatin1String("body")).toString());
         row.insert(QStringLiteral("at"), newest.value(QLatin1String("at")).toInteger());
-        row.insert(QStringLiteral("unread"), unreadOf(conversation.record));
-        row.insert(QStringLiteral("seq"), conversation.order);
+        row.insert(QStringLiteral("unread"), conversation.summary.unread);
+        row.insert(QStringLiteral("seq"), conversation.summary.order);
         if (newest.contains(QLatin1String("error")))
             row.insert(QStringLiteral("error"), newest.value(QLatin1String("error")).toString());
         page.append(row);

@@ -88,6 +88,21 @@ int main()
             const QByteArray tail = "\"}\n";
             const qsizetype size = qsizetype(args.value(QLatin1String("size")).toDouble());
             writeAll(head + QByteArray(size - head.size() - tail.size(), 'x') + tail);
+        } else if (command == QLatin1String("huge")) {
+            // Texts the interface shows, each "size" characters of numbered
+            // lines: a progress event, a core failure and the answer's error.
+            const qsizetype size = qsizetype(args.value(QLatin1String("size")).toDouble());
+            QString text;
+            text.reserve(size + 16);
+            for (int line = 1; text.size() < size; ++line)
+                text += QStringLiteral("line %1 of a long text\n").arg(line, 6, 10, QLatin1Char('0'));
+            text.truncate(size);
+            writeObject({{QStringLiteral("event"), QStringLiteral("progress")},
+                         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), text}, {QStringLiteral("detail"), text},
+                                                                 {QStringLiteral("error"), text}, {QStringLiteral("total"), 3},
+                                                                 {QStringLiteral("file"), text.left(1000)}}}});
+            writeObject({{QStringLiteral("event"), QStringLiteral("core_error")}, {QStringLiteral("payload"), text}});
+            writeObject({{QStringLiteral("id"), id}, {QStringLiteral("error"), text}});
         } else if (command == QLatin1String("push")) {
             QJsonObject event{{QStringLiteral("event"), args.value(QLatin1String("event"))}};
             if (args.contains(QLatin1String("payload")))

@@ -1,5 +1,6 @@
 #include "bridge.h"
 #include "bridgerecorder.h"
+#include "showntext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,6 +159,72 @@ private Q_SLOTS:
         QTest::newRow("events")
             << QStringList{QStringLiteral("{\"event\":\"game\"}\n{\"event\":3,\"payload\":{\"a\":[1]}}\n")}
             << QStringList{QStringLiteral("event 'game' undefined"), QStringLiteral("event '' {\"a\":[1]}")};
+    }
+
+    // A shown text keeps its whole lines up to the limit and says that more
+    // was left out; a first line that alone is too long keeps its start.
+    void shownTextBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString line = QString(9, u'a') + u'\n';
+        QTest::newRow("short") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
+        QTest::newRow("at the limit") << QString(20, u'x') << QString(20, u'x');
+        QTest::newRow("whole lines") << line.repeated(5) << QString(9, u'a') + QStringLiteral("\n\u2026");
+        QTest::newRow("two lines fit") << QStringLiteral("abc\ndef\n") + QString(30, u'x') << QStringLiteral("abc\ndef\n\u2026");
+        QTest::newRow("one long line") << QString(30, u'x') << QString(19, u'x') + QStringLiteral("\u2026");
+        QTest::newRow("a pair at the cut") << QString(18, u'x') + QStringLiteral("\U0001F600tail")
+                                           << QString(18, u'x') + QStringLiteral("\u2026");
+        QTest::newRow("line break first") << QStringLiteral("\n") + QString(30, u'x') << QStringLiteral("\n") + QString(18, u'x') + QStringLiteral("\u2026");
+    }
+    void shownTextBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText::bound(text, 20), shown);
+        QVERIFY(ShownText::bound(text, 20).size() <= 20);
+    }
+
+    // A core that sends megabytes where a line is meant (three 8 MiB texts in
+    // one progress event, well inside the line limit): the progress texts,
+    // the core failure and the answer's error reach the interface bounded,
+    // everything else as it came; coded messages and plans keep what they need.
+    void hugeTextsFromCore()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const qsizetype size = 8 * 1024 * 1024;
+        const int id = bridge->invoke(QStringLiteral("huge"), {{QStringLiteral("size"), double(size)}});
+        QVERIFY(recorder.waitForReply(id));
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error")));
+        const auto boundedLines = [](const QString &text) {
+            return text.size() <= ShownText::Limit && text.size() > ShownText::Limit - 40
+                && text.startsWith(QLatin1String("line 000001 of a long text\nline 000002")) && text.endsWith(QStringLiteral("text\n\u2026"));
+        };
+        QVariantMap progress;
+        QString failure;
+        for (const Recorder::Pushed &pushed : std::as_const(recorder.events)) {
+            if (pushed.name == QLatin1String("progress"))
+                progress = pushed.payload.toMap();
+            else if (pushed.name == QLatin1String("core_error"))
+                failure = pushed.payload.toString();
+        }
+        for (const char *field : {"stage", "detail", "error"})
+            QVERIFY2(boundedLines(progress.value(QLatin1String(field)).toString()), field);
+        QCOMPARE(progress.value(QStringLiteral("total")).toInt(), 3);
+        QCOMPARE(progress.value(QStringLiteral("file")).toString().size(), 1000);
+        QVERIFY(boundedLines(failure));
+        QVERIFY(boundedLines(recorder.reply(id).error));
+
+        const QString coded = QStringLiteral("VYN_MESSAGE {\"key\":\"message.failed\",\"values\":{\"a\":\"%1\"}}").arg(QString(2000, u'x'));
+        QCOMPARE(ShownText::boundError(coded), coded);
+        QVERIFY(ShownText::boundError(coded + QString(ShownText::CodedLimit, u' ')).size() <= ShownText::CodedLimit);
+        const QString plan = QStringLiteral("VYN_MANUAL_DOWNLOAD {\"files\":[\"%1\"]}").arg(QString(20000, u'f'));
+        QCOMPARE(ShownText::boundError(plan), plan);
+        QCOMPARE(ShownText::boundEvent(QStringLiteral("core_error"), coded).toString(), coded);
+        const QVariantMap other{{QStringLiteral("stage"), QString(1000, u's')}};
+        QCOMPARE(ShownText::boundEvent(QStringLiteral("social-chat"), other).toMap(), other);
     }
 
     void linesFromCore()

@@ -1,6 +1,6 @@
-// tools/bench chat (the core's half): a send into a conversation of 5,000
-// messages with a confirmed friend, answer times over the real bridge, against
-// a send into an empty conversation with another friend.
+// tools/bench chat (the core's half): a send into a conversation of 100,000
+// messages (MESSAGES) with a confirmed friend, answer times over the real
+// bridge, against a send into an empty conversation with another friend.
 // Figures are printed, not asserted.
 
 #include "corerun.h"
@@ -16,6 +16,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 5;
+    const int count = qEnvironmentVariableIsSet("MESSAGES") ? qEnvironmentVariableIntValue("MESSAGES") : 100000;
     QTemporaryDir home;
     const QJsonArray people{
         QJsonObject{{QStringLiteral("id"), QStringLiteral("p-ana")}, {QStringLiteral("name"), QStringLiteral("Ana")},
@@ -27,11 +28,11 @@ int main(int argc, char **argv)
     CoreRuns::writeFile(home.filePath(QStringLiteral("core/web-session.json")),
                         QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), QStringLiteral("me")}}}});
     QJsonArray stored;
-    for (int seq = 1; seq <= 5000; ++seq)
+    for (int seq = 1; seq <= count; ++seq)
         stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq}, {QStringLiteral("at"), 1700000000 + seq},
                                   {QStringLiteral("body"), QStringLiteral("An older message, number %1, of an ordinary length").arg(seq)},
                                   {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}, {QStringLiteral("sealed"), true}});
-    CoreRuns::writeFile(home.filePath(QStringLiteral("core/chat/me/p-ana.json")), QJsonObject{{QStringLiteral("messages"), stored}, {QStringLiteral("nextSeq"), 5001}});
+    CoreRuns::writeFile(home.filePath(QStringLiteral("core/chat/me/p-ana.json")), QJsonObject{{QStringLiteral("messages"), stored}, {QStringLiteral("nextSeq"), count + 1}});
     CoreRuns::CoreRun run = CoreRuns::startCore(home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
     const auto chat = [&run](const QString &action, const QJsonObject &args) {
         return run.call(QStringLiteral("chat"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
     const QVariantMap laptop = history.value(QStringLiteral("trust")).toMap().value(QStringLiteral("devices")).toList().value(0).toMap();
     chat(QStringLiteral("approve"), {{QStringLiteral("peer"), QStringLiteral("p-ana")}, {QStringLiteral("device"), QStringLiteral("d1")},
                                      {QStringLiteral("key"), laptop.value(QStringLiteral("pendingKey")).toString()}});
-    std::printf("%-6s %12s %12s %s\n", "round", "5,000 ms", "empty ms", "error");
+    std::printf("%-6s %12s %12s %s\n", "round", qPrintable(QStringLiteral("%1 ms").arg(count)), "empty ms", "error");
     for (int round = 1; round <= rounds; ++round) {
         // Two sends a round, under the rate of five in ten seconds.
         if (round > 1 && round % 2 == 1)

@@ -1,11 +1,16 @@
 #include "corerun.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+
+#include <sodium.h>
+#include <sys/stat.h>
 
 // The stand-in core's encrypted chat with a simulated friend: keys confirmed
 // by the owner, boxes sealed only to them, the friend's side in test mode.
@@ -89,6 +94,46 @@ private:
         return false;
     }
     QString boxesPath() const { return home() + QStringLiteral("/core/service/boxes/me/p-ana.json"); }
+    QJsonArray storedBoxes() const { return CoreRuns::readObject(boxesPath()).value(QLatin1String("boxes")).toArray(); }
+    void storeBoxes(const QJsonArray &list) { CoreRuns::writeFile(boxesPath(), QJsonObject{{QStringLiteral("boxes"), list}}); }
+    // A box from Ana's laptop to this PC's key as she would seal it: plain is
+    // the sealed text, at (when not negative) a time outside the seal.
+    QJsonObject laptopBox(const QByteArray &plain, qint64 at = -1) const
+    {
+        const QJsonObject laptop = CoreRuns::readObject(home() + QStringLiteral("/core/service/people/p-ana.json"))
+                                       .value(QLatin1String("devices")).toArray().at(0).toObject();
+        const QByteArray secret = QByteArray::fromBase64(laptop.value(QLatin1String("secretKey")).toString().toLatin1());
+        const QByteArray to = QByteArray::fromBase64(identity().value(QLatin1String("publicKey")).toString().toLatin1());
+        QByteArray nonce(crypto_box_NONCEBYTES, Qt::Uninitialized);
+        randombytes_buf(nonce.data(), size_t(nonce.size()));
+        QByteArray cipher(plain.size() + crypto_box_MACBYTES, Qt::Uninitialized);
+        if (crypto_box_easy(reinterpret_cast<unsigned char *>(cipher.data()), reinterpret_cast<const unsigned char *>(plain.constData()),
+                            quint64(plain.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
+                            reinterpret_cast<const unsigned char *>(to.constData()), reinterpret_cast<const unsigned char *>(secret.constData())) != 0)
+            return {};
+        QJsonObject box{{QStringLiteral("kind"), QStringLiteral("in")}, {QStringLiteral("device"), QStringLiteral("d1")},
+                        {QStringLiteral("nonce"), QString::fromLatin1(nonce.toBase64())}, {QStringLiteral("cipher"), QString::fromLatin1(cipher.toBase64())}};
+        if (at >= 0)
+            box.insert(QStringLiteral("at"), at);
+        return box;
+    }
+    static QByteArray sealedText(const char *id, qint64 at, const char *body)
+    {
+        return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2}, {QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("at"), at},
+                                         {QStringLiteral("body"), QLatin1String(body)}}).toJson(QJsonDocument::Compact);
+    }
+    static QStringList bodies(const QJsonObject &history)
+    {
+        QStringList out;
+        for (const QJsonValue &message : messages(history))
+            out.append(message.toObject().value(QLatin1String("body")).toString());
+        return out;
+    }
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(07777);
+    }
     QJsonObject identity() const { return CoreRuns::readObject(home() + QStringLiteral("/core/chat/me/identity.json")); }
 
 private slots:
@@ -321,6 +366,196 @@ private slots:
         QCOMPARE(again.value(QLatin1String("trust")).toObject().value(QLatin1String("fingerprint")).toString(), fingerprint);
         QCOMPARE(messages(again).at(0).toObject().value(QLatin1String("body")).toString(), QStringLiteral("kept"));
         QVERIFY(device(again).value(QLatin1String("pendingKey")).toString().isEmpty());
+    }
+
+    // A box handed over again, from the service's files, opens to nothing new:
+    // not in the same run, not after a restart, not after the history was
+    // cleared. Times come from inside the seal, and boxes that arrive together
+    // go in by them; boxes of the old form (a bare text, the time outside)
+    // still open, and their repeats are known by their nonce.
+    void replayedBoxesAreDropped()
+    {
+        QVERIFY(sodium_init() >= 0);
+        start({QJsonObject{{QStringLiteral("say"), QStringLiteral("only once")}}});
+        ok(chat(QStringLiteral("history")));
+        friendActs(); // held until the laptop is confirmed
+        const QJsonArray held = storedBoxes();
+        QCOMPARE(held.size(), 1);
+        QVERIFY(!held.at(0).toObject().contains(QLatin1String("at")));
+        QCOMPARE(bodies(approved()), QStringList{QStringLiteral("only once")});
+
+        QJsonObject moved = held.at(0).toObject();
+        moved.insert(QStringLiteral("at"), 86400); // a time outside the seal changes nothing
+        const QJsonObject late = laptopBox(sealedText("b2", 2000000000, "later"));
+        const QJsonObject early = laptopBox(sealedText("b1", 1000000000, "earlier"));
+        const QJsonObject old = laptopBox("of the old form", 1500000000);
+        storeBoxes({held.at(0), moved, late, early, old, late});
+        const QJsonObject opened = ok(chat(QStringLiteral("refresh")));
+        QCOMPARE(bodies(opened), (QStringList{QStringLiteral("only once"), QStringLiteral("earlier"), QStringLiteral("of the old form"),
+                                              QStringLiteral("later")}));
+        const QJsonArray list = messages(opened);
+        QVERIFY(list.at(0).toObject().value(QLatin1String("at")).toInteger() > 1700000000);
+        QCOMPARE(list.at(1).toObject().value(QLatin1String("at")).toInteger(), 1000000000);
+        QCOMPARE(list.at(2).toObject().value(QLatin1String("at")).toInteger(), 1500000000);
+        QCOMPARE(list.at(3).toObject().value(QLatin1String("at")).toInteger(), 2000000000);
+        for (const QJsonValue &message : list) {
+            QVERIFY(!message.toObject().contains(QLatin1String("error")));
+            QVERIFY(!message.toObject().contains(QLatin1String("sid")));
+        }
+        QVERIFY(storedBoxes().isEmpty());
+
+        const auto replayAll = [&]() {
+            storeBoxes({held.at(0), moved, late, early, old});
+            return ok(chat(QStringLiteral("refresh")));
+        };
+        QCOMPARE(messages(replayAll()).size(), 4);
+        m_run.reset();
+        m_run.emplace(CoreRuns::startCore(home(), {{"VYN_LAUNCHER_TEST", "1"}}));
+        QCOMPARE(messages(replayAll()).size(), 4);
+        QVERIFY(storedBoxes().isEmpty());
+        QCOMPARE(messages(ok(chat(QStringLiteral("clear"), {{QStringLiteral("confirm"), true}}))).size(), 0);
+        QCOMPARE(messages(replayAll()).size(), 0);
+        m_run.reset();
+        m_run.emplace(CoreRuns::startCore(home(), {{"VYN_LAUNCHER_TEST", "1"}}));
+        QCOMPARE(messages(replayAll()).size(), 0);
+        // A new message still comes in.
+        storeBoxes({laptopBox(sealedText("b3", 1900000000, "new"))});
+        QCOMPARE(bodies(ok(chat(QStringLiteral("refresh")))), QStringList{QStringLiteral("new")});
+    }
+
+    // The decrypted history is the user's alone, its folders too, also where
+    // an earlier run left them open.
+    void historyIsPrivate()
+    {
+        const QJsonObject old{{QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("m1")},
+            {QStringLiteral("seq"), 1}, {QStringLiteral("at"), 1000}, {QStringLiteral("body"), QStringLiteral("old")}}}}};
+        CoreRuns::writeFile(home() + QStringLiteral("/core/chat/me/p-ana.json"), QJsonDocument(old).toJson(),
+                            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        for (const QString &folder : {QStringLiteral("/core/chat"), QStringLiteral("/core/chat/me")})
+            QVERIFY(QFile::setPermissions(home() + folder, QFile::Permissions(0x7755)));
+        start();
+        approved();
+        ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("private")}}));
+        QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).last().toObject().value(QLatin1String("delivered")).toBool());
+        const QString chats = home() + QStringLiteral("/core/chat");
+        QCOMPARE(modeOf(chats), mode_t(0700));
+        QCOMPARE(modeOf(chats + QStringLiteral("/me")), mode_t(0700));
+        QCOMPARE(modeOf(chats + QStringLiteral("/me/p-ana.pages")), mode_t(0700));
+        QDirIterator it(chats, QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QVERIFY2(modeOf(path) == 0600, qPrintable(path));
+            ++files;
+        }
+        QVERIFY(files >= 3); // the head, a page, the keys
+    }
+
+    // A history of the old form (messages in one file) is read as it is; the
+    // first change moves it into pages, and later sends write the newest page
+    // and the head only. A restart reads the same conversation back.
+    void historyInPages()
+    {
+        QJsonArray stored;
+        for (int seq = 1; seq <= 1200; ++seq)
+            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq},
+                                      {QStringLiteral("at"), 1000 + seq}, {QStringLiteral("body"), QStringLiteral("line %1").arg(seq)},
+                                      {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}, {QStringLiteral("sealed"), true}});
+        const QString head = home() + QStringLiteral("/core/chat/me/p-ana.json");
+        CoreRuns::writeFile(head, QJsonObject{{QStringLiteral("messages"), stored}, {QStringLiteral("lastRead"), 1190}});
+        start();
+        QCOMPARE(messages(ok(chat(QStringLiteral("history")))).last().toObject().value(QLatin1String("seq")).toInt(), 1200);
+        QCOMPARE(ok(chat(QStringLiteral("counts"))).value(QLatin1String("unread")).toInt(), 5);
+        QVERIFY(CoreRuns::readObject(head).contains(QLatin1String("messages"))); // reading changes nothing
+
+        ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("first in pages")}}));
+        QVERIFY(!CoreRuns::readObject(head).contains(QLatin1String("messages")));
+        const QString pages = home() + QStringLiteral("/core/chat/me/p-ana.pages/");
+        QCOMPARE(QDir(pages).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("0.json"), QStringLiteral("1.json"), QStringLiteral("2.json")}));
+        const auto identityOf = [](const QString &path) {
+            struct stat info = {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            return std::pair(info.st_ino, info.st_mtim.tv_nsec);
+        };
+        const auto first = identityOf(pages + QStringLiteral("0.json"));
+        const auto second = identityOf(pages + QStringLiteral("1.json"));
+        const QByteArray newest = CoreRuns::readFile(pages + QStringLiteral("2.json"));
+        ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("second in pages")}}));
+        QCOMPARE(identityOf(pages + QStringLiteral("0.json")), first);
+        QCOMPARE(identityOf(pages + QStringLiteral("1.json")), second);
+        QVERIFY(CoreRuns::readFile(pages + QStringLiteral("2.json")) != newest);
+
+        const QJsonObject recent = ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}}))
+                                       .value(QLatin1String("conversations")).toArray().at(0).toObject();
+        QCOMPARE(recent.value(QLatin1String("preview")).toString(), QStringLiteral("second in pages"));
+        m_run.reset();
+        start();
+        const QJsonObject again = ok(chat(QStringLiteral("history")));
+        QCOMPARE(bodies(again).last(), QStringLiteral("second in pages"));
+        QCOMPARE(messages(again).last().toObject().value(QLatin1String("seq")).toInt(), 1202);
+        QCOMPARE(messages(ok(chat(QStringLiteral("history"), {{QStringLiteral("before"), 502}}))).last().toObject()
+                     .value(QLatin1String("body")).toString(), QStringLiteral("line 501"));
+        QCOMPARE(ok(chat(QStringLiteral("counts"))).value(QLatin1String("unread")).toInt(), 5);
+        QCOMPARE(ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}})).value(QLatin1String("conversations"))
+                     .toArray().at(0).toObject().value(QLatin1String("preview")).toString(), QStringLiteral("second in pages"));
+    }
+
+    // The friend says ten thousand things into a long conversation; SIGTERM in
+    // the middle of that still ends the core within its time.
+    void terminatedDuringALongDelivery()
+    {
+        QJsonArray stored;
+        for (int seq = 1; seq <= 100000; ++seq)
+            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq},
+                                      {QStringLiteral("at"), 1000 + seq}, {QStringLiteral("body"), QStringLiteral("An older message, number %1").arg(seq)},
+                                      {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}, {QStringLiteral("sealed"), true}});
+        start();
+        approved();
+        m_run.reset();
+        QJsonObject head = CoreRuns::readObject(home() + QStringLiteral("/core/chat/me/p-ana.json"));
+        head.insert(QStringLiteral("messages"), stored);
+        CoreRuns::writeFile(home() + QStringLiteral("/core/chat/me/p-ana.json"), head);
+        QDir(home() + QStringLiteral("/core/chat/me/p-ana.pages")).removeRecursively();
+        const QJsonObject many{{QStringLiteral("say"), QStringLiteral("again and again")}, {QStringLiteral("repeat"), 10000},
+                               {QStringLiteral("peer"), QStringLiteral("p-ana")}};
+        const QJsonArray rules{QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")}, {QStringLiteral("action"), QStringLiteral("counts")},
+                                           {QStringLiteral("social"), QJsonArray{many, many, many, many, many}}}};
+        CoreRuns::writeFile(home() + QStringLiteral("/scenario.json"), QJsonObject{{QStringLiteral("commands"), rules}});
+
+        const auto stopTime = [&](bool busy) {
+            QProcess core;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("VYN_QT_HOME"), home());
+            environment.insert(QStringLiteral("VYN_LAUNCHER_TEST"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("VYN_LAUNCHER_CORE_SCENARIO"), home() + QStringLiteral("/scenario.json"));
+            core.setProcessEnvironment(environment);
+            core.start(QStringLiteral(VYN_CORE_PATH));
+            if (!core.waitForReadyRead(10000) || !core.readLine().contains("__ready"))
+                return qint64(-1);
+            if (busy) {
+                core.write(R"({"id":1,"command":"chat","args":{"action":"counts","args":{}}})" "\n");
+                // Its answer comes first, the friend's steps right after it.
+                QByteArray answer;
+                while (!answer.contains(R"("id":1)") && core.waitForReadyRead(10000))
+                    answer += core.readAll();
+                if (!answer.contains(R"("id":1)"))
+                    return qint64(-1);
+                QTest::qWait(50);
+            }
+            QElapsedTimer clock;
+            clock.start();
+            core.terminate();
+            if (!core.waitForFinished(30000))
+                return qint64(-1);
+            return clock.elapsed();
+        };
+        const qint64 idle = stopTime(false);
+        QVERIFY(idle >= 0);
+        const qint64 busy = stopTime(true);
+        QVERIFY(busy >= 0);
+        qInfo("ended %lld ms after SIGTERM in the middle of the delivery (%lld ms when idle)", busy, idle);
+        QVERIFY2(busy <= 1500 + 2 * idle, qPrintable(QStringLiteral("%1 ms (idle: %2 ms)").arg(busy).arg(idle)));
     }
 };
 

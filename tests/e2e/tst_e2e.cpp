@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sodium.h>
@@ -381,9 +382,30 @@ void writeChatHome(const QString &home)
     LibraryHome::writeJson(home + u"/scenario.json"_s, QJsonDocument(QJsonObject{{"social"_L1, QJsonArray{hello}}}));
 }
 
+// The conversation's head with its messages, wherever they are kept: in the
+// head (as written before the first change) or in its pages.
 QJsonObject chatRecord(const QString &home)
 {
-    return QJsonDocument::fromJson(LibraryHome::readAll(home + u"/core/chat/e2e-me/p-ana.json"_s)).object();
+    QJsonObject record = QJsonDocument::fromJson(LibraryHome::readAll(home + u"/core/chat/e2e-me/p-ana.json"_s)).object();
+    if (record.contains("messages"_L1))
+        return record;
+    const QDir pages(home + u"/core/chat/e2e-me/p-ana.pages"_s);
+    QList<int> numbers;
+    for (const QString &name : pages.entryList({u"*.json"_s}, QDir::Files)) {
+        bool ok = false;
+        const int number = name.chopped(5).toInt(&ok);
+        if (ok)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QJsonArray messages;
+    for (const int number : std::as_const(numbers)) {
+        const QJsonObject page = QJsonDocument::fromJson(LibraryHome::readAll(pages.filePath(u"%1.json"_s.arg(number)))).object();
+        for (const QJsonValue &message : page.value("messages"_L1).toArray())
+            messages.append(message);
+    }
+    record.insert("messages"_L1, messages);
+    return record;
 }
 
 // Where the friends dialog's controls lie, by its own geometry: 1040 wide and
@@ -780,6 +802,64 @@ private Q_SLOTS:
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
+    }
+
+    // A core that sends megabytes where a line is meant: progress events with
+    // 8 MiB stages and a core failure as long, then it hides the window. The
+    // launcher takes them all in (the hide comes after them) and stays about
+    // as small as a run whose core sent short texts.
+    void hugeTextsFromTheCore()
+    {
+        const auto residentOf = [](LauncherRun &run, qsizetype textSize) -> qint64 {
+            QString text;
+            text.reserve(textSize + 32);
+            for (int line = 1; text.size() < textSize; ++line)
+                text += u"step %1 of a long text\n"_s.arg(line);
+            text.truncate(textSize);
+            QJsonArray events;
+            for (int i = 0; i < 4; ++i)
+                events.append(QJsonObject{{"event"_L1, u"progress"_s}, {"afterMs"_L1, 300 + 100 * i},
+                                          {"payload"_L1, QJsonObject{{"stage"_L1, text}, {"detail"_L1, u"files"_s}, {"total"_L1, 4}}}});
+            events.append(QJsonObject{{"event"_L1, u"core_error"_s}, {"afterMs"_L1, 800}, {"payload"_L1, text}});
+            events.append(QJsonObject{{"event"_L1, u"__window"_s}, {"afterMs"_L1, 1500},
+                                      {"payload"_L1, QJsonObject{{"action"_L1, u"hide"_s}}}});
+            const QString scenario = run.home() + u"/scenario.json"_s;
+            QFile file(scenario);
+            if (!file.open(QIODevice::WriteOnly))
+                return -1;
+            const QJsonObject rule{{"command"_L1, u"presence_view"_s}, {"times"_L1, 1}, {"events"_L1, events}};
+            file.write(QJsonDocument(QJsonObject{{"commands"_L1, QJsonArray{rule}}}).toJson(QJsonDocument::Compact));
+            file.close();
+            run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+            run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, scenario);
+            run.start();
+            if (waitForWindow(run) == 0)
+                return -1;
+            const qint64 pid = run.process().processId();
+            if (!QTest::qWaitFor([&] { return X11Windows::shownOf(pid).isEmpty() || run.process().state() != QProcess::Running; }, 60000)
+                || run.process().state() != QProcess::Running)
+                return -1;
+            QTest::qWait(500);
+            qint64 kilobytes = -1;
+            QFile status(u"/proc/%1/status"_s.arg(pid));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("VmRSS:"))
+                        kilobytes = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+                }
+            }
+            run.process().kill();
+            run.finish();
+            return kilobytes;
+        };
+        LauncherRun plain;
+        const qint64 small = residentOf(plain, 64);
+        QVERIFY2(small > 0, qPrintable(plain.log()));
+        LauncherRun flooded;
+        const qint64 large = residentOf(flooded, 8 * 1024 * 1024);
+        QVERIFY2(large > 0, qPrintable(flooded.log()));
+        qInfo("resident: %lld MiB with short texts, %lld MiB with 8 MiB texts", small / 1024, large / 1024);
+        QVERIFY2(large - small < 200 * 1024, qPrintable(u"%1 MiB more"_s.arg((large - small) / 1024)));
     }
 
     // A pointer drag of the second card onto the first puts it first, on disk

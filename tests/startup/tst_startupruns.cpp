@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +49,7 @@ bool finishServing(LauncherRun &run, int timeoutMs = 30000)
 bool listensFor(const QString &home)
 {
     QLocalSocket probe;
-    probe.connectToServer(instancePaths(home).socketName);
+    probe.connectToServer(instancePaths(home).socketPath);
     const bool connected = probe.waitForConnected(500);
     probe.abort();
     return connected;
@@ -86,7 +88,7 @@ public:
         : m_lock(instancePaths(home).lockPath)
         , m_answer(answerPieces)
     {
-        const QString name = instancePaths(home).socketName;
+        const QString name = instancePaths(home).socketPath;
         if (m_lock.tryLock(0)) {
             QLocalServer::removeServer(name);
             m_ready = m_server.listen(name);
@@ -236,8 +238,9 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(first.home() + u"/.launcher.lock"_s));
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
             | QFileDevice::ReadOther | QFileDevice::WriteOther;
-        const QFileInfo socketFile(QDir::tempPath() + u'/' + instancePaths(home).socketName);
+        const QFileInfo socketFile(instancePaths(home).socketPath);
         QVERIFY(socketFile.exists());
+        QVERIFY(!QFile::exists(QDir::tempPath() + u'/' + instancePaths(home).socketName));
         QCOMPARE(socketFile.permissions() & others, QFileDevice::Permissions());
 
         LauncherRun second;
@@ -282,7 +285,7 @@ private Q_SLOTS:
         QLocalSocket client;
         QByteArray answer;
         connect(&client, &QLocalSocket::readyRead, this, [&]() { answer += client.readAll(); });
-        client.connectToServer(instancePaths(m_shared->home()).socketName);
+        client.connectToServer(instancePaths(m_shared->home()).socketPath);
         QVERIFY(client.waitForConnected(2000));
         QElapsedTimer clock;
         clock.start();
@@ -335,7 +338,7 @@ private Q_SLOTS:
         limit.rlim_cur = rlim_t(open + 2 * kInstanceConnectionCap);
         QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
 
-        const QString name = instancePaths(first.home()).socketName;
+        const QString name = instancePaths(first.home()).socketPath;
         std::vector<std::unique_ptr<QLocalSocket>> clients;
         for (rlim_t i = 0; i < limit.rlim_cur + kInstanceConnectionCap; ++i) {
             clients.push_back(std::make_unique<QLocalSocket>());
@@ -354,6 +357,190 @@ private Q_SLOTS:
         QVERIFY(second.finish(15000));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(closeNormally(first));
+    }
+
+    // Idle clients that reconnect as soon as they are dropped keep the server
+    // at its cap the whole time: a later start is still answered, and the
+    // idle ones still go at their deadline.
+    void idleClientsAtTheCap()
+    {
+        LauncherRun first;
+        first.start();
+        QVERIFY(waitUntilListening(first, first.home()));
+        const QString name = instancePaths(first.home()).socketPath;
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        int drops = 0;
+        bool reconnecting = true;
+        for (int i = 0; i < kInstanceConnectionCap; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            QLocalSocket *client = clients.back().get();
+            connect(client, &QLocalSocket::disconnected, this, [&, client]() {
+                ++drops;
+                if (reconnecting)
+                    QTimer::singleShot(0, client, [client, name]() { client->connectToServer(name); });
+            });
+            client->connectToServer(name);
+        }
+        QVERIFY(QTest::qWaitFor([&]() {
+            return std::all_of(clients.cbegin(), clients.cend(),
+                               [](const auto &client) { return client->state() == QLocalSocket::ConnectedState; });
+        }, 10000));
+        // The pool is full; each later start must get its answer all the same.
+        for (int start = 0; start < 3; ++start) {
+            LauncherRun second;
+            second.environment().insert(u"VYN_QT_HOME"_s, first.home());
+            second.start();
+            QVERIFY(finishServing(second));
+            QCOMPARE(second.exitCode(), 0);
+        }
+        // Left alone, every idle client is dropped at its deadline.
+        reconnecting = false;
+        QVERIFY(QTest::qWaitFor([&]() {
+            return std::all_of(clients.cbegin(), clients.cend(),
+                               [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
+        }, 30000));
+        QVERIFY(drops >= kInstanceConnectionCap);
+        QCOMPARE(first.process().state(), QProcess::Running);
+        QVERIFY(closeNormally(first));
+    }
+
+    // Another local user leaves what they like where a channel could be: a file
+    // or a live socket at the bare name in the temporary folder, the user's
+    // temporary channel folder taken first, a runtime folder of theirs. The
+    // launcher runs as a user of its own (only root can set that up) and is
+    // never kept from starting; with no folder left it says why.
+    void anotherUser_data()
+    {
+        QTest::addColumn<QString>("squat");   // what the other user prepared
+        QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: none, own, theirs
+        QTest::addColumn<QString>("channel"); // where the socket lands: runtime, temp, home, none
+        QTest::newRow("a file at the bare name") << u"file"_s << u"none"_s << u"temp"_s;
+        QTest::newRow("a live socket at the bare name") << u"socket"_s << u"none"_s << u"temp"_s;
+        QTest::newRow("own runtime folder") << u"socket"_s << u"own"_s << u"runtime"_s;
+        QTest::newRow("their runtime folder") << u"file"_s << u"theirs"_s << u"temp"_s;
+        QTest::newRow("their temporary channel folder") << u"folder"_s << u"none"_s << u"home"_s;
+        QTest::newRow("no folder left") << u"folder"_s << u"theirs"_s << u"none"_s;
+    }
+    void anotherUser()
+    {
+        QFETCH(QString, squat);
+        QFETCH(QString, runtime);
+        QFETCH(QString, channel);
+        if (::geteuid() != 0 || !QFile::exists(u"/usr/bin/setpriv"_s))
+            QSKIP("needs root and setpriv to run the launcher as a user of its own");
+        // Ids no account uses: the launcher's user and the other one.
+        const uid_t own = 61731;
+        const uid_t other = 61732;
+        const auto give = [](const QString &path, uid_t uid, mode_t mode) {
+            const QByteArray native = QFile::encodeName(path);
+            return ::chown(native.constData(), uid, uid) == 0 && ::chmod(native.constData(), mode) == 0;
+        };
+
+        QTemporaryDir temp;
+        QVERIFY(give(temp.path(), 0, 01777));
+        QTemporaryDir runtimes;
+        QVERIFY(give(runtimes.path(), 0, 0755));
+        const QString ownRuntime = runtimes.filePath(u"own"_s);
+        const QString theirRuntime = runtimes.filePath(u"theirs"_s);
+        QVERIFY(QDir().mkpath(ownRuntime) && give(ownRuntime, own, 0700));
+        QVERIFY(QDir().mkpath(theirRuntime) && give(theirRuntime, other, 0700));
+
+        // A home too long for a socket in it, so that only the other folders count.
+        QTemporaryDir homes;
+        QVERIFY(give(homes.path(), 0, 0755));
+        QString home = homes.path();
+        if (channel == u"none"_s) {
+            while (home.size() <= kLocalSocketPathMax)
+                home += u"/deeper-and-deeper"_s;
+        } else {
+            home += u"/home"_s;
+        }
+        QVERIFY(QDir().mkpath(home));
+        for (QString folder = home; folder.size() > homes.path().size(); folder = QFileInfo(folder).path())
+            QVERIFY(give(folder, own, 0755));
+
+        const QString name = instancePaths(home).socketName;
+        const QString bare = temp.filePath(name);
+        const QString tempFolder = temp.filePath(u"vyn-launcher-%1"_s.arg(own));
+        QLocalServer squatter;
+        if (squat == u"file"_s) {
+            QFile file(bare);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(give(bare, other, 0644));
+        } else if (squat == u"socket"_s) {
+            squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+            QVERIFY(squatter.listen(bare));
+        } else {
+            QVERIFY(QDir().mkpath(tempFolder) && give(tempFolder, other, 0777));
+        }
+
+        const auto prepare = [&](LauncherRun &run) {
+            run.setProgram(u"/usr/bin/setpriv"_s);
+            run.environment().insert(u"TMPDIR"_s, temp.path());
+            run.environment().insert(u"HOME"_s, home);
+            run.environment().insert(u"VYN_QT_LOG"_s, home + u"/launcher.log"_s);
+            run.environment().insert(u"VYN_BENCH_REPORT"_s, home + u"/start-report"_s);
+            run.environment().insert(u"XDG_DATA_HOME"_s, home + u"/xdg"_s);
+            run.environment().remove(u"XDG_RUNTIME_DIR"_s);
+            if (runtime != u"none"_s)
+                run.environment().insert(u"XDG_RUNTIME_DIR"_s, runtime == u"own"_s ? ownRuntime : theirRuntime);
+            run.process().setProcessChannelMode(QProcess::SeparateChannels);
+        };
+        const QStringList asOwn = {u"--reuid=%1"_s.arg(own), u"--regid=%1"_s.arg(own), u"--clear-groups"_s,
+                                   u"--"_s, QStringLiteral(VYN_LAUNCHER_PATH), u"--profile"_s, home};
+        const auto logOf = [&home]() {
+            QFile file(home + u"/launcher.log"_s);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+
+        LauncherRun first;
+        prepare(first);
+        first.start(asOwn);
+        if (channel == u"none"_s) {
+            QVERIFY(first.finish(30000));
+            QCOMPARE(first.exitCode(), 2);
+            const QString said = QString::fromLocal8Bit(first.process().readAllStandardError());
+            QVERIFY2(said.contains(u"no folder to live in"_s), qPrintable(said));
+            QVERIFY2(said.contains(u"belongs to another user"_s), qPrintable(said));
+            QVERIFY2(said.contains(u"too long a path"_s), qPrintable(said));
+            QVERIFY2(logOf().contains(u"no folder to live in"_s), qPrintable(logOf()));
+            return;
+        }
+        const QString folder = channel == u"runtime"_s ? ownRuntime : channel == u"temp"_s ? tempFolder : home;
+        const QString socketPath = folder + u'/' + name;
+        QVERIFY(QTest::qWaitFor([&]() {
+            if (first.process().state() == QProcess::NotRunning)
+                return true;
+            QLocalSocket probe;
+            probe.connectToServer(socketPath);
+            return probe.waitForConnected(500);
+        }, 30000));
+        QVERIFY2(first.process().state() == QProcess::Running,
+                 qPrintable(QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(info.st_uid, own);
+        if (channel == u"temp"_s)
+            QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        if (squat == u"folder"_s)
+            QVERIFY2(logOf().contains(u"belongs to another user"_s), qPrintable(logOf()));
+        // A user of its own starts with empty caches: its window comes late
+        // on a loaded machine. Closing it waits until the start has settled.
+        QVERIFY2(QTest::qWaitFor([&]() {
+            QFile report(home + u"/start-report"_s);
+            return first.process().state() != QProcess::Running
+                || (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "));
+        }, 120000) && first.process().state() == QProcess::Running, qPrintable(logOf()));
+
+        LauncherRun second;
+        prepare(second);
+        second.start(asOwn);
+        QVERIFY(finishServing(second));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(closeNormally(first), qPrintable(u"state %1, exit %2 %3\n"_s.arg(int(first.process().state()))
+                                                      .arg(int(first.exitStatus())).arg(first.exitCode())
+                                                  + QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
     }
 
     // Two homes that differ only in letter case share a socket name here, but

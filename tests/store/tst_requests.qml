@@ -260,6 +260,32 @@ TestCase {
         compare(store.progress, {})
     }
 
+    // Texts from the core are bounded once they are ready to be shown, also
+    // where a translation filled in a long value: whole lines, then "\u2026".
+    function test_shownTextsBounded() {
+        const lines = "a line of the core's text\n".repeat(100)
+        core.push("progress", { stage: 'VYN_MESSAGE {"key":"message.disk","values":{"drive":"' + "d".repeat(5000) + '"}}',
+                                detail: lines, total: 2 })
+        compare(store.progress.stage.length, 400)
+        verify(store.progress.stage.startsWith("No space left on ddd"))
+        verify(store.progress.stage.endsWith("d\u2026"))
+        verify(store.progress.detail.length <= 400)
+        verify(store.progress.detail.endsWith("text\n\u2026"))
+        compare(store.progress.detail.split("\n").length, Math.floor(398 / 26) + 1)
+        compare(store.progress.total, 2)
+
+        core.push("core_error", lines)
+        verify(store.error.length <= 400 && store.error.endsWith("\u2026"))
+        store.error = ""
+        const id = store.request("alpha")
+        core.reply(id, null, "x".repeat(100000))
+        compare(store.error, "x".repeat(399) + "\u2026")
+        let handed = ""
+        store.request("beta", {}, null, m => { handed = m })
+        core.reply(Fixture.lastId(), null, lines)
+        verify(handed.length <= 400 && handed.startsWith("a line of the core's text\n"))
+    }
+
     function test_gameEvents() {
         const refreshes = { context: 0, stats: 0 }
         store.vynMode = {

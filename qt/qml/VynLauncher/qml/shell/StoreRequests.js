@@ -20,9 +20,29 @@ function translate(store, key) {
     return locale.text(key)
 }
 
-// A coded core message becomes its translated text; anything else passes through.
+// Characters a text from the core keeps once it is ready to be shown (the
+// bridge bounds the raw texts the same way; a translation may grow them).
+const shownLimit = 400
+
+// The text when it fits; else its whole lines that fit and a line "…", or the
+// start of a first line that alone is too long.
+function boundShown(value) {
+    if (typeof value !== "string" || value.length <= shownLimit)
+        return value
+    const newline = value.lastIndexOf("\n", shownLimit - 2)
+    if (newline > 0)
+        return value.substring(0, newline) + "\n\u2026"
+    let cut = shownLimit - 1
+    const code = value.charCodeAt(cut - 1)
+    if (code >= 0xD800 && code <= 0xDBFF)
+        cut -= 1
+    return value.substring(0, cut) + "\u2026"
+}
+
+// A coded core message becomes its translated text; anything else passes
+// through. Either way it is bounded before anything keeps it.
 function prepare(store, value) {
-    return store.kit.messages.text(value, store.t)
+    return boundShown(store.kit.messages.text(value, store.t))
 }
 
 function translateProgress(store, payload) {
