@@ -107,12 +107,16 @@ private Q_SLOTS:
     void namedKeysHaveEnglishTexts()
     {
         const QJsonObject english = catalogue(u"en"_s);
-        const QStringList named = QString::fromUtf8(readBytes(kNamedKeys)).split(u'\n', Qt::SkipEmptyParts);
+        QStringList named;
+        for (const QString &line : QString::fromUtf8(readBytes(kNamedKeys)).split(u'\n')) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+                named.append(line.trimmed());
+        }
         QVERIFY2(!named.isEmpty(), qPrintable(kNamedKeys));
         QStringList missing;
-        for (const QString &key : named) {
-            if (!english.contains(key.trimmed()))
-                missing.append(u"\"%1\" (named-keys.txt)"_s.arg(key.trimmed()));
+        for (const QString &key : std::as_const(named)) {
+            if (!english.contains(key))
+                missing.append(u"\"%1\" (named-keys.txt)"_s.arg(key));
         }
         QVERIFY2(missing.isEmpty(), qPrintable(u"not in the English catalogue: "_s + missing.join(u", "_s)));
     }
