@@ -424,11 +424,18 @@ Outcome search(CoreState &state, const QJsonObject &args)
         }
         hits.append(hit);
     }
+    QStringList served;
+    for (const auto &[name, data] : searched) {
+        const QString from = Catalog::servedBy(state, name);
+        if (!served.contains(from))
+            served.append(from);
+    }
     return Outcome::ok(QJsonObject{
         {QStringLiteral("hits"), hits},
         {QStringLiteral("total_hits"), double(matches.size())},
         {QStringLiteral("offset"), double(offset)},
         {QStringLiteral("limit"), PageSize},
+        {QStringLiteral("servedBy"), served.join(QStringLiteral(", "))},
     });
 }
 
@@ -473,10 +480,15 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
         const QJsonArray versions = data->projects.at(found).value(QLatin1String("versions")).toArray();
         const ProjectFacts &facts = data->facts.at(found);
         const QString projectKind = kind.isEmpty() ? facts.kind : kind;
+        // The answer is a plain list, so each record says where it came from.
+        const QString served = Catalog::servedBy(state, source);
         QJsonArray answer;
         for (int i = 0; i < versions.size(); ++i) {
-            if (fits(facts.versions.at(i), projectKind, gameVersion, loader))
-                answer.append(versionRecord(versions.at(i).toObject()));
+            if (fits(facts.versions.at(i), projectKind, gameVersion, loader)) {
+                QJsonObject record = versionRecord(versions.at(i).toObject());
+                record.insert(QStringLiteral("servedBy"), served);
+                answer.append(record);
+            }
         }
         return Outcome::ok(answer);
     }
@@ -668,6 +680,15 @@ QString Catalog::blobPath(const CoreState &state, const QString &sha1)
     if (!hex.match(sha1).hasMatch())
         return {};
     return blobsFolder(state) + u'/' + sha1;
+}
+
+const QString Catalog::ServedOffline = QStringLiteral("offline catalogue");
+const QString Catalog::ServedByTestOrigin = QStringLiteral("local test origin");
+
+QString Catalog::servedBy(const CoreState &state, const QString &source)
+{
+    return source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid() ? ServedByTestOrigin
+                                                                                         : ServedOffline;
 }
 
 QJsonObject Catalog::document(const CoreState &state, const QString &source)

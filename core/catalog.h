@@ -47,4 +47,12 @@ bool findVersion(const CoreState &state, const QString &projectId, const QString
                  const QString &gameVersion, const QString &loader, VersionMatch *match, QString *error);
 // Where the bytes of a file with that checksum are kept; empty for a checksum that is not one.
 QString blobPath(const CoreState &state, const QString &sha1);
+
+// Where the data of a catalogue answer came from, as its "servedBy" tells the
+// front end and the self-checks: this core reaches no public catalogue, so it
+// is the offline catalogue of the home, or the loopback test origin that
+// stands in for CurseForge.
+extern const QString ServedOffline;      // "offline catalogue"
+extern const QString ServedByTestOrigin; // "local test origin"
+QString servedBy(const CoreState &state, const QString &source);
 } // namespace Catalog

@@ -541,7 +541,9 @@ private:
         QJsonArray warnings;
         for (const QString &warning : std::as_const(m_plan.warnings))
             warnings.append(warning);
-        end(Outcome::ok(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("warnings"), warnings}}));
+        end(Outcome::ok(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("warnings"), warnings},
+                                    {QStringLiteral("servedBy"), m_plan.origin.isValid() ? Catalog::ServedByTestOrigin
+                                                                                         : Catalog::ServedOffline}}));
     }
 
     // The staged instance takes the place of the one of the same id; the old

@@ -161,7 +161,8 @@ private:
                                      .arg(record.value(QLatin1String("title")).toString(m_change.oldName),
                                           m_change.match.version.value(QLatin1String("version_number")).toString()));
         finish();
-        m_reply.ok(QJsonObject{{QStringLiteral("filename"), newName}});
+        m_reply.ok(QJsonObject{{QStringLiteral("filename"), newName},
+                               {QStringLiteral("servedBy"), Catalog::servedBy(m_state, m_change.match.source)}});
     }
 
     void fail(const QString &error)

@@ -13,9 +13,15 @@
 
 using namespace Qt::StringLiterals;
 
-void CheckRun::onCoreResponse(int, const QVariant &, const QString &) {}
+void CheckRun::onCoreResponse(int id, const QVariant &value, const QString &error)
+{
+    answers.answered(id, value, error);
+}
 void CheckRun::onCoreEvent(const QString &, const QVariant &) {}
-void CheckRun::onCoreRequest(int, const QString &, const QString &) {}
+void CheckRun::onCoreRequest(int id, const QString &command, const QString &action)
+{
+    answers.requested(id, command, action);
+}
 void CheckRun::addReportFields(QJsonObject &) const {}
 
 void CheckRun::recordCheck(const QString &id)
@@ -88,7 +94,7 @@ void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context
     QObject *owner = beginWiring(run, context);
 
     const bool wantsBridge = options.coreResponses || options.coreEvents || options.coreRequests;
-    QObject *bridge = wantsBridge ? findBridge(context) : nullptr;
+    QObject *bridge = wantsBridge || options.observeCore ? findBridge(context) : nullptr;
     if (wantsBridge && !bridge) {
         finish(run, false, u"Core bridge unavailable"_s);
         run->wiring = false;
@@ -107,13 +113,13 @@ void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context
     if (bridge) {
         // Connected by signature, so anything with the bridge's signals serves.
         auto *relay = new CoreRelay(run, owner);
-        if (options.coreResponses)
+        if (options.coreResponses || options.observeCore)
             QObject::connect(bridge, SIGNAL(response(int,QVariant,QString)), relay,
                              SLOT(response(int,QVariant,QString)));
         if (options.coreEvents)
             QObject::connect(bridge, SIGNAL(event(QString,QVariant)), relay,
                              SLOT(event(QString,QVariant)));
-        if (options.coreRequests)
+        if (options.coreRequests || options.observeCore)
             QObject::connect(bridge, SIGNAL(requested(int,QString,QString)), relay,
                              SLOT(requested(int,QString,QString)));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answersources.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -68,6 +70,10 @@ public:
     qint64 deadlineMs = 0;  // 0: no deadline test
     QString deadlineText;   // the message when the deadline passes
 
+    // Where the core's answers came from, fed by the default request and
+    // response callbacks when the run observes the core.
+    AnswerSources answers;
+
     // A staged settings write failure (see profilefiles.h).
     bool staged = false;
     QString stagedTag;
@@ -91,6 +97,9 @@ public:
     virtual void addReportFields(QJsonObject &report) const;
     // The deadline message; the default is the fixed text.
     virtual QString deadlineMessage() const { return deadlineText; }
+    // The report's boundary, written at the finish; the default is the fixed
+    // text, a check whose claim depends on what answered it builds its own.
+    virtual QString boundaryText() const { return boundary; }
 
     // Elapsed strictly greater than the deadline: N ms still acts, N + 1 fails.
     bool pastDeadline() const { return pastDeadline(elapsed.elapsed()); }
@@ -106,6 +115,9 @@ struct StartOptions
     bool coreResponses = false;
     bool coreEvents = false;
     bool coreRequests = false;
+    // Requests and responses into `answers` when there is a bridge; a missing
+    // one is no failure (the boundary then names no source).
+    bool observeCore = false;
 };
 
 // The start of wiring, for start() and for an entry that wires its own

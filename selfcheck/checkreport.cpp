@@ -168,7 +168,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
     if (keys & ReportElapsed)
         report.insert(u"elapsedMs"_s, qint64(run->elapsed.elapsed()));
     if (keys & ReportBoundary)
-        report.insert(u"boundary"_s, run->boundary);
+        report.insert(u"boundary"_s, run->boundaryText());
 
     const QString path =
         run->reportPath.isEmpty() ? profileFile(run->profile, {run->reportName}) : run->reportPath;

@@ -592,6 +592,18 @@ def storage_block(light, mid, dark, name):
     return t
 
 
+def amethyst():
+    t = noise("amethyst", [hexrgb("8d6acc"), hexrgb("7a55b8"), hexrgb("a07fdb"), hexrgb("6a47a3")], [5, 4, 3, 2])
+    r = rng("amethyst-facets")
+    # Crystal facets: short diagonal strokes, lit on one edge and shaded on the other.
+    for _ in range(8):
+        x, y = r.randrange(16), r.randrange(16)
+        for i in range(r.randrange(2, 5)):
+            t.set(x + i, y - i, hexrgb("d2b4f8"))
+            t.set(x + i + 1, y - i, hexrgb("553887"))
+    return t
+
+
 def iron_block():
     t = Texture(hexrgb("dcdcdc"))
     for y in range(16):
@@ -1501,6 +1513,7 @@ CATALOGUE = [
      "Block of Diamond", "Алмазный блок", "Алмазний блок"),
     ("emerald_block", "blocks", block(storage_block("8cf5a8", "2ecc62", "168a3e", "emerald-block")),
      "Block of Emerald", "Изумрудный блок", "Смарагдовий блок"),
+    ("amethyst_block", "blocks", block(amethyst()), "Block of Amethyst", "Аметистовый блок", "Аметистовий блок"),
 
     ("item-wooden_sword", "combat", item(sword, "wooden"), "Wooden Sword", "Деревянный меч", "Дерев'яний меч"),
     ("item-iron_sword", "combat", item(sword, "iron"), "Iron Sword", "Железный меч", "Залізний меч"),

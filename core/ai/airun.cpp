@@ -71,6 +71,7 @@ void attempt(const std::shared_ptr<Run> &run)
         }
         QJsonObject result = outcome.result.toObject();
         result.insert(QStringLiteral("usage"), AiRun::usage(own, run->selected));
+        result.insert(QStringLiteral("servedBy"), response.servedBy);
         run->reply.ok(result);
     });
 }

@@ -333,6 +333,7 @@ Outcome migrate(CoreState &state, const QJsonObject &args)
             // Nothing the model could help with: the plan stands as the catalogue makes it.
             QJsonObject plan = finish(draft);
             plan.insert(QStringLiteral("usage"), AiRun::usage(false, {}));
+            plan.insert(QStringLiteral("servedBy"), Catalog::ServedOffline);
             reply.ok(plan);
             return;
         }
@@ -428,7 +429,8 @@ Outcome migrationApply(CoreState &state, const QJsonObject &args)
             const QJsonObject built = outcome.result.toObject();
             reply.ok(QJsonObject{{QStringLiteral("instance"), Library::row(state, text(built, "id"))},
                                  {QStringLiteral("warnings"), built.value(QLatin1String("warnings"))},
-                                 {QStringLiteral("backup"), update}});
+                                 {QStringLiteral("backup"), update},
+                                 {QStringLiteral("servedBy"), built.value(QLatin1String("servedBy"))}});
         }));
     });
 }

@@ -19,6 +19,8 @@ bool plainName(const QString &name)
 
 } // namespace
 
+const QString AiTransport::ScriptedProvider = QStringLiteral("scripted provider");
+
 AiTransport &AiTransport::instance()
 {
     static AiTransport transport;
@@ -98,6 +100,7 @@ void AiTransport::send(CoreState &state, const QString &action, const AiProvider
 
     Response response;
     response.reached = true;
+    response.servedBy = ScriptedProvider;
     int delayMs = 0;
     QJsonArray progress;
     const QJsonValue expected = m_script.value(QLatin1String("keys")).toObject().value(request.provider);

@@ -22,7 +22,10 @@ public:
         bool reached = false;
         int status = 0;
         QByteArray body;
+        // Who answered, for the run's "servedBy": this build's only provider is the script.
+        QString servedBy;
     };
+    static const QString ScriptedProvider; // "scripted provider"
     using Done = std::function<void(const Response &response)>;
 
     static AiTransport &instance();

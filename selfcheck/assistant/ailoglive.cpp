@@ -53,6 +53,23 @@ public:
     {
         return u"Native AI log timeout at phase %1"_s.arg(phase);
     }
+    // The fixed sentence only when the managed service answered and any
+    // catalogue answer came from a public catalogue.
+    QString boundaryText() const override
+    {
+        using Kind = AnswerSources::Kind;
+        if (answers.servedOnlyBy(Kind::Assistant, {AnswerSources::ManagedAiService})
+            && (answers.seen(Kind::Catalogue).isEmpty()
+                || answers.servedOnlyBy(Kind::Catalogue, {AnswerSources::Modrinth, u"CurseForge"_s})))
+            return boundary;
+        return u"The run covers the real click on Generate, the account's access to the service, the "
+               "core's assistant route, the progress trace and the rendered answer; %1, so no live "
+               "managed AI service or public catalogue is claimed; the optional recommendation, "
+               "catalogue, version, queue and download path changes only the isolated instance; the "
+               "log is a synthetic diagnostic log and the input is in-process mouse input; no "
+               "personal logs or keys, no operating-system input and no game launch are involved."_s
+            .arg(answers.clause());
+    }
     // The answer is read again here, so the report tells what the run last
     // held; the assistant is released once the catalogue takes over, and a
     // run that is gone leaves the answer last read.
@@ -306,5 +323,5 @@ void checkAiLogLive(const SelfCheckContext &context)
 {
     auto run = AiLogLive::makeRun(context.installRecommendation);
     const SelfCheckRow *row = findSelfCheck(u"--check-ai-log-live");
-    start(run, context, {.intervalMs = row ? row->timerMs : 30});
+    start(run, context, {.intervalMs = row ? row->timerMs : 30, .observeCore = true});
 }

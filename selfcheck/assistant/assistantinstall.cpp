@@ -31,6 +31,17 @@ public:
 
     void step() override;
     QString deadlineMessage() const override { return phasePlaced(deadlineText, phase); }
+    // The fixed sentence only when every download came from Modrinth.
+    QString boundaryText() const override
+    {
+        if (answers.servedOnlyBy(AnswerSources::Kind::Catalogue, {AnswerSources::Modrinth}))
+            return boundary;
+        return u"Real window mouse events for selection, apply and queue, and the core's file "
+               "operations with its downloads, each checked by size and sha1 before it is committed; "
+               "%1, so no public Modrinth download is claimed; scrolling is programmatic; the plan "
+               "uses published version metadata, not a model response; no operating-system input, "
+               "game launch, credentials or provider billing."_s.arg(answers.clause());
+    }
     void addReportFields(QJsonObject &report) const override
     {
         report.insert(u"instanceId"_s, createdInstanceId);
@@ -202,9 +213,8 @@ void checkAssistantInstall(const SelfCheckContext &context)
     run->reportKeys = ReportPassed | ReportError | ReportChecks | ReportElapsed | ReportBoundary;
     run->deadlineText = u"Install timeout in phase %1"_s;
     run->boundary = u"Real window mouse events for selection, apply and queue, and the core's file "
-                    "operations with its catalogue downloads, each checked by size and sha1 before it "
-                    "is committed; scrolling is programmatic; the plan uses published version "
-                    "metadata, not a model response; no operating-system input, game launch, "
-                    "credentials or provider billing."_s;
-    start(run, context, {.intervalMs = interval});
+                    "operations with real Modrinth downloads; scrolling is programmatic; the plan uses "
+                    "published version metadata, not a model response; no operating-system input, game "
+                    "launch, credentials or provider billing."_s;
+    start(run, context, {.intervalMs = interval, .observeCore = true});
 }

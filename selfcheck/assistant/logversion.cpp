@@ -45,6 +45,18 @@ public:
     {
         return u"Log-version timeout at phase %1"_s.arg(phase);
     }
+    // The fixed sentence only when Modrinth served the versions and the replacement.
+    QString boundaryText() const override
+    {
+        if (answers.servedOnlyBy(AnswerSources::Kind::Catalogue, {AnswerSources::Modrinth}))
+            return boundary;
+        return u"The run covers hit testing of the log result's action button, the hand-over to the "
+               "modal version dialog, its install button, the real replacement through the core, and "
+               "the refresh of the interface in a copied instance; %1, so no public Modrinth "
+               "replacement is claimed; the AI recommendation is authored by the check and the mouse "
+               "events are synthetic; no operating-system input, no provider billing and no game "
+               "launch are involved."_s.arg(answers.clause());
+    }
     void addReportFields(QJsonObject &report) const override
     {
         report.insert(u"instanceId"_s, textOf(instance, "id"));
@@ -239,8 +251,8 @@ void checkLogVersion(const SelfCheckContext &context)
     run->reportKeys = ReportPassed | ReportError | ReportPhase | ReportElapsed | ReportBoundary;
     run->boundary = u"The run covers hit testing of the log result's action button, the hand-over to "
                     "the modal version dialog, its install button, the real replacement through the "
-                    "core and the catalogue, and the refresh of the interface in a copied instance; the "
-                    "AI recommendation is authored by the check and the mouse events are synthetic; no "
+                    "core and Modrinth, and the refresh of the interface in a copied instance; the AI "
+                    "recommendation is authored by the check and the mouse events are synthetic; no "
                     "operating-system input, no provider billing and no game launch are involved."_s;
-    start(run, context, {.intervalMs = interval});
+    start(run, context, {.intervalMs = interval, .observeCore = true});
 }

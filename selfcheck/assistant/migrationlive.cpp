@@ -27,6 +27,21 @@ public:
 
     void step() override;
     QString deadlineMessage() const override { return u"Migration timeout at phase %1"_s.arg(phase); }
+    // The fixed sentence only when the managed service made the plan and
+    // Modrinth served the copy's downloads.
+    QString boundaryText() const override
+    {
+        using Kind = AnswerSources::Kind;
+        if (answers.servedOnlyBy(Kind::Assistant, {AnswerSources::ManagedAiService})
+            && answers.servedOnlyBy(Kind::Catalogue, {AnswerSources::Modrinth}))
+            return boundary;
+        return u"The run covers real window mouse events on Generate, on the partial-copy consent and "
+               "on Save copy, the migration through the core's assistant route, and the core's "
+               "downloads into an isolated instance; %1, so no managed AI service or public Modrinth "
+               "download is claimed; scrolling is done programmatically; no personal logs or provider "
+               "keys, no operating-system input and no game launch are involved."_s
+            .arg(answers.clause());
+    }
     void addReportFields(QJsonObject &report) const override
     {
         QJsonArray statuses;
@@ -154,9 +169,8 @@ void checkMigrationLive(const SelfCheckContext &context)
     run->ending = Ending::A;
     run->reportKeys = ReportPassed | ReportError | ReportPhase | ReportElapsed | ReportBoundary;
     run->boundary = u"The run covers real window mouse events on Generate, on the partial-copy consent "
-                    "and on Save copy, the migration through the core's assistant route, and the core's "
-                    "catalogue downloads into an isolated instance; scrolling is done programmatically; no "
-                    "personal logs or provider keys, no operating-system input and no game launch are "
-                    "involved."_s;
-    start(run, context, {.intervalMs = interval});
+                    "and on Save copy, the managed-service migration, and the core's Modrinth downloads "
+                    "into an isolated instance; scrolling is done programmatically; no personal logs or "
+                    "provider keys, no operating-system input and no game launch are involved."_s;
+    start(run, context, {.intervalMs = interval, .observeCore = true});
 }

@@ -56,6 +56,8 @@ public:
     void onCoreEvent(const QString &name, const QVariant &payload) override;
     void addReportFields(QJsonObject &report) const override;
     QString deadlineMessage() const override { return phaseAppended(deadlineText, phase); }
+    // The fixed sentence only when every catalogue answer came from Modrinth.
+    QString boundaryText() const override;
 
 private:
     void openProject();

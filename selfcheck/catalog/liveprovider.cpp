@@ -77,6 +77,19 @@ void Run::addReportFields(QJsonObject &report) const
     report.insert(u"metadata"_s, metadata);
 }
 
+QString Run::boundaryText() const
+{
+    if (answers.servedOnlyBy(AnswerSources::Kind::Catalogue, {AnswerSources::Modrinth}))
+        return boundary;
+    return u"The run is an actual isolated interface-and-core use of the project versions and an "
+           "install of the Fabric API, with native install and close input, a rendered progress "
+           "event and a verified return to the installed file; %1, so no public provider transfer "
+           "is claimed, and the metadata written before start-up describes that source's file; no "
+           "seeded download cache, game, archive execution, owner profile, account, clipboard or "
+           "operating-system input or focus is involved; the screenshots do not establish motion as "
+           "perceived in the foreground."_s.arg(answers.clause());
+}
+
 void Run::onCoreEvent(const QString &name, const QVariant &payload)
 {
     if (phase != 2 || name != "progress"_L1)
@@ -253,5 +266,5 @@ void checkLiveProviderInput(const SelfCheckContext &context)
         "download cache, game, archive execution, owner profile, account, clipboard or "
         "operating-system input or focus is involved; the screenshots do not establish motion as "
         "perceived in the foreground."_s;
-    start(run, context, {.intervalMs = interval, .coreEvents = true});
+    start(run, context, {.intervalMs = interval, .coreEvents = true, .observeCore = true});
 }

@@ -199,6 +199,7 @@ private Q_SLOTS:
         QCOMPARE(answer.value("gameVersion"_L1).toString(), u"1.21.1"_s);
         QCOMPARE(answer.value("loader"_L1).toString(), u"fabric"_s);
         QCOMPARE(answer.value("usage"_L1).toObject(), (QJsonObject{{u"unlimited"_s, false}, {u"provider"_s, u"xai"_s}}));
+        QCOMPARE(answer.value("servedBy"_L1).toString(), u"scripted provider"_s);
 
         const auto files = byKey(answer);
         QCOMPARE(files.size(), 5);
@@ -343,6 +344,7 @@ private Q_SLOTS:
         QVERIFY2(copied.error.isEmpty(), qPrintable(copied.error));
         const QJsonObject answer = object(copied.value);
         QCOMPARE(answer.value("backup"_L1).toBool(true), false);
+        QCOMPARE(answer.value("servedBy"_L1).toString(), u"offline catalogue"_s);
         const QJsonObject instance = answer.value("instance"_L1).toObject();
         const QString newId = instance.value("id"_L1).toString();
         QVERIFY(!newId.isEmpty() && newId != "alpha"_L1);

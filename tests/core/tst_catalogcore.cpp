@@ -145,6 +145,8 @@ private Q_SLOTS:
         const int offset = patch.value("offset"_L1).toInt();
         QCOMPARE(hits.size(), qBound(0, total - offset, 24));
         QCOMPARE(ids(hits).mid(0, first.size()), first);
+        // This core has no public catalogue, and says so.
+        QCOMPARE(result.value("servedBy"_L1).toString(), u"offline catalogue"_s);
         const QString source = patch.value("source"_L1).toString(u"modrinth"_s);
         for (const QJsonValue &hit : hits) {
             const QString provider = hit.toObject().value("provider"_L1).toString();
@@ -294,6 +296,7 @@ private Q_SLOTS:
         for (const QJsonValue &version : array(reply.value)) {
             got.append(version.toObject().value("version_number"_L1).toString());
             QVERIFY(!version.toObject().value("files"_L1).toArray().isEmpty());
+            QCOMPARE(version.toObject().value("servedBy"_L1).toString(), u"offline catalogue"_s);
         }
         QCOMPARE(got, numbers);
         QVERIFY(!run.mc(u"project_versions"_s, {{u"projectId"_s, u"nope"_s}}).error.isEmpty());

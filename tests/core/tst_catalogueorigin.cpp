@@ -217,6 +217,7 @@ private slots:
 
         const auto retried = answerOf(run, install(run, u"mod"_s), 10000);
         QCOMPARE(retried.error, QString());
+        QCOMPARE(object(retried.value).value("servedBy"_L1).toString(), u"local test origin"_s);
         QCOMPARE(readFile(home(u"instances/alpha/game/mods/manual-fixture.jar"_s)), m_restricted);
     }
 
@@ -230,6 +231,7 @@ private slots:
         QCOMPARE(answer.error, QString());
         const QString id = object(answer.value).value("id"_L1).toString();
         QVERIFY(!id.isEmpty() && !before.contains(id));
+        QCOMPARE(object(answer.value).value("servedBy"_L1).toString(), u"local test origin"_s);
         QCOMPARE(QDir(home(u"instances"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), before.size() + 1);
         QCOMPARE(readFile(home(u"instances/"_s + id + u"/game/config/fixture.txt"_s)), m_override);
         QCOMPARE(readFile(home(u"instances/"_s + id + u"/game/mods/manual-fixture.jar"_s)), m_restricted);

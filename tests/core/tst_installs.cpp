@@ -156,6 +156,7 @@ private Q_SLOTS:
         QCOMPARE(answer.error, QString());
         QCOMPARE(object(answer.value).value("id"_L1).toString(), u"alpha"_s);
         QVERIFY(object(answer.value).value("warnings"_L1).isArray());
+        QCOMPARE(object(answer.value).value("servedBy"_L1).toString(), u"offline catalogue"_s);
         const auto mods = tree(u"instances/alpha/game/mods"_s);
         QCOMPARE(mods.keys(), (QStringList{u"dep-1.jar"_s, u"held-1.jar"_s, u"main-2.jar"_s}));
         QCOMPARE(mods.value(u"main-2.jar"_s), QByteArray("main two"));

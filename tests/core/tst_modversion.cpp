@@ -62,6 +62,7 @@ private slots:
         auto run = start();
         const auto reply = run.mc(QStringLiteral("change_mod_version"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200")));
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+        QCOMPARE(reply.value.toMap().value(QStringLiteral("servedBy")).toString(), QStringLiteral("offline catalogue"));
         QVERIFY(!QFileInfo::exists(mods(QStringLiteral("lumen-lanterns-1.0.0.jar"))));
         QCOMPARE(CoreRuns::readFile(mods(QStringLiteral("lumen-lanterns-2.0.0.jar"))),
                  CoreRuns::readFile(home(QStringLiteral("core/catalog/blobs/acc32c18aa3764819d8fd64dcd7eb916bd4ee4bb"))));

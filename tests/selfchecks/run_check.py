@@ -51,7 +51,8 @@ Case keys (all optional but "args"):
   verdict         the report carries "passed"/"error" (default true)
   checks          the report's "checks", exactly
   records         {key: [action, ...]}: the "action" of each record of that list, exactly
-  fields          [[key, op, value]] with op "==", "!=", ">", ">=", "<="
+  fields          [[key, op, value]] with op "==", "!=", ">", ">=", "<=", or "contains" /
+                  "lacks" (a text holding, or not holding, the value)
   inner           [[object key, key, op, value]]: the same for a key of an object of the report
   processors      ctest slots the case takes (a timing-sensitive run keeps the machine quieter)
   serial          true: ctest runs the case alone (RUN_SERIAL), for checks judged mid-transition
@@ -538,7 +539,9 @@ def fresh_report(path, started_ns):
 
 COMPARE = {"==": lambda a, b: a == b, "!=": lambda a, b: a != b,
            ">": lambda a, b: a is not None and a > b, ">=": lambda a, b: a is not None and a >= b,
-           "<=": lambda a, b: a is not None and a <= b}
+           "<=": lambda a, b: a is not None and a <= b,
+           "contains": lambda a, b: isinstance(a, str) and b in a,
+           "lacks": lambda a, b: isinstance(a, str) and b not in a}
 
 
 def judge_fields(name, document, rules):

@@ -184,14 +184,19 @@ class DriverTest(unittest.TestCase):
         profile = os.path.join(self.top, "inner")
         os.makedirs(profile)
         with open(os.path.join(profile, "r.json"), "w") as handle:
-            json.dump({"passed": True, "error": "", "hiddenFrames": 2, "dock": {"shaderFailed": False}}, handle)
+            json.dump({"passed": True, "error": "", "hiddenFrames": 2, "dock": {"shaderFailed": False},
+                       "boundary": "answers came from the offline catalogue"}, handle)
         # (case keys, passes)
         table = [
             ({"fields": [["hiddenFrames", "<=", 2]], "inner": [["dock", "shaderFailed", "==", False]]}, True),
             ({"fields": [["hiddenFrames", "<=", 1]]}, False),
             ({"inner": [["dock", "shaderFailed", "==", True]]}, False),
             ({"inner": [["missing", "shaderFailed", "==", False]]}, False),
-            ({"keys": ["dock", "error", "hiddenFrames", "passed"]}, True),
+            ({"fields": [["boundary", "contains", "offline catalogue"], ["boundary", "lacks", "Modrinth"]]}, True),
+            ({"fields": [["boundary", "contains", "scripted provider"]]}, False),
+            ({"fields": [["boundary", "lacks", "offline"]]}, False),
+            ({"fields": [["hiddenFrames", "contains", "2"]]}, False),
+            ({"keys": ["boundary", "dock", "error", "hiddenFrames", "passed"]}, True),
             ({"keys": ["error", "passed"]}, False),
         ]
         for keys, passes in table:
