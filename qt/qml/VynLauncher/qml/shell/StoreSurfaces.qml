@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -112,8 +114,9 @@ Item {
         const number = Math.trunc(Number(port))
         if (!Number.isFinite(number))
             return
-        if (localServerLoader.item)
-            localServerLoader.item.close()
+        const server = surfaces.store.localServer
+        if (server)
+            server.close()
         sharePort = number
         Qt.callLater(surfaces.openSharedServer)
     }
@@ -127,7 +130,7 @@ Item {
     // The settings page stays while it reports unfinished work; a report that
     // it has none counts only if it still holds a turn later.
     function settingsKeepAliveChanged() {
-        const page = settingsPageLoader.item
+        const page = surfaces.store.settingsPage
         if (!page)
             return
         if (page.keepAlive === true)
@@ -137,7 +140,7 @@ Item {
     }
 
     function releaseSettings() {
-        const page = settingsPageLoader.item
+        const page = surfaces.store.settingsPage
         if (page && page.keepAlive !== true)
             store.settingsKeepAlive = false
     }
@@ -477,7 +480,7 @@ Item {
         ignoreUnknownSignals: true
         function onKeepAliveChanged() { surfaces.settingsKeepAliveChanged() }
         function onSectionChanged() {
-            const section = settingsPageLoader.item.section
+            const section = surfaces.store.settingsPage.section
             if (typeof section === "string" && section !== "")
                 surfaces.store.settingsSection = section
         }
