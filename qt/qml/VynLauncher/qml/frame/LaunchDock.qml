@@ -12,7 +12,7 @@ Rectangle {
     property var store
     readonly property var current: store ? store.current : null
     readonly property bool launching: store ? store.launching : false
-    readonly property var progressStrip: gameProgress
+    readonly property LaunchProgress progressStrip: gameProgress
     readonly property Item accountButton: accountToggle
 
     function versionLine(capitalised) {
