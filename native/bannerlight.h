@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 // A soft tinted light spot with a diagonal sheen whose offset follows `phase`.
 class BannerLight : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
     Q_PROPERTY(double phase READ phase WRITE setPhase NOTIFY phaseChanged)
 

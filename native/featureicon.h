@@ -7,6 +7,7 @@
 #include <QQuickPaintedItem>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
 
@@ -16,6 +17,7 @@ class QQuickWindow;
 class FeatureIcon : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool framed READ framed WRITE setFramed NOTIFY framedChanged)

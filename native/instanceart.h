@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // An instance's icon: a plain picture (pixel art scaled by whole multiples) or,
 // when a scene is set, the icon composed from the scene's prepared art.
 class InstanceArt : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QVariantMap scene READ scene WRITE setScene NOTIFY sceneChanged)
     Q_PROPERTY(bool foreground READ foreground WRITE setForeground NOTIFY foregroundChanged)

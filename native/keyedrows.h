@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // A flat list model fed whole arrays of records. Each write is applied as a
 // keyed difference (removed runs, single-row moves, in-place changes, inserted
@@ -10,6 +11,7 @@
 class KeyedRows : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
     Q_PROPERTY(QString keyMode READ keyMode WRITE setKeyMode NOTIFY keyModeChanged)
 

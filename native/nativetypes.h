@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the native item types under "Vyn.Native" 1.0.
+// Registers the native item types of the module "Vyn.Native" 1.0.
 void registerNativeTypes();

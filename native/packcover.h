@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 // A cover card: a diagonal two-colour gradient, three soft glows and a dark
 // band at the bottom that fades into the surface below the card.
 class PackCover : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
     Q_PROPERTY(QColor companion READ companion WRITE setCompanion NOTIFY companionChanged)
     Q_PROPERTY(double energy READ energy WRITE setEnergy NOTIFY energyChanged)

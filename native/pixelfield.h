@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 // The animated grey-scale backdrop: a 192 x 120 field computed every frame and
 // stretched over the item with hard pixel edges.
 class PixelField : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString pattern READ pattern WRITE setPattern NOTIFY patternChanged)
     Q_PROPERTY(bool light READ light WRITE setLight NOTIFY lightChanged)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class QTextDocument;
 
@@ -13,6 +14,7 @@ class QTextDocument;
 class SafeMarkdown : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
 

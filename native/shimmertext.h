@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QQuickPaintedItem>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 // One line of text with a bright band sliding across it while active.
 class ShimmerText : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)

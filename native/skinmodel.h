@@ -4,6 +4,7 @@
 #include <QMatrix4x4>
 #include <QQuickRhiItem>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 
@@ -48,6 +49,7 @@ QMatrix4x4 modelViewProjection(float yaw, float pitch, float aspect);
 class SkinModel : public QQuickRhiItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY skinChanged)
     Q_PROPERTY(bool slim READ slim WRITE setSlim NOTIFY poseChanged)
     Q_PROPERTY(double yaw READ yaw WRITE setYaw NOTIFY poseChanged)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -36,11 +38,6 @@ T.Popup {
     readonly property bool nicknameValid: /^[A-Za-z0-9_]{3,16}$/.test(nicknameField.text)
     readonly property Item nicknameInput: nicknameField
     readonly property Item accountList: accountView
-
-    function t(key) {
-        const revision = i18n.revision
-        return i18n.text(key)
-    }
 
     function openAt(anchor) {
         generation += 1
@@ -179,7 +176,7 @@ T.Popup {
         error = ""
         generation += 1
         const expected = generation
-        const prefix = t("copy.accountMenu.importedPrefix")
+        const prefix = store.t("copy.accountMenu.importedPrefix")
         const pending = Array.prototype.slice.call(rows || [])
         const failures = []
         let count = 0
@@ -405,7 +402,7 @@ T.Popup {
                                 removeArmed: menu.pendingDelete === String(modelData.id)
                                 working: menu.working
                                 choiceName: "account-choice-" + modelData.id
-                                deleteText: menu.t("ui.delete")
+                                deleteText: menu.store.t("ui.delete")
                                 onActivated: menu.choose(modelData)
                                 onRemoveRequested: menu.remove(modelData)
                                 onUpRequested: menu.focusAccount(index - 1)
@@ -434,7 +431,7 @@ T.Popup {
                         visible: menu.page === "nickname"
 
                         VynText {
-                            text: menu.t("ui.offlineSignIn")
+                            text: menu.store.t("ui.offlineSignIn")
                             font.pixelSize: UiTheme.fontSize(16)
                             font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                         }
@@ -452,7 +449,7 @@ T.Popup {
                                 objectName: "account-nickname"
                                 Layout.fillWidth: true
                                 maximumLength: 16
-                                placeholderText: menu.t("ui.playerUsername")
+                                placeholderText: menu.store.t("ui.playerUsername")
                                 onAccepted: menu.chooseNickname()
                             }
                             VynButton {
@@ -464,19 +461,19 @@ T.Popup {
                         }
                         VynText {
                             width: parent.width
-                            text: menu.t("ui.playingRequiresAPurchasedCopyOfMinecraft")
+                            text: menu.store.t("ui.playingRequiresAPurchasedCopyOfMinecraft")
                             color: "#ed8e9c"
                             font.pixelSize: UiTheme.fontSize(14)
                             wrapMode: Text.Wrap
                         }
                         VynButton {
                             glyph: "arrow"
-                            text: menu.t("ui.buyMinecraft")
+                            text: menu.store.t("ui.buyMinecraft")
                             onClicked: menu.store.request("open_link", { target: "minecraft-buy" })
                         }
                         VynText {
                             width: parent.width
-                            text: menu.t("ui.vYNHubIsAnUnofficialProductNotApprovedByOrAssociatedWithMojangOrMicrosoft")
+                            text: menu.store.t("ui.vYNHubIsAnUnofficialProductNotApprovedByOrAssociatedWithMojangOrMicrosoft")
                             color: "#9ba8ba"
                             font.pixelSize: UiTheme.fontSize(14)
                             wrapMode: Text.Wrap
@@ -490,7 +487,7 @@ T.Popup {
                         visible: menu.page === "microsoft"
 
                         VynText {
-                            text: menu.t("accounts.microsoftSignIn")
+                            text: menu.store.t("accounts.microsoftSignIn")
                             font.pixelSize: UiTheme.fontSize(17)
                             font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                         }
@@ -500,7 +497,7 @@ T.Popup {
                         }
                         VynButton {
                             glyph: "close"
-                            text: menu.t("common.cancel")
+                            text: menu.store.t("common.cancel")
                             onClicked: menu.cancelMicrosoft()
                         }
                     }
@@ -516,19 +513,19 @@ T.Popup {
                             spacing: 8
                             VynButton {
                                 glyph: "refresh"
-                                hint: menu.t("ui.update")
+                                hint: menu.store.t("ui.update")
                                 enabled: !menu.working
                                 onClicked: menu.detect("")
                             }
                             VynButton {
                                 glyph: "folder"
-                                text: menu.t("ui.folder")
+                                text: menu.store.t("ui.folder")
                                 enabled: !menu.working
                                 onClicked: {
                                     const bridge = menu.store.hostEnv.bridge
                                     if (!bridge || typeof bridge.pickDirectory !== "function")
                                         return
-                                    const folder = bridge.pickDirectory(menu.t("ui.folder"))
+                                    const folder = bridge.pickDirectory(menu.store.t("ui.folder"))
                                     if (folder)
                                         menu.detect(folder)
                                 }
@@ -536,7 +533,7 @@ T.Popup {
                             Item { Layout.fillWidth: true }
                             VynButton {
                                 glyph: "import"
-                                text: menu.t("ui.importAll")
+                                text: menu.store.t("ui.importAll")
                                 enabled: !menu.working && menu.importable().length > 0
                                 onClicked: menu.importRows(menu.importable())
                             }
@@ -601,7 +598,7 @@ T.Popup {
                                                         Layout.preferredHeight: 32
                                                         implicitHeight: 32
                                                         glyph: "download"
-                                                        hint: card.modelData.reason ? String(card.modelData.reason) : menu.t("common.import")
+                                                        hint: card.modelData.reason ? String(card.modelData.reason) : menu.store.t("common.import")
                                                         enabled: card.modelData.importable === true && !menu.working
                                                         onClicked: menu.importRows([{ source: source.modelData, account: card.modelData }])
                                                     }
@@ -663,7 +660,7 @@ T.Popup {
 
                 VynButton {
                     glyph: "back"
-                    hint: menu.t("common.back")
+                    hint: menu.store.t("common.back")
                     background: null
                     visible: menu.page !== "accounts"
                     // A sign-in in progress is left through its cancel.
@@ -672,28 +669,28 @@ T.Popup {
                 }
                 VynButton {
                     glyph: "user-add"
-                    hint: menu.t("ui.offlineSignIn")
+                    hint: menu.store.t("ui.offlineSignIn")
                     background: null
                     enabled: !menu.working
                     onClicked: menu.page = "nickname"
                 }
                 VynButton {
                     glyph: "import"
-                    hint: menu.t("ui.importFromLauncher")
+                    hint: menu.store.t("ui.importFromLauncher")
                     enabled: !menu.working
                     onClicked: menu.detect("")
                 }
                 Item { Layout.fillWidth: true }
                 VynButton {
                     glyph: "user"
-                    hint: menu.t("accounts.microsoftSignIn")
+                    hint: menu.store.t("accounts.microsoftSignIn")
                     background: null
                     enabled: !menu.working
                     onClicked: menu.microsoft()
                 }
                 VynButton {
                     glyph: "close"
-                    hint: menu.t("common.close")
+                    hint: menu.store.t("common.close")
                     background: null
                     onClicked: menu.close()
                 }

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vyn.Native
-import VynLauncher
 
 // The face of a player's skin, looked up by name. The default skin shows at
 // once on every change, so a head never keeps the previous player's face.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 import "CaptureScenes.js" as Scenes
@@ -70,8 +72,7 @@ Item {
     }
 
     function review() {
-        const result = typeof captureReviewResult === "undefined" || !captureReviewResult ? {} : captureReviewResult
-        return result
+        return store.hostEnv.fixture("captureReviewResult")
     }
 
     function capturePath() {
@@ -432,7 +433,7 @@ Item {
             return
         case "manualDownloads":
             Qt.callLater(function () {
-                const workshop = typeof captureWorkshopResult === "undefined" || !captureWorkshopResult ? {} : captureWorkshopResult
+                const workshop = store.hostEnv.fixture("captureWorkshopResult")
                 store.showManualDownloads(workshop.manual || null, null)
                 pend()
             })

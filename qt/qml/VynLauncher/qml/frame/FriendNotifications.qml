@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQml
 
 // Unread chat messages and incoming friend requests of the signed-in web

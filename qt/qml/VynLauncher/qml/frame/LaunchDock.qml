@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -10,10 +12,9 @@ Rectangle {
     property var store
     readonly property var current: store ? store.current : null
     readonly property bool launching: store ? store.launching : false
-    readonly property var progressStrip: gameProgress
+    readonly property LaunchProgress progressStrip: gameProgress
     readonly property Item accountButton: accountToggle
 
-    function t(key) { return store ? store.t(key) : key }
     function versionLine(capitalised) {
         if (!current)
             return ""
@@ -24,7 +25,7 @@ Rectangle {
         return version + " — " + loader
     }
     readonly property string instanceName: current && current.name ? String(current.name)
-                                                                   : t("copy.minecraftLauncher.selectOrCreateAnInstance")
+                                                                   : store.t("copy.minecraftLauncher.selectOrCreateAnInstance")
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
 
     // The dock band: 109 px in from the left, 12 px above the window's bottom.
@@ -83,7 +84,7 @@ Rectangle {
                 implicitHeight: 42
                 implicitWidth: Math.max(140, accountLabel.implicitWidth + 112)
                 background: null
-                hint: dock.playerName !== "" ? dock.playerName : dock.t("ui.accounts")
+                hint: dock.playerName !== "" ? dock.playerName : dock.store.t("ui.accounts")
                 contentItem: Row {
                     spacing: 9
                     SkinHead {
@@ -96,7 +97,7 @@ Rectangle {
                     VynText {
                         id: accountLabel
                         anchors.verticalCenter: parent.verticalCenter
-                        text: dock.playerName !== "" ? dock.playerName : dock.t("ui.enterUsername")
+                        text: dock.playerName !== "" ? dock.playerName : dock.store.t("ui.enterUsername")
                         font.pixelSize: UiTheme.fontSize(15)
                         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                     }
@@ -120,7 +121,7 @@ Rectangle {
             VynButton {
                 primary: true
                 glyph: "play"
-                text: dock.t("common.play")
+                text: dock.store.t("common.play")
                 enabled: !!dock.current && !dock.store.busy
                 onClicked: dock.store.launchInstance(dock.current)
             }
@@ -174,7 +175,7 @@ Rectangle {
             Layout.preferredWidth: 42
             Layout.preferredHeight: 42
             glyph: "close"
-            hint: dock.t("interface.cancelMinecraftDownload")
+            hint: dock.store.t("interface.cancelMinecraftDownload")
             // A failure goes to the banner; the launch's own end comes back
             // through its reply.
             onClicked: dock.store.request("cancel", {}, function () {})
@@ -185,7 +186,7 @@ Rectangle {
             primary: true
             enabled: false
             glyph: "play"
-            text: dock.t("copy.minecraftLauncher.preparingPending")
+            text: dock.store.t("copy.minecraftLauncher.preparingPending")
         }
     }
 }

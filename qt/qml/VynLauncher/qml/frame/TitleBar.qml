@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
@@ -52,7 +54,7 @@ Rectangle {
             if (!pressed || moving)
                 return
             const travelled = Math.abs(mouse.x - pressedAt.x) + Math.abs(mouse.y - pressedAt.y)
-            if (travelled < Qt.styleHints.startDragDistance)
+            if (travelled < Application.styleHints.startDragDistance)
                 return
             moving = true
             const host = bar.store.hostEnv.windowHost

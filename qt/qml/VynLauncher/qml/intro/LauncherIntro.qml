@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Effects
 import VynLauncher
@@ -180,8 +182,9 @@ FocusScope {
     }
 
     function checkStage() {
-        if (sceneLoader.item)
-            sceneLoader.item.checkReady()
+        const scene = sceneLoader.scene
+        if (scene)
+            scene.checkReady()
     }
 
     function catchUp() {
@@ -191,6 +194,8 @@ FocusScope {
 
     Loader {
         id: sceneLoader
+        // Made from the file's own stage component, whose type has no name.
+        readonly property var scene: item
         anchors.fill: parent
         active: intro.visible
         sourceComponent: stage

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Effects
@@ -85,7 +87,8 @@ T.AbstractButton {
     onClicked: openMenu()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
-            audioFeedback.play("click")
+            // Root context: the kit plays the host's interface sounds itself.
+            audioFeedback.play("click") // qmllint disable unqualified
             openMenu()
             event.accepted = true
         }
@@ -149,7 +152,8 @@ T.AbstractButton {
             id: selection
             objectName: "choice-selection"
 
-            property Item currentItem: null
+            // Made from the file's own selectedValue component, whose type has no name.
+            property var currentItem: null
             property var outgoing: []
             property bool ready: false
             property string identity: ""
@@ -471,7 +475,8 @@ T.AbstractButton {
             const row = rows[index]
             if (index < 0 || !row || row.disabled)
                 return
-            audioFeedback.play("switch")
+            // Root context: the kit plays the host's interface sounds itself.
+            audioFeedback.play("switch") // qmllint disable unqualified
             trigger.chosen(row.value)
             dismiss()
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Vyn.Native
@@ -77,8 +79,9 @@ Item {
                 width: rail.width
                 height: 50
                 text: {
-                    void i18n.revision
-                    return i18n.text(modelData.label)
+                    // Root context: the kit translates through the host's locale itself.
+                    void i18n.revision // qmllint disable unqualified
+                    return i18n.text(modelData.label) // qmllint disable unqualified
                 }
                 hoverEnabled: true
 

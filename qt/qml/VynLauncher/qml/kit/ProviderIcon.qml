@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Effects
 import VynLauncher
@@ -13,7 +15,8 @@ Image {
     readonly property string logoId: ["xai", "openai", "gemini", "anthropic", "deepseek", "openrouter",
                                       "groq", "mistral", "custom"].indexOf(provider) >= 0 ? provider : "custom"
 
-    source: core.assets + "provider-" + logoId + ".svg"
+    // Root context: the kit reads the host's bridge itself.
+    source: core.assets + "provider-" + logoId + ".svg" // qmllint disable unqualified
     fillMode: Image.PreserveAspectFit
     layer.enabled: UiTheme.light && logoId !== "gemini"
     layer.effect: MultiEffect {

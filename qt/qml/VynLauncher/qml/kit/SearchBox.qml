@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
@@ -62,7 +64,8 @@ T.TextField {
         enabled: control.enabled
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
-        Accessible.name: (i18n.revision, i18n.text("common.clearSearch"))
+        // Root context: the kit translates through the host's locale itself.
+        Accessible.name: (i18n.revision, i18n.text("common.clearSearch")) // qmllint disable unqualified
 
         contentItem: Item {
             Glyph {

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import VynLauncher
 
 // Creates a heavy surface of the module on first use and hands it the store.
 // Nothing is created, and nothing is looked up, until the owner sets active;
@@ -17,6 +18,8 @@ Loader {
     // component missing. Openers call resolve() first, so that a missing
     // surface is never switched on.
     readonly property bool available: !lookup.missing
+    // The surface, untyped: the loader knows its component only by name.
+    readonly property var surface: item
 
     active: false
 

@@ -1,4 +1,5 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 import QtQuick
 // The templates alone: the styled controls are not needed before the first frame.
 import QtQuick.Templates

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
@@ -28,7 +30,8 @@ T.Button {
         if (artwork !== "" && !loading)
             icons.push({ source: artwork, smooth: true })
         if (loader !== "")
-            icons.push({ source: core.assets + loaderLogo(loader, UiTheme.light) })
+            // Root context: the kit reads the host's bridge itself.
+            icons.push({ source: core.assets + loaderLogo(loader, UiTheme.light) }) // qmllint disable unqualified
         if (!loading && glyph !== "")
             icons.push({ source: UiTheme.glyphSource(glyph, primary ? foreground : danger ? UiTheme.danger : UiTheme.muted), glyph: true })
         return icons

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -21,8 +23,9 @@ VynDialog {
     signal confirmed()
 
     function translate(key) {
-        void i18n.revision
-        return i18n.text(key)
+        // Root context: the kit translates through the host's locale itself.
+        void i18n.revision // qmllint disable unqualified
+        return i18n.text(key) // qmllint disable unqualified
     }
 
     width: parent ? Math.min(500, parent.width - 48) : 500

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -190,8 +192,9 @@ T.Popup {
             y: dialog.squareCloseButton ? 14 : 20
             glyph: "close"
             hint: {
-                void i18n.revision
-                return i18n.text("common.close")
+                // Root context: the kit translates through the host's locale itself.
+                void i18n.revision // qmllint disable unqualified
+                return i18n.text("common.close") // qmllint disable unqualified
             }
             enabled: !dialog.busy
             visible: dialog.closeButtonVisible

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -54,9 +56,11 @@ ControlSurface {
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36
             glyph: notice.copied ? "check" : "copy"
-            hint: (i18n.revision, i18n.text("common.copy"))
+            // Root context: the kit translates through the host's locale itself.
+            hint: (i18n.revision, i18n.text("common.copy")) // qmllint disable unqualified
             onClicked: {
-                core.copyText(notice.message)
+                // Root context: the kit reads the host's bridge itself.
+                core.copyText(notice.message) // qmllint disable unqualified
                 notice.copied = true
             }
         }

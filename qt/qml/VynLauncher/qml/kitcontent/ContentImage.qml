@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vyn.Native
 import "PictureAddress.js" as PictureAddress
@@ -15,7 +17,8 @@ Item {
     property int generation: 0
 
     function placeholder() {
-        return core.assets + "minecraft.svg"
+        // Root context: the kit reads the host's bridge itself.
+        return core.assets + "minecraft.svg" // qmllint disable unqualified
     }
 
     function refresh() {
@@ -30,7 +33,8 @@ Item {
             // An asset path that would leave the assets folder keeps the placeholder.
             const asset = PictureAddress.assetPath(address)
             if (asset !== null)
-                resolved = core.assets + asset
+                // Root context: the kit reads the host's bridge itself.
+                resolved = core.assets + asset // qmllint disable unqualified
             else if (PictureAddress.readable(address))
                 resolved = address
             return

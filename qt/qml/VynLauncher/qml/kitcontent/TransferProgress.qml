@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -39,8 +41,9 @@ Rectangle {
     }
 
     function translate(key) {
-        void i18n.revision
-        return i18n.text(key)
+        // Root context: the kit translates through the host's locale itself.
+        void i18n.revision // qmllint disable unqualified
+        return i18n.text(key) // qmllint disable unqualified
     }
 
     function bytes(n) {

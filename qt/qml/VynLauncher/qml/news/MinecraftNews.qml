@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -35,8 +37,9 @@ Item {
         const chosen = settings ? settings.language : ""
         return chosen === "ru" || chosen === "uk" ? chosen : "en"
     }
-    readonly property bool reviewing: typeof captureNewsResult !== "undefined" && captureNewsResult !== null
-                                      && typeof captureNewsResult === "object" && !!captureNewsResult.feeds
+    // The news fixture of a self-check capture, through the store's host values.
+    readonly property var newsFixture: store ? store.hostEnv.fixture("captureNewsResult") : ({})
+    readonly property bool reviewing: !!newsFixture.feeds
     readonly property var entries: list(feed ? feed.entries : null)
     readonly property var rows: filter === "all" ? entries : entries.filter(entry => entry && entry.kind === filter)
     readonly property var article: {
@@ -65,10 +68,6 @@ Item {
     // Lists from the core arrive as sequence wrappers; pages work on plain arrays.
     function list(value) {
         return value !== null && typeof value === "object" && typeof value.length === "number" ? Array.from(value) : []
-    }
-
-    function t(key) {
-        return store ? store.t(key) : key
     }
 
     function has(map, key) {
@@ -123,9 +122,9 @@ Item {
 
     // A capture of the self-checks: the fixture's feed, shaped by the mode.
     function review(lang) {
-        const feeds = captureNewsResult.feeds
+        const feeds = newsFixture.feeds
         const value = feeds && has(feeds, lang) ? feeds[lang] : null
-        const mode = typeof captureAutomatic === "string" ? captureAutomatic.substring(5) : ""
+        const mode = store.hostEnv.captureName.substring(5)
         if (mode === "empty")
             feed = Object.assign({}, value, { entries: [] })
         else if (mode === "error")
@@ -169,7 +168,7 @@ Item {
             return
         }
         if (reviewing) {
-            const images = captureNewsResult.images
+            const images = newsFixture.images
             done(images && has(images, address) ? usableImage(images[address]) : "")
             return
         }
@@ -274,7 +273,7 @@ Item {
                 VynText {
                     width: parent.width - refreshButton.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
-                    text: page.t("minecraftNews.title")
+                    text: page.store.t("minecraftNews.title")
                     font.pixelSize: UiTheme.fontSize(32)
                     font.weight: 650
                     elide: Text.ElideRight
@@ -284,7 +283,7 @@ Item {
                     id: refreshButton
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "refresh"
-                    text: page.t("interface.refreshNews")
+                    text: page.store.t("interface.refreshNews")
                     font.pixelSize: UiTheme.fontSize(14)
                     enabled: !page.busy
                     onClicked: page.load(true)
@@ -300,7 +299,7 @@ Item {
 
                     VynButton {
                         required property var modelData
-                        text: page.t(modelData.key)
+                        text: page.store.t(modelData.key)
                         font.pixelSize: UiTheme.fontSize(14)
                         badge: String(page.count(modelData.id))
                         selected: page.filter === modelData.id
@@ -322,7 +321,7 @@ Item {
 
                 VynText {
                     width: parent.width - 30
-                    text: page.t("minecraftNews.cached")
+                    text: page.store.t("minecraftNews.cached")
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap
@@ -521,7 +520,7 @@ Item {
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(24)
                             font.weight: 650
-                            text: page.t(page.busy ? "minecraftNews.loading"
+                            text: page.store.t(page.busy ? "minecraftNews.loading"
                                                    : page.unavailable ? "minecraftNews.errorTitle"
                                                    : page.entries.length > 0 ? "minecraftNews.noMatches"
                                                    : "minecraftNews.empty")
@@ -531,7 +530,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             visible: !page.busy && page.entries.length > 0
                             glyph: "refresh"
-                            text: page.t("catalog.resetFilters")
+                            text: page.store.t("catalog.resetFilters")
                             onClicked: page.filter = "all"
                         }
                     }

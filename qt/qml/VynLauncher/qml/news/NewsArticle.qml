@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -161,7 +163,7 @@ PanelSurface {
                     font.pixelSize: UiTheme.fontSize(14)
                     color: articlePanel.kindColor
                     text: !articlePanel.page || !articlePanel.shown ? ""
-                          : articlePanel.page.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
+                          : articlePanel.page.store.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
                                                 : articlePanel.kind === "release" ? "minecraftNews.release"
                                                 : "minecraftNews.news")
                 }
@@ -229,6 +231,7 @@ PanelSurface {
                     model: articlePanel.points
 
                     Row {
+                        id: point
                         required property var modelData
                         width: parent.width
                         spacing: 12
@@ -242,7 +245,7 @@ PanelSurface {
                         }
                         VynText {
                             width: parent.width - bullet.width - parent.spacing
-                            text: String(modelData)
+                            text: String(point.modelData)
                             wrapMode: Text.Wrap
                             lineHeightMode: Text.FixedHeight
                             lineHeight: 26
@@ -265,7 +268,7 @@ PanelSurface {
                 id: sourceErrorText
                 width: parent.width
                 visible: articlePanel.page !== null && articlePanel.page !== undefined && articlePanel.page.sourceError
-                text: articlePanel.page ? articlePanel.page.t("minecraftNews.sourceError") : ""
+                text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.sourceError") : ""
                 color: UiTheme.danger
                 wrapMode: Text.Wrap
             }
@@ -279,7 +282,7 @@ PanelSurface {
                 VynText {
                     width: parent.width - sourceButton.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
-                    text: articlePanel.page ? articlePanel.page.t("minecraftNews.summaryNote") : ""
+                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.summaryNote") : ""
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap
@@ -287,7 +290,7 @@ PanelSurface {
 
                 VynButton {
                     id: sourceButton
-                    text: articlePanel.page ? articlePanel.page.t("minecraftNews.source") : ""
+                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.source") : ""
                     trailingGlyph: "arrow"
                     onClicked: articlePanel.page.openSource()
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -14,41 +16,41 @@ Item {
     readonly property Item handoff: instanceHandoff
 
     readonly property VynConfirm confirmInstanceDelete: VynConfirm {
-        parent: win.overlayLayer
-        title: win.t("ui.deleteInstance")
-        message: win.instanceTarget ? String(win.instanceTarget.name || "") : ""
-        actionEnabled: !win.busy && !win.running && win.instanceTarget !== null
-        onConfirmed: win.removeInstance(win.instanceTarget)
+        parent: shell.win.overlayLayer
+        title: shell.win.t("ui.deleteInstance")
+        message: shell.win.instanceTarget ? String(shell.win.instanceTarget.name || "") : ""
+        actionEnabled: !shell.win.busy && !shell.win.running && shell.win.instanceTarget !== null
+        onConfirmed: shell.win.removeInstance(shell.win.instanceTarget)
     }
 
     readonly property VynConfirm confirmLogChange: VynConfirm {
         objectName: "log-change-confirmation"
-        parent: win.overlayLayer
-        busy: win.busy
-        actionEnabled: !win.running
-        acceptDanger: win.logChange !== null && win.logChange.operation === "remove"
+        parent: shell.win.overlayLayer
+        busy: shell.win.busy
+        actionEnabled: !shell.win.running
+        acceptDanger: shell.win.logChange !== null && shell.win.logChange.operation === "remove"
         titleGlyph: acceptDanger ? "trash" : "close"
         acceptGlyph: ""
         closeOnConfirm: false
-        onClosed: win.logChange = null
-        onConfirmed: win.confirmLogAction()
+        onClosed: shell.win.logChange = null
+        onConfirmed: shell.win.confirmLogAction()
     }
 
     // The launcher journal: one dialog for the window's lifetime.
     readonly property LogDialog gameJournal: LogDialog {
-        parent: win.overlayLayer
-        store: win
+        parent: shell.win.overlayLayer
+        store: shell.win
     }
 
     LibraryPage {
         id: libraryPage
-        store: win
+        store: shell.win
     }
 
     InstanceHandoff {
         id: instanceHandoff
         anchors.fill: parent
-        store: win
+        store: shell.win
         banner: libraryPage.banner
     }
 
@@ -56,55 +58,54 @@ Item {
         x: 8
         y: 48
         height: Math.max(0, parent.height - 56)
-        store: win
+        store: shell.win
     }
 
     TitleBar {
         id: titleBar
         width: parent.width
-        store: win
+        store: shell.win
     }
 
     // The community figures for the window's lifetime, found by name like the lazy surfaces.
     SurfaceLoader {
         id: communityStatsLoader
-        store: win
-        componentFor: win.componentFor
+        store: shell.win
+        componentFor: shell.win.componentFor
         componentName: "CommunityStats"
-        onItemChanged: win.communityStats = item
+        onItemChanged: shell.win.communityStats = item
         Component.onCompleted: if (resolve()) active = true
     }
     Binding {
-        target: win.communityStats
-        when: win.communityStats !== null
+        target: shell.win.communityStats
+        when: shell.win.communityStats !== null
         property: "trigger"
         value: titleBar.communityButton
     }
     Binding {
-        target: win.communityStats
-        when: win.communityStats !== null
+        target: shell.win.communityStats
+        when: shell.win.communityStats !== null
         property: "active"
-        value: !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
-               && !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
-               && win.visible && win.active && win.settingsReady && win.introFinished
+        value: !shell.win.hostEnv.benchmarking && !shell.win.hostEnv.isolated
+               && shell.win.visible && shell.win.active && shell.win.settingsReady && shell.win.introFinished
     }
 
     // The library sidebar at the right edge, found by name like the lazy surfaces.
     SurfaceLoader {
         id: librarySidebarLoader
-        readonly property bool signedIn: win.vynSession && win.vynSession.accountId ? true : false
-        readonly property real preferredHeight: item && signedIn && item.friendsExpanded
-                                                ? parent.height - (win.launching ? 170 : 96)
+        readonly property bool signedIn: shell.win.vynSession && shell.win.vynSession.accountId ? true : false
+        readonly property real preferredHeight: surface && signedIn && surface.friendsExpanded
+                                                ? parent.height - (shell.win.launching ? 170 : 96)
                                                 : Math.min(item ? item.implicitHeight : 0, parent.height - 96)
         x: parent.width - 300
         y: 76
         width: 284
-        height: Math.max(0, Math.min(win.workAreaBottom - 76, preferredHeight))
-        visible: win.visible && win.libraryRailVisible
-        store: win
-        componentFor: win.componentFor
+        height: Math.max(0, Math.min(shell.win.workAreaBottom - 76, preferredHeight))
+        visible: shell.win.visible && shell.win.libraryRailVisible
+        store: shell.win
+        componentFor: shell.win.componentFor
         componentName: "LibrarySidebar"
-        onItemChanged: win.librarySidebar = item
+        onItemChanged: shell.win.librarySidebar = item
         Component.onCompleted: if (resolve()) active = true
     }
 
@@ -114,26 +115,26 @@ Item {
         id: windowTaskDock
         z: 15
         x: 109
-        y: win.height - height - 12
-        width: Math.max(0, win.width - 135)
+        y: shell.win.height - height - 12
+        width: Math.max(0, shell.win.width - 135)
         height: implicitHeight
-        store: win
-        catalog: win.catalog
-        backdrop: win.backdropField
-        visible: win.visible && win.launcherMode === "minecraft" && !win.launching
-                 && (win.view !== "catalog"
-                     || (!!win.catalog && !!win.catalog.projectInstallation
-                         && (win.catalog.projectInstallation.status === "downloading"
-                             || win.catalog.projectInstallation.status === "error")))
+        store: shell.win
+        catalog: shell.win.catalog
+        backdrop: shell.win.backdropField
+        visible: shell.win.visible && shell.win.launcherMode === "minecraft" && !shell.win.launching
+                 && (shell.win.view !== "catalog"
+                     || (!!shell.win.catalog && !!shell.win.catalog.projectInstallation
+                         && (shell.win.catalog.projectInstallation.status === "downloading"
+                             || shell.win.catalog.projectInstallation.status === "error")))
                  && pending
-        Component.onCompleted: win.taskDock = windowTaskDock
+        Component.onCompleted: shell.win.taskDock = windowTaskDock
     }
 
     // The lower launch dock and, above whichever dock shows, the undo notice.
     LaunchDock {
         id: lowerLaunchDock
-        store: win
-        Component.onCompleted: win.launchDock = lowerLaunchDock
+        store: shell.win
+        Component.onCompleted: shell.win.launchDock = lowerLaunchDock
     }
 
     UndoNotice {
@@ -142,10 +143,11 @@ Item {
         x: 109
         width: Math.min(760, parent.width - 135)
         height: implicitHeight
-        y: win.lowerDockTop - height - 12
-        store: win
-        showing: win.visible && win.launcherMode === "minecraft" && !win.launching && win.undoState !== null
-        Component.onCompleted: win.undoNotice = libraryUndoNotice
+        y: shell.win.lowerDockTop - height - 12
+        store: shell.win
+        showing: shell.win.visible && shell.win.launcherMode === "minecraft" && !shell.win.launching
+                 && shell.win.undoState !== null
+        Component.onCompleted: shell.win.undoNotice = libraryUndoNotice
     }
 
     ErrorBanner {
@@ -153,6 +155,6 @@ Item {
         y: 52
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(700, parent.width - 50)
-        store: win
+        store: shell.win
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 // The templates alone: the styled controls are not needed before the first frame.
 import QtQuick.Templates as T
@@ -239,8 +241,7 @@ T.ApplicationWindow {
     property var logChange: null
     readonly property var confirmLogChange: shell ? shell.confirmLogChange : null
     property alias updater: launcherUpdater
-    readonly property bool updaterAllowed: !(typeof isolatedLauncher !== "undefined" && isolatedLauncher === true)
-                                           && !(typeof renderBenchmark !== "undefined" && renderBenchmark === true)
+    readonly property bool updaterAllowed: !hostEnv.isolated && !hostEnv.benchmarking
 
     VynModeStore {
         id: productMode
@@ -556,8 +557,10 @@ T.ApplicationWindow {
         store: win
     }
     // The chrome (LauncherShell), null until it is built.
-    readonly property Item shell: shellLoader.item
-    readonly property Item libraryView: shell ? shell.page : null
+    // Untyped like the lazy surfaces: naming their types here would build the
+    // chrome and the library page with the window.
+    readonly property var shell: shellLoader.item
+    readonly property var libraryView: shell ? shell.page : null
     readonly property Item instanceBanner: libraryView ? libraryView.banner : null
 
     // The command palette: created by the first Ctrl+K and kept for the run.

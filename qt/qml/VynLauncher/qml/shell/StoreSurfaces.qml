@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -56,6 +58,12 @@ Item {
     readonly property real pageSpan: width - 96
     readonly property real workAreaBottom: store ? store.workAreaBottom : height
 
+    // A loader's surface, untyped: the surfaces are known only by name, so that
+    // none is compiled before it is first wanted.
+    function surfaceOf(loader: Loader): var {
+        return loader.item
+    }
+
     function ensure(loader) {
         if (!loader.resolve())
             return null
@@ -112,8 +120,9 @@ Item {
         const number = Math.trunc(Number(port))
         if (!Number.isFinite(number))
             return
-        if (localServerLoader.item)
-            localServerLoader.item.close()
+        const server = surfaceOf(localServerLoader)
+        if (server)
+            server.close()
         sharePort = number
         Qt.callLater(surfaces.openSharedServer)
     }
@@ -127,7 +136,7 @@ Item {
     // The settings page stays while it reports unfinished work; a report that
     // it has none counts only if it still holds a turn later.
     function settingsKeepAliveChanged() {
-        const page = settingsPageLoader.item
+        const page = surfaceOf(settingsPageLoader)
         if (!page)
             return
         if (page.keepAlive === true)
@@ -137,7 +146,7 @@ Item {
     }
 
     function releaseSettings() {
-        const page = settingsPageLoader.item
+        const page = surfaceOf(settingsPageLoader)
         if (page && page.keepAlive !== true)
             store.settingsKeepAlive = false
     }
@@ -477,7 +486,7 @@ Item {
         ignoreUnknownSignals: true
         function onKeepAliveChanged() { surfaces.settingsKeepAliveChanged() }
         function onSectionChanged() {
-            const section = settingsPageLoader.item.section
+            const section = surfaces.surfaceOf(settingsPageLoader).section
             if (typeof section === "string" && section !== "")
                 surfaces.store.settingsSection = section
         }

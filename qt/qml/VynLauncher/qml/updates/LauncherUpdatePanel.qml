@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -16,12 +18,8 @@ PanelSurface {
     readonly property string reason: updater ? String(updater.blockedReason) : ""
     readonly property bool working: updater !== null && (updater.checking || updater.installing)
     readonly property string language: {
-        const locale = typeof i18n === "undefined" ? null : i18n
+        const locale = store ? store.hostEnv.translations : null
         return locale && locale.language ? String(locale.language) : "en"
-    }
-
-    function t(key) {
-        return updater ? updater.t(key) : key
     }
 
     color: UiTheme.surface
@@ -45,7 +43,7 @@ PanelSurface {
                 objectName: "launcher-update-heading"
                 Layout.fillWidth: true
                 text: panel.offer && panel.updater ? panel.updater.withVersion("updates.available", panel.offer)
-                                                   : panel.t("updates.check")
+                                                   : panel.store.t("updates.check")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -54,7 +52,7 @@ PanelSurface {
             VynText {
                 objectName: "launcher-update-status"
                 Layout.fillWidth: true
-                text: panel.updater && panel.updater.status !== "" ? panel.updater.status : panel.t("updates.automatic")
+                text: panel.updater && panel.updater.status !== "" ? panel.updater.status : panel.store.t("updates.automatic")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -65,7 +63,7 @@ PanelSurface {
                 objectName: "launcher-update-checked"
                 Layout.fillWidth: true
                 visible: panel.updater !== null && panel.updater.checkedAt > 0
-                text: visible ? panel.t("advanced.lastChecked") + " "
+                text: visible ? panel.store.t("advanced.lastChecked") + " "
                                 + new Date(panel.updater.checkedAt).toLocaleString(Qt.locale(panel.language), Locale.LongFormat)
                               : ""
                 textFormat: Text.PlainText
@@ -102,8 +100,8 @@ PanelSurface {
             Layout.alignment: Qt.AlignTop
             glyph: panel.offer ? "download" : "refresh"
             loading: panel.working
-            text: panel.working ? panel.t("common.loading")
-                                : panel.offer ? panel.t("updates.install") : panel.t("updates.check")
+            text: panel.working ? panel.store.t("common.loading")
+                                : panel.offer ? panel.store.t("updates.install") : panel.store.t("updates.check")
             enabled: panel.updater !== null && !panel.updater.checking && (!panel.offer || panel.reason === "")
             onClicked: {
                 if (panel.offer)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Asks the core whether a newer launcher exists, once on activation and then
@@ -27,13 +29,9 @@ Item {
 
     visible: false
 
+    // The title-bar button's texts; the store's translation follows the language.
     function t(key) {
-        const locale = typeof i18n === "undefined" ? null : i18n
-        if (!locale)
-            return key
-        // Reading the revision ties bound texts to language changes.
-        void locale.revision
-        return locale.text(key)
+        return store ? store.t(key) : key
     }
 
     // A text with "{version}" replaced by the offer's version.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Keeps, for every instance of the library, the number of pack updates the

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
@@ -8,7 +10,7 @@ import VynLauncher
 Item {
     id: root
 
-    required property var updater
+    required property LauncherUpdater updater
     readonly property string reason: updater ? String(updater.blockedReason) : ""
     readonly property bool blocked: reason !== ""
     readonly property string tip: blocked ? reason
