@@ -149,6 +149,7 @@ Rectangle {
         LaunchProgress {
             id: progress
             objectName: "vyn-dock-progress"
+            store: dock.store
             Layout.fillWidth: true
             visible: dock.launching
             active: dock.launching
