@@ -20,13 +20,23 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Stands in for the store: answers only the one request the fixture
-// describes, always a turn later, and fails everything else.
+// Stands in for the store: translates and reaches the host as the window
+// does, answers only the one request the fixture describes, always a turn
+// later, and fails everything else.
 constexpr auto kFixtureStore = R"(import QtQuick
+import VynLauncher
 QtObject {
     property var fixture: ({})
     property bool busy: false
     property var progress: ({})
+    readonly property StoreHost hostEnv: StoreHost {}
+    function t(key) {
+        const locale = hostEnv.translations
+        if (!locale)
+            return key
+        void locale.revision
+        return locale.text(key)
+    }
     function mc(action, args, done, fail) {
         const file = fixture && fixture.file ? fixture.file : {}
         const instance = fixture && fixture.instance ? fixture.instance : {}

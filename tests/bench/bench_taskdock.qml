@@ -31,6 +31,7 @@ Item {
         property bool running: false
         property var progress: ({ stage: "Downloading", detail: "lanterns.jar", transferred: 1000, totalBytes: 4000 })
         property var settings: ({})
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return i18n.text(key) }
     }
 

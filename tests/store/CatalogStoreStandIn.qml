@@ -1,4 +1,5 @@
 import QtQuick
+import VynLauncher
 
 // The store as the catalogue page sees it: requests and icons go through a
 // real main window on the fake core; the instance state is plain and writable,
@@ -17,6 +18,7 @@ QtObject {
     property var reloads: []
     property var selected: []
     property int editorAsks: 0
+    readonly property StoreHost hostEnv: StoreHost {}
 
     function mc(action, args, callback, onError, onRetry) { return shell.mc(action, args, callback, onError, onRetry) }
     function request(command, args, callback, onError, onRetry) { return shell.request(command, args, callback, onError, onRetry) }

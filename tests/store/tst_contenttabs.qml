@@ -23,7 +23,8 @@ TestCase {
     function init() {
         UiMotion.enabled = true
         i18n.messages = { "content.mods": "Mods", "ui.shaders": "Shaders" }
-        tabs = createTemporaryObject(tabsComponent, testCase, { files: threeFiles })
+        tabs = createTemporaryObject(tabsComponent, testCase,
+                                     { files: threeFiles, store: { hostEnv: { translations: i18n } } })
         chosenSpy.clear()
         chosenSpy.target = tabs
     }

@@ -35,6 +35,8 @@ TestCase {
         property var sent: []
         property var moves: []
         property int last: 0
+        readonly property StoreHost hostEnv: StoreHost {}
+        function t(key) { return i18n.text(key) }
         function mc(action, args, done, fail) {
             last += 1
             sent = sent.concat([{ id: last, action: action, args: args, done: done, fail: fail }])

@@ -21,7 +21,16 @@ TestCase {
         LaunchProgress {
             id: strip
             width: 600
-            now: function () { return clock }
+            store: QtObject {
+                readonly property var hostEnv: ({ translations: i18n })
+                function t(key) {
+                    void i18n.revision
+                    return i18n.text(key)
+                }
+            }
+            clock: QtObject {
+                function now() { return clock }
+            }
         }
     }
 

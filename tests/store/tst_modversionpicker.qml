@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 
-// The mod version picker over a store that has only mc, request, busy and progress.
+// The mod version picker over a store that has only mc, request, t, busy, progress and the host.
 TestCase {
     id: testCase
     name: "ModVersionPicker"
@@ -22,6 +22,11 @@ TestCase {
         property bool busy: false
         property var progress: ({})
         property var sent: []
+        readonly property StoreHost hostEnv: StoreHost {}
+        function t(key) {
+            void i18n.revision
+            return i18n.text(key)
+        }
         function request(command, args, done, fail, retry) {
             sent = sent.concat([{ id: sent.length + 1, command: command, args: args, done: done, fail: fail, retry: retry }])
             return sent.length

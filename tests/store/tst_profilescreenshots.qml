@@ -33,6 +33,7 @@ Item {
         id: miniStore
         property var settings: ({ name: "Steve", punchy: true, modMenu: true, optimizationPack: true })
         property var vyn: miniSession
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return i18n.text(key) }
         function request() { return 0 }
         function saveSettings() {}

@@ -18,6 +18,7 @@ Item {
         property var detached: []
         property var settings: ({})
         property int next: 1
+        readonly property StoreHost hostEnv: StoreHost {}
         function request(command, args, done, fail) {
             const id = next++
             sent = sent.concat([{ id: id, command: command, args: args, done: done, fail: fail }])

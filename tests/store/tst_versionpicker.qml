@@ -25,12 +25,19 @@ TestCase {
         { id: "nightly" }
     ]
 
+    // The store as the picker sees it: the host's texts and sounds.
+    QtObject {
+        id: hostStore
+        readonly property StoreHost hostEnv: StoreHost {}
+    }
+
     Component {
         id: pickerComponent
         VersionPicker {
             x: 40
             y: 40
             width: 300
+            store: hostStore
         }
     }
 
@@ -44,6 +51,7 @@ TestCase {
                 x: 20
                 y: 20
                 width: 300
+                store: hostStore
             }
         }
     }

@@ -15,6 +15,7 @@ Item {
     QtObject {
         id: translator
         property var heads: []
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return key === "copy.matchDetails.leftSuffix" ? " (left)" : key }
         function loadHead(name, done) { heads.push(name) }
     }

@@ -16,6 +16,7 @@ Item {
         id: translator
         property var settings: ({ name: "Steve" })
         property int nicknameOpened: 0
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return key }
         function openMinecraftAccount() { nicknameOpened += 1 }
     }

@@ -32,6 +32,7 @@ Item {
         property bool running: false
         property var progress: ({ stage: "Copying", detail: "lanterns.jar", transferred: 512, totalBytes: 1024 })
         property var settings: ({})
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return key }
     }
 

@@ -31,6 +31,7 @@ Item {
         property bool running: false
         property var progress: ({ stage: "Downloading", detail: "lumen-lanterns-2.0.0.jar", transferred: 1572864, totalBytes: 3145728 })
         property var settings: ({})
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return i18n.text(key) }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import VynLauncher
 
 // The window store and the product mode store as the product pages read them,
 // recording what the pages ask for. Requests stay pending until a test answers.
@@ -16,6 +17,7 @@ QtObject {
     property var sent: []
     property var detached: []
     property int nextId: 1
+    readonly property StoreHost hostEnv: StoreHost {}
 
     function t(key) {
         const value = i18n.messages ? i18n.messages[key] : undefined

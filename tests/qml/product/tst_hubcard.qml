@@ -14,6 +14,7 @@ Item {
     Component {
         id: cardComponent
         HubCard {
+            store: hostStore
             x: 40
             y: 40
             width: 360
@@ -23,6 +24,11 @@ Item {
         }
     }
     Component { id: paintSpy; SignalSpy { signalName: "paint" } }
+    // The store as the card sees it: the host's texts and assets.
+    QtObject {
+        id: hostStore
+        readonly property StoreHost hostEnv: StoreHost {}
+    }
 
     TestCase {
         name: "HubCard"

@@ -15,6 +15,7 @@ Item {
 
     QtObject {
         id: translator
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return i18n.messages[key] !== undefined ? i18n.messages[key] : key }
     }
     Component { id: pageComponent; VynUpdates { anchors.fill: parent; anchors.margins: 24; store: translator } }
@@ -26,15 +27,15 @@ Item {
             padding: 24
             Row {
                 spacing: 16
-                VynReleaseArt { width: 400; height: 192; release: ({ release: "1.4.2", channel: "stable" }) }
-                VynReleaseArt { width: 400; height: 192; release: ({ release: "1.5-rc1", channel: "candidate" }); hovered: true }
-                VynReleaseArt { width: 400; height: 192; release: ({ release: "24w46a", channel: "snapshot" }) }
+                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "1.5-rc1", channel: "candidate" }); hovered: true }
+                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "24w46a", channel: "snapshot" }) }
             }
             Row {
                 spacing: 16
-                VynReleaseArt { width: 96; height: 72; thumbnail: true; release: ({ release: "1.4.2", channel: "stable" }) }
-                VynReleaseArt { width: 96; height: 72; thumbnail: true; release: ({ release: "1.5-rc1", channel: "candidate" }) }
-                VynReleaseArt { width: 640; height: 360; release: ({ release: "1.21.4-pre10", channel: "snapshot" }) }
+                VynReleaseArt { store: translator; width: 96; height: 72; thumbnail: true; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { store: translator; width: 96; height: 72; thumbnail: true; release: ({ release: "1.5-rc1", channel: "candidate" }) }
+                VynReleaseArt { store: translator; width: 640; height: 360; release: ({ release: "1.21.4-pre10", channel: "snapshot" }) }
             }
         }
     }

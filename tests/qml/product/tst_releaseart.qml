@@ -11,7 +11,12 @@ Item {
     width: 1100
     height: 700
 
-    Component { id: artComponent; VynReleaseArt {} }
+    // The store as the poster sees it: the host's texts and assets.
+    QtObject {
+        id: hostStore
+        readonly property StoreHost hostEnv: StoreHost {}
+    }
+    Component { id: artComponent; VynReleaseArt { store: hostStore } }
 
     TestCase {
         name: "ReleaseArt"

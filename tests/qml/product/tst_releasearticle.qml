@@ -13,6 +13,7 @@ Item {
 
     QtObject {
         id: translator
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return key }
     }
     Component { id: articleComponent; VynReleaseArticle { store: translator } }

@@ -12,6 +12,7 @@ Item {
 
     QtObject {
         id: translator
+        readonly property StoreHost hostEnv: StoreHost {}
         function t(key) { return key === "copy.app.noChangelogProvided" ? "No changelog" : key }
     }
     Component { id: pageComponent; VynUpdates { anchors.fill: parent; store: translator } }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,11 +21,15 @@ Item {
     objectName: "content-catalog"
 
     property var store
+    // The host's language and asset folder, as the page's parts need them.
+    readonly property string language: store && store.hostEnv.translations ? String(store.hostEnv.translations.language) : ""
+    readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
     property bool active: false
     property bool initialized: false
 
     // Filters.
-    property string source: typeof captureCatalogSource === "string" && captureCatalogSource === "curseforge"
+    // The host names the first source (the self-checks ask for the other one).
+    property string source: typeof captureCatalogSource === "string" && captureCatalogSource === "curseforge" // qmllint disable unqualified
                             ? "curseforge" : "modrinth"
     property string kind: "mod"
     property string query: ""
@@ -35,7 +41,8 @@ Item {
     property string world: ""
     property var categories: []
     property var categoryCache: ({})
-    readonly property var categoryChoices: (i18n.revision, kind, categories, categoryOptions())
+    // The store's texts tie the labels to the language.
+    readonly property var categoryChoices: (kind, categories, categoryOptions())
 
     // The install target.
     property var target: store && store.current ? store.current : null
@@ -100,15 +107,10 @@ Item {
     readonly property alias projectTaskDialog: projectTaskDialog
     readonly property alias catalogMenu: catalogMenu
     property Item resultsGrid: null
-    property Item searchBox: null
+    property SearchBox searchBox: null
 
     signal readyForCapture()
     signal projectReadyForCapture()
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function focusSearch() {
         if (!searchBox)
@@ -183,7 +185,11 @@ Item {
     function canInstallProject() { return Project.canInstallProject(catalog) }
     function openWebsite(hit) { Project.openWebsite(hit) }
 
-    function reclaimMemory() { uiMemory.reclaimLater() }
+    function reclaimMemory() {
+        const memory = store ? store.hostEnv.memory : null
+        if (memory)
+            memory.reclaimLater()
+    }
     function openCardMenu(hit, item, x, y) {
         catalogMenu.hit = hit
         catalogMenu.popup(item, x, y)
@@ -207,7 +213,7 @@ Item {
             // A hidden search box must not keep the keys from the view shown instead.
             if (searchBox && searchBox.activeFocus)
                 searchBox.focus = false
-            uiMemory.reclaimLater()
+            reclaimMemory()
         }
     }
     Component.onCompleted: {
@@ -247,7 +253,7 @@ Item {
                 Layout.preferredHeight: 52
                 text: catalog.query
                 maximumLength: 256
-                placeholderText: catalog.t("interface.findAModModpackOrAuthor")
+                placeholderText: catalog.store.t("interface.findAModModpackOrAuthor")
                 onTextEdited: {
                     catalog.query = text
                     catalog.filtersChanged()
@@ -354,12 +360,12 @@ Item {
                 Layout.fillWidth: true
                 Item { Layout.fillWidth: true }
                 VynButton {
-                    text: catalog.t("common.close")
+                    text: catalog.store.t("common.close")
                     onClicked: projectTaskDialog.close()
                 }
                 VynButton {
                     objectName: "catalog-project-task-cancel"
-                    text: catalog.t("interface.cancelDownload")
+                    text: catalog.store.t("interface.cancelDownload")
                     visible: !!catalog.projectInstallation && catalog.projectInstallation.status === "downloading"
                     enabled: !catalog.projectCancelling
                     onClicked: catalog.cancelTask()
@@ -377,7 +383,7 @@ Item {
         VynMenuItem {
             objectName: "catalog-menu-details"
             glyph: "file"
-            text: catalog.t("copy.minecraftLauncher.detailsAndVersions")
+            text: catalog.store.t("copy.minecraftLauncher.detailsAndVersions")
             onTriggered: catalog.openProject(catalogMenu.hit)
         }
         VynMenuItem {
@@ -385,7 +391,7 @@ Item {
             glyph: "download"
             visible: catalog.kind !== "modpack"
             height: visible ? implicitHeight : 0
-            text: catalogMenu.hitInstalled ? catalog.t("copy.minecraftLauncher.alreadyInstalled") : catalog.t("interface.addToQueue")
+            text: catalogMenu.hitInstalled ? catalog.store.t("copy.minecraftLauncher.alreadyInstalled") : catalog.store.t("interface.addToQueue")
             enabled: !!catalog.target && !!catalog.store && !catalog.store.busy && !catalog.checkingInstalled
                      && !!catalogMenu.hit && !catalogMenu.hitInstalled
             onTriggered: catalog.quickQueue(catalogMenu.hit)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 import "CatalogGrid.js" as Results
@@ -8,7 +10,8 @@ Rectangle {
     id: card
 
     required property var modelData
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
 
     readonly property string projectId: String(modelData.project_id)
     readonly property bool alreadyInstalled: (page.installed, page.kind, page.world, page.isInstalled(projectId))
@@ -29,7 +32,8 @@ Rectangle {
         if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
             return
         event.accepted = true
-        audioFeedback.play("click")
+        if (card.page.store.hostEnv.sounds)
+            card.page.store.hostEnv.sounds.play("click")
         card.page.openProject(card.modelData)
     }
 
@@ -151,7 +155,7 @@ Rectangle {
             anchors.right: addButton.left
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            text: (i18n.revision, Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(i18n.language), "f", 0))
+            text: Number(card.modelData.downloads || 0).toLocaleString(Qt.locale(card.page.language), "f", 0)
             font.pixelSize: 16
             color: UiTheme.muted
             elide: Text.ElideRight

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,7 +10,8 @@ import VynLauncher
 Rectangle {
     id: panel
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
 
     color: UiTheme.raised
     radius: UiTheme.radius(16)
@@ -41,7 +44,7 @@ Rectangle {
 
             VynText {
                 Layout.fillWidth: true
-                text: panel.page.t("catalog.contentType")
+                text: panel.page.store.t("catalog.contentType")
                 color: UiTheme.muted
                 font.pixelSize: 16
             }
@@ -59,7 +62,7 @@ Rectangle {
 
             VynText {
                 Layout.fillWidth: true
-                text: panel.page.t("interface.category")
+                text: panel.page.store.t("interface.category")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -69,7 +72,7 @@ Rectangle {
                 Layout.fillWidth: true
                 store: panel.page.store
                 searchable: true
-                label: panel.page.t("interface.category")
+                label: panel.page.store.t("interface.category")
                 options: panel.page.categoryChoices
                 value: panel.page.category
                 onChosen: (value) => { panel.page.category = value }
@@ -78,7 +81,7 @@ Rectangle {
             VynText {
                 Layout.fillWidth: true
                 visible: panel.page.source === "modrinth"
-                text: panel.page.t("interface.environment")
+                text: panel.page.store.t("interface.environment")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -88,8 +91,8 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: panel.page.source === "modrinth"
                 store: panel.page.store
-                label: panel.page.t("interface.environment")
-                options: (i18n.revision, panel.page.environmentOptions())
+                label: panel.page.store.t("interface.environment")
+                options: panel.page.environmentOptions()
                 value: panel.page.environment
                 onChosen: (value) => { panel.page.environment = value }
             }
@@ -98,7 +101,7 @@ Rectangle {
                 objectName: "catalog-open-source"
                 Layout.fillWidth: true
                 visible: panel.page.source === "modrinth"
-                text: panel.page.t("interface.openSource")
+                text: panel.page.store.t("interface.openSource")
                 glyph: panel.page.openSource ? "check" : "code"
                 selected: panel.page.openSource
                 onClicked: panel.page.openSource = !panel.page.openSource

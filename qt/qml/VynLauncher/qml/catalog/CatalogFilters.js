@@ -58,11 +58,11 @@ function defaultSort(source) {
 
 function sortOptions(page) {
     const column = page.source === "curseforge" ? "curseforge" : "modrinth"
-    return sortRows.filter(row => row[column]).map(row => ({ value: row.value, label: page.t(row.label) }))
+    return sortRows.filter(row => row[column]).map(row => ({ value: row.value, label: page.store.t(row.label) }))
 }
 
 function environmentOptions(page) {
-    return environmentRows.map(row => ({ value: row.value, label: page.t(row.label) }))
+    return environmentRows.map(row => ({ value: row.value, label: page.store.t(row.label) }))
 }
 
 function categoryLabel(page, record) {
@@ -71,12 +71,12 @@ function categoryLabel(page, record) {
         return given
     const name = String(record && record.name !== undefined ? record.name : "")
     if (Object.prototype.hasOwnProperty.call(categoryLabels, name))
-        return page.t(categoryLabels[name])
+        return page.store.t(categoryLabels[name])
     return name.split("-").join(" ")
 }
 
 function categoryOptions(page) {
-    const options = [{ value: "all", label: page.t("copy.minecraftLauncher.allCategories") }]
+    const options = [{ value: "all", label: page.store.t("copy.minecraftLauncher.allCategories") }]
     for (const record of Search.list(page.categories)) {
         if (!record || record.project_type !== page.kind)
             continue

@@ -67,16 +67,16 @@ function cardButton(page, hit, installed, inQueue) {
     const store = page.store
     const id = String(hit.project_id)
     if (hit.downloadAllowed === false)
-        return { glyph: "arrow", text: page.t("common.select"), hint: page.t("catalog.authorPage"), enabled: true, action: "open" }
+        return { glyph: "arrow", text: page.store.t("common.select"), hint: page.store.t("catalog.authorPage"), enabled: true, action: "open" }
     if (page.kind === "modpack")
-        return { glyph: "arrow", text: page.t("common.select"), hint: "", enabled: !!store && !store.busy, action: "open" }
+        return { glyph: "arrow", text: page.store.t("common.select"), hint: "", enabled: !!store && !store.busy, action: "open" }
     if (installed)
-        return { glyph: "check", text: page.t("copy.minecraftLauncher.installed"), hint: "", enabled: false, action: "" }
+        return { glyph: "check", text: page.store.t("copy.minecraftLauncher.installed"), hint: "", enabled: false, action: "" }
     if (inQueue)
-        return { glyph: "check", text: page.t("ui.queued"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
+        return { glyph: "check", text: page.store.t("ui.queued"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
     if (page.adding === id)
-        return { glyph: "plus", text: page.t("copy.minecraftLauncher.findingAVersionPending"), hint: "", enabled: false, action: "" }
-    return { glyph: "plus", text: page.t("interface.addToQueue"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
+        return { glyph: "plus", text: page.store.t("copy.minecraftLauncher.findingAVersionPending"), hint: "", enabled: false, action: "" }
+    return { glyph: "plus", text: page.store.t("interface.addToQueue"), hint: "", enabled: mayQueue(page, installed), action: "queue" }
 }
 
 function cardAction(page, hit, action) {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -7,7 +9,8 @@ import "CatalogFilters.js" as Filters
 RowLayout {
     id: header
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
 
     spacing: 12
 
@@ -22,7 +25,7 @@ RowLayout {
                 objectName: "catalog-source-" + modelData.id
                 height: 44
                 text: modelData.text
-                artwork: core.assets + "brands/" + modelData.id + ".svg"
+                artwork: header.page.assets + "brands/" + modelData.id + ".svg"
                 selected: header.page.source === modelData.id
                 Accessible.role: Accessible.PageTab
                 Accessible.checkable: true
@@ -37,7 +40,7 @@ RowLayout {
 
     VynButton {
         glyph: "refresh"
-        text: header.page.t("interface.refreshList")
+        text: header.page.store.t("interface.refreshList")
         enabled: !header.page.searching
         onClicked: header.page.searchNow(true)
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Vyn.Native
@@ -9,11 +11,18 @@ import "CatalogFilters.js" as Filters
 Item {
     id: selector
 
-    property Item page
+    // A kind's button, as the marker looks for it.
+    component KindButton: T.AbstractButton {
+        required property var modelData
+        readonly property string kindId: modelData.id
+    }
+
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
     readonly property Item currentButton: {
         void kindRow.children
         for (let i = 0; i < kindButtons.count; ++i) {
-            const button = kindButtons.itemAt(i)
+            const button = kindButtons.itemAt(i) as KindButton
             if (button && button.kindId === page.kind)
                 return button
         }
@@ -60,10 +69,8 @@ Item {
             id: kindButtons
             model: Filters.kinds
 
-            T.AbstractButton {
+            KindButton {
                 id: button
-                required property var modelData
-                readonly property string kindId: modelData.id
                 readonly property bool current: selector.page.kind === kindId
                 property string uiSoundCue: "switch"
 
@@ -103,7 +110,7 @@ Item {
                         x: 30
                         width: Math.max(0, parent.width - 30)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: selector.page.t(button.modelData.label)
+                        text: selector.page.store.t(button.modelData.label)
                         font.pixelSize: 16
                         elide: Text.ElideRight
                         color: button.current ? UiTheme.text : UiTheme.muted

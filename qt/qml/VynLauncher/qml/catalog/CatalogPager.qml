@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -6,7 +8,8 @@ import VynLauncher
 RowLayout {
     id: pager
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
 
     spacing: 18
 
@@ -15,7 +18,7 @@ RowLayout {
     VynButton {
         objectName: "catalog-page-back"
         glyph: "back"
-        text: pager.page.t("common.back")
+        text: pager.page.store.t("common.back")
         enabled: pager.page.page > 0 && !pager.page.searching
         onClicked: {
             pager.page.page -= 1
@@ -33,7 +36,7 @@ RowLayout {
     VynButton {
         objectName: "catalog-page-next"
         glyph: "arrow"
-        text: pager.page.t("interface.next")
+        text: pager.page.store.t("interface.next")
         enabled: !pager.page.searching && (pager.page.page + 1) * 24 < pager.page.total
         onClicked: {
             pager.page.page += 1

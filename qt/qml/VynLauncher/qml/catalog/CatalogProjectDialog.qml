@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,7 +13,8 @@ VynDialog {
     id: projectDialog
     objectName: "catalog-project-review"
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
     property bool bodyActive: false
     readonly property bool working: !!page.projectInstallation && page.projectInstallation.status === "downloading"
                                     && page.projectInstallation.dialogGeneration === page.projectGeneration
@@ -22,7 +25,7 @@ VynDialog {
     closeButtonVisible: false
     busy: working
     width: parent ? Math.min(832, parent.width - 48) : 832
-    height: Math.min(parent ? parent.height - 48 : 760, content.item ? content.item.implicitHeight + 2 : 760)
+    height: Math.min(parent ? parent.height - 48 : 760, content.item ? (content.item as Item).implicitHeight + 2 : 760)
 
     onClosed: {
         if (bodyActive)
@@ -124,6 +127,7 @@ VynDialog {
                 }
 
                 RowLayout {
+                    id: targetRow
                     Layout.fillWidth: true
                     Layout.leftMargin: 27.2
                     Layout.rightMargin: 27.2
@@ -135,21 +139,21 @@ VynDialog {
                     Image {
                         Layout.preferredWidth: 40
                         Layout.preferredHeight: 40
-                        source: parent.target && typeof column.page.store.icon === "function" ? column.page.store.icon(parent.target) : ""
+                        source: targetRow.target && typeof column.page.store.icon === "function" ? column.page.store.icon(targetRow.target) : ""
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
                         VynText {
                             Layout.fillWidth: true
-                            text: parent.parent.target ? String(parent.parent.target.name || "") : ""
+                            text: targetRow.target ? String(targetRow.target.name || "") : ""
                             font.pixelSize: 16
                             font.weight: 600
                             elide: Text.ElideRight
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: parent.parent.target ? "Minecraft " + String(parent.parent.target.gameVersion || "")
-                                                         + " — " + String(parent.parent.target.loader || "") : ""
+                            text: targetRow.target ? "Minecraft " + String(targetRow.target.gameVersion || "")
+                                                         + " — " + String(targetRow.target.loader || "") : ""
                             font.pixelSize: 15
                             color: UiTheme.muted
                         }
@@ -165,7 +169,7 @@ VynDialog {
                     visible: column.page.loadingVersions || column.page.error === "" || column.page.projectVersions.length > 0
 
                     VynText {
-                        text: column.page.t("interface.projectVersion")
+                        text: column.page.store.t("interface.projectVersion")
                         font.pixelSize: 14
                         color: UiTheme.muted
                     }
@@ -175,12 +179,12 @@ VynDialog {
                         Layout.preferredHeight: 48
                         store: column.page.store
                         searchable: true
-                        label: column.page.t("interface.projectVersion")
+                        label: column.page.store.t("interface.projectVersion")
                         value: column.page.chosenVersion
                         enabled: !projectDialog.working && !column.page.loadingVersions
-                        placeholder: column.page.loadingVersions ? column.page.t("interface.searching")
-                                                                 : column.page.t("copy.minecraftLauncher.noCompatibleVersions")
-                        options: (i18n.language, Project.versionOptions(column.page, i18n.language))
+                        placeholder: column.page.loadingVersions ? column.page.store.t("interface.searching")
+                                                                 : column.page.store.t("copy.minecraftLauncher.noCompatibleVersions")
+                        options: Project.versionOptions(column.page, column.page.language)
                         onChosen: (value) => column.page.chosenVersion = value
                     }
                 }
@@ -194,7 +198,7 @@ VynDialog {
                     visible: column.page.projectKind === "datapack"
 
                     VynText {
-                        text: column.page.t("interface.installDestination")
+                        text: column.page.store.t("interface.installDestination")
                         font.pixelSize: 14
                         color: UiTheme.muted
                     }
@@ -202,10 +206,10 @@ VynDialog {
                         objectName: "catalog-project-world"
                         Layout.fillWidth: true
                         store: column.page.store
-                        label: column.page.t("interface.targetWorld")
+                        label: column.page.store.t("interface.targetWorld")
                         value: column.page.world
                         enabled: !projectDialog.working
-                        options: [{ value: "", label: column.page.t("copy.minecraftLauncher.dataPackLibrary") }]
+                        options: [{ value: "", label: column.page.store.t("copy.minecraftLauncher.dataPackLibrary") }]
                                  .concat(column.page.worlds.map(name => ({ value: name, label: name })))
                         onChosen: (value) => column.page.world = value
                     }
@@ -232,7 +236,7 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     visible: !column.page.loadingVersions && column.page.chosenVersion !== ""
                              && !Project.selectedDownloadable(column.page)
-                    text: column.page.t("catalog.authorRestriction")
+                    text: column.page.store.t("catalog.authorRestriction")
                     font.pixelSize: 16
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -246,7 +250,7 @@ VynDialog {
                     Layout.topMargin: 16
                     Layout.bottomMargin: 16
                     visible: !column.page.loadingVersions && column.page.error === "" && column.page.projectVersions.length === 0
-                    text: column.page.t("interface.noCompatibleVersionsFoundYet")
+                    text: column.page.store.t("interface.noCompatibleVersionsFoundYet")
                     font.pixelSize: 15
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -294,7 +298,7 @@ VynDialog {
                     VynButton {
                         objectName: "catalog-project-close"
                         Layout.preferredHeight: 48
-                        text: column.page.t("common.close")
+                        text: column.page.store.t("common.close")
                         onClicked: column.page.closeProject()
                     }
                     VynButton {
@@ -302,7 +306,7 @@ VynDialog {
                         Layout.preferredHeight: 48
                         visible: column.page.projectKind !== "modpack"
                         glyph: "plus"
-                        text: column.page.t("interface.addToQueue")
+                        text: column.page.store.t("interface.addToQueue")
                         enabled: (column.page.installed, column.page.queue, Project.canQueueProject(column.page))
                         onClicked: Project.queueProject(column.page)
                     }
@@ -310,7 +314,7 @@ VynDialog {
                         objectName: "catalog-project-website"
                         visible: column.project.provider === "curseforge"
                         glyph: "arrow"
-                        text: column.page.t("catalog.authorPage")
+                        text: column.page.store.t("catalog.authorPage")
                         onClicked: Project.openWebsite(column.project)
                     }
                     VynButton {
@@ -319,10 +323,10 @@ VynDialog {
                         Layout.preferredHeight: 48
                         primary: true
                         glyph: "download"
-                        text: installed ? column.page.t("copy.minecraftLauncher.installed")
-                            : projectDialog.working ? column.page.t("copy.minecraftLauncher.installingPending")
-                            : column.page.projectKind === "modpack" ? column.page.t("instances.create")
-                            : column.page.t("ui.install")
+                        text: installed ? column.page.store.t("copy.minecraftLauncher.installed")
+                            : projectDialog.working ? column.page.store.t("copy.minecraftLauncher.installingPending")
+                            : column.page.projectKind === "modpack" ? column.page.store.t("instances.create")
+                            : column.page.store.t("ui.install")
                         enabled: (column.page.installed, column.page.projectInstallation, Project.canInstallProject(column.page))
                         onClicked: column.page.installProject()
                     }
@@ -336,7 +340,7 @@ VynDialog {
                 width: 36
                 height: 36
                 glyph: "close"
-                hint: projectDialog.page.t("common.close")
+                hint: projectDialog.page.store.t("common.close")
                 onClicked: projectDialog.page.closeProject()
             }
         }

@@ -104,7 +104,7 @@ function quickQueue(page, hit) {
         const version = Search.list(versions).find(item => compatible(item, instance, contentKind)
                                                     && downloadable(hit, item))
         if (!version) {
-            page.error = page.t("copy.minecraftLauncher.noCompatibleVersions")
+            page.error = page.store.t("copy.minecraftLauncher.noCompatibleVersions")
             return
         }
         addQueue(page, hit, version, instance, contentKind, destination)
@@ -144,7 +144,7 @@ function enqueuePlan(page, plan, instance, done, fail) {
     const refuse = typeof fail === "function" ? fail : function () {}
     if (!instance || !plan || text(plan.gameVersion) !== text(instance.gameVersion)
             || text(plan.loader) !== text(instance.loader)) {
-        refuse(page.t("copy.minecraftLauncher.thisResultBelongsToAnotherInstance"))
+        refuse(page.store.t("copy.minecraftLauncher.thisResultBelongsToAnotherInstance"))
         return
     }
     const target = snapshot(instance)
@@ -230,7 +230,7 @@ function next(page, run) {
                  if (page.cancelling) {
                      // Only the core's own cancellation message is dropped; a real
                      // failure that crossed the cancel keeps its text.
-                     const cancelled = String(message) === page.t("message.core.cancelled")
+                     const cancelled = String(message) === page.store.t("message.core.cancelled")
                      updateQueue(page, row.key, { status: "waiting", error: cancelled ? "" : String(message) })
                  } else {
                      updateQueue(page, row.key, { status: "error", error: String(message) })

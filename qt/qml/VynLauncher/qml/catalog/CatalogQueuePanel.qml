@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +11,8 @@ import VynLauncher
 PanelSurface {
     id: panel
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
     readonly property var store: page ? page.store : null
     readonly property bool anyDone: page.queue.some(row => row.status === "done")
     readonly property bool anyPending: page.queue.some(row => row.status === "waiting" || row.status === "error")
@@ -38,7 +41,7 @@ PanelSurface {
             VynText {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                text: panel.page.t("interface.downloadQueue") + " " + panel.page.queue.length
+                text: panel.page.store.t("interface.downloadQueue") + " " + panel.page.queue.length
                 font.pixelSize: UiTheme.fontSize(18)
                 font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                 elide: Text.ElideRight
@@ -47,7 +50,7 @@ PanelSurface {
             VynText {
                 objectName: "catalog-queue-errors"
                 visible: panel.page.queueErrors > 0
-                text: panel.page.t("catalog.queueErrors").replace("{count}", panel.page.queueErrors)
+                text: panel.page.store.t("catalog.queueErrors").replace("{count}", panel.page.queueErrors)
                 color: UiTheme.danger
                 font.pixelSize: 16
             }
@@ -55,7 +58,7 @@ PanelSurface {
             VynButton {
                 objectName: "catalog-clear-completed"
                 Layout.preferredHeight: 36
-                text: panel.page.t("interface.clearCompleted")
+                text: panel.page.store.t("interface.clearCompleted")
                 visible: panel.anyDone
                 enabled: !panel.page.running
                 onClicked: panel.page.clearCompleted()
@@ -66,7 +69,7 @@ PanelSurface {
                 Layout.preferredHeight: 36
                 primary: true
                 glyph: "download"
-                text: panel.page.t("interface.downloadAll")
+                text: panel.page.store.t("interface.downloadAll")
                 enabled: !!panel.store && !panel.store.busy && panel.anyPending
                 onClicked: panel.page.downloadQueue()
             }
@@ -75,7 +78,7 @@ PanelSurface {
                 objectName: "catalog-queue-toggle"
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
-                hint: panel.page.t("interface.downloadQueue")
+                hint: panel.page.store.t("interface.downloadQueue")
                 onClicked: panel.page.queueExpanded = !panel.page.queueExpanded
 
                 Glyph {
@@ -117,7 +120,7 @@ PanelSurface {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: panel.page.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
+                    text: panel.page.store.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap

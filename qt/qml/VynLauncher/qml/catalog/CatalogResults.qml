@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,7 +10,8 @@ import "CatalogGrid.js" as Results
 Item {
     id: results
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
 
     GridView {
         id: grid
@@ -51,7 +54,7 @@ Item {
 
         VynText {
             Layout.fillWidth: true
-            text: results.page.t("catalog.noResults")
+            text: results.page.store.t("catalog.noResults")
             font.pixelSize: 22
             font.weight: 650
             horizontalAlignment: Text.AlignHCenter
@@ -60,7 +63,7 @@ Item {
 
         VynText {
             Layout.fillWidth: true
-            text: results.page.t("catalog.changeFilters")
+            text: results.page.store.t("catalog.changeFilters")
             font.pixelSize: 16
             color: UiTheme.muted
             horizontalAlignment: Text.AlignHCenter
@@ -71,7 +74,7 @@ Item {
             objectName: "catalog-reset-filters"
             Layout.alignment: Qt.AlignHCenter
             glyph: "refresh"
-            text: results.page.t("catalog.resetFilters")
+            text: results.page.store.t("catalog.resetFilters")
             onClicked: results.page.resetFilters()
         }
     }

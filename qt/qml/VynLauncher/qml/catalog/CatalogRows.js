@@ -141,12 +141,12 @@ function statusText(page, row) {
     if (!row)
         return ""
     if (row.status === "done")
-        return page.t("ui.done")
+        return page.store.t("ui.done")
     if (row.status === "error")
         return String(row.error || "")
     if (row.status === "downloading") {
         const progress = page.store ? page.store.progress : null
-        return progress && progress.detail ? String(progress.detail) : page.t("interface.downloadQueue")
+        return progress && progress.detail ? String(progress.detail) : page.store.t("interface.downloadQueue")
     }
     return String(row.version || "")
 }

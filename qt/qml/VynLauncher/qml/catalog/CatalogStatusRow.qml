@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -6,7 +8,8 @@ import VynLauncher
 RowLayout {
     id: row
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
     readonly property var store: page.store
 
     spacing: 20
@@ -14,14 +17,14 @@ RowLayout {
     PixelLoader {
         visible: row.page.searching
         active: visible
-        text: row.page.t("interface.searching")
+        text: row.page.store.t("interface.searching")
     }
 
     VynText {
         Layout.fillWidth: true
         visible: !row.page.searching
-        text: (i18n.revision, Number(row.page.total).toLocaleString(Qt.locale(i18n.language), "f", 0)
-               + row.page.t("copy.minecraftLauncher.projectsSuffix"))
+        text: (Number(row.page.total).toLocaleString(Qt.locale(row.page.language), "f", 0)
+               + row.page.store.t("copy.minecraftLauncher.projectsSuffix"))
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(15)
         elide: Text.ElideRight
@@ -45,7 +48,7 @@ RowLayout {
             sourceSize: Qt.size(40, 40)
             source: !row.page.target ? ""
                     : row.store && typeof row.store.loaderIcon === "function" ? row.store.loaderIcon(row.page.target)
-                    : core.assets + "minecraft.svg"
+                    : row.page.assets + "minecraft.svg"
         }
 
         VynText {
@@ -60,15 +63,15 @@ RowLayout {
         objectName: "catalog-sort"
         Layout.preferredWidth: 240
         store: row.store
-        label: row.page.t("interface.sortBy")
-        options: (i18n.revision, row.page.source, row.page.sortOptions())
+        label: row.page.store.t("interface.sortBy")
+        options: (row.page.source, row.page.sortOptions())
         value: row.page.sort
         onChosen: (value) => { row.page.sort = value }
     }
 
     VynText {
         visible: row.page.kind === "modpack"
-        text: row.page.t("copy.minecraftLauncher.thisModpackWillCreateASeparateInstance")
+        text: row.page.store.t("copy.minecraftLauncher.thisModpackWillCreateASeparateInstance")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
         Layout.maximumWidth: 260

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -7,7 +9,8 @@ import "CatalogTarget.js" as Target
 ColumnLayout {
     id: section
 
-    property Item page
+    // The catalogue page, untyped: its own type is made of these parts.
+    property var page
     readonly property bool forInstance: page.kind !== "modpack"
 
     spacing: 14
@@ -15,7 +18,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: section.forInstance
-        text: section.page.t("ui.installInto")
+        text: section.page.store.t("ui.installInto")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
     }
@@ -25,8 +28,8 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.forInstance
         store: section.page.store
-        label: section.page.t("interface.installIntoInstance")
-        placeholder: section.page.t("copy.minecraftLauncher.createAnInstance")
+        label: section.page.store.t("interface.installIntoInstance")
+        placeholder: section.page.store.t("copy.minecraftLauncher.createAnInstance")
         options: section.page.instanceOptions()
         value: section.page.target ? String(section.page.target.id) : ""
         onChosen: (value) => Target.choose(section.page, value)
@@ -36,14 +39,14 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.forInstance && !section.page.target
         glyph: "plus"
-        text: section.page.t("instances.create")
+        text: section.page.store.t("instances.create")
         onClicked: Target.create(section.page)
     }
 
     VynText {
         Layout.fillWidth: true
         visible: section.page.checkingInstalled
-        text: section.page.t("instances.checkMods")
+        text: section.page.store.t("instances.checkMods")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
         wrapMode: Text.Wrap

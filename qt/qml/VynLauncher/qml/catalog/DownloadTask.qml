@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import VynLauncher
@@ -39,17 +40,13 @@ Rectangle {
         const keys = { mod: "storage.mods", resourcepack: "storage.resourcepacks", shader: "storage.shaders",
                        datapack: "interface.dataPacks", modpack: "interface.modpacks" }
         const kind = field("kind")
-        return t(Object.prototype.hasOwnProperty.call(keys, kind) ? keys[kind] : "ui.contents")
+        return store.t(Object.prototype.hasOwnProperty.call(keys, kind) ? keys[kind] : "ui.contents")
     }
     function statusLabel() {
         const keys = { done: "ui.done", downloading: "copy.minecraftLauncher.downloadingPending",
                        error: "copy.minecraftLauncher.error", cancelled: "copy.minecraftLauncher.cancelled" }
         const value = field("status")
-        return t(Object.prototype.hasOwnProperty.call(keys, value) ? keys[value] : "copy.minecraftLauncher.waiting")
-    }
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
+        return store.t(Object.prototype.hasOwnProperty.call(keys, value) ? keys[value] : "copy.minecraftLauncher.waiting")
     }
 
     implicitHeight: 68 + fold.height
@@ -110,7 +107,7 @@ Rectangle {
                     }
                     VynText {
                         Layout.fillWidth: true
-                        text: (i18n.revision, task.kindLabel())
+                        text: task.kindLabel()
                         font.pixelSize: 14
                         color: UiTheme.muted
                         elide: Text.ElideRight
@@ -133,7 +130,7 @@ Rectangle {
 
         Rectangle {
             objectName: "download-task-status-" + task.key
-            readonly property string label: (i18n.revision, task.statusLabel())
+            readonly property string label: task.statusLabel()
             Layout.preferredWidth: badgeText.implicitWidth + 20
             Layout.preferredHeight: 30
             radius: UiTheme.radius(15)
@@ -160,7 +157,7 @@ Rectangle {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             glyph: "refresh"
-            hint: task.t("interface.retry")
+            hint: task.store.t("interface.retry")
             visible: task.failed
             enabled: task.canRetry
             onClicked: task.retryRequested()
@@ -171,7 +168,7 @@ Rectangle {
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
             glyph: "close"
-            hint: task.t("interface.removeFromQueue")
+            hint: task.store.t("interface.removeFromQueue")
             enabled: !task.working
             background: Item {}
             onClicked: task.removeRequested()
@@ -220,7 +217,7 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 14
-                VynText { text: task.t("interface.version"); font.pixelSize: 14; color: UiTheme.muted }
+                VynText { text: task.store.t("interface.version"); font.pixelSize: 14; color: UiTheme.muted }
                 VynText {
                     Layout.fillWidth: true
                     text: task.field("version")
@@ -232,7 +229,7 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 14
-                VynText { text: task.t("interface.instance"); font.pixelSize: 14; color: UiTheme.muted }
+                VynText { text: task.store.t("interface.instance"); font.pixelSize: 14; color: UiTheme.muted }
                 VynText {
                     Layout.fillWidth: true
                     text: task.field("instanceName")
@@ -266,7 +263,7 @@ Rectangle {
         id: taskMenu
         VynMenuItem {
             glyph: "refresh"
-            text: task.t("interface.retry")
+            text: task.store.t("interface.retry")
             visible: task.failed
             height: visible ? implicitHeight : 0
             enabled: task.canRetry
@@ -274,13 +271,13 @@ Rectangle {
         }
         VynMenuItem {
             glyph: "file"
-            text: task.expanded ? task.t("copy.minecraftLauncher.hideDetails") : task.t("copy.minecraftLauncher.showDetails")
+            text: task.expanded ? task.store.t("copy.minecraftLauncher.hideDetails") : task.store.t("copy.minecraftLauncher.showDetails")
             onTriggered: task.toggle()
         }
         VynMenuItem {
             glyph: "close"
             danger: true
-            text: task.t("interface.removeFromQueue")
+            text: task.store.t("interface.removeFromQueue")
             enabled: !task.working
             onTriggered: task.removeRequested()
         }

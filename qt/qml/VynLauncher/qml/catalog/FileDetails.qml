@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
@@ -10,11 +12,6 @@ VynDialog {
 
     property var store
     property var file: null
-
-    function t(key) {
-        const revision = i18n.revision
-        return i18n.text(key)
-    }
 
     function show(value) {
         file = value === undefined || value === null ? null : JSON.parse(JSON.stringify(value))
@@ -31,11 +28,11 @@ VynDialog {
         if (!file)
             return []
         const rows = [
-            { nameKey: "interface.version", value: text("version") || t("copy.minecraftLauncher.notSpecified") },
+            { nameKey: "interface.version", value: text("version") || store.t("copy.minecraftLauncher.notSpecified") },
             { nameKey: "copy.minecraftLauncher.file", value: text("filename") },
             { nameKey: "copy.minecraftLauncher.size", value: store ? store.fileSize(file.size) : String(file.size || 0) },
-            { nameKey: "copy.minecraftLauncher.source", value: text("source") || t("ui.localFile") },
-            { nameKey: "copy.minecraftLauncher.status", value: t(file.enabled === true ? "copy.app.enabled" : "interface.disabled") }
+            { nameKey: "copy.minecraftLauncher.source", value: text("source") || store.t("ui.localFile") },
+            { nameKey: "copy.minecraftLauncher.status", value: store.t(file.enabled === true ? "copy.app.enabled" : "interface.disabled") }
         ]
         if (text("world") !== "")
             rows.push({ nameKey: "interface.world", value: text("world") })
@@ -48,7 +45,8 @@ VynDialog {
         const value = String(address || "")
         if (value.startsWith("https://") || value.startsWith("data:image/"))
             return true
-        return value.startsWith("/assets/") && core.assetPath(value.substring(8)) !== ""
+        const bridge = store.hostEnv.bridge
+        return value.startsWith("/assets/") && !!bridge && bridge.assetPath(value.substring(8)) !== ""
     }
 
     function picture() {
@@ -59,15 +57,12 @@ VynDialog {
         return ""
     }
 
-    readonly property var rows: {
-        const revision = i18n.revision
-        return file ? fields() : []
-    }
+    readonly property var rows: file ? fields() : []
     readonly property string authors: file && Array.isArray(file.authors)
                                       ? file.authors.map(author => String(author)).join(", ") : ""
 
     objectName: "file-details-dialog"
-    title: file ? text("title") : t("copy.minecraftLauncher.fileInformation")
+    title: file ? text("title") : store.t("copy.minecraftLauncher.fileInformation")
     width: parent ? Math.min(760, parent.width - 48) : 760
     // The heading (77), the margins (48), the gap (20) and the button row (42)
     // around the body, so that a short file needs no scroll bar.
@@ -111,7 +106,7 @@ VynDialog {
 
                         VynText {
                             width: parent.width
-                            text: dialog.text("description") || dialog.t("copy.minecraftLauncher.noDescriptionInTheFile")
+                            text: dialog.text("description") || dialog.store.t("copy.minecraftLauncher.noDescriptionInTheFile")
                             color: UiTheme.text
                             font.pixelSize: UiTheme.fontSize(16)
                             wrapMode: Text.Wrap
@@ -136,6 +131,7 @@ VynDialog {
                         model: dialog.rows
 
                         Column {
+                            id: fieldRow
                             required property var modelData
                             width: parent.width
                             spacing: 12
@@ -146,7 +142,7 @@ VynDialog {
 
                                 VynText {
                                     width: 100
-                                    text: dialog.t(modelData.nameKey)
+                                    text: dialog.store.t(fieldRow.modelData.nameKey)
                                     color: UiTheme.muted
                                     font.pixelSize: UiTheme.fontSize(15)
                                     wrapMode: Text.Wrap
@@ -154,7 +150,7 @@ VynDialog {
 
                                 VynText {
                                     width: parent.width - 100 - parent.spacing
-                                    text: modelData.value
+                                    text: fieldRow.modelData.value
                                     color: UiTheme.text
                                     font.pixelSize: UiTheme.fontSize(15)
                                     wrapMode: Text.WrapAnywhere
@@ -178,7 +174,7 @@ VynDialog {
             layoutDirection: Qt.RightToLeft
 
             VynButton {
-                text: dialog.t("common.close")
+                text: dialog.store.t("common.close")
                 onClicked: dialog.close()
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -30,25 +32,32 @@ PanelSurface {
     property real lensBend: materialPressed ? 0.62 : engaged ? 1.12 : 0.85
     property real lensBevel: materialPressed ? 12 : 20
     readonly property bool engaged: hover.hovered || focusedControl !== null
-    readonly property bool diagnosticOptics: typeof isolatedLauncher !== "undefined" && isolatedLauncher === true
-                                             && typeof captureAutomatic === "string" && captureAutomatic === "task-dock"
-                                             && typeof captureReviewResult === "object" && !!captureReviewResult
-                                             && !!captureReviewResult.optics
-    readonly property bool offDesktop: typeof captureOffdesktop !== "undefined" && captureOffdesktop === true
+    readonly property StoreHost hostEnv: store ? store.hostEnv : null
+    // Two start values the store does not forward: whether this is an isolated
+    // run, and the review run's fixture.
+    readonly property bool isolated: typeof isolatedLauncher !== "undefined" && isolatedLauncher === true // qmllint disable unqualified
+    readonly property var reviewResult: typeof captureReviewResult === "object" && !!captureReviewResult // qmllint disable unqualified
+                                        ? captureReviewResult : null // qmllint disable unqualified
+    readonly property bool diagnosticOptics: isolated && !!hostEnv && hostEnv.captureName === "task-dock"
+                                             && !!reviewResult && !!reviewResult.optics
+    readonly property bool offDesktop: !!hostEnv && hostEnv.offDesktop
     readonly property bool glassEnabled: UiTheme.sculpted
                                          && !!backdrop && backdrop.visible
                                          && !shaderFailed
-                                         && (!core.softwareRenderer || (diagnosticOptics && offDesktop))
+                                         && (!(hostEnv && hostEnv.bridge && hostEnv.bridge.softwareRenderer)
+                                             || (diagnosticOptics && offDesktop))
                                          && !(store && store.settings && store.settings.hardwareAcceleration === false)
                                          && GraphicsInfo.api !== GraphicsInfo.Unknown
                                          && GraphicsInfo.api !== GraphicsInfo.Software
                                          && GraphicsInfo.api !== GraphicsInfo.Null
-                                         && (motionPreferences.transparencyAllowed === true || diagnosticOptics)
-    readonly property bool opticalReady: material.status === Loader.Ready && !!material.item && material.item.shaderReady
+                                         && ((!!hostEnv && !!hostEnv.motion && hostEnv.motion.transparencyAllowed === true)
+                                             || diagnosticOptics)
+    readonly property bool opticalReady: material.status === Loader.Ready && !!material.item
+                                         && (material.item as TaskDockMaterial).shaderReady
     readonly property bool resizing: resizeAnimation.running
     readonly property bool materialSettled: !resizing && (!glassEnabled
                                                           || (opticalReady && !bendAnimation.running && !bevelAnimation.running))
-    readonly property var focusedControl: {
+    readonly property Item focusedControl: {
         const window = dock.Window.window
         const focus = window ? dock.Window.activeFocusItem : null
         for (let item = focus; item; item = item.parent) {
@@ -65,8 +74,6 @@ PanelSurface {
         if (catalog)
             catalog.showTasks()
     }
-
-    function t(key) { return store ? store.t(key) : key }
 
     implicitHeight: content.implicitHeight + 28
     color: glassEnabled ? "transparent" : UiTheme.surface
@@ -163,7 +170,7 @@ PanelSurface {
                 VynText {
                     objectName: "task-title"
                     Layout.fillWidth: true
-                    text: dock.currentTask ? String(dock.currentTask.title || "") : dock.t("interface.downloadQueue")
+                    text: dock.currentTask ? String(dock.currentTask.title || "") : dock.store.t("interface.downloadQueue")
                     font.weight: 600
                     elide: Text.ElideRight
                 }
@@ -187,7 +194,7 @@ PanelSurface {
             VynText {
                 objectName: "task-failures"
                 visible: dock.failures > 0
-                text: dock.t("copy.minecraftLauncher.error") + ": " + dock.failures
+                text: dock.store.t("copy.minecraftLauncher.error") + ": " + dock.failures
                 color: UiTheme.danger
             }
 
@@ -195,7 +202,7 @@ PanelSurface {
                 id: openButton
                 objectName: "task-open"
                 glyph: "arrow"
-                text: dock.t("common.open")
+                text: dock.store.t("common.open")
                 onClicked: dock.openTasks()
             }
 
@@ -203,7 +210,7 @@ PanelSurface {
                 id: cancelButton
                 objectName: "task-cancel"
                 glyph: "close"
-                hint: dock.t("interface.cancelDownload")
+                hint: dock.store.t("interface.cancelDownload")
                 visible: dock.running
                 enabled: !!dock.catalog && dock.catalog.taskCancelling !== true
                 onClicked: dock.catalog.cancelTask()
@@ -214,7 +221,7 @@ PanelSurface {
                 objectName: "task-retry"
                 glyph: "download"
                 hint: dock.failures !== 0 || (dock.currentTask && dock.currentTask.status === "cancelled")
-                      ? dock.t("interface.retry") : dock.t("interface.downloadQueue")
+                      ? dock.store.t("interface.retry") : dock.store.t("interface.downloadQueue")
                 visible: !!dock.catalog && !dock.running
                 enabled: !!dock.catalog && dock.catalog.taskRetryable === true
                          && !!dock.store && !dock.store.busy && !dock.store.running
@@ -225,7 +232,7 @@ PanelSurface {
                 id: foldButton
                 objectName: "task-collapse"
                 glyph: dock.expanded ? "chevron-up" : "chevron-down"
-                hint: dock.expanded ? dock.t("copy.minecraftLauncher.hideDetails") : dock.t("copy.minecraftLauncher.showDetails")
+                hint: dock.expanded ? dock.store.t("copy.minecraftLauncher.hideDetails") : dock.store.t("copy.minecraftLauncher.showDetails")
                 visible: dock.running && dock.currentTask !== null
                 onClicked: dock.expanded = !dock.expanded
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -6,7 +8,8 @@ import VynLauncher
 Item {
     id: material
 
-    property Item dock
+    // The task dock, untyped: its own type is made with this one.
+    property var dock
     property url shaderSource: "qrc:/vyn/material/shaders/task-glass.frag.qsb"
     readonly property Item backdrop: dock ? dock.backdrop : null
     readonly property bool shaderReady: lens.status === ShaderEffect.Compiled
@@ -53,7 +56,7 @@ Item {
         property real cornerRadius: material.dock.radius
         property real bevelDepth: material.dock.lensBevel
         property real refraction: material.dock.lensBend * (material.dock.diagnosticOptics
-                                                            ? (Number(captureReviewResult.opticsStrength) || 1) : 1)
+                                                            ? (Number(material.dock.reviewResult.opticsStrength) || 1) : 1)
         property real chroma: 0.24
         property real engagement: material.dock.engaged ? 1 : 0
         property real capturePadding: 32

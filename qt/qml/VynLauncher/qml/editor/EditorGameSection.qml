@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -15,7 +17,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.t("versions.source")
+        text: section.editor.store.t("versions.source")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -41,7 +43,7 @@ ColumnLayout {
         VynButton {
             objectName: "instance-version-sources-manage"
             glyph: "plus"
-            hint: section.editor.t("versions.manage")
+            hint: section.editor.store.t("versions.manage")
             onClicked: section.editor.showSources()
         }
     }
@@ -49,7 +51,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: section.editor.externalSource
-        text: section.editor.t("message.versions.vanillaOnly")
+        text: section.editor.store.t("message.versions.vanillaOnly")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -78,7 +80,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.t("interface.minecraftVersion")
+        text: section.editor.store.t("interface.minecraftVersion")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -107,7 +109,7 @@ ColumnLayout {
         }
 
         VynText {
-            text: section.editor.t("versions.loading")
+            text: section.editor.store.t("versions.loading")
             textFormat: Text.PlainText
             color: UiTheme.muted
             font.family: UiTheme.fontFamily
@@ -119,7 +121,7 @@ ColumnLayout {
         objectName: "instance-versions-reload"
         visible: section.editor.error !== "" && section.editor.versionRequest === 0
         glyph: "refresh"
-        text: section.editor.t("versions.reload")
+        text: section.editor.store.t("versions.reload")
         onClicked: {
             section.editor.error = ""
             section.editor.loadVersions()
@@ -129,7 +131,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: section.draft.loader !== "vanilla"
-        text: section.editor.t("interface.loaderVersion")
+        text: section.editor.store.t("interface.loaderVersion")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -142,7 +144,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.draft.loader !== "vanilla"
         text: Draft.text(section.draft.loaderVersion)
-        placeholderText: section.editor.t("interface.latestStableAutomatically")
+        placeholderText: section.editor.store.t("interface.latestStableAutomatically")
         onTextEdited: section.editor.patch({ loaderVersion: text })
     }
 }

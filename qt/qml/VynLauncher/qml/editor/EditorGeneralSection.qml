@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -25,7 +27,7 @@ ColumnLayout {
     }
 
     Label {
-        text: section.editor.t("ui.name")
+        text: section.editor.store.t("ui.name")
     }
 
     RowLayout {
@@ -49,7 +51,7 @@ ColumnLayout {
         FeatureButton {
             objectName: "instance-name-generate"
             kind: "assistant"
-            hint: section.editor.t("interface.generateANameFromMods")
+            hint: section.editor.store.t("interface.generateANameFromMods")
             enabled: !section.editor.busy
             onClicked: section.editor.generateName()
         }
@@ -69,7 +71,7 @@ ColumnLayout {
         }
         VynText {
             Layout.fillWidth: true
-            text: section.editor.t(parent.generator && parent.generator.verifying ? "copy.instanceName.verifying"
+            text: section.editor.store.t(parent.generator && parent.generator.verifying ? "copy.instanceName.verifying"
                                                                                : "copy.instanceName.generating")
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
@@ -77,13 +79,13 @@ ColumnLayout {
         }
         VynButton {
             objectName: "instance-name-cancel"
-            text: section.editor.t("common.cancel")
+            text: section.editor.store.t("common.cancel")
             onClicked: parent.generator.cancel()
         }
     }
 
     Label {
-        text: section.editor.t("library.groups")
+        text: section.editor.store.t("library.groups")
     }
 
     VynField {
@@ -99,7 +101,7 @@ ColumnLayout {
         spacing: 12
 
         Label {
-            text: section.editor.t("interface.libraryColor")
+            text: section.editor.store.t("interface.libraryColor")
             font.weight: Font.Normal
         }
 
@@ -141,7 +143,7 @@ ColumnLayout {
     }
 
     Label {
-        text: section.editor.t("interface.modpackIcon")
+        text: section.editor.store.t("interface.modpackIcon")
     }
 
     Flow {
@@ -151,27 +153,27 @@ ColumnLayout {
         VynButton {
             objectName: "instance-icon-choose"
             glyph: "image"
-            text: section.editor.t("ui.chooseIcon")
+            text: section.editor.store.t("ui.chooseIcon")
             onClicked: section.editor.showIcons()
         }
 
         VynButton {
             objectName: "instance-icon-random"
             glyph: "refresh"
-            text: section.editor.t("iconScene.randomize")
+            text: section.editor.store.t("iconScene.randomize")
             onClicked: section.editor.randomizeIcon()
         }
 
         VynButton {
             objectName: "instance-icon-reset"
-            text: section.editor.t("interface.reset")
+            text: section.editor.store.t("interface.reset")
             visible: Draft.text(section.draft.icon) !== ""
             onClicked: section.editor.patch({ icon: "", iconUrl: "", iconScene: null })
         }
     }
 
     Label {
-        text: section.editor.t("interface.libraryCard")
+        text: section.editor.store.t("interface.libraryCard")
     }
 
     RowLayout {
@@ -184,7 +186,7 @@ ColumnLayout {
             VynButton {
                 required property var modelData
                 objectName: "instance-card-" + modelData.id
-                text: section.editor.t(modelData.key)
+                text: section.editor.store.t(modelData.key)
                 selected: section.draft.cardStyle === modelData.id
                 onClicked: section.editor.patch({ cardStyle: modelData.id })
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,7 +24,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.editor.t("copy.instanceEditor.javaAndMemory")
+            text: section.editor.store.t("copy.instanceEditor.javaAndMemory")
             textFormat: Text.PlainText
             color: UiTheme.text
             font.family: UiTheme.fontFamily
@@ -32,7 +34,7 @@ ColumnLayout {
 
         VynText {
             objectName: "instance-memory-value"
-            text: section.memory + " " + section.editor.t("interface.gb")
+            text: section.memory + " " + section.editor.store.t("interface.gb")
             textFormat: Text.PlainText
             color: UiTheme.text
             font.family: UiTheme.fontFamily
@@ -62,7 +64,7 @@ ColumnLayout {
                 required property int modelData
                 objectName: "instance-memory-" + modelData
                 height: 36
-                text: modelData + " " + section.editor.t("interface.gb")
+                text: modelData + " " + section.editor.store.t("interface.gb")
                 // An unset memory shows 4 but selects nothing.
                 selected: section.draft.memory === modelData
                 onClicked: section.editor.patch({ memory: modelData })
@@ -88,16 +90,16 @@ ColumnLayout {
             objectName: "instance-java-path"
             Layout.fillWidth: true
             text: Draft.text(section.draft.javaPath)
-            placeholderText: section.editor.t("interface.chooseAutomatically")
+            placeholderText: section.editor.store.t("interface.chooseAutomatically")
             onTextEdited: section.editor.patch({ javaPath: text })
         }
 
         VynButton {
             objectName: "instance-java-browse"
             glyph: "folder"
-            hint: section.editor.t("settings.chooseJava")
+            hint: section.editor.store.t("settings.chooseJava")
             onClicked: {
-                const path = core.pickJava(section.editor.t("settings.chooseJava"))
+                const path = section.editor.store.hostEnv.bridge.pickJava(section.editor.store.t("settings.chooseJava"))
                 if (path)
                     section.editor.patch({ javaPath: String(path) })
             }
@@ -106,7 +108,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.t("interface.jvmArguments")
+        text: section.editor.store.t("interface.jvmArguments")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -131,7 +133,7 @@ ColumnLayout {
         placeholderTextColor: UiTheme.muted
         font.family: UiTheme.fontFamily
         font.pixelSize: UiTheme.fontSize(15)
-        placeholderText: section.editor.t("interface.oneArgumentPerLine")
+        placeholderText: section.editor.store.t("interface.oneArgumentPerLine")
         background: Rectangle {
             color: UiTheme.surface
             radius: UiTheme.radius(10)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,7 +21,7 @@ Rectangle {
     function iconSource() {
         if (store && typeof store.icon === "function")
             return store.icon(draft)
-        return core.assets + "instance-icons/dirt.png"
+        return store.hostEnv.bridge.assets + "instance-icons/dirt.png"
     }
 
     Rectangle {
@@ -58,7 +60,7 @@ Rectangle {
 
             VynToolTip {
                 requested: iconButton.hovered
-                text: panel.editor.t("interface.chooseInstanceIcon")
+                text: panel.editor.store.t("interface.chooseInstanceIcon")
             }
 
             HoverHandler {
@@ -69,7 +71,7 @@ Rectangle {
         VynText {
             objectName: "instance-editor-name"
             Layout.fillWidth: true
-            text: Draft.text(panel.draft.name) || panel.editor.t("instances.create")
+            text: Draft.text(panel.draft.name) || panel.editor.store.t("instances.create")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -186,7 +188,7 @@ Rectangle {
             }
 
             VynText {
-                text: (panel.draft.memory || 4) + " " + panel.editor.t("interface.gb")
+                text: (panel.draft.memory || 4) + " " + panel.editor.store.t("interface.gb")
                 textFormat: Text.PlainText
                 color: UiTheme.text
                 font.family: UiTheme.fontFamily

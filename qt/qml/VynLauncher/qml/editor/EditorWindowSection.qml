@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -41,7 +43,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.t("interface.windowWidth")
+        text: section.editor.store.t("interface.windowWidth")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -59,7 +61,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.t("interface.windowHeight")
+        text: section.editor.store.t("interface.windowHeight")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily

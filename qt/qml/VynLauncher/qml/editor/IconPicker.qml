@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "EditorFields.js" as Fields
@@ -14,6 +15,8 @@ VynDialog {
     id: picker
 
     property var store
+    // The core's services: assets, the icon catalogue, image files and composition.
+    readonly property var bridge: store ? store.hostEnv.bridge : null
     property string category: "all"
     property string error: ""
     property string sourceImage: ""
@@ -32,7 +35,7 @@ VynDialog {
     readonly property var colors: Fields.tileColors
     readonly property string tileColor: Fields.colorText(backgroundColor.toString())
     // Prepared once per catalogue and language, so a keystroke only filters.
-    readonly property var iconIndex: Fields.iconIndex(core.iconCatalog, itemName)
+    readonly property var iconIndex: Fields.iconIndex(bridge ? bridge.iconCatalog : null, itemName)
     // Raised by every change of the preview, so a web picture that arrives
     // late does not cover a newer one.
     property int previewGeneration: 0
@@ -40,18 +43,13 @@ VynDialog {
     signal selected(string image, var scene)
 
     objectName: "instance-icon-picker"
-    title: t("ui.chooseIcon")
+    title: store.t("ui.chooseIcon")
     titleGlyph: "image"
     width: parent ? Math.min(1000, parent.width - 48) : 1000
     height: parent ? Math.min(840, parent.height - 48) : 840
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function itemName(item) {
-        return t(Fields.nameKey(item))
+        return store.t(Fields.nameKey(item))
     }
 
     function rows() {
@@ -76,14 +74,14 @@ VynDialog {
         previewGeneration += 1
         // Web pictures come through the store's icon cache; anything that is
         // neither an asset nor a picture in the address shows the glyph.
-        preview = kind === "asset" ? core.assets + value.substring(8) : kind === "data" ? value : ""
+        preview = kind === "asset" ? bridge.assets + value.substring(8) : kind === "data" ? value : ""
         if (kind === "web")
             loadWebPreview(value)
         selectionScene = stored
         if (stored)
             sourceImage = stored.source ? String(stored.source) : ""
         else if (kind === "asset")
-            sourceImage = core.assetPath(value.substring(8)) || ""
+            sourceImage = bridge.assetPath(value.substring(8)) || ""
         else
             sourceImage = kind === "data" ? value : ""
 
@@ -138,13 +136,13 @@ VynDialog {
             return
         let result = null
         if (composed) {
-            result = IconComposition.render(core, sceneOfSettings())
+            result = IconComposition.render(bridge, sceneOfSettings())
         } else {
-            const answer = core.composeInstanceIcon(sourceImage, { plain: true })
+            const answer = bridge.composeInstanceIcon(sourceImage, { plain: true })
             result = answer && answer.image ? { icon: String(answer.image), iconScene: null } : null
         }
         if (!result) {
-            error = t("iconScene.failed")
+            error = store.t("iconScene.failed")
             return
         }
         take(result)
@@ -152,7 +150,7 @@ VynDialog {
 
     function choose(item) {
         imageColors = []
-        sourceImage = item ? core.assetPath(Fields.assetRelative(item.src)) || "" : ""
+        sourceImage = item ? bridge.assetPath(Fields.assetRelative(item.src)) || "" : ""
         rotation = 0
         relief = !!item && String(item.id).indexOf("item-") === 0
         block = !relief
@@ -164,9 +162,9 @@ VynDialog {
     function randomize() {
         imageColors = []
         backgroundColor = colors[IconComposition.randomIndex(colors.length)]
-        const result = IconComposition.random(core, tileColor)
+        const result = IconComposition.random(bridge, tileColor)
         if (!result) {
-            error = t("iconScene.failed")
+            error = store.t("iconScene.failed")
             return
         }
         const scene = result.iconScene
@@ -183,9 +181,9 @@ VynDialog {
     function importImage(path) {
         if (!path)
             return false
-        const answer = core.composeInstanceIcon(String(path), { plain: true })
+        const answer = bridge.composeInstanceIcon(String(path), { plain: true })
         if (!answer || !answer.image) {
-            error = t("iconScene.failed")
+            error = store.t("iconScene.failed")
             return false
         }
         imageColors = []
@@ -199,13 +197,13 @@ VynDialog {
     }
 
     function upload() {
-        const path = core.pickImage(t("interface.image"))
+        const path = bridge.pickImage(store.t("interface.image"))
         if (path)
             importImage(String(path))
     }
 
     function takePalette() {
-        imageColors = Fields.list(core.imagePalette(sourceImage)).slice(0, 6).map(String)
+        imageColors = Fields.list(bridge.imagePalette(sourceImage)).slice(0, 6).map(String)
     }
 
     // A scene control: the setting changes, the icon is composed again.
@@ -302,7 +300,7 @@ VynDialog {
                     objectName: "icon-scene-upload"
                     Layout.fillWidth: true
                     glyph: "import"
-                    text: picker.t("interface.uploadImage")
+                    text: picker.store.t("interface.uploadImage")
                     onClicked: picker.upload()
                 }
 
@@ -310,7 +308,7 @@ VynDialog {
                     objectName: "icon-scene-random"
                     Layout.fillWidth: true
                     glyph: "refresh"
-                    text: picker.t("iconScene.randomize")
+                    text: picker.store.t("iconScene.randomize")
                     onClicked: picker.randomize()
                 }
 
@@ -318,7 +316,7 @@ VynDialog {
                     objectName: "icon-scene-customize"
                     Layout.fillWidth: true
                     glyph: "settings"
-                    text: picker.t("interface.configure")
+                    text: picker.store.t("interface.configure")
                     selected: picker.customising
                     onClicked: picker.customising = !picker.customising
                 }
@@ -336,7 +334,7 @@ VynDialog {
             id: search
             objectName: "instance-icon-search"
             Layout.fillWidth: true
-            placeholderText: picker.t("interface.findAnItemBlockOrMob")
+            placeholderText: picker.store.t("interface.findAnItemBlockOrMob")
         }
 
         Flow {
@@ -349,7 +347,7 @@ VynDialog {
                 VynButton {
                     required property var modelData
                     height: 36
-                    text: picker.t(modelData.key)
+                    text: picker.store.t(modelData.key)
                     selected: picker.category === modelData.id
                     onClicked: picker.category = modelData.id
                 }
@@ -382,7 +380,7 @@ VynDialog {
             VynText {
                 objectName: "icon-scene-count"
                 Layout.fillWidth: true
-                text: picker.t("interface.icons") + " " + grid.count
+                text: picker.store.t("interface.icons") + " " + grid.count
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -391,7 +389,7 @@ VynDialog {
 
             VynButton {
                 objectName: "icon-scene-cancel"
-                text: picker.t("common.cancel")
+                text: picker.store.t("common.cancel")
                 onClicked: picker.close()
             }
 
@@ -399,7 +397,7 @@ VynDialog {
                 objectName: "icon-scene-accept"
                 primary: true
                 glyph: "check"
-                text: picker.t("common.select")
+                text: picker.store.t("common.select")
                 enabled: picker.selectedImage !== ""
                 onClicked: picker.accept()
             }

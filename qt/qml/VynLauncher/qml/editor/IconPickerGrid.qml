@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
@@ -43,7 +45,7 @@ GridView {
         contentItem: Image {
             objectName: "instance-icon-image"
             // Through the checked path, so an entry cannot reach outside the assets.
-            source: grid.picker.visible ? Fields.fileUrl(core.assetPath(Fields.assetRelative(cell.modelData.src))) : ""
+            source: grid.picker.visible ? Fields.fileUrl(grid.picker.bridge.assetPath(Fields.assetRelative(cell.modelData.src))) : ""
             asynchronous: true
             sourceSize.width: 64
             sourceSize.height: 64

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -46,7 +48,7 @@ Item {
             spacing: 14
 
             ControlLabel {
-                text: panel.picker.t("iconScene.background")
+                text: panel.picker.store.t("iconScene.background")
             }
 
             Flow {
@@ -67,7 +69,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: checked
-                        Accessible.name: panel.picker.t("iconScene.background") + " " + modelData
+                        Accessible.name: panel.picker.store.t("iconScene.background") + " " + modelData
                         onClicked: {
                             const value = modelData
                             panel.picker.compose(() => panel.picker.backgroundColor = value)
@@ -89,7 +91,7 @@ Item {
                 VynButton {
                     objectName: "icon-scene-original"
                     height: 36
-                    text: panel.picker.t("iconScene.original")
+                    text: panel.picker.store.t("iconScene.original")
                     selected: !panel.picker.composed
                     enabled: panel.picker.sourceImage !== ""
                     onClicked: panel.picker.plain()
@@ -104,7 +106,7 @@ Item {
             VynButton {
                 objectName: "icon-scene-palette"
                 glyph: "image"
-                text: panel.picker.t("appearance.imagePalette")
+                text: panel.picker.store.t("appearance.imagePalette")
                 enabled: panel.picker.sourceImage !== ""
                 onClicked: panel.picker.takePalette()
             }
@@ -129,7 +131,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: chosen
-                        Accessible.name: panel.picker.t("appearance.imagePalette") + " " + modelData
+                        Accessible.name: panel.picker.store.t("appearance.imagePalette") + " " + modelData
                         onClicked: {
                             const value = modelData
                             panel.picker.compose(() => panel.picker.backgroundColor = value)
@@ -165,21 +167,19 @@ Item {
             spacing: 12
 
             ControlLabel {
-                text: panel.picker.t("iconScene.light")
+                text: panel.picker.store.t("iconScene.light")
             }
 
             VynButton {
                 objectName: "icon-scene-light-left"
-                height: 36
-                text: panel.picker.t("iconScene.left")
+                text: panel.picker.store.t("iconScene.left")
                 selected: panel.picker.composed && panel.picker.light === "left"
                 onClicked: panel.picker.compose(() => panel.picker.light = "left")
             }
 
             VynButton {
                 objectName: "icon-scene-light-right"
-                height: 36
-                text: panel.picker.t("iconScene.right")
+                text: panel.picker.store.t("iconScene.right")
                 selected: panel.picker.composed && panel.picker.light === "right"
                 onClicked: panel.picker.compose(() => panel.picker.light = "right")
             }
@@ -188,19 +188,17 @@ Item {
 
             VynButton {
                 objectName: "icon-scene-shadow"
-                height: 36
                 readonly property bool on: panel.picker.composed && panel.picker.shadow
                 glyph: on ? "check" : "close"
-                text: panel.picker.t("iconScene.shadow")
+                text: panel.picker.store.t("iconScene.shadow")
                 selected: on
                 onClicked: panel.picker.compose(() => panel.picker.shadow = !panel.picker.shadow)
             }
 
             VynButton {
                 objectName: "icon-scene-rotate-left"
-                height: 36
                 glyph: "back"
-                hint: panel.picker.t("iconScene.rotateLeft")
+                hint: panel.picker.store.t("iconScene.rotateLeft")
                 enabled: panel.picker.rotation > -30
                 onClicked: panel.picker.compose(() => panel.picker.rotation = Math.max(-30, panel.picker.rotation - 5))
             }
@@ -218,9 +216,8 @@ Item {
 
             VynButton {
                 objectName: "icon-scene-rotate-right"
-                height: 36
                 glyph: "arrow"
-                hint: panel.picker.t("iconScene.rotateRight")
+                hint: panel.picker.store.t("iconScene.rotateRight")
                 enabled: panel.picker.rotation < 30
                 onClicked: panel.picker.compose(() => panel.picker.rotation = Math.min(30, panel.picker.rotation + 5))
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,25 +30,20 @@ VynDialog {
     property int versionRequest: 0
     readonly property bool canSave: Draft.canSave(draft, busy)
     readonly property var sectionRows: [
-        { id: "general", title: t("copy.instanceEditor.aboutTheModpack"), glyph: "folder",
+        { id: "general", title: store.t("copy.instanceEditor.aboutTheModpack"), glyph: "folder",
           subtitle: "copy.instanceEditor.nameIconAndLibraryLocation", y: 0 },
         { id: "game", title: "Minecraft", glyph: "minecraft",
           subtitle: "copy.instanceEditor.gameVersionAndModLoader", y: 54 },
-        { id: "java", title: t("copy.instanceEditor.javaAndMemory"), glyph: "code",
+        { id: "java", title: store.t("copy.instanceEditor.javaAndMemory"), glyph: "code",
           subtitle: "copy.instanceEditor.resourcesAndRuntime", y: 108 },
-        { id: "window", title: t("copy.instanceEditor.window"), glyph: "maximize",
+        { id: "window", title: store.t("copy.instanceEditor.window"), glyph: "maximize",
           subtitle: "copy.instanceEditor.gameWindowSize", y: 162 }
     ]
     readonly property var shownSection: sectionRow(displayedSection)
 
     signal saved(var instance)
 
-    title: Draft.text(draft.id) !== "" ? t("navigation.settings") : t("instances.create")
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
+    title: Draft.text(draft.id) !== "" ? store.t("navigation.settings") : store.t("instances.create")
 
     function sectionRow(id) {
         for (const row of sectionRows) {
@@ -218,11 +215,11 @@ VynDialog {
 
     // The previous icon stays when no picture can be composed.
     function randomizeIcon() {
-        const result = IconComposition.random(core, draftColor())
+        const result = IconComposition.random(store.hostEnv.bridge, draftColor())
         if (result)
             patch({ icon: result.icon, iconScene: result.iconScene })
         else
-            error = t("iconScene.failed")
+            error = store.t("iconScene.failed")
     }
 
     // From the start of closing, so a reply during the fade-out is dropped too.
@@ -336,7 +333,7 @@ VynDialog {
 
                             VynText {
                                 Layout.fillWidth: true
-                                text: editor.t(editor.shownSection.subtitle)
+                                text: editor.store.t(editor.shownSection.subtitle)
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.family: UiTheme.fontFamily
@@ -404,7 +401,7 @@ VynDialog {
 
                 VynButton {
                     objectName: "instance-editor-cancel"
-                    text: editor.t("common.cancel")
+                    text: editor.store.t("common.cancel")
                     enabled: !editor.busy
                     onClicked: editor.close()
                 }
@@ -413,7 +410,7 @@ VynDialog {
                     objectName: "instance-editor-save"
                     primary: true
                     glyph: "check"
-                    text: editor.t("common.save")
+                    text: editor.store.t("common.save")
                     enabled: editor.canSave
                     onClicked: editor.save()
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +30,7 @@ VynDialog {
     signal imported()
 
     objectName: "instance-import"
-    title: t("ui.importInstances")
+    title: store.t("ui.importInstances")
     headerSeparator: false
     width: parent ? Math.min(832, parent.width - 48) : 832
     height: Math.min(parent ? parent.height - 48 : 900,
@@ -45,11 +47,6 @@ VynDialog {
             font.pixelSize: UiTheme.fontSize(22)
             font.weight: UiTheme.pixelFont ? Font.Normal : Font.Bold
         }
-    }
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
     }
 
     function isChosen(path) {
@@ -78,7 +75,7 @@ VynDialog {
     }
 
     function chooseFolder() {
-        const path = core.pickDirectory(t("ui.chooseFolder"))
+        const path = store.hostEnv.bridge.pickDirectory(store.t("ui.chooseFolder"))
         if (path)
             scan(path)
     }
@@ -186,7 +183,7 @@ VynDialog {
 
             VynText {
                 Layout.fillWidth: true
-                text: dialog.t("interface.prismMultimcPolymcAndAtlauncher")
+                text: dialog.store.t("interface.prismMultimcPolymcAndAtlauncher")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -196,7 +193,7 @@ VynDialog {
 
             VynButton {
                 Layout.preferredHeight: 48
-                text: dialog.t("ui.chooseFolder")
+                text: dialog.store.t("ui.chooseFolder")
                 glyph: "folder"
                 foreground: UiTheme.muted
                 font.weight: Font.Medium
@@ -218,7 +215,7 @@ VynDialog {
                 visible: dialog.candidates.length > 0 && !dialog.scanning
                 enabled: !dialog.busy
                 hoverEnabled: true
-                text: dialog.t(dialog.allSelected() ? "ui.deselectAllAction" : "ui.selectAll")
+                text: dialog.store.t(dialog.allSelected() ? "ui.deselectAllAction" : "ui.selectAll")
                 font.family: UiTheme.fontFamily
                 font.pixelSize: UiTheme.fontSize(14)
                 font.weight: Font.Medium
@@ -256,7 +253,7 @@ VynDialog {
                 anchors.centerIn: parent
                 visible: dialog.scanning
                 active: dialog.scanning
-                text: dialog.t("ui.lookingForInstances")
+                text: dialog.store.t("ui.lookingForInstances")
             }
 
             VynText {
@@ -265,7 +262,7 @@ VynDialog {
                 width: Math.min(520, parent.width)
                 horizontalAlignment: Text.AlignHCenter
                 visible: !dialog.scanning && dialog.error === "" && dialog.candidates.length === 0
-                text: dialog.t("ui.noInstancesFoundChooseALauncherFolderOrAnInstanceFolder")
+                text: dialog.store.t("ui.noInstancesFoundChooseALauncherFolderOrAnInstanceFolder")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -407,8 +404,8 @@ VynDialog {
                 objectName: "instance-import-progress"
                 Layout.fillWidth: true
                 visible: dialog.busy
-                text: dialog.t("copy.instanceImport.copyingPrefix") + dialog.completed
-                      + dialog.t("copy.accountMenu.ofSuffixPrefix") + dialog.total
+                text: dialog.store.t("copy.instanceImport.copyingPrefix") + dialog.completed
+                      + dialog.store.t("copy.accountMenu.ofSuffixPrefix") + dialog.total
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -423,7 +420,7 @@ VynDialog {
             VynButton {
                 objectName: "instance-import-close"
                 Layout.preferredHeight: 49
-                text: dialog.t(dialog.busy ? "common.cancel" : "common.close")
+                text: dialog.store.t(dialog.busy ? "common.cancel" : "common.close")
                 enabled: !dialog.cancelling
                 onClicked: {
                     if (dialog.busy)
@@ -438,7 +435,7 @@ VynDialog {
                 Layout.preferredHeight: 49
                 primary: true
                 glyph: "download"
-                text: dialog.t("ui.import") + (dialog.selected.length > 0 ? " (" + dialog.selected.length + ")" : "")
+                text: dialog.store.t("ui.import") + (dialog.selected.length > 0 ? " (" + dialog.selected.length + ")" : "")
                 enabled: !dialog.busy && !dialog.scanning && dialog.selected.length > 0
                 onClicked: dialog.copy()
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -45,11 +47,6 @@ Popup {
     width: 310
     height: Math.min(parent ? parent.height - 28 : 720, column.implicitHeight + 36)
     padding: 18
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function color(kind) {
         for (const entry of storageKinds) {
@@ -177,7 +174,7 @@ Popup {
 
                 Label {
                     Layout.fillWidth: true
-                    text: popup.t("instances.launch")
+                    text: popup.store.t("instances.launch")
                     textFormat: Text.PlainText
                     color: UiTheme.text
                     font.family: UiTheme.fontFamily
@@ -192,7 +189,7 @@ Popup {
                     Layout.preferredHeight: 30
                     glyph: "settings"
                     background: null
-                    hint: popup.t("instances.launchSettings")
+                    hint: popup.store.t("instances.launchSettings")
                     onClicked: {
                         const target = popup.instance
                         popup.close()
@@ -217,7 +214,7 @@ Popup {
                     spacing: 5
 
                     Label {
-                        text: popup.t("instances.account")
+                        text: popup.store.t("instances.account")
                         textFormat: Text.PlainText
                         color: UiTheme.muted
                         font.family: UiTheme.fontFamily
@@ -225,7 +222,7 @@ Popup {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: popup.playerName !== "" ? popup.playerName : popup.t("instances.localPlayer")
+                        text: popup.playerName !== "" ? popup.playerName : popup.store.t("instances.localPlayer")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: UiTheme.text
@@ -245,7 +242,7 @@ Popup {
                 Glyph { name: "memory"; size: 18; color: UiTheme.muted }
                 Label {
                     Layout.fillWidth: true
-                    text: popup.t("instances.memory")
+                    text: popup.store.t("instances.memory")
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.family: UiTheme.fontFamily
@@ -261,7 +258,7 @@ Popup {
                     font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                 }
                 Label {
-                    text: popup.t("units.gb")
+                    text: popup.store.t("units.gb")
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.family: UiTheme.fontFamily
@@ -291,9 +288,9 @@ Popup {
             Label {
                 objectName: "launch-inspector-available"
                 Layout.fillWidth: true
-                text: popup.t("instances.availableMemory")
+                text: popup.store.t("instances.availableMemory")
                       .replace("{count}", popup.totalMemory > 0 ? String(popup.totalMemory) : "—")
-                      .replace("{unit}", popup.t("units.gb"))
+                      .replace("{unit}", popup.store.t("units.gb"))
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -310,7 +307,7 @@ Popup {
                 Glyph { name: "folder"; size: 24; color: UiTheme.muted }
                 Label {
                     Layout.fillWidth: true
-                    text: popup.t("storage.used")
+                    text: popup.store.t("storage.used")
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.family: UiTheme.fontFamily
@@ -319,8 +316,8 @@ Popup {
                 Label {
                     objectName: "launch-inspector-storage"
                     text: popup.storage
-                          ? (popup.storage.incomplete === true ? popup.t("storage.atLeast") : "") + popup.store.fileSize(popup.storage.total)
-                          : popup.t(popup.storageFailed ? "storage.unavailable" : "storage.loading")
+                          ? (popup.storage.incomplete === true ? popup.store.t("storage.atLeast") : "") + popup.store.fileSize(popup.storage.total)
+                          : popup.store.t(popup.storageFailed ? "storage.unavailable" : "storage.loading")
                     textFormat: Text.PlainText
                     color: UiTheme.text
                     font.family: UiTheme.fontFamily
@@ -352,7 +349,7 @@ Popup {
                             HoverHandler { id: segmentHover }
                             VynToolTip {
                                 anchor: segment
-                                text: popup.t(segment.modelData.nameKey) + ": " + popup.store.fileSize(segment.modelData.bytes)
+                                text: popup.store.t(segment.modelData.nameKey) + ": " + popup.store.fileSize(segment.modelData.bytes)
                                 requested: segmentHover.hovered
                             }
                         }
@@ -381,7 +378,7 @@ Popup {
                             color: popup.color(parent.modelData.kind)
                         }
                         Label {
-                            text: popup.t(parent.modelData.nameKey)
+                            text: popup.store.t(parent.modelData.nameKey)
                             textFormat: Text.PlainText
                             color: UiTheme.muted
                             font.family: UiTheme.fontFamily
@@ -398,7 +395,7 @@ Popup {
                 Glyph { name: "monitor"; size: 18; color: UiTheme.muted }
                 Label {
                     Layout.fillWidth: true
-                    text: popup.t("instances.gameWindow")
+                    text: popup.store.t("instances.gameWindow")
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.family: UiTheme.fontFamily
@@ -457,7 +454,7 @@ Popup {
                                 height: 28
                                 store: popup.store
                                 source: modelData.icon ? String(modelData.icon)
-                                        : modelData.iconUrl ? String(modelData.iconUrl) : core.assets + "minecraft.svg"
+                                        : modelData.iconUrl ? String(modelData.iconUrl) : popup.store.hostEnv.bridge.assets + "minecraft.svg"
                             }
                         }
                     }
@@ -466,7 +463,7 @@ Popup {
                         Layout.fillWidth: true
                         spacing: 5
                         Label {
-                            text: popup.t("interface.modpackContent")
+                            text: popup.store.t("interface.modpackContent")
                             textFormat: Text.PlainText
                             color: UiTheme.text
                             font.family: UiTheme.fontFamily
@@ -475,7 +472,7 @@ Popup {
                         }
                         Label {
                             objectName: "launch-inspector-mod-count"
-                            text: popup.t("copy.minecraftLauncher.modsPrefix") + popup.modFiles.length
+                            text: popup.store.t("copy.minecraftLauncher.modsPrefix") + popup.modFiles.length
                             textFormat: Text.PlainText
                             color: UiTheme.muted
                             font.family: UiTheme.fontFamily

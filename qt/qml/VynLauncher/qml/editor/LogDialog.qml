@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,12 +20,7 @@ VynDialog {
     property bool settled: false
 
     objectName: "launcher-journal"
-    title: t("updates.journal")
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
+    title: store.t("updates.journal")
 
     function show() {
         // A load abandoned by an earlier closing must not block this one.
@@ -56,9 +53,9 @@ VynDialog {
     }
 
     function capture() {
-        if (typeof captureAutomatic === "undefined" || captureAutomatic !== "settings-log")
+        if (!store || store.hostEnv.captureName !== "settings-log")
             return
-        if (!settled || loading || !store)
+        if (!settled || loading)
             return
         store.capturePending = true
         store.update()
@@ -68,10 +65,10 @@ VynDialog {
         if (rows.length > 0)
             return rows.join("\n")
         if (loading)
-            return t("common.loading")
+            return store.t("common.loading")
         if (error !== "")
             return ""
-        return t("copy.app.installationAndLaunchEventsWillAppearHere")
+        return store.t("copy.app.installationAndLaunchEventsWillAppearHere")
     }
 
     onAboutToShow: settled = false
@@ -93,7 +90,7 @@ VynDialog {
 
             VynText {
                 Layout.fillWidth: true
-                text: dialog.t("updates.journalDescription")
+                text: dialog.store.t("updates.journalDescription")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -104,15 +101,15 @@ VynDialog {
             VynButton {
                 objectName: "journal-copy"
                 glyph: "copy"
-                hint: dialog.t("common.copy")
+                hint: dialog.store.t("common.copy")
                 enabled: dialog.rows.length > 0
-                onClicked: core.copyText(dialog.rows.join("\n"))
+                onClicked: dialog.store.hostEnv.bridge.copyText(dialog.rows.join("\n"))
             }
 
             VynButton {
                 objectName: "journal-refresh"
                 glyph: "refresh"
-                hint: dialog.t("interface.refreshList")
+                hint: dialog.store.t("interface.refreshList")
                 loading: dialog.loading
                 enabled: !dialog.loading
                 onClicked: dialog.refresh()
@@ -160,7 +157,7 @@ VynDialog {
         VynButton {
             objectName: "journal-folder"
             glyph: "folder"
-            text: dialog.t("interface.launcherFolder")
+            text: dialog.store.t("interface.launcherFolder")
             onClicked: {
                 if (dialog.store)
                     dialog.store.request("open_folder", { target: "home" })

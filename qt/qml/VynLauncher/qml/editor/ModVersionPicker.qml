@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +30,7 @@ VynDialog {
     signal changed(string instanceId)
 
     objectName: "mod-version-picker"
-    title: t("interface.modVersion")
+    title: store.t("interface.modVersion")
     inlineHeading: true
     headerSeparator: false
     closeButtonVisible: false
@@ -36,30 +38,25 @@ VynDialog {
     height: Math.min(parent ? parent.height - 48 : 600, column.implicitHeight + 2)
 
     readonly property var versionChoice: {
-        void i18n.revision
+        const locale = store.hostEnv.translations
         const installed = file ? String(file.versionId || "") : ""
-        const english = i18n.language === "en"
+        const english = !!locale && locale.language === "en"
         return versions.map(function (record) {
             const id = String(record.id)
             const type = record.version_type
-            const kind = type === "release" ? t("copy.app.release")
-                       : type === "beta" ? t("copy.modVersionPicker.beta") : t("common.alpha")
+            const kind = type === "release" ? store.t("copy.app.release")
+                       : type === "beta" ? store.t("copy.modVersionPicker.beta") : store.t("common.alpha")
             const published = new Date(record.date_published)
             const date = isNaN(published.getTime()) ? "" : Qt.formatDate(published, english ? "M/d/yyyy" : "dd.MM.yyyy")
             return {
                 value: id,
                 label: String(record.version_number === undefined ? "" : record.version_number),
-                detail: (id === installed ? t("copy.modVersionPicker.installedPrefix") : "") + kind + " — " + date
+                detail: (id === installed ? store.t("copy.modVersionPicker.installedPrefix") : "") + kind + " — " + date
             }
         })
     }
     readonly property bool canApply: !loading && !busy && selected !== "" && file !== null
                                      && selected !== String(file.versionId || "")
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function show(instanceValue, fileValue) {
         if (busy)
@@ -233,8 +230,8 @@ VynDialog {
                     Item { Layout.preferredHeight: 16 }
                     VynText {
                         Layout.fillWidth: true
-                        text: dialog.t("interface.installed") + " "
-                              + (dialog.file && dialog.file.version ? String(dialog.file.version) : dialog.t("copy.modVersionPicker.unknown"))
+                        text: dialog.store.t("interface.installed") + " "
+                              + (dialog.file && dialog.file.version ? String(dialog.file.version) : dialog.store.t("copy.modVersionPicker.unknown"))
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         lineHeight: 24.32
@@ -262,7 +259,7 @@ VynDialog {
                 Layout.bottomMargin: 24
                 visible: !dialog.loading
                 store: dialog.store
-                label: dialog.t("interface.modVersion")
+                label: dialog.store.t("interface.modVersion")
                 options: dialog.versionChoice
                 value: dialog.selected
                 searchable: dialog.versions.length > 8
@@ -275,7 +272,7 @@ VynDialog {
                 Layout.fillWidth: true
                 Layout.margins: 24
                 visible: !dialog.loading && dialog.versions.length === 0
-                text: dialog.t("interface.noCompatibleVersions")
+                text: dialog.store.t("interface.noCompatibleVersions")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -324,7 +321,7 @@ VynDialog {
                 VynButton {
                     Layout.preferredHeight: 44
                     Layout.preferredWidth: implicitContentWidth + 36
-                    text: dialog.t("common.cancel")
+                    text: dialog.store.t("common.cancel")
                     font.pixelSize: UiTheme.fontSize(15)
                     font.weight: Font.Medium
                     enabled: !dialog.busy
@@ -337,7 +334,7 @@ VynDialog {
                     Layout.preferredWidth: implicitContentWidth + 36
                     primary: true
                     glyph: "refresh"
-                    text: dialog.t(dialog.busy ? "copy.modVersionPicker.changingVersionPending" : "copy.modVersionPicker.installVersion")
+                    text: dialog.store.t(dialog.busy ? "copy.modVersionPicker.changingVersionPending" : "copy.modVersionPicker.installVersion")
                     font.pixelSize: UiTheme.fontSize(15)
                     font.weight: Font.Medium
                     enabled: dialog.canApply
@@ -348,6 +345,7 @@ VynDialog {
     }
 
     VynButton {
+        id: closeButton
         parent: dialog.contentItem
         z: 10
         width: 36
@@ -357,11 +355,11 @@ VynDialog {
         anchors.topMargin: 14
         anchors.rightMargin: 14
         glyph: "close"
-        hint: dialog.t("common.close")
+        hint: dialog.store.t("common.close")
         enabled: !dialog.busy
         background: Rectangle {
             radius: UiTheme.radius(10)
-            color: parent.hovered ? UiTheme.hover : UiTheme.raised
+            color: closeButton.hovered ? UiTheme.hover : UiTheme.raised
         }
         onClicked: dialog.close()
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,9 +31,17 @@ VynButton {
     signal chosen(string version)
 
     function message(key, fallback) {
-        void i18n.revision
-        const found = i18n.message(key)
+        const locale = store && store.hostEnv ? store.hostEnv.translations : null
+        if (!locale)
+            return fallback
+        void locale.revision
+        const found = locale.message(key)
         return found !== undefined ? String(found) : fallback
+    }
+    function play(cue) {
+        const sounds = store && store.hostEnv ? store.hostEnv.sounds : null
+        if (sounds)
+            sounds.play(cue)
     }
 
     function rows() {
@@ -120,7 +130,7 @@ VynButton {
     onClicked: openMenu()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
-            audioFeedback.play("click")
+            trigger.play("click")
             openMenu()
             event.accepted = true
         }
@@ -191,7 +201,7 @@ VynButton {
             const index = list.currentIndex
             if (index < 0 || index >= rows.length)
                 return
-            audioFeedback.play("switch")
+            trigger.play("switch")
             trigger.chosen(String(rows[index].id))
             dismiss()
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,15 +21,10 @@ VynDialog {
     signal changed()
     signal selected(var source)
 
-    title: t("versions.manage")
+    title: store.t("versions.manage")
     titleGlyph: "folder"
     width: parent ? Math.min(760, parent.width - 48) : 760
     height: parent ? Math.min(780, parent.height - 48) : 780
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function show() {
         stop()
@@ -124,7 +121,7 @@ VynDialog {
 
         VynText {
             Layout.fillWidth: true
-            text: dialog.t("versions.help")
+            text: dialog.store.t("versions.help")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -190,7 +187,7 @@ VynDialog {
                         visible: String(sourceRow.modelData.id).startsWith("repo-")
                         enabled: dialog.request === 0
                         glyph: "trash"
-                        hint: dialog.t("versions.remove")
+                        hint: dialog.store.t("versions.remove")
                         onClicked: dialog.remove(String(sourceRow.modelData.id))
                     }
                 }
@@ -205,7 +202,7 @@ VynDialog {
 
         VynText {
             Layout.fillWidth: true
-            text: dialog.t("versions.add")
+            text: dialog.store.t("versions.add")
             textFormat: Text.PlainText
             color: UiTheme.text
             font.family: UiTheme.fontFamily
@@ -217,7 +214,7 @@ VynDialog {
             id: nameField
             objectName: "version-source-name"
             Layout.fillWidth: true
-            placeholderText: dialog.t("ui.name")
+            placeholderText: dialog.store.t("ui.name")
             maximumLength: 80
             enabled: !dialog.busy
             onAccepted: urlField.forceActiveFocus()
@@ -238,7 +235,7 @@ VynDialog {
 
         VynText {
             Layout.fillWidth: true
-            text: dialog.t("versions.trust")
+            text: dialog.store.t("versions.trust")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -266,7 +263,7 @@ VynDialog {
             }
 
             VynButton {
-                text: dialog.t("common.cancel")
+                text: dialog.store.t("common.cancel")
                 enabled: !dialog.busy
                 onClicked: dialog.close()
             }
@@ -275,7 +272,7 @@ VynDialog {
                 objectName: "version-source-add"
                 primary: true
                 glyph: "plus"
-                text: dialog.t("versions.add")
+                text: dialog.store.t("versions.add")
                 enabled: dialog.request === 0 && dialog.fieldsFilled
                 onClicked: dialog.add()
             }

@@ -166,6 +166,7 @@ Rectangle {
         }
         LaunchProgress {
             id: gameProgress
+            store: dock.store
             Layout.fillWidth: true
             Layout.minimumWidth: 360
             value: dock.store ? dock.store.progress : ({})

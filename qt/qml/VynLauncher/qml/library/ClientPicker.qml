@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 
@@ -9,7 +11,6 @@ Choice {
     property var launcher
     readonly property var clients: launcher && launcher.clients ? launcher.clients : []
 
-    function t(key) { return launcher ? launcher.t(key) : key }
     function optionOf(client) {
         const player = client.player ? String(client.player) : "Minecraft"
         const label = client.label ? String(client.label) : (client.vyn ? "VYN" : "Minecraft")
@@ -22,8 +23,8 @@ Choice {
     compact: true
     implicitHeight: 32
     value: ""
-    label: t("interface.runningClients")
-    placeholder: t("copy.clientPicker.clientsPrefix") + clients.length
+    label: launcher.t("interface.runningClients")
+    placeholder: launcher.t("copy.clientPicker.clientsPrefix") + clients.length
     options: clients.map(optionOf)
     onChosen: target => {
         picker.value = ""

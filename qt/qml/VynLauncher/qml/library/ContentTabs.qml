@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Vyn.Native
@@ -9,6 +11,8 @@ import VynLauncher
 Item {
     id: tabs
 
+    // The store, for the kind names; without one the tabs show none.
+    property var store: null
     property string value: "mod"
     property string actionPrefix: "content-tab-"
     property var files: []
@@ -113,8 +117,11 @@ Item {
                 required property int index
                 readonly property bool current: tabs.value === modelData.id
                 readonly property string name: {
-                    void i18n.revision
-                    const text = i18n.message(modelData.nameKey)
+                    const locale = tabs.store ? tabs.store.hostEnv.translations : null
+                    if (!locale)
+                        return ""
+                    void locale.revision
+                    const text = locale.message(modelData.nameKey)
                     return text === undefined || text === null ? "" : String(text)
                 }
                 property string uiSoundCue: "switch"

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import VynLauncher
 
 // One instance of the library. The slot (this item) lives as long as its row
@@ -15,7 +16,7 @@ Item {
     property var store
     property var instance
     property int ordinal: 0
-    property var viewport: null
+    property Flickable viewport: null
     property real viewportOffset: 0
     property bool inViewport: true
     property bool listMode: false
@@ -37,7 +38,7 @@ Item {
     readonly property var sharedPack: loaded && typeof store.packChannel === "function" ? store.packChannel(instance) : null
     property bool entranceCounted: false
     property bool dragging: false
-    readonly property Item artAnchor: loader.item ? loader.item.anchorItem : null
+    readonly property Item artAnchor: loader.item ? internal.anchor : null
     readonly property bool carried: store.handoff !== null && store.handoff !== undefined
                                     && store.handoff.active === true && store.handoff.instanceId === instanceId
 
@@ -51,7 +52,7 @@ Item {
 
     function settleEntrance() {
         if (loader.item)
-            loader.item.settleEntrance()
+            internal.settle()
         else
             releaseEntrance()
     }
@@ -89,6 +90,10 @@ Item {
         id: internal
         property bool bodyFocus: false
         property Item surface: null
+        // The loaded body's icon place, and the calls the slot makes on the body.
+        property Item anchor: null
+        signal enter()
+        signal settle()
     }
 
     Keys.onPressed: event => {
@@ -148,9 +153,9 @@ Item {
             if (entering) {
                 slot.store.pendingEntrances += 1
                 slot.entranceCounted = true
-                item.enter()
+                internal.enter()
             } else {
-                item.settleEntrance()
+                internal.settle()
             }
             slot.revealed = true
         }
@@ -203,7 +208,6 @@ Item {
         Item {
             id: bodyRoot
 
-            readonly property Item anchorItem: cardIcon
             readonly property real cover: slot.coverHeight
             readonly property bool focusInside: {
                 for (let item = Window.activeFocusItem; item; item = item.parent) {
@@ -255,10 +259,17 @@ Item {
             Component.onCompleted: {
                 internal.bodyFocus = focusInside
                 internal.surface = surface
+                internal.anchor = cardIcon
             }
             Component.onDestruction: {
                 internal.bodyFocus = false
                 slot.releaseEntrance()
+            }
+
+            Connections {
+                target: internal
+                function onEnter() { bodyRoot.enter() }
+                function onSettle() { bodyRoot.settleEntrance() }
             }
 
             Connections {
@@ -406,7 +417,8 @@ Item {
                     onClicked: mouse => {
                         if (moved)
                             return
-                        audioFeedback.play("click")
+                        if (slot.store.hostEnv.sounds)
+                            slot.store.hostEnv.sounds.play("click")
                         if (mouse.button === Qt.RightButton)
                             slot.store.showInstanceMenu(slot.instance, pointer, mouse.x, mouse.y)
                         else
@@ -651,7 +663,8 @@ Item {
                             const played = slot.instance ? Number(slot.instance.lastPlayed) || 0 : 0
                             if (played <= 0)
                                 return slot.store.t("ui.neverLaunched")
-                            const language = typeof i18n !== "undefined" && i18n ? String(i18n.language) : ""
+                            const locale = slot.store.hostEnv.translations
+                            const language = locale ? String(locale.language) : ""
                             return Qt.formatDate(new Date(played * 1000), language === "en" ? "M/d/yyyy" : "dd.MM.yyyy")
                         }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,11 +32,6 @@ VynDialog {
             return []
         const settings = Values.toList(result.settings)
         return differencesOnly ? settings.filter(row => !row || row.same !== true) : settings
-    }
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
     }
 
     function show(instances) {
@@ -87,18 +84,18 @@ VynDialog {
 
     function setting(value, key) {
         if (value === "" || value === undefined || value === null)
-            return key === "library.javaOverride" ? t("library.inherited") : "—"
+            return key === "library.javaOverride" ? store.t("library.inherited") : "—"
         return String(value) + (key === "instances.memory" ? " GiB" : "")
     }
 
     function fileLabel(value) {
         if (!value)
             return "—"
-        return String(value.filename || "") + (value.enabled === false ? " — " + t("interface.disabled") : "")
+        return String(value.filename || "") + (value.enabled === false ? " — " + store.t("interface.disabled") : "")
     }
 
     objectName: "instance-comparison"
-    title: t("library.compare")
+    title: store.t("library.compare")
     titleGlyph: "mods"
     width: parent ? Math.min(1240, parent.width - 48) : 1240
     height: parent ? Math.min(840, parent.height - 48) : 840
@@ -118,7 +115,7 @@ VynDialog {
 
         VynText {
             Layout.fillWidth: true
-            text: dialog.t("library.comparisonScope")
+            text: dialog.store.t("library.comparisonScope")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -177,14 +174,14 @@ VynDialog {
 
             SettingToggle {
                 Layout.fillWidth: true
-                label: dialog.t("library.differencesOnly")
+                label: dialog.store.t("library.differencesOnly")
                 value: dialog.differencesOnly
                 onRequested: value => dialog.differencesOnly = value
             }
             VynButton {
                 objectName: "comparison-refresh"
                 glyph: "refresh"
-                hint: dialog.t("interface.refreshList")
+                hint: dialog.store.t("interface.refreshList")
                 enabled: !dialog.loading
                 onClicked: dialog.refresh()
             }
@@ -211,7 +208,7 @@ VynDialog {
                 }
                 VynText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: dialog.t("common.loading")
+                    text: dialog.store.t("common.loading")
                     color: UiTheme.muted
                 }
             }
@@ -262,7 +259,7 @@ VynDialog {
                             VynText {
                                 Layout.preferredWidth: 180
                                 Layout.maximumWidth: 180
-                                text: dialog.t(String(settingRow.modelData.label || ""))
+                                text: dialog.store.t(String(settingRow.modelData.label || ""))
                                 color: UiTheme.muted
                                 wrapMode: Text.Wrap
                             }
@@ -288,7 +285,7 @@ VynDialog {
                     objectName: "comparison-file-count"
                     visible: dialog.result !== null
                     topPadding: 10
-                    text: dialog.t("library.fileCount").replace("{count}", String(dialog.rows.length))
+                    text: dialog.store.t("library.fileCount").replace("{count}", String(dialog.rows.length))
                     font.weight: 650
                 }
             }
@@ -318,7 +315,7 @@ VynDialog {
                         }
                         VynText {
                             objectName: "comparison-file-status"
-                            text: dialog.t("library.diff." + String(fileRow.modelData.status || ""))
+                            text: dialog.store.t("library.diff." + String(fileRow.modelData.status || ""))
                             color: fileRow.modelData.status === "same" ? UiTheme.muted : UiTheme.accent
                         }
                     }
@@ -354,7 +351,7 @@ VynDialog {
                     id: noDifferences
                     objectName: "comparison-no-differences"
                     width: parent.width
-                    text: dialog.t("library.noFileDifferences")
+                    text: dialog.store.t("library.noFileDifferences")
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
                 }

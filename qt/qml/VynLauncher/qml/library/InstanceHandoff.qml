@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vyn.Native
 import VynLauncher
@@ -10,6 +12,7 @@ Item {
     id: handoff
 
     property var store
+    // The banner, or a stand-in with an artAnchor.
     property var banner: null
     property bool active: false
     property string instanceId: ""

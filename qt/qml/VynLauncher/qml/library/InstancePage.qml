@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -12,9 +14,16 @@ import "StoreContent.js" as Content
 PanelSurface {
     id: surface
 
+    // A slot of the file list: its row, and whether it lies within the band.
+    component FileSlot: Item {
+        required property var modelData
+        required property int index
+        property bool live: false
+    }
+
     property var store
     // The library's scrolling area and the top of its content column in it.
-    property var viewport: null
+    property Flickable viewport: null
     property real contentTop: 0
     readonly property alias fileList: fileList
     readonly property alias menu: fileMenu
@@ -134,6 +143,7 @@ PanelSurface {
 
                 ContentTabs {
                     objectName: "files-content-tabs"
+                    store: surface.store
                     Layout.fillWidth: !toolbar.wide
                     value: surface.store.fileKind
                     files: surface.store.files
@@ -344,7 +354,7 @@ PanelSurface {
                 }
                 const last = Math.min(bandLast, count - 1)
                 for (let i = bandFirst; i <= last; ++i) {
-                    const slot = slots.itemAt(i)
+                    const slot = slots.itemAt(i) as FileSlot
                     if (slot && !slot.live) {
                         slot.live = true
                         kept.push(slot)
@@ -363,19 +373,17 @@ PanelSurface {
                 model: surface.store.contentRows
 
                 onItemAdded: (index, item) => {
-                    if (fileList.inBand(index)) {
-                        item.live = true
-                        fileList.banded = fileList.banded.concat([item])
+                    const slot = item as FileSlot
+                    if (slot && fileList.inBand(index)) {
+                        slot.live = true
+                        fileList.banded = fileList.banded.concat([slot])
                     }
                 }
                 onCountChanged: Qt.callLater(fileList.updateBand)
 
-                Item {
+                FileSlot {
                     id: fileSlot
                     objectName: "file-slot"
-                    required property var modelData
-                    required property int index
-                    property bool live: false
                     readonly property real listY: fileList.listTop + index * fileList.pitch
 
                     y: index * fileList.pitch
@@ -395,14 +403,15 @@ PanelSurface {
                             onMenuRequested: (x, y) => surface.openMenu(fileSlot.modelData, fileRow, x, y)
                         }
                         onLoaded: {
+                            const row = item as InstalledFileRow
                             const view = surface.viewport
                             const moving = view && view.moving === true
                             if (UiMotion.enabled && Date.now() < fileList.revealUntil && !moving) {
                                 surface.store.pendingEntrances += 1
-                                item.entranceCounted = true
-                                item.enter()
+                                row.entranceCounted = true
+                                row.enter()
                             } else {
-                                item.settle()
+                                row.settle()
                             }
                         }
                     }

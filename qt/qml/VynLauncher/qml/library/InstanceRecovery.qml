@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -26,11 +28,6 @@ VynDialog {
 
     readonly property bool storeFree: !!store && !store.busy && !store.running
     readonly property var shown: tab === "recent" ? events : entries
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function show(value) {
         if (working)
@@ -114,13 +111,14 @@ VynDialog {
 
     function timestamp(value) {
         const when = new Date(Number(value) * 1000)
-        return when.toLocaleDateString(Qt.locale(i18n.language), Locale.ShortFormat) + " "
+        const locale = store.hostEnv.translations
+        return when.toLocaleDateString(Qt.locale(locale ? String(locale.language) : ""), Locale.ShortFormat) + " "
                + Qt.formatTime(when, "HH:mm:ss")
     }
 
     function detailLine(row) {
         if (tab === "recent")
-            return t("recovery.update." + String(row.kind || "")) + (row.title ? " — " + String(row.title) : "")
+            return store.t("recovery.update." + String(row.kind || "")) + (row.title ? " — " + String(row.title) : "")
         return String(row.gameVersion || "") + "  " + String(row.loader || "")
     }
 
@@ -128,14 +126,14 @@ VynDialog {
         const saved = row.savedAt !== undefined && row.savedAt !== null && row.savedAt !== ""
         if (tab === "recent")
             return saved ? timestamp(row.savedAt) : ""
-        return t(row.kind === "deleted" ? "recovery.deleted" : "recovery.checkpoint")
+        return store.t(row.kind === "deleted" ? "recovery.deleted" : "recovery.checkpoint")
                + (saved ? " — " + timestamp(row.savedAt) : "")
     }
 
     objectName: "instance-recovery"
     busy: working
     titleGlyph: "clock"
-    title: t(tab === "recent" ? "recovery.recent" : "recovery.title")
+    title: store.t(tab === "recent" ? "recovery.recent" : "recovery.title")
            + (instance ? " — " + String(instance.name || "") : "")
     width: parent ? Math.min(980, parent.width - 48) : 980
     height: parent ? Math.min(760, parent.height - 48) : 760
@@ -153,14 +151,14 @@ VynDialog {
 
             VynButton {
                 objectName: "recovery-points-tab"
-                text: dialog.t("recovery.title")
+                text: dialog.store.t("recovery.title")
                 selected: dialog.tab === "points"
                 enabled: !dialog.working
                 onClicked: dialog.tab = "points"
             }
             VynButton {
                 objectName: "recovery-recent-tab"
-                text: dialog.t("recovery.recent")
+                text: dialog.store.t("recovery.recent")
                 selected: dialog.tab === "recent"
                 enabled: !dialog.working
                 onClicked: dialog.tab = "recent"
@@ -169,14 +167,14 @@ VynDialog {
             VynButton {
                 objectName: "recovery-refresh"
                 glyph: "refresh"
-                hint: dialog.t("interface.refreshList")
+                hint: dialog.store.t("interface.refreshList")
                 enabled: !dialog.loading && !dialog.working
                 onClicked: dialog.refresh()
             }
             VynButton {
                 objectName: "recovery-create"
                 glyph: "plus"
-                text: dialog.t("recovery.create")
+                text: dialog.store.t("recovery.create")
                 visible: dialog.tab === "points" && dialog.instance !== null
                 enabled: !dialog.loading && !dialog.working && dialog.storeFree
                 onClicked: createConfirm.open()
@@ -186,7 +184,7 @@ VynDialog {
         VynText {
             Layout.fillWidth: true
             visible: dialog.tab === "points"
-            text: dialog.t("recovery.scope")
+            text: dialog.store.t("recovery.scope")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -201,7 +199,7 @@ VynDialog {
             }
             VynText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: dialog.t(dialog.working ? dialog.operation : "common.loading")
+                text: dialog.store.t(dialog.working ? dialog.operation : "common.loading")
                 color: UiTheme.muted
             }
         }
@@ -219,7 +217,7 @@ VynDialog {
             objectName: "recovery-unreadable"
             Layout.fillWidth: true
             visible: dialog.tab === "points" && dialog.unreadable > 0
-            text: dialog.t("recovery.unreadable").replace("{count}", String(dialog.unreadable))
+            text: dialog.store.t("recovery.unreadable").replace("{count}", String(dialog.unreadable))
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -228,7 +226,7 @@ VynDialog {
             objectName: "recovery-history-error"
             Layout.fillWidth: true
             visible: dialog.tab === "recent" && dialog.historyError
-            text: dialog.t("recovery.historyUnreadable")
+            text: dialog.store.t("recovery.historyUnreadable")
             color: UiTheme.danger
             wrapMode: Text.Wrap
         }
@@ -294,7 +292,7 @@ VynDialog {
                         objectName: "recovery-restore"
                         visible: dialog.tab === "points"
                         glyph: "refresh"
-                        text: dialog.t("interface.restore")
+                        text: dialog.store.t("interface.restore")
                         enabled: !dialog.working && dialog.storeFree
                         onClicked: {
                             dialog.pending = JSON.parse(JSON.stringify(pointRow.modelData))
@@ -312,7 +310,7 @@ VynDialog {
                 horizontalAlignment: Text.AlignHCenter
                 visible: pointList.count === 0 && !dialog.loading && dialog.error === ""
                          && !(dialog.tab === "recent" && dialog.historyError)
-                text: dialog.t(dialog.tab === "recent" ? "recovery.recentEmpty" : "recovery.empty")
+                text: dialog.store.t(dialog.tab === "recent" ? "recovery.recentEmpty" : "recovery.empty")
                 color: UiTheme.muted
                 wrapMode: Text.Wrap
             }

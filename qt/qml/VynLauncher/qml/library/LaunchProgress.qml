@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -25,19 +27,21 @@ ColumnLayout {
     readonly property string detail: Progress.detail(value)
     readonly property int remaining: Progress.remaining(value, speed)
 
-    // Tests hand in their own clock.
-    property var now: function () { return Date.now() }
+    // The store, for the texts and the number format.
+    property var store: null
+    // An object whose now() gives the time; tests hand in their own.
+    property var clock: null
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
+    function now() {
+        return clock ? clock.now() : Date.now()
     }
+
     function number(amount) {
-        void i18n.revision
-        return Progress.number(amount, Qt.locale(i18n.language))
+        const locale = store && store.hostEnv ? store.hostEnv.translations : null
+        return Progress.number(amount, Qt.locale(locale ? String(locale.language) : ""))
     }
     function mb(amount) {
-        return Progress.mb(amount, t("copy.api.mbSuffix"))
+        return Progress.mb(amount, store?.t("copy.api.mbSuffix") ?? "")
     }
 
     function apply(next) {
@@ -98,7 +102,7 @@ ColumnLayout {
         }
         VynText {
             Layout.fillWidth: true
-            text: strip.value && strip.value.stage ? String(strip.value.stage) : strip.t("copy.launchProgress.preparingGame")
+            text: strip.value && strip.value.stage ? String(strip.value.stage) : strip.store?.t("copy.launchProgress.preparingGame") ?? ""
             font.weight: 550
             font.pixelSize: UiTheme.fontSize(15)
             elide: Text.ElideRight
@@ -173,7 +177,7 @@ ColumnLayout {
                 if (Progress.num(strip.value ? strip.value.totalBytes : 0) > 0)
                     shown = strip.mb(strip.value.transferred) + " / " + strip.mb(strip.value.totalBytes)
                 if (strip.speed > 0)
-                    shown += " — " + strip.mb(strip.speed) + strip.t("copy.launchProgress.s")
+                    shown += " — " + strip.mb(strip.speed) + (strip.store?.t("copy.launchProgress.s") ?? "")
                 return shown
             }
         }
@@ -191,8 +195,8 @@ ColumnLayout {
                 objectName: "launch-progress-files"
                 color: UiTheme.muted
                 font.pixelSize: 14
-                text: strip.number(strip.value ? strip.value.done : 0) + " " + strip.t("interface.of") + " "
-                      + strip.number(strip.value ? strip.value.total : 0) + " " + strip.t("interface.fileCountUnit")
+                text: strip.number(strip.value ? strip.value.done : 0) + " " + (strip.store?.t("interface.of") ?? "") + " "
+                      + strip.number(strip.value ? strip.value.total : 0) + " " + (strip.store?.t("interface.fileCountUnit") ?? "")
             }
         }
         Row {
@@ -202,7 +206,7 @@ ColumnLayout {
                 objectName: "launch-progress-elapsed"
                 color: UiTheme.muted
                 font.pixelSize: 14
-                text: strip.elapsed + " " + strip.t("interface.sInThisStage")
+                text: strip.elapsed + " " + (strip.store?.t("interface.sInThisStage") ?? "")
             }
         }
         VynText {
@@ -210,7 +214,7 @@ ColumnLayout {
             visible: strip.remaining >= 0
             color: UiTheme.muted
             font.pixelSize: 14
-            text: strip.t("interface.remaining") + " " + strip.remaining + " " + strip.t("interface.s")
+            text: (strip.store?.t("interface.remaining") ?? "") + " " + strip.remaining + " " + (strip.store?.t("interface.s") ?? "")
         }
         Item { Layout.fillWidth: true }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,8 +20,8 @@ Flickable {
     property var store
     readonly property Item launchSettingsButton: launchSettings
     readonly property Item grid: cardGrid
-    readonly property Item banner: heroBanner
-    readonly property var menu: instanceMenu
+    readonly property InstanceBanner banner: heroBanner
+    readonly property VynMenu menu: instanceMenu
 
     readonly property bool listLayout: store.settings.libraryLayout === "list"
     readonly property bool compactDensity: store.settings.libraryDensity === "compact"
@@ -126,7 +128,7 @@ Flickable {
                 card.inViewport = false
         }
         for (let i = bandFirst; i <= bandLast; ++i) {
-            const card = cardRepeater.itemAt(i)
+            const card = cardRepeater.itemAt(i) as InstanceCard
             if (card && !card.inViewport) {
                 card.inViewport = true
                 kept.push(card)
@@ -476,14 +478,15 @@ Flickable {
                     model: slicedModel
 
                     onItemAdded: (index, item) => {
-                        if (page.inBand(index)) {
-                            item.inViewport = true
-                            page.banded = page.banded.concat([item])
+                        const card = item as InstanceCard
+                        if (card && page.inBand(index)) {
+                            card.inViewport = true
+                            page.banded = page.banded.concat([card])
                         }
                     }
                     // Sent before the slot is released: a card dragged in the overlay
                     // must go with its row.
-                    onItemRemoved: (index, item) => item.retireBody()
+                    onItemRemoved: (index, item) => (item as InstanceCard).retireBody()
                     onCountChanged: Qt.callLater(page.updateBand)
 
                     InstanceCard {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -12,8 +14,6 @@ PanelSurface {
     readonly property bool allPinned: selectedRows.length > 0 && selectedRows.every(row => row.pinned === true)
     readonly property bool free: !!store && !store.busy
     readonly property alias groupName: groupField
-
-    function t(key) { return store ? store.t(key) : key }
 
     implicitHeight: column.implicitHeight + 32
 
@@ -33,36 +33,36 @@ PanelSurface {
 
             VynText {
                 Layout.fillWidth: true
-                text: bar.t("library.selectedCount").replace("{count}", String(bar.selectedIds.length))
+                text: bar.store.t("library.selectedCount").replace("{count}", String(bar.selectedIds.length))
                 font.weight: 650
                 elide: Text.ElideRight
             }
             VynButton {
                 glyph: "check"
-                text: bar.t("ui.selectAll")
+                text: bar.store.t("ui.selectAll")
                 enabled: bar.free
                 onClicked: bar.store.selectVisibleInstances()
             }
             VynButton {
                 glyph: "pin"
-                text: bar.t(bar.allPinned ? "library.unpin" : "library.pin")
+                text: bar.store.t(bar.allPinned ? "library.unpin" : "library.pin")
                 enabled: bar.free && !bar.store.running && bar.selectedIds.length > 0
                 onClicked: bar.store.patchLibrary("pinned", !bar.allPinned)
             }
             VynButton {
                 glyph: "mods"
-                text: bar.t("library.compare")
+                text: bar.store.t("library.compare")
                 enabled: bar.free && bar.selectedIds.length === 2
                 onClicked: bar.store.showComparison()
             }
             VynButton {
-                text: bar.t("interface.clearSelection")
+                text: bar.store.t("interface.clearSelection")
                 enabled: bar.free && bar.selectedIds.length > 0
                 onClicked: bar.store.librarySelection = []
             }
             VynButton {
                 glyph: "close"
-                hint: bar.t("common.close")
+                hint: bar.store.t("common.close")
                 enabled: bar.free
                 onClicked: {
                     bar.store.librarySelecting = false
@@ -76,20 +76,20 @@ PanelSurface {
             spacing: 12
 
             VynText {
-                text: bar.t("library.groups")
+                text: bar.store.t("library.groups")
                 color: UiTheme.muted
             }
             VynField {
                 id: groupField
                 Layout.fillWidth: true
                 maximumLength: 48
-                placeholderText: bar.t("ui.ungrouped")
-                Accessible.name: bar.t("library.groups")
+                placeholderText: bar.store.t("ui.ungrouped")
+                Accessible.name: bar.store.t("library.groups")
                 enabled: bar.free
             }
             VynButton {
                 glyph: "folder"
-                text: bar.t("library.moveGroup")
+                text: bar.store.t("library.moveGroup")
                 enabled: bar.free && !bar.store.running && bar.selectedIds.length > 0
                 onClicked: bar.store.patchLibrary("group", groupField.text.trim())
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,8 +51,6 @@ PanelSurface {
     readonly property Item friendList: friendView
     readonly property bool ticking: visible && friendsExpanded && owner !== "" && !!Window.window
                                     && Window.window.visible === true && Window.window.active === true
-
-    function t(key) { return store ? store.t(key) : key }
 
     function isOnline(friend) {
         return !!friend && !!friend.presence && friend.presence.online === true
@@ -127,7 +127,7 @@ PanelSurface {
             Layout.preferredHeight: 62
             hoverEnabled: true
             Accessible.role: Accessible.Button
-            Accessible.name: rail.playerName !== "" ? rail.playerName : rail.t("ui.accounts")
+            Accessible.name: rail.playerName !== "" ? rail.playerName : rail.store.t("ui.accounts")
             background: Rectangle {
                 radius: UiTheme.radius(12)
                 color: accountButton.hovered ? UiTheme.raised : UiTheme.surface
@@ -143,7 +143,7 @@ PanelSurface {
                 }
                 VynText {
                     Layout.fillWidth: true
-                    text: rail.playerName !== "" ? rail.playerName : rail.t("ui.accounts")
+                    text: rail.playerName !== "" ? rail.playerName : rail.store.t("ui.accounts")
                     font.weight: 650
                     font.pixelSize: UiTheme.fontSize(16)
                     elide: Text.ElideRight
@@ -167,7 +167,7 @@ PanelSurface {
                 FeatureButton {
                     required property var modelData
                     kind: modelData.kind
-                    hint: rail.t(modelData.hint)
+                    hint: rail.store.t(modelData.hint)
                     enabled: !rail.store.busy
                     onClicked: LibraryFeatures.open(rail.store, kind)
                 }
@@ -191,12 +191,12 @@ PanelSurface {
                 Layout.preferredHeight: 36
                 enabled: !rail.store.settingsSaving
                 Accessible.role: Accessible.Button
-                Accessible.name: rail.t("navigation.friends")
+                Accessible.name: rail.store.t("navigation.friends")
                 background: null
                 contentItem: RowLayout {
                     spacing: 8
                     VynText {
-                        text: rail.t("navigation.friends")
+                        text: rail.store.t("navigation.friends")
                         font.weight: 650
                         font.pixelSize: UiTheme.fontSize(20)
                     }
@@ -215,7 +215,7 @@ PanelSurface {
                 implicitHeight: 36
                 padding: 0
                 glyph: "user-add"
-                hint: rail.t("interface.addFriend")
+                hint: rail.store.t("interface.addFriend")
                 enabled: rail.owner !== ""
                 onClicked: rail.openFriends()
             }
@@ -224,7 +224,7 @@ PanelSurface {
         VynButton {
             Layout.fillWidth: true
             visible: rail.friendsExpanded && rail.owner === ""
-            text: rail.t("interface.signInToVyn")
+            text: rail.store.t("interface.signInToVyn")
             onClicked: rail.store.openVynAccount()
         }
 
@@ -262,7 +262,7 @@ PanelSurface {
                 VynText {
                     id: onlineHeading
                     visible: entry.modelData.kind === "online"
-                    text: rail.t("library.friendsOnline").replace("{count}", String(rail.online.length))
+                    text: rail.store.t("library.friendsOnline").replace("{count}", String(rail.online.length))
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                 }
@@ -278,7 +278,7 @@ PanelSurface {
                         VynText {
                             id: offlineLabel
                             Layout.fillWidth: true
-                            text: rail.t("library.friendsOffline").replace("{count}", String(rail.offline.length))
+                            text: rail.store.t("library.friendsOffline").replace("{count}", String(rail.offline.length))
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                         }

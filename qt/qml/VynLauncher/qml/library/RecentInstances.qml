@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -17,8 +19,6 @@ Column {
     readonly property bool compact: columns > 1
     readonly property bool refreshing: !!store && visible && store.visible === true && store.active === true
                                        && store.view === "library" && store.launcherMode === "minecraft"
-
-    function t(key) { return store ? store.t(key) : key }
 
     // Nothing is asked before the store has begun loading the library.
     function refreshServers() {
@@ -61,7 +61,7 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.checkable: true
         Accessible.checked: block.expanded
-        Accessible.name: block.t("library.quickLaunch")
+        Accessible.name: block.store.t("library.quickLaunch")
         background: null
         onClicked: block.store.saveSettings({ recentLaunches: !block.expanded })
 
@@ -71,7 +71,7 @@ Column {
             spacing: 10
             VynText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: block.t("library.quickLaunch")
+                text: block.store.t("library.quickLaunch")
                 font.pixelSize: UiTheme.fontSize(23)
                 font.weight: 650
             }
@@ -122,9 +122,9 @@ Column {
                     }
                     readonly property bool checking: server !== null && (status.pending === true || status.online === undefined)
                     readonly property bool online: status.online === true
-                    readonly property string statusText: checking ? block.t("common.loading")
+                    readonly property string statusText: checking ? block.store.t("common.loading")
                                                                   : online ? String(Number(status.players) || 0) + " / " + String(Number(status.maximum) || 0)
-                                                                           : block.t("ui.offline")
+                                                                           : block.store.t("ui.offline")
 
                     objectName: "recent-entry-" + RecentEntries.key(modelData)
                     width: (block.width - (block.columns - 1) * 12) / block.columns
@@ -183,7 +183,7 @@ Column {
                                     VynText {
                                         id: badgeText
                                         anchors.centerIn: parent
-                                        text: block.t("library.newInstance")
+                                        text: block.store.t("library.newInstance")
                                         color: UiTheme.accent
                                         font.weight: 600
                                         font.pixelSize: UiTheme.fontSize(14)
@@ -196,7 +196,7 @@ Column {
                                     color: card.online && !card.checking ? UiTheme.success : UiTheme.muted
                                     font.pixelSize: UiTheme.fontSize(14)
                                     Accessible.name: card.online && !card.checking
-                                                     ? block.t("library.serverOnline") + " " + card.statusText : card.statusText
+                                                     ? block.store.t("library.serverOnline") + " " + card.statusText : card.statusText
                                 }
                             }
 
@@ -255,8 +255,8 @@ Column {
                             Layout.preferredHeight: 38
                             primary: true
                             glyph: "play"
-                            text: block.compact ? "" : block.t("common.play")
-                            hint: block.compact ? block.t("common.play") : ""
+                            text: block.compact ? "" : block.store.t("common.play")
+                            hint: block.compact ? block.store.t("common.play") : ""
                             enabled: !!block.store && !block.store.busy
                             onClicked: {
                                 if (card.server !== null)
@@ -271,7 +271,7 @@ Column {
                             visible: !block.compact
                             glyph: "mods"
                             background: null
-                            hint: block.t("instances.manage")
+                            hint: block.store.t("instances.manage")
                             onClicked: block.store.openInstanceFrom({ artAnchor: art }, card.instance)
                         }
                         VynButton {
@@ -280,7 +280,7 @@ Column {
                             Layout.preferredHeight: 38
                             glyph: "chevron-down"
                             background: null
-                            hint: block.t("interface.instanceActions")
+                            hint: block.store.t("interface.instanceActions")
                             onClicked: block.store.showInstanceMenu(card.instance, actions)
                         }
                     }

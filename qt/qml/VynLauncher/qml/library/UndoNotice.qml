@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -12,15 +14,14 @@ PanelSurface {
     property var displayed: null
     property real reveal: showing ? 1 : 0
 
-    function t(key) { return store ? store.t(key) : key }
     function message(record) {
         if (!record)
             return ""
         if (record.kind === "metadata")
-            return t("library.updatedCount").replace("{count}", String(record.count))
+            return store.t("library.updatedCount").replace("{count}", String(record.count))
         if (record.kind === "deleted")
-            return t("recovery.removed").replace("{name}", String(record.name))
-        return t("recovery.moved").replace("{name}", String(record.name))
+            return store.t("recovery.removed").replace("{name}", String(record.name))
+        return store.t("recovery.moved").replace("{name}", String(record.name))
     }
 
     visible: showing || reveal > 0
@@ -73,7 +74,7 @@ PanelSurface {
             VynButton {
                 objectName: "library-undo"
                 glyph: "refresh"
-                text: notice.t("recovery.undo")
+                text: notice.store.t("recovery.undo")
                 loading: !!notice.store && notice.store.undoBusy
                 enabled: !!notice.store && notice.store.undoState !== null && notice.store.undoState !== undefined
                          && !notice.store.busy && !notice.store.undoBusy && !notice.store.running
@@ -82,7 +83,7 @@ PanelSurface {
             VynButton {
                 objectName: "library-undo-close"
                 glyph: "close"
-                hint: notice.t("common.close")
+                hint: notice.store.t("common.close")
                 enabled: !!notice.store && !notice.store.undoBusy
                 onClicked: {
                     notice.store.undoState = null

@@ -618,6 +618,7 @@ VynDialog {
 
                 ContentTabs {
                     objectName: "dna-content-tabs"
+                    store: dialog.store
                     visible: dialog.panel === "contents" && !!dialog.manifest
                     Layout.fillWidth: true
                     actionPrefix: "dna-kind-"

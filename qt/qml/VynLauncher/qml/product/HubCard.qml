@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Effects
@@ -8,6 +10,10 @@ import VynLauncher
 AbstractButton {
     id: card
 
+    property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     property string kind: "release"
     property string heading: ""
     property string description: ""
@@ -74,6 +80,7 @@ AbstractButton {
                 id: poster
                 anchors.fill: parent
                 visible: card.kind === "release"
+                store: card.store
                 release: card.release
                 hovered: card.lifted
             }
@@ -170,7 +177,7 @@ AbstractButton {
                     y: -artArea.height * 0.23
                     width: artArea.width
                     height: artArea.height * 1.45
-                    source: card.kind === "guide" ? core.assets + "guide.png" : ""
+                    source: card.kind === "guide" ? card.assets + "guide.png" : ""
                     asynchronous: true
                     fillMode: Image.PreserveAspectFit
                     sourceSize.height: Math.ceil(height)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vyn.Native
 import VynLauncher
@@ -8,10 +10,12 @@ Item {
     id: scene
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     property string name: ""
     property bool active: false
     property bool compact: false
-    readonly property string defaultTexture: core.assets + "skin.png"
+    readonly property string defaultTexture: (hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : "") + "skin.png"
     property string texture: defaultTexture
     property bool slim: false
     property int generation: 0
@@ -21,8 +25,7 @@ Item {
     property string loadedName: ""
     readonly property Item model: figure
     readonly property bool swinging: swing.running
-    readonly property bool reducedMotion: typeof motionPreferences !== "undefined" && motionPreferences !== null
-                                          && motionPreferences.reduced === true
+    readonly property bool reducedMotion: !!hostEnv && !!hostEnv.motion && hostEnv.motion.reduced === true
 
     function releaseRequest() {
         if (pendingRequest !== 0 && store)
@@ -31,10 +34,11 @@ Item {
     }
 
     function reviewSkin() {
-        const reviewing = typeof captureAutomatic === "string" && captureAutomatic.startsWith("vyn-")
-        if (!reviewing || typeof captureReviewResult !== "object" || captureReviewResult === null)
+        // The review run's fixture, which the store does not forward.
+        const reviewing = !!hostEnv && hostEnv.captureName.startsWith("vyn-")
+        if (!reviewing || typeof captureReviewResult !== "object" || captureReviewResult === null) // qmllint disable unqualified
             return null
-        const skin = captureReviewResult.skin
+        const skin = captureReviewResult.skin // qmllint disable unqualified
         return skin !== undefined && skin !== null ? skin : null
     }
 

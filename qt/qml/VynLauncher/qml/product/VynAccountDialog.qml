@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +15,9 @@ VynDialog {
     objectName: "vyn-account-dialog"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     property string section: "account"
     readonly property var session: store ? store.vyn : null
     readonly property var snapshot: session && session.snapshot ? session.snapshot : ({})
@@ -28,7 +33,7 @@ VynDialog {
     readonly property string linkCommand: session && session.link && session.link.code !== undefined
                                           && session.link.code !== null ? "/vyn account " + String(session.link.code) : ""
 
-    title: t("ui.vYNAccount")
+    title: store?.t("ui.vYNAccount") ?? ""
     headingSize: 23
     headerSeparator: true
     squareCloseButton: true
@@ -45,9 +50,8 @@ VynDialog {
         }
     }
 
-    function t(key) { return store ? store.t(key) : key }
     function providerLabel(id) { return id === "google" ? "Google" : "Discord" }
-    function providerImage(id) { return core.assets + (id === "google" ? "google.svg" : "icons/discord.svg") }
+    function providerImage(id) { return assets + (id === "google" ? "google.svg" : "icons/discord.svg") }
 
     function show(destination) {
         section = destination ? String(destination) : "account"
@@ -61,7 +65,7 @@ VynDialog {
         if (text === "")
             return
         try {
-            core.copyText(text)
+            hostEnv.bridge.copyText(text)
         } catch (failure) {
             // The clipboard is the system's; a refusal leaves the dialog as it is.
         }
@@ -93,7 +97,7 @@ VynDialog {
                     id: sectionButton
                     objectName: "vyn-account-section"
                     glyph: "user"
-                    text: dialog.t("interface.account")
+                    text: dialog.store?.t("interface.account") ?? ""
                     font.pixelSize: UiTheme.fontSize(15)
                     background: Rectangle {
                         radius: 10
@@ -108,7 +112,7 @@ VynDialog {
                     Layout.preferredWidth: 38
                     Layout.preferredHeight: 38
                     glyph: "refresh"
-                    hint: dialog.t("ui.update")
+                    hint: dialog.store?.t("ui.update") ?? ""
                     background: null
                     enabled: !dialog.loading && !dialog.working
                     onClicked: dialog.session.refresh()
@@ -124,7 +128,7 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.t("interface.signInToVyn")
+                    text: dialog.store?.t("interface.signInToVyn") ?? ""
                     font.pixelSize: UiTheme.fontSize(24)
                     font.weight: 650
                 }
@@ -153,7 +157,7 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.t("interface.chooseASignInMethodAiAccessAndYour")
+                    text: dialog.store?.t("interface.chooseASignInMethodAiAccessAndYour") ?? ""
                     color: UiTheme.muted
                 }
             }
@@ -244,6 +248,7 @@ VynDialog {
                         spacing: 12
 
                         RowLayout {
+                            id: minecraftRow
                             Layout.fillWidth: true
                             spacing: 12
                             readonly property var linked: dialog.account && dialog.account.minecraft ? dialog.account.minecraft : null
@@ -254,13 +259,13 @@ VynDialog {
                                 SkinHead {
                                     objectName: "vyn-account-head"
                                     anchors.fill: parent
-                                    visible: parent.parent.linked !== null
+                                    visible: minecraftRow.linked !== null
                                     store: dialog.store
-                                    name: parent.parent.linked && parent.parent.linked.name ? String(parent.parent.linked.name) : ""
+                                    name: minecraftRow.linked && minecraftRow.linked.name ? String(minecraftRow.linked.name) : ""
                                 }
                                 Glyph {
                                     anchors.centerIn: parent
-                                    visible: parent.parent.linked === null
+                                    visible: minecraftRow.linked === null
                                     name: "minecraft"
                                     size: 32
                                     width: 32
@@ -275,14 +280,14 @@ VynDialog {
                                     objectName: "vyn-account-minecraft-name"
                                     Layout.fillWidth: true
                                     elide: Text.ElideRight
-                                    text: parent.parent.linked && parent.parent.linked.name ? String(parent.parent.linked.name)
-                                          : dialog.t("copy.vynAccountControls.linkYourGameProfile")
+                                    text: minecraftRow.linked && minecraftRow.linked.name ? String(minecraftRow.linked.name)
+                                          : dialog.store?.t("copy.vynAccountControls.linkYourGameProfile") ?? ""
                                 }
                             }
                             VynButton {
                                 objectName: "vyn-account-link"
                                 trailingGlyph: "arrow"
-                                text: dialog.t(parent.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link")
+                                text: (dialog.store?.t(parent.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link") ?? "")
                                 enabled: !dialog.working
                                 onClicked: dialog.session.action("minecraft_code")
                             }
@@ -301,19 +306,19 @@ VynDialog {
                                     Layout.fillWidth: true
                                     readOnly: true
                                     text: dialog.linkCommand
-                                    Accessible.name: dialog.t("ui.linkMinecraft")
+                                    Accessible.name: dialog.store?.t("ui.linkMinecraft") ?? ""
                                 }
                                 VynButton {
                                     objectName: "vyn-account-copy"
                                     glyph: "copy"
-                                    hint: dialog.t("common.copy")
+                                    hint: dialog.store?.t("common.copy") ?? ""
                                     onClicked: dialog.copyLink()
                                 }
                             }
                             VynText {
                                 Layout.fillWidth: true
                                 wrapMode: Text.Wrap
-                                text: dialog.t("interface.enterTheCommandOnTheVynServerTheCode")
+                                text: dialog.store?.t("interface.enterTheCommandOnTheVynServerTheCode") ?? ""
                                 color: UiTheme.muted
                             }
                         }
@@ -338,7 +343,7 @@ VynDialog {
                     Item { Layout.fillWidth: true }
                     VynButton {
                         objectName: "vyn-account-logout"
-                        text: dialog.t("ui.signOutOfVYN")
+                        text: dialog.store?.t("ui.signOutOfVYN") ?? ""
                         glyph: "back"
                         danger: true
                         background: null
@@ -357,12 +362,12 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.t("interface.finishSigningInUsingYourBrowser")
+                    text: dialog.store?.t("interface.finishSigningInUsingYourBrowser") ?? ""
                 }
                 VynButton {
                     objectName: "vyn-account-cancel"
                     glyph: "close"
-                    text: dialog.t("common.cancel")
+                    text: dialog.store?.t("common.cancel") ?? ""
                     onClicked: dialog.session.action("cancel")
                 }
             }
@@ -372,7 +377,7 @@ VynDialog {
                 visible: dialog.loading
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                text: dialog.t("interface.checkingVynAccount")
+                text: dialog.store?.t("interface.checkingVynAccount") ?? ""
                 color: UiTheme.muted
             }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +14,9 @@ Item {
     objectName: "vyn-addons"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     // Replaced on every change, never edited in place, so bindings see it change.
     property var pending: ({})
     property string error: ""
@@ -28,7 +33,6 @@ Item {
 
     readonly property var settings: store && store.settings ? store.settings : ({})
 
-    function t(key) { return store ? store.t(key) : key }
     function isOn(key) { return settings[key] === true }
     function locked(key) { return pending[key] === true }
 
@@ -79,7 +83,7 @@ Item {
                 VynText {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: page.t("interface.modsAndPerformance")
+                    text: page.store?.t("interface.modsAndPerformance") ?? ""
                     font.pixelSize: UiTheme.fontSize(32)
                     font.weight: 650
                     lineHeightMode: Text.FixedHeight
@@ -88,7 +92,7 @@ Item {
                 VynText {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: page.t("interface.chooseAddOnsFilesWillBeInstalledBeforeThe")
+                    text: page.store?.t("interface.chooseAddOnsFilesWillBeInstalledBeforeThe") ?? ""
                     color: UiTheme.muted
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 25.6
@@ -141,15 +145,15 @@ Item {
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.t("settings.optimization")
+                            text: page.store?.t("settings.optimization") ?? ""
                             font.pixelSize: UiTheme.fontSize(22)
                             font.weight: 650
                         }
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.t("interface.compatibleOptimizationPackForMinecraft263") + "\n"
-                                  + page.t("interface.contentAndDependenciesAreLoadedFromModrinth")
+                            text: (page.store?.t("interface.compatibleOptimizationPackForMinecraft263") ?? "") + "\n"
+                                  + (page.store?.t("interface.contentAndDependenciesAreLoadedFromModrinth") ?? "")
                             color: UiTheme.muted
                             lineHeight: 1.4
                         }
@@ -161,7 +165,7 @@ Item {
                         Layout.preferredHeight: 48
                         checked: page.isOn("optimizationPack")
                         enabled: !page.locked("optimizationPack")
-                        Accessible.name: page.t("settings.optimization")
+                        Accessible.name: page.store?.t("settings.optimization") ?? ""
                         onClicked: page.update("optimizationPack", !checked)
                     }
                 }
@@ -206,7 +210,7 @@ Item {
                                 sourceSize: Qt.size(48, 48)
                                 fillMode: Image.PreserveAspectFit
                                 asynchronous: true
-                                source: core.assets + "mods/" + card.modelData.image
+                                source: page.assets + "mods/" + card.modelData.image
                             }
 
                             SettingToggle {
@@ -215,7 +219,7 @@ Item {
                                 Layout.fillWidth: true
                                 label: card.modelData.title
                                 labelWeight: 650
-                                description: page.t(card.modelData.description)
+                                description: (page.store?.t(card.modelData.description) ?? "")
                                 minimumRowHeight: 76
                                 topPadding: 0
                                 bottomPadding: 0
@@ -250,19 +254,19 @@ Item {
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.t("interface.modpackContent")
+                            text: page.store?.t("interface.modpackContent") ?? ""
                             font.weight: 650
                         }
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.t("interface.onlyEnabledAddOnsAreDownloadedOtherJarsAre")
+                            text: page.store?.t("interface.onlyEnabledAddOnsAreDownloadedOtherJarsAre") ?? ""
                             color: UiTheme.muted
                         }
                     }
                     VynButton {
                         objectName: "vyn-addons-folder"
-                        text: page.t("ui.openFolder")
+                        text: page.store?.t("ui.openFolder") ?? ""
                         trailingGlyph: "arrow"
                         onClicked: page.openFolder()
                     }

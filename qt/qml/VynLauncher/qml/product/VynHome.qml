@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +14,10 @@ Item {
     id: page
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
+    readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     property var state: null
     readonly property var homeSettings: store ? store.workspaceSettings("vyn") : ({})
     readonly property bool showShortcuts: homeSettings.shortcuts !== false
@@ -36,15 +42,14 @@ Item {
 
     signal article(var release)
 
-    function t(key) { return store ? store.t(key) : key }
-    function number(value) { return Format.number(value, i18n.language) }
+    function number(value) { return Format.number(value, language) }
     function openProfile() { store.view = "vyn-profile" }
-    function playTimeText() { return Format.playTime(minutes, key => page.t(key)) }
+    function playTimeText() { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
     function sessionsText() {
         const sessions = Number(playTime.sessions || 0)
-        return sessions > 0 ? t("copy.home.sessionsPrefix") + sessions : t("copy.home.launchesFromTheLauncher")
+        return sessions > 0 ? (store?.t("copy.home.sessionsPrefix") ?? "") + sessions : store?.t("copy.home.launchesFromTheLauncher") ?? ""
     }
-    function selectedText(none) { return extraCount > 0 ? t("copy.home.selectedPrefix") + extraCount : t(none) }
+    function selectedText(none) { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
     // The answer carries nothing the page needs; a failure goes to the banner.
     function send(command, target) { store.request(command, { target: target }, function () {}) }
 
@@ -122,12 +127,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 VynText {
-                    text: page.t("interface.playVyn")
+                    text: page.store?.t("interface.playVyn") ?? ""
                     font.pixelSize: 31
                     font.weight: 700
                 }
                 VynText {
-                    text: page.t("interface.classBasedVynRush")
+                    text: page.store?.t("interface.classBasedVynRush") ?? ""
                     color: UiTheme.muted
                     font.pixelSize: 17
                 }
@@ -138,7 +143,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 48
                 glyph: "folder"
-                text: page.t("interface.gameFolder")
+                text: page.store?.t("interface.gameFolder") ?? ""
                 onClicked: page.send("open_folder", "game")
             }
         }
@@ -149,7 +154,7 @@ Item {
             visible: page.homeSettings.shortcuts === false && page.homeSettings.quickLaunch === false
                      && page.homeSettings.profile === false && page.homeSettings.changelog === false
             glyph: "settings"
-            text: page.t("workspace.title")
+            text: page.store?.t("workspace.title") ?? ""
             onClicked: {
                 page.store.settingsSection = "workspace"
                 page.store.view = "settings"
@@ -160,7 +165,7 @@ Item {
         VynText {
             Layout.topMargin: 36
             visible: page.showShortcuts
-            text: page.t("interface.modpack")
+            text: page.store?.t("interface.modpack") ?? ""
             font.pixelSize: 20
             font.weight: 650
         }
@@ -173,6 +178,7 @@ Item {
 
             HubCard {
                 id: releaseCard
+                store: page.store
                 objectName: "vyn-home-release"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
@@ -180,39 +186,41 @@ Item {
                 release: page.latest
                 enabled: page.latest !== null
                 heading: "VynHub"
-                description: page.t(page.installed && page.latest && page.installed.release === page.latest.release
+                description: (page.store?.t(page.installed && page.latest && page.installed.release === page.latest.release
                                     ? "copy.home.modpackInstalledReadyToPlay"
-                                    : "copy.home.clientAndResourcesWillInstallAtLaunch")
-                status: !page.latest ? page.t("navigation.updates")
-                        : page.t(page.latest.channel === "stable" ? "copy.app.release"
-                                 : page.latest.channel === "candidate" ? "copy.app.candidate" : "copy.app.snapshot")
-                actionLabel: page.t("interface.whatIsNew")
+                                    : "copy.home.clientAndResourcesWillInstallAtLaunch") ?? "")
+                status: !page.latest ? (page.store?.t("navigation.updates") ?? "")
+                        : (page.store?.t(page.latest.channel === "stable" ? "copy.app.release"
+                                 : page.latest.channel === "candidate" ? "copy.app.candidate" : "copy.app.snapshot") ?? "")
+                actionLabel: page.store?.t("interface.whatIsNew") ?? ""
                 corner: "book"
                 onClicked: page.article(page.latest)
             }
             HubCard {
                 id: addonsCard
+                store: page.store
                 objectName: "vyn-home-addons"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 kind: "optimization"
-                heading: page.t("interface.optimization")
-                description: page.t("interface.performanceModsAndAddOns")
+                heading: page.store?.t("interface.optimization") ?? ""
+                description: page.store?.t("interface.performanceModsAndAddOns") ?? ""
                 status: page.selectedText("copy.home.addOnsDisabled")
-                actionLabel: page.t("interface.configure")
+                actionLabel: page.store?.t("interface.configure") ?? ""
                 corner: "settings"
                 onClicked: page.store.view = "vyn-mods"
             }
             HubCard {
                 id: guideCard
+                store: page.store
                 objectName: "vyn-home-guide"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 kind: "guide"
-                heading: page.t("interface.classesAndAbilities")
-                description: page.t("interface.techniquesEffectsAndClassInteractions")
-                status: page.t("interface.vynGuide")
-                actionLabel: page.t("interface.open")
+                heading: page.store?.t("interface.classesAndAbilities") ?? ""
+                description: page.store?.t("interface.techniquesEffectsAndClassInteractions") ?? ""
+                status: page.store?.t("interface.vynGuide") ?? ""
+                actionLabel: page.store?.t("interface.open") ?? ""
                 corner: "arrow"
                 onClicked: page.send("open_link", "guide")
             }
@@ -241,7 +249,7 @@ Item {
 
                 VynText {
                     Layout.preferredHeight: 27
-                    text: page.t("interface.quickLaunch")
+                    text: page.store?.t("interface.quickLaunch") ?? ""
                     font.pixelSize: 20
                     font.weight: 650
                     verticalAlignment: Text.AlignVCenter
@@ -269,7 +277,7 @@ Item {
                             Image {
                                 Layout.preferredWidth: 59
                                 Layout.preferredHeight: 32
-                                source: core.assets + "logo-mark.png"
+                                source: page.assets + "logo-mark.png"
                                 fillMode: Image.PreserveAspectFit
                                 smooth: false
                             }
@@ -285,7 +293,7 @@ Item {
                                 }
                                 VynText {
                                     Layout.fillWidth: true
-                                    text: page.t("ui.vynRush")
+                                    text: page.store?.t("ui.vynRush") ?? ""
                                     color: UiTheme.muted
                                     font.pixelSize: 14
                                     wrapMode: Text.Wrap
@@ -299,7 +307,7 @@ Item {
                             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                             primary: true
                             glyph: "play"
-                            text: page.t("ui.signIn")
+                            text: page.store?.t("ui.signIn") ?? ""
                             enabled: page.canJoin
                             onClicked: page.state.launch(true)
                         }
@@ -314,8 +322,8 @@ Item {
                         objectName: "vyn-home-memory"
                         Layout.fillWidth: true
                         leading: "mods"
-                        label: page.t("interface.gameMemory")
-                        value: (Number(page.settings.memory) || 3) + " " + page.t("interface.gb")
+                        label: page.store?.t("interface.gameMemory") ?? ""
+                        value: (Number(page.settings.memory) || 3) + " " + (page.store?.t("interface.gb") ?? "")
                         trailing: "chevron-down"
                         onClicked: page.store.openVynGameSettings()
                     }
@@ -323,7 +331,7 @@ Item {
                         objectName: "vyn-home-addons-row"
                         Layout.fillWidth: true
                         leading: "settings"
-                        label: page.t("interface.addOns")
+                        label: page.store?.t("interface.addOns") ?? ""
                         value: page.selectedText("interface.configure")
                         trailing: "arrow"
                         onClicked: page.store.view = "vyn-mods"
@@ -341,7 +349,7 @@ Item {
                             spacing: 8
                             Glyph { name: "clock" }
                             VynText {
-                                text: page.t("interface.playtime")
+                                text: page.store?.t("interface.playtime") ?? ""
                                 color: UiTheme.muted
                                 font.pixelSize: 16
                             }
@@ -375,13 +383,13 @@ Item {
                     height: 27
                     VynText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: page.t("navigation.profile")
+                        text: page.store?.t("navigation.profile") ?? ""
                         font.pixelSize: 20
                         font.weight: 650
                     }
                     LinkButton {
                         anchors.right: parent.right
-                        text: page.t("ui.details")
+                        text: page.store?.t("ui.details") ?? ""
                         onClicked: page.openProfile()
                     }
                 }
@@ -407,7 +415,7 @@ Item {
                         VynText {
                             objectName: "vyn-home-player"
                             Layout.fillWidth: true
-                            text: page.playerName !== "" ? page.playerName : page.t("copy.home.chooseNickname")
+                            text: page.playerName !== "" ? page.playerName : page.store?.t("copy.home.chooseNickname") ?? ""
                             font.pixelSize: 20
                             font.weight: 700
                             elide: Text.ElideRight
@@ -421,17 +429,18 @@ Item {
                                     { label: "interface.deliveries", field: "captures" },
                                 ]
                                 delegate: Column {
+                                    id: stat
                                     required property var modelData
                                     spacing: 2
                                     VynText {
-                                        objectName: "vyn-home-stat-" + modelData.field
-                                        text: page.number(page.stats ? page.stats[modelData.field] : null)
+                                        objectName: "vyn-home-stat-" + stat.modelData.field
+                                        text: page.number(page.stats ? page.stats[stat.modelData.field] : null)
                                         color: UiTheme.muted
                                         font.pixelSize: 14
                                         font.weight: 650
                                     }
                                     VynText {
-                                        text: page.t(modelData.label)
+                                        text: (page.store?.t(stat.modelData.label) ?? "")
                                         color: UiTheme.muted
                                         font.pixelSize: 14
                                     }
@@ -442,7 +451,7 @@ Item {
                         VynButton {
                             objectName: "vyn-home-profile"
                             glyph: "user"
-                            text: page.t("interface.openProfile")
+                            text: page.store?.t("interface.openProfile") ?? ""
                             onClicked: page.openProfile()
                         }
                     }
@@ -468,13 +477,13 @@ Item {
             visible: page.showChangelog
             VynText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: page.t("interface.latestChangelog")
+                text: page.store?.t("interface.latestChangelog") ?? ""
                 font.pixelSize: 20
                 font.weight: 650
             }
             LinkButton {
                 anchors.right: parent.right
-                text: page.t("interface.allUpdates")
+                text: page.store?.t("interface.allUpdates") ?? ""
                 onClicked: page.store.view = "vyn-updates"
             }
         }
@@ -519,7 +528,7 @@ Item {
                             elide: Text.ElideRight
                         }
                         VynText {
-                            text: Format.releaseDate(page.changelog ? page.changelog.issuedAt : undefined, i18n.language)
+                            text: Format.releaseDate(page.changelog ? page.changelog.issuedAt : undefined, page.language)
                             color: UiTheme.muted
                             font.pixelSize: 14
                         }
@@ -549,7 +558,7 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     spacing: 6
                     VynText {
-                        text: page.t("interface.read")
+                        text: page.store?.t("interface.read") ?? ""
                         color: UiTheme.accent
                         font.pixelSize: 14
                         font.weight: 650

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -20,7 +22,7 @@ Rectangle {
                                                ? String(installed.release) : ""
     readonly property var options: {
         const list = releases
-        const first = list.length > 0 && list[0] ? String(list[0].release) : t("copy.app.latestVersion")
+        const first = list.length > 0 && list[0] ? String(list[0].release) : store?.t("copy.app.latestVersion") ?? ""
         const rows = [{ value: "latest", label: first }]
         for (let i = 1; i < list.length; ++i) {
             const record = list[i]
@@ -33,10 +35,10 @@ Rectangle {
     }
     readonly property string statusText: {
         if (running)
-            return t("copy.app.minecraftIsRunning") + (installedRelease !== "" ? " · " + installedRelease : "")
+            return (store?.t("copy.app.minecraftIsRunning") ?? "") + (installedRelease !== "" ? " · " + installedRelease : "")
         if (installed)
-            return t("copy.app.installedPrefix") + installedRelease
-        return t("copy.app.readyToInstall")
+            return (store?.t("copy.app.installedPrefix") ?? "") + installedRelease
+        return (store?.t("copy.app.readyToInstall") ?? "")
     }
     // A launch already in flight keeps play off even before the window turns busy.
     readonly property bool canPlay: !!store && !!state && store.busy !== true && !launching && !running
@@ -46,7 +48,6 @@ Rectangle {
     signal accountRequested(var anchor)
     signal journalRequested()
 
-    function t(key) { return store ? store.t(key) : key }
     function openAccount() { accountRequested(accountToggle) }
 
     implicitHeight: launching ? Math.max(112, progress.implicitHeight + 28) : 90
@@ -67,7 +68,7 @@ Rectangle {
             Layout.preferredWidth: 225
             Layout.fillHeight: true
             background: Item {}
-            Accessible.name: dock.playerName !== "" ? dock.playerName : dock.t("ui.accounts")
+            Accessible.name: dock.playerName !== "" ? dock.playerName : dock.store?.t("ui.accounts") ?? ""
             onClicked: dock.accountRequested(accountToggle)
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: RowLayout {
@@ -83,7 +84,7 @@ Rectangle {
                     spacing: 2
                     VynText {
                         Layout.fillWidth: true
-                        text: dock.t("ui.minecraftAccount")
+                        text: dock.store?.t("ui.minecraftAccount") ?? ""
                         color: UiTheme.muted
                         font.pixelSize: 14
                         elide: Text.ElideRight
@@ -91,7 +92,7 @@ Rectangle {
                     VynText {
                         objectName: "vyn-dock-player"
                         Layout.fillWidth: true
-                        text: dock.playerName !== "" ? dock.playerName : dock.t("ui.enterUsername")
+                        text: dock.playerName !== "" ? dock.playerName : dock.store?.t("ui.enterUsername") ?? ""
                         font.weight: 650
                         elide: Text.ElideRight
                     }
@@ -112,7 +113,7 @@ Rectangle {
             visible: !dock.launching
             spacing: 0
             VynText {
-                text: dock.t("ui.vYNInstance")
+                text: dock.store?.t("ui.vYNInstance") ?? ""
                 color: UiTheme.muted
                 font.pixelSize: 14
             }
@@ -123,7 +124,7 @@ Rectangle {
                 store: dock.store
                 compact: true
                 background: Item {}
-                label: dock.t("interface.modpackVersion")
+                label: dock.store?.t("interface.modpackVersion") ?? ""
                 options: dock.options
                 value: dock.state ? dock.state.selected : "latest"
                 onChosen: value => {
@@ -149,6 +150,7 @@ Rectangle {
         LaunchProgress {
             id: progress
             objectName: "vyn-dock-progress"
+            store: dock.store
             Layout.fillWidth: true
             visible: dock.launching
             active: dock.launching
@@ -159,7 +161,7 @@ Rectangle {
             objectName: "vyn-dock-journal"
             background: Item {}
             glyph: dock.launching ? "close" : "book"
-            hint: dock.t(dock.launching ? "interface.cancelDownload" : "ui.logs")
+            hint: (dock.store?.t(dock.launching ? "interface.cancelDownload" : "ui.logs") ?? "")
             // The launch's end comes back through its own reply; a failure here
             // goes to the window's banner.
             onClicked: {
@@ -176,7 +178,7 @@ Rectangle {
             Layout.preferredHeight: 60
             primary: true
             glyph: "play"
-            text: dock.t(dock.launching ? "copy.minecraftLauncher.preparingPending" : "common.play")
+            text: (dock.store?.t(dock.launching ? "copy.minecraftLauncher.preparingPending" : "common.play") ?? "")
             enabled: dock.canPlay
             onClicked: dock.state.launch()
         }

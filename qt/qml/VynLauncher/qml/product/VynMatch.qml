@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +15,9 @@ VynDialog {
     objectName: "vyn-match-dialog"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     property var match: null
 
     // Lists of the core arrive as sequence wrappers, which Array.isArray refuses.
@@ -23,11 +28,10 @@ VynDialog {
         : Math.min(400, Math.max(190, 110 + 56 * Math.max(blue.length, red.length)))
 
     headerSeparator: false
-    title: t("interface.matchResults")
+    title: store?.t("interface.matchResults") ?? ""
     width: parent ? Math.min(1100, parent.width - 48) : 1100
     height: parent ? Math.min(860, 460 + rosterHeight, parent.height - 96) : Math.min(860, 460 + rosterHeight)
 
-    function t(key) { return store ? store.t(key) : key }
     function observed(value) { return Format.observed(value) }
 
     function show(value) {
@@ -75,8 +79,8 @@ VynDialog {
 
                     VynText {
                         objectName: "vyn-match-result"
-                        text: dialog.match ? dialog.t(dialog.match.won === true ? "copy.matchDetails.victory"
-                                                                                 : "copy.matchDetails.defeat") : ""
+                        text: dialog.match ? (dialog.store?.t(dialog.match.won === true ? "copy.matchDetails.victory"
+                                                                                 : "copy.matchDetails.defeat") ?? "") : ""
                         color: dialog.match && dialog.match.won === true ? UiTheme.success : UiTheme.danger
                         font.pixelSize: UiTheme.fontSize(23)
                         font.weight: Font.Bold
@@ -89,7 +93,7 @@ VynDialog {
                     }
                     VynText {
                         objectName: "vyn-match-time"
-                        text: dialog.match ? (i18n.revision, Format.matchTime(dialog.match.at, i18n.language)) : ""
+                        text: dialog.match ? Format.matchTime(dialog.match.at, dialog.language) : ""
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                     }
@@ -108,6 +112,7 @@ VynDialog {
                             model: cardRow.modelData
 
                             Rectangle {
+                                id: matchCard
                                 required property var modelData
                                 objectName: "vyn-match-card"
                                 width: (cardRow.width - 11 * (cardRow.modelData.length - 1)) / cardRow.modelData.length
@@ -124,7 +129,7 @@ VynDialog {
                                     spacing: 9
                                     VynText {
                                         width: parent.width
-                                        text: dialog.t(modelData.label)
+                                        text: (dialog.store?.t(matchCard.modelData.label) ?? "")
                                         color: UiTheme.muted
                                         font.pixelSize: UiTheme.fontSize(14)
                                         elide: Text.ElideRight
@@ -132,7 +137,7 @@ VynDialog {
                                     VynText {
                                         objectName: "vyn-match-value"
                                         width: parent.width
-                                        text: modelData.value
+                                        text: matchCard.modelData.value
                                         font.pixelSize: UiTheme.fontSize(23)
                                         font.weight: Font.Bold
                                         elide: Text.ElideRight
@@ -178,7 +183,7 @@ VynDialog {
                                     VynText {
                                         x: 13
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: dialog.t(box.modelData.name)
+                                        text: (dialog.store?.t(box.modelData.name) ?? "")
                                         color: box.modelData.ink
                                         font.weight: Font.Bold
                                     }
@@ -191,7 +196,7 @@ VynDialog {
                                     spacing: 5
                                     VynText {
                                         Layout.fillWidth: true
-                                        text: dialog.t("interface.player")
+                                        text: dialog.store?.t("interface.player") ?? ""
                                         color: UiTheme.muted
                                         font.pixelSize: UiTheme.fontSize(14)
                                         elide: Text.ElideRight
@@ -202,7 +207,7 @@ VynDialog {
                                             required property string modelData
                                             Layout.preferredWidth: 40
                                             horizontalAlignment: Text.AlignHCenter
-                                            text: dialog.t(modelData)
+                                            text: (dialog.store?.t(modelData) ?? "")
                                             color: UiTheme.muted
                                             font.pixelSize: UiTheme.fontSize(14)
                                             elide: Text.ElideRight
@@ -256,7 +261,7 @@ VynDialog {
                                                     width: parent.width
                                                     text: (row.modelData && row.modelData.className ? String(row.modelData.className) : "")
                                                           + (row.modelData && row.modelData.completed === true
-                                                             ? "" : dialog.t("copy.matchDetails.leftSuffix"))
+                                                             ? "" : (dialog.store?.t("copy.matchDetails.leftSuffix") ?? ""))
                                                     color: UiTheme.muted
                                                     font.pixelSize: UiTheme.fontSize(14)
                                                     elide: Text.ElideRight
@@ -291,7 +296,7 @@ VynDialog {
                     visible: dialog.match !== null && dialog.participants.length === 0
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: dialog.t("interface.teamLineupsWereNotSavedForThisMatch")
+                    text: dialog.store?.t("interface.teamLineupsWereNotSavedForThisMatch") ?? ""
                     color: UiTheme.muted
                 }
 
@@ -300,7 +305,7 @@ VynDialog {
                     visible: dialog.match !== null && dialog.match.rosterLimited === true
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: dialog.t("interface.showingTheFirst128Participants")
+                    text: dialog.store?.t("interface.showingTheFirst128Participants") ?? ""
                     color: UiTheme.muted
                 }
             }
@@ -322,7 +327,7 @@ VynDialog {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                text: dialog.t("common.close")
+                text: dialog.store?.t("common.close") ?? ""
                 trailingGlyph: "check"
                 onClicked: dialog.close()
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import "StoreValues.js" as Values
 
@@ -9,10 +11,11 @@ QtObject {
     property var store: null
     property bool active: false
 
-    // Self-check captures of the product pages read a fixture instead of the core.
-    readonly property bool reviewing: typeof captureAutomatic === "string" && captureAutomatic.startsWith("vyn-")
-    readonly property var reviewData: reviewing && typeof captureReviewResult === "object" && captureReviewResult !== null
-                                      ? captureReviewResult : ({})
+    // Self-check captures of the product pages read a fixture instead of the
+    // core; the store forwards the capture's name but not the fixture.
+    readonly property bool reviewing: !!store && store.hostEnv.captureName.startsWith("vyn-")
+    readonly property var reviewData: reviewing && typeof captureReviewResult === "object" && captureReviewResult !== null // qmllint disable unqualified
+                                      ? captureReviewResult : ({}) // qmllint disable unqualified
 
     property var context: null
     property var region: ({})

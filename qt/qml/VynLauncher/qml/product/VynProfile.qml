@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +15,10 @@ Item {
     objectName: "vyn-profile"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
+    readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     property var state: null
     readonly property var stats: state && state.stats ? state.stats : null
     readonly property alias skinHost: stage
@@ -26,8 +32,7 @@ Item {
     readonly property var rows: recent.slice(0, 5)
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
 
-    function t(key) { return store ? store.t(key) : key }
-    function number(value) { return (i18n.revision, Format.number(value, i18n.language)) }
+    function number(value) { return Format.number(value, language) }
 
     // Kills and deaths of a row: plain digits, anything unrecorded reads 0.
     function count(value) {
@@ -35,23 +40,23 @@ Item {
         return value === null || value === undefined || !isFinite(n) || n === 0 ? "0" : String(n)
     }
 
-    readonly property string hours: (Number(playTime.millis || 0) / 3600000).toFixed(1) + " " + t("interface.h")
+    readonly property string hours: (Number(playTime.millis || 0) / 3600000).toFixed(1) + " " + (store?.t("interface.h") ?? "")
     readonly property string winShare: {
         if (!stats || !stats.games || !isFinite(Number(stats.games)))
             return "\u2014"
-        return String(Math.round(Number(stats.wins || 0) * 100 / Number(stats.games))) + t("copy.studioProfile.ofAllMatches")
+        return String(Math.round(Number(stats.wins || 0) * 100 / Number(stats.games))) + (store?.t("copy.studioProfile.ofAllMatches") ?? "")
     }
     readonly property string rankDetail: {
         const rank = stats && stats.ranks ? stats.ranks.captures : undefined
-        return rank ? t("copy.studioProfile.leaderboardRank") + number(rank) : "\u2014"
+        return rank ? (store?.t("copy.studioProfile.leaderboardRank") ?? "") + number(rank) : "\u2014"
     }
     readonly property string favoriteLine: {
         const favorite = stats && stats.favoriteClass ? stats.favoriteClass.name : ""
         return typeof favorite === "string" && favorite !== ""
-            ? t("interface.favoriteClass") + "  " + favorite : t("copy.studioProfile.noFavoriteClassData")
+            ? (store?.t("interface.favoriteClass") ?? "") + "  " + favorite : store?.t("copy.studioProfile.noFavoriteClassData") ?? ""
     }
-    readonly property string emptyText: pending ? t("interface.loadingStatistics")
-        : stats ? t("interface.playedMatchesWillAppearHere") : t("interface.statisticsAreCurrentlyUnavailable")
+    readonly property string emptyText: pending ? (store?.t("interface.loadingStatistics") ?? "")
+        : stats ? (store?.t("interface.playedMatchesWillAppearHere") ?? "") : store?.t("interface.statisticsAreCurrentlyUnavailable") ?? ""
 
     component Icon: Image {
         property string picture: ""
@@ -59,7 +64,7 @@ Item {
         height: 16
         smooth: false
         fillMode: Image.PreserveAspectFit
-        source: picture !== "" ? core.assets + "chat/" + picture + ".png" : ""
+        source: picture !== "" ? page.assets + "chat/" + picture + ".png" : ""
     }
 
     component Panel: Rectangle {
@@ -92,6 +97,7 @@ Item {
     }
 
     component SummaryCard: Panel {
+        id: summary
         property string label: ""
         property string value: ""
         property string detail: ""
@@ -99,7 +105,7 @@ Item {
         height: 158
 
         Icon {
-            picture: parent.picture
+            picture: summary.picture
             width: 24
             height: 24
             anchors.right: parent.right
@@ -111,11 +117,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 72
             spacing: 6
-            VynText { width: parent.width; text: parent.parent.label; color: UiTheme.muted; elide: Text.ElideRight }
+            VynText { width: parent.width; text: summary.label; color: UiTheme.muted; elide: Text.ElideRight }
             VynText {
                 objectName: "vyn-profile-card-value"
                 width: parent.width
-                text: parent.parent.value
+                text: summary.value
                 font.pixelSize: UiTheme.fontSize(42)
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -123,7 +129,7 @@ Item {
             VynText {
                 objectName: "vyn-profile-card-detail"
                 width: parent.width
-                text: parent.parent.detail
+                text: summary.detail
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
                 elide: Text.ElideRight
@@ -143,7 +149,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             Icon { picture: "join"; anchors.verticalCenter: parent.verticalCenter }
-            VynText { text: page.t("interface.character"); font.weight: Font.Bold }
+            VynText { text: (page.store?.t("interface.character") ?? ""); font.weight: Font.Bold }
         }
 
         Item {
@@ -164,7 +170,7 @@ Item {
             VynText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: page.t("ui.dragToRotate")
+                text: page.store?.t("ui.dragToRotate") ?? ""
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -172,7 +178,7 @@ Item {
                 objectName: "vyn-profile-name"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: page.playerName !== "" ? page.playerName : page.t("copy.home.chooseNickname")
+                text: page.playerName !== "" ? page.playerName : page.store?.t("copy.home.chooseNickname") ?? ""
                 font.pixelSize: UiTheme.fontSize(32)
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -189,7 +195,7 @@ Item {
                 objectName: "vyn-profile-nickname"
                 anchors.horizontalCenter: parent.horizontalCenter
                 glyph: "edit"
-                text: page.t("interface.changeNickname")
+                text: page.store?.t("interface.changeNickname") ?? ""
                 onClicked: if (page.store) page.store.openMinecraftAccount()
             }
         }
@@ -212,21 +218,21 @@ Item {
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.stats ? page.number(page.stats.games) : "\u2014"
-                label: page.t("interface.matches")
+                label: page.store?.t("interface.matches") ?? ""
             }
             Figure {
                 objectName: "vyn-profile-hours"
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.hours
-                label: page.t("interface.inThisLauncher")
+                label: page.store?.t("interface.inThisLauncher") ?? ""
             }
             Figure {
                 objectName: "vyn-profile-launches"
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.number(page.playTime.sessions || 0)
-                label: page.t("interface.launches")
+                label: page.store?.t("interface.launches") ?? ""
             }
         }
     }
@@ -245,7 +251,7 @@ Item {
             SummaryCard {
                 objectName: "vyn-profile-wins"
                 width: (cards.width - 21) / 2
-                label: page.t("interface.wins")
+                label: page.store?.t("interface.wins") ?? ""
                 value: page.number(page.stats ? page.stats.wins : null)
                 detail: page.winShare
                 picture: "gift"
@@ -253,7 +259,7 @@ Item {
             SummaryCard {
                 objectName: "vyn-profile-deliveries"
                 width: (cards.width - 21) / 2
-                label: page.t("interface.flagDeliveries")
+                label: page.store?.t("interface.flagDeliveries") ?? ""
                 value: page.number(page.stats ? page.stats.captures : null)
                 detail: page.rankDetail
                 picture: "flag"
@@ -279,14 +285,14 @@ Item {
                     spacing: 10
                     Icon { picture: "message" }
                     VynText {
-                        text: page.t("interface.recentMatches")
+                        text: page.store?.t("interface.recentMatches") ?? ""
                         font.pixelSize: UiTheme.fontSize(20)
                         font.weight: Font.Bold
                     }
                     VynText {
                         objectName: "vyn-profile-cached"
                         visible: !!page.stats && page.stats._cached === true
-                        text: page.t("interface.cachedStatistics")
+                        text: page.store?.t("interface.cachedStatistics") ?? ""
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                     }
@@ -294,7 +300,7 @@ Item {
                     VynButton {
                         objectName: "vyn-profile-refresh"
                         glyph: "refresh"
-                        hint: page.t("interface.refreshStatistics")
+                        hint: page.store?.t("interface.refreshStatistics") ?? ""
                         enabled: !page.pending
                         background: null
                         onClicked: if (page.state) page.state.refreshStats(true)
@@ -312,7 +318,7 @@ Item {
 
                     VynText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: page.t("interface.resultClass")
+                        text: page.store?.t("interface.resultClass") ?? ""
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                     }
@@ -325,7 +331,7 @@ Item {
                             width: 72
                             anchors.verticalCenter: parent.verticalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            text: page.t(modelData)
+                            text: (page.store?.t(modelData) ?? "")
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                             elide: Text.ElideRight
@@ -371,8 +377,8 @@ Item {
                             width: Math.max(0, matchRow.width - 361)
                             VynText {
                                 width: parent.width
-                                text: page.t(matchRow.modelData && matchRow.modelData.won === true
-                                             ? "copy.matchDetails.victory" : "copy.matchDetails.defeat")
+                                text: (page.store?.t(matchRow.modelData && matchRow.modelData.won === true
+                                             ? "copy.matchDetails.victory" : "copy.matchDetails.defeat") ?? "")
                                 font.pixelSize: UiTheme.fontSize(14)
                                 font.weight: 650
                                 elide: Text.ElideRight
@@ -382,7 +388,7 @@ Item {
                                 width: parent.width
                                 text: matchRow.modelData && typeof matchRow.modelData.className === "string"
                                       && matchRow.modelData.className !== "" ? matchRow.modelData.className
-                                                                            : page.t("copy.studioProfile.match")
+                                                                            : page.store?.t("copy.studioProfile.match") ?? ""
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)
                                 elide: Text.ElideRight
@@ -448,7 +454,7 @@ Item {
                     width: parent.width
                     spacing: 8
                     Icon { picture: "death" }
-                    VynText { text: page.t("interface.allTimeKills"); color: UiTheme.muted; Layout.fillWidth: true }
+                    VynText { text: (page.store?.t("interface.allTimeKills") ?? ""); color: UiTheme.muted; Layout.fillWidth: true }
                     VynText {
                         objectName: "vyn-profile-kills"
                         text: page.number(page.stats ? page.stats.kills : null)

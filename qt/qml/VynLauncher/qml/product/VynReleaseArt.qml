@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 import "ProductFormat.js" as Format
@@ -7,11 +9,14 @@ import "ProductFormat.js" as Format
 Item {
     id: art
 
+    property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     property var release: null
     property bool hovered: false
     property bool thumbnail: false
     // Where the posters and the logo are read from.
-    property string assetsFolder: core.assets
+    property string assetsFolder: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
 
     readonly property bool ready: poster.status === Image.Ready
     readonly property string channel: Format.channel(release)
@@ -25,8 +30,11 @@ Item {
 
     // A missing key reads as nothing here, not as the key.
     function message(key) {
-        void i18n.revision
-        const value = i18n.message(key)
+        const locale = hostEnv ? hostEnv.translations : null
+        if (!locale)
+            return ""
+        void locale.revision
+        const value = locale.message(key)
         return value === undefined || value === null ? "" : String(value)
     }
 

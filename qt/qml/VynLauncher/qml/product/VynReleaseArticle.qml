@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
@@ -11,6 +13,9 @@ VynDialog {
     objectName: "vyn-release-dialog"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     property var release: null
     property bool resetPending: false
 
@@ -21,8 +26,6 @@ VynDialog {
     closeButtonVisible: false
     width: parent ? Math.min(832, parent.width - 48) : 832
     height: parent ? parent.height * 0.88 : 850
-
-    function t(key) { return store ? store.t(key) : key }
 
     function show(value) {
         release = value === undefined ? null : value
@@ -45,7 +48,7 @@ VynDialog {
         if (!release)
             return ""
         const text = release.changelog
-        return text === undefined || text === null || String(text) === "" ? t("copy.app.noChangesSpecified") : String(text)
+        return text === undefined || text === null || String(text) === "" ? (store?.t("copy.app.noChangesSpecified") ?? "") : String(text)
     }
 
     Item {
@@ -73,6 +76,7 @@ VynDialog {
                     objectName: "vyn-release-art"
                     width: parent.width
                     height: width * 0.4
+                    store: dialog.store
                     release: dialog.release
                 }
 
@@ -86,7 +90,7 @@ VynDialog {
                     VynText {
                         objectName: "vyn-release-headline"
                         width: parent.width
-                        text: dialog.t("copy.app.updatePrefix")
+                        text: (dialog.store?.t("copy.app.updatePrefix") ?? "")
                               + (dialog.release && dialog.release.release !== undefined && dialog.release.release !== null
                                  ? String(dialog.release.release) : "")
                         font.pixelSize: 28
@@ -97,12 +101,12 @@ VynDialog {
                         spacing: 16
                         VynText {
                             objectName: "vyn-release-channel"
-                            text: dialog.release ? dialog.t(Format.bannerKey(Format.channel(dialog.release))) : ""
+                            text: dialog.release ? (dialog.store?.t(Format.bannerKey(Format.channel(dialog.release))) ?? "") : ""
                             color: UiTheme.muted
                         }
                         VynText {
                             objectName: "vyn-release-date"
-                            text: dialog.release ? Format.releaseDate(dialog.release.issuedAt, i18n.language) : ""
+                            text: dialog.release ? Format.releaseDate(dialog.release.issuedAt, dialog.language) : ""
                             color: UiTheme.muted
                         }
                     }
@@ -154,13 +158,13 @@ VynDialog {
 
             VynButton {
                 objectName: "vyn-release-close"
-                text: dialog.t("common.close")
+                text: dialog.store?.t("common.close") ?? ""
                 onClicked: dialog.close()
             }
             VynButton {
                 objectName: "vyn-release-all"
                 primary: true
-                text: dialog.t("interface.allUpdates")
+                text: dialog.store?.t("interface.allUpdates") ?? ""
                 trailingGlyph: "arrow"
                 onClicked: {
                     dialog.close()
@@ -179,7 +183,7 @@ VynDialog {
             width: 36
             height: 36
             glyph: "close"
-            hint: dialog.t("common.close")
+            hint: dialog.store?.t("common.close") ?? ""
             background: Rectangle {
                 radius: 10
                 color: floatingClose.hovered ? UiTheme.hover : "#22313131"

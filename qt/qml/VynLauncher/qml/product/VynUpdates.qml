@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
@@ -11,6 +13,9 @@ Item {
     clip: true
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     property var state: null
     property bool showSnapshots: false
     readonly property var rows: {
@@ -20,11 +25,9 @@ Item {
 
     signal article(var release)
 
-    function t(key) { return store ? store.t(key) : key }
-
     function excerpt(row) {
         const text = Format.excerpt(row ? row.changelog : "")
-        return text !== "" ? text : t("copy.app.noChangelogProvided")
+        return text !== "" ? text : store?.t("copy.app.noChangelogProvided") ?? ""
     }
 
     GridView {
@@ -56,14 +59,14 @@ Item {
 
             VynText {
                 objectName: "vyn-updates-title"
-                text: page.t("navigation.updates")
+                text: page.store?.t("navigation.updates") ?? ""
                 font.pixelSize: 32
                 font.weight: 650
             }
             SettingToggle {
                 objectName: "vyn-updates-snapshots"
                 width: parent.width
-                label: page.t("ui.showSnapshots")
+                label: page.store?.t("ui.showSnapshots") ?? ""
                 value: page.showSnapshots
                 minimumRowHeight: 28
                 topPadding: 0
@@ -93,7 +96,7 @@ Item {
                 height: 308
                 padding: 1
                 hoverEnabled: true
-                Accessible.name: page.t("copy.app.updatePrefix") + String(cell.modelData && cell.modelData.release || "")
+                Accessible.name: (page.store?.t("copy.app.updatePrefix") ?? "") + String(cell.modelData && cell.modelData.release || "")
                 onClicked: page.article(cell.modelData)
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -111,6 +114,7 @@ Item {
                         id: art
                         width: parent.width
                         height: 192
+                        store: page.store
                         release: cell.modelData
                         hovered: card.hovered
                     }
@@ -127,7 +131,7 @@ Item {
                                 objectName: "vyn-update-date"
                                 width: parent.width - 18
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: Format.releaseDate(cell.modelData ? cell.modelData.issuedAt : undefined, i18n.language)
+                                text: Format.releaseDate(cell.modelData ? cell.modelData.issuedAt : undefined, page.language)
                                 color: UiTheme.muted
                                 font.pixelSize: 14
                             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import VynLauncher
@@ -13,6 +15,9 @@ Item {
     objectName: "vyn-workspace"
 
     property var store: null
+    // The host's objects, through the store.
+    readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
+    readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     property var state: null
     property bool addonsLoaded: false
     property bool updatesLoaded: false
@@ -35,8 +40,6 @@ Item {
                                         || (state.statsPending !== true && skinScene.settled))
 
     signal renderSettled()
-
-    function t(key) { return store ? store.t(key) : key }
 
     function ensureArticle() { return workspace.ensure(articleLoader) }
     function ensureMatch() { return workspace.ensure(matchLoader) }
@@ -250,7 +253,7 @@ Item {
                 }
                 VynText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: workspace.t("navigation.updates")
+                    text: workspace.store?.t("navigation.updates") ?? ""
                     font.weight: 650
                 }
             }
@@ -260,7 +263,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 background: Item {}
                 glyph: "refresh"
-                hint: workspace.t("interface.refreshList")
+                hint: workspace.store?.t("interface.refreshList") ?? ""
                 enabled: !!workspace.state && workspace.state.releasesPending !== true
                 onClicked: workspace.state.refreshReleases()
             }
@@ -312,6 +315,7 @@ Item {
                         height: 72
                         anchors.verticalCenter: parent.verticalCenter
                         thumbnail: true
+                        store: workspace.store
                         release: row.modelData
                     }
                     Column {
@@ -326,7 +330,7 @@ Item {
                         }
                         VynText {
                             width: parent.width
-                            text: Format.releaseDate(row.modelData ? row.modelData.issuedAt : undefined, i18n.language)
+                            text: Format.releaseDate(row.modelData ? row.modelData.issuedAt : undefined, workspace.language)
                             color: UiTheme.muted
                             font.pixelSize: 14
                             elide: Text.ElideRight
@@ -380,7 +384,7 @@ Item {
                 }
                 VynText {
                     width: parent.width
-                    text: workspace.t("interface.findTeammatesAndDiscussTheGame")
+                    text: workspace.store?.t("interface.findTeammatesAndDiscussTheGame") ?? ""
                     color: UiTheme.muted
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
