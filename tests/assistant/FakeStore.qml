@@ -1,9 +1,12 @@
 import QtQuick
+import VynLauncher
 
 // The part of the store the assistant uses: requests are recorded and answered
 // or failed when a test says so; `t` returns the key.
 QtObject {
     id: store
+
+    property StoreHost hostEnv: StoreHost {}
 
     property var requests: []
     property QtObject vyn: QtObject { property string accountId: "" }

@@ -19,6 +19,7 @@ TestCase {
 
     QtObject {
         id: fakeStore
+        property StoreHost hostEnv: StoreHost {}
         property bool active: true
         property bool visible: true
         property var settings: ({ language: "en" })

@@ -20,6 +20,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: session
         property var instances: []

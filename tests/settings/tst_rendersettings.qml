@@ -18,6 +18,8 @@ Item {
         Component {
             id: storeComponent
             QtObject {
+                property StoreHost hostEnv: StoreHost {}
+                function t(key) { void i18n.revision; return i18n.text(key) }
                 property var settings: ({})
                 property bool busy: false
                 property bool running: false

@@ -30,8 +30,10 @@ Item {
     Component {
         id: standInStore
         QtObject {
+            property StoreHost hostEnv: StoreHost {}
             property var settings: ({})
             property bool settingsSaving: false
+            function t(key) { void i18n.revision; return i18n.text(key) }
             property var jobs: []
             function saveSettings(patch, done, fail) { jobs = jobs.concat([{ patch: patch, done: done, fail: fail }]) }
             function answer(message) {

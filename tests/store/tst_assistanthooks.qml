@@ -20,6 +20,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property bool visible: true
         property int visibility: Window.Windowed

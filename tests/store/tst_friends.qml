@@ -502,6 +502,7 @@ TestCase {
     }
     QtObject {
         id: reviewStore
+        property StoreHost hostEnv: StoreHost {}
         property var vyn: reviewSession
         property bool active: true
         property bool visible: true

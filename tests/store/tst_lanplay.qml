@@ -19,6 +19,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: webSession
         property var sent: []

@@ -15,6 +15,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         function t(key) { return key }
     }
 

@@ -15,6 +15,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var sent: []
         function mc(action, args, done, fail) {

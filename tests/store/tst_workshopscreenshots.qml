@@ -19,6 +19,7 @@ TestCase {
 
     QtObject {
         id: miniStore
+        property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: session
         property var instances: [{ id: "i1", name: "Skyblock", gameVersion: "1.21.1", loader: "fabric" }]

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -54,14 +56,10 @@ Control {
         icons: "copy.agentTrace.loadingProjectImages"
     })
 
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
-    }
-
     function label(phase) {
         const key = Object.prototype.hasOwnProperty.call(labelKeys, phase) ? labelKeys[phase]
                                                                            : "copy.agentTrace.processingRequest"
-        return t(key)
+        return trace.store.t(key)
     }
 
     // One pass over the message: a filled-in value is never scanned again.
@@ -78,7 +76,7 @@ Control {
             return ""
         const key = step.detailKey
         if (typeof key === "string" && key.startsWith("progress.")) {
-            const message = t(key)
+            const message = trace.store.t(key)
             if (message !== key)
                 return fill(message, step.values)
         }
@@ -86,7 +84,7 @@ Control {
             return step.detail
         const fallback = detailKeys[step.phase]
         return typeof fallback === "string" && Object.prototype.hasOwnProperty.call(detailKeys, step.phase)
-               ? t(fallback) : ""
+               ? trace.store.t(fallback) : ""
     }
 
     function stepKey(step) {
@@ -192,7 +190,7 @@ Control {
                     font.pixelSize: UiTheme.fontSize(16)
                 }
                 VynText {
-                    text: trace.elapsed + " " + trace.t("interface.s")
+                    text: trace.elapsed + " " + trace.store.t("interface.s")
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
@@ -232,7 +230,7 @@ Control {
                 VynText {
                     objectName: "agent-trace-counter"
                     visible: trace.determinate
-                    text: Number(trace.last.completed || 0) + " " + trace.t("interface.of") + " " + Number(trace.last.total || 0)
+                    text: Number(trace.last.completed || 0) + " " + trace.store.t("interface.of") + " " + Number(trace.last.total || 0)
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
@@ -271,13 +269,12 @@ Control {
                     width: bar.width * 0.32
                     height: parent.height
                     radius: parent.radius
-                    x: 0
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: "#357cf5" }
                         GradientStop { position: 1; color: "#6fbcff" }
                     }
-                    property real travel: 0
+                    property real travel
                     NumberAnimation on travel {
                         id: travel
                         objectName: "agent-trace-travel"
@@ -398,7 +395,7 @@ Control {
                             VynText {
                                 objectName: "agent-trace-duration"
                                 Layout.alignment: Qt.AlignTop
-                                text: trace.duration(row.index) + trace.t("copy.agentTrace.sSuffix")
+                                text: trace.duration(row.index) + trace.store.t("copy.agentTrace.sSuffix")
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,18 +51,14 @@ ColumnLayout {
                                                                || model !== rowText("model") || baseUrl !== rowText("baseUrl")
                                                                || keyTyped)
     readonly property string statusText: !config ? ""
-        : (config.mode === "fallback" ? t("copy.aiProviderSettings.orderXaiPrefix") : t("copy.aiProviderSettings.usingPrefix"))
+        : (config.mode === "fallback" ? (section.store?.t("copy.aiProviderSettings.orderXaiPrefix") ?? "") : (section.store?.t("copy.aiProviderSettings.usingPrefix") ?? ""))
           + (config.mode === "launcher" ? name("xai") : name(config.selected))
 
     spacing: 0
 
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
-    }
-
     function name(id) {
         if (id === "custom")
-            return t("assistant.customProvider")
+            return section.store?.t("assistant.customProvider") ?? ""
         const found = providers.find(entry => entry.id === id)
         return found ? found.name : String(id)
     }
@@ -190,12 +188,12 @@ ColumnLayout {
                 if (section.model === "" && list.length > 0)
                     section.model = String(list[0].id)
                 if (list.length === 0)
-                    section.error = section.t("copy.aiProviderSettings.noTextModelsWereFoundForThisKey")
+                    section.error = (section.store?.t("copy.aiProviderSettings.noTextModelsWereFoundForThisKey") ?? "")
             }, message => section.fail(expected, message))
         }
         if (keyTyped || chosen === "custom") {
             if (chosen === "custom" && !baseUrlAllowed(baseUrl)) {
-                fail(expected, t("copy.aiProviderSettings.baseUrlNotAllowed"))
+                fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
                 return
             }
             const key = keyField.text
@@ -221,7 +219,7 @@ ColumnLayout {
         generation += 1
         const expected = generation
         if (provider === "custom" && baseUrl !== "" && !baseUrlAllowed(baseUrl)) {
-            fail(expected, t("copy.aiProviderSettings.baseUrlNotAllowed"))
+            fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
             return
         }
         const key = keyField.text
@@ -305,7 +303,7 @@ ColumnLayout {
             color: UiTheme.muted
         }
         VynText {
-            text: section.t("settings.aiProviders")
+            text: section.store?.t("settings.aiProviders") ?? ""
             textFormat: Text.PlainText
             font.family: UiTheme.fontFamily
             font.pixelSize: UiTheme.fontSize(23)
@@ -323,7 +321,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.t("interface.signInToVynToUseYourApiKey")
+            text: section.store?.t("interface.signInToVynToUseYourApiKey") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -332,7 +330,7 @@ ColumnLayout {
         VynButton {
             objectName: "ai-provider-signin-button"
             glyph: "user"
-            text: section.t("interface.signInToVyn")
+            text: section.store?.t("interface.signInToVyn") ?? ""
             onClicked: if (section.store) section.store.openVynAccount()
         }
     }
@@ -485,7 +483,7 @@ ColumnLayout {
             spacing: 9
 
             VynText {
-                text: section.provider === "custom" ? section.t("copy.aiProviderSettings.apiKeyIfRequired") : section.t("ai.apiKey")
+                text: section.provider === "custom" ? (section.store?.t("copy.aiProviderSettings.apiKeyIfRequired") ?? "") : (section.store?.t("ai.apiKey") ?? "")
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(16)
                 lineHeightMode: Text.FixedHeight
@@ -514,9 +512,9 @@ ColumnLayout {
                         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                         enabled: !section.busy && !section.loading
                         placeholderText: section.row && section.row.configured === true
-                                         ? section.t("copy.aiProviderSettings.keySaved")
-                                         : section.t("copy.aiProviderSettings.pasteApiKey")
-                        Accessible.name: section.t("interface.yourApiKey")
+                                         ? (section.store?.t("copy.aiProviderSettings.keySaved") ?? "")
+                                         : (section.store?.t("copy.aiProviderSettings.pasteApiKey") ?? "")
+                        Accessible.name: section.store?.t("interface.yourApiKey") ?? ""
                         background: Item {}
                     }
                     VynButton {
@@ -526,8 +524,8 @@ ColumnLayout {
                         glyph: "lock"
                         selected: keyField.revealed
                         enabled: !section.busy && !section.loading
-                        hint: keyField.revealed ? section.t("copy.aiProviderSettings.hideKey")
-                                                : section.t("copy.aiProviderSettings.showKey")
+                        hint: keyField.revealed ? (section.store?.t("copy.aiProviderSettings.hideKey") ?? "")
+                                                : (section.store?.t("copy.aiProviderSettings.showKey") ?? "")
                         onClicked: keyField.revealed = !keyField.revealed
                     }
                 }
@@ -540,7 +538,7 @@ ColumnLayout {
             spacing: 9
 
             VynText {
-                text: section.t("interface.model")
+                text: section.store?.t("interface.model") ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(16)
                 lineHeightMode: Text.FixedHeight
@@ -557,8 +555,8 @@ ColumnLayout {
                     implicitHeight: 50
                     store: section.store
                     searchable: true
-                    label: section.t("interface.aiModel")
-                    placeholder: section.t("interface.checkYourKeyFirst")
+                    label: section.store?.t("interface.aiModel") ?? ""
+                    placeholder: section.store?.t("interface.checkYourKeyFirst") ?? ""
                     value: section.model
                     options: section.modelOptions()
                     enabled: !section.busy
@@ -571,7 +569,7 @@ ColumnLayout {
                     implicitHeight: 52
                     maximumLength: 200
                     placeholderText: "model-id"
-                    Accessible.name: section.t("interface.aiModel")
+                    Accessible.name: section.store?.t("interface.aiModel") ?? ""
                     enabled: !section.busy
                     text: section.model
                     onTextEdited: section.model = text
@@ -583,7 +581,7 @@ ColumnLayout {
                     implicitWidth: implicitContentWidth + 36
                     glyph: "refresh"
                     font.pixelSize: UiTheme.fontSize(16)
-                    text: section.busy ? section.t("interface.checking") : section.t("interface.checkKey")
+                    text: section.busy ? (section.store?.t("interface.checking") ?? "") : (section.store?.t("interface.checkKey") ?? "")
                     enabled: !section.busy && !section.loading
                              && (section.provider === "custom" ? section.baseUrl !== ""
                                                                 : section.keyTyped || (section.row !== null && section.row.configured === true))
@@ -597,7 +595,7 @@ ColumnLayout {
                 implicitHeight: 50
                 store: section.store
                 searchable: true
-                label: section.t("interface.aiModel")
+                label: section.store?.t("interface.aiModel") ?? ""
                 value: section.model
                 options: section.models.map(entry => ({
                     value: String(entry.id),
@@ -614,7 +612,7 @@ ColumnLayout {
             spacing: 9
 
             VynText {
-                text: section.t("interface.requestOrder")
+                text: section.store?.t("interface.requestOrder") ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(16)
                 lineHeightMode: Text.FixedHeight
@@ -625,9 +623,9 @@ ColumnLayout {
                 Layout.fillWidth: true
                 implicitHeight: 50.8
                 store: section.store
-                label: section.t("interface.apiKeyPriority")
+                label: section.store?.t("interface.apiKeyPriority") ?? ""
                 value: section.mode
-                options: section.orders.map(order => ({ value: order.value, label: section.t(order.labelKey) }))
+                options: section.orders.map(order => ({ value: order.value, label: (section.store?.t(order.labelKey) ?? "") }))
                 enabled: !section.busy
                 onChosen: picked => section.mode = picked
             }
@@ -636,7 +634,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             Layout.bottomMargin: 18
-            text: section.t("interface.requestsUsingYourKeyAreBilledByYourProvider")
+            text: section.store?.t("interface.requestsUsingYourKeyAreBilledByYourProvider") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -656,9 +654,9 @@ ColumnLayout {
                 implicitWidth: implicitContentWidth + 36
                 font.pixelSize: UiTheme.fontSize(16)
                 text: section.mode === "own"
-                      ? (section.provider === "custom" ? section.t("copy.aiProviderSettings.useCustomServer")
-                                                       : section.t("copy.aiProviderSettings.usePrefix") + section.name(section.provider))
-                      : section.t("common.save")
+                      ? (section.provider === "custom" ? (section.store?.t("copy.aiProviderSettings.useCustomServer") ?? "")
+                                                       : (section.store?.t("copy.aiProviderSettings.usePrefix") ?? "") + section.name(section.provider))
+                      : (section.store?.t("common.save") ?? "")
                 enabled: !section.busy && !section.loading && (section.mode === "launcher" || section.model !== "")
                 onClicked: section.save()
             }
@@ -667,7 +665,7 @@ ColumnLayout {
                 danger: true
                 glyph: "trash"
                 implicitHeight: 50
-                text: section.t("interface.deleteKey")
+                text: section.store?.t("interface.deleteKey") ?? ""
                 visible: section.row !== null && section.row.configured === true
                 enabled: !section.busy
                 onClicked: section.remove()

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import VynLauncher
 import "StoreValues.js" as Values
 
 // The store of one assistant run at a time: sends one "launcher_ai" action,
@@ -176,7 +177,7 @@ QtObject {
     Component.onCompleted: if (active) refresh()
 
     property Connections coreEvents: Connections {
-        target: typeof core !== "undefined" ? core : null
+        target: run.store ? run.store.hostEnv.bridge : null
         ignoreUnknownSignals: true
         function onEvent(name, payload) {
             if (name !== "launcher-ai-progress" || !run.busy || run.requestId === "")

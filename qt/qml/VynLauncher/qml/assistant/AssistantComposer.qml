@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -11,8 +13,8 @@ PanelSurface {
     objectName: "ai-composer"
 
     property var host
-    readonly property Item prompt: promptBox
-    readonly property Item generateButton: generate
+    readonly property AssistantTextBox prompt: promptBox
+    readonly property VynButton generateButton: generate
     readonly property bool settled: targetPanel.settled
 
     readonly property string task: host ? host.task : ""
@@ -20,10 +22,6 @@ PanelSurface {
     readonly property bool migrationTask: !!host && host.migrationTask
     readonly property bool busy: !!host && host.busy === true
     readonly property bool promptShown: packTask || task === "logs"
-
-    function t(key) {
-        return host ? host.t(key) : key
-    }
 
     // The instance a log or migration task works on, over one line about it.
     component SourceCard: Rectangle {
@@ -51,7 +49,7 @@ PanelSurface {
                 visible: !!card.instance
                 store: composer.host ? composer.host.store : null
                 source: !card.instance ? "" : String(card.instance.icon || "") !== "" ? String(card.instance.icon)
-                                                                                     : core.assets + "minecraft.svg"
+                                                                                     : (composer.host ? composer.host.assets : "") + "minecraft.svg"
             }
 
             ColumnLayout {
@@ -60,7 +58,7 @@ PanelSurface {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: card.instance ? String(card.instance.name || "") : composer.t("assistant.selectInstance")
+                    text: card.instance ? String(card.instance.name || "") : composer.host.store.t("assistant.selectInstance")
                     textFormat: Text.PlainText
                     font.weight: UiTheme.pixelFont ? Font.Normal : 650
                     elide: Text.ElideRight
@@ -94,7 +92,7 @@ PanelSurface {
         VynText {
             Layout.fillWidth: true
             visible: (composer.task === "discover" || composer.migrationTask) && !!composer.host && !composer.host.instance
-            text: composer.t("assistant.selectInstance")
+            text: composer.host.store.t("assistant.selectInstance")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -103,7 +101,7 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.bottomMargin: -9
             visible: composer.task === "server"
-            text: composer.t("interface.serverAddress")
+            text: composer.host.store.t("interface.serverAddress")
             font.pixelSize: UiTheme.fontSize(16)
             font.weight: UiTheme.pixelFont ? Font.Normal : 650
             lineHeightMode: Text.FixedHeight
@@ -122,7 +120,7 @@ PanelSurface {
             placeholderText: "play.example.net"
             maximumLength: Runs.addressLimit
             font.weight: UiTheme.pixelFont ? Font.Normal : 600
-            Accessible.name: composer.t("interface.serverAddress")
+            Accessible.name: composer.host.store.t("interface.serverAddress")
             onTextEdited: if (composer.host) composer.host.editAddress(text)
             onAccepted: if (composer.host) composer.host.inspectServer()
         }
@@ -130,13 +128,13 @@ PanelSurface {
         VynButton {
             objectName: "ai-server-inspect"
             readonly property bool checking: !!composer.host && composer.host.operation !== ""
-                                             && composer.host.operation === composer.t("copy.serverImport.checkingServer")
+                                             && composer.host.operation === composer.host.store.t("copy.serverImport.checkingServer")
             Layout.fillWidth: true
             Layout.preferredHeight: 50
             visible: composer.task === "server"
             primary: true
             glyph: "globe"
-            text: composer.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
+            text: composer.host.store.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
             loading: checking
             enabled: !composer.busy && !!composer.host && !(composer.host.store && composer.host.store.busy === true)
                      && composer.host.address.trim() !== ""
@@ -158,7 +156,7 @@ PanelSurface {
             visible: composer.task === "modpack"
             enabled: !composer.busy
             Accessible.role: Accessible.Button
-            Accessible.name: composer.t("assistant.versionLoader")
+            Accessible.name: composer.host.store.t("assistant.versionLoader")
             Accessible.checkable: true
             Accessible.checked: !!composer.host && composer.host.advanced
             onClicked: composer.host.advanced = !composer.host.advanced
@@ -186,14 +184,14 @@ PanelSurface {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.t("assistant.versionLoader")
+                        text: composer.host.store.t("assistant.versionLoader")
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                         elide: Text.ElideRight
                     }
                     VynText {
                         objectName: "ai-target-summary"
                         Layout.fillWidth: true
-                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, composer.t) : ""
+                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, key => composer.host.store.t(key)) : ""
                         color: UiTheme.accent
                         font.pixelSize: UiTheme.fontSize(14)
                         elide: Text.ElideRight
@@ -245,7 +243,7 @@ PanelSurface {
                 Layout.fillWidth: true
                 spacing: 10
                 Glyph { name: "mods"; color: UiTheme.muted }
-                VynText { text: composer.t("ui.loader"); font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
+                VynText { text: composer.host.store.t("ui.loader"); font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
             }
 
             Choice {
@@ -255,13 +253,13 @@ PanelSurface {
                 Layout.preferredHeight: server ? 56 : 48
                 Layout.topMargin: server ? 1 : -3
                 store: composer.host ? composer.host.store : null
-                label: composer.t("assistant.loaderLabel")
+                label: composer.host.store.t("assistant.loaderLabel")
                 value: composer.host ? composer.host.loader : ""
                 valueFontSize: UiTheme.fontSize(server ? 18 : 15)
                 options: {
                     const host = composer.host
                     const store = host ? host.store : null
-                    return Runs.loaderOptions(composer.task, composer.t, id => store && typeof store.loaderIcon === "function"
+                    return Runs.loaderOptions(composer.task, key => composer.host.store.t(key), id => store && typeof store.loaderIcon === "function"
                                                                                ? store.loaderIcon({ loader: id }) : "")
                 }
                 enabled: !composer.busy
@@ -294,14 +292,14 @@ PanelSurface {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.t("assistant.count")
+                        text: composer.host.store.t("assistant.count")
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 22.5
                     }
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.t("assistant.maxCount")
+                        text: composer.host.store.t("assistant.maxCount")
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                         lineHeightMode: Text.FixedHeight
@@ -358,7 +356,7 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.bottomMargin: -9
             visible: composer.promptShown
-            text: composer.t(composer.task === "modpack" ? "assistant.packQuestion"
+            text: composer.host.store.t(composer.task === "modpack" ? "assistant.packQuestion"
                              : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
             font.pixelSize: UiTheme.fontSize(15)
             font.weight: UiTheme.pixelFont ? Font.Normal : 600
@@ -374,9 +372,9 @@ PanelSurface {
             Layout.preferredHeight: 160
             visible: composer.promptShown
             enabled: !composer.busy
-            accessibleName: composer.t(composer.task === "modpack" ? "assistant.packQuestion"
+            accessibleName: composer.host.store.t(composer.task === "modpack" ? "assistant.packQuestion"
                                        : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
-            placeholder: composer.t(composer.task === "modpack" ? "assistant.packPlaceholder"
+            placeholder: composer.host.store.t(composer.task === "modpack" ? "assistant.packPlaceholder"
                                     : composer.task === "discover" ? "assistant.discoverPlaceholder" : "assistant.logPlaceholder")
             onEdited: if (composer.host) composer.host.editPrompt()
         }
@@ -392,14 +390,14 @@ PanelSurface {
                 objectName: "ai-generate"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
-                artwork: core.assets + "ai-gemini.svg"
+                artwork: (composer.host ? composer.host.assets : "") + "ai-gemini.svg"
                 primary: composer.task !== "server"
                 loading: !!composer.host && composer.host.run.busy
                 text: {
                     if (composer.host && composer.host.run.busy)
-                        return composer.t(composer.packTask ? "assistant.finding"
+                        return composer.host.store.t(composer.packTask ? "assistant.finding"
                                           : composer.migrationTask ? "assistant.checkingPack" : "assistant.analyzing")
-                    return composer.t(composer.task === "logs" ? "ui.analyzeLog"
+                    return composer.host.store.t(composer.task === "logs" ? "ui.analyzeLog"
                                       : composer.migrationTask ? "assistant.checkMigration"
                                       : composer.task === "server" ? "copy.serverImport.findModsFromList" : "assistant.find")
                 }
@@ -422,7 +420,7 @@ PanelSurface {
                 objectName: "ai-prompt-counter"
                 Layout.alignment: Qt.AlignRight
                 visible: composer.promptShown
-                text: composer.t("common.outOf").replace("{count}", String(promptBox.text.length)).replace("{total}", "400")
+                text: composer.host.store.t("common.outOf").replace("{count}", String(promptBox.text.length)).replace("{total}", "400")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
                 lineHeightMode: Text.FixedHeight

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -29,10 +31,6 @@ Item {
     ]
     readonly property bool packTask: task === "modpack" || task === "discover"
     readonly property var hostWindow: host ? host.hostWindow : null
-
-    function t(key) {
-        return host ? host.t(key) : key
-    }
 
     implicitHeight: Math.max(390, column.implicitHeight + 32)
 
@@ -78,7 +76,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 10
             horizontalAlignment: Text.AlignHCenter
-            text: empty.t(empty.entry.title)
+            text: empty.host.store.t(empty.entry.title)
             wrapMode: Text.Wrap
             font.pixelSize: size
             font.weight: UiTheme.pixelFont ? Font.Normal : 700
@@ -93,7 +91,7 @@ Item {
             Layout.preferredWidth: Math.min(440, empty.width)
             Layout.bottomMargin: 28
             horizontalAlignment: Text.AlignHCenter
-            text: empty.t(empty.entry.body)
+            text: empty.host.store.t(empty.entry.body)
             color: UiTheme.muted
             wrapMode: Text.Wrap
             font.pixelSize: size
@@ -125,8 +123,8 @@ Item {
                     hoverEnabled: true
                     enabled: !!empty.host && !empty.host.busy
                     Accessible.role: Accessible.Button
-                    Accessible.name: empty.t(modelData.title)
-                    onClicked: empty.host.prompt.text = empty.t(modelData.prompt)
+                    Accessible.name: empty.host.store.t(modelData.title)
+                    onClicked: empty.host.prompt.text = empty.host.store.t(modelData.prompt)
 
                     HoverHandler { cursorShape: card.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -163,7 +161,7 @@ Item {
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.t(card.modelData.title)
+                            text: empty.host.store.t(card.modelData.title)
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)
                             font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -172,7 +170,7 @@ Item {
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.t(card.modelData.hint)
+                            text: empty.host.store.t(card.modelData.hint)
                             color: UiTheme.muted
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -20,7 +22,7 @@ ColumnLayout {
             return "VYN Launcher's assistant is powered by xAI"
         const id = host.run.provider
         if (id === "custom")
-            return host.t("assistant.customProvider")
+            return host.store.t("assistant.customProvider")
         return Object.prototype.hasOwnProperty.call(providerNames, id) ? providerNames[id] : id
     }
 
@@ -90,7 +92,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             visible: keyRow.filled
-            text: heading.host ? heading.host.t("assistant.ownKey") : ""
+            text: heading.host ? heading.host.store.t("assistant.ownKey") : ""
             font.pixelSize: UiTheme.fontSize(14)
             font.weight: UiTheme.pixelFont ? Font.Normal : 650
             wrapMode: Text.Wrap
@@ -100,7 +102,7 @@ ColumnLayout {
 
         VynText {
             visible: keyRow.filled
-            text: heading.host ? heading.host.t("assistant.providerBilling") : ""
+            text: heading.host ? heading.host.store.t("assistant.providerBilling") : ""
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -10,10 +12,10 @@ PanelSurface {
     objectName: "ai-preview"
 
     property var host
-    readonly property Item trace: traceView
-    readonly property Item packReview: packView
-    readonly property Item migration: migrationView
-    readonly property Item refinement: refinementBox
+    readonly property AgentTrace trace: traceView
+    readonly property PackPlanReview packReview: packView
+    readonly property MigrationReview migration: migrationView
+    readonly property AssistantTextBox refinement: refinementBox
     readonly property bool settled: traceView.settled && (!logView.visible || logView.settled)
                                     && (!packView.visible || packView.settled)
                                     && (!migrationView.visible || migrationView.settled)
@@ -21,10 +23,6 @@ PanelSurface {
     readonly property string task: host ? host.task : ""
     readonly property bool busy: !!host && host.busy === true
     readonly property bool storeBusy: !!host && !!host.store && host.store.busy === true
-
-    function t(key) {
-        return host ? host.t(key) : key
-    }
 
     color: UiTheme.surface
     radius: UiTheme.radius(16)
@@ -105,9 +103,9 @@ PanelSurface {
             glyph: "download"
             visible: !!preview.host && !preview.host.migrationTask
                      && (preview.host.plan !== null || (preview.task === "server" && preview.host.hasReport))
-            text: preview.t(preview.task === "discover" ? "assistant.queue"
+            text: preview.host.store.t(preview.task === "discover" ? "assistant.queue"
                             : preview.task === "server" ? "instances.create" : "ui.createInstance")
-            loading: !!preview.host && preview.host.operation !== "" && preview.host.operation === preview.t("assistant.creating")
+            loading: !!preview.host && preview.host.operation !== "" && preview.host.operation === preview.host.store.t("assistant.creating")
             enabled: !preview.busy && !preview.storeBusy && !!preview.host
                      && (preview.task === "server" ? preview.host.version !== "" : preview.host.selectedCount > 0)
             onClicked: preview.host.apply()
@@ -129,7 +127,7 @@ PanelSurface {
 
             VynText {
                 Layout.fillWidth: true
-                text: preview.t("ui.anythingElse")
+                text: preview.host.store.t("ui.anythingElse")
                 font.pixelSize: UiTheme.fontSize(18)
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
                 wrapMode: Text.Wrap
@@ -142,15 +140,15 @@ PanelSurface {
                 Layout.preferredHeight: 94
                 fill: UiTheme.surface
                 enabled: !preview.busy
-                placeholder: preview.t("assistant.refinePlaceholder")
-                accessibleName: preview.t("ui.anythingElse")
+                placeholder: preview.host.store.t("assistant.refinePlaceholder")
+                accessibleName: preview.host.store.t("ui.anythingElse")
             }
 
             VynButton {
                 objectName: "ai-refine"
                 Layout.alignment: Qt.AlignRight
-                artwork: core.assets + "ai-gemini.svg"
-                text: preview.t("assistant.edit")
+                artwork: (preview.host ? preview.host.assets : "") + "ai-gemini.svg"
+                text: preview.host.store.t("assistant.edit")
                 enabled: !preview.busy && refinementBox.text.trim() !== ""
                 onClicked: preview.host.generate(refinementBox.text.trim())
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -119,7 +121,7 @@ Rectangle {
                 id: button
                 required property var modelData
                 readonly property bool chosen: !!strip.host && strip.host.task === modelData.id
-                readonly property string label: strip.host ? strip.host.t(modelData.label) : ""
+                readonly property string label: strip.host ? strip.host.store.t(modelData.label) : ""
 
                 objectName: "ai-task-" + modelData.id
                 Layout.fillWidth: true

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -53,24 +55,26 @@ VynDialog {
 
     readonly property alias run: runStore
     readonly property alias workspaceScroll: scroller
-    readonly property Item trace: previewPanel.trace
-    readonly property Item packReview: previewPanel.packReview
-    readonly property Item migration: previewPanel.migration
-    readonly property Item refinement: previewPanel.refinement
-    readonly property Item generateButton: composerPanel.generateButton
-    readonly property Item prompt: composerPanel.prompt
+    readonly property AgentTrace trace: previewPanel.trace
+    readonly property PackPlanReview packReview: previewPanel.packReview
+    readonly property MigrationReview migration: previewPanel.migration
+    readonly property AssistantTextBox refinement: previewPanel.refinement
+    readonly property VynButton generateButton: composerPanel.generateButton
+    readonly property AssistantTextBox prompt: composerPanel.prompt
 
     readonly property int selectedCount: Runs.selectedMods(plan, selected).length
     readonly property bool hasReport: Values.isMap(report)
     readonly property int advertisedCount: hasReport ? Values.toList(report.advertisedMods).length : 0
     readonly property string promptText: composerPanel.prompt ? composerPanel.prompt.text : ""
-    readonly property string capture: typeof captureAutomatic === "string" ? captureAutomatic : ""
+    readonly property string capture: store ? store.hostEnv.captureName : ""
+    // Where the launcher's own pictures live.
+    readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
 
     signal modAction(var instance, var change)
 
-    title: t("navigation.assistant")
+    title: dialog.store.t("navigation.assistant")
     titleGlyph: "ai"
-    titleBadge: t("common.alpha")
+    titleBadge: dialog.store.t("common.alpha")
     inlineHeading: true
     headerSeparator: false
     busy: runStore.busy || operation !== "" || (previewPanel.migration !== null && previewPanel.migration.busy === true)
@@ -78,10 +82,6 @@ VynDialog {
     width: parent ? Math.min(1500, parent.width * 0.96) : 1240
     height: Math.min(parent ? parent.height * 0.86 : 760, column.implicitHeight + 26)
     initialFocusItem: packTask || task === "logs" ? composerPanel.prompt.area : null
-
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : String(key)
-    }
 
     function text(value) {
         return value === undefined || value === null ? "" : String(value)
@@ -113,12 +113,15 @@ VynDialog {
     // Capture runs only: the recorded fixtures of the state being captured.
     function fixture(name) {
         let value = null
+        // The capture run's fixtures are the dialog's own root-context input.
+        // qmllint disable unqualified
         switch (name) {
         case "log": value = typeof captureLogResult === "undefined" ? null : captureLogResult; break
         case "pack": value = typeof capturePackResult === "undefined" ? null : capturePackResult; break
         case "migration": value = typeof captureMigrationResult === "undefined" ? null : captureMigrationResult; break
         case "server": value = typeof captureServerResult === "undefined" ? null : captureServerResult; break
         }
+        // qmllint enable unqualified
         return Values.isMap(value) ? value : ({})
     }
 
@@ -268,12 +271,12 @@ VynDialog {
 
     // A screenshot into the capture folder; none, with a warning, without one.
     function motionShot(name) {
-        const folder = typeof captureDirectory === "string" ? captureDirectory : ""
+        const folder = store.hostEnv.captureFolder
         if (folder === "") {
             console.warn("No capture directory for " + name)
             return
         }
-        core.screenshot(folder + "/" + name)
+        store.hostEnv.bridge.screenshot(folder + "/" + name)
     }
 
     function motionTick() {
@@ -332,7 +335,7 @@ VynDialog {
         switch (task) {
         case "modpack":
             // A loader left by another task that this one does not offer.
-            if (!Runs.loaderOffered("modpack", loader, t))
+            if (!Runs.loaderOffered("modpack", loader, key => store.t(key)))
                 loader = "auto"
             break
         case "discover":
@@ -423,7 +426,7 @@ VynDialog {
         const wanted = Runs.cut(address.trim(), Runs.addressLimit)
         if (busy || !host || host.busy || wanted === "")
             return
-        const checking = t("copy.serverImport.checkingServer")
+        const checking = dialog.store.t("copy.serverImport.checkingServer")
         operation = checking
         host.busy = true
         clearResults()
@@ -458,7 +461,7 @@ VynDialog {
     // The review applied a migration: work on the instance that now holds it.
     function finishMigration(value) {
         if (!Values.isMap(value) || text(value.id) === "") {
-            actionError = t("message.failed")
+            actionError = dialog.store.t("message.failed")
             return
         }
         instance = value
@@ -476,7 +479,7 @@ VynDialog {
             return
         const instruction = text(change)
         if (["logs", "discover", "migrate", "loader"].indexOf(task) >= 0 && !instance) {
-            actionError = t("assistant.selectInstance")
+            actionError = dialog.store.t("assistant.selectInstance")
             return
         }
         if (packTask && instruction === "" && promptText.trim() === "")
@@ -568,7 +571,7 @@ VynDialog {
         }
         const host = store
         const mine = epoch
-        operation = t("assistant.creating")
+        operation = dialog.store.t("assistant.creating")
         host.busy = true
         host.applyAssistantPlan(handed, instance, task === "discover", function () {
             dialog.operation = ""

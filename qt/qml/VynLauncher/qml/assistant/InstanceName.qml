@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQml
 import "StoreValues.js" as Values
 import "AssistantRuns.js" as Runs
@@ -35,13 +37,9 @@ QtObject {
     readonly property var libraryNames: ["fabric api", "quilted fabric api", "mod menu", "architectury", "cloth config",
                                          "placeholder api"]
 
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : String(key)
-    }
-
     function message(error) {
         const value = error === undefined || error === null ? "" : String(error)
-        return Object.prototype.hasOwnProperty.call(codes, value) ? t(codes[value]) : value
+        return Object.prototype.hasOwnProperty.call(codes, value) ? generator.store.t(codes[value]) : value
     }
 
     function send(command, args, done, fail) {
@@ -78,9 +76,9 @@ QtObject {
         }
         const isLibrary = name => libraryNames.indexOf(name.toLowerCase()) >= 0
         const ordered = names.filter(name => !isLibrary(name)).concat(names.filter(isLibrary))
-        const prompt = "Minecraft " + clean(draft.gameVersion) + ", " + clean(draft.loader) + t("copy.instanceName.namePrefix")
-                       + Runs.cut(clean(draft.name), 64) + t("copy.instanceName.modsPrefix")
-                       + (ordered.length > 0 ? ordered.join(", ") : t("copy.instanceName.notInstalled"))
+        const prompt = "Minecraft " + clean(draft.gameVersion) + ", " + clean(draft.loader) + generator.store.t("copy.instanceName.namePrefix")
+                       + Runs.cut(clean(draft.name), 64) + generator.store.t("copy.instanceName.modsPrefix")
+                       + (ordered.length > 0 ? ordered.join(", ") : generator.store.t("copy.instanceName.notInstalled"))
         return Runs.cut(prompt, 400)
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -41,17 +43,13 @@ VynDialog {
         return set
     }
 
-    title: t("interface.organizeLibrary")
+    title: dialog.store.t("interface.organizeLibrary")
     titleGlyph: "sort-order"
     headingSize: 22
     busy: runStore.busy || applying
     width: parent ? Math.min(832, parent.width - 48) : 832
     height: Math.min(parent ? parent.height - 96 : 744, body.implicitHeight + 2 + 90)
     initialFocusItem: generateButton
-
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : String(key)
-    }
 
     function show() {
         if (busy)
@@ -82,7 +80,7 @@ VynDialog {
     }
 
     function instanceCount() {
-        return Rules.countText(instanceTotal, t)
+        return Rules.countText(instanceTotal, key => store.t(key))
     }
 
     function generate() {
@@ -112,7 +110,7 @@ VynDialog {
 
         function step() {
             if (runStore.accountId !== owner || runStore.epoch !== generation) {
-                dialog.fail(dialog.t("copy.libraryOrganizer.accountChangedOpenTheOrganizerAgain"))
+                dialog.fail(dialog.store.t("copy.libraryOrganizer.accountChangedOpenTheOrganizerAgain"))
                 return
             }
             if (work.length === 0) {
@@ -148,10 +146,11 @@ VynDialog {
     }
 
     function replay() {
-        const page = typeof captureAutomatic === "string" ? captureAutomatic : ""
+        const page = store.hostEnv.captureName
         if (!page.startsWith("organizer-") || page === "organizer-empty")
             return
-        receive(typeof captureOrganizerResult === "undefined" ? null : captureOrganizerResult)
+        // The capture run's fixture is the dialog's own root-context input.
+        receive(typeof captureOrganizerResult === "undefined" ? null : captureOrganizerResult) // qmllint disable unqualified
         includeIcons = page !== "organizer-no-icons"
         runStore.steps = [{ phase: "done", at: Date.now() }]
     }
@@ -205,7 +204,7 @@ VynDialog {
                 }
                 VynText {
                     Layout.fillWidth: true
-                    text: dialog.t("interface.groupsColorsAndIconsBasedOnModpackContent")
+                    text: dialog.store.t("interface.groupsColorsAndIconsBasedOnModpackContent")
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(16)
                     wrapMode: Text.Wrap
@@ -227,7 +226,7 @@ VynDialog {
                 primary: true
                 glyph: "sort-order"
                 loading: runStore.busy
-                text: dialog.t(runStore.busy ? "interface.choosingAppearance"
+                text: dialog.store.t(runStore.busy ? "interface.choosingAppearance"
                                : dialog.rows.length > 0 ? "copy.libraryOrganizer.chooseAgain"
                                : "copy.libraryOrganizer.suggestOrder")
                 enabled: !dialog.busy && dialog.instanceTotal > 0
@@ -249,7 +248,7 @@ VynDialog {
                 Layout.fillWidth: true
                 visible: dialog.rows.length > 0
                 enabled: !dialog.busy
-                label: dialog.t("interface.applySuggestedIcons")
+                label: dialog.store.t("interface.applySuggestedIcons")
                 value: dialog.includeIcons
                 onRequested: value => dialog.includeIcons = value
             }
@@ -277,7 +276,7 @@ VynDialog {
                     readonly property var instance: dialog.instancesById[rowId] || null
                     readonly property bool ticked: dialog.selectedSet[rowId] === true
                     readonly property string currentGroup: instance && String(instance.group || "") !== ""
-                                                           ? String(instance.group) : dialog.t("ui.ungrouped")
+                                                           ? String(instance.group) : dialog.store.t("ui.ungrouped")
                     readonly property string groupLine: currentGroup + " → " + String(modelData.group || "")
                     readonly property string suggestedIcon: dialog.includeIcons ? Rules.webIcon(modelData) : ""
                     readonly property string shownIcon: suggestedIcon !== "" ? suggestedIcon
@@ -356,7 +355,7 @@ VynDialog {
                             VynText {
                                 Layout.fillWidth: true
                                 visible: dialog.includeIcons && String(rowButton.modelData.iconTitle || "") !== ""
-                                text: dialog.t("interface.icon") + " " + String(rowButton.modelData.iconTitle || "")
+                                text: dialog.store.t("interface.icon") + " " + String(rowButton.modelData.iconTitle || "")
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(15)
@@ -398,9 +397,9 @@ VynDialog {
                 primary: true
                 glyph: "check"
                 loading: dialog.applying
-                text: dialog.applying ? dialog.t("interface.applying")
-                                      : dialog.t("interface.applyTo") + " " + dialog.selected.length + " "
-                                        + dialog.t("interface.instances")
+                text: dialog.applying ? dialog.store.t("interface.applying")
+                                      : dialog.store.t("interface.applyTo") + " " + dialog.selected.length + " "
+                                        + dialog.store.t("interface.instances")
                 enabled: !dialog.busy && !(dialog.store && dialog.store.busy) && dialog.selected.length > 0
                 onClicked: dialog.apply()
             }

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
@@ -37,10 +38,6 @@ Item {
     })
     readonly property var unknownOperation: ({ glyph: "alert", key: "assistant.needsCheck", actionGlyph: "arrow" })
 
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
-    }
-
     function text(record, field) {
         if (!Values.isMap(record) || record[field] === undefined || record[field] === null)
             return ""
@@ -73,7 +70,7 @@ Item {
     function changesSettled() {
         void changeCards.count
         for (let index = 0; index < changeCards.count; ++index) {
-            const card = changeCards.itemAt(index)
+            const card = changeCards.itemAt(index) as Card
             if (card && !card.excerptSettled)
                 return false
         }
@@ -126,7 +123,7 @@ Item {
                     VynText {
                         objectName: "ai-log-confidence"
                         Layout.fillWidth: true
-                        text: view.t(causeCard.look.key)
+                        text: view.store.t(causeCard.look.key)
                         wrapMode: Text.Wrap
                         font.pixelSize: UiTheme.fontSize(14)
                         color: causeCard.look.color !== "" ? causeCard.look.color : UiTheme.muted
@@ -198,7 +195,7 @@ Item {
             objectName: "ai-log-changes-heading"
             Layout.fillWidth: true
             visible: view.changes.length > 0
-            text: view.t("assistant.modChanges")
+            text: view.store.t("assistant.modChanges")
             font.pixelSize: UiTheme.fontSize(20)
             font.weight: 650
         }
@@ -212,7 +209,7 @@ Item {
                 required property var modelData
                 readonly property var look: view.operation(modelData)
                 readonly property string evidence: view.text(modelData, "evidence")
-                readonly property bool excerptSettled: excerpt.settled
+                excerptSettled: excerpt.settled
                 readonly property alias expanded: excerpt.expanded
                 // Follows the host until the player opens or closes this card's excerpt.
                 property bool detached: false
@@ -250,7 +247,7 @@ Item {
                     visible: changeCard.evidence !== ""
                     leftPadding: 0
                     background: Item {}
-                    text: view.t("assistant.logExcerpt")
+                    text: view.store.t("assistant.logExcerpt")
                     glyph: excerpt.expanded ? "chevron-up" : "chevron-down"
                     onClicked: changeCard.toggleExcerpt()
                 }
@@ -266,7 +263,7 @@ Item {
                 }
                 VynButton {
                     objectName: "log-mod-action"
-                    text: view.t(changeCard.look.key)
+                    text: view.store.t(changeCard.look.key)
                     glyph: changeCard.look.actionGlyph
                     enabled: !view.busy && view.known(changeCard.modelData)
                     onClicked: view.action(changeCard.modelData)
@@ -277,6 +274,8 @@ Item {
 
     component Card: Rectangle {
         default property alias cardContent: cardColumn.data
+        // A change card binds this to its excerpt's motion; the view waits for all of them.
+        property bool excerptSettled: true
 
         Layout.fillWidth: true
         implicitHeight: cardColumn.implicitHeight + 32

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,10 +51,6 @@ Item {
         for (const key of Values.toList(selected))
             keys[key] = true
         return keys
-    }
-
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
     }
 
     function hasPlan() {
@@ -171,16 +169,16 @@ Item {
     function detail(entry) {
         let text
         if (entry.status === "missing")
-            text = t("copy.migrationReview.noCompatibleVersionFound")
+            text = review.store.t("copy.migrationReview.noCompatibleVersionFound")
         else if (entry.status === "alternative")
-            text = t(entry.sameAuthor === true ? "copy.migrationReview.anotherProjectByTheSameAuthor"
+            text = review.store.t(entry.sameAuthor === true ? "copy.migrationReview.anotherProjectByTheSameAuthor"
                                                 : "copy.migrationReview.suggestedAlternative")
         else
-            text = t("copy.migrationReview.versionPrefix")
+            text = review.store.t("copy.migrationReview.versionPrefix")
         if (entry.status === "exact")
-            text += entry.version ? String(entry.version) : t("copy.migrationReview.available")
+            text += entry.version ? String(entry.version) : review.store.t("copy.migrationReview.available")
         if (entry.enabled === false)
-            text += t("copy.migrationReview.disabledSuffix")
+            text += review.store.t("copy.migrationReview.disabledSuffix")
         return text
     }
 
@@ -276,7 +274,7 @@ Item {
                 VynText {
                     objectName: "ai-migration-count"
                     Layout.alignment: Qt.AlignTop
-                    text: review.t("interface.files") + " " + review.selected.length
+                    text: review.store.t("interface.files") + " " + review.selected.length
                     font.pixelSize: 19
                     font.weight: 650
                 }
@@ -301,7 +299,7 @@ Item {
                         leftPadding: 12
                         rightPadding: 12
                         font.pixelSize: 14
-                        text: review.t(modelData.key)
+                        text: review.store.t(modelData.key)
                               + (modelData.id === "all" ? review.files.length : review.count(modelData.id))
                         selected: review.filter === modelData.id
                         enabled: !review.busy
@@ -436,14 +434,14 @@ Item {
             Note {
                 objectName: "migration-empty"
                 visible: review.files.length === 0
-                text: review.t("interface.thereAreNoModsOrPacksToMigrate")
+                text: review.store.t("interface.thereAreNoModsOrPacksToMigrate")
             }
-            Note { text: review.t("interface.worldsAndSettingsWillBeKeptCheckTheirFormat") }
+            Note { text: review.store.t("interface.worldsAndSettingsWillBeKeptCheckTheirFormat") }
             Note {
                 objectName: "migration-missing-note"
                 visible: review.count("missing") > 0
-                text: review.t("interface.excludedFromContent") + " " + review.count("missing")
-                      + review.t("interface.originalFilesRemainInTheSourceInstanceOrBackup")
+                text: review.store.t("interface.excludedFromContent") + " " + review.count("missing")
+                      + review.store.t("interface.originalFilesRemainInTheSourceInstanceOrBackup")
             }
 
             ErrorLine { visible: review.error !== "" }
@@ -459,7 +457,7 @@ Item {
                 Accessible.role: Accessible.CheckBox
                 Accessible.checkable: true
                 Accessible.checked: review.allowMissing
-                Accessible.name: review.t("interface.saveCopyWithoutUnavailableDependencies")
+                Accessible.name: review.store.t("interface.saveCopyWithoutUnavailableDependencies")
                 onClicked: review.setPartial(!review.allowMissing)
 
                 HoverHandler { cursorShape: consent.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
@@ -496,14 +494,14 @@ Item {
 
                         VynText {
                             Layout.fillWidth: true
-                            text: review.t("interface.saveCopyWithoutUnavailableDependencies")
+                            text: review.store.t("interface.saveCopyWithoutUnavailableDependencies")
                             font.pixelSize: 16
                             font.weight: 650
                             wrapMode: Text.Wrap
                         }
                         ReviewText {
                             Layout.fillWidth: true
-                            text: review.t("interface.thisCopyMayNotLaunchMissingFilesWillBe")
+                            text: review.store.t("interface.thisCopyMayNotLaunchMissingFilesWillBe")
                             color: UiTheme.muted
                             font.pixelSize: 14
                             lineHeight: 21
@@ -517,7 +515,7 @@ Item {
                 Layout.topMargin: 14
                 visible: review.busy
                 active: review.busy
-                text: review.t("interface.preparingSelectedContent")
+                text: review.store.t("interface.preparingSelectedContent")
             }
 
             Rectangle {
@@ -540,11 +538,11 @@ Item {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: review.t("interface.updateCurrentModpack")
+                        text: review.store.t("interface.updateCurrentModpack")
                         font.weight: 650
                         wrapMode: Text.Wrap
                     }
-                    Note { text: review.t("interface.selectedFilesWillDownloadFirstTheWholeSourceInstance") }
+                    Note { text: review.store.t("interface.selectedFilesWillDownloadFirstTheWholeSourceInstance") }
                     Flow {
                         Layout.fillWidth: true
                         spacing: 10
@@ -552,13 +550,13 @@ Item {
                         VynButton {
                             objectName: "migration-update-confirm"
                             primary: true
-                            text: review.t("interface.updateWithBackup")
+                            text: review.store.t("interface.updateWithBackup")
                             enabled: !review.busy && !review.storeBusy()
                             onClicked: review.apply("update")
                         }
                         VynButton {
                             objectName: "migration-update-cancel"
-                            text: review.t("common.cancel")
+                            text: review.store.t("common.cancel")
                             enabled: !review.busy
                             onClicked: review.confirmation = false
                         }
@@ -586,14 +584,14 @@ Item {
                         objectName: "migration-save-copy"
                         primary: true
                         glyph: "copy"
-                        text: review.t("interface.saveCopy")
+                        text: review.store.t("interface.saveCopy")
                         enabled: !review.busy && !review.storeBusy()
                         onClicked: review.apply("copy")
                     }
                     VynButton {
                         objectName: "migration-update"
                         glyph: "refresh"
-                        text: review.t("interface.updateCurrentInstance")
+                        text: review.store.t("interface.updateCurrentInstance")
                         enabled: !review.busy && !review.storeBusy() && !review.allowMissing
                         onClicked: review.confirmUpdate()
                     }
@@ -630,7 +628,7 @@ Item {
                 objectName: "migration-finished-subtitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: review.t("interface.modpackSavedForMinecraft") + " "
+                text: review.store.t("interface.modpackSavedForMinecraft") + " "
                       + (parent.instance.gameVersion ? String(parent.instance.gameVersion) : "") + "."
                 font.pixelSize: 14
                 color: UiTheme.muted
@@ -659,7 +657,7 @@ Item {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: review.t("interface.manualReviewNeeded")
+                        text: review.store.t("interface.manualReviewNeeded")
                         font.weight: 650
                         wrapMode: Text.Wrap
                     }
@@ -689,7 +687,7 @@ Item {
                     }
                     ReviewText {
                         Layout.fillWidth: true
-                        text: review.t("interface.addCompatibleDependenciesUnderModsAndPacksBeforeLaunching")
+                        text: review.store.t("interface.addCompatibleDependenciesUnderModsAndPacksBeforeLaunching")
                         color: UiTheme.muted
                         font.pixelSize: 15
                         lineHeight: 22.5
@@ -701,7 +699,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 visible: Values.isMap(review.finished) && !!review.finished.backup
                 glyph: "folder"
-                text: review.t("interface.backups")
+                text: review.store.t("interface.backups")
                 onClicked: review.openBackups()
             }
             ErrorLine { visible: review.error !== "" }

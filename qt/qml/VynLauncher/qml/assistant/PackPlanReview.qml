@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -50,10 +52,6 @@ Item {
         return value !== null && value !== undefined
     }
 
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
-    }
-
     function modsOf(variant) {
         return Values.isMap(variant) ? Values.toList(variant.mods) : []
     }
@@ -65,15 +63,15 @@ Item {
     }
 
     function modWord(count) {
-        return t(AssistantText.modWordKey(count))
+        return review.store.t(AssistantText.modWordKey(count))
     }
 
     function summary(variant, index) {
         const count = modsOf(variant).length
         const own = Values.isMap(variant) ? Number(variant.requestedCount) || 0 : 0
         const total = own > 0 ? own : content.requestedCount
-        const text = AssistantText.fillFirst(t("assistant.modsCount"), { count: count, total: total })
-        return index === 0 ? text + t("assistant.recommended") : text
+        const text = AssistantText.fillFirst(review.store.t("assistant.modsCount"), { count: count, total: total })
+        return index === 0 ? text + review.store.t("assistant.recommended") : text
     }
 
     function included(projectId) {
@@ -255,7 +253,7 @@ Item {
             objectName: "ai-pack-unchanged"
             Layout.fillWidth: true
             visible: review.comparing && review.added.length === 0 && review.removed.length === 0
-            text: review.t("interface.contentUnchanged")
+            text: review.store.t("interface.contentUnchanged")
             font.pixelSize: 15
             color: UiTheme.muted
         }
@@ -287,7 +285,7 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.checkable: true
                     Accessible.checked: review.changesExpanded
-                    Accessible.name: review.t("interface.contentChanges")
+                    Accessible.name: review.store.t("interface.contentChanges")
                     onClicked: review.changesExpanded = !review.changesExpanded
 
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -303,7 +301,7 @@ Item {
                         Glyph { name: "refresh" }
                         VynText {
                             Layout.fillWidth: true
-                            text: review.t("interface.contentChanges")
+                            text: review.store.t("interface.contentChanges")
                             font.weight: 650
                             elide: Text.ElideRight
                         }
@@ -350,14 +348,14 @@ Item {
                             ChangeGroup {
                                 objectName: "ai-pack-added"
                                 mods: review.added
-                                heading: review.t("copy.packChanges.willBeAdded")
+                                heading: review.store.t("copy.packChanges.willBeAdded")
                                 glyph: "plus"
                                 tint: UiTheme.success
                             }
                             ChangeGroup {
                                 objectName: "ai-pack-removed"
                                 mods: review.removed
-                                heading: review.t("copy.packChanges.willBeRemoved")
+                                heading: review.store.t("copy.packChanges.willBeRemoved")
                                 glyph: "minus"
                                 tint: UiTheme.danger
                             }
@@ -366,7 +364,7 @@ Item {
                         ReviewText {
                             objectName: "ai-pack-kept"
                             Layout.fillWidth: true
-                            text: review.t("interface.kept") + " " + review.kept + " " + review.modWord(review.kept)
+                            text: review.store.t("interface.kept") + " " + review.kept + " " + review.modWord(review.kept)
                             font.pixelSize: 15
                             color: UiTheme.muted
                         }

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
-import "AssistantText.js" as AssistantText
 import "StoreValues.js" as Values
 
 // What the inspection of a server found and, once the assistant has built a
@@ -36,18 +37,14 @@ Item {
         const version = report.advertisedVersion ? String(report.advertisedVersion) : ""
         const loader = report.loader === undefined || report.loader === null ? "" : String(report.loader)
         return [
-            { label: t("interface.versionInStatus"),
-              value: version !== "" ? version : t("copy.minecraftLauncher.notSpecified") },
-            { label: t("interface.loaderInStatus"),
-              value: loader === "unknown" ? t("copy.serverImport.notSpecified") : loader },
-            { label: t("interface.publishedMods"),
-              value: modListError !== "" ? t("copy.serverImport.notRead")
-                   : published.length > 0 ? String(published.length) : t("copy.serverImport.noListProvided") }
+            { label: review.store.t("interface.versionInStatus"),
+              value: version !== "" ? version : review.store.t("copy.minecraftLauncher.notSpecified") },
+            { label: review.store.t("interface.loaderInStatus"),
+              value: loader === "unknown" ? review.store.t("copy.serverImport.notSpecified") : loader },
+            { label: review.store.t("interface.publishedMods"),
+              value: modListError !== "" ? review.store.t("copy.serverImport.notRead")
+                   : published.length > 0 ? String(published.length) : review.store.t("copy.serverImport.noListProvided") }
         ]
-    }
-
-    function t(key) {
-        return store && typeof store.t === "function" ? String(store.t(key)) : key
     }
 
     implicitHeight: column.implicitHeight
@@ -157,7 +154,7 @@ Item {
                     objectName: "ai-server-list-error"
                     Layout.fillWidth: true
                     visible: review.modListError !== ""
-                    text: review.t("interface.theModListWasReceivedButItsFormatWas")
+                    text: review.store.t("interface.theModListWasReceivedButItsFormatWas")
                     font.pixelSize: 15
                     color: UiTheme.danger
                 }
@@ -166,7 +163,7 @@ Item {
                     objectName: "ai-server-truncated"
                     Layout.fillWidth: true
                     visible: review.hasReport && review.report.truncated === true
-                    text: review.t("interface.theServerSentATruncatedModList")
+                    text: review.store.t("interface.theServerSentATruncatedModList")
                     font.pixelSize: 15
                     color: UiTheme.muted
                 }
@@ -262,7 +259,7 @@ Item {
                     objectName: "ai-server-no-list"
                     Layout.fillWidth: true
                     visible: review.hasReport && review.published.length === 0 && review.modListError === ""
-                    text: review.t("interface.requiredModsCannotBeDeterminedFromTheStatusIf")
+                    text: review.store.t("interface.requiredModsCannotBeDeterminedFromTheStatusIf")
                     font.pixelSize: 15
                     color: UiTheme.muted
                     lines: 1.6
@@ -333,7 +330,7 @@ Item {
             objectName: "ai-server-closing"
             Layout.fillWidth: true
             visible: review.published.length > 0
-            text: review.t("interface.thePublishedListMayBeIncompleteCheckServerRequirements")
+            text: review.store.t("interface.thePublishedListMayBeIncompleteCheckServerRequirements")
             font.pixelSize: 15
             color: UiTheme.muted
             lines: 1.6

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,29 +22,26 @@ Popup {
     property bool activityError: false
     property bool lanError: false
     property var clock: function () { return Date.now() }
-    property real now: clock()
+    property real now: clock.call(null)
     property int pollInterval: 60000
 
     readonly property bool settled: opened && !activityPending && !lanPending
     readonly property bool stale: Rules.stale(activityError, activity, now)
     readonly property bool lanStale: Rules.stale(lanError, lan, now)
     readonly property string online: activity && !stale ? number(activity.online) : "—"
-    readonly property string localeName: Rules.localeName(typeof i18n !== "undefined" ? i18n.language : "")
+    readonly property string localeName: Rules.localeName(store && store.hostEnv.translations ? store.hostEnv.translations.language : "")
     readonly property var figureLocale: Qt.locale(localeName)
 
     signal renderSettled()
 
-    function t(key) {
-        return store ? store.t(key) : key
-    }
     function number(value) { return Rules.number(value, figureLocale) }
     function date(value) { return Rules.date(value, figureLocale) }
     function traffic(bytes) {
-        return Rules.traffic(bytes, figureLocale, { gb: t("units.gb"), mb: t("units.mb"), kb: t("units.kb") })
+        return Rules.traffic(bytes, figureLocale, { gb: popup.store.t("units.gb"), mb: popup.store.t("units.mb"), kb: popup.store.t("units.kb") })
     }
 
     function refresh() {
-        now = clock()
+        now = clock.call(null)
         if (activityPending || !store)
             return
         activityPending = true
@@ -50,7 +49,7 @@ Popup {
             popup.activityPending = false
             popup.activity = value || null
             popup.activityError = false
-            popup.now = popup.clock()
+            popup.now = popup.clock.call(null)
         }, function () {
             popup.activityPending = false
             popup.activityError = true
@@ -65,7 +64,7 @@ Popup {
             popup.lanPending = false
             popup.lan = value || null
             popup.lanError = false
-            popup.now = popup.clock()
+            popup.now = popup.clock.call(null)
         }, function () {
             popup.lanPending = false
             popup.lanError = true
@@ -91,7 +90,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 23
     width: parent ? Math.min(452, parent.width - 32) : 452
-    height: parent ? Math.min(parent.height - 90, (contentLoader.item ? contentLoader.item.implicitHeight : 0) + 46) : 200
+    height: parent ? Math.min(parent.height - 90, (contentLoader.item ? (contentLoader.item as Item).implicitHeight : 0) + 46) : 200
     x: position.x
     y: position.y
 
@@ -140,7 +139,7 @@ Popup {
             contentHeight: body.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            Accessible.name: popup.t("community.statistics")
+            Accessible.name: popup.store.t("community.statistics")
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             ColumnLayout {
@@ -156,7 +155,7 @@ Popup {
                         VynText { text: "VynHub"; color: UiTheme.accent; font.pixelSize: 14 }
                         VynText {
                             Layout.fillWidth: true
-                            text: popup.t("community.title")
+                            text: popup.store.t("community.title")
                             font.pixelSize: 24
                             font.weight: 650
                             wrapMode: Text.Wrap
@@ -167,7 +166,7 @@ Popup {
                         Layout.preferredWidth: 36
                         Layout.preferredHeight: 36
                         glyph: "refresh"
-                        hint: popup.t("community.refresh")
+                        hint: popup.store.t("community.refresh")
                         enabled: !popup.activityPending && !popup.lanPending
                         onClicked: {
                             popup.refresh()
@@ -179,7 +178,7 @@ Popup {
                 VynText {
                     Layout.fillWidth: true
                     visible: !popup.activity
-                    text: popup.t(popup.activityError ? "community.unavailable" : "community.loading")
+                    text: popup.store.t(popup.activityError ? "community.unavailable" : "community.loading")
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
                 }
@@ -191,47 +190,48 @@ Popup {
                     Repeater {
                         model: popup.activity ? [
                             { label: "community.online", value: popup.online, accent: true,
-                              detail: popup.stale ? popup.t("community.stale")
-                                                  : popup.t("community.playing").replace("{count}", popup.number(popup.activity.playing)) },
+                              detail: popup.stale ? popup.store.t("community.stale")
+                                                  : popup.store.t("community.playing").replace("{count}", popup.number(popup.activity.playing)) },
                             { label: "community.today", value: popup.number(popup.activity.today ? popup.activity.today.active : 0),
-                              detail: popup.t("community.new").replace("{count}", popup.number(popup.activity.today ? popup.activity.today.new : 0)) },
+                              detail: popup.store.t("community.new").replace("{count}", popup.number(popup.activity.today ? popup.activity.today.new : 0)) },
                             { label: "community.total", value: popup.number(popup.activity.total),
-                              detail: popup.t("community.since").replace("{date}", popup.date(popup.activity.trackingSince)) }
+                              detail: popup.store.t("community.since").replace("{date}", popup.date(popup.activity.trackingSince)) }
                         ] : []
                         ColumnLayout {
+                            id: card
                             required property var modelData
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             spacing: 4
-                            VynText { Layout.fillWidth: true; text: popup.t(modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
+                            VynText { Layout.fillWidth: true; text: popup.store.t(card.modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
                             VynText {
                                 objectName: "community-card-value"
                                 Layout.fillWidth: true
-                                text: modelData.value
-                                color: modelData.accent ? "#8fbaff" : UiTheme.text
+                                text: card.modelData.value
+                                color: card.modelData.accent ? "#8fbaff" : UiTheme.text
                                 font.pixelSize: 32
                                 font.weight: 650
                                 elide: Text.ElideRight
                             }
-                            VynText { objectName: "community-card-detail"; Layout.fillWidth: true; text: modelData.detail; color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
+                            VynText { objectName: "community-card-detail"; Layout.fillWidth: true; text: card.modelData.detail; color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
                         }
                     }
                 }
 
-                Rectangle { Layout.fillWidth: true; height: 1; color: UiTheme.line }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line }
 
                 RowLayout {
                     Layout.fillWidth: true
                     visible: !!popup.activity
-                    VynText { Layout.fillWidth: true; text: popup.t("community.week"); color: UiTheme.muted }
+                    VynText { Layout.fillWidth: true; text: popup.store.t("community.week"); color: UiTheme.muted }
                     VynText { text: popup.activity ? popup.number(popup.activity.newThisWeek) : ""; font.weight: 650 }
                 }
 
                 RowLayout {
                     Layout.fillWidth: true
                     visible: !!popup.activity
-                    VynText { Layout.fillWidth: true; text: popup.t("community.newUsers"); font.weight: 650 }
-                    VynText { text: popup.t("community.days"); color: UiTheme.muted; font.pixelSize: 14 }
+                    VynText { Layout.fillWidth: true; text: popup.store.t("community.newUsers"); font.weight: 650 }
+                    VynText { text: popup.store.t("community.days"); color: UiTheme.muted; font.pixelSize: 14 }
                 }
 
                 Item {
@@ -284,21 +284,21 @@ Popup {
                         color: UiTheme.muted
                         font.pixelSize: 14
                     }
-                    VynText { text: popup.t("community.dateToday"); color: UiTheme.muted; font.pixelSize: 14 }
+                    VynText { text: popup.store.t("community.dateToday"); color: UiTheme.muted; font.pixelSize: 14 }
                 }
 
-                Rectangle { Layout.fillWidth: true; height: 1; color: UiTheme.line }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line }
 
                 RowLayout {
                     spacing: 8
                     Glyph { name: "globe"; size: 20 }
-                    VynText { text: popup.t("ui.playTogether"); font.weight: 650 }
+                    VynText { text: popup.store.t("ui.playTogether"); font.weight: 650 }
                 }
 
                 VynText {
                     Layout.fillWidth: true
                     visible: !popup.lan
-                    text: popup.t(popup.lanError ? "community.lanUnavailable" : "community.lanLoading")
+                    text: popup.store.t(popup.lanError ? "community.lanUnavailable" : "community.lanLoading")
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
                 }
@@ -315,12 +315,13 @@ Popup {
                               value: popup.traffic(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.payloadBytes : 0) }
                         ] : []
                         ColumnLayout {
+                            id: relay
                             required property var modelData
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             spacing: 4
-                            VynText { Layout.fillWidth: true; text: popup.t(modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
-                            VynText { objectName: "community-relay-value"; Layout.fillWidth: true; text: modelData.value; font.weight: 650; font.pixelSize: UiTheme.fontSize(24); elide: Text.ElideRight }
+                            VynText { Layout.fillWidth: true; text: popup.store.t(relay.modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
+                            VynText { objectName: "community-relay-value"; Layout.fillWidth: true; text: relay.modelData.value; font.weight: 650; font.pixelSize: UiTheme.fontSize(24); elide: Text.ElideRight }
                         }
                     }
                 }
@@ -329,7 +330,7 @@ Popup {
                     objectName: "community-sessions"
                     Layout.fillWidth: true
                     visible: !!popup.lan
-                    text: popup.lan ? popup.t("community.sessions")
+                    text: popup.lan ? popup.store.t("community.sessions")
                                       .replace("{count}", popup.number(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.sessions : 0))
                                       .replace("{date}", popup.date(popup.lan.history ? popup.lan.history.since : null)) : ""
                     color: UiTheme.muted
@@ -341,7 +342,7 @@ Popup {
                     VynText {
                         objectName: "community-footer"
                         Layout.fillWidth: true
-                        text: popup.t(popup.stale && popup.activity ? "community.saved" : "community.interval")
+                        text: popup.store.t(popup.stale && popup.activity ? "community.saved" : "community.interval")
                         color: UiTheme.muted
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
@@ -353,7 +354,7 @@ Popup {
                         font.pixelSize: 14
                     }
                 }
-                VynText { Layout.fillWidth: true; text: popup.t("community.installations"); color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
+                VynText { Layout.fillWidth: true; text: popup.store.t("community.installations"); color: UiTheme.muted; font.pixelSize: 14; wrapMode: Text.Wrap }
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 import "LanPlay.js" as Rules
@@ -30,9 +32,9 @@ VynDialog {
 
     readonly property string accountId: store && store.vyn && store.vyn.accountId
                                         ? String(store.vyn.accountId) : ""
-    readonly property bool replaying: typeof captureAutomatic === "string" && captureAutomatic.startsWith("lan-")
+    readonly property bool replaying: !!store && store.hostEnv.captureName.startsWith("lan-")
     readonly property bool validPort: Rules.validPort(port)
-    readonly property var body: bodyLoader.item
+    readonly property LanPlayBody body: bodyLoader.item as LanPlayBody
     readonly property bool contentReady: body !== null
     readonly property bool settled: !loading && (body === null || body.detailsSettled === true)
     readonly property int statusInterval: 2500
@@ -200,7 +202,7 @@ VynDialog {
         if (value === undefined || value === null || String(value) === "")
             return
         try {
-            core.copyText(String(value))
+            store.hostEnv.bridge.copyText(String(value))
         } catch (failure) {
             details = true
             error = store.t("copy.lanPlay.couldNotCopyCopyTheCodeManually")
@@ -241,8 +243,9 @@ VynDialog {
     }
 
     function replay() {
-        const state = Rules.replayState(typeof captureLanResult === "object" ? captureLanResult : null,
-                                        typeof captureAutomatic === "string" ? captureAutomatic : "")
+        // The capture run's fixture is the page's own root-context input.
+        const state = Rules.replayState(typeof captureLanResult === "object" ? captureLanResult : null, // qmllint disable unqualified
+                                        store.hostEnv.captureName)
         session = state.session && typeof state.session === "object" ? state.session : { active: false }
         tab = state.tab !== undefined ? String(state.tab) : "host"
         port = state.port !== undefined && state.port !== null ? String(state.port) : ""
@@ -257,8 +260,8 @@ VynDialog {
         active: dialog.visible
         sourceComponent: LanPlayBody { dialog: dialog }
         onActiveChanged: {
-            if (!active)
-                uiMemory.reclaimLater()
+            if (!active && dialog.store && dialog.store.hostEnv.memory)
+                dialog.store.hostEnv.memory.reclaimLater()
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,8 +19,8 @@ ScrollView {
     readonly property bool hosting: session.role === "host"
     readonly property real bodyHeight: column.implicitHeight + 4 + 28
     readonly property bool detailsSettled: detailsPanel.settled
-    readonly property Item portControl: portField
-    readonly property Item codeControl: codeField
+    readonly property VynField portControl: portField
+    readonly property VynField codeControl: codeField
 
     objectName: "lan-content-scroll"
     clip: true
@@ -27,8 +29,6 @@ ScrollView {
     rightPadding: 28
     bottomPadding: 28
     topPadding: 4
-
-    function t(key) { return store ? store.t(key) : key }
 
     component Label: VynText {
         Layout.fillWidth: true
@@ -135,13 +135,13 @@ ScrollView {
                 Layout.fillWidth: true
                 spacing: 10
                 Label {
-                    text: view.t("interface.playInTheSameWorld")
+                    text: view.store.t("interface.playInTheSameWorld")
                     font.pixelSize: UiTheme.fontSize(24)
                     font.weight: 650
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 29
                 }
-                Hint { text: view.t("interface.openYourWorldToLanAndSendAFriend") }
+                Hint { text: view.store.t("interface.openYourWorldToLanAndSendAFriend") }
             }
         }
 
@@ -161,8 +161,8 @@ ScrollView {
                     anchors.fill: parent
                     anchors.margins: 6
                     spacing: 8
-                    TabButton { objectName: "lan-tab-host"; tabId: "host"; text: view.t("interface.openWorld"); glyph: "globe" }
-                    TabButton { objectName: "lan-tab-guest"; tabId: "guest"; text: view.t("ui.join"); glyph: "play" }
+                    TabButton { objectName: "lan-tab-host"; tabId: "host"; text: view.store.t("interface.openWorld"); glyph: "globe" }
+                    TabButton { objectName: "lan-tab-guest"; tabId: "guest"; text: view.store.t("ui.join"); glyph: "play" }
                 }
             }
 
@@ -177,9 +177,9 @@ ScrollView {
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
                     spacing: 24
-                    Step { number: 1; title: view.t("interface.openYourWorld"); hint: view.t("interface.inMinecraftPressEscOpenToLan") }
-                    Step { number: 2; title: view.t("interface.findThePort"); hint: view.t("interface.afterOpeningToLanMinecraftShowsThePortNumber") }
-                    Step { number: 3; title: view.t("interface.inviteFriend"); hint: view.t("interface.enterThePortBelowAndOpenAccess") }
+                    Step { number: 1; title: view.store.t("interface.openYourWorld"); hint: view.store.t("interface.inMinecraftPressEscOpenToLan") }
+                    Step { number: 2; title: view.store.t("interface.findThePort"); hint: view.store.t("interface.afterOpeningToLanMinecraftShowsThePortNumber") }
+                    Step { number: 3; title: view.store.t("interface.inviteFriend"); hint: view.store.t("interface.enterThePortBelowAndOpenAccess") }
                 }
 
                 PanelSurface {
@@ -195,18 +195,18 @@ ScrollView {
                         anchors.fill: parent
                         anchors.margins: 18
                         spacing: 16
-                        Label { text: view.t("interface.minecraftPort"); font.weight: 650 }
+                        Label { text: view.store.t("interface.minecraftPort"); font.weight: 650 }
                         VynField {
                             id: portField
                             objectName: "lan-port"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 52
                             text: view.dialog.port
-                            placeholderText: view.t("interface.forExample51234")
+                            placeholderText: view.store.t("interface.forExample51234")
                             maximumLength: 5
                             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
                             enabled: !view.dialog.busy
-                            Accessible.name: view.t("interface.minecraftPort")
+                            Accessible.name: view.store.t("interface.minecraftPort")
                             onTextEdited: view.dialog.port = text
                             onAccepted: view.dialog.run("host")
                         }
@@ -215,7 +215,7 @@ ScrollView {
                             Layout.fillWidth: true
                             Layout.preferredHeight: 48
                             glyph: "search"
-                            text: view.t("interface.findLanWorlds")
+                            text: view.store.t("interface.findLanWorlds")
                             enabled: !view.dialog.busy
                             onClicked: view.dialog.run("detect")
                         }
@@ -226,13 +226,13 @@ ScrollView {
                                 objectName: "lan-world"
                                 Layout.fillWidth: true
                                 glyph: "minecraft"
-                                text: Rules.worldText(view.t("ui.port"), modelData)
+                                text: Rules.worldText(view.store.t("ui.port"), modelData)
                                 selected: view.dialog.port === String(modelData.port)
                                 enabled: !view.dialog.busy
                                 onClicked: view.dialog.port = String(modelData.port)
                             }
                         }
-                        Hint { text: view.t("interface.aLocalMinecraftServerAlsoWorksEnterItsPort") }
+                        Hint { text: view.store.t("interface.aLocalMinecraftServerAlsoWorksEnterItsPort") }
                     }
                 }
             }
@@ -242,21 +242,21 @@ ScrollView {
                 visible: view.dialog.tab === "guest"
                 Layout.fillWidth: true
                 spacing: 14
-                Label { text: view.t("ui.inviteCode"); font.weight: 650 }
+                Label { text: view.store.t("ui.inviteCode"); font.weight: 650 }
                 VynField {
                     id: codeField
                     objectName: "lan-code"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 52
                     text: view.dialog.code
-                    placeholderText: view.t("interface.pasteTheCodeFromYourFriendLauncher")
+                    placeholderText: view.store.t("interface.pasteTheCodeFromYourFriendLauncher")
                     maximumLength: 512
                     enabled: !view.dialog.busy
-                    Accessible.name: view.t("interface.friendCode")
+                    Accessible.name: view.store.t("interface.friendCode")
                     onTextEdited: view.dialog.code = text
                     onAccepted: view.dialog.run("join")
                 }
-                Hint { text: view.t("interface.theHostMustKeepTheWorldOpenAndThe") }
+                Hint { text: view.store.t("interface.theHostMustKeepTheWorldOpenAndThe") }
             }
 
             VynButton {
@@ -264,7 +264,7 @@ ScrollView {
                 visible: view.dialog.accountId === ""
                 Layout.alignment: Qt.AlignLeft
                 glyph: "user"
-                text: view.t("interface.signInToVyn")
+                text: view.store.t("interface.signInToVyn")
                 enabled: !view.dialog.busy
                 onClicked: if (view.store) view.store.openVynAccount()
             }
@@ -276,7 +276,7 @@ ScrollView {
                 spacing: 20
                 Glyph { name: "lock" }
                 Label {
-                    text: view.t("interface.connectionThroughTheVynRelay")
+                    text: view.store.t("interface.connectionThroughTheVynRelay")
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     lineHeightMode: Text.FixedHeight
@@ -287,7 +287,7 @@ ScrollView {
                     Layout.preferredHeight: 50
                     primary: true
                     readonly property bool guest: view.dialog.tab === "guest"
-                    text: guest ? view.t("ui.connect") : view.t("ui.shareWorld")
+                    text: guest ? view.store.t("ui.connect") : view.store.t("ui.shareWorld")
                     glyph: guest ? "play" : "globe"
                     enabled: Rules.primaryEnabled({
                         busy: view.dialog.busy, transitioning: view.dialog.transitioningAccount,
@@ -327,15 +327,15 @@ ScrollView {
                         Layout.fillWidth: true
                         spacing: 7
                         Label {
-                            text: view.hosting ? view.t("copy.lanPlay.yourWorld") : view.t("interface.friendWorld")
+                            text: view.hosting ? view.store.t("copy.lanPlay.yourWorld") : view.store.t("interface.friendWorld")
                             font.pixelSize: UiTheme.fontSize(24)
                             font.weight: 650
                         }
                         RowLayout {
                             spacing: 12
-                            Rectangle { width: 8; height: 8; radius: 4; color: UiTheme.success }
+                            Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: UiTheme.success }
                             VynText {
-                                text: view.hosting ? view.t("ui.online") : view.t("ui.connectionIsReady")
+                                text: view.hosting ? view.store.t("ui.online") : view.store.t("ui.connectionIsReady")
                                 textFormat: Text.PlainText
                                 color: UiTheme.success
                                 font.pixelSize: UiTheme.fontSize(14)
@@ -343,7 +343,7 @@ ScrollView {
                             VynText {
                                 objectName: "lan-player-limit"
                                 visible: view.hosting
-                                text: view.t("lan.playerLimit").replace("{count}", String(Rules.playerLimit(view.session)))
+                                text: view.store.t("lan.playerLimit").replace("{count}", String(Rules.playerLimit(view.session)))
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)
@@ -354,7 +354,7 @@ ScrollView {
                         objectName: "lan-test"
                         visible: view.hosting
                         glyph: "refresh"
-                        hint: view.t("interface.checkConnection")
+                        hint: view.store.t("interface.checkConnection")
                         loading: view.dialog.operation === "test"
                         enabled: !view.dialog.busy
                         background: Item {}
@@ -363,7 +363,7 @@ ScrollView {
                     VynButton {
                         objectName: "lan-stop"
                         glyph: "disconnect"
-                        hint: view.hosting ? view.t("ui.stopSharing") : view.t("copy.lanPlay.disconnect")
+                        hint: view.hosting ? view.store.t("ui.stopSharing") : view.store.t("copy.lanPlay.disconnect")
                         enabled: !view.dialog.busy
                         background: Item {}
                         onClicked: view.dialog.run("stop")
@@ -380,7 +380,7 @@ ScrollView {
                     Layout.preferredHeight: 82
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: view.t("interface.copyCode")
+                    Accessible.name: view.store.t("interface.copyCode")
                     Accessible.onPressAction: view.dialog.copyText(view.session.invite, "invite")
                     Keys.onSpacePressed: view.dialog.copyText(view.session.invite, "invite")
                     Keys.onReturnPressed: view.dialog.copyText(view.session.invite, "invite")
@@ -412,8 +412,8 @@ ScrollView {
                         }
                         Label {
                             objectName: "lan-invite-text"
-                            text: inviteCard.inviteCopied ? view.t("copy.lanPlay.invitationCopied")
-                                                             : view.t("copy.lanPlay.copyInvitation")
+                            text: inviteCard.inviteCopied ? view.store.t("copy.lanPlay.invitationCopied")
+                                                             : view.store.t("copy.lanPlay.copyInvitation")
                             font.pixelSize: UiTheme.fontSize(17)
                             font.weight: 650
                         }
@@ -448,7 +448,7 @@ ScrollView {
                         checked: view.dialog.details
                         hoverEnabled: true
                         Accessible.role: Accessible.CheckBox
-                        Accessible.name: view.t("interface.onThisPc")
+                        Accessible.name: view.store.t("interface.onThisPc")
                         Accessible.checkable: true
                         Accessible.checked: view.dialog.details
                         onClicked: {
@@ -466,7 +466,7 @@ ScrollView {
                             spacing: 10
                             Glyph { name: "monitor" }
                             VynText {
-                                text: view.t("interface.onThisPc")
+                                text: view.store.t("interface.onThisPc")
                                 textFormat: Text.PlainText
                                 font.pixelSize: UiTheme.fontSize(15)
                                 color: detailsToggle.hovered ? UiTheme.text : UiTheme.muted
@@ -480,7 +480,7 @@ ScrollView {
                     }
                     Item { Layout.fillWidth: true }
                     VynText {
-                        text: view.t("ui.port") + " " + String(view.session.port !== undefined && view.session.port !== null
+                        text: view.store.t("ui.port") + " " + String(view.session.port !== undefined && view.session.port !== null
                                                                ? view.session.port : view.dialog.port)
                         textFormat: Text.PlainText
                         color: UiTheme.muted
@@ -496,29 +496,29 @@ ScrollView {
                     ColumnLayout {
                         width: parent.width
                         spacing: 14
-                        Label { text: view.t("interface.addressForASecondClient"); color: UiTheme.muted; font.pixelSize: UiTheme.fontSize(14) }
+                        Label { text: view.store.t("interface.addressForASecondClient"); color: UiTheme.muted; font.pixelSize: UiTheme.fontSize(14) }
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 10
                             ReadOnlyField {
                                 objectName: "lan-host-address"
                                 text: String(view.session.address || "")
-                                Accessible.name: view.t("interface.hostAddress")
+                                Accessible.name: view.store.t("interface.hostAddress")
                             }
-                            CopyButton { objectName: "lan-copy-host-address"; hint: view.t("interface.copyHostAddress") }
+                            CopyButton { objectName: "lan-copy-host-address"; hint: view.store.t("interface.copyHostAddress") }
                         }
                         Label {
-                            text: view.t("interface.multiplayerDirectConnectionASecondClientNeedsADifferent")
+                            text: view.store.t("interface.multiplayerDirectConnectionASecondClientNeedsADifferent")
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                             lineHeightMode: Text.FixedHeight
                             lineHeight: 21
                         }
-                        Label { text: view.t("ui.inviteCode"); color: UiTheme.muted; font.pixelSize: UiTheme.fontSize(14) }
+                        Label { text: view.store.t("ui.inviteCode"); color: UiTheme.muted; font.pixelSize: UiTheme.fontSize(14) }
                         ReadOnlyField {
                             objectName: "lan-invite-field"
                             text: String(view.session.invite || "")
-                            Accessible.name: view.t("ui.inviteCode")
+                            Accessible.name: view.store.t("ui.inviteCode")
                         }
                     }
                 }
@@ -528,18 +528,18 @@ ScrollView {
                     visible: view.session.role === "guest"
                     Layout.fillWidth: true
                     spacing: 14
-                    Label { text: view.t("interface.serverAddress"); font.weight: 650 }
+                    Label { text: view.store.t("interface.serverAddress"); font.weight: 650 }
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 10
                         ReadOnlyField {
                             objectName: "lan-server-address"
                             text: String(view.session.address || "")
-                            Accessible.name: view.t("interface.serverAddress")
+                            Accessible.name: view.store.t("interface.serverAddress")
                         }
-                        CopyButton { objectName: "lan-copy-server-address"; hint: view.t("interface.copyServerAddress") }
+                        CopyButton { objectName: "lan-copy-server-address"; hint: view.store.t("interface.copyServerAddress") }
                     }
-                    Hint { text: view.t("interface.inMinecraftOpenMultiplayerDirectConnection") }
+                    Hint { text: view.store.t("interface.inMinecraftOpenMultiplayerDirectConnection") }
                 }
 
                 RowLayout {
@@ -547,9 +547,9 @@ ScrollView {
                     visible: !!view.dialog.testResult
                     Layout.fillWidth: true
                     Glyph { name: "check"; color: UiTheme.success }
-                    Label { text: view.t("interface.connectionWorks"); color: UiTheme.success; font.pixelSize: UiTheme.fontSize(14) }
+                    Label { text: view.store.t("interface.connectionWorks"); color: UiTheme.success; font.pixelSize: UiTheme.fontSize(14) }
                     VynText {
-                        text: (view.dialog.testResult ? String(view.dialog.testResult.elapsedMs) : "") + " " + view.t("interface.ms")
+                        text: (view.dialog.testResult ? String(view.dialog.testResult.elapsedMs) : "") + " " + view.store.t("interface.ms")
                         textFormat: Text.PlainText
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
@@ -564,8 +564,8 @@ ScrollView {
                     Glyph { Layout.alignment: Qt.AlignTop; name: view.hosting ? "monitor" : "lock" }
                     Label {
                         Layout.alignment: Qt.AlignTop
-                        text: view.hosting ? view.t("copy.lanPlay.keepTheLauncherAndWorldOpenWhilePlaying")
-                                           : view.t("copy.lanPlay.aCompatibleMinecraftVersionAndModsAreRequired")
+                        text: view.hosting ? view.store.t("copy.lanPlay.keepTheLauncherAndWorldOpenWhilePlaying")
+                                           : view.store.t("copy.lanPlay.aCompatibleMinecraftVersionAndModsAreRequired")
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                         lineHeightMode: Text.FixedHeight
@@ -579,9 +579,9 @@ ScrollView {
             objectName: "lan-progress"
             visible: view.dialog.busy && view.dialog.operation !== "test"
             active: visible
-            text: view.dialog.operation === "detect" ? view.t("copy.lanPlay.findingLanWorlds")
-                  : view.dialog.operation === "stop" ? view.t("copy.lanPlay.closingConnection")
-                  : view.t("copy.lanPlay.checkingConnection")
+            text: view.dialog.operation === "detect" ? view.store.t("copy.lanPlay.findingLanWorlds")
+                  : view.dialog.operation === "stop" ? view.store.t("copy.lanPlay.closingConnection")
+                  : view.store.t("copy.lanPlay.checkingConnection")
         }
 
         VynError {

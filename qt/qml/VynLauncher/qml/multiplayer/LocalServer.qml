@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import VynLauncher
 import "ServerSelection.js" as Selection
@@ -39,13 +41,13 @@ VynDialog {
 
     readonly property var visibleMods: Selection.filterMods(review, query)
     readonly property bool needsUnknown: Selection.needsUnknown(review, mods)
-    readonly property var body: bodyLoader.item
-    readonly property var options: body ? body.optionsPanel : null
+    readonly property LocalServerBody body: bodyLoader.item as LocalServerBody
+    readonly property ServerOptions options: body?.optionsPanel ?? null
     readonly property bool contentReady: body !== null
     readonly property bool settled: !loading && !busy && (options === null || options.settled === true)
     readonly property int pollInterval: 2000
     readonly property alias pollTimer: pollTimer
-    readonly property string capture: typeof captureAutomatic === "string" ? captureAutomatic : ""
+    readonly property string capture: store ? store.hostEnv.captureName : ""
 
     signal shareRequested(int port)
 
@@ -71,7 +73,6 @@ VynDialog {
         onTriggered: dialog.refreshStatus()
     }
 
-    function t(key) { return store ? store.t(key) : key }
     function storeBusy() { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
     function serverId() { return server ? String(server.id) : "" }
@@ -234,7 +235,7 @@ VynDialog {
     }
 
     function action(name, args, label, complete) {
-        runWork(t(label), function (done, fail) { store.mc(name, args, done, fail) }, complete)
+        runWork(dialog.store.t(label), function (done, fail) { store.mc(name, args, done, fail) }, complete)
     }
 
     function install() {
@@ -250,7 +251,7 @@ VynDialog {
         const target = server
         const id = String(target.id)
         const agreed = accepted
-        runWork(t("copy.localServer.startingServer"), function (done, fail) {
+        runWork(dialog.store.t("copy.localServer.startingServer"), function (done, fail) {
             const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
             if (target.eulaAcceptedAt) {
                 launch()
@@ -290,7 +291,7 @@ VynDialog {
             return
         backupEpoch += 1
         const id = serverId()
-        runWork(t(label), function (done, fail) {
+        runWork(dialog.store.t(label), function (done, fail) {
             store.mc(name, args, function () {
                 store.mc("local_server_backups", { serverId: id }, done, fail)
             }, fail)
@@ -390,8 +391,8 @@ VynDialog {
         active: dialog.visible
         sourceComponent: LocalServerBody { dialog: dialog }
         onActiveChanged: {
-            if (!active)
-                uiMemory.reclaimLater()
+            if (!active && dialog.store && dialog.store.hostEnv.memory)
+                dialog.store.hostEnv.memory.reclaimLater()
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,8 +22,8 @@ ScrollView {
     readonly property bool installed: !!server && server.stage === "runtime"
     readonly property bool eulaDone: Look.eulaAccepted(server)
     readonly property real bodyHeight: column.implicitHeight + 4 + 28
-    readonly property Item optionsPanel: optionsPanel
-    readonly property Item consoleEdit: consoleEdit
+    readonly property ServerOptions optionsPanel: optionsPanel
+    readonly property TextEdit consoleEdit: consoleEdit
 
     objectName: "local-server-scroll"
     clip: true
@@ -30,8 +32,6 @@ ScrollView {
     rightPadding: 28
     bottomPadding: 28
     topPadding: 4
-
-    function t(key) { return dialog.t(key) }
 
     component Line: Rectangle {
         Layout.fillWidth: true
@@ -98,7 +98,7 @@ ScrollView {
                 objectName: "local-server-instance-folder"
                 Layout.alignment: Qt.AlignTop
                 glyph: "folder"
-                text: view.t("ui.openFolder")
+                text: view.store.t("ui.openFolder")
                 enabled: !view.dialog.busy
                 onClicked: view.dialog.openInstanceFolder()
             }
@@ -107,7 +107,7 @@ ScrollView {
                 Layout.alignment: Qt.AlignTop
                 visible: view.server !== null
                 glyph: "plus"
-                text: view.t("interface.newCopy")
+                text: view.store.t("interface.newCopy")
                 enabled: !view.dialog.busy
                 onClicked: view.dialog.selectServer(null)
             }
@@ -119,7 +119,7 @@ ScrollView {
             objectName: "local-server-loading"
             visible: view.dialog.loading
             active: visible
-            text: view.t("interface.checkingModpackContent")
+            text: view.store.t("interface.checkingModpackContent")
         }
 
         ServerReview {
@@ -149,7 +149,7 @@ ScrollView {
                     VynText {
                         objectName: "local-server-headline"
                         Layout.fillWidth: true
-                        text: view.t(Look.headlineKey(view.server, view.status))
+                        text: view.store.t(Look.headlineKey(view.server, view.status))
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: UiTheme.fontSize(20)
@@ -159,7 +159,7 @@ ScrollView {
                     VynText {
                         objectName: "local-server-subline"
                         Layout.fillWidth: true
-                        text: Look.subline(view.server, view.t("copy.localServer.newWorld"))
+                        text: Look.subline(view.server, view.store.t("copy.localServer.newWorld"))
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: UiTheme.fontSize(15)
@@ -184,7 +184,7 @@ ScrollView {
                     visible: !view.installed
                     primary: true
                     glyph: "download"
-                    text: view.t("interface.installServer")
+                    text: view.store.t("interface.installServer")
                     enabled: !view.dialog.busy
                     onClicked: view.dialog.install()
                 }
@@ -193,7 +193,7 @@ ScrollView {
                     visible: view.installed && !view.running
                     primary: true
                     glyph: "play"
-                    text: view.t("interface.startServer")
+                    text: view.store.t("interface.startServer")
                     enabled: !view.dialog.busy && (view.eulaDone || view.dialog.accepted)
                     onClicked: view.dialog.start()
                 }
@@ -201,7 +201,7 @@ ScrollView {
                     objectName: "local-server-stop"
                     visible: view.running
                     glyph: "stop"
-                    text: view.t("interface.stop")
+                    text: view.store.t("interface.stop")
                     enabled: !view.dialog.busy && !view.stopping
                     onClicked: view.dialog.stop(false)
                 }
@@ -209,7 +209,7 @@ ScrollView {
                     objectName: "local-server-invite"
                     visible: view.running && view.dialog.sharingAvailable
                     glyph: "globe"
-                    text: view.t("interface.inviteFriends")
+                    text: view.store.t("interface.inviteFriends")
                     enabled: !view.dialog.busy && !view.stopping && view.ready
                     onClicked: view.dialog.shareRequested(Look.port(view.server))
                 }
@@ -217,14 +217,14 @@ ScrollView {
                     objectName: "local-server-force"
                     visible: view.running
                     glyph: "alert"
-                    hint: view.t("interface.forceStop")
+                    hint: view.store.t("interface.forceStop")
                     enabled: !view.dialog.busy
                     onClicked: view.dialog.forceConfirm = !view.dialog.forceConfirm
                 }
                 VynButton {
                     objectName: "local-server-folder"
                     glyph: "folder"
-                    text: view.t("ui.openFolder")
+                    text: view.store.t("ui.openFolder")
                     enabled: !view.dialog.busy
                     onClicked: view.dialog.openFolder(false)
                 }
@@ -239,11 +239,11 @@ ScrollView {
                     objectName: "local-server-eula-check"
                     checked: view.dialog.accepted
                     enabled: !view.dialog.busy
-                    Accessible.name: view.t("interface.iAccept") + " Minecraft EULA"
+                    Accessible.name: view.store.t("interface.iAccept") + " Minecraft EULA"
                     onSelectionRequested: view.dialog.accepted = !view.dialog.accepted
                 }
                 VynText {
-                    text: view.t("interface.iAccept")
+                    text: view.store.t("interface.iAccept")
                     textFormat: Text.PlainText
                     font.pixelSize: UiTheme.fontSize(14)
                     color: UiTheme.muted
@@ -265,7 +265,7 @@ ScrollView {
                 spacing: 10
                 VynText {
                     Layout.fillWidth: true
-                    text: view.t("interface.unsavedWorldChangesMayBeLost")
+                    text: view.store.t("interface.unsavedWorldChangesMayBeLost")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.danger
@@ -273,7 +273,7 @@ ScrollView {
                 VynButton {
                     objectName: "local-server-end-process"
                     danger: true
-                    text: view.t("interface.endProcess")
+                    text: view.store.t("interface.endProcess")
                     enabled: !view.dialog.busy
                     onClicked: view.dialog.stop(true)
                 }
@@ -311,7 +311,7 @@ ScrollView {
                         spacing: 10
                         Glyph { name: "code" }
                         VynText {
-                            text: view.t("interface.serverLog")
+                            text: view.store.t("interface.serverLog")
                             textFormat: Text.PlainText
                             font.weight: 650
                             color: UiTheme.text
@@ -347,7 +347,7 @@ ScrollView {
                             objectName: "local-server-console-placeholder"
                             visible: view.dialog.consoleText === ""
                             width: consoleScroll.width
-                            text: view.t("copy.localServer.serverOutputWillAppearHereAfterStarting")
+                            text: view.store.t("copy.localServer.serverOutputWillAppearHereAfterStarting")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import VynLauncher
@@ -21,6 +22,8 @@ Item {
     property string restoreId: ""
     property var value: defaults(null)
     readonly property bool settled: collapse.settled
+    // The host language names the figures' format, as the page's texts do.
+    readonly property string language: store && store.hostEnv.translations ? String(store.hostEnv.translations.language) : ""
 
     signal saved(var value)
     signal backupRequested()
@@ -50,8 +53,6 @@ Item {
 
     implicitWidth: 640
     implicitHeight: frame.implicitHeight
-
-    function t(key) { return store ? store.t(key) : key }
 
     function defaults(record) {
         const instance = record && record.instance && typeof record.instance === "object" ? record.instance : null
@@ -119,18 +120,16 @@ Item {
     }
 
     function dateText(seconds) {
-        void i18n.language
-        return new Date(Number(seconds) * 1000).toLocaleString(Qt.locale(i18n.language), Locale.ShortFormat)
+        return new Date(Number(seconds) * 1000).toLocaleString(Qt.locale(language), Locale.ShortFormat)
     }
 
     function sizeText(bytes) {
-        void i18n.language
-        return (Number(bytes) / 1048576).toLocaleString(Qt.locale(i18n.language), "f", 1) + " " + t("interface.mb")
+        return (Number(bytes) / 1048576).toLocaleString(Qt.locale(language), "f", 1) + " " + (panel.store?.t("interface.mb") ?? "")
     }
 
     function countText() {
         const count = (backups || []).length
-        return count > 0 ? t("copy.serverOptions.backupsPrefix") + String(count) : t("copy.serverOptions.noBackupsYet")
+        return count > 0 ? (panel.store?.t("copy.serverOptions.backupsPrefix") ?? "") + String(count) : (panel.store?.t("copy.serverOptions.noBackupsYet") ?? "")
     }
 
     function syncBody() {
@@ -170,7 +169,7 @@ Item {
                 checkable: true
                 checked: panel.expanded
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: panel.t("interface.settingsAndBackups")
+                Accessible.name: panel.store?.t("interface.settingsAndBackups") ?? ""
                 Accessible.checkable: true
                 Accessible.checked: panel.expanded
                 onClicked: {
@@ -188,7 +187,7 @@ Item {
                     Glyph { name: "settings"; color: UiTheme.text }
                     VynText {
                         Layout.fillWidth: true
-                        text: panel.t("interface.settingsAndBackups")
+                        text: panel.store?.t("interface.settingsAndBackups") ?? ""
                         textFormat: Text.PlainText
                         font.pixelSize: UiTheme.fontSize(16)
                         font.weight: 650
@@ -257,7 +256,7 @@ Item {
                         spacing: 8
                         VynText {
                             Layout.fillWidth: true
-                            text: panel.t(numeric.modelData.label)
+                            text: panel.store?.t(numeric.modelData.label) ?? ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: UiTheme.muted
@@ -270,7 +269,7 @@ Item {
                             text: String(panel.value[numeric.modelData.key])
                             inputMethodHints: Qt.ImhDigitsOnly
                             validator: IntValidator { bottom: numeric.modelData.min; top: numeric.modelData.max }
-                            Accessible.name: panel.t(numeric.modelData.label)
+                            Accessible.name: panel.store?.t(numeric.modelData.label) ?? ""
                             onTextEdited: panel.field(numeric.modelData.key, panel.numberOf(text))
                         }
                     }
@@ -284,7 +283,7 @@ Item {
                     spacing: 8
                     VynText {
                         Layout.alignment: Qt.AlignHCenter
-                        text: panel.t("interface.difficulty")
+                        text: panel.store?.t("interface.difficulty") ?? ""
                         textFormat: Text.PlainText
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
@@ -295,9 +294,9 @@ Item {
                         implicitWidth: 180
                         compact: true
                         store: panel.store
-                        label: panel.t("interface.serverDifficulty")
+                        label: panel.store?.t("interface.serverDifficulty") ?? ""
                         value: String(panel.value.difficulty)
-                        options: panel.difficultyOptions.map(option => ({ value: option.value, label: panel.t(option.label) }))
+                        options: panel.difficultyOptions.map(option => ({ value: option.value, label: (panel.store?.t(option.label) ?? "") }))
                         onChosen: choice => panel.field("difficulty", choice)
                     }
                 }
@@ -309,7 +308,7 @@ Item {
                     spacing: 8
                     VynText {
                         Layout.alignment: Qt.AlignHCenter
-                        text: panel.t("interface.mode")
+                        text: panel.store?.t("interface.mode") ?? ""
                         textFormat: Text.PlainText
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
@@ -320,9 +319,9 @@ Item {
                         implicitWidth: 180
                         compact: true
                         store: panel.store
-                        label: panel.t("interface.serverMode")
+                        label: panel.store?.t("interface.serverMode") ?? ""
                         value: String(panel.value.gameMode)
-                        options: panel.gameModeOptions.map(option => ({ value: option.value, label: panel.t(option.label) }))
+                        options: panel.gameModeOptions.map(option => ({ value: option.value, label: (panel.store?.t(option.label) ?? "") }))
                         onChosen: choice => panel.field("gameMode", choice)
                     }
                 }
@@ -343,9 +342,9 @@ Item {
                     objectName: "server-field-javaPath"
                     Layout.fillWidth: true
                     text: String(panel.value.javaPath === undefined || panel.value.javaPath === null ? "" : panel.value.javaPath)
-                    placeholderText: panel.t("interface.chooseAutomatically")
+                    placeholderText: panel.store?.t("interface.chooseAutomatically") ?? ""
                     enabled: content.editable
-                    Accessible.name: panel.t("interface.serverJava")
+                    Accessible.name: panel.store?.t("interface.serverJava") ?? ""
                     onTextEdited: panel.field("javaPath", text)
                 }
             }
@@ -358,15 +357,15 @@ Item {
                 VynButton {
                     objectName: "server-options-save"
                     glyph: "check"
-                    text: panel.t("common.save")
+                    text: panel.store?.t("common.save") ?? ""
                     enabled: !panel.busy && !panel.running && (panel.value, panel.valid())
                     onClicked: panel.save()
                 }
                 VynText {
                     objectName: "server-options-note"
                     Layout.fillWidth: true
-                    text: panel.running ? panel.t("copy.serverOptions.stopTheServerToChangeSettings")
-                                        : panel.t("copy.serverOptions.changingJavaRequiresInstallingTheServer")
+                    text: panel.running ? (panel.store?.t("copy.serverOptions.stopTheServerToChangeSettings") ?? "")
+                                        : (panel.store?.t("copy.serverOptions.changingJavaRequiresInstallingTheServer") ?? "")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -391,7 +390,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     VynText {
-                        text: panel.t("interface.worldBackups")
+                        text: panel.store?.t("interface.worldBackups") ?? ""
                         textFormat: Text.PlainText
                         font.weight: 650
                         color: UiTheme.text
@@ -408,7 +407,7 @@ Item {
                 VynButton {
                     objectName: "server-backup"
                     glyph: "copy"
-                    text: panel.t("ui.duplicate")
+                    text: panel.store?.t("ui.duplicate") ?? ""
                     enabled: content.editable
                     onClicked: panel.backupRequested()
                 }
@@ -420,7 +419,7 @@ Item {
                 Layout.leftMargin: 18
                 visible: (panel.backups || []).length > 0
                 glyph: "folder"
-                text: panel.t("interface.openBackupsFolder")
+                text: panel.store?.t("interface.openBackupsFolder") ?? ""
                 enabled: !panel.busy
                 leftPadding: 0
                 rightPadding: 0
@@ -459,7 +458,7 @@ Item {
                         Layout.preferredWidth: 40
                         Layout.preferredHeight: 40
                         glyph: "refresh"
-                        hint: panel.t("interface.restoreBackup")
+                        hint: panel.store?.t("interface.restoreBackup") ?? ""
                         enabled: content.editable
                         background: Rectangle {
                             radius: UiTheme.radius(8)
@@ -479,7 +478,7 @@ Item {
                 spacing: 10
                 VynText {
                     Layout.fillWidth: true
-                    text: panel.t("interface.restoreThisBackupTheCurrentWorldWillBeSaved")
+                    text: panel.store?.t("interface.restoreThisBackupTheCurrentWorldWillBeSaved") ?? ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -489,13 +488,13 @@ Item {
                     VynButton {
                         objectName: "server-restore-confirm-button"
                         primary: true
-                        text: panel.t("interface.restore")
+                        text: panel.store?.t("interface.restore") ?? ""
                         enabled: content.editable
                         onClicked: panel.confirmRestore()
                     }
                     VynButton {
                         objectName: "server-restore-cancel"
-                        text: panel.t("common.cancel")
+                        text: panel.store?.t("common.cancel") ?? ""
                         enabled: !panel.busy
                         onClicked: panel.restoreId = ""
                     }

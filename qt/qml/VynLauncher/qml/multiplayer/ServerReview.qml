@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,8 +21,6 @@ RowLayout {
     readonly property int selectableCount: Selection.selectableMods(review).length
 
     spacing: 28
-
-    function t(key) { return dialog.t(key) }
 
     component Heading: VynText {
         Layout.fillWidth: true
@@ -54,31 +54,31 @@ RowLayout {
             width: parent.width - 24
             spacing: 12
 
-            Heading { text: reviewView.t("interface.world") }
+            Heading { text: reviewView.dialog.store.t("interface.world") }
             Choice {
                 objectName: "server-review-world"
                 Layout.fillWidth: true
                 store: reviewView.dialog.store
-                label: reviewView.t("interface.serverWorld")
+                label: reviewView.dialog.store.t("interface.serverWorld")
                 value: reviewView.dialog.world
                 enabled: !reviewView.busy
-                options: Selection.worldOptions(reviewView.review, reviewView.t("copy.localServer.createNew"))
+                options: Selection.worldOptions(reviewView.review, reviewView.dialog.store.t("copy.localServer.createNew"))
                 onChosen: choice => reviewView.dialog.world = choice
             }
             Muted {
                 Layout.bottomMargin: 14
-                text: reviewView.t("interface.theSelectedWorldWillBeCopiedIntoTheServer")
+                text: reviewView.dialog.store.t("interface.theSelectedWorldWillBeCopiedIntoTheServer")
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 21
             }
-            Heading { text: reviewView.t("ui.configs") + " " + String(reviewView.dialog.configs.length) }
+            Heading { text: reviewView.dialog.store.t("ui.configs") + " " + String(reviewView.dialog.configs.length) }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 7
                 VynButton {
                     objectName: "server-configs-select-all"
                     Layout.fillWidth: true
-                    text: reviewView.t("ui.selectAll")
+                    text: reviewView.dialog.store.t("ui.selectAll")
                     enabled: !reviewView.busy && reviewView.review !== null
                              && reviewView.dialog.configs.length < reviewView.configRows.length
                     onClicked: reviewView.dialog.selectAllConfigs()
@@ -86,7 +86,7 @@ RowLayout {
                 VynButton {
                     objectName: "server-configs-deselect-all"
                     Layout.fillWidth: true
-                    text: reviewView.t("ui.deselectAll")
+                    text: reviewView.dialog.store.t("ui.deselectAll")
                     enabled: !reviewView.busy && reviewView.dialog.configs.length > 0
                     onClicked: reviewView.dialog.clearConfigs()
                 }
@@ -115,11 +115,11 @@ RowLayout {
             }
             Muted {
                 visible: reviewView.configRows.length === 0
-                text: reviewView.t("interface.noConfigsToTransfer")
+                text: reviewView.dialog.store.t("interface.noConfigsToTransfer")
             }
             Heading {
                 visible: reviewView.dialog.servers.length > 0
-                text: reviewView.t("interface.preparedServers")
+                text: reviewView.dialog.store.t("interface.preparedServers")
             }
             Repeater {
                 model: reviewView.dialog.servers
@@ -128,7 +128,7 @@ RowLayout {
                     objectName: "server-review-prepared"
                     Layout.fillWidth: true
                     glyph: "server"
-                    text: Look.worldName(modelData, reviewView.t("copy.localServer.newWorld"))
+                    text: Look.worldName(modelData, reviewView.dialog.store.t("copy.localServer.newWorld"))
                     enabled: !reviewView.busy
                     onClicked: reviewView.dialog.selectServer(modelData)
                 }
@@ -146,11 +146,11 @@ RowLayout {
             Layout.fillWidth: true
             Heading {
                 objectName: "server-review-mod-count"
-                text: reviewView.t("interface.serverContent") + " " + String(reviewView.dialog.mods.length)
+                text: reviewView.dialog.store.t("interface.serverContent") + " " + String(reviewView.dialog.mods.length)
             }
             VynText {
                 objectName: "server-review-excluded"
-                text: String(Selection.clientCount(reviewView.review)) + " " + reviewView.t("interface.clientOnlyExcluded")
+                text: String(Selection.clientCount(reviewView.review)) + " " + reviewView.dialog.store.t("interface.clientOnlyExcluded")
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(14)
                 color: UiTheme.muted
@@ -159,8 +159,8 @@ RowLayout {
         SearchBox {
             objectName: "server-review-search"
             Layout.fillWidth: true
-            placeholderText: reviewView.t("interface.findInInstance")
-            Accessible.name: reviewView.t("interface.findInInstance")
+            placeholderText: reviewView.dialog.store.t("interface.findInInstance")
+            Accessible.name: reviewView.dialog.store.t("interface.findInInstance")
             text: reviewView.dialog.query
             onTextEdited: reviewView.dialog.query = text
         }
@@ -168,14 +168,14 @@ RowLayout {
             spacing: 10
             VynButton {
                 objectName: "server-mods-select-all"
-                text: reviewView.t("ui.selectAll")
+                text: reviewView.dialog.store.t("ui.selectAll")
                 enabled: !reviewView.busy && reviewView.review !== null
                          && reviewView.dialog.mods.length < reviewView.selectableCount
                 onClicked: reviewView.dialog.selectAllMods()
             }
             VynButton {
                 objectName: "server-mods-deselect-all"
-                text: reviewView.t("ui.deselectAll")
+                text: reviewView.dialog.store.t("ui.deselectAll")
                 enabled: !reviewView.busy && reviewView.dialog.mods.length > 0
                 onClicked: reviewView.dialog.clearMods()
             }
@@ -198,7 +198,7 @@ RowLayout {
                 objectName: "server-review-mod-" + modelData.filename
                 width: modList.width
                 label: modelData.title === undefined || modelData.title === null ? "" : String(modelData.title)
-                detail: reviewView.t(look.detail)
+                detail: reviewView.dialog.store.t(look.detail)
                 glyph: look.glyph
                 selected: reviewView.dialog.mods.indexOf(modelData.filename) >= 0
                 enabled: !reviewView.busy && Selection.sideOf(modelData) !== "client"
@@ -208,19 +208,19 @@ RowLayout {
         Muted {
             objectName: "server-review-no-mods"
             visible: reviewView.modCount === 0
-            text: reviewView.t("interface.thereAreNoEnabledModsInTheModpack")
+            text: reviewView.dialog.store.t("interface.thereAreNoEnabledModsInTheModpack")
         }
         Muted {
             objectName: "server-review-nothing-found"
             visible: reviewView.modCount > 0 && reviewView.dialog.visibleMods.length === 0
-            text: reviewView.t("interface.nothingFound")
+            text: reviewView.dialog.store.t("interface.nothingFound")
         }
         ServerFileRow {
             objectName: "server-review-confirm-unknown"
             visible: reviewView.dialog.needsUnknown
             Layout.fillWidth: true
             separator: false
-            label: reviewView.t("interface.includeSelectedModsWithUnknownServerCompatibility")
+            label: reviewView.dialog.store.t("interface.includeSelectedModsWithUnknownServerCompatibility")
             selected: reviewView.dialog.confirmUnknown
             enabled: !reviewView.busy
             onSelectionRequested: reviewView.dialog.confirmUnknown = !reviewView.dialog.confirmUnknown
@@ -236,7 +236,7 @@ RowLayout {
             Layout.alignment: Qt.AlignRight
             primary: true
             glyph: "copy"
-            text: reviewView.t("interface.prepareServer")
+            text: reviewView.dialog.store.t("interface.prepareServer")
             enabled: !reviewView.busy && (!reviewView.dialog.needsUnknown || reviewView.dialog.confirmUnknown)
             onClicked: reviewView.dialog.prepare()
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -90,8 +92,6 @@ ColumnLayout {
 
     signal chosen(var paths)
 
-    function t(key) { return store ? store.t(key) : key }
-
     function filterFiles() {
         const term = String(query).trim().toLowerCase()
         if (term === "")
@@ -111,7 +111,7 @@ ColumnLayout {
             const id = groupId(file)
             let group = byId[id]
             if (!group) {
-                const title = id !== "other" && file.modTitle ? String(file.modTitle) : t("copy.dnaConfigs.otherConfigs")
+                const title = id !== "other" && file.modTitle ? String(file.modTitle) : picker.store.t("copy.dnaConfigs.otherConfigs")
                 group = { id: id, title: title, icon: file.icon ? String(file.icon) : "", files: [] }
                 byId[id] = group
                 order.push(group)
@@ -187,7 +187,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: (i18n.revision, picker.t("interface.selectedFilesWillBeAvailableToAnyoneWithThe"))
+        text: picker.store.t("interface.selectedFilesWillBeAvailableToAnyoneWithThe")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(16)
         wrapMode: Text.Wrap
@@ -196,7 +196,7 @@ ColumnLayout {
     SearchBox {
         objectName: "dna-config-search"
         Layout.fillWidth: true
-        placeholderText: (i18n.revision, picker.t("dna.searchConfigs"))
+        placeholderText: picker.store.t("dna.searchConfigs")
         text: picker.query
         enabled: !picker.busy
         onTextEdited: picker.query = text
@@ -207,7 +207,7 @@ ColumnLayout {
         spacing: 10
 
         VynText {
-            text: picker.visibleFiles.length + " " + (i18n.revision, picker.t("interface.fileCountUnit"))
+            text: picker.visibleFiles.length + " " + picker.store.t("interface.fileCountUnit")
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(16)
         }
@@ -215,14 +215,14 @@ ColumnLayout {
         VynButton {
             objectName: "dna-config-select-all"
             glyph: "check"
-            text: (i18n.revision, picker.t(picker.allVisibleSelected ? "ui.deselectAll" : "copy.dnaConfigs.selectAll"))
+            text: picker.store.t(picker.allVisibleSelected ? "ui.deselectAll" : "copy.dnaConfigs.selectAll")
             enabled: !picker.busy && picker.visibleFiles.length > 0
             onClicked: picker.toggle(picker.visibleFiles.map(file => String(file.path)))
         }
         VynButton {
             objectName: "dna-config-expand-all"
             glyph: picker.allGroupsOpen ? "chevron-up" : "chevron-down"
-            hint: (i18n.revision, picker.t(picker.allGroupsOpen ? "interface.collapseAll" : "interface.expandAll"))
+            hint: picker.store.t(picker.allGroupsOpen ? "interface.collapseAll" : "interface.expandAll")
             onClicked: picker.expanded = picker.allGroupsOpen ? [] : picker.grouped.map(group => group.id)
         }
     }
@@ -231,7 +231,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 12
         visible: picker.visibleFiles.length === 0 && String(picker.query).trim() !== ""
-        text: (i18n.revision, picker.t("interface.nothingFound"))
+        text: picker.store.t("interface.nothingFound")
         horizontalAlignment: Text.AlignHCenter
         color: UiTheme.muted
     }
@@ -270,7 +270,7 @@ ColumnLayout {
             required property var modelData
             objectName: "dna-config-row-" + String(modelData.id)
             width: list.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as Item).implicitHeight : 0
             sourceComponent: modelData.type === "group" ? groupHeader : fileEntry
 
             Component {
@@ -295,7 +295,7 @@ ColumnLayout {
                             checked: header.chosenCount === header.group.files.length
                             partial: header.chosenCount > 0 && !checked
                             enabled: !picker.busy
-                            Accessible.name: (i18n.revision, picker.t("copy.dnaConfigs.allConfigsPrefix")) + header.group.title
+                            Accessible.name: picker.store.t("copy.dnaConfigs.allConfigsPrefix") + header.group.title
                             onSelectionRequested: picker.toggle(header.group.files.map(file => String(file.path)))
                         }
                         ContentImage {
@@ -314,7 +314,7 @@ ColumnLayout {
                             onClicked: picker.disclose(header.group.id)
                         }
                         VynText {
-                            text: header.chosenCount + " " + (i18n.revision, picker.t("interface.of")) + " " + header.group.files.length
+                            text: header.chosenCount + " " + picker.store.t("interface.of") + " " + header.group.files.length
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(15)
                         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -82,8 +84,6 @@ VynDialog {
 
     signal imported(var instance)
 
-    function t(key) { return store ? store.t(key) : key }
-
     function show(value, initialLink) {
         if (busy)
             return
@@ -163,7 +163,7 @@ VynDialog {
     function start(label) {
         if (operation !== "" || storeBusy || !store)
             return false
-        operation = t(label)
+        operation = dialog.store.t(label)
         error = ""
         store.busy = true
         return true
@@ -299,7 +299,7 @@ VynDialog {
     }
 
     objectName: "dna-dialog"
-    title: (i18n.revision, t("dna.title"))
+    title: dialog.store.t("dna.title")
     titleFeature: "dna"
     busy: operation !== ""
     width: Math.min(1180, parent ? parent.width - 48 : 1180)
@@ -328,14 +328,14 @@ VynDialog {
             spacing: 10
 
             VynButton {
-                text: (i18n.revision, dialog.t("interface.share"))
+                text: dialog.store.t("interface.share")
                 glyph: "copy"
                 selected: dialog.mode === "share"
                 enabled: !!dialog.instance && !dialog.busy
                 onClicked: dialog.chooseMode("share")
             }
             VynButton {
-                text: (i18n.revision, dialog.t("ui.import"))
+                text: dialog.store.t("ui.import")
                 glyph: "import"
                 selected: dialog.mode === "import"
                 enabled: !dialog.busy
@@ -409,7 +409,7 @@ VynDialog {
                         text: dialog.link
                         placeholderText: dialog.linkBase + "…"
                         enabled: !dialog.busy
-                        Accessible.name: (i18n.revision, dialog.t("interface.dnaLink"))
+                        Accessible.name: dialog.store.t("interface.dnaLink")
                         onTextEdited: dialog.editLink(text)
                         onAccepted: dialog.inspect()
                     }
@@ -464,7 +464,7 @@ VynDialog {
                         VynText {
                             Layout.fillWidth: true
                             visible: dialog.mode === "import"
-                            text: (i18n.revision, dialog.t("versions.trust"))
+                            text: dialog.store.t("versions.trust")
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                             wrapMode: Text.Wrap
@@ -474,7 +474,7 @@ VynDialog {
                     SettingToggle {
                         visible: dialog.mode === "share"
                         Layout.fillWidth: true
-                        label: (i18n.revision, dialog.t("interface.icon"))
+                        label: dialog.store.t("interface.icon")
                         value: dialog.includeIcon
                         enabled: !dialog.busy
                         onRequested: value => { dialog.includeIcon = value; dialog.shared = "" }
@@ -482,7 +482,7 @@ VynDialog {
                     SettingToggle {
                         visible: dialog.mode === "share"
                         Layout.fillWidth: true
-                        label: (i18n.revision, dialog.t("ui.instanceSettings"))
+                        label: dialog.store.t("ui.instanceSettings")
                         value: dialog.includeSettings
                         enabled: !dialog.busy
                         onRequested: value => { dialog.includeSettings = value; dialog.shared = "" }
@@ -492,17 +492,17 @@ VynDialog {
                         visible: dialog.mode === "share" && dialog.configs.length > 0
                         Layout.fillWidth: true
                         glyph: "file"
-                        text: (i18n.revision, dialog.t("ui.configs")) + "  " + dialog.selectedConfigs.length + " "
-                              + (i18n.revision, dialog.t("interface.selected"))
+                        text: dialog.store.t("ui.configs") + "  " + dialog.selectedConfigs.length + " "
+                              + dialog.store.t("interface.selected")
                         selected: dialog.panel === "configs"
                         onClicked: dialog.panel = dialog.panel === "configs" ? "contents" : "configs"
                     }
                     SettingToggle {
                         visible: dialog.mode === "import" && !!dialog.manifest && Values.isMap(dialog.manifest.portable)
                         Layout.fillWidth: true
-                        label: (i18n.revision, dialog.t("copy.dnaDialog.transferConfigs"))
+                        label: dialog.store.t("copy.dnaDialog.transferConfigs")
                                + (dialog.manifest && Values.isMap(dialog.manifest.portable) ? Values.toList(dialog.manifest.portable.configs).length : 0)
-                               + (i18n.revision, dialog.t("copy.dnaDialog.iconAndSettings"))
+                               + dialog.store.t("copy.dnaDialog.iconAndSettings")
                         value: dialog.includePortable
                         enabled: !dialog.busy
                         onRequested: value => dialog.includePortable = value
@@ -510,7 +510,7 @@ VynDialog {
                     VynText {
                         visible: !!dialog.channelImport
                         Layout.fillWidth: true
-                        text: dialog.channelImport ? (i18n.revision, dialog.t("interface.following")) + " " + String(dialog.channelImport.name || "")
+                        text: dialog.channelImport ? dialog.store.t("interface.following") + " " + String(dialog.channelImport.name || "")
                                                      + " r" + String(dialog.channelImport.revision) : ""
                         color: UiTheme.muted
                         wrapMode: Text.Wrap
@@ -529,7 +529,7 @@ VynDialog {
                         VynButton {
                             objectName: "dna-author-toggle"
                             Layout.fillWidth: true
-                            text: (i18n.revision, dialog.t("interface.sharedModpack"))
+                            text: dialog.store.t("interface.sharedModpack")
                             trailingGlyph: dialog.authorExpanded ? "chevron-up" : "chevron-down"
                             onClicked: dialog.authorExpanded = !dialog.authorExpanded
                         }
@@ -546,13 +546,13 @@ VynDialog {
 
                                 VynText {
                                     Layout.fillWidth: true
-                                    text: (i18n.revision, dialog.t("interface.publishChangesUsingOneLinkFriendsCanReviewAnd"))
+                                    text: dialog.store.t("interface.publishChangesUsingOneLinkFriendsCanReviewAnd")
                                     color: UiTheme.muted
                                     wrapMode: Text.Wrap
                                 }
                                 VynText {
                                     visible: parent.author
-                                    text: parent.author ? (i18n.revision, dialog.t("interface.revision")) + " " + String(dialog.channel.channel.revision) : ""
+                                    text: parent.author ? dialog.store.t("interface.revision") + " " + String(dialog.channel.channel.revision) : ""
                                     color: UiTheme.muted
                                 }
                                 VynField {
@@ -560,14 +560,14 @@ VynDialog {
                                     Layout.fillWidth: true
                                     readOnly: true
                                     text: parent.author ? String(dialog.channel.channel.url || "") : ""
-                                    Accessible.name: (i18n.revision, dialog.t("interface.sharedModpackLink"))
+                                    Accessible.name: dialog.store.t("interface.sharedModpackLink")
                                     onActiveFocusChanged: if (activeFocus) selectAll()
                                 }
                                 VynButton {
                                     Layout.fillWidth: true
                                     glyph: "refresh"
                                     maximumTextWidth: 230
-                                    text: (i18n.revision, dialog.t(parent.author ? "copy.dnaDialog.publishChanges" : "copy.dnaDialog.createSharedModpack"))
+                                    text: dialog.store.t(parent.author ? "copy.dnaDialog.publishChanges" : "copy.dnaDialog.createSharedModpack")
                                     enabled: !dialog.configLimitExceeded && !dialog.busy && !dialog.storeBusy
                                     onClicked: dialog.publish(true)
                                 }
@@ -595,21 +595,21 @@ VynDialog {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: (i18n.revision, dialog.t(dialog.panel === "configs" ? "ui.configs" : "ui.contents"))
+                        text: dialog.store.t(dialog.panel === "configs" ? "ui.configs" : "ui.contents")
                         font.pixelSize: UiTheme.fontSize(20)
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                     }
                     VynButton {
                         visible: dialog.panel === "configs"
                         glyph: "back"
-                        text: (i18n.revision, dialog.t("ui.contents"))
+                        text: dialog.store.t("ui.contents")
                         onClicked: dialog.panel = "contents"
                     }
                     VynButton {
                         objectName: "dna-inspect"
                         visible: dialog.panel === "contents"
                         glyph: dialog.manifest ? "refresh" : "search"
-                        text: (i18n.revision, dialog.t(dialog.manifest ? "copy.dnaDialog.checkAgain" : "copy.dnaDialog.showContent"))
+                        text: dialog.store.t(dialog.manifest ? "copy.dnaDialog.checkAgain" : "copy.dnaDialog.showContent")
                         enabled: !dialog.busy && !dialog.storeBusy
                                  && (dialog.mode === "share" ? !!dialog.instance : dialog.link.trim() !== "")
                         onClicked: dialog.inspect()
@@ -637,7 +637,7 @@ VynDialog {
                     objectName: "dna-content-search"
                     visible: dialog.panel === "contents" && !!dialog.manifest
                     Layout.fillWidth: true
-                    placeholderText: (i18n.revision, dialog.t("dna.searchContent"))
+                    placeholderText: dialog.store.t("dna.searchContent")
                     text: dialog.fileQuery
                     onTextEdited: dialog.fileQuery = text
                 }
@@ -672,7 +672,7 @@ VynDialog {
                         anchors.centerIn: parent
                         width: parent.width - 32
                         visible: !!dialog.manifest && contentList.count === 0
-                        text: (i18n.revision, dialog.t("interface.nothingFound"))
+                        text: dialog.store.t("interface.nothingFound")
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: UiTheme.muted
@@ -727,7 +727,7 @@ VynDialog {
                             }
                             VynText {
                                 visible: contentRow.modelData.enabled === false
-                                text: (i18n.revision, dialog.t("interface.disabled"))
+                                text: dialog.store.t("interface.disabled")
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(15)
                             }
@@ -759,7 +759,7 @@ VynDialog {
                     visible: dialog.panel === "contents" && dialog.missingFiles.length > 0
                     Layout.fillWidth: true
                     danger: true
-                    text: (i18n.revision, dialog.t("interface.noCatalogSource")) + " " + dialog.missingFiles.length
+                    text: dialog.store.t("interface.noCatalogSource") + " " + dialog.missingFiles.length
                     trailingGlyph: dialog.missingExpanded ? "chevron-up" : "chevron-down"
                     onClicked: dialog.missingExpanded = !dialog.missingExpanded
                 }
@@ -794,7 +794,7 @@ VynDialog {
                 SettingToggle {
                     visible: dialog.panel === "contents" && dialog.missingFiles.length > 0
                     Layout.fillWidth: true
-                    label: (i18n.revision, dialog.t("interface.continueWithAvailableFiles"))
+                    label: dialog.store.t("interface.continueWithAvailableFiles")
                     value: dialog.acceptMissing
                     enabled: !dialog.busy
                     onRequested: value => dialog.acceptMissing = value
@@ -814,7 +814,7 @@ VynDialog {
             VynText {
                 id: errorText
                 width: errorScroll.width - 12
-                text: dialog.configLimitExceeded ? (i18n.revision, dialog.t("dna.configLimit")).replace("{limit}", String(dialog.configLimit))
+                text: dialog.configLimitExceeded ? dialog.store.t("dna.configLimit").replace("{limit}", String(dialog.configLimit))
                                                  : dialog.error
                 color: UiTheme.danger
                 wrapMode: Text.Wrap
@@ -836,13 +836,13 @@ VynDialog {
                 Layout.fillWidth: true
                 readOnly: true
                 text: dialog.shared
-                Accessible.name: (i18n.revision, dialog.t("interface.dnaLinkReady"))
+                Accessible.name: dialog.store.t("interface.dnaLinkReady")
                 onActiveFocusChanged: if (activeFocus) selectAll()
             }
             VynButton {
                 visible: dialog.shared !== ""
                 glyph: dialog.copied ? "check" : "copy"
-                text: (i18n.revision, dialog.t(dialog.copied ? "copy.dnaDialog.copied" : "copy.dnaDialog.copy"))
+                text: dialog.store.t(dialog.copied ? "copy.dnaDialog.copied" : "copy.dnaDialog.copy")
                 onClicked: {
                     if (dialog.store && dialog.store.hostEnv.bridge)
                         dialog.store.hostEnv.bridge.copyText(dialog.shared)
@@ -858,7 +858,7 @@ VynDialog {
                 visible: dialog.mode === "share" && dialog.shared === ""
                 primary: true
                 glyph: "copy"
-                text: (i18n.revision, dialog.t("ui.createLink"))
+                text: dialog.store.t("ui.createLink")
                 enabled: dialog.canTransfer && !dialog.busy && !dialog.storeBusy
                 onClicked: dialog.publish(false)
             }
@@ -866,7 +866,7 @@ VynDialog {
                 visible: dialog.mode === "import"
                 primary: true
                 glyph: "import"
-                text: (i18n.revision, dialog.t("instances.create"))
+                text: dialog.store.t("instances.create")
                 enabled: dialog.canTransfer && !dialog.busy && !dialog.storeBusy
                 onClicked: dialog.restore()
             }

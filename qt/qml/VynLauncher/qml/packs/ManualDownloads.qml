@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,7 +13,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    readonly property bool reviewing: typeof captureAutomatic === "string" && captureAutomatic === "manual-downloads"
+    readonly property bool reviewing: !!store && store.hostEnv.captureName === "manual-downloads"
     property var store
     property var files: []
     // Without a prototype, so a version id such as "constructor" is not ready by inheritance.
@@ -30,8 +32,6 @@ VynDialog {
         }
         return count
     }
-
-    function t(key) { return store ? store.t(key) : key }
 
     function idOf(file) {
         return file && file.versionId !== undefined && file.versionId !== null ? String(file.versionId) : ""
@@ -90,7 +90,7 @@ VynDialog {
     }
 
     function chooseFolder() {
-        const path = core.pickDirectory(t("manual.folder"))
+        const path = store.hostEnv.bridge.pickDirectory(store.t("manual.folder"))
         if (!path)
             return
         directory = String(path)
@@ -101,7 +101,7 @@ VynDialog {
     function supply(file) {
         if (!store)
             return
-        const path = core.pickContentFile(t("manual.choose"))
+        const path = store.hostEnv.bridge.pickContentFile(store.t("manual.choose"))
         if (!path)
             return
         const expected = generation
@@ -126,7 +126,7 @@ VynDialog {
     function openPage(file) {
         const address = file && typeof file.url === "string" ? file.url : ""
         if (!/^https:\/\/[^\/\\?#@\s:]+(:[0-9]+)?([\/?#][^\s]*)?$/i.test(address)) {
-            error = t("manual.badLink")
+            error = dialog.store.t("manual.badLink")
             return
         }
         Qt.openUrlExternally(address)
@@ -137,7 +137,7 @@ VynDialog {
             return
         if (resume) {
             if (resume() === false) {
-                error = t("message.gameOrInstall")
+                error = dialog.store.t("message.gameOrInstall")
                 return
             }
         }
@@ -146,7 +146,7 @@ VynDialog {
     }
 
     objectName: "manual-downloads-dialog"
-    title: t("manual.title")
+    title: dialog.store.t("manual.title")
     titleGlyph: "download"
     width: parent ? Math.min(820, parent.width - 64) : 820
     height: Math.min(330 + 92 * Math.min(files.length, 5) + (error !== "" ? manualError.implicitHeight + 18 : 0),
@@ -173,7 +173,7 @@ VynDialog {
 
         VynText {
             Layout.fillWidth: true
-            text: (i18n.revision, dialog.t("manual.hint"))
+            text: dialog.store.t("manual.hint")
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(16)
             wrapMode: Text.Wrap
@@ -190,13 +190,13 @@ VynDialog {
             VynText {
                 objectName: "manual-remaining"
                 Layout.fillWidth: true
-                text: (i18n.revision, dialog.t("manual.remaining").replace("{count}", String(dialog.remaining)))
+                text: dialog.store.t("manual.remaining").replace("{count}", String(dialog.remaining))
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
             }
             VynButton {
                 objectName: "manual-folder"
                 glyph: "folder"
-                text: (i18n.revision, dialog.t("manual.folder"))
+                text: dialog.store.t("manual.folder")
                 enabled: !dialog.scanning
                 onClicked: dialog.chooseFolder()
             }
@@ -238,7 +238,7 @@ VynDialog {
                             Image {
                                 Layout.preferredWidth: 28
                                 Layout.preferredHeight: 28
-                                source: core.assets + "brands/curseforge.svg"
+                                source: dialog.store.hostEnv.bridge.assets + "brands/curseforge.svg"
                                 sourceSize: Qt.size(56, 56)
                                 fillMode: Image.PreserveAspectFit
                             }
@@ -272,7 +272,7 @@ VynDialog {
                                 objectName: "manual-website"
                                 visible: !panel.done
                                 glyph: "arrow"
-                                hint: (i18n.revision, dialog.t("manual.website"))
+                                hint: dialog.store.t("manual.website")
                                 onClicked: dialog.openPage(panel.modelData)
                             }
                             VynButton {
@@ -280,7 +280,7 @@ VynDialog {
                                 visible: !panel.done
                                 enabled: !dialog.scanning
                                 glyph: "import"
-                                text: (i18n.revision, dialog.t("manual.choose"))
+                                text: dialog.store.t("manual.choose")
                                 onClicked: dialog.supply(panel.modelData)
                             }
                         }
@@ -305,13 +305,13 @@ VynDialog {
 
             VynButton {
                 objectName: "manual-close"
-                text: (i18n.revision, dialog.t("common.close"))
+                text: dialog.store.t("common.close")
                 onClicked: dialog.close()
             }
             VynButton {
                 objectName: "manual-scan"
                 glyph: "refresh"
-                text: (i18n.revision, dialog.t("manual.scan"))
+                text: dialog.store.t("manual.scan")
                 enabled: !dialog.scanning
                 onClicked: {
                     dialog.error = ""
@@ -323,7 +323,7 @@ VynDialog {
                 objectName: "manual-continue"
                 primary: true
                 glyph: "check"
-                text: (i18n.revision, dialog.t("common.continue"))
+                text: dialog.store.t("common.continue")
                 enabled: dialog.remaining === 0 && !dialog.scanning && !(dialog.store && dialog.store.busy)
                 onClicked: dialog.continueInstallation()
             }

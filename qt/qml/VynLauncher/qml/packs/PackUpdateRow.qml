@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 
@@ -69,7 +70,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.reason !== "" ? card.reason
                           : card.modelData.current ? String(card.modelData.current)
-                          : (i18n.revision, card.owner.t("copy.packUpdateRow.versionUnknown"))
+                          : card.owner.store.t("copy.packUpdateRow.versionUnknown")
                     color: card.reason !== "" ? UiTheme.danger : UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(15)
                     elide: Text.ElideRight
@@ -88,7 +89,7 @@ Rectangle {
                 objectName: "pack-row-changelog"
                 visible: card.changelog !== ""
                 glyph: card.open ? "chevron-up" : "chevron-down"
-                hint: (i18n.revision, card.owner.t("copy.packUpdateRow.changesForPrefix")) + String(card.modelData.title || "")
+                hint: card.owner.store.t("copy.packUpdateRow.changesForPrefix") + String(card.modelData.title || "")
                 onClicked: card.owner.expanded = card.open ? "" : card.filename
             }
         }

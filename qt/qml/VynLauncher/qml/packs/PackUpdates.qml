@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -72,8 +74,6 @@ VynDialog {
     }
 
     signal applied(var instance)
-
-    function t(key) { return store ? store.t(key) : key }
 
     // Revisions arrive as numbers or as their text; 4 and "4" are the same one.
     function revisionOf(state) {
@@ -174,7 +174,7 @@ VynDialog {
     }
 
     function inspect() {
-        if (!begin(t("copy.packUpdates.checkingContent")))
+        if (!begin(dialog.store.t("copy.packUpdates.checkingContent")))
             return
         const catalog = mode === "catalog"
         run(catalog ? "pack_update_review" : "pack_channel_review", { id: String(instance.id) }, function (value) {
@@ -190,7 +190,7 @@ VynDialog {
     function apply() {
         if (!ready)
             return
-        const label = t("copy.packUpdates.applyingChanges")
+        const label = dialog.store.t("copy.packUpdates.applyingChanges")
         if (!begin(label))
             return
         const expected = generation
@@ -217,7 +217,7 @@ VynDialog {
     }
 
     function detach() {
-        if (!begin(t("copy.packUpdates.unfollowing")))
+        if (!begin(dialog.store.t("copy.packUpdates.unfollowing")))
             return
         run("pack_channel_detach", { id: String(instance.id) }, function () {
             dialog.channel = null
@@ -241,18 +241,18 @@ VynDialog {
 
     function kindLabel(kind) {
         switch (kind) {
-        case "add": return t("copy.packUpdates.added")
-        case "remove": return t("copy.packUpdates.removed")
-        case "update": return t("copy.packUpdates.updated")
-        case "config": return t("copy.packUpdates.config")
-        case "settings": return t("ui.instanceSettings")
+        case "add": return dialog.store.t("copy.packUpdates.added")
+        case "remove": return dialog.store.t("copy.packUpdates.removed")
+        case "update": return dialog.store.t("copy.packUpdates.updated")
+        case "config": return dialog.store.t("copy.packUpdates.config")
+        case "settings": return dialog.store.t("ui.instanceSettings")
         }
-        return t("ui.details")
+        return dialog.store.t("ui.details")
     }
 
     busy: operation !== ""
     titleGlyph: "refresh"
-    title: (i18n.revision, t("copy.packUpdates.modpackUpdates")) + (instance ? " — " + String(instance.name || "") : "")
+    title: dialog.store.t("copy.packUpdates.modpackUpdates") + (instance ? " — " + String(instance.name || "") : "")
     height: Math.min(hasReview || busy ? 760 : error !== "" ? 560 : 420, parent ? parent.height - 48 : 760)
 
     onAboutToHide: {
@@ -273,14 +273,14 @@ VynDialog {
             VynButton {
                 objectName: "pack-recovery"
                 glyph: "clock"
-                text: (i18n.revision, dialog.t("recovery.title"))
+                text: dialog.store.t("recovery.title")
                 enabled: !dialog.busy && !dialog.storeBusy
                 onClicked: dialog.store.showRecovery(dialog.instance)
             }
             VynButton {
                 objectName: "pack-tab-catalog"
                 glyph: "mods"
-                text: (i18n.revision, dialog.t("navigation.catalog"))
+                text: dialog.store.t("navigation.catalog")
                 selected: dialog.mode === "catalog"
                 enabled: !dialog.busy
                 onClicked: dialog.mode = "catalog"
@@ -288,7 +288,7 @@ VynDialog {
             VynButton {
                 objectName: "pack-tab-channel"
                 glyph: "refresh"
-                text: (i18n.revision, dialog.t("interface.fromAuthor"))
+                text: dialog.store.t("interface.fromAuthor")
                 selected: dialog.mode === "channel"
                 enabled: !dialog.busy
                 onClicked: dialog.mode = "channel"
@@ -306,7 +306,7 @@ VynDialog {
             VynButton {
                 objectName: "pack-check"
                 glyph: "refresh"
-                text: (i18n.revision, dialog.t("ui.check"))
+                text: dialog.store.t("ui.check")
                 enabled: !dialog.busy && !dialog.storeBusy && (dialog.mode === "catalog" || dialog.following)
                 onClicked: dialog.inspect()
             }
@@ -316,7 +316,7 @@ VynDialog {
             objectName: "pack-not-following"
             Layout.fillWidth: true
             visible: dialog.mode === "channel" && !dialog.following
-            text: (i18n.revision, dialog.t("copy.packUpdates.notFollowingImportTheAuthorLinkInDna"))
+            text: dialog.store.t("copy.packUpdates.notFollowingImportTheAuthorLinkInDna")
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(16)
             wrapMode: Text.Wrap
@@ -329,13 +329,13 @@ VynDialog {
 
             VynText {
                 objectName: "pack-summary"
-                text: (i18n.revision, dialog.t("interface.updates")) + " " + dialog.updates.length
+                text: dialog.store.t("interface.updates") + " " + dialog.updates.length
                 font.pixelSize: UiTheme.fontSize(16)
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
             }
             VynText {
                 Layout.fillWidth: true
-                text: dialog.attention.length + " " + (i18n.revision, dialog.t("interface.needAttention"))
+                text: dialog.attention.length + " " + dialog.store.t("interface.needAttention")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(16)
                 elide: Text.ElideRight
@@ -343,7 +343,7 @@ VynDialog {
             VynButton {
                 objectName: "pack-select-all"
                 glyph: "check"
-                text: (i18n.revision, dialog.t("ui.selectAll"))
+                text: dialog.store.t("ui.selectAll")
                 enabled: !dialog.busy && dialog.updates.length > 0
                 onClicked: dialog.selectAll()
             }
@@ -392,7 +392,7 @@ VynDialog {
                     objectName: "pack-show-current"
                     visible: dialog.mode === "catalog" && dialog.currentCount > 0
                     glyph: dialog.showCurrent ? "chevron-up" : "chevron-down"
-                    text: (i18n.revision, dialog.t("interface.alreadyUpToDate")) + " " + dialog.currentCount
+                    text: dialog.store.t("interface.alreadyUpToDate") + " " + dialog.currentCount
                     onClicked: dialog.showCurrent = !dialog.showCurrent
                 }
 
@@ -400,22 +400,23 @@ VynDialog {
                     model: dialog.mode === "channel" ? dialog.changes : []
 
                     RowLayout {
+                        id: change
                         required property var modelData
                         objectName: "pack-change"
                         Layout.fillWidth: true
                         spacing: 10
 
                         Glyph {
-                            name: modelData.kind === "remove" ? "trash" : modelData.kind === "add" ? "plus" : "refresh"
+                            name: change.modelData.kind === "remove" ? "trash" : change.modelData.kind === "add" ? "plus" : "refresh"
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: String(modelData.title || "")
+                            text: String(change.modelData.title || "")
                             font.pixelSize: UiTheme.fontSize(16)
                             elide: Text.ElideRight
                         }
                         VynText {
-                            text: (i18n.revision, dialog.kindLabel(modelData.kind))
+                            text: dialog.kindLabel(change.modelData.kind)
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(15)
                         }
@@ -440,7 +441,7 @@ VynDialog {
                     objectName: "pack-overwrite"
                     Layout.fillWidth: true
                     visible: dialog.mode === "channel" && dialog.conflicts.length > 0
-                    label: (i18n.revision, dialog.t("interface.applyAuthorVersionsOverLocalChanges"))
+                    label: dialog.store.t("interface.applyAuthorVersionsOverLocalChanges")
                     value: dialog.overwrite
                     enabled: !dialog.busy
                     onRequested: value => dialog.overwrite = value
@@ -449,7 +450,7 @@ VynDialog {
                     objectName: "pack-portable"
                     Layout.fillWidth: true
                     visible: dialog.mode === "channel" && dialog.channelPlan !== null
-                    label: (i18n.revision, dialog.t("interface.applyAuthorConfigsIconAndSettings"))
+                    label: dialog.store.t("interface.applyAuthorConfigsIconAndSettings")
                     value: dialog.portable
                     enabled: !dialog.busy
                     onRequested: value => dialog.portable = value
@@ -458,7 +459,7 @@ VynDialog {
                     objectName: "pack-unfollow"
                     visible: dialog.mode === "channel" && dialog.following
                     glyph: "close"
-                    text: (i18n.revision, dialog.t("interface.unfollow"))
+                    text: dialog.store.t("interface.unfollow")
                     enabled: !dialog.busy && !dialog.storeBusy
                     onClicked: dialog.detach()
                 }
@@ -486,9 +487,9 @@ VynDialog {
             SettingToggle {
                 objectName: "pack-replace"
                 Layout.fillWidth: true
-                label: (i18n.revision, dialog.t("interface.updateThisInstance"))
-                description: (i18n.revision, dialog.t(dialog.replace ? "copy.packUpdates.theInstanceIsBackedUpBeforeReplacingFiles"
-                                                                     : "copy.packUpdates.aSeparateUpdatedCopyWillBeCreated"))
+                label: dialog.store.t("interface.updateThisInstance")
+                description: dialog.store.t(dialog.replace ? "copy.packUpdates.theInstanceIsBackedUpBeforeReplacingFiles"
+                                                                     : "copy.packUpdates.aSeparateUpdatedCopyWillBeCreated")
                 value: dialog.replace
                 enabled: !dialog.busy
                 onRequested: value => dialog.replace = value
@@ -497,7 +498,7 @@ VynDialog {
                 objectName: "pack-apply"
                 primary: true
                 glyph: dialog.replace ? "refresh" : "copy"
-                text: (i18n.revision, dialog.t(dialog.replace ? "copy.packUpdates.applyChanges" : "copy.packUpdates.createUpdatedCopy"))
+                text: dialog.store.t(dialog.replace ? "copy.packUpdates.applyChanges" : "copy.packUpdates.createUpdatedCopy")
                 enabled: dialog.ready && !dialog.busy && !dialog.storeBusy
                 onClicked: dialog.apply()
             }

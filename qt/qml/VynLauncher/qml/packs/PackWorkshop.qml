@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -46,9 +48,14 @@ VynDialog {
     property int metadataActive: 0
     property bool replayReady: false
 
-    readonly property string captureName: typeof captureAutomatic === "string" ? captureAutomatic : ""
+    readonly property string captureName: store ? store.hostEnv.captureName : ""
+    // The capture run's fixture is the page's own root-context input, there only in such a run.
+    // qmllint disable unqualified
     readonly property var fixture: typeof captureWorkshopResult !== "undefined" && Values.isMap(captureWorkshopResult)
                                    ? captureWorkshopResult : null
+    // qmllint enable unqualified
+    // Where the launcher's own pictures live.
+    readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
     readonly property bool reviewing: captureName.startsWith("workshop-") && !!fixture && Values.isMap(fixture.pack)
     readonly property string accountId: reviewing ? Rules.text(fixture.pack.owner)
                                         : store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
@@ -62,7 +69,7 @@ VynDialog {
     readonly property bool owner: !!pack && accountId !== "" && Rules.text(pack.owner) === accountId
     readonly property bool editor: !!pack && pack.role !== "viewer"
     readonly property bool composerSettled: proposalsTab.composer.settled
-    readonly property var proposalCatalog: proposalsTab.catalog
+    readonly property WorkshopCatalog proposalCatalog: proposalsTab.catalog
     readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && preparationCollapse.settled
     readonly property var candidates: {
         if (!pack || !store)
@@ -124,14 +131,12 @@ VynDialog {
     })
 
     objectName: "pack-workshop"
-    title: t("ui.sharedPacks")
+    title: dialog.store.t("ui.sharedPacks")
     titleGlyph: "user-add"
     headerSeparator: false
     width: parent ? Math.min(1380, parent.width - 64) : 1380
     height: Math.min(parent ? parent.height - 80 : 920, 920)
     busy: operation !== "" || preparation.busy || proposalsTab.catalog.busy
-
-    function t(key) { return store ? store.t(key) : key }
 
     function badge(id) {
         if (!pack || id === "history")
@@ -144,33 +149,34 @@ VynDialog {
     }
 
     function roleLabel(role) {
-        return t(role === "owner" ? "copy.packWorkshop.author"
+        return dialog.store.t(role === "owner" ? "copy.packWorkshop.author"
                  : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
     }
 
     function historyLabel(action) {
         const key = historyLabels[action]
-        return key ? t(key) : Rules.text(action)
+        return key ? dialog.store.t(key) : Rules.text(action)
     }
 
     function operationLabel() {
-        return t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
+        return dialog.store.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
     }
 
     function historyWhen(at) {
         const when = Rules.historyTime(at)
         if (!when)
             return ""
-        const language = typeof i18n !== "undefined" && i18n && i18n.language ? i18n.language : "en"
+        const locale = store ? store.hostEnv.translations : null
+        const language = locale && locale.language ? locale.language : "en"
         return when.toLocaleString(Qt.locale(language), Locale.ShortFormat)
     }
 
     function packIcon(value) {
         if (!Values.isMap(value))
-            return Rules.loaderIcon(core.assets, "")
+            return Rules.loaderIcon(assets, "")
         const own = Values.isMap(value.manifest) ? value.manifest
                     : pack && Rules.text(pack.id) === Rules.text(value.id) ? pack.manifest : null
-        return Rules.portableIcon(own) || Rules.loaderIcon(core.assets, value.loader)
+        return Rules.portableIcon(own) || Rules.loaderIcon(assets, value.loader)
     }
 
     function show(initial) {
@@ -408,7 +414,7 @@ VynDialog {
 
     function switchTab(value) {
         const copy = Object.assign({}, tabScrolls)
-        copy[tab] = mainScroll.contentItem.contentY
+        copy[tab] = (mainScroll.contentItem as Flickable).contentY
         tabScrolls = copy
         tab = value
         pendingScroll = copy[value] === undefined ? 0 : copy[value]
@@ -542,19 +548,22 @@ VynDialog {
     }
 
     component PackPicture: Item {
+        id: picture
+        property var store
         property string source: ""
-        readonly property bool local: source.startsWith(core.assets)
+        property string assets: ""
+        readonly property bool local: source.startsWith(assets)
 
         ContentArt {
             anchors.fill: parent
-            visible: parent.local
-            source: parent.local ? parent.source : ""
+            visible: picture.local
+            source: picture.local ? picture.source : ""
         }
         ContentImage {
             anchors.fill: parent
-            visible: !parent.local
-            store: dialog.store
-            source: parent.local ? "" : parent.source
+            visible: !picture.local
+            store: picture.store
+            source: picture.local ? "" : picture.source
         }
     }
 
@@ -580,13 +589,13 @@ VynDialog {
             }
             VynText {
                 Layout.alignment: Qt.AlignHCenter
-                text: dialog.t("interface.signInToVyn")
+                text: dialog.store.t("interface.signInToVyn")
                 font.pixelSize: UiTheme.fontSize(24)
                 font.weight: 650
             }
             VynButton {
                 Layout.alignment: Qt.AlignHCenter
-                text: dialog.t("interface.signInToVyn")
+                text: dialog.store.t("interface.signInToVyn")
                 glyph: "user"
                 onClicked: if (dialog.store) dialog.store.openVynAccount()
             }
@@ -616,19 +625,19 @@ VynDialog {
                         Layout.fillWidth: true
                         VynText {
                             Layout.fillWidth: true
-                            text: dialog.t("interface.modpacks")
+                            text: dialog.store.t("interface.modpacks")
                             font.weight: 650
                         }
                         VynButton {
                             glyph: "refresh"
-                            hint: dialog.t("interface.refreshSharedModpacks")
+                            hint: dialog.store.t("interface.refreshSharedModpacks")
                             enabled: !dialog.busy
                             onClicked: dialog.refreshList()
                         }
                     }
                     SearchBox {
                         Layout.fillWidth: true
-                        placeholderText: dialog.t("workshop.findPack")
+                        placeholderText: dialog.store.t("workshop.findPack")
                         onTextChanged: dialog.packQuery = text
                     }
                     Repeater {
@@ -663,6 +672,8 @@ VynDialog {
                                         width: 28
                                         height: 28
                                         source: dialog.packIcon(packButton.modelData)
+                                        assets: dialog.assets
+                                        store: dialog.store
                                     }
                                 }
                                 ColumnLayout {
@@ -677,9 +688,9 @@ VynDialog {
                                     }
                                     VynText {
                                         Layout.fillWidth: true
-                                        text: packButton.modelData.role === "invited" ? dialog.t("copy.packWorkshop.invitation")
+                                        text: packButton.modelData.role === "invited" ? dialog.store.t("copy.packWorkshop.invitation")
                                               : Rules.text(packButton.modelData.gameVersion) + " — " + Rules.text(packButton.modelData.members)
-                                                + dialog.t("copy.packWorkshop.membersSuffix")
+                                                + dialog.store.t("copy.packWorkshop.membersSuffix")
                                         font.pixelSize: UiTheme.fontSize(14)
                                         color: UiTheme.muted
                                         wrapMode: Text.Wrap
@@ -691,7 +702,7 @@ VynDialog {
                     }
                     VynButton {
                         Layout.fillWidth: true
-                        text: dialog.t("workshop.create")
+                        text: dialog.store.t("workshop.create")
                         glyph: "plus"
                         enabled: !dialog.busy
                         onClicked: dialog.clearSelection()
@@ -732,6 +743,8 @@ VynDialog {
                                 width: 40
                                 height: 40
                                 source: dialog.pack ? dialog.packIcon(dialog.pack) : ""
+                                assets: dialog.assets
+                                store: dialog.store
                             }
                         }
                         ColumnLayout {
@@ -751,7 +764,7 @@ VynDialog {
                                 ContentArt {
                                     Layout.preferredWidth: 20
                                     Layout.preferredHeight: 20
-                                    source: dialog.pack ? Rules.loaderIcon(core.assets, dialog.pack.loader) : ""
+                                    source: dialog.pack ? Rules.loaderIcon(dialog.assets, dialog.pack.loader) : ""
                                 }
                                 VynText {
                                     text: dialog.pack ? Rules.text(dialog.pack.gameVersion) : ""
@@ -766,7 +779,7 @@ VynDialog {
                                     VynText {
                                         id: revisionText
                                         anchors.centerIn: parent
-                                        text: dialog.t("interface.contentRevision") + (dialog.pack ? Rules.text(dialog.pack.packRevision) : "")
+                                        text: dialog.store.t("interface.contentRevision") + (dialog.pack ? Rules.text(dialog.pack.packRevision) : "")
                                         font.pixelSize: UiTheme.fontSize(14)
                                         color: UiTheme.muted
                                     }
@@ -775,7 +788,7 @@ VynDialog {
                         }
                         VynButton {
                             visible: dialog.editor
-                            text: dialog.t("workshop.propose")
+                            text: dialog.store.t("workshop.propose")
                             glyph: "plus"
                             enabled: !dialog.busy
                             onClicked: {
@@ -786,7 +799,7 @@ VynDialog {
                         }
                         VynButton {
                             primary: true
-                            text: dialog.t("interface.installCopy")
+                            text: dialog.store.t("interface.installCopy")
                             glyph: "download"
                             enabled: !dialog.busy && !!dialog.pack && (dialog.missing.length === 0 || dialog.acceptMissing)
                             onClicked: dialog.run("import", { packRevision: dialog.pack.packRevision, acceptMissing: dialog.acceptMissing })
@@ -813,7 +826,7 @@ VynDialog {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.checkable: true
                                 Accessible.checked: current
-                                Accessible.name: dialog.t(modelData.label)
+                                Accessible.name: dialog.store.t(modelData.label)
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 background: Rectangle {
                                     radius: UiTheme.radius(12)
@@ -848,7 +861,7 @@ VynDialog {
                                     }
                                     VynText {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: dialog.t(sectionTab.modelData.label)
+                                        text: dialog.store.t(sectionTab.modelData.label)
                                         font.pixelSize: UiTheme.fontSize(15)
                                     }
                                     Rectangle {
@@ -922,14 +935,14 @@ VynDialog {
                                 VynText {
                                     Layout.fillWidth: true
                                     Layout.topMargin: 6
-                                    text: dialog.t("interface.buildAModpackTogether")
+                                    text: dialog.store.t("interface.buildAModpackTogether")
                                     font.pixelSize: UiTheme.fontSize(28)
                                     font.weight: 650
                                     wrapMode: Text.Wrap
                                 }
                                 VynText {
                                     Layout.fillWidth: true
-                                    text: dialog.t("interface.inviteFriendsReviewProposalsAndInstallTheAgreedContent")
+                                    text: dialog.store.t("interface.inviteFriendsReviewProposalsAndInstallTheAgreedContent")
                                     color: UiTheme.muted
                                     wrapMode: Text.Wrap
                                     lineHeightMode: Text.FixedHeight
@@ -937,14 +950,14 @@ VynDialog {
                                 }
                                 VynText {
                                     Layout.topMargin: 10
-                                    text: dialog.t("interface.startingInstance")
+                                    text: dialog.store.t("interface.startingInstance")
                                     font.pixelSize: UiTheme.fontSize(14)
                                     color: UiTheme.muted
                                 }
                                 Choice {
                                     Layout.fillWidth: true
                                     store: dialog.store
-                                    label: dialog.t("interface.sharedModpackBase")
+                                    label: dialog.store.t("interface.sharedModpackBase")
                                     enabled: !dialog.busy
                                     options: Values.toList(dialog.store ? dialog.store.instances : []).map(item => ({
                                         value: Rules.text(item.id),
@@ -957,7 +970,7 @@ VynDialog {
                                 }
                                 VynButton {
                                     primary: true
-                                    text: dialog.t("workshop.create")
+                                    text: dialog.store.t("workshop.create")
                                     glyph: "plus"
                                     enabled: !dialog.busy && dialog.sourceId !== ""
                                     onClicked: dialog.run("create", { id: dialog.sourceId })
@@ -983,7 +996,7 @@ VynDialog {
                             }
                             VynText {
                                 Layout.fillWidth: true
-                                text: dialog.t("interface.youHaveBeenInvitedToASharedModpack")
+                                text: dialog.store.t("interface.youHaveBeenInvitedToASharedModpack")
                                 color: UiTheme.muted
                                 wrapMode: Text.Wrap
                             }
@@ -991,12 +1004,12 @@ VynDialog {
                                 spacing: 12
                                 VynButton {
                                     primary: true
-                                    text: dialog.t("ui.join")
+                                    text: dialog.store.t("ui.join")
                                     enabled: !dialog.busy
                                     onClicked: dialog.run("accept", {})
                                 }
                                 VynButton {
-                                    text: dialog.t("ui.decline")
+                                    text: dialog.store.t("ui.decline")
                                     enabled: !dialog.busy
                                     onClicked: dialog.run("decline", {})
                                 }
@@ -1011,7 +1024,7 @@ VynDialog {
                             SettingToggle {
                                 Layout.fillWidth: true
                                 visible: dialog.missing.length > 0
-                                label: dialog.t("interface.skipFilesWithoutASource")
+                                label: dialog.store.t("interface.skipFilesWithoutASource")
                                 description: dialog.missing.map(item => Values.isMap(item) ? Rules.text(item.title) : "").join(", ")
                                 value: dialog.acceptMissing
                                 enabled: !dialog.busy
@@ -1030,13 +1043,13 @@ VynDialog {
                                         id: fileSearch
                                         objectName: "workshop-file-search"
                                         Layout.fillWidth: true
-                                        placeholderText: dialog.t("interface.findModOrPack")
-                                        Accessible.name: dialog.t("interface.findFileInSharedModpack")
+                                        placeholderText: dialog.store.t("interface.findModOrPack")
+                                        Accessible.name: dialog.store.t("interface.findFileInSharedModpack")
                                         onTextChanged: dialog.fileQuery = text
                                     }
                                     VynButton {
                                         objectName: "workshop-preparation-toggle"
-                                        text: dialog.t("interface.autoDownload")
+                                        text: dialog.store.t("interface.autoDownload")
                                         glyph: "download"
                                         trailingGlyph: dialog.autoDownload ? "chevron-up" : "chevron-down"
                                         onClicked: dialog.autoDownload = !dialog.autoDownload
@@ -1094,7 +1107,7 @@ VynDialog {
                                             }
                                             VynText {
                                                 visible: fileRow.entry.enabled !== true
-                                                text: dialog.t("interface.disabled")
+                                                text: dialog.store.t("interface.disabled")
                                                 font.pixelSize: UiTheme.fontSize(14)
                                                 color: UiTheme.muted
                                             }
@@ -1114,7 +1127,7 @@ VynDialog {
                                         wrapMode: Text.Wrap
                                         horizontalAlignment: Text.AlignHCenter
                                         color: UiTheme.muted
-                                        text: dialog.t(dialog.files.length > 0 ? "interface.nothingFound"
+                                        text: dialog.store.t(dialog.files.length > 0 ? "interface.nothingFound"
                                                                                 : "interface.thisModpackHasNoModsOrPacksYet")
                                     }
                                 }
@@ -1152,7 +1165,7 @@ VynDialog {
                                             visible: memberRow.managed
                                             Layout.preferredWidth: 160
                                             store: dialog.store
-                                            label: dialog.t("copy.packWorkshop.roleForPrefix") + Rules.text(memberRow.member.name)
+                                            label: dialog.store.t("copy.packWorkshop.roleForPrefix") + Rules.text(memberRow.member.name)
                                             value: memberRow.member.role ? Rules.text(memberRow.member.role) : "editor"
                                             options: [
                                                 { value: "editor", label: dialog.roleLabel("editor") },
@@ -1164,7 +1177,7 @@ VynDialog {
                                         VynButton {
                                             visible: memberRow.managed
                                             glyph: "trash"
-                                            hint: dialog.t("interface.removeMember")
+                                            hint: dialog.store.t("interface.removeMember")
                                             enabled: !dialog.busy
                                             onClicked: dialog.run("remove", { id: Rules.text(memberRow.member.id) })
                                         }
@@ -1183,14 +1196,14 @@ VynDialog {
                                     spacing: 14
 
                                     VynText {
-                                        text: dialog.t("interface.inviteFriend")
+                                        text: dialog.store.t("interface.inviteFriend")
                                         font.weight: 650
                                     }
                                     Choice {
                                         Layout.fillWidth: true
                                         store: dialog.store
-                                        label: dialog.t("interface.friendToInvite")
-                                        placeholder: dialog.t(dialog.available.length > 0 ? "ui.chooseAFriend"
+                                        label: dialog.store.t("interface.friendToInvite")
+                                        placeholder: dialog.store.t(dialog.available.length > 0 ? "ui.chooseAFriend"
                                                                                            : "copy.packWorkshop.allFriendsAreAlreadyInvited")
                                         value: dialog.invite
                                         options: dialog.available.map(friend => ({ value: Rules.text(friend.id), label: Rules.text(friend.name) }))
@@ -1200,7 +1213,7 @@ VynDialog {
                                     Choice {
                                         Layout.fillWidth: true
                                         store: dialog.store
-                                        label: dialog.t("interface.invitationRole")
+                                        label: dialog.store.t("interface.invitationRole")
                                         value: dialog.inviteRole
                                         options: [
                                             { value: "editor", label: dialog.roleLabel("editor") },
@@ -1210,7 +1223,7 @@ VynDialog {
                                         onChosen: value => dialog.inviteRole = value
                                     }
                                     VynButton {
-                                        text: dialog.t("ui.invite")
+                                        text: dialog.store.t("ui.invite")
                                         glyph: "user-add"
                                         enabled: !dialog.busy && dialog.invite !== ""
                                         onClicked: dialog.run("invite", { id: dialog.invite, role: dialog.inviteRole })
@@ -1226,18 +1239,18 @@ VynDialog {
                                                 Layout.fillWidth: true
                                                 store: dialog.store
                                                 person: Values.isMap(inviteRow.modelData) ? inviteRow.modelData : ({})
-                                                detail: dialog.t("interface.awaitingResponse")
+                                                detail: dialog.store.t("interface.awaitingResponse")
                                             }
                                             VynButton {
                                                 glyph: "close"
-                                                hint: dialog.t("interface.cancelInvitation")
+                                                hint: dialog.store.t("interface.cancelInvitation")
                                                 enabled: !dialog.busy
                                                 onClicked: dialog.run("remove", { id: Rules.text(inviteRow.modelData.id) })
                                             }
                                         }
                                     }
                                     VynButton {
-                                        text: dialog.t("interface.deleteSharedModpack")
+                                        text: dialog.store.t("interface.deleteSharedModpack")
                                         glyph: "trash"
                                         danger: true
                                         enabled: !dialog.busy
@@ -1251,19 +1264,19 @@ VynDialog {
                                             spacing: 14
                                             VynText {
                                                 Layout.fillWidth: true
-                                                text: dialog.t("interface.accessToThisSharedModpackAndItsHistoryWill")
+                                                text: dialog.store.t("interface.accessToThisSharedModpackAndItsHistoryWill")
                                                 wrapMode: Text.Wrap
                                             }
                                             RowLayout {
                                                 spacing: 12
                                                 VynButton {
                                                     danger: true
-                                                    text: dialog.t("ui.delete")
+                                                    text: dialog.store.t("ui.delete")
                                                     enabled: !dialog.busy
                                                     onClicked: dialog.run("delete", { confirmed: true })
                                                 }
                                                 VynButton {
-                                                    text: dialog.t("common.cancel")
+                                                    text: dialog.store.t("common.cancel")
                                                     enabled: !dialog.busy
                                                     onClicked: dialog.deleting = false
                                                 }
@@ -1274,7 +1287,7 @@ VynDialog {
 
                                 VynButton {
                                     visible: !dialog.owner
-                                    text: dialog.t("interface.leaveModpack")
+                                    text: dialog.store.t("interface.leaveModpack")
                                     enabled: !dialog.busy
                                     onClicked: dialog.run("leave", {})
                                 }
@@ -1303,14 +1316,14 @@ VynDialog {
                                             VynText {
                                                 Layout.fillWidth: true
                                                 text: dialog.historyLabel(historyRow.entry.action)
-                                                      + (Number(historyRow.entry.packRevision) ? dialog.t("copy.packUpdates.revisionSuffixPrefix")
+                                                      + (Number(historyRow.entry.packRevision) ? dialog.store.t("copy.packUpdates.revisionSuffixPrefix")
                                                                                                 + Rules.text(historyRow.entry.packRevision) : "")
                                                 wrapMode: Text.Wrap
                                             }
                                             VynText {
                                                 Layout.fillWidth: true
                                                 text: Values.isMap(historyRow.entry.actorProfile) && historyRow.entry.actorProfile.name
-                                                      ? Rules.text(historyRow.entry.actorProfile.name) : dialog.t("copy.packWorkshop.member")
+                                                      ? Rules.text(historyRow.entry.actorProfile.name) : dialog.store.t("copy.packWorkshop.member")
                                                 font.pixelSize: UiTheme.fontSize(14)
                                                 color: UiTheme.muted
                                                 wrapMode: Text.Wrap

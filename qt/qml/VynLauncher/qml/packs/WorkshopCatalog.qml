@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -48,8 +50,6 @@ ColumnLayout {
     signal submitted(var pack)
 
     spacing: 16
-
-    function t(key) { return store ? store.t(key) : key }
 
     function reset() {
         ++epoch
@@ -136,7 +136,7 @@ ColumnLayout {
         }, function (value) {
             const versions = Values.toList(value).filter(Values.isMap)
             if (versions.length === 0) {
-                catalog.error = catalog.t("copy.minecraftLauncher.noCompatibleVersions")
+                catalog.error = catalog.store.t("copy.minecraftLauncher.noCompatibleVersions")
                 return
             }
             catalog.change(catalog.selection.concat([{
@@ -200,7 +200,7 @@ ColumnLayout {
             workshop_plan: "copy.workshopCatalog.resolvingDependencies",
             workshop_propose_manifest: "copy.workshopCatalog.submittingForVoting"
         }
-        return t(keys[operation] || "copy.workshopCatalog.resolvingDependencies")
+        return catalog.store.t(keys[operation] || "copy.workshopCatalog.resolvingDependencies")
     }
 
     function replay(value, mode) {
@@ -246,8 +246,8 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 50
             font.pixelSize: UiTheme.fontSize(16)
-            placeholderText: catalog.t("workshop.searchCatalogues")
-            Accessible.name: catalog.t("interface.searchProjectToPropose")
+            placeholderText: catalog.store.t("workshop.searchCatalogues")
+            Accessible.name: catalog.store.t("interface.searchProjectToPropose")
             maximumLength: 120
             enabled: !catalog.busy
             onTextEdited: catalog.query = text
@@ -256,10 +256,10 @@ ColumnLayout {
         Choice {
             Layout.preferredWidth: 180
             store: catalog.store
-            label: catalog.t("workshop.catalogue")
+            label: catalog.store.t("workshop.catalogue")
             value: catalog.source
             options: [
-                { value: "all", label: catalog.t("workshop.allCatalogues") },
+                { value: "all", label: catalog.store.t("workshop.allCatalogues") },
                 { value: "modrinth", label: "Modrinth" },
                 { value: "curseforge", label: "CurseForge" }
             ]
@@ -276,12 +276,12 @@ ColumnLayout {
         Choice {
             Layout.preferredWidth: 150
             store: catalog.store
-            label: catalog.t("workshop.contentType")
+            label: catalog.store.t("workshop.contentType")
             value: catalog.kind
             options: [
-                { value: "mod", label: catalog.t("content.mods") },
-                { value: "resourcepack", label: catalog.t("ui.resourcePacks") },
-                { value: "shader", label: catalog.t("ui.shaders") }
+                { value: "mod", label: catalog.store.t("content.mods") },
+                { value: "resourcepack", label: catalog.store.t("ui.resourcePacks") },
+                { value: "shader", label: catalog.store.t("ui.shaders") }
             ]
             enabled: !catalog.busy
             onChosen: value => {
@@ -294,7 +294,7 @@ ColumnLayout {
         }
         VynButton {
             Layout.preferredHeight: 50
-            text: catalog.t("interface.find")
+            text: catalog.store.t("interface.find")
             glyph: "search"
             enabled: !catalog.busy
             onClicked: catalog.search(0, catalog.query)
@@ -304,7 +304,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: catalog.searched && catalog.hits.length === 0 && !catalog.busy
-        text: catalog.t("interface.noCompatibleProjectsFound")
+        text: catalog.store.t("interface.noCompatibleProjectsFound")
         color: UiTheme.muted
         wrapMode: Text.Wrap
     }
@@ -358,7 +358,7 @@ ColumnLayout {
                             Layout.preferredWidth: 190
                             visible: !!hitCard.row
                             store: catalog.store
-                            label: catalog.t("copy.migrationReview.versionPrefix") + hitCard.title
+                            label: catalog.store.t("copy.migrationReview.versionPrefix") + hitCard.title
                             options: hitCard.row ? Values.toList(hitCard.row.versions).map(version => ({
                                 value: Rules.text(version.id), label: Rules.text(version.version_number)
                             })) : []
@@ -376,8 +376,8 @@ ColumnLayout {
                             background: null
                             glyph: hitCard.row ? "close" : "plus"
                             hint: hitCard.row
-                                  ? catalog.t("copy.minecraftLauncher.removePrefix") + hitCard.title + catalog.t("copy.workshopCatalog.fromProposalSuffix")
-                                  : catalog.t("copy.workshopCatalog.proposePrefix") + hitCard.title
+                                  ? catalog.store.t("copy.minecraftLauncher.removePrefix") + hitCard.title + catalog.store.t("copy.workshopCatalog.fromProposalSuffix")
+                                  : catalog.store.t("copy.workshopCatalog.proposePrefix") + hitCard.title
                             enabled: !catalog.busy && (!!hitCard.row || catalog.selection.length < catalog.rowLimit)
                             onClicked: {
                                 if (hitCard.row)
@@ -398,7 +398,7 @@ ColumnLayout {
         spacing: 10
 
         VynButton {
-            text: catalog.t("common.back")
+            text: catalog.store.t("common.back")
             glyph: "back"
             enabled: !catalog.busy && catalog.offset > 0
             onClicked: catalog.search(Math.max(0, catalog.offset - catalog.pageSize), catalog.searchedQuery)
@@ -406,10 +406,10 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: catalog.t("interface.page") + " " + (Math.floor(catalog.offset / catalog.pageSize) + 1)
+            text: catalog.store.t("interface.page") + " " + (Math.floor(catalog.offset / catalog.pageSize) + 1)
         }
         VynButton {
-            text: catalog.t("interface.next")
+            text: catalog.store.t("interface.next")
             trailingGlyph: "arrow"
             enabled: !catalog.busy && catalog.offset + catalog.pageSize < catalog.total
                      && catalog.offset + catalog.pageSize <= 10000
@@ -436,7 +436,7 @@ ColumnLayout {
 
     VynButton {
         visible: catalog.selection.length > 0
-        text: catalog.t("interface.reviewProposal")
+        text: catalog.store.t("interface.reviewProposal")
         glyph: "check"
         enabled: !catalog.busy
         onClicked: catalog.review()
@@ -456,7 +456,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             Layout.topMargin: 16
-            text: catalog.t(catalog.planOk ? "interface.changesWithDependencies" : "interface.proposalNeedsChanges")
+            text: catalog.store.t(catalog.planOk ? "interface.changesWithDependencies" : "interface.proposalNeedsChanges")
             font.pixelSize: UiTheme.fontSize(18)
             font.weight: 650
             wrapMode: Text.Wrap
@@ -537,7 +537,7 @@ ColumnLayout {
                         metadata: catalog.fileInfo(changeCard.modelData.after)
                     }
                     VynText {
-                        text: catalog.t(changeCard.replaces ? "copy.packWorkshop.changed" : "copy.packUpdates.added")
+                        text: catalog.store.t(changeCard.replaces ? "copy.packWorkshop.changed" : "copy.packUpdates.added")
                         font.pixelSize: UiTheme.fontSize(14)
                         color: UiTheme.muted
                     }
@@ -547,7 +547,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             visible: catalog.planOk && catalog.planChanges.length === 0
-            text: catalog.t("interface.theseVersionsAreAlreadyInTheModpack")
+            text: catalog.store.t("interface.theseVersionsAreAlreadyInTheModpack")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -556,20 +556,20 @@ ColumnLayout {
             visible: catalog.planOk && catalog.planChanges.length > 0
             spacing: 12
             VynText {
-                text: catalog.t("interface.comment")
+                text: catalog.store.t("interface.comment")
             }
             VynField {
                 id: commentField
                 Layout.fillWidth: true
                 maximumLength: 240
-                placeholderText: catalog.t("interface.whatShouldChange")
+                placeholderText: catalog.store.t("interface.whatShouldChange")
                 text: catalog.message
                 enabled: !catalog.busy
                 onTextEdited: catalog.message = text
             }
             VynButton {
                 primary: true
-                text: catalog.t("interface.submitForVoting")
+                text: catalog.store.t("interface.submitForVoting")
                 glyph: "arrow"
                 enabled: !catalog.busy
                 onClicked: catalog.submit()

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -17,8 +19,6 @@ RowLayout {
     readonly property string icon: details.icon ? String(details.icon) : ""
     readonly property string version: details.version ? String(details.version) : ""
     readonly property string kind: entry.kind === "shader" || entry.kind === "resourcepack" ? entry.kind : "mod"
-
-    function t(key) { return store ? store.t(key) : key }
 
     spacing: 12
 
@@ -56,7 +56,7 @@ RowLayout {
             Layout.fillWidth: true
             text: (row.projectId.startsWith("cf-") ? "CurseForge" : "Modrinth") + " — "
                   + (row.version !== "" ? row.version
-                     : row.t(row.kind === "shader" ? "copy.packUpdateRow.shader"
+                     : row.store.t(row.kind === "shader" ? "copy.packUpdateRow.shader"
                              : row.kind === "resourcepack" ? "copy.packUpdateRow.resourcePack" : "copy.packUpdateRow.mod"))
             font.pixelSize: UiTheme.fontSize(14)
             color: UiTheme.muted

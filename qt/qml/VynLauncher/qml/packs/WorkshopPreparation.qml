@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
@@ -31,8 +33,6 @@ ColumnLayout {
     readonly property var hostWindow: Window.window
 
     signal imported(var instance)
-
-    function t(key) { return store ? store.t(key) : key }
 
     function reset() {
         ++epoch
@@ -123,8 +123,8 @@ ColumnLayout {
 
     SettingToggle {
         Layout.fillWidth: true
-        label: panel.t("interface.downloadNewRevisionsInTheBackground")
-        description: panel.t("interface.eachRevisionIsSavedAsASeparateCopy")
+        label: panel.store.t("interface.downloadNewRevisionsInTheBackground")
+        description: panel.store.t("interface.eachRevisionIsSavedAsASeparateCopy")
         gap: 12
         topAligned: true
         labelLineHeight: 24
@@ -156,7 +156,7 @@ ColumnLayout {
         }
         VynText {
             Layout.fillWidth: true
-            text: panel.t("interface.downloadingAcceptedRevision")
+            text: panel.store.t("interface.downloadingAcceptedRevision")
             font.pixelSize: UiTheme.fontSize(14)
             color: UiTheme.muted
             wrapMode: Text.Wrap
@@ -178,14 +178,14 @@ ColumnLayout {
             }
             VynText {
                 Layout.fillWidth: true
-                text: panel.t("interface.revisionFiles") + " " + panel.readyRevision + " " + panel.t("interface.ready")
-                      + (panel.readyRevision < panel.revision ? " " + panel.t("copy.workshopPreparation.newRevisionAvailableSuffix") : "")
+                text: panel.store.t("interface.revisionFiles") + " " + panel.readyRevision + " " + panel.store.t("interface.ready")
+                      + (panel.readyRevision < panel.revision ? " " + panel.store.t("copy.workshopPreparation.newRevisionAvailableSuffix") : "")
                 font.pixelSize: UiTheme.fontSize(14)
                 wrapMode: Text.Wrap
             }
         }
         VynButton {
-            text: panel.t("interface.openCopy")
+            text: panel.store.t("interface.openCopy")
             glyph: "folder"
             enabled: !panel.busy
             onClicked: panel.run("open", false)
@@ -205,7 +205,7 @@ ColumnLayout {
         }
         VynButton {
             glyph: "refresh"
-            hint: panel.t("interface.retryPreparation")
+            hint: panel.store.t("interface.retryPreparation")
             enabled: !panel.busy
             onClicked: {
                 if (Values.isMap(panel.value) && panel.value.enabled === true)

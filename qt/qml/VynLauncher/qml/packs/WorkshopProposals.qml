@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
@@ -40,8 +41,6 @@ ColumnLayout {
 
     spacing: 16
 
-    function t(key) { return dialog ? dialog.t(key) : key }
-
     function startProposing() {
         const first = Values.toList(dialog.candidates)[0]
         dialog.proposing = !dialog.proposing
@@ -55,7 +54,7 @@ ColumnLayout {
     }
 
     function statusLabel(status) {
-        return t(status === "open" ? "copy.packWorkshop.voting"
+        return tabBody.store.t(status === "open" ? "copy.packWorkshop.voting"
                  : status === "accepted" ? "copy.packWorkshop.accepted" : "copy.packWorkshop.declined")
     }
 
@@ -64,7 +63,7 @@ ColumnLayout {
     }
 
     function changeLabel(change) {
-        return t(change.before && change.after ? "copy.packWorkshop.changed"
+        return tabBody.store.t(change.before && change.after ? "copy.packWorkshop.changed"
                  : change.after ? "copy.packUpdates.added" : "copy.packUpdates.removed")
     }
 
@@ -74,12 +73,12 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: tabBody.t("interface.contentProposals")
+            text: tabBody.store.t("interface.contentProposals")
             font.weight: 650
         }
         VynButton {
             visible: tabBody.editor
-            text: tabBody.t("interface.propose")
+            text: tabBody.store.t("interface.propose")
             glyph: "plus"
             enabled: !tabBody.busy
             onClicked: tabBody.startProposing()
@@ -109,14 +108,14 @@ ColumnLayout {
                     Layout.bottomMargin: 16
                     spacing: 8
                     WorkshopTab {
-                        text: tabBody.t("interface.fromCatalog")
+                        text: tabBody.store.t("interface.fromCatalog")
                         glyph: "search"
                         selected: tabBody.source === "catalog"
                         enabled: !tabBody.busy
                         onClicked: tabBody.dialog.proposalSource = "catalog"
                     }
                     WorkshopTab {
-                        text: tabBody.t("interface.fromLocalCopy")
+                        text: tabBody.store.t("interface.fromLocalCopy")
                         glyph: "folder"
                         selected: tabBody.source === "instance"
                         enabled: !tabBody.busy
@@ -145,13 +144,13 @@ ColumnLayout {
                     spacing: 14
 
                     VynText {
-                        text: tabBody.t("interface.contentFromInstance")
+                        text: tabBody.store.t("interface.contentFromInstance")
                     }
                     Choice {
                         Layout.fillWidth: true
                         store: tabBody.store
-                        label: tabBody.t("interface.instanceWithChanges")
-                        placeholder: tabBody.t(tabBody.candidates.length > 0 ? "ui.chooseAnInstance"
+                        label: tabBody.store.t("interface.instanceWithChanges")
+                        placeholder: tabBody.store.t(tabBody.candidates.length > 0 ? "ui.chooseAnInstance"
                                                                                      : "copy.packWorkshop.noSuitableLocalCopy")
                         value: tabBody.candidate
                         options: tabBody.candidates.map(item => ({ value: Rules.text(item.id), label: Rules.text(item.name) }))
@@ -160,25 +159,25 @@ ColumnLayout {
                     }
                     VynText {
                         Layout.fillWidth: true
-                        text: tabBody.t("interface.addOrRemoveModsInYourLocalCopyAnd")
+                        text: tabBody.store.t("interface.addOrRemoveModsInYourLocalCopyAnd")
                         color: UiTheme.muted
                         wrapMode: Text.Wrap
                     }
                     VynText {
-                        text: tabBody.t("interface.comment")
+                        text: tabBody.store.t("interface.comment")
                     }
                     VynField {
                         id: commentField
                         Layout.fillWidth: true
                         text: tabBody.message
-                        placeholderText: tabBody.t("interface.whatShouldChange")
+                        placeholderText: tabBody.store.t("interface.whatShouldChange")
                         maximumLength: 240
                         enabled: !tabBody.busy
                         onTextEdited: tabBody.dialog.message = text
                     }
                     VynButton {
                         primary: true
-                        text: tabBody.t("interface.submitProposal")
+                        text: tabBody.store.t("interface.submitProposal")
                         glyph: "arrow"
                         enabled: !tabBody.busy && tabBody.candidate !== ""
                         onClicked: tabBody.dialog.run("propose", {
@@ -195,7 +194,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: tabBody.proposals.length === 0
-        text: tabBody.t("interface.noProposalsYet")
+        text: tabBody.store.t("interface.noProposalsYet")
         color: UiTheme.muted
         wrapMode: Text.Wrap
     }
@@ -267,8 +266,8 @@ ColumnLayout {
                 }
                 VynButton {
                     visible: card.changes.length > 8
-                    text: card.unfolded ? tabBody.t("interface.collapse")
-                                        : tabBody.t("copy.packWorkshop.moreChangesPrefix") + (card.changes.length - 8)
+                    text: card.unfolded ? tabBody.store.t("interface.collapse")
+                                        : tabBody.store.t("copy.packWorkshop.moreChangesPrefix") + (card.changes.length - 8)
                     trailingGlyph: "chevron-down"
                     onClicked: tabBody.flip(card.proposalId)
                 }
@@ -279,7 +278,7 @@ ColumnLayout {
                     VynButton {
                         text: String(card.yesCount)
                         glyph: "check"
-                        hint: tabBody.t("interface.voteFor")
+                        hint: tabBody.store.t("interface.voteFor")
                         selected: card.myVote === 1
                         enabled: card.votable
                         onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === 1 ? 0 : 1 })
@@ -287,7 +286,7 @@ ColumnLayout {
                     VynButton {
                         text: String(card.noCount)
                         glyph: "close"
-                        hint: tabBody.t("interface.voteAgainst")
+                        hint: tabBody.store.t("interface.voteAgainst")
                         selected: card.myVote === -1
                         enabled: card.votable
                         onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === -1 ? 0 : -1 })
@@ -295,7 +294,7 @@ ColumnLayout {
                     VynText {
                         Layout.fillWidth: true
                         visible: card.open
-                        text: tabBody.t("interface.required") + " " + tabBody.threshold + " " + tabBody.t("interface.for")
+                        text: tabBody.store.t("interface.required") + " " + tabBody.threshold + " " + tabBody.store.t("interface.for")
                         font.pixelSize: UiTheme.fontSize(14)
                         color: UiTheme.muted
                         wrapMode: Text.Wrap
@@ -307,13 +306,13 @@ ColumnLayout {
                     VynButton {
                         visible: tabBody.owner && card.open
                         glyph: "close"
-                        hint: tabBody.t("interface.rejectProposal")
+                        hint: tabBody.store.t("interface.rejectProposal")
                         enabled: !tabBody.busy
                         onClicked: tabBody.dialog.run("reject", { proposalId: card.proposalId })
                     }
                     VynButton {
                         visible: tabBody.owner && card.open
-                        text: tabBody.t("ui.approve")
+                        text: tabBody.store.t("ui.approve")
                         glyph: "check"
                         enabled: !tabBody.busy && card.yesCount >= tabBody.threshold
                         onClicked: tabBody.dialog.run("approve", { proposalId: card.proposalId })
@@ -325,7 +324,7 @@ ColumnLayout {
 
     VynButton {
         visible: tabBody.proposals.length > tabBody.limit
-        text: tabBody.t("interface.moreProposals")
+        text: tabBody.store.t("interface.moreProposals")
         onClicked: tabBody.dialog.proposalLimit += 12
     }
 }

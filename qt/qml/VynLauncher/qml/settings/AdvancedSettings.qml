@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -11,11 +13,11 @@ ColumnLayout {
     property var store
     property bool active: false
     property string platformOs: Qt.platform.os
-    property var comparison: typeof renderComparison !== "undefined" ? renderComparison : null
+    property var comparison: typeof renderComparison !== "undefined" ? renderComparison : null // qmllint disable unqualified
     property var system: ({})
     readonly property bool busy: false
     readonly property bool settled: !linked.active || (linked.status === Loader.Ready && linked.item !== null
-                                                         && linked.item.settled === true)
+                                                         && (linked.item as TalvoraSettings).settled === true)
     readonly property var stored: store && store.settings ? store.settings : ({})
     readonly property string storedRenderer: stored.renderer ? String(stored.renderer) : "auto"
     readonly property bool restartNeeded: system.hardwareAcceleration !== (stored.hardwareAcceleration !== false)
@@ -31,20 +33,17 @@ ColumnLayout {
 
     spacing: 24
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function memory(bytes) {
-        return Figures.memory(bytes, t("units.mb"))
+        return Figures.memory(bytes, (advanced.store?.t("units.mb") ?? ""))
     }
 
     function refresh() {
-        system = core.systemInfo()
+        if (store)
+            system = store.hostEnv.bridge.systemInfo()
     }
 
-    Component.onCompleted: refresh()
+    // The page hands the store over once the section is made.
+    onStoreChanged: refresh()
     onActiveChanged: if (active) refresh()
 
     Timer {
@@ -64,6 +63,7 @@ ColumnLayout {
     }
 
     component Panel: PanelSurface {
+        id: panel
         property real margin: 18
         default property alias content: column.data
         property alias spacing: column.spacing
@@ -77,7 +77,7 @@ ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: parent.margin
+            anchors.margins: panel.margin
         }
     }
 
@@ -108,7 +108,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: advanced.t("settings.advanced")
+        text: advanced.store?.t("settings.advanced") ?? ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: UiTheme.fontFamily
@@ -116,7 +116,7 @@ ColumnLayout {
         font.weight: UiTheme.pixelFont ? Font.Normal : 650
     }
 
-    Heading { text: advanced.t("advanced.application") }
+    Heading { text: (advanced.store?.t("advanced.application") ?? "") }
 
     Panel {
         RowLayout {
@@ -131,20 +131,20 @@ ColumnLayout {
 
                 Fact {
                     objectName: "advanced-version"
-                    label: advanced.t("interface.version")
+                    label: advanced.store?.t("interface.version") ?? ""
                     value: "VYN Launcher " + (advanced.store ? advanced.store.launcherVersion : "")
                 }
                 Fact {
-                    label: advanced.t("advanced.operatingSystem")
+                    label: advanced.store?.t("advanced.operatingSystem") ?? ""
                     value: String(advanced.system.os || "")
                 }
                 Fact {
-                    label: advanced.t("advanced.architecture")
+                    label: advanced.store?.t("advanced.architecture") ?? ""
                     value: String(advanced.system.architecture || "")
                 }
                 Fact {
                     objectName: "advanced-graphics"
-                    label: advanced.t("advanced.renderer")
+                    label: advanced.store?.t("advanced.renderer") ?? ""
                     value: String(advanced.system.renderer || "") + " / Qt " + String(advanced.system.qt || "")
                 }
             }
@@ -153,7 +153,7 @@ ColumnLayout {
                 Layout.preferredWidth: 72
                 Layout.preferredHeight: 48
                 Layout.alignment: Qt.AlignTop
-                source: core.assets + "logo-mark.png"
+                source: advanced.store ? advanced.store.hostEnv.bridge.assets + "logo-mark.png" : ""
                 sourceSize: Qt.size(144, 96)
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
@@ -161,7 +161,7 @@ ColumnLayout {
         }
     }
 
-    Heading { text: advanced.t("advanced.memory") }
+    Heading { text: (advanced.store?.t("advanced.memory") ?? "") }
 
     Panel {
         spacing: 16
@@ -190,13 +190,13 @@ ColumnLayout {
 
                 VynText {
                     objectName: "advanced-memory-interface"
-                    text: advanced.t("advanced.interface") + ": " + advanced.memory(advanced.system.uiDisplayMemory)
+                    text: (advanced.store?.t("advanced.interface") ?? "") + ": " + advanced.memory(advanced.system.uiDisplayMemory)
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                 }
 
                 VynText {
-                    text: advanced.t("advanced.backend") + ": " + advanced.memory(advanced.system.coreDisplayMemory)
+                    text: (advanced.store?.t("advanced.backend") ?? "") + ": " + advanced.memory(advanced.system.coreDisplayMemory)
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.pixelSize: 14
@@ -226,8 +226,8 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: advanced.system.memoryMetric === "privateResident" ? advanced.t("advanced.privateMemoryHint")
-                                                                      : advanced.t("advanced.memoryHint")
+            text: advanced.system.memoryMetric === "privateResident" ? (advanced.store?.t("advanced.privateMemoryHint") ?? "")
+                                                                      : (advanced.store?.t("advanced.memoryHint") ?? "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -251,8 +251,8 @@ ColumnLayout {
             objectName: "settings-hardware-acceleration"
             Layout.fillWidth: true
             glyph: "monitor"
-            label: advanced.t("advanced.hardwareAcceleration")
-            description: advanced.t("advanced.hardwareHint")
+            label: advanced.store?.t("advanced.hardwareAcceleration") ?? ""
+            description: advanced.store?.t("advanced.hardwareHint") ?? ""
             value: advanced.stored.hardwareAcceleration !== false
             enabled: advanced.accelerationEnabled
             onRequested: wanted => advanced.changed({ hardwareAcceleration: wanted })
@@ -262,7 +262,7 @@ ColumnLayout {
             objectName: "advanced-restart-notice"
             Layout.fillWidth: true
             visible: advanced.restartNeeded
-            text: advanced.t("advanced.restartRequired")
+            text: advanced.store?.t("advanced.restartRequired") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.accent
@@ -270,14 +270,14 @@ ColumnLayout {
         }
     }
 
-    Heading { text: advanced.t("advanced.updates") }
+    Heading { text: (advanced.store?.t("advanced.updates") ?? "") }
 
     LauncherUpdatePanel {
         Layout.fillWidth: true
         store: advanced.store
     }
 
-    Heading { text: advanced.t("updates.journal") }
+    Heading { text: (advanced.store?.t("updates.journal") ?? "") }
 
     Panel {
         margin: 15
@@ -289,7 +289,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: advanced.t("updates.journalDescription")
+                text: advanced.store?.t("updates.journalDescription") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -299,7 +299,7 @@ ColumnLayout {
             VynButton {
                 objectName: "settings-journal-open"
                 glyph: "book"
-                text: advanced.t("interface.open")
+                text: advanced.store?.t("interface.open") ?? ""
                 onClicked: advanced.store.showJournal()
             }
         }
@@ -307,8 +307,8 @@ ColumnLayout {
         SettingToggle {
             objectName: "settings-telemetry"
             Layout.fillWidth: true
-            label: advanced.t("ui.launchDiagnostics")
-            description: advanced.t("updates.diagnosticsDescription")
+            label: advanced.store?.t("ui.launchDiagnostics") ?? ""
+            description: advanced.store?.t("updates.diagnosticsDescription") ?? ""
             value: advanced.stored.telemetry !== false
             onRequested: wanted => advanced.changed({ telemetry: wanted })
         }

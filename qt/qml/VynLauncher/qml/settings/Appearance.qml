@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -21,7 +23,7 @@ ColumnLayout {
                                             && UiMotion.enabled
 
     readonly property var themes: {
-        const light = Qt.styleHints.colorScheme === Qt.Light
+        const light = Application.styleHints.colorScheme === Qt.Light
         return [
             { id: "system", nameKey: "appearance.systemTheme", base: light ? "#f5f5f5" : "#111111",
               panel: light ? "#ffffff" : "#1d1d1d", ink: light ? "#182233" : "#e8ebf0", muted: "#8b8b8b" },
@@ -44,13 +46,8 @@ ColumnLayout {
 
     signal changed(var patch)
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function options(rows) {
-        return rows.map(row => ({ value: row.id, label: row.nameKey !== undefined ? t(row.nameKey) : row.label }))
+        return rows.map(row => ({ value: row.id, label: row.nameKey !== undefined ? (section.store?.t(row.nameKey) ?? "") : row.label }))
     }
 
     function openStudio(code) {
@@ -73,11 +70,11 @@ ColumnLayout {
             return String(UiTheme.accent).toUpperCase()
         const rows = UiTheme.accents
         const row = rows.find(entry => entry.id === stored.accent) || rows[0]
-        return t(row.nameKey)
+        return section.store?.t(row.nameKey) ?? ""
     }
 
     function pickCustomColour() {
-        const picked = String(core.pickColor(String(UiTheme.accent)) || "")
+        const picked = String(store.hostEnv.bridge.pickColor(String(UiTheme.accent)) || "")
         if (/^#[0-9a-fA-F]{6}$/.test(picked))
             changed({ accent: "custom", customAccent: picked.toLowerCase() })
     }
@@ -105,7 +102,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.t("settings.appearance")
+            text: section.store?.t("settings.appearance") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: UiTheme.fontSize(26)
@@ -114,14 +111,14 @@ ColumnLayout {
 
         VynButton {
             objectName: "settings-theme-studio"
-            text: section.t("appearance.studio")
+            text: section.store?.t("appearance.studio") ?? ""
             glyph: "image"
             onClicked: studio.begin("")
         }
 
         VynButton {
             objectName: "settings-appearance-reset"
-            text: section.t("interface.resetAppearance")
+            text: section.store?.t("interface.resetAppearance") ?? ""
             glyph: "settings"
             onClicked: section.changed(Object.assign({}, section.resetPatch))
         }
@@ -138,7 +135,7 @@ ColumnLayout {
                 id: card
                 required property var modelData
                 readonly property bool current: section.stored.theme === modelData.id
-                readonly property string name: modelData.label !== undefined ? modelData.label : section.t(modelData.nameKey)
+                readonly property string name: modelData.label !== undefined ? modelData.label : (section.store?.t(modelData.nameKey) ?? "")
 
                 objectName: "settings-theme-" + modelData.id
                 Layout.fillWidth: true
@@ -253,7 +250,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.t("appearance.accentColor")
+                text: section.store?.t("appearance.accentColor") ?? ""
                 textFormat: Text.PlainText
                 font.weight: UiTheme.pixelFont ? Font.Normal : 600
             }
@@ -290,7 +287,7 @@ ColumnLayout {
                         checkable: true
                         checked: current
                         Accessible.role: Accessible.RadioButton
-                        Accessible.name: section.t(modelData.nameKey)
+                        Accessible.name: section.store?.t(modelData.nameKey) ?? ""
                         onToggled: checked = Qt.binding(() => swatch.current)
                         onClicked: section.send("accent", modelData.id)
 
@@ -324,7 +321,7 @@ ColumnLayout {
 
                         VynToolTip {
                             anchor: swatch
-                            text: section.t(swatch.modelData.nameKey)
+                            text: section.store?.t(swatch.modelData.nameKey) ?? ""
                             requested: swatch.hovered
                         }
                     }
@@ -333,7 +330,7 @@ ColumnLayout {
 
             VynButton {
                 objectName: "settings-custom-accent"
-                text: section.t("appearance.customColor")
+                text: section.store?.t("appearance.customColor") ?? ""
                 onClicked: section.pickCustomColour()
             }
         }
@@ -347,7 +344,7 @@ ColumnLayout {
             objectName: "settings-accent-style"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: section.t("appearance.influence")
+            label: section.store?.t("appearance.influence") ?? ""
             options: section.options([
                 { id: "subtle", nameKey: "appearance.subtle" },
                 { id: "balanced", nameKey: "appearance.balanced" },
@@ -364,7 +361,7 @@ ColumnLayout {
             color: UiTheme.panel
             border.color: UiTheme.line
             radius: UiTheme.radius(14)
-            Accessible.name: section.t("appearance.preview")
+            Accessible.name: section.store?.t("appearance.preview") ?? ""
 
             RowLayout {
                 anchors.fill: parent
@@ -376,14 +373,14 @@ ColumnLayout {
                     Layout.fillWidth: true
                     selected: true
                     glyph: "folder"
-                    text: section.t("navigation.library")
+                    text: section.store?.t("navigation.library") ?? ""
                     opacity: 1
                 }
 
                 VynButton {
                     primary: true
                     glyph: "play"
-                    text: section.t("common.play")
+                    text: section.store?.t("common.play") ?? ""
                     opacity: 1
                 }
             }
@@ -399,7 +396,7 @@ ColumnLayout {
         SettingChoice {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: section.t("settings.background")
+            label: section.store?.t("settings.background") ?? ""
             options: section.options([
                 { id: "animated", nameKey: "ui.animatedPixels" },
                 { id: "static", nameKey: "ui.staticPixels" },
@@ -412,7 +409,7 @@ ColumnLayout {
         SettingChoice {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: section.t("ui.cornerStyle")
+            label: section.store?.t("ui.cornerStyle") ?? ""
             options: section.options([
                 { id: "rounded", nameKey: "ui.rounded" },
                 { id: "square", nameKey: "ui.square" }
@@ -424,7 +421,7 @@ ColumnLayout {
         SettingChoice {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: section.t("settings.font")
+            label: section.store?.t("settings.font") ?? ""
             options: section.options([{ id: "onest", label: "Onest" }, { id: "pixel", label: "Monocraft" }])
             value: section.stored.font !== undefined ? String(section.stored.font) : "onest"
             onChosen: picked => section.send("font", picked)
@@ -452,7 +449,7 @@ ColumnLayout {
                 clip: true
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
-                Accessible.name: section.t(modelData.nameKey)
+                Accessible.name: section.store?.t(modelData.nameKey) ?? ""
                 onClicked: section.send("backgroundStyle", modelData.id)
 
                 HoverHandler { cursorShape: sample.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
@@ -479,7 +476,7 @@ ColumnLayout {
                         anchors.bottom: parent.bottom
                         anchors.leftMargin: 12
                         anchors.bottomMargin: 12
-                        text: section.t(sample.modelData.nameKey)
+                        text: section.store?.t(sample.modelData.nameKey) ?? ""
                         textFormat: Text.PlainText
                         font.pixelSize: UiTheme.fontSize(16)
                     }
@@ -497,7 +494,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.t("interface.backgroundBrightness")
+                text: section.store?.t("interface.backgroundBrightness") ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(16)
             }
@@ -518,7 +515,7 @@ ColumnLayout {
             to: 100
             stepSize: 5
             enabled: !section.backgroundOff
-            Accessible.name: section.t("interface.backgroundBrightness")
+            Accessible.name: section.store?.t("interface.backgroundBrightness") ?? ""
 
             onMoved: {
                 section.intensity = Math.round(value)
@@ -545,8 +542,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-motion"
         Layout.fillWidth: true
-        label: section.t("settings.animations")
-        description: section.t("settings.motionDescription")
+        label: section.store?.t("settings.animations") ?? ""
+        description: section.store?.t("settings.motionDescription") ?? ""
         glyph: "spark"
         value: section.stored.motion !== false
         onRequested: wanted => section.send("motion", wanted)
@@ -555,8 +552,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-intro"
         Layout.fillWidth: true
-        label: section.t("ui.startupIntro")
-        description: section.t("interface.aShortPixelIntroWithTheLogo")
+        label: section.store?.t("ui.startupIntro") ?? ""
+        description: section.store?.t("interface.aShortPixelIntroWithTheLogo") ?? ""
         value: section.stored.intro !== false
         onRequested: wanted => section.send("intro", wanted)
     }
@@ -564,15 +561,15 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-intro-sound"
         Layout.fillWidth: true
-        label: section.t("ui.introSound")
-        description: section.t("interface.quietSoundsForTheLettersVYAndN")
+        label: section.store?.t("ui.introSound") ?? ""
+        description: section.store?.t("interface.quietSoundsForTheLettersVYAndN") ?? ""
         value: section.stored.introSound !== false
         onRequested: wanted => section.send("introSound", wanted)
     }
 
     VynButton {
         objectName: "settings-preview-intro"
-        text: section.t("interface.previewIntro")
+        text: section.store?.t("interface.previewIntro") ?? ""
         glyph: "play"
         onClicked: if (section.store) section.store.replayIntro()
     }
@@ -580,8 +577,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-system-frame"
         Layout.fillWidth: true
-        label: section.t("settings.systemFrame")
-        description: section.t("settings.systemFrameHint")
+        label: section.store?.t("settings.systemFrame") ?? ""
+        description: section.store?.t("settings.systemFrameHint") ?? ""
         glyph: "monitor"
         separator: true
         value: section.stored.systemFrame === true

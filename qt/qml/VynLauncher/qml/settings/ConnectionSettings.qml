@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -26,16 +28,14 @@ ColumnLayout {
 
     spacing: 16
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function country(code) {
-        void i18n.revision
+        const locale = store ? store.hostEnv.translations : null
+        if (!locale)
+            return ""
+        void locale.revision
         if (code === undefined || code === null || code === "")
-            return t("common.unknown")
-        const name = i18n.message("countries." + code)
+            return store.t("common.unknown")
+        const name = locale.message("countries." + code)
         return name !== undefined && name !== null ? String(name) : String(code)
     }
 
@@ -256,10 +256,10 @@ ColumnLayout {
                 objectName: "connection-region"
                 store: section.store
                 saving: section.saving
-                label: section.t("settings.region")
+                label: section.store?.t("settings.region") ?? ""
                 options: [
-                    { value: "auto", label: section.t("common.automatic") },
-                    { value: "manual", label: section.t("common.manual") }
+                    { value: "auto", label: (section.store?.t("common.automatic") ?? "") },
+                    { value: "manual", label: (section.store?.t("common.manual") ?? "") }
                 ]
                 value: section.settings.regionMode || "auto"
                 onChosen: picked => section.changed({ regionMode: picked, regionCountry: section.regionCountry() })
@@ -270,7 +270,7 @@ ColumnLayout {
                 store: section.store
                 saving: section.saving
                 visible: section.manual
-                label: section.t("settings.country")
+                label: section.store?.t("settings.country") ?? ""
                 options: section.countries.map(code => ({ value: code, label: section.country(code) }))
                 value: section.settings.regionCountry || "US"
                 onChosen: picked => section.changed({ regionCountry: picked })
@@ -284,7 +284,7 @@ ColumnLayout {
                     objectName: "connection-detected"
                     Layout.fillWidth: true
                     visible: !section.manual
-                    text: section.t("settings.country") + ": " + section.country(section.region ? section.region.country : "")
+                    text: (section.store?.t("settings.country") ?? "") + ": " + section.country(section.region ? section.region.country : "")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -297,7 +297,7 @@ ColumnLayout {
 
                 VynButton {
                     objectName: "connection-check"
-                    text: section.t("settings.checkConnection")
+                    text: section.store?.t("settings.checkConnection") ?? ""
                     glyph: "refresh"
                     loading: section.checking
                     enabled: !section.checking && !section.saving
@@ -315,11 +315,11 @@ ColumnLayout {
                 objectName: "connection-route"
                 store: section.store
                 saving: section.saving
-                label: section.t("settings.aiRoute")
+                label: section.store?.t("settings.aiRoute") ?? ""
                 options: [
-                    { value: "auto", label: section.t("common.automatic") },
-                    { value: "direct", label: section.t("settings.directRoute") },
-                    { value: "ru", label: section.t("settings.russianMirror") }
+                    { value: "auto", label: (section.store?.t("common.automatic") ?? "") },
+                    { value: "direct", label: (section.store?.t("settings.directRoute") ?? "") },
+                    { value: "ru", label: (section.store?.t("settings.russianMirror") ?? "") }
                 ]
                 value: section.settings.mirrorMode || "auto"
                 onChosen: picked => section.changed({ mirrorMode: picked })
@@ -337,7 +337,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         Layout.topMargin: 8
-        text: section.t("settings.downloads")
+        text: section.store?.t("settings.downloads") ?? ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 22
@@ -361,7 +361,7 @@ ColumnLayout {
                 objectName: "connection-download-limit"
                 store: section.store
                 saving: section.saving
-                label: section.t("settings.concurrentDownloads")
+                label: section.store?.t("settings.concurrentDownloads") ?? ""
                 glyph: "download"
                 value: section.limit("concurrentDownloads")
                 onChosen: n => section.changed({ concurrentDownloads: n })
@@ -377,7 +377,7 @@ ColumnLayout {
                 objectName: "connection-write-limit"
                 store: section.store
                 saving: section.saving
-                label: section.t("settings.concurrentWrites")
+                label: section.store?.t("settings.concurrentWrites") ?? ""
                 glyph: "file"
                 value: section.limit("concurrentWrites")
                 onChosen: n => section.changed({ concurrentWrites: n })
@@ -385,7 +385,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.t("settings.transferLimitsHint")
+                text: section.store?.t("settings.transferLimitsHint") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted

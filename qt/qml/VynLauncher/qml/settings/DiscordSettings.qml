@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -24,7 +26,7 @@ ColumnLayout {
     property int generation: 0
     // The time source, in milliseconds; tests hand in their own.
     property var now: () => Date.now()
-    property real clock: now() / 1000
+    property real clock: now.call(null) / 1000
     property string error: ""
     property string imageError: ""
     property var drafts: ({})
@@ -79,13 +81,8 @@ ColumnLayout {
 
     spacing: 22
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function automaticCapture() {
-        return typeof captureAutomatic !== "undefined" && captureAutomatic ? String(captureAutomatic) : ""
+        return store ? store.hostEnv.captureName : ""
     }
 
     function copyWith(map, key, text) {
@@ -197,7 +194,7 @@ ColumnLayout {
     function saveImage() {
         const text = value("image")
         if (text !== "" && !text.startsWith("https://") && !/^[A-Za-z0-9_-]{1,64}$/.test(text)) {
-            imageError = t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset")
+            imageError = (section.store?.t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset") ?? "")
             return
         }
         imageError = ""
@@ -243,7 +240,7 @@ ColumnLayout {
     }
 
     function tick() {
-        clock = now() / 1000
+        clock = now.call(null) / 1000
     }
 
     function capture() {
@@ -269,10 +266,10 @@ ColumnLayout {
 
     function firstPreviewLine() {
         if (!options.enabled)
-            return t("copy.discordSettings.activityDisabled")
+            return section.store?.t("copy.discordSettings.activityDisabled") ?? ""
         if (activity && activity.details)
             return String(activity.details)
-        return t("interface.inLauncher")
+        return section.store?.t("interface.inLauncher") ?? ""
     }
 
     function secondPreviewLine() {
@@ -342,8 +339,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "discord-enabled"
         Layout.fillWidth: true
-        label: section.t("interface.showActivity")
-        description: section.t("interface.statusInTheDiscordDesktopApp")
+        label: section.store?.t("interface.showActivity") ?? ""
+        description: section.store?.t("interface.statusInTheDiscordDesktopApp") ?? ""
         value: section.options.enabled === true
         onRequested: wanted => section.update({ enabled: wanted })
     }
@@ -362,7 +359,7 @@ ColumnLayout {
             color: UiTheme.light ? UiTheme.surface : "#0a0b0d"
             border.width: 1
             border.color: UiTheme.line
-            Accessible.name: section.t("interface.discordActivityPreview")
+            Accessible.name: section.store?.t("interface.discordActivityPreview") ?? ""
 
             ColumnLayout {
                 id: previewColumn
@@ -373,7 +370,7 @@ ColumnLayout {
                 spacing: 18
 
                 VynText {
-                    text: section.t("interface.playing")
+                    text: section.store?.t("interface.playing") ?? ""
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
@@ -497,7 +494,7 @@ ColumnLayout {
                     VynText {
                         objectName: "discord-status"
                         Layout.fillWidth: true
-                        text: section.t(section.statusKey())
+                        text: section.store?.t(section.statusKey()) ?? ""
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         color: UiTheme.muted
@@ -524,7 +521,7 @@ ColumnLayout {
                     // The toggle sets its own top and bottom padding, which a vertical padding would not override.
                     topPadding: 10.4
                     bottomPadding: 10.4
-                    label: section.t(modelData.label)
+                    label: section.store?.t(modelData.label) ?? ""
                     value: section.options[modelData.key] === true
                     enabled: modelData.needs === undefined || !!section.options[modelData.needs]
                     onRequested: wanted => {
@@ -557,8 +554,8 @@ ColumnLayout {
             objectName: "discord-context"
             Layout.preferredWidth: 180
             store: section.store
-            label: section.t("interface.activityContext")
-            options: section.contexts.map(row => ({ value: row.value, label: section.t(row.key) }))
+            label: section.store?.t("interface.activityContext") ?? ""
+            options: section.contexts.map(row => ({ value: row.value, label: (section.store?.t(row.key) ?? "") }))
             value: section.context
             onChosen: picked => section.context = picked
         }
@@ -568,7 +565,7 @@ ColumnLayout {
         VynButton {
             objectName: "discord-defaults"
             glyph: "refresh"
-            text: section.t("presence.defaults")
+            text: section.store?.t("presence.defaults") ?? ""
             onClicked: section.resetContext()
         }
     }
@@ -585,7 +582,7 @@ ColumnLayout {
             spacing: 10
 
             VynText {
-                text: section.t("interface.firstLine")
+                text: section.store?.t("interface.firstLine") ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(15)
             }
@@ -596,7 +593,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 maximumLength: 256
                 text: section.value(section.detailsKey)
-                Accessible.name: section.t("interface.firstActivityLine")
+                Accessible.name: section.store?.t("interface.firstActivityLine") ?? ""
                 onActiveFocusChanged: {
                     if (activeFocus)
                         section.selectedField = 0
@@ -613,7 +610,7 @@ ColumnLayout {
             spacing: 10
 
             VynText {
-                text: section.t("interface.secondLine")
+                text: section.store?.t("interface.secondLine") ?? ""
                 textFormat: Text.PlainText
                 font.pixelSize: UiTheme.fontSize(15)
             }
@@ -624,7 +621,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 maximumLength: 256
                 text: section.value(section.stateKey)
-                Accessible.name: section.t("interface.secondActivityLine")
+                Accessible.name: section.store?.t("interface.secondActivityLine") ?? ""
                 onActiveFocusChanged: {
                     if (activeFocus)
                         section.selectedField = 1
@@ -648,8 +645,8 @@ ColumnLayout {
                 height: 36
                 focusPolicy: Qt.TabFocus
                 text: "{" + modelData.name + "}"
-                hint: section.t(modelData.hint)
-                Accessible.name: section.t("copy.discordSettings.insert") + modelData.name + "}"
+                hint: section.store?.t(modelData.hint) ?? ""
+                Accessible.name: (section.store?.t("copy.discordSettings.insert") ?? "") + modelData.name + "}"
                 onClicked: section.insertVariable(modelData.name)
             }
         }
@@ -659,7 +656,7 @@ ColumnLayout {
         objectName: "discord-custom-image"
         glyph: "settings"
         trailingGlyph: "chevron-down"
-        text: section.t("interface.customImage")
+        text: section.store?.t("interface.customImage") ?? ""
         selected: section.advanced
         Accessible.checkable: true
         Accessible.checked: section.advanced
@@ -672,7 +669,7 @@ ColumnLayout {
         expanded: section.advanced
 
         VynText {
-            text: section.t("interface.image")
+            text: section.store?.t("interface.image") ?? ""
             textFormat: Text.PlainText
             font.pixelSize: UiTheme.fontSize(15)
         }
@@ -682,9 +679,9 @@ ColumnLayout {
             objectName: "discord-image"
             Layout.fillWidth: true
             maximumLength: 512
-            placeholderText: section.t("common.automatic")
+            placeholderText: section.store?.t("common.automatic") ?? ""
             text: section.value("image")
-            Accessible.name: section.t("interface.discordImage")
+            Accessible.name: section.store?.t("interface.discordImage") ?? ""
             onTextEdited: section.drafts = section.copyWith(section.drafts, "image", text)
             onEditingFinished: section.saveImage()
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,11 +21,14 @@ VynDialog {
     property real bodyOffset: 0
     property real bodyOpacity: 1
     readonly property bool settled: opened && !busy && !stepMotion.running
-                                    && (!connection.visible || !connection.item || !connection.item.checking)
+                                    && (!connection.visible || !connection.item || !(connection.item as ConnectionSettings).checking)
     // The importers are surfaces of their own; a card shows only while its
     // component is in the module, and without either the step is not offered.
     readonly property var accountMenuComponent: importer("AccountMenu")
     readonly property var instanceImportComponent: importer("InstanceImport")
+    // The importers' own items, by name as their components are.
+    readonly property var accountMenu: accountsLoader.item
+    readonly property var instanceImport: importsLoader.item
     readonly property bool importOffered: accountMenuComponent !== null || instanceImportComponent !== null
     readonly property var offeredSteps: importOffered ? [0, 1, 2] : [0, 2]
     readonly property var headings: [
@@ -36,7 +41,7 @@ VynDialog {
 
     signal finished()
 
-    title: t("onboarding.welcome")
+    title: dialog.store.t("onboarding.welcome")
     inlineHeading: true
     headerSeparator: false
     closeButtonVisible: false
@@ -52,11 +57,6 @@ VynDialog {
         radius: UiTheme.radius(24)
         opacity: dialog.presentationOpacity
         transform: Translate { y: dialog.presentationY }
-    }
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
     }
 
     // Looked up as the window's lazy surfaces are, so a window without an importer skips its card.
@@ -122,7 +122,7 @@ VynDialog {
                     return
                 const settings = answer && typeof answer === "object" ? answer.settings : null
                 if (!settings || typeof settings !== "object" || settings.onboardingComplete !== true) {
-                    fail(dialog.t("errors.saveSettings"))
+                    fail(dialog.store.t("errors.saveSettings"))
                     return
                 }
                 dialog.busy = false
@@ -199,7 +199,7 @@ VynDialog {
                     objectName: "first-run-logo"
                     Layout.preferredWidth: 112
                     Layout.preferredHeight: 60
-                    source: core.assets + "logo-mark.png"
+                    source: dialog.store.hostEnv.bridge.assets + "logo-mark.png"
                     fillMode: Image.PreserveAspectFit
                     smooth: false
                 }
@@ -243,7 +243,7 @@ VynDialog {
                         objectName: "first-run-heading"
                         Layout.fillWidth: true
                         Layout.bottomMargin: 18
-                        text: dialog.t(dialog.headings[dialog.displayedStep].heading)
+                        text: dialog.store.t(dialog.headings[dialog.displayedStep].heading)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 36
@@ -257,7 +257,7 @@ VynDialog {
                         Layout.bottomMargin: 28
                         visible: dialog.displayedStep < 2
                         text: dialog.headings[dialog.displayedStep].subtitle !== ""
-                              ? dialog.t(dialog.headings[dialog.displayedStep].subtitle) : ""
+                              ? dialog.store.t(dialog.headings[dialog.displayedStep].subtitle) : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: UiTheme.muted
@@ -274,7 +274,7 @@ VynDialog {
                         rowSpacing: 12
 
                         Repeater {
-                            model: i18n.languages || []
+                            model: dialog.store.hostEnv.translations ? dialog.store.hostEnv.translations.languages || [] : []
 
                             delegate: VynButton {
                                 id: language
@@ -292,7 +292,7 @@ VynDialog {
                                 selected: chosen
                                 enabled: !dialog.busy
                                 text: String(modelData.label)
-                                Accessible.name: text + (machine ? ", " + dialog.t("settings.machineTranslation") : "")
+                                Accessible.name: text + (machine ? ", " + dialog.store.t("settings.machineTranslation") : "")
                                 onClicked: dialog.update({ language: String(modelData.id) })
 
                                 contentItem: RowLayout {
@@ -301,7 +301,7 @@ VynDialog {
                                     Image {
                                         Layout.preferredWidth: 28
                                         Layout.preferredHeight: 19
-                                        source: core.assets + "flags/" + language.modelData.flag + ".svg"
+                                        source: dialog.store.hostEnv.bridge.assets + "flags/" + language.modelData.flag + ".svg"
                                         sourceSize.width: 60
                                         sourceSize.height: 40
                                         fillMode: Image.PreserveAspectFit
@@ -330,7 +330,7 @@ VynDialog {
                                             VynText {
                                                 id: badgeText
                                                 anchors.centerIn: parent
-                                                text: dialog.t("settings.machineTranslation")
+                                                text: dialog.store.t("settings.machineTranslation")
                                                 textFormat: Text.PlainText
                                                 color: UiTheme.muted
                                                 font.pixelSize: 10
@@ -371,7 +371,7 @@ VynDialog {
 
                                 VynText {
                                     Layout.fillWidth: true
-                                    text: dialog.t("accounts.minecraft")
+                                    text: dialog.store.t("accounts.minecraft")
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: 19
@@ -382,10 +382,10 @@ VynDialog {
                                     id: accountImport
                                     objectName: "first-run-import-accounts"
                                     glyph: "import"
-                                    text: dialog.t("ui.importFromLauncher")
+                                    text: dialog.store.t("ui.importFromLauncher")
                                     enabled: !dialog.busy
                                     onClicked: {
-                                        const menu = accountsLoader.item
+                                        const menu = dialog.accountMenu
                                         if (!menu)
                                             return
                                         menu.openAt(accountImport)
@@ -415,7 +415,7 @@ VynDialog {
 
                                 VynText {
                                     Layout.fillWidth: true
-                                    text: dialog.t("library.instances")
+                                    text: dialog.store.t("library.instances")
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: 19
@@ -425,11 +425,11 @@ VynDialog {
                                 VynButton {
                                     objectName: "first-run-import-instances"
                                     glyph: "import"
-                                    text: dialog.t("onboarding.importInstances")
+                                    text: dialog.store.t("onboarding.importInstances")
                                     enabled: !dialog.busy
                                     onClicked: {
-                                        if (importsLoader.item)
-                                            importsLoader.item.open()
+                                        if (dialog.instanceImport)
+                                            dialog.instanceImport.open()
                                     }
                                 }
 
@@ -489,7 +489,7 @@ VynDialog {
             objectName: "first-run-back"
             visible: dialog.step > 0
             glyph: "back"
-            text: dialog.t("common.back")
+            text: dialog.store.t("common.back")
             enabled: !dialog.busy && !stepMotion.running
             onClicked: dialog.move(dialog.neighbour(dialog.step, -1))
         }
@@ -503,7 +503,7 @@ VynDialog {
             Layout.preferredHeight: 44
             loading: dialog.busy
             enabled: !dialog.busy && !stepMotion.running
-            text: dialog.step < 2 ? dialog.t("common.continue") : dialog.t("onboarding.finish")
+            text: dialog.step < 2 ? dialog.store.t("common.continue") : dialog.store.t("onboarding.finish")
             trailingGlyph: dialog.step < 2 ? "arrow" : "play"
             onClicked: {
                 if (dialog.step < 2)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -20,11 +22,6 @@ GridLayout {
     columnSpacing: 24
     rowSpacing: 24
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function storedMemory() {
         const memory = Number(stored.memory)
         return stored.memory === undefined || stored.memory === null || !memory ? 3 : memory
@@ -42,7 +39,7 @@ GridLayout {
     }
 
     function pickJava() {
-        const picked = core.pickJava(t("settings.chooseJava"))
+        const picked = store.hostEnv.bridge.pickJava((store?.t("settings.chooseJava") ?? ""))
         if (picked)
             propose("javaPath", String(picked))
     }
@@ -105,7 +102,7 @@ GridLayout {
         Heading {
             Layout.fillWidth: true
             glyph: "mods"
-            text: game.t("ui.gameResources")
+            text: game.store?.t("ui.gameResources") ?? ""
         }
 
         RowLayout {
@@ -114,7 +111,7 @@ GridLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: game.t("ui.memory")
+                text: game.store?.t("ui.memory") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: UiTheme.fontFamily
@@ -123,7 +120,7 @@ GridLayout {
 
             VynText {
                 objectName: "game-memory-value"
-                text: Math.round(memorySlider.value) + " " + game.t("units.gb")
+                text: Math.round(memorySlider.value) + " " + (game.store?.t("units.gb") ?? "")
                 textFormat: Text.PlainText
                 color: UiTheme.accent
                 font.family: UiTheme.fontFamily
@@ -140,7 +137,7 @@ GridLayout {
             to: game.memoryTop
             stepSize: 1
             value: game.storedMemory()
-            Accessible.name: game.t("interface.minecraftMemory")
+            Accessible.name: game.store?.t("interface.minecraftMemory") ?? ""
 
             // Keys and the wheel write each step; a drag writes once, on release.
             onMoved: {
@@ -161,7 +158,7 @@ GridLayout {
             spacing: 12
 
             VynText {
-                text: "2 " + game.t("units.gb")
+                text: "2 " + (game.store?.t("units.gb") ?? "")
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -172,9 +169,9 @@ GridLayout {
 
             VynText {
                 objectName: "game-memory-total"
-                text: game.t("settings.systemMemory")
+                text: (game.store?.t("settings.systemMemory") ?? "")
                           .replace("{count}", () => game.totalMemory > 0 ? String(game.totalMemory) : "\u2014")
-                          .replace("{unit}", () => game.t("units.gb"))
+                          .replace("{unit}", () => (game.store?.t("units.gb") ?? ""))
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -184,7 +181,7 @@ GridLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: game.t("settings.memoryAllocation")
+            text: game.store?.t("settings.memoryAllocation") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -209,7 +206,7 @@ GridLayout {
                 objectName: "game-java"
                 Layout.fillWidth: true
                 text: game.storedJava()
-                placeholderText: game.t("settings.detectJava")
+                placeholderText: game.store?.t("settings.detectJava") ?? ""
                 onEditingFinished: {
                     if (text !== game.stored.javaPath)
                         game.propose("javaPath", text)
@@ -219,7 +216,7 @@ GridLayout {
             VynButton {
                 objectName: "game-java-pick"
                 glyph: "folder"
-                hint: game.t("settings.chooseJava")
+                hint: game.store?.t("settings.chooseJava") ?? ""
                 onClicked: game.pickJava()
             }
         }
@@ -229,7 +226,7 @@ GridLayout {
         Heading {
             Layout.fillWidth: true
             glyph: "settings"
-            text: game.t("settings.game")
+            text: game.store?.t("settings.game") ?? ""
         }
 
         Repeater {
@@ -248,8 +245,8 @@ GridLayout {
                 bottomPadding: 16
                 minimumRowHeight: 80
                 glyph: modelData.glyph
-                label: game.t(modelData.label)
-                description: game.t(modelData.description)
+                label: game.store?.t(modelData.label) ?? ""
+                description: game.store?.t(modelData.description) ?? ""
                 value: game.stored[modelData.key] === true
                 onRequested: wanted => game.propose(modelData.key, wanted)
             }
@@ -268,7 +265,7 @@ GridLayout {
             padding: 14
             implicitHeight: Math.max(64, folderTexts.implicitHeight + 28)
             hoverEnabled: true
-            Accessible.name: game.t("settings.gameFolder")
+            Accessible.name: game.store?.t("settings.gameFolder") ?? ""
             onClicked: game.openGameFolder()
 
             HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -295,7 +292,7 @@ GridLayout {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: game.t("settings.gameFolder")
+                        text: game.store?.t("settings.gameFolder") ?? ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: UiTheme.fontFamily

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -13,24 +15,20 @@ ColumnLayout {
     property bool saving: false
     readonly property var stored: store && store.settings ? store.settings : ({})
     readonly property var languages: {
-        const rows = i18n.languages
+        const locale = store ? store.hostEnv.translations : null
+        const rows = locale ? locale.languages : null
         return rows ? Array.prototype.slice.call(rows) : []
     }
     readonly property var currentRow: languages.find(row => row && row.id === stored.language) || null
 
     signal changed(var patch)
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     spacing: 16
 
     VynText {
         objectName: "language-heading"
         Layout.fillWidth: true
-        text: section.t("settings.language")
+        text: section.store?.t("settings.language") ?? ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: UiTheme.fontSize(26)
@@ -65,7 +63,7 @@ ColumnLayout {
                 checked: current
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: String(modelData.label || "")
-                                 + (machine ? ", " + section.t("settings.machineTranslation") : "")
+                                 + (machine ? ", " + (section.store?.t("settings.machineTranslation") ?? "") : "")
                 onToggled: checked = Qt.binding(() => card.current)
                 onClicked: section.changed({ language: languageId })
 
@@ -89,7 +87,7 @@ ColumnLayout {
                         fillMode: Image.PreserveAspectFit
                         sourceSize: Qt.size(60, 40)
                         // The host already dropped flags that are not a plain file stem.
-                        source: card.flag !== "" ? core.assets + "flags/" + card.flag + ".svg" : ""
+                        source: card.flag !== "" && section.store ? section.store.hostEnv.bridge.assets + "flags/" + card.flag + ".svg" : ""
                     }
 
                     ColumnLayout {
@@ -117,7 +115,7 @@ ColumnLayout {
                                 id: badgeText
                                 objectName: "language-badge-" + card.languageId
                                 anchors.centerIn: parent
-                                text: section.t("settings.machineTranslation")
+                                text: section.store?.t("settings.machineTranslation") ?? ""
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)
@@ -160,8 +158,8 @@ ColumnLayout {
             objectName: "settings-lolcat"
             anchors.fill: parent
             anchors.margins: 16
-            label: section.t("settings.lolcat")
-            description: section.t("settings.lolcatDescription")
+            label: section.store?.t("settings.lolcat") ?? ""
+            description: section.store?.t("settings.lolcatDescription") ?? ""
             glyph: "spark"
             flatIcon: true
             gap: 14

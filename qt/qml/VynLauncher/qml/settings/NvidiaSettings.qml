@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -19,17 +21,12 @@ ColumnLayout {
     readonly property string chosen: store && store.settings ? String(store.settings.minecraftGpu) : ""
     readonly property string adapterLine: {
         const names = Values.toList(hardware.adapters).map(String).join(", ")
-        return names !== "" ? names : t("gpu.missing")
+        return names !== "" ? names : (nvidia.store?.t("gpu.missing") ?? "")
     }
 
     signal changed(var patch)
 
     spacing: 22
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function refresh() {
         if (busy || !store)
@@ -93,7 +90,7 @@ ColumnLayout {
                 VynText {
                     objectName: "nvidia-adapters"
                     Layout.fillWidth: true
-                    text: nvidia.busy ? nvidia.t("common.loading") : nvidia.adapterLine
+                    text: nvidia.busy ? (nvidia.store?.t("common.loading") ?? "") : nvidia.adapterLine
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: UiTheme.fontFamily
@@ -105,7 +102,7 @@ ColumnLayout {
                     objectName: "nvidia-status"
                     Layout.fillWidth: true
                     visible: !nvidia.busy
-                    text: nvidia.ready ? nvidia.t("gpu.ready") : nvidia.t("gpu.driverMissing")
+                    text: nvidia.ready ? (nvidia.store?.t("gpu.ready") ?? "") : (nvidia.store?.t("gpu.driverMissing") ?? "")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -116,7 +113,7 @@ ColumnLayout {
 
             VynButton {
                 objectName: "nvidia-refresh"
-                text: nvidia.t("gpu.refresh")
+                text: nvidia.store?.t("gpu.refresh") ?? ""
                 glyph: "refresh"
                 enabled: !nvidia.busy
                 onClicked: nvidia.refresh()
@@ -142,8 +139,8 @@ ColumnLayout {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             glyph: "play"
-            label: nvidia.t("gpu.useNvidia")
-            description: nvidia.t("gpu.hint")
+            label: nvidia.store?.t("gpu.useNvidia") ?? ""
+            description: nvidia.store?.t("gpu.hint") ?? ""
             value: nvidia.chosen === "nvidia"
             enabled: !nvidia.busy && (nvidia.hardware.ready === true || nvidia.chosen === "nvidia")
             onRequested: wanted => nvidia.changed({ minecraftGpu: wanted ? "nvidia" : "auto" })

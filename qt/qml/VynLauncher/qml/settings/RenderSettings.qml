@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,7 +15,7 @@ ColumnLayout {
 
     property var store
     property string platformOs: Qt.platform.os
-    property var service: typeof renderComparison !== "undefined" ? renderComparison : null
+    property var service: typeof renderComparison !== "undefined" ? renderComparison : null // qmllint disable unqualified
     property string expanded: ""
 
     signal changed(var patch)
@@ -34,22 +36,18 @@ ColumnLayout {
     readonly property var stored: store && store.settings ? store.settings : ({})
     readonly property string storedRenderer: stored.renderer ? String(stored.renderer) : "auto"
     readonly property bool storedAcceleration: stored.hardwareAcceleration !== false
-    readonly property string language: i18n.language ? String(i18n.language) : "en"
+    readonly property string language: store && store.hostEnv.translations && store.hostEnv.translations.language
+                                         ? String(store.hostEnv.translations.language) : "en"
     readonly property bool windowActive: Window.window !== null && Window.window.active
 
     spacing: 16
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function label(mode) {
         const names = { d3d11: "Direct3D 11", d3d12: "Direct3D 12", vulkan: "Vulkan", opengl: "OpenGL" }
         if (mode === "auto")
-            return t("render.auto")
+            return render.store?.t("render.auto") ?? ""
         if (mode === "software")
-            return t("render.software")
+            return render.store?.t("render.software") ?? ""
         return names[mode] !== undefined ? names[mode] : String(mode)
     }
 
@@ -58,7 +56,7 @@ ColumnLayout {
     }
 
     function memory(bytes) {
-        return Figures.memory(bytes, t("units.mb"))
+        return Figures.memory(bytes, (render.store?.t("units.mb") ?? ""))
     }
 
     function number(value) {
@@ -98,7 +96,7 @@ ColumnLayout {
 
         SettingChoice {
             Layout.fillWidth: true
-            label: render.t("advanced.renderer")
+            label: render.store?.t("advanced.renderer") ?? ""
             value: render.storedRenderer
             options: {
                 const list = render.serviceReady ? render.service.backends : render.fixedBackends
@@ -115,7 +113,7 @@ ColumnLayout {
             objectName: "render-compare"
             Layout.alignment: Qt.AlignBottom
             glyph: "refresh"
-            text: render.t("render.compare")
+            text: render.store?.t("render.compare") ?? ""
             enabled: render.serviceReady && !render.comparing && !(render.store && (render.store.busy || render.store.running))
             onClicked: render.service.start(render.store.settings)
         }
@@ -123,7 +121,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: render.t("render.testHint")
+        text: render.store?.t("render.testHint") ?? ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -148,7 +146,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: render.comparing ? render.t("render.testing") + " " + render.label(String(render.service.current)) : ""
+                text: render.comparing ? (render.store?.t("render.testing") ?? "") + " " + render.label(String(render.service.current)) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.weight: UiTheme.pixelFont ? Font.Normal : 600
@@ -157,7 +155,7 @@ ColumnLayout {
             VynText {
                 objectName: "render-elapsed"
                 Layout.fillWidth: true
-                text: render.comparing ? render.t(String(render.service.stage)) + "   " + Figures.elapsed(render.service.seconds) : ""
+                text: render.comparing ? (render.store?.t(String(render.service.stage)) ?? "") + "   " + Figures.elapsed(render.service.seconds) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: UiTheme.muted
@@ -191,7 +189,7 @@ ColumnLayout {
         VynButton {
             objectName: "render-cancel"
             glyph: "close"
-            hint: render.t("common.cancel")
+            hint: render.store?.t("common.cancel") ?? ""
             onClicked: render.service.cancel()
         }
     }
@@ -200,7 +198,7 @@ ColumnLayout {
         objectName: "render-error"
         Layout.fillWidth: true
         visible: text !== ""
-        text: render.serviceReady && render.service.error ? render.t(String(render.service.error)) : ""
+        text: render.serviceReady && render.service.error ? (render.store?.t(String(render.service.error)) ?? "") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.danger
@@ -218,7 +216,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: render.t("render.results")
+                text: render.store?.t("render.results") ?? ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -227,7 +225,7 @@ ColumnLayout {
             VynButton {
                 objectName: "render-report"
                 glyph: "folder"
-                hint: render.t("render.report")
+                hint: render.store?.t("render.report") ?? ""
                 onClicked: render.service.openReport()
             }
         }
@@ -256,11 +254,11 @@ ColumnLayout {
                     width: table.width - 20
                     spacing: 12
 
-                    TableText { color: UiTheme.muted; width: 125; text: render.t("advanced.renderer") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: render.t("render.idle") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: render.t("render.active") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: render.t("render.tray") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: render.t("render.frame") }
+                    TableText { color: UiTheme.muted; width: 125; text: (render.store?.t("advanced.renderer") ?? "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.idle") ?? "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.active") ?? "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.tray") ?? "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.frame") ?? "") }
                     Item { width: 84; height: 1 }
                 }
 
@@ -313,7 +311,7 @@ ColumnLayout {
                                     VynText {
                                         width: parent.width
                                         visible: !entry.available
-                                        text: render.t(entry.modelData.reason ? String(entry.modelData.reason) : "render.unavailable")
+                                        text: render.store?.t(entry.modelData.reason ? String(entry.modelData.reason) : "render.unavailable") ?? ""
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         color: UiTheme.muted
@@ -344,7 +342,7 @@ ColumnLayout {
                                         objectName: "render-slow-" + entry.mode
                                         width: parent.width
                                         visible: entry.available
-                                        text: render.t("render.slow") + " "
+                                        text: (render.store?.t("render.slow") ?? "") + " "
                                               + render.number(100 * (Number(entry.modelData.slowFrames) || 0)
                                                               / Math.max(1, Number(entry.modelData.frameCount) || 0)) + "%"
                                         textFormat: Text.PlainText
@@ -361,7 +359,7 @@ ColumnLayout {
                                     height: 38
                                     padding: 6
                                     glyph: "chevron-down"
-                                    hint: render.t("render.details")
+                                    hint: render.store?.t("render.details") ?? ""
                                     enabled: entry.available
                                     selected: render.expanded === entry.mode
                                     onClicked: render.toggleDetails(entry.mode)
@@ -374,7 +372,7 @@ ColumnLayout {
                                     height: 38
                                     padding: 6
                                     glyph: "check"
-                                    hint: render.t("render.use")
+                                    hint: render.store?.t("render.use") ?? ""
                                     enabled: entry.available && !render.comparing
                                     selected: render.adopted(entry.mode)
                                     onClicked: render.adopt(entry.mode)
@@ -398,13 +396,13 @@ ColumnLayout {
                                 }
                                 TableText {
                                     width: parent.width
-                                    text: render.t("render.cpu") + " " + render.number(entry.modelData.cpuPercent) + "%    "
-                                          + render.t("render.peak") + " " + render.memory(entry.modelData.peakRss)
+                                    text: (render.store?.t("render.cpu") ?? "") + " " + render.number(entry.modelData.cpuPercent) + "%    "
+                                          + (render.store?.t("render.peak") ?? "") + " " + render.memory(entry.modelData.peakRss)
                                 }
                                 TableText {
                                     width: parent.width
-                                    text: render.t("render.startup") + " " + render.number(entry.modelData.startupMs) + " ms    "
-                                          + render.t("render.return") + " " + render.number(entry.modelData.returnMs) + " ms"
+                                    text: (render.store?.t("render.startup") ?? "") + " " + render.number(entry.modelData.startupMs) + " ms    "
+                                          + (render.store?.t("render.return") ?? "") + " " + render.number(entry.modelData.returnMs) + " ms"
                                 }
                             }
                         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -56,7 +58,6 @@ Item {
         { id: "advanced", nameKey: "settings.advanced", icon: "settings" }
     ]
     readonly property var navigation: {
-        void i18n.revision
         const needle = search.toLowerCase()
         return sections.filter(row => {
             if (!listable(row.id))
@@ -87,18 +88,13 @@ Item {
                                           "ai", "discord"].filter(id => sectionComponents[id] !== undefined)
     readonly property var patchingSections: ["appearance", "language", "game", "nvidia", "connection", "advanced"]
     readonly property bool windowActive: Window.window !== null && Window.window.visible && Window.window.active
-    readonly property bool trayAvailable: typeof host !== "undefined" && host !== null && host.trayAvailable === true
+    readonly property bool trayAvailable: !!store && store.hostEnv.windowHost !== null && store.hostEnv.windowHost.trayAvailable === true
 
     property var loaders: ({})
     property int loaderRevision: 0
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     function rowLabel(row) {
-        return row.label !== undefined ? row.label : t(row.nameKey)
+        return row.label !== undefined ? row.label : page.store.t(row.nameKey)
     }
 
     function findSectionComponents() {
@@ -324,7 +320,7 @@ Item {
             required property string modelData
 
             width: paneColumn.width
-            height: item ? item.implicitHeight : 0
+            height: item ? (item as Item).implicitHeight : 0
             active: page.loadedSections[modelData] === true
             asynchronous: true
             sourceComponent: page.sectionComponents[modelData]
@@ -339,7 +335,7 @@ Item {
 
     VynText {
         id: title
-        text: page.t("navigation.settings")
+        text: page.store.t("navigation.settings")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -379,7 +375,7 @@ Item {
                     SearchBox {
                         id: searchBox
                         Layout.fillWidth: true
-                        placeholderText: page.t("settings.search")
+                        placeholderText: page.store.t("settings.search")
                         onTextEdited: page.search = text
                     }
 
@@ -404,7 +400,8 @@ Item {
                                 }
                                 return 0
                             }
-                            readonly property Item slot: {
+                            // The current row's delegate; its own heading and button heights place the marker.
+                            readonly property var slot: {
                                 void rowRepeater.revision
                                 return rowRepeater.count > 0 ? rowRepeater.itemAt(selectedIndex) : null
                             }
@@ -469,7 +466,7 @@ Item {
                                         VynText {
                                             x: 12
                                             y: 8
-                                            text: slot.headingKey !== "" ? page.t(slot.headingKey) : ""
+                                            text: slot.headingKey !== "" ? page.store.t(slot.headingKey) : ""
                                             textFormat: Text.PlainText
                                             color: UiTheme.muted
                                             font.pixelSize: 16
@@ -614,7 +611,7 @@ Item {
 
                         VynText {
                             Layout.fillWidth: true
-                            text: page.t("navigation.launcher")
+                            text: page.store.t("navigation.launcher")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: UiTheme.text
@@ -641,8 +638,8 @@ Item {
                                     Layout.fillWidth: true
                                     glyph: "sound"
                                     gap: 16
-                                    label: page.t("settings.uiSounds")
-                                    description: page.t("settings.uiSoundsHint")
+                                    label: page.store.t("settings.uiSounds")
+                                    description: page.store.t("settings.uiSoundsHint")
                                     value: page.setting("uiSounds", true)
                                     onRequested: wanted => page.update({ uiSounds: wanted })
                                 }
@@ -659,7 +656,7 @@ Item {
 
                                     VynText {
                                         Layout.fillWidth: true
-                                        text: page.t("settings.uiVolume")
+                                        text: page.store.t("settings.uiVolume")
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                     }
@@ -722,7 +719,7 @@ Item {
                                     VynButton {
                                         objectName: "settings-sound-preview"
                                         glyph: "play"
-                                        text: page.t("settings.testSound")
+                                        text: page.store.t("settings.testSound")
                                         uiSoundCue: "complete"
                                         enabled: page.setting("uiSounds", true) && page.storedVolume() > 0
                                     }
@@ -768,8 +765,8 @@ Item {
                                         flatIcon: true
                                         gap: 14
                                         glyph: modelData.glyph
-                                        label: page.t(modelData.label)
-                                        description: page.t(modelData.description)
+                                        label: page.store.t(modelData.label)
+                                        description: page.store.t(modelData.description)
                                         separator: modelData.separator
                                         value: page.setting(modelData.key, modelData.fallback)
                                         enabled: {
@@ -800,7 +797,7 @@ Item {
                         VynText {
                             width: parent.width
                             visible: page.sectionComponents.connection !== undefined
-                            text: page.t("settings.connection")
+                            text: page.store.t("settings.connection")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: 26

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -31,11 +33,6 @@ ColumnLayout {
     property bool destroyed: false
 
     spacing: 20
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function bytes(kind) {
         if (!hasReport)
@@ -97,9 +94,9 @@ ColumnLayout {
             if (section.generation !== mine)
                 return
             const removed = answer ? answer.removedBytes : 0
-            let text = section.t("storage.cleared").replace("{size}", section.size(removed))
+            let text = (section.store?.t("storage.cleared") ?? "").replace("{size}", section.size(removed))
             if (answer && section.isSet(answer.skipped))
-                text += " " + section.t("storage.someSkipped")
+                text += " " + (section.store?.t("storage.someSkipped") ?? "")
             section.result = text
             section.busy = false
             section.refresh()
@@ -155,7 +152,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.t("settings.storage")
+            text: section.store?.t("settings.storage") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 26
@@ -165,7 +162,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-refresh"
             glyph: "refresh"
-            hint: section.t("interface.refreshList")
+            hint: section.store?.t("interface.refreshList") ?? ""
             loading: section.busy
             enabled: !section.busy
             onClicked: section.refresh()
@@ -174,7 +171,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-open-folder"
             glyph: "folder"
-            text: section.t("ui.openFolder")
+            text: section.store?.t("ui.openFolder") ?? ""
             enabled: section.folderRequest === 0
             onClicked: section.openFolder()
         }
@@ -187,7 +184,7 @@ ColumnLayout {
             spacing: 5
 
             VynText {
-                text: section.t("storage.used")
+                text: section.store?.t("storage.used") ?? ""
                 textFormat: Text.PlainText
                 color: UiTheme.muted
             }
@@ -195,7 +192,7 @@ ColumnLayout {
             VynText {
                 objectName: "storage-files"
                 visible: section.hasReport && !section.report.incomplete
-                text: section.hasReport ? section.t("storage.files").replace("{count}", String(section.report.files)) : ""
+                text: section.hasReport ? (section.store?.t("storage.files") ?? "").replace("{count}", String(section.report.files)) : ""
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
@@ -207,8 +204,8 @@ ColumnLayout {
         VynText {
             objectName: "storage-total"
             visible: section.hasReport || section.error === ""
-            text: !section.hasReport ? section.t("storage.loading")
-                                     : (section.report.incomplete ? section.t("storage.atLeast") : "")
+            text: !section.hasReport ? (section.store?.t("storage.loading") ?? "")
+                                     : (section.report.incomplete ? (section.store?.t("storage.atLeast") ?? "") : "")
                                        + section.size(section.report.total)
             textFormat: Text.PlainText
             font.pixelSize: 28
@@ -257,6 +254,7 @@ ColumnLayout {
             model: section.kinds
 
             delegate: RowLayout {
+                id: kind
                 required property var modelData
                 objectName: "storage-kind-" + modelData.id
                 Layout.fillWidth: true
@@ -268,19 +266,19 @@ ColumnLayout {
                     implicitWidth: 10
                     implicitHeight: 10
                     radius: 3
-                    color: modelData.color
+                    color: kind.modelData.color
                 }
 
                 VynText {
                     Layout.fillWidth: true
-                    text: section.t(modelData.key)
+                    text: section.store?.t(kind.modelData.key) ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                 }
 
                 VynText {
-                    objectName: "storage-size-" + modelData.id
-                    text: section.size(section.bytes(modelData.id))
+                    objectName: "storage-size-" + kind.modelData.id
+                    text: section.size(section.bytes(kind.modelData.id))
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                 }
@@ -314,7 +312,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.t("storage.downloadCache")
+                text: section.store?.t("storage.downloadCache") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -322,7 +320,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.t("storage.cacheHint")
+                text: section.store?.t("storage.cacheHint") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -332,7 +330,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-clear"
             glyph: "trash"
-            text: section.t("storage.clearCache")
+            text: section.store?.t("storage.clearCache") ?? ""
             enabled: !section.busy && section.hasReport && Number(section.report.clearable) > 0
             onClicked: confirmClear.open()
         }
@@ -342,7 +340,7 @@ ColumnLayout {
         objectName: "storage-clearable"
         Layout.fillWidth: true
         visible: section.hasReport
-        text: section.hasReport ? section.t("storage.clearable").replace("{size}", section.size(section.report.clearable)) : ""
+        text: section.hasReport ? (section.store?.t("storage.clearable") ?? "").replace("{size}", section.size(section.report.clearable)) : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -368,9 +366,9 @@ ColumnLayout {
     VynConfirm {
         id: confirmClear
         objectName: "storage-confirm"
-        heading: section.t("storage.clearCache")
-        message: section.t("storage.clearConfirm")
-        acceptLabel: section.t("storage.clearCache")
+        heading: section.store?.t("storage.clearCache") ?? ""
+        message: section.store?.t("storage.clearConfirm") ?? ""
+        acceptLabel: section.store?.t("storage.clearCache") ?? ""
         acceptDanger: false
         onConfirmed: section.clear()
     }

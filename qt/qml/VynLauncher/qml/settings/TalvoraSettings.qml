@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -19,11 +21,6 @@ ColumnLayout {
 
     spacing: 18
 
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
-
     VynText {
         Layout.fillWidth: true
         text: "Talvora"
@@ -37,8 +34,8 @@ ColumnLayout {
         objectName: "settings-talvora-bridge"
         Layout.fillWidth: true
         glyph: "globe"
-        label: talvora.t("settings.talvoraBridge")
-        description: talvora.t("settings.talvoraBridgeHint")
+        label: talvora.store?.t("settings.talvoraBridge") ?? ""
+        description: talvora.store?.t("settings.talvoraBridgeHint") ?? ""
         value: !!(talvora.store && talvora.store.settings) && talvora.store.settings.talvoraBridge === true
         onRequested: wanted => talvora.changed({ talvoraBridge: wanted })
     }
@@ -47,7 +44,7 @@ ColumnLayout {
         objectName: "settings-talvora-sign-in"
         visible: !talvora.signedIn
         glyph: "user"
-        text: talvora.t("interface.signInToVyn")
+        text: talvora.store?.t("interface.signInToVyn") ?? ""
         onClicked: talvora.store.openVynAccount()
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -38,15 +40,10 @@ VynDialog {
     }
     readonly property int presetLimit: 24
 
-    title: t("appearance.studio")
+    title: studio.store?.t("appearance.studio") ?? ""
     titleGlyph: "image"
     width: parent ? Math.min(1040, parent.width - 48) : 1040
     height: parent ? Math.min(740, parent.height - 48) : 740
-
-    function t(key) {
-        void i18n.revision
-        return i18n.text(key)
-    }
 
     function begin(code) {
         if (visible)
@@ -76,7 +73,7 @@ VynDialog {
         try {
             record = ThemeFormat.decode(codeField.text.trim())
         } catch (failure) {
-            error = t("appearance.invalidTheme")
+            error = (studio.store?.t("appearance.invalidTheme") ?? "")
             return
         }
         draft = record
@@ -95,7 +92,7 @@ VynDialog {
         try {
             return ThemeFormat.encode(UiTheme.appearance)
         } catch (failure) {
-            error = t("appearance.invalidTheme")
+            error = (studio.store?.t("appearance.invalidTheme") ?? "")
             return ""
         }
     }
@@ -115,7 +112,7 @@ VynDialog {
         } else if (rows.length < presetLimit) {
             rows.push(record)
         } else {
-            error = t("appearance.presetLimit")
+            error = (studio.store?.t("appearance.presetLimit") ?? "")
             return
         }
         savePresets(rows)
@@ -160,7 +157,7 @@ VynDialog {
     }
 
     function pickCustomColour() {
-        const picked = String(core.pickColor(String(UiTheme.accent)) || "")
+        const picked = String(store.hostEnv.bridge.pickColor(String(UiTheme.accent)) || "")
         if (!/^#[0-9a-fA-F]{6}$/.test(picked))
             return
         setValue("customAccent", picked.toLowerCase())
@@ -180,7 +177,7 @@ VynDialog {
         // The store gives a file URL, which the bridge reads only as a path.
         const source = Values.isMap(scene) && scene.source ? String(scene.source)
                                                            : PictureAddress.bridgeSource(store.icon(instance))
-        imageColors = Values.toList(core.imagePalette(source))
+        imageColors = Values.toList(store.hostEnv.bridge.imagePalette(source))
             .map(colour => String(colour)).filter(colour => /^#[0-9a-f]{6}$/.test(colour))
     }
 
@@ -188,12 +185,12 @@ VynDialog {
         const code = currentCode()
         if (code === "")
             return
-        core.copyText(code)
+        store.hostEnv.bridge.copyText(code)
         copied = true
     }
 
     function choiceRows(rows) {
-        return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : t(row[1]) }))
+        return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : (studio.store?.t(row[1]) ?? "") }))
     }
 
     onClosed: clearPreview()
@@ -230,7 +227,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-base"
                         Layout.fillWidth: true
-                        label: studio.t("settings.appearance")
+                        label: studio.store?.t("settings.appearance") ?? ""
                         options: studio.choiceRows([["system", "appearance.systemTheme"], ["graphite", "ui.graphite"],
                                                     ["oled", "", "OLED"], ["light", "ui.light"]])
                         value: studio.look.theme !== undefined ? String(studio.look.theme) : "oled"
@@ -240,7 +237,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-material"
                         Layout.fillWidth: true
-                        label: studio.t("appearance.material")
+                        label: studio.store?.t("appearance.material") ?? ""
                         options: studio.choiceRows([["sculpted", "appearance.sculpted"], ["matte", "appearance.matte"],
                                                     ["pixel", "appearance.pixel"]])
                         value: UiTheme.controlStyle
@@ -250,7 +247,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-movement"
                         Layout.fillWidth: true
-                        label: studio.t("appearance.movement")
+                        label: studio.store?.t("appearance.movement") ?? ""
                         options: studio.choiceRows([["calm", "appearance.calm"], ["spring", "appearance.spring"],
                                                     ["minimal", "appearance.minimal"]])
                         value: UiMotion.profile
@@ -259,7 +256,7 @@ VynDialog {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: studio.t("appearance.accentColor")
+                        text: studio.store?.t("appearance.accentColor") ?? ""
                         textFormat: Text.PlainText
                         font.pixelSize: UiTheme.fontSize(15)
                         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
@@ -284,7 +281,7 @@ VynDialog {
                                 checkable: true
                                 checked: current
                                 Accessible.role: Accessible.RadioButton
-                                Accessible.name: studio.t(modelData.nameKey)
+                                Accessible.name: studio.store?.t(modelData.nameKey) ?? ""
                                 onToggled: checked = Qt.binding(() => swatch.current)
                                 onClicked: studio.setValue("accent", modelData.id)
 
@@ -314,7 +311,7 @@ VynDialog {
 
                                 VynToolTip {
                                     anchor: swatch
-                                    text: studio.t(swatch.modelData.nameKey)
+                                    text: studio.store?.t(swatch.modelData.nameKey) ?? ""
                                     requested: swatch.hovered
                                 }
                             }
@@ -328,7 +325,7 @@ VynDialog {
                         VynButton {
                             objectName: "theme-custom-color"
                             Layout.fillWidth: true
-                            text: studio.t("appearance.customColor")
+                            text: studio.store?.t("appearance.customColor") ?? ""
                             onClicked: studio.pickCustomColour()
                         }
 
@@ -336,7 +333,7 @@ VynDialog {
                             objectName: "theme-image-palette"
                             Layout.fillWidth: true
                             glyph: "image"
-                            text: studio.t("appearance.imagePalette")
+                            text: studio.store?.t("appearance.imagePalette") ?? ""
                             enabled: studio.selectedInstance !== null
                             onClicked: studio.sampleImage()
                         }
@@ -362,7 +359,7 @@ VynDialog {
                                 checkable: true
                                 checked: current
                                 Accessible.role: Accessible.RadioButton
-                                Accessible.name: studio.t("appearance.imagePalette") + " " + modelData
+                                Accessible.name: (studio.store?.t("appearance.imagePalette") ?? "") + " " + modelData
                                 onToggled: checked = Qt.binding(() => imageColour.current)
                                 onClicked: studio.useImageColour(modelData)
 
@@ -388,7 +385,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-influence"
                         Layout.fillWidth: true
-                        label: studio.t("appearance.influence")
+                        label: studio.store?.t("appearance.influence") ?? ""
                         options: studio.choiceRows([["subtle", "appearance.subtle"], ["balanced", "appearance.balanced"],
                                                     ["vivid", "appearance.vivid"]])
                         value: studio.look.accentStyle !== undefined ? String(studio.look.accentStyle) : "balanced"
@@ -398,7 +395,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-font"
                         Layout.fillWidth: true
-                        label: studio.t("settings.font")
+                        label: studio.store?.t("settings.font") ?? ""
                         options: studio.choiceRows([["onest", "", "Onest"], ["pixel", "", "Monocraft"]])
                         value: studio.look.font !== undefined ? String(studio.look.font) : "onest"
                         onChosen: picked => studio.setValue("font", picked)
@@ -407,7 +404,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-corners"
                         Layout.fillWidth: true
-                        label: studio.t("ui.cornerStyle")
+                        label: studio.store?.t("ui.cornerStyle") ?? ""
                         options: studio.choiceRows([["rounded", "ui.rounded"], ["square", "ui.square"]])
                         value: studio.look.corners !== undefined ? String(studio.look.corners) : "rounded"
                         onChosen: picked => studio.setValue("corners", picked)
@@ -416,7 +413,7 @@ VynDialog {
                     SettingChoice {
                         objectName: "theme-background"
                         Layout.fillWidth: true
-                        label: studio.t("settings.background")
+                        label: studio.store?.t("settings.background") ?? ""
                         options: studio.choiceRows([["animated", "ui.animatedPixels"], ["static", "ui.staticPixels"],
                                                     ["off", "ui.noBackground"]])
                         value: studio.look.background !== undefined ? String(studio.look.background) : "animated"
@@ -426,7 +423,7 @@ VynDialog {
                     Choice {
                         objectName: "theme-background-style"
                         Layout.fillWidth: true
-                        label: studio.t("settings.background")
+                        label: studio.store?.t("settings.background") ?? ""
                         options: studio.choiceRows([["waves", "ui.waves"], ["stars", "ui.stars"], ["rain", "ui.pixelRain"],
                                                     ["grid", "ui.grid"]])
                         value: studio.look.backgroundStyle !== undefined ? String(studio.look.backgroundStyle) : "waves"
@@ -438,7 +435,7 @@ VynDialog {
 
                         VynText {
                             Layout.fillWidth: true
-                            text: studio.t("interface.backgroundBrightness")
+                            text: studio.store?.t("interface.backgroundBrightness") ?? ""
                             textFormat: Text.PlainText
                         }
 
@@ -458,7 +455,7 @@ VynDialog {
                         to: 100
                         stepSize: 5
                         enabled: studio.look.background !== "off"
-                        Accessible.name: studio.t("interface.backgroundBrightness")
+                        Accessible.name: studio.store?.t("interface.backgroundBrightness") ?? ""
                         onMoved: studio.setValue("backgroundIntensity", Math.round(value))
                     }
 
@@ -471,7 +468,7 @@ VynDialog {
                     VynText {
                         Layout.fillWidth: true
                         visible: studio.presets.length > 0
-                        text: studio.t("appearance.presets")
+                        text: studio.store?.t("appearance.presets") ?? ""
                         textFormat: Text.PlainText
                         font.pixelSize: UiTheme.fontSize(15)
                         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
@@ -502,7 +499,7 @@ VynDialog {
                                 VynButton {
                                     objectName: "theme-preset-delete-" + presetRow.index
                                     glyph: "trash"
-                                    hint: studio.t("ui.delete")
+                                    hint: studio.store?.t("ui.delete") ?? ""
                                     onClicked: studio.deletePreset(presetRow.modelData.place)
                                 }
                             }
@@ -518,14 +515,14 @@ VynDialog {
                             objectName: "theme-preset-name"
                             Layout.fillWidth: true
                             maximumLength: 48
-                            placeholderText: studio.t("appearance.presetName")
-                            Accessible.name: studio.t("appearance.presetName")
+                            placeholderText: studio.store?.t("appearance.presetName") ?? ""
+                            Accessible.name: studio.store?.t("appearance.presetName") ?? ""
                         }
 
                         VynButton {
                             objectName: "theme-preset-save"
                             glyph: "plus"
-                            hint: studio.t("common.save")
+                            hint: studio.store?.t("common.save") ?? ""
                             enabled: nameField.text.trim() !== ""
                             onClicked: studio.savePreset()
                         }
@@ -533,7 +530,7 @@ VynDialog {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: studio.t("appearance.themeCode")
+                        text: studio.store?.t("appearance.themeCode") ?? ""
                         textFormat: Text.PlainText
                         font.pixelSize: UiTheme.fontSize(15)
                         font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
@@ -545,7 +542,7 @@ VynDialog {
                         Layout.fillWidth: true
                         maximumLength: 8192
                         placeholderText: "vyn-launcher://theme?data=…"
-                        Accessible.name: studio.t("appearance.themeCode")
+                        Accessible.name: studio.store?.t("appearance.themeCode") ?? ""
                     }
 
                     RowLayout {
@@ -556,7 +553,7 @@ VynDialog {
                             objectName: "theme-import"
                             Layout.fillWidth: true
                             glyph: "import"
-                            text: studio.t("common.import")
+                            text: studio.store?.t("common.import") ?? ""
                             enabled: codeField.text.trim() !== ""
                             onClicked: studio.importTheme()
                         }
@@ -564,7 +561,7 @@ VynDialog {
                         VynButton {
                             objectName: "theme-copy"
                             glyph: studio.copied ? "check" : "copy"
-                            hint: studio.t("common.copy")
+                            hint: studio.store?.t("common.copy") ?? ""
                             onClicked: studio.copyCode()
                         }
                     }
@@ -578,7 +575,7 @@ VynDialog {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: studio.t("appearance.preview")
+                    text: studio.store?.t("appearance.preview") ?? ""
                     textFormat: Text.PlainText
                     font.pixelSize: UiTheme.fontSize(18)
                     font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -586,7 +583,7 @@ VynDialog {
 
                 SearchBox {
                     Layout.fillWidth: true
-                    placeholderText: studio.t("ui.searchInstances")
+                    placeholderText: studio.store?.t("ui.searchInstances") ?? ""
                 }
 
                 PanelSurface {
@@ -639,7 +636,7 @@ VynDialog {
                                     objectName: "theme-preview-name"
                                     Layout.fillWidth: true
                                     text: studio.selectedInstance ? String(studio.selectedInstance.name || "")
-                                                                  : studio.t("navigation.library")
+                                                                  : (studio.store?.t("navigation.library") ?? "")
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -665,12 +662,12 @@ VynDialog {
                                 Layout.fillWidth: true
                                 primary: true
                                 glyph: "play"
-                                text: studio.t("common.play")
+                                text: studio.store?.t("common.play") ?? ""
                             }
 
                             VynButton {
                                 glyph: "settings"
-                                hint: studio.t("navigation.settings")
+                                hint: studio.store?.t("navigation.settings") ?? ""
                             }
                         }
                     }
@@ -679,7 +676,7 @@ VynDialog {
                 SettingToggle {
                     objectName: "theme-motion-enabled"
                     Layout.fillWidth: true
-                    label: studio.t("settings.animations")
+                    label: studio.store?.t("settings.animations") ?? ""
                     value: studio.look.motion !== false
                     enabled: !studio.busy
                     onRequested: wanted => studio.setValue("motion", wanted)
@@ -701,7 +698,7 @@ VynDialog {
 
             VynText {
                 Layout.fillWidth: true
-                text: studio.t("appearance.previewHint")
+                text: studio.store?.t("appearance.previewHint") ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -709,7 +706,7 @@ VynDialog {
 
             VynButton {
                 objectName: "theme-cancel"
-                text: studio.t("common.cancel")
+                text: studio.store?.t("common.cancel") ?? ""
                 enabled: !studio.busy
                 onClicked: studio.close()
             }
@@ -717,7 +714,7 @@ VynDialog {
             VynButton {
                 objectName: "theme-save"
                 primary: true
-                text: studio.t("common.save")
+                text: studio.store?.t("common.save") ?? ""
                 loading: studio.busy
                 enabled: !studio.busy && Object.keys(studio.draft).length > 0
                 onClicked: studio.apply()

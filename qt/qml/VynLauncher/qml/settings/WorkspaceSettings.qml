@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -35,14 +37,13 @@ ColumnLayout {
         { key: "friendsExpanded", label: "navigation.friends", glyph: "user-add" }
     ]
 
+    // Asks the row of an entry to take the focus back after a move.
+    signal focusReturned(string id, int direction)
+
     spacing: 22
 
-    function t(key) {
-        return store ? store.t(key) : key
-    }
-
     function named(key, name) {
-        return t(key).replace("{name}", () => name)
+        return (editor.store?.t(key) ?? "").replace("{name}", () => name)
     }
 
     function save(patch, done) {
@@ -91,13 +92,9 @@ ColumnLayout {
         // Focus that went somewhere else is the user's choice.
         if (focus && !related(editor, focus) && !related(focus, editor))
             return
-        for (let i = 0; i < rows.count; ++i) {
-            const row = rows.itemAt(i)
-            if (row && row.entryId === id) {
-                row.restoreFocus(direction)
-                return
-            }
-        }
+        // The row of that entry takes it; the rows are the entries' own delegates.
+        if (navigation.some(entry => entry && String(entry.id) === id))
+            focusReturned(id, direction)
     }
 
     function reset() {
@@ -139,7 +136,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: editor.t("workspace.title")
+            text: editor.store?.t("workspace.title") ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: UiTheme.fontFamily
@@ -151,7 +148,7 @@ ColumnLayout {
             objectName: "workspace-mode"
             Layout.preferredWidth: 220
             store: editor.store
-            label: editor.t("workspace.title")
+            label: editor.store?.t("workspace.title") ?? ""
             value: editor.mode
             enabled: !editor.busy
             options: {
@@ -174,7 +171,7 @@ ColumnLayout {
     }
 
     Panel {
-        Heading { text: editor.t("workspace.blocks") }
+        Heading { text: (editor.store?.t("workspace.blocks") ?? "") }
 
         Repeater {
             model: editor.blocks
@@ -184,7 +181,7 @@ ColumnLayout {
                 objectName: "workspace-block-" + modelData.key
                 Layout.fillWidth: true
                 glyph: modelData.glyph
-                label: editor.t(modelData.label)
+                label: editor.store?.t(modelData.label) ?? ""
                 value: editor.layout[modelData.key] !== false
                 enabled: !editor.busy && (modelData.key !== "friendsExpanded" || editor.layout.sidebar !== false)
                 onRequested: wanted => {
@@ -197,7 +194,7 @@ ColumnLayout {
     }
 
     Panel {
-        Heading { text: editor.t("workspace.navigation") }
+        Heading { text: (editor.store?.t("workspace.navigation") ?? "") }
 
         Repeater {
             id: rows
@@ -208,7 +205,7 @@ ColumnLayout {
                 required property var modelData
                 required property int index
                 readonly property string entryId: modelData.id
-                readonly property string title: editor.t(modelData.label)
+                readonly property string title: (editor.store?.t(modelData.label) ?? "")
 
                 objectName: "workspace-row-" + modelData.id
                 Layout.fillWidth: true
@@ -225,6 +222,14 @@ ColumnLayout {
                         button.forceActiveFocus()
                     else
                         row.forceActiveFocus()
+                }
+
+                Connections {
+                    target: editor
+                    function onFocusReturned(id, direction) {
+                        if (id === row.entryId)
+                            row.restoreFocus(direction)
+                    }
                 }
 
                 RowLayout {
@@ -270,7 +275,7 @@ ColumnLayout {
     VynButton {
         objectName: "workspace-reset"
         glyph: "refresh"
-        text: editor.t("workspace.reset")
+        text: editor.store?.t("workspace.reset") ?? ""
         enabled: !editor.busy
         onClicked: editor.reset()
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,14 +20,12 @@ ColumnLayout {
 
     spacing: 0
 
-    function t(key) { return thread.t(key) }
-
     VynText {
         id: offlineNote
         visible: composer.thread.history !== null && composer.thread.history.connection !== "connected"
         Layout.fillWidth: true
         Layout.bottomMargin: 10
-        text: composer.t("interface.noConnectionMessagesWillRemainQueued")
+        text: composer.thread.store.t("interface.noConnectionMessagesWillRemainQueued")
         font.pixelSize: 14
         color: UiTheme.muted
         wrapMode: Text.Wrap
@@ -36,7 +36,7 @@ ColumnLayout {
         visible: !composer.thread.canSend
         Layout.fillWidth: true
         Layout.bottomMargin: 10
-        text: composer.t("interface.onlyFriendsCanSendMessagesHistoryIsSavedOn")
+        text: composer.thread.store.t("interface.onlyFriendsCanSendMessagesHistoryIsSavedOn")
         font.pixelSize: 14
         color: UiTheme.muted
         wrapMode: Text.Wrap
@@ -66,7 +66,7 @@ ColumnLayout {
                 TextArea {
                     id: compose
                     text: composer.thread.draft
-                    placeholderText: composer.t("interface.message")
+                    placeholderText: composer.thread.store.t("interface.message")
                     placeholderTextColor: UiTheme.muted
                     color: UiTheme.text
                     font.family: UiTheme.fontFamily
@@ -79,7 +79,7 @@ ColumnLayout {
                     background: null
                     padding: 4
                     enabled: composer.thread.canSend
-                    Accessible.name: composer.t("copy.chatThread.messagePrefix")
+                    Accessible.name: composer.thread.store.t("copy.chatThread.messagePrefix")
                                      + (composer.thread.peer && composer.thread.peer.name ? String(composer.thread.peer.name) : "")
 
                     onTextChanged: {
@@ -107,7 +107,7 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
                 primary: true
                 glyph: "arrow"
-                hint: composer.t("interface.sendMessage")
+                hint: composer.thread.store.t("interface.sendMessage")
                 enabled: composer.thread.sendable
                 onClicked: composer.thread.send()
             }
@@ -119,7 +119,7 @@ ColumnLayout {
         visible: composer.thread.remaining > 0
         Layout.fillWidth: true
         Layout.topMargin: 8
-        text: composer.t("chat.wait").replace("{seconds}", String(composer.thread.remaining))
+        text: composer.thread.store.t("chat.wait").replace("{seconds}", String(composer.thread.remaining))
         font.pixelSize: 14
         color: UiTheme.muted
         horizontalAlignment: Text.AlignRight
@@ -130,7 +130,7 @@ ColumnLayout {
         visible: composer.thread.bytes > 3500
         Layout.fillWidth: true
         Layout.topMargin: 6
-        text: composer.thread.bytes + " " + composer.t("interface.messageBytes")
+        text: composer.thread.bytes + " " + composer.thread.store.t("interface.messageBytes")
         font.pixelSize: 14
         color: composer.thread.bytes > 4000 ? UiTheme.danger : UiTheme.muted
         horizontalAlignment: Text.AlignRight

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,8 +25,6 @@ ColumnLayout {
 
     spacing: 0
 
-    function t(key) { return thread.t(key) }
-
     Collapse {
         id: securityPanel
         Layout.fillWidth: true
@@ -49,7 +49,7 @@ ColumnLayout {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: keys.t("interface.yourDeviceFingerprint")
+                        text: keys.thread.store.t("interface.yourDeviceFingerprint")
                         font.weight: 650
                         wrapMode: Text.Wrap
                     }
@@ -58,7 +58,7 @@ ColumnLayout {
                         id: refreshButton
                         glyph: "refresh"
                         background: Item {}
-                        hint: keys.t("interface.refreshKeys")
+                        hint: keys.thread.store.t("interface.refreshKeys")
                         enabled: !keys.thread.busy
                         onClicked: keys.thread.action("refresh", {})
                     }
@@ -74,7 +74,7 @@ ColumnLayout {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: keys.t("interface.compareFingerprintsUsingAnotherCommunicationChannel")
+                    text: keys.thread.store.t("interface.compareFingerprintsUsingAnotherCommunicationChannel")
                     font.pixelSize: 14
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -82,7 +82,7 @@ ColumnLayout {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: keys.t("interface.undeliveredMessagesAreStoredEncryptedOnTheServerFor")
+                    text: keys.thread.store.t("interface.undeliveredMessagesAreStoredEncryptedOnTheServerFor")
                     font.pixelSize: 14
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -121,7 +121,7 @@ ColumnLayout {
                         VynText {
                             visible: device.waiting
                             Layout.fillWidth: true
-                            text: keys.t("interface.newDeviceOrKeyChange")
+                            text: keys.thread.store.t("interface.newDeviceOrKeyChange")
                             font.pixelSize: 14
                             color: UiTheme.muted
                             wrapMode: Text.Wrap
@@ -132,7 +132,7 @@ ColumnLayout {
                         VynButton {
                             id: approveButton
                             visible: device.waiting
-                            text: keys.t("interface.confirmKey")
+                            text: keys.thread.store.t("interface.confirmKey")
                             glyph: "check"
                             enabled: !keys.thread.busy
                             onClicked: keys.thread.action("approve", { device: device.modelData.id, key: device.modelData.pendingKey })
@@ -145,7 +145,7 @@ ColumnLayout {
                     Layout.bottomMargin: 12
                     danger: true
                     background: Item {}
-                    text: keys.t("interface.resetKeysOnThisPc")
+                    text: keys.thread.store.t("interface.resetKeysOnThisPc")
                     enabled: !keys.thread.busy
                     onClicked: keys.thread.confirmation = "reset"
                 }
@@ -165,7 +165,7 @@ ColumnLayout {
             VynText {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
-                text: keys.t(keys.thread.confirmation === "reset" ? "copy.chatThread.resetChatKeysQuestion"
+                text: keys.thread.store.t(keys.thread.confirmation === "reset" ? "copy.chatThread.resetChatKeysQuestion"
                                                                   : "copy.chatThread.clearChatHistoryOnThisPcQuestion")
                 font.weight: 650
                 wrapMode: Text.Wrap
@@ -173,7 +173,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: keys.t(keys.thread.confirmation === "reset" ? "copy.chatThread.friendsWillNeedToConfirmTheNewKey"
+                text: keys.thread.store.t(keys.thread.confirmation === "reset" ? "copy.chatThread.friendsWillNeedToConfirmTheNewKey"
                                                                   : "copy.chatThread.yourContactWillKeepTheirCopy")
                 font.pixelSize: 14
                 color: UiTheme.muted
@@ -187,14 +187,14 @@ ColumnLayout {
 
                 VynButton {
                     id: cancelButton
-                    text: keys.t("common.cancel")
+                    text: keys.thread.store.t("common.cancel")
                     onClicked: keys.thread.confirmation = ""
                 }
 
                 VynButton {
                     id: confirmButton
                     danger: true
-                    text: keys.t(keys.thread.confirmation === "reset" ? "interface.reset" : "copy.chatThread.clear")
+                    text: keys.thread.store.t(keys.thread.confirmation === "reset" ? "interface.reset" : "copy.chatThread.clear")
                     enabled: !keys.thread.busy
                     onClicked: {
                         const name = keys.thread.confirmation
@@ -212,7 +212,7 @@ ColumnLayout {
         Layout.topMargin: 10
         visible: keys.thread.pending.length > 0 && !keys.thread.security
         glyph: "lock"
-        text: keys.t(keys.thread.trustedDevice ? "copy.chatThread.newDeviceVerifyKey"
+        text: keys.thread.store.t(keys.thread.trustedDevice ? "copy.chatThread.newDeviceVerifyKey"
                                                : "copy.chatThread.sendingIsWaitingForKeyConfirmation")
         onClicked: keys.thread.security = true
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,8 +21,6 @@ Item {
     // every message is measured once. Changed in place, so bindings that
     // measure do not depend on their own writes; replaced when the font changes.
     property var measured: ({ widths: {}, count: 0 })
-
-    function t(key) { return thread.t(key) }
 
     function bodyWidth(body) {
         const text = String(body === undefined || body === null ? "" : body)
@@ -112,7 +112,7 @@ Item {
                 enabled: !area.thread.busy
                 glyph: "refresh"
                 background: Item {}
-                text: area.t("interface.earlierMessages")
+                text: area.thread.store.t("interface.earlierMessages")
                 onClicked: area.thread.older()
             }
         }
@@ -248,7 +248,7 @@ Item {
                                 anchor: statusGlyph
                                 requested: statusHover.hovered
                                 text: row.failure !== "" ? row.failure
-                                      : row.record.delivered === true ? area.t("copy.chatThread.delivered") : area.t("ui.queued")
+                                      : row.record.delivered === true ? area.thread.store.t("copy.chatThread.delivered") : area.thread.store.t("ui.queued")
                             }
                         }
                     }
@@ -283,7 +283,7 @@ Item {
 
         VynText {
             Layout.fillWidth: true
-            text: area.t("interface.message") + " " + (area.thread.peer && area.thread.peer.name ? String(area.thread.peer.name) : "")
+            text: area.thread.store.t("interface.message") + " " + (area.thread.peer && area.thread.peer.name ? String(area.thread.peer.name) : "")
             textFormat: Text.PlainText
             font.pixelSize: 19
             font.weight: 650
@@ -293,7 +293,7 @@ Item {
 
         VynText {
             Layout.fillWidth: true
-            text: area.t("interface.youCanSendMessagesWhileYourFriendIsOffline")
+            text: area.thread.store.t("interface.youCanSendMessagesWhileYourFriendIsOffline")
             font.pixelSize: 14
             color: UiTheme.muted
             horizontalAlignment: Text.AlignHCenter
@@ -304,7 +304,7 @@ Item {
     PixelLoader {
         id: loader
         anchors.centerIn: parent
-        text: area.t("interface.openingChat")
+        text: area.thread.store.t("interface.openingChat")
         visible: area.thread.history === null && area.thread.loading
         active: visible && area.thread.active
     }
@@ -345,7 +345,7 @@ Item {
         VynButton {
             objectName: "chat-history-retry"
             Layout.alignment: Qt.AlignHCenter
-            text: area.t("common.retry")
+            text: area.thread.store.t("common.retry")
             glyph: "refresh"
             enabled: !area.thread.busy
             onClicked: area.thread.retryHistory()

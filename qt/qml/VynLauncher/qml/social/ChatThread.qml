@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -68,8 +70,6 @@ ColumnLayout {
 
     spacing: 0
 
-    function t(key) { return store ? store.t(key) : key }
-
     function hasPendingKey(device) {
         return !!device && typeof device.pendingKey === "string" && device.pendingKey !== ""
     }
@@ -98,7 +98,7 @@ ColumnLayout {
     function dayKey(at) { return ChatTime.dayKey(at) }
     function dayLabel(at) {
         const language = store && store.settings ? store.settings.language : ""
-        return ChatTime.dayLabel(at, now(), language, t)
+        return ChatTime.dayLabel(at, now.call(null), language, key => store.t(key))
     }
 
     function reset() {
@@ -187,9 +187,9 @@ ColumnLayout {
         }
         history = Object.assign({}, record, { messages: messagesShown, more: more })
         const wait = Math.max(0, Number(record.retryAfterMs) || 0)
-        cooldownUntil = now() + wait
+        cooldownUntil = now.call(null) + wait
         cooldownCap = Math.ceil(wait / 1000)
-        remaining = Math.max(0, Math.ceil((cooldownUntil - now()) / 1000))
+        remaining = Math.max(0, Math.ceil((cooldownUntil - now.call(null)) / 1000))
         const asked = epoch
         Qt.callLater(function () {
             if (epoch !== asked)
@@ -201,7 +201,7 @@ ColumnLayout {
     }
 
     function tick() {
-        remaining = Math.min(cooldownCap, Math.max(0, Math.ceil((cooldownUntil - now()) / 1000)))
+        remaining = Math.min(cooldownCap, Math.max(0, Math.ceil((cooldownUntil - now.call(null)) / 1000)))
     }
 
     function flushReload() {
@@ -310,7 +310,7 @@ ColumnLayout {
             operation = ""
             const text = String(message)
             if (text.indexOf("CHAT_RATE_LIMIT") >= 0) {
-                error = t("chat.slowDown")
+                error = thread.store.t("chat.slowDown")
                 load()
                 return
             }
@@ -326,7 +326,7 @@ ColumnLayout {
     function exportHistory(caption) {
         if (reviewing || busy)
             return
-        const path = core.saveChat(caption)
+        const path = store.hostEnv.bridge.saveChat(caption)
         if (typeof path !== "string" || path === "")
             return
         action("export", { exportPath: path })
@@ -426,7 +426,7 @@ ColumnLayout {
             Layout.preferredWidth: 28
             Layout.preferredHeight: 38
             background: Item {}
-            hint: thread.t("interface.backToFriends")
+            hint: thread.store.t("interface.backToFriends")
             onClicked: thread.back()
         }
 
@@ -452,9 +452,9 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: thread.history && thread.history.transport === "direct" ? thread.t("copy.chatThread.directConnection")
-                      : thread.peer && thread.peer.presence && thread.peer.presence.online === true ? thread.t("ui.online")
-                      : thread.t("ui.offline")
+                text: thread.history && thread.history.transport === "direct" ? thread.store.t("copy.chatThread.directConnection")
+                      : thread.peer && thread.peer.presence && thread.peer.presence.online === true ? thread.store.t("ui.online")
+                      : thread.store.t("ui.offline")
                 font.pixelSize: 14
                 color: UiTheme.muted
                 elide: Text.ElideRight
@@ -466,7 +466,7 @@ ColumnLayout {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 38
             background: Item {}
-            hint: thread.t("interface.deviceKeys")
+            hint: thread.store.t("interface.deviceKeys")
             onClicked: thread.security = !thread.security
         }
 
@@ -476,7 +476,7 @@ ColumnLayout {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 38
             background: Item {}
-            hint: thread.t("interface.chatActions")
+            hint: thread.store.t("interface.chatActions")
             onClicked: actions.popup(chatActions, 0, chatActions.height)
         }
     }
@@ -533,14 +533,14 @@ ColumnLayout {
 
         VynMenuItem {
             id: exportEntry
-            text: thread.t("interface.exportHistory")
+            text: thread.store.t("interface.exportHistory")
             glyph: "download"
             enabled: !thread.busy
             onTriggered: thread.exportHistory(exportEntry.text)
         }
 
         VynMenuItem {
-            text: thread.t("interface.clearOnThisPc")
+            text: thread.store.t("interface.clearOnThisPc")
             glyph: "trash"
             danger: true
             enabled: !thread.busy

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -16,21 +18,19 @@ VynDialog {
     height: 430
     busy: friends.operation !== ""
 
-    function t(key) { return friends.t(key) }
-
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 28
         spacing: 16
 
         VynText {
-            text: join.t("ui.connectionIsReady")
+            text: join.store.t("ui.connectionIsReady")
             font.weight: 650
         }
 
         VynText {
             Layout.fillWidth: true
-            text: join.t("interface.inMinecraftMultiplayerDirectConnection")
+            text: join.store.t("interface.inMinecraftMultiplayerDirectConnection")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -44,15 +44,15 @@ VynDialog {
             }
             VynButton {
                 glyph: "copy"
-                hint: join.t("interface.copyConnectionAddress")
-                onClicked: core.copyText(join.friends.address)
+                hint: join.store.t("interface.copyConnectionAddress")
+                onClicked: join.store.hostEnv.bridge.copyText(join.friends.address)
             }
         }
 
         Choice {
             Layout.fillWidth: true
             store: join.store
-            label: join.t("interface.modpackToConnectWith")
+            label: join.store.t("interface.modpackToConnectWith")
             value: join.friends.joinInstance
             options: Lists.list(join.store ? join.store.instances : []).map(function (instance) {
                 return { value: String(instance.id), label: String(instance.name || "") }
@@ -63,7 +63,7 @@ VynDialog {
         VynButton {
             primary: true
             glyph: "play"
-            text: join.t("interface.launchAndConnect")
+            text: join.store.t("interface.launchAndConnect")
             enabled: !join.friends.busy && join.friends.joinInstance !== ""
             onClicked: join.friends.launch()
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -19,27 +21,25 @@ Item {
     readonly property bool isSearch: kind === "search"
     readonly property string presenceText: {
         if (!online)
-            return t("ui.offline")
+            return row.store.t("ui.offline")
         if (presence.activity === "minecraft") {
             for (const place of [presence.server, presence.world, presence.instance]) {
                 if (typeof place === "string" && place !== "")
                     return place
             }
-            return t("copy.friends.playingMinecraft")
+            return row.store.t("copy.friends.playingMinecraft")
         }
-        return t("interface.inLauncher")
+        return row.store.t("interface.inLauncher")
     }
     // The menu is made the first time it opens.
-    readonly property var menu: menuLoader.item
+    readonly property VynMenu menu: menuLoader.item as VynMenu
 
     signal requested(string action, var person)
-
-    function t(key) { return store ? store.t(key) : key }
 
     function openMenu(item, x, y) {
         menuLoader.active = true
         if (menuLoader.item)
-            menuLoader.item.popup(item, x, y)
+            (menuLoader.item as VynMenu).popup(item, x, y)
     }
 
     implicitHeight: Math.max(92, identity.implicitHeight + 30)
@@ -152,7 +152,7 @@ Item {
                 Layout.preferredHeight: 36
                 visible: row.isFriend
                 glyph: "message"
-                hint: row.t("interface.message")
+                hint: row.store.t("interface.message")
                 background: Item {}
                 onClicked: row.requested("message", row.person)
             }
@@ -163,7 +163,7 @@ Item {
                 visible: row.isFriend && row.presence !== null && !!row.presence.canJoin
                 enabled: !row.busy
                 glyph: "play"
-                hint: row.t("ui.join")
+                hint: row.store.t("ui.join")
                 background: Item {}
                 onClicked: row.requested("join", row.person)
             }
@@ -174,7 +174,7 @@ Item {
                 visible: row.kind === "incoming" || (row.isSearch && !!row.person.incoming)
                 enabled: !row.busy
                 glyph: "check"
-                hint: row.t("ui.approve")
+                hint: row.store.t("ui.approve")
                 background: Item {}
                 onClicked: row.requested("accept", row.person)
             }
@@ -185,7 +185,7 @@ Item {
                 visible: row.kind === "incoming" || row.kind === "outgoing"
                 enabled: !row.busy
                 glyph: "close"
-                hint: row.t(row.kind === "incoming" ? "ui.decline" : "interface.cancelRequest")
+                hint: row.store.t(row.kind === "incoming" ? "ui.decline" : "interface.cancelRequest")
                 background: Item {}
                 onClicked: row.requested(row.kind === "incoming" ? "decline" : "cancel", row.person)
             }
@@ -193,14 +193,14 @@ Item {
             VynButton {
                 visible: row.kind === "blocked"
                 enabled: !row.busy
-                text: row.t("interface.unblock")
+                text: row.store.t("interface.unblock")
                 background: Item {}
                 onClicked: row.requested("unblock", row.person)
             }
 
             VynText {
                 visible: row.isSearch && (!!row.person.friend || !!row.person.outgoing)
-                text: row.t(row.person.friend ? "interface.friends" : "interface.requestSent")
+                text: row.store.t(row.person.friend ? "interface.friends" : "interface.requestSent")
                 color: UiTheme.muted
                 font.pixelSize: 14
             }
@@ -211,7 +211,7 @@ Item {
                 visible: row.isSearch && !row.person.friend && !row.person.incoming && !row.person.outgoing
                 enabled: !row.busy && row.canRequest
                 glyph: "user-add"
-                hint: row.t("interface.addFriend")
+                hint: row.store.t("interface.addFriend")
                 background: Item {}
                 onClicked: row.requested("request", row.person)
             }
@@ -223,7 +223,7 @@ Item {
                 visible: row.isFriend
                 enabled: !row.busy
                 glyph: "settings"
-                hint: row.t("ui.actions")
+                hint: row.store.t("ui.actions")
                 background: Item {}
                 onClicked: row.openMenu(actions, 0, actions.height)
             }
@@ -243,12 +243,12 @@ Item {
         active: false
         sourceComponent: VynMenu {
             VynMenuItem {
-                text: row.t("copy.friends.removeFriend")
+                text: row.store.t("copy.friends.removeFriend")
                 glyph: "user"
                 onTriggered: row.requested("remove", row.person)
             }
             VynMenuItem {
-                text: row.t("copy.friends.block")
+                text: row.store.t("copy.friends.block")
                 glyph: "lock"
                 danger: true
                 onTriggered: row.requested("block", row.person)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -44,8 +46,11 @@ VynDialog {
     // same name leaves a name being typed alone.
     property string acceptedUsername: ""
 
+    // The capture run's fixture is the page's own root-context input, there only in such a run.
+    // qmllint disable unqualified
     readonly property var fixture: typeof captureSocialResult !== "undefined" && captureSocialResult !== null
                                    && typeof captureSocialResult === "object" ? captureSocialResult : null
+    // qmllint enable unqualified
     readonly property bool reviewing: fixture !== null && fixture.social !== null && typeof fixture.social === "object"
     readonly property string owner: {
         if (reviewing)
@@ -71,15 +76,13 @@ VynDialog {
     readonly property alias tabMotion: tabMotion
     readonly property alias joinDialog: joinDialog
     readonly property alias pageBody: pageBody
-    readonly property var usernameInput: profilePage.usernameInput
+    readonly property VynField usernameInput: profilePage.usernameInput
 
     title: store ? store.t("navigation.friends") : ""
     headerSeparator: false
     busy: operation !== "" || (conversation !== null && conversation.busy === true)
     width: parent ? Math.min(1040, parent.width - 48) : 1040
     height: parent ? Math.min(parent.height - 48, 644) : 644
-
-    function t(key) { return store ? store.t(key) : key }
 
     function rows(list) {
         return Lists.keyed(list, function () { console.warn("Friends: rows without an id or with a repeated id were left out") })
@@ -125,7 +128,7 @@ VynDialog {
         requestCount = Lists.list(social.incoming).length
         unread = 1
         direct = false
-        const page = typeof captureAutomatic === "string" ? captureAutomatic.slice(8) : ""
+        const page = store.hostEnv.captureName.slice(8)
         tab = page === "requests" ? "requests"
             : page === "privacy" ? "profile"
             : ["recent", "thread", "security"].indexOf(page) >= 0 ? "messages" : "friends"
@@ -281,7 +284,7 @@ VynDialog {
         const invite = value && typeof value.invite === "string" ? value.invite : ""
         if (invite === "") {
             operation = ""
-            error = t("message.failed")
+            error = dialog.store.t("message.failed")
             return
         }
         store.request("lan_session", { action: "join", args: { invite: invite } }, function (answer) {
@@ -651,7 +654,7 @@ VynDialog {
                         Layout.preferredHeight: 24
                         maximumTextWidth: 115
                         trailingGlyph: "edit"
-                        text: dialog.ownUsername !== "" ? "@" + dialog.ownUsername : dialog.t("interface.chooseUsername")
+                        text: dialog.ownUsername !== "" ? "@" + dialog.ownUsername : dialog.store.t("interface.chooseUsername")
                         onClicked: dialog.navigate("profile")
                     }
                 }
@@ -687,7 +690,7 @@ VynDialog {
                         Layout.preferredHeight: 48
                         padding: 12
                         hoverEnabled: true
-                        Accessible.name: dialog.t(modelData.key)
+                        Accessible.name: dialog.store.t(modelData.key)
                         onClicked: dialog.navigate(modelData.id)
 
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -716,7 +719,7 @@ VynDialog {
                             }
                             VynText {
                                 Layout.fillWidth: true
-                                text: dialog.t(tabButton.modelData.key)
+                                text: dialog.store.t(tabButton.modelData.key)
                                 font.pixelSize: 15
                                 color: tabButton.chosen ? UiTheme.text : UiTheme.muted
                                 elide: Text.ElideRight
@@ -738,13 +741,13 @@ VynDialog {
                 Layout.leftMargin: 8
                 spacing: 9
                 Rectangle {
-                    width: 7
-                    height: 7
+                    implicitWidth: 7
+                    implicitHeight: 7
                     radius: 4
                     color: "#7fd6b0"
                 }
                 VynText {
-                    text: dialog.onlineCount + " " + dialog.t("interface.online")
+                    text: dialog.onlineCount + " " + dialog.store.t("interface.online")
                     font.pixelSize: 14
                     color: UiTheme.muted
                 }
@@ -792,7 +795,7 @@ VynDialog {
                     SearchBox {
                         Layout.fillWidth: true
                         visible: dialog.displayedTab !== "profile"
-                        placeholderText: dialog.t(dialog.tab === "messages" ? "interface.findChat" : "interface.searchByUsername")
+                        placeholderText: dialog.store.t(dialog.tab === "messages" ? "interface.findChat" : "interface.searchByUsername")
                         text: dialog.query
                         onTextEdited: dialog.query = text
                         Accessible.name: placeholderText
@@ -820,7 +823,7 @@ VynDialog {
 
                     PixelLoader {
                         Layout.alignment: Qt.AlignHCenter
-                        text: dialog.t("interface.loadingFriends")
+                        text: dialog.store.t("interface.loadingFriends")
                         visible: (dialog.loading && dialog.data === null)
                                  || (dialog.recentLoading && dialog.conversations.length === 0)
                         active: dialog.opened
@@ -837,7 +840,7 @@ VynDialog {
 
                     VynButton {
                         visible: dialog.data === null && dialog.error !== ""
-                        text: dialog.t("interface.retry")
+                        text: dialog.store.t("interface.retry")
                         onClicked: dialog.load()
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,11 +14,9 @@ ColumnLayout {
 
     spacing: 0
 
-    function t(key) { return view.t(key) }
-
     VynText {
         Layout.bottomMargin: 12
-        text: page.t("interface.chats")
+        text: page.view.store.t("interface.chats")
         font.weight: 650
     }
 
@@ -92,14 +92,14 @@ ColumnLayout {
     VynButton {
         visible: page.view.moreConversations
         enabled: !page.view.recentLoading
-        text: page.t("interface.earlierMessages")
+        text: page.view.store.t("interface.earlierMessages")
         onClicked: page.view.recent(true)
     }
 
     VynText {
         Layout.topMargin: 40
         visible: page.view.conversations.length === 0 && !page.view.recentLoading
-        text: page.t("interface.noFriendsYet")
+        text: page.view.store.t("interface.noFriendsYet")
         color: UiTheme.muted
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -19,14 +21,12 @@ ColumnLayout {
 
     spacing: 0
 
-    function t(key) { return view.t(key) }
-
     RowLayout {
         Layout.fillWidth: true
         Layout.bottomMargin: 12
         spacing: 10
         VynText {
-            text: page.t(page.view.trimmedQuery !== "" ? "interface.search"
+            text: page.view.store.t(page.view.trimmedQuery !== "" ? "interface.search"
                          : page.view.displayedTab === "requests" ? "interface.incoming" : "interface.allFriends")
             font.weight: 650
         }
@@ -47,7 +47,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: peopleList.count > 0 ? peopleList.contentHeight : 0
 
-        readonly property real windowTop: page.scroller ? page.scroller.contentY - page.y - y : 0
+        readonly property real windowTop: page.scroller ? (page.scroller as Flickable).contentY - page.y - y : 0
         readonly property real windowHeight: page.scroller ? page.scroller.height : height
         readonly property real shownTop: Math.max(0, Math.min(height - 1, windowTop))
         readonly property real shownBottom: Math.max(shownTop + 1, Math.min(height, windowTop + windowHeight))
@@ -90,7 +90,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 50
         visible: page.view.trimmedQuery !== "" && !page.view.searching
-        text: page.t("interface.enterAtLeastThreeCharacters")
+        text: page.view.store.t("interface.enterAtLeastThreeCharacters")
         color: UiTheme.muted
         wrapMode: Text.Wrap
     }
@@ -99,7 +99,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 40
         visible: page.view.searching && page.view.results === null && !page.view.searchFailed
-        text: page.t("interface.findingPlayers")
+        text: page.view.store.t("interface.findingPlayers")
         active: page.view.opened
     }
 
@@ -118,14 +118,14 @@ ColumnLayout {
         }
         VynText {
             Layout.alignment: Qt.AlignHCenter
-            text: page.t("interface.noFriendsYet")
+            text: page.view.store.t("interface.noFriendsYet")
             font.pixelSize: 20
             font.weight: 650
         }
         VynText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: page.t(page.view.ownUsername !== "" ? "copy.friends.enterYourFriendUsernameInSearch"
+            text: page.view.store.t(page.view.ownUsername !== "" ? "copy.friends.enterYourFriendUsernameInSearch"
                                                         : "copy.friends.chooseAUsernameAndAddYourFirstFriend")
             color: UiTheme.muted
             wrapMode: Text.Wrap
@@ -133,7 +133,7 @@ ColumnLayout {
         VynButton {
             Layout.alignment: Qt.AlignHCenter
             visible: page.view.ownUsername === ""
-            text: page.t("interface.chooseUsername")
+            text: page.view.store.t("interface.chooseUsername")
             onClicked: page.view.navigate("profile")
         }
     }
@@ -141,14 +141,14 @@ ColumnLayout {
     VynText {
         Layout.topMargin: 50
         visible: page.held && page.view.tab === "requests" && page.incomingCount === 0 && page.view.query.length < 3
-        text: page.t("interface.noNewRequests")
+        text: page.view.store.t("interface.noNewRequests")
         color: UiTheme.muted
     }
 
     VynText {
         Layout.topMargin: 50
         visible: page.view.searching && page.view.results !== null && Lists.list(page.view.results).length === 0
-        text: page.t("interface.noPlayersFound")
+        text: page.view.store.t("interface.noPlayersFound")
         color: UiTheme.muted
     }
 
@@ -156,7 +156,7 @@ ColumnLayout {
         Layout.topMargin: 22
         Layout.bottomMargin: 12
         visible: page.held && page.view.tab === "requests" && page.outgoingCount > 0
-        text: page.t("interface.sent")
+        text: page.view.store.t("interface.sent")
         font.weight: 650
     }
 

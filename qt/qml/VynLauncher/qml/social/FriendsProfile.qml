@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
@@ -14,8 +16,6 @@ ColumnLayout {
 
     spacing: 24
 
-    function t(key) { return view.t(key) }
-
     function save() {
         page.view.action("profile", { username: page.view.username })
     }
@@ -25,7 +25,7 @@ ColumnLayout {
         spacing: 10
 
         VynText {
-            text: page.t("interface.yourUsername")
+            text: page.view.store.t("interface.yourUsername")
             font.weight: 650
         }
 
@@ -58,7 +58,7 @@ ColumnLayout {
                     maximumLength: 24
                     text: page.view.username
                     enabled: !page.view.busy
-                    Accessible.name: page.t("interface.yourUsername")
+                    Accessible.name: page.view.store.t("interface.yourUsername")
                     onTextEdited: page.view.username = text
                     // Enter sends even an unchanged name.
                     onAccepted: page.save()
@@ -69,7 +69,7 @@ ColumnLayout {
                     Layout.preferredHeight: 38
                     flat: true
                     glyph: "check"
-                    hint: page.t("interface.saveUsername")
+                    hint: page.view.store.t("interface.saveUsername")
                     enabled: !page.view.busy && page.view.data !== null
                              && page.view.username !== page.view.ownUsername
                     onClicked: page.save()
@@ -79,7 +79,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: page.t("interface.friendsCanFindYouInVynUsingThisName")
+            text: page.view.store.t("interface.friendsCanFindYouInVynUsingThisName")
             font.pixelSize: 14
             color: UiTheme.muted
             wrapMode: Text.Wrap
@@ -97,7 +97,7 @@ ColumnLayout {
             flatIcon: true
             gap: 16
             glyph: "globe"
-            label: page.t("interface.directChatConnection")
+            label: page.view.store.t("interface.directChatConnection")
             value: page.view.direct === true
             enabled: !page.view.busy && page.view.direct !== null
             onRequested: function (value) { page.view.changeDirect(value) }
@@ -106,7 +106,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             Layout.bottomMargin: 16
-            text: page.t("interface.yourContactCanSeeYourNetworkAddressIfA")
+            text: page.view.store.t("interface.yourContactCanSeeYourNetworkAddressIfA")
             font.pixelSize: 14
             color: UiTheme.muted
             wrapMode: Text.Wrap
@@ -126,7 +126,7 @@ ColumnLayout {
                 gap: 16
                 minimumRowHeight: 65
                 glyph: modelData.glyph
-                label: page.t(modelData.label)
+                label: page.view.store.t(modelData.label)
                 value: page.privacy[modelData.key] === true
                 enabled: !page.view.busy
                 onRequested: function (value) {
@@ -144,7 +144,7 @@ ColumnLayout {
 
         VynText {
             visible: page.view.data !== null && Lists.list(page.view.data.blocked).length > 0
-            text: page.t("interface.blockedUsers")
+            text: page.view.store.t("interface.blockedUsers")
             font.weight: 650
         }
 
