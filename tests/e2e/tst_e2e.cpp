@@ -2,6 +2,7 @@
 #include "launcherrun.h"
 #include "privatedisplay.h"
 #include "statusresponder.h"
+#include "testtime.h"
 #include "x11windows.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ const QString Title = u"VYN Launcher"_s;
 // The launcher's main window once the X server shows it; 0 when it did not show in time.
 quint32 waitForWindow(LauncherRun &run, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         for (const X11Windows::Window &window : X11Windows::shownOf(run.process().processId())) {
             if (window.title == Title)
@@ -147,7 +148,7 @@ QImage settledBanner(LauncherRun &run, quint32 window)
 {
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage banner = shot.isNull() ? QImage() : bannerArea(shot);
@@ -201,7 +202,7 @@ QImage settledSettingsArea(LauncherRun &run, quint32 window)
         return {};
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage area = shot.isNull() ? QImage() : settingsArea(shot);
@@ -239,7 +240,7 @@ QImage settledMiddle(LauncherRun &run, quint32 window)
         return {};
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage middle = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
@@ -304,7 +305,7 @@ int middleBrightness(const QImage &window)
 // Whether the window's middle turns light before the deadline.
 bool turnsLight(LauncherRun &run, quint32 window, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         if (!shot.isNull() && middleBrightness(shot) > 170)
@@ -321,7 +322,7 @@ bool dragUntilSaved(LauncherRun &run, const LibraryHome::CardPoints &points, con
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!X11Input::drag(points.secondX, points.y, points.firstX, points.y))
             return false;
-        if (QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == expected; }, 8000))
+        if (QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == expected; }, TestTime::scaled(8000)))
             return true;
     }
     return false;
@@ -448,7 +449,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
 
         QVERIFY(X11Windows::close(window));
@@ -542,7 +543,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, TestTime::scaled(15000)), qPrintable(run.log()));
         // Refreshes come at most once a minute.
         QTest::qWait(1500);
         QCOMPARE(server.connections(), 1);
@@ -624,7 +625,7 @@ private Q_SLOTS:
             second.setProcessEnvironment(run.environment());
             second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             second.start(QStringLiteral(VYN_LAUNCHER_PATH), {lightRubyLink()});
-            QVERIFY(second.waitForFinished(20000));
+            QVERIFY(second.waitForFinished(TestTime::scaled(20000)));
             QCOMPARE(second.exitStatus(), QProcess::NormalExit);
             QCOMPARE(second.exitCode(), 0);
         }
@@ -665,7 +666,7 @@ private Q_SLOTS:
             const QImage shot = X11Windows::grab(window);
             shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
             return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
-        }, 30000);
+        }, TestTime::scaled(30000));
         if (!differs) {
             quiet.save(u"first-run-complete.png"_s);
             shown.save(u"first-run-incomplete.png"_s);
@@ -768,19 +769,19 @@ private Q_SLOTS:
 
         const auto shown = [&] { return windowShownOf(run, window); };
         const auto sessionPid = [&]() -> qint64 { return gameSession(run.home()).value("pid"_L1).toInteger(); };
-        QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, 20000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, TestTime::scaled(20000)), qPrintable(run.log()));
         const qint64 pid = sessionPid();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), 0) == 0);
         const auto lastPlayed = [&] {
             return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
                 .object().value("lastPlayed"_L1).toInteger();
         };
-        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, TestTime::scaled(5000)));
 
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
-        QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, TestTime::scaled(5000)));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -820,17 +821,17 @@ private Q_SLOTS:
                  "no test input on this display");
 
         const auto shown = [&] { return windowShownOf(run, window); };
-        QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, 30000),
+        QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, TestTime::scaled(30000)),
                  qPrintable(run.log()));
         const QJsonObject session = gameSession(run.home());
         QCOMPARE(session.value("vyn"_L1).toBool(), true);
         const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s)).object();
         QCOMPARE(installed.value("release"_L1).toString(), u"1.4.2"_s);
         const qint64 pid = session.value("pid"_L1).toInteger();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
-        QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, 5000));
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, TestTime::scaled(5000)));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
@@ -874,7 +875,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         if (mode == "minecraft"_L1)
-            QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, 15000), qPrintable(run.log()));
+            QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, TestTime::scaled(15000)), qPrintable(run.log()));
         else
             QTest::qWait(4000);
         QCOMPARE(saved(), mode);
@@ -946,7 +947,7 @@ private Q_SLOTS:
                     return false;
             }
             return true;
-        }, 60000);
+        }, TestTime::scaled(60000));
         const QString log = run.log();
         run.process().kill();
         run.finish(5000);
@@ -1013,7 +1014,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         const auto messages = [&] { return chatRecord(run.home()).value("messages"_L1).toArray(); };
-        QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         QCOMPARE(messages().at(0).toObject().value("body"_L1).toString(), u"hello from Ana"_s);
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
         QTest::qWait(1500);
@@ -1029,7 +1030,7 @@ private Q_SLOTS:
         QVERIFY(X11Input::click(x + dialog.chatsX, y + dialog.chatsY));
         QTest::qWait(1200);
         QVERIFY(X11Input::click(x + dialog.rowX, y + dialog.rowY));
-        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, TestTime::scaled(10000)),
                  qPrintable(run.log()));
         QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
         QTest::qWait(300);
