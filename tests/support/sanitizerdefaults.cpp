@@ -17,7 +17,7 @@ const char *__lsan_default_options()
 
 const char *__ubsan_default_options()
 {
-    return "print_stacktrace=1:halt_on_error=1";
+    return "print_stacktrace=1:halt_on_error=1:suppressions=" VYN_UB_SUPPRESSIONS;
 }
 
 // Libraries stay loaded to the end: a leak report names the library an
