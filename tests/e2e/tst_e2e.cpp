@@ -545,7 +545,7 @@ private Q_SLOTS:
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, TestTime::scaled(15000)), qPrintable(run.log()));
         // Refreshes come at most once a minute.
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         QCOMPARE(server.connections(), 1);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -716,7 +716,7 @@ private Q_SLOTS:
         QVERIFY2(window != 0, qPrintable(run.log()));
         // The cards enter within a second of the list.
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(2500);
+        QTest::qWait(TestTime::scaled(2500));
         LibraryHome::CardPoints points{};
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QStringList moved = ids;
@@ -732,7 +732,7 @@ private Q_SLOTS:
         window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(2500);
+        QTest::qWait(TestTime::scaled(2500));
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
@@ -759,7 +759,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
@@ -809,7 +809,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(3000);
+        QTest::qWait(TestTime::scaled(3000));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
@@ -877,7 +877,7 @@ private Q_SLOTS:
         if (mode == "minecraft"_L1)
             QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, TestTime::scaled(15000)), qPrintable(run.log()));
         else
-            QTest::qWait(4000);
+            QTest::qWait(TestTime::scaled(4000));
         QCOMPARE(saved(), mode);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -1017,7 +1017,7 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         QCOMPARE(messages().at(0).toObject().value("body"_L1).toString(), u"hello from Ana"_s);
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         int x = 0;
         int y = 0;
         QVERIFY(X11Input::origin(window, &x, &y));
@@ -1025,15 +1025,15 @@ private Q_SLOTS:
         QVERIFY(!shot.isNull());
         // The title bar's friends button, the dialog's chats tab and its first row.
         QVERIFY2(X11Input::click(x + ChatPoints::friendsX(shot.width()), y + ChatPoints::friendsY), "no test input on this display");
-        QTest::qWait(1200);
+        QTest::qWait(TestTime::scaled(1200));
         const ChatPoints::Dialog dialog = ChatPoints::dialog(shot.width(), shot.height());
         QVERIFY(X11Input::click(x + dialog.chatsX, y + dialog.chatsY));
-        QTest::qWait(1200);
+        QTest::qWait(TestTime::scaled(1200));
         QVERIFY(X11Input::click(x + dialog.rowX, y + dialog.rowY));
         QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, TestTime::scaled(10000)),
                  qPrintable(run.log()));
         QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
-        QTest::qWait(300);
+        QTest::qWait(TestTime::scaled(300));
         // "hi ana" and Return on the keyboard's own key codes.
         QVERIFY(X11Input::keys({43, 31, 65, 38, 57, 38, 36}));
         const auto sent = [&] {
@@ -1041,7 +1041,7 @@ private Q_SLOTS:
             return list.size() == 2 && list.at(1).toObject().value("body"_L1).toString() == u"hi ana"_s
                 && list.at(1).toObject().value("delivered"_L1).toBool();
         };
-        QVERIFY2(QTest::qWaitFor(sent, 10000), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
+        QVERIFY2(QTest::qWaitFor(sent, TestTime::scaled(10000)), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
         QVERIFY(!serviceHolds(run.home(), "hi ana"));
         QVERIFY(!serviceHolds(run.home(), "hello from Ana"));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
