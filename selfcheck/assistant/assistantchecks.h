@@ -9,17 +9,32 @@
 #include <QQuickItem>
 #include <QVariantMap>
 
+#include <algorithm>
+
 struct SelfCheckContext;
 
-// Appends the AI run's last trace phase unless it repeats the one before.
+// Appends the phases the AI run's trace went through since the last call,
+// each once per stretch. The trace keeps its run's steps, so a tick that comes
+// late on a loaded machine misses none: the steps' phases continue what was
+// recorded where their start overlaps its end, and a new run's follow it.
 inline void sampleTracePhase(const QObject *run, QJsonArray &phases)
 {
-    const QVariantList steps = plainProperty(run, "steps").toList();
-    if (steps.isEmpty())
-        return;
-    const QString last = steps.constLast().toMap().value(QStringLiteral("phase")).toString();
-    if (phases.isEmpty() || phases.last().toString() != last)
-        phases.append(last);
+    QJsonArray now;
+    for (const QVariant &step : plainProperty(run, "steps").toList()) {
+        const QString phase = step.toMap().value(QStringLiteral("phase")).toString();
+        if (now.isEmpty() || now.last().toString() != phase)
+            now.append(phase);
+    }
+    qsizetype overlap = std::min(phases.size(), now.size());
+    for (; overlap > 0; --overlap) {
+        bool same = true;
+        for (qsizetype i = 0; i < overlap && same; ++i)
+            same = phases.at(phases.size() - overlap + i) == now.at(i);
+        if (same)
+            break;
+    }
+    for (qsizetype i = overlap; i < now.size(); ++i)
+        phases.append(now.at(i));
 }
 
 // Whether the AI run can take a request; when it cannot, refusal holds its

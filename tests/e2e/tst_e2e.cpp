@@ -2,6 +2,7 @@
 #include "launcherrun.h"
 #include "privatedisplay.h"
 #include "statusresponder.h"
+#include "testtime.h"
 #include "x11windows.h"
 
 #include <QDateTime>
@@ -37,7 +38,7 @@ const QString Title = u"VYN Launcher"_s;
 // The launcher's main window once the X server shows it; 0 when it did not show in time.
 quint32 waitForWindow(LauncherRun &run, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         for (const X11Windows::Window &window : X11Windows::shownOf(run.process().processId())) {
             if (window.title == Title)
@@ -153,7 +154,7 @@ QImage settledBanner(LauncherRun &run, quint32 window)
 {
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage banner = shot.isNull() ? QImage() : bannerArea(shot);
@@ -207,7 +208,7 @@ QImage settledSettingsArea(LauncherRun &run, quint32 window)
         return {};
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage area = shot.isNull() ? QImage() : settingsArea(shot);
@@ -245,7 +246,7 @@ QImage settledMiddle(LauncherRun &run, quint32 window)
         return {};
     QImage last;
     int same = 0;
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(TestTime::scaled(30000));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         const QImage middle = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
@@ -310,7 +311,7 @@ int middleBrightness(const QImage &window)
 // Whether the window's middle turns light before the deadline.
 bool turnsLight(LauncherRun &run, quint32 window, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired() && run.process().state() == QProcess::Running) {
         const QImage shot = X11Windows::grab(window);
         if (!shot.isNull() && middleBrightness(shot) > 170)
@@ -327,7 +328,7 @@ bool dragUntilSaved(LauncherRun &run, const LibraryHome::CardPoints &points, con
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!X11Input::drag(points.secondX, points.y, points.firstX, points.y))
             return false;
-        if (QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == expected; }, 8000))
+        if (QTest::qWaitFor([&] { return LibraryHome::savedOrder(run.home()) == expected; }, TestTime::scaled(8000)))
             return true;
     }
     return false;
@@ -487,7 +488,7 @@ public:
             }
             m_process.waitForReadyRead(50);
             return false;
-        }, 15000);
+        }, TestTime::scaled(15000));
         *error = !answered ? u"no answer to "_s + command : answer.value("error"_L1).toString();
         return answer.value("result"_L1).toObject();
     }
@@ -509,7 +510,7 @@ bool regionChangesAndSettles(quint32 window, const QRect &region, const QImage &
         if (!settled)
             QThread::msleep(100);
         return settled;
-    }, 20000);
+    }, TestTime::scaled(20000));
 }
 
 // Where LAN play's controls lie in a 1280 × 840 window: the library heading's
@@ -549,7 +550,7 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
 
         QVERIFY(X11Windows::close(window));
@@ -643,9 +644,9 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return server.requested(); }, TestTime::scaled(15000)), qPrintable(run.log()));
         // Refreshes come at most once a minute.
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         QCOMPARE(server.connections(), 1);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -725,7 +726,7 @@ private Q_SLOTS:
             second.setProcessEnvironment(run.environment());
             second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             second.start(QStringLiteral(VYN_LAUNCHER_PATH), {lightRubyLink()});
-            QVERIFY(second.waitForFinished(20000));
+            QVERIFY(second.waitForFinished(TestTime::scaled(20000)));
             QCOMPARE(second.exitStatus(), QProcess::NormalExit);
             QCOMPARE(second.exitCode(), 0);
         }
@@ -766,7 +767,7 @@ private Q_SLOTS:
             const QImage shot = X11Windows::grab(window);
             shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
             return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
-        }, 30000);
+        }, TestTime::scaled(30000));
         if (!differs) {
             quiet.save(u"first-run-complete.png"_s);
             shown.save(u"first-run-incomplete.png"_s);
@@ -874,7 +875,7 @@ private Q_SLOTS:
         QVERIFY2(window != 0, qPrintable(run.log()));
         // The cards enter within a second of the list.
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(2500);
+        QTest::qWait(TestTime::scaled(2500));
         LibraryHome::CardPoints points{};
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QStringList moved = ids;
@@ -890,7 +891,7 @@ private Q_SLOTS:
         window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(2500);
+        QTest::qWait(TestTime::scaled(2500));
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
@@ -917,7 +918,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
@@ -927,19 +928,19 @@ private Q_SLOTS:
 
         const auto shown = [&] { return windowShownOf(run, window); };
         const auto sessionPid = [&]() -> qint64 { return gameSession(run.home()).value("pid"_L1).toInteger(); };
-        QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, 20000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, TestTime::scaled(20000)), qPrintable(run.log()));
         const qint64 pid = sessionPid();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), 0) == 0);
         const auto lastPlayed = [&] {
             return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
                 .object().value("lastPlayed"_L1).toInteger();
         };
-        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, TestTime::scaled(5000)));
 
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
-        QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, 5000));
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, TestTime::scaled(5000)));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -967,7 +968,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(3000);
+        QTest::qWait(TestTime::scaled(3000));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
@@ -979,17 +980,17 @@ private Q_SLOTS:
                  "no test input on this display");
 
         const auto shown = [&] { return windowShownOf(run, window); };
-        QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, 30000),
+        QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, TestTime::scaled(30000)),
                  qPrintable(run.log()));
         const QJsonObject session = gameSession(run.home());
         QCOMPARE(session.value("vyn"_L1).toBool(), true);
         const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s)).object();
         QCOMPARE(installed.value("release"_L1).toString(), u"1.4.2"_s);
         const qint64 pid = session.value("pid"_L1).toInteger();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, 10000), "the window stayed on screen");
+        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, 15000), qPrintable(run.log()));
-        QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, 5000));
+        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, TestTime::scaled(5000)));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
@@ -1033,9 +1034,9 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         if (mode == "minecraft"_L1)
-            QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, 15000), qPrintable(run.log()));
+            QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, TestTime::scaled(15000)), qPrintable(run.log()));
         else
-            QTest::qWait(4000);
+            QTest::qWait(TestTime::scaled(4000));
         QCOMPARE(saved(), mode);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -1105,7 +1106,7 @@ private Q_SLOTS:
                     return false;
             }
             return true;
-        }, 60000);
+        }, TestTime::scaled(60000));
         const QString log = run.log();
         run.process().kill();
         run.finish(5000);
@@ -1172,10 +1173,10 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         const auto messages = [&] { return chatRecord(run.home()).value("messages"_L1).toArray(); };
-        QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return messages().size() == 1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         QCOMPARE(messages().at(0).toObject().value("body"_L1).toString(), u"hello from Ana"_s);
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(1500);
+        QTest::qWait(TestTime::scaled(1500));
         int x = 0;
         int y = 0;
         QVERIFY(X11Input::origin(window, &x, &y));
@@ -1183,22 +1184,22 @@ private Q_SLOTS:
         QVERIFY(!shot.isNull());
         // The title bar's friends button, the dialog's chats tab and its first row.
         QVERIFY2(X11Input::click(x + ChatPoints::friendsX(shot.width()), y + ChatPoints::friendsY), "no test input on this display");
-        QTest::qWait(1200);
+        QTest::qWait(TestTime::scaled(1200));
         const ChatPoints::Dialog dialog = ChatPoints::dialog(shot.width(), shot.height());
         QVERIFY(X11Input::click(x + dialog.chatsX, y + dialog.chatsY));
-        QTest::qWait(1200);
+        QTest::qWait(TestTime::scaled(1200));
         QVERIFY(X11Input::click(x + dialog.rowX, y + dialog.rowY));
-        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, TestTime::scaled(10000)),
                  qPrintable(run.log()));
         QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
-        QTest::qWait(300);
+        QTest::qWait(TestTime::scaled(300));
         QVERIFY(X11Input::type(u"hi ana\n"_s));
         const auto sent = [&] {
             const QJsonArray list = messages();
             return list.size() == 2 && list.at(1).toObject().value("body"_L1).toString() == u"hi ana"_s
                 && list.at(1).toObject().value("delivered"_L1).toBool();
         };
-        QVERIFY2(QTest::qWaitFor(sent, 10000), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
+        QVERIFY2(QTest::qWaitFor(sent, TestTime::scaled(10000)), qPrintable(QJsonDocument(messages()).toJson() + run.log()));
         QVERIFY(!serviceHolds(run.home(), "hi ana"));
         QVERIFY(!serviceHolds(run.home(), "hello from Ana"));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
@@ -1263,7 +1264,7 @@ private Q_SLOTS:
         QVERIFY(X11Input::click(x + LanPoints::joinX, y + LanPoints::joinY));
         QVERIFY2(regionChangesAndSettles(window, QRect(280, 320, 720, 300), hostTab), "the Join tab did not open");
         QVERIFY(X11Input::type(invite.toLower() + u'\n'));
-        QVERIFY2(QTest::qWaitFor([&] { return guests() == 1; }, 15000), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return guests() == 1; }, TestTime::scaled(15000)), qPrintable(run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());

@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <QtCore/private/qabstractanimation_p.h>
+
 #include <unistd.h>
 
 namespace {
@@ -438,6 +440,14 @@ bool TestHost::writeText(const QString &path, const QString &text) const
 bool TestHost::removeFile(const QString &path) const
 {
     return QFile::remove(path);
+}
+
+void TestHost::holdAnimations(bool hold)
+{
+    // Slow mode with no speed at all: each tick advances the animations by nothing.
+    QUnifiedTimer *timer = QUnifiedTimer::instance();
+    timer->setSlowdownFactor(0);
+    timer->setSlowModeEnabled(hold);
 }
 
 bool TestHost::ensureDirectory(const QString &path) const

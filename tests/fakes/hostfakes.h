@@ -309,6 +309,9 @@ public:
     Q_INVOKABLE bool writeImage(const QString &path, int width, int height, qint64 fileBytes = 0) const;
     Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
     Q_INVOKABLE bool removeFile(const QString &path) const;
+    // Stops the clock of every animation of the process while held, so that a
+    // state mid-animation stays however slowly the machine runs.
+    Q_INVOKABLE void holdAnimations(bool hold);
 };
 
 // Puts every fake back between test functions ("fakes").

@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "hostfakes.h"
 #include "nativetypes.h"
+#include "testtime.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -46,6 +47,8 @@ void installStartFlags(QQmlContext *context)
     const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);
     QDir().mkpath(shots);
     context->setContextProperty(QStringLiteral("screenshotDirectory"), shots);
+    // How much slower the machine runs now (tests/support/QuickFixture.js).
+    context->setContextProperty(QStringLiteral("testTimeFactor"), TestTime::factor());
 }
 
 FakeHostObjects *installHostFakes(QQmlEngine *engine)

@@ -1,7 +1,9 @@
 #include "instanceserver.h"
 #include "launcherrun.h"
+#include "testtime.h"
 #include "x11close.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,7 +44,7 @@ QByteArray padded(const QByteArray &json, qsizetype size)
 bool finishServing(LauncherRun &run, int timeoutMs = 30000)
 {
     return QTest::qWaitFor([&run]() { return run.process().state() == QProcess::NotRunning; },
-                           timeoutMs);
+                           TestTime::scaled(timeoutMs));
 }
 
 // A launcher answers on the socket of the home (a left-over socket refuses).
@@ -59,21 +61,21 @@ bool waitUntilListening(LauncherRun &run, const QString &home)
 {
     return QTest::qWaitFor([&]() {
         return run.process().state() == QProcess::NotRunning || listensFor(home);
-    }, 30000) && run.process().state() == QProcess::Running;
+    }, TestTime::scaled(30000)) && run.process().state() == QProcess::Running;
 }
 
 // Ends a running launcher the way a user does: closing its window.
 bool closeNormally(LauncherRun &run)
 {
+    if (!closeWindowsOf(run.process().processId(), TestTime::scaled(20000)))
+        return false;
     // A close that reaches the window while a hand-over's "show" has mapped it
     // ahead of the interface's own decision can be dropped by Qt before the
-    // interface sees it; like a user, click close again.
-    for (int tries = 0; tries < 10; ++tries) {
-        if (!closeWindowsOf(run.process().processId()))
-            return false;
-        if (finishServing(run, 3000))
-            break;
-    }
+    // interface sees it; like a user, click close again while the window
+    // shows. Once it is gone the launcher is ending, however long that takes.
+    QDeadlineTimer deadline(TestTime::scaled(60000));
+    while (!finishServing(run, 3000) && !deadline.hasExpired())
+        closeWindowsOf(run.process().processId(), 0);
     if (run.process().state() != QProcess::NotRunning)
         return false;
     return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
@@ -286,7 +288,7 @@ private Q_SLOTS:
         QByteArray answer;
         connect(&client, &QLocalSocket::readyRead, this, [&]() { answer += client.readAll(); });
         client.connectToServer(instancePaths(m_shared->home()).socketPath);
-        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(client.waitForConnected(TestTime::scaled(2000)));
         QElapsedTimer clock;
         clock.start();
         for (const QByteArray &piece : pieces) {
@@ -294,7 +296,7 @@ private Q_SLOTS:
             client.flush();
             QTest::qWait(100);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, TestTime::scaled(5000));
         answer += client.readAll();
         QCOMPARE(answer, answered ? QByteArray("ok\n") : QByteArray());
         QVERIFY(clock.elapsed() >= minimumMs);
@@ -348,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&]() {
             return std::all_of(clients.cbegin(), clients.cend(),
                                [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
-        }, 30000));
+        }, TestTime::scaled(30000)));
         QCOMPARE(first.process().state(), QProcess::Running);
 
         LauncherRun second;

@@ -97,12 +97,12 @@ bool closeWindowsOf(qint64 pid, int timeoutMs)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
 
-    bool sent = false;
+    // One look at least, however short the time.
     QDeadlineTimer deadline(timeoutMs);
+    bool sent = closeShownWindows(connection, root, pid) > 0;
     while (!sent && !deadline.hasExpired()) {
+        QThread::msleep(100);
         sent = closeShownWindows(connection, root, pid) > 0;
-        if (!sent)
-            QThread::msleep(100);
     }
     xcb_disconnect(connection);
     return sent;

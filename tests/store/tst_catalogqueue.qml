@@ -450,7 +450,7 @@ TestCase {
         verify(first && third)
         // Folded by hand; a later status change keeps it folded and keeps the item.
         const details = Quick.byName(page, "catalog-queue-details")
-        tryVerify(() => details.height === details.implicitHeight && details.height > 300, 2000)
+        tryVerify(() => details.height === details.implicitHeight && details.height > 300, Quick.ms(2000))
         mouseClick(Quick.byName(first, "download-task-disclosure-alpha/a/mod/"))
         compare(page.taskExpansion["alpha/a/mod/"], true)
         verify(first.expanded)
@@ -479,11 +479,11 @@ TestCase {
         const shown = () => details.visible && details.height > 0 && details.height === details.implicitHeight
                            && details.opacity === 1
         // Waits on the state, not on the animations' length: a loaded machine draws slowly.
-        tryVerify(shown, 5000)
+        tryVerify(shown, Quick.ms(5000))
         mouseClick(toggle)
-        tryVerify(() => details.height === 0 && !details.visible, 5000)
+        tryVerify(() => details.height === 0 && !details.visible, Quick.ms(5000))
         mouseClick(toggle)
-        tryVerify(shown, 5000)
+        tryVerify(shown, Quick.ms(5000))
     }
 
     function test_taskRowStatus_data() {
@@ -545,8 +545,8 @@ TestCase {
         for (const call of Quick.calls("minecraft", "identify_files"))
             core.reply(call.id, installed || [])
         page.hits = hits
-        tryVerify(() => Quick.byName(page, "catalog-project-" + hits[hits.length - 1].project_id) !== null, 2000)
-        waitForRendering(page)
+        tryVerify(() => Quick.byName(page, "catalog-project-" + hits[hits.length - 1].project_id) !== null, Quick.ms(2000))
+        waitForRendering(page, Quick.ms(5000))
     }
 
     function test_cardButtons() {
@@ -565,7 +565,7 @@ TestCase {
             ["plain", "plus", "interface.addToQueue", true]
         ]
         // Card bodies are made over a few frames on a loaded machine.
-        tryVerify(() => rows.every(row => button(row[0]) !== null), 5000)
+        tryVerify(() => rows.every(row => button(row[0]) !== null), Quick.ms(5000))
         for (const [id, glyph, text, enabled] of rows) {
             compare(button(id).glyph, glyph, id)
             compare(button(id).text, i18n.text(text), id)
@@ -585,9 +585,11 @@ TestCase {
         compare(button("plain").text, i18n.text("common.select"))
         verify(button("plain").enabled)
         page.kind = "mod"
+        // The kind's search would replace these cards once its debounce ends.
+        page.debounce.stop()
         page.hits = page.hits.slice()
-        tryVerify(() => button("plain") !== null, 2000)
-        waitForRendering(page)
+        tryVerify(() => button("plain") !== null, Quick.ms(2000))
+        waitForRendering(page, Quick.ms(5000))
 
         // A right click focuses the card, then opens its menu; the restricted
         // project can be queued from there.
@@ -598,12 +600,12 @@ TestCase {
         mouseClick(locked, 30, 30, Qt.RightButton)
         page.catalogMenu.aboutToShow.disconnect(note)
         verify(focusedFirst)
-        tryVerify(() => page.catalogMenu.visible, 1000)
+        tryVerify(() => page.catalogMenu.visible, Quick.ms(2000))
         compare(page.catalogMenu.hit.project_id, "locked")
         const queueItem = Quick.findItem(page.catalogMenu.contentItem, item => item.objectName === "catalog-menu-queue")
         verify(queueItem && queueItem.enabled)
         page.catalogMenu.close()
-        tryVerify(() => !page.catalogMenu.visible, 1000)
+        tryVerify(() => !page.catalogMenu.visible, Quick.ms(2000))
 
         // Return on a focused card opens its project with a click sound.
         locked.forceActiveFocus()
@@ -637,7 +639,7 @@ TestCase {
         page.kind = data.kind
         page.openProject(hit("p"))
         verify(page.loadingVersions)
-        tryVerify(() => page.projectDialog.opened, 1000)
+        tryVerify(() => page.projectDialog.opened, Quick.ms(2000))
         const ask = Quick.lastCall("minecraft", "project_versions")
         compare([ask.args.args.gameVersion, ask.args.args.loader], data.sent)
         core.reply(ask.id, data.versions)
@@ -645,7 +647,7 @@ TestCase {
         compare(page.chosenVersion, data.listed.length > 0 ? data.listed[0] : "")
         compare(page.canInstallProject(), data.listed.length > 0)
         const dialog = page.projectDialog.contentItem
-        tryVerify(() => Quick.byName(dialog, "catalog-project-install") !== null, 1000)
+        tryVerify(() => Quick.byName(dialog, "catalog-project-install") !== null, Quick.ms(2000))
         compare(Quick.byName(dialog, "catalog-project-queue").visible, data.kind !== "modpack")
         compare(Quick.byName(dialog, "catalog-project-empty").visible, data.listed.length === 0)
         if (data.kind === "modpack") {
@@ -671,14 +673,14 @@ TestCase {
         verify(page.loadingVersions)
         core.reply(second.id, [fitting("second")])
         compare(page.chosenVersion, "second-v1")
-        tryVerify(() => page.projectDialog.opened, 1000)
+        tryVerify(() => page.projectDialog.opened, Quick.ms(2000))
         verify(page.projectDialog.bodyActive)
         // A source change closes the dialog and drops its body.
         const generation = page.projectGeneration
         page.source = "curseforge"
         verify(page.projectGeneration > generation)
         verify(!page.projectDialog.bodyActive)
-        tryVerify(() => !page.projectDialog.opened, 1000)
+        tryVerify(() => !page.projectDialog.opened, Quick.ms(2000))
     }
 
     function test_websiteRule_data() {

@@ -32,7 +32,7 @@ TestCase {
         store.instances = [alpha]
         store.current = alpha
         store.view = "catalog"
-        tryVerify(() => store.catalog !== null, 2000)
+        tryVerify(() => store.catalog !== null, Quick.ms(5000))
         const page = store.catalog
         core.reply(Quick.lastCall("minecraft", "identify_files").id, [])
         core.reply(Quick.lastCall("minecraft", "worlds").id, ["Survival", "Skyblock"])
@@ -46,7 +46,7 @@ TestCase {
     }
 
     function shoot(name) {
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         wait(400)
         grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
     }
@@ -91,7 +91,7 @@ TestCase {
                            description: "Lighting that follows the player through caves and mines.",
                            categories: ["decoration", "utility"] })
         core.reply(Quick.lastCall("minecraft", "project_versions").id, data.versions)
-        tryVerify(() => !page.loadingVersions, 2000)
+        tryVerify(() => !page.loadingVersions, Quick.ms(5000))
         shoot("catalog-project-" + data.tag)
         page.closeProject()
     }

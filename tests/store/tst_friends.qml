@@ -103,11 +103,14 @@ TestCase {
     function test_signedOutStaysClosed() {
         dialog = store.ensureFriendsDialog()
         verify(dialog)
-        const before = core.calls.length
+        // The start's own requests for the library may still come in on a
+        // loaded machine; the dialog's would be for people, chats or a game.
+        const asked = () => core.calls.filter(call => ["social", "chat", "lan_session"].indexOf(call.command) >= 0).length
+        const before = asked()
         dialog.show()
         wait(50)
         verify(!dialog.visible)
-        compare(core.calls.length, before)
+        compare(asked(), before)
     }
 
     function test_cachedSnapshotOfAnotherAccountIsNotShown() {

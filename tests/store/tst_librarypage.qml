@@ -29,6 +29,7 @@ TestCase {
     }
 
     function cleanup() {
+        testHost.holdAnimations(false)
         entranceSpy.target = null
         entranceSpy.clear()
         if (store)
@@ -53,10 +54,13 @@ TestCase {
         const list = Quick.lastCall("minecraft", "list")
         verify(list, "no list request")
         core.reply(list.id, rows)
+        // Cards enter in a window after the list; on a loaded machine they are
+        // made later, so the window stretches as the machine is slower.
+        store.libraryRevealUntil = Date.now() + Quick.ms(Math.max(0, store.libraryRevealUntil - Date.now()))
         verify(store.visible)
-        waitForRendering(store.contentItem, 10000)
+        waitForRendering(store.contentItem, Quick.ms(10000))
         if (rows.length > 0)
-            tryVerify(() => page().bandLast >= 0)
+            tryVerify(() => page().bandLast >= 0, Quick.ms(5000))
     }
 
     function page() { return store.libraryViewport }
@@ -74,7 +78,7 @@ TestCase {
         return null
     }
     function settle() {
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
     }
 
     function test_cardSizes_data() {
@@ -186,13 +190,17 @@ TestCase {
     // A card scrolled away while it enters gives its count back with its body
     // and shows at once when it comes back.
     function test_scrolledAwayMidEntrance() {
+        // The entrances stand still until the first card has gone, however
+        // slowly the machine makes the frames between.
+        testHost.holdAnimations(true)
         start(many(80))
-        tryVerify(() => store.pendingEntrances > 0)
+        tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
         const first = slot("i0")
         verify(first.entranceCounted)
         page().contentY = page().contentHeight - page().height
         compare(first.artAnchor, null)
         compare(first.entranceCounted, false)
+        testHost.holdAnimations(false)
         settle()
         page().contentY = 0
         verify(first.artAnchor !== null)

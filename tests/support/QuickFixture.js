@@ -11,6 +11,13 @@ function createWindow(properties) {
     return store
 }
 
+// A time in milliseconds stretched by how much slower the machine runs now
+// (1 when it is quiet): the bound of a wait on a condition, or a deadline that
+// is itself under test.
+function ms(base) {
+    return Math.round(base * (typeof testTimeFactor === "number" ? testTimeFactor : 1))
+}
+
 // The requests of one command (and, when given, one action) in the order sent.
 function calls(command, action) {
     return core.calls.filter(function (call) {

@@ -1,5 +1,7 @@
 #include "launcherrun.h"
 
+#include "testtime.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -29,7 +31,7 @@ void LauncherRun::start(const QStringList &arguments)
 
 bool LauncherRun::finish(int timeoutMs)
 {
-    return m_process.waitForFinished(timeoutMs);
+    return m_process.waitForFinished(TestTime::scaled(timeoutMs));
 }
 
 QString LauncherRun::log() const
@@ -42,7 +44,7 @@ QString LauncherRun::log() const
 
 bool LauncherRun::waitForLog(const QString &text, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired()) {
         if (log().contains(text))
             return true;
@@ -55,7 +57,7 @@ bool LauncherRun::waitForLog(const QString &text, int timeoutMs) const
 
 bool LauncherRun::waitForSettled(int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
         QFile report(reportPath());
         if (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "))

@@ -19,6 +19,8 @@ public:
     // Runs another copy of the launcher instead of the built one.
     void setProgram(const QString &path) { m_program = path; }
 
+    // The waits below give up after their time stretched by TestTime::factor().
+
     // Starts the launcher; the home goes in through VYN_QT_HOME unless the
     // arguments name a profile of their own.
     void start(const QStringList &arguments = {});

@@ -1,0 +1,78 @@
+#include "testtime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include <sched.h>
+
+namespace {
+
+double seconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+int cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return 1;
+}
+
+double measure()
+{
+    // A thread that wants a core for a tenth of a second: the part of it the
+    // scheduler gives is the part of a core every other busy thread gets too.
+    const double wallStart = seconds(CLOCK_MONOTONIC);
+    const double cpuStart = seconds(CLOCK_THREAD_CPUTIME_ID);
+    volatile unsigned spin = 0;
+    while (seconds(CLOCK_MONOTONIC) - wallStart < 0.1)
+        spin = spin + 1;
+    const double wall = seconds(CLOCK_MONOTONIC) - wallStart;
+    const double cpu = seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    const double share = cpu > 0 ? wall / cpu : 1;
+    // The minute's load average stands for the threads that wait in turns
+    // shorter than the sample.
+    double load[1] = {0};
+    const double queue = getloadavg(load, 1) == 1 ? load[0] / cores() : 1;
+    return std::max(share, queue);
+}
+
+} // namespace
+
+namespace TestTime {
+
+double factor()
+{
+    static const double value = [] {
+        bool ok = false;
+        double given = qEnvironmentVariable("VYN_TEST_TIME_FACTOR").toDouble(&ok);
+        if (!ok || !std::isfinite(given))
+            given = measure();
+        const double rounded = std::round(std::clamp(given, 1.0, 10.0) * 10) / 10;
+        // Programs this test starts read the same figure.
+        qputenv("VYN_TEST_TIME_FACTOR", QByteArray::number(rounded, 'f', 1));
+        return rounded;
+    }();
+    return value;
+}
+
+int scaled(int ms)
+{
+    // A negative time is "no deadline" for Qt's waits.
+    if (ms < 0)
+        return ms;
+    return int(std::lround(ms * factor()));
+}
+
+} // namespace TestTime
