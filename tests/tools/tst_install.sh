@@ -27,9 +27,11 @@ check "bin/vyn-launcher leads to the launcher" \
 for program in vyn-launcher-core vyn-game-standin vyn-server-standin; do
   check "backend/$program" test -x "$app/backend/$program"
 done
-for file in vyn-sound.so assets/mod-sodium.webp assets/Monocraft.ttf assets/translations/en.json assets/translations/uk.json; do
+for file in vyn-sound.so assets/mod-sodium.webp assets/languages.json assets/translations/en.json; do
   check "$file" test -s "$app/$file"
 done
+# Every data file the build ships, the fonts set-up fetched among them.
+check "the build's assets/" diff <(cd "$build/bin/assets" && find . -type f | sort) <(cd "$app/assets" && find . -type f | sort)
 # Nothing installed looks into the build tree for its libraries.
 leaks=$(for f in "$app/vyn-launcher" "$app/vyn-sound.so" "$app"/backend/*; do
   readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -F -e "$(readlink -f "$build")" -e "$build"
