@@ -24,6 +24,11 @@ QString CoreState::defaultHome()
     const QString home = qEnvironmentVariable("VYN_QT_HOME");
     if (!home.isEmpty())
         return home;
+    return userHome();
+}
+
+QString CoreState::userHome()
+{
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + HomeFolderName;
 }
 

@@ -15,6 +15,8 @@ public:
 
     // VYN_QT_HOME, else the same folder under the user's data folder that the front end uses.
     static QString defaultHome();
+    // The user's own home: the front end's folder under the user's data folder.
+    static QString userHome();
 
     QString home() const { return m_home; }
     QString settingsPath() const;

@@ -12,9 +12,9 @@ namespace {
 QString linkAddress(const QString &target)
 {
     static const QHash<QString, QString> links{
-        {QStringLiteral("guide"), QStringLiteral("https://vyn.example.com/guide")},
+        {QStringLiteral("guide"), QStringLiteral(VYN_GUIDE_URL)},
         {QStringLiteral("minecraft-buy"), QStringLiteral("https://www.minecraft.net/store/minecraft-java-bedrock-edition-pc")},
-        {QStringLiteral("discord"), QStringLiteral("https://discord.gg/vyn")},
+        {QStringLiteral("discord"), QStringLiteral(VYN_DISCORD_URL)},
         {QStringLiteral("minecraft-eula"), QStringLiteral("https://www.minecraft.net/eula")},
     };
     return links.value(target);

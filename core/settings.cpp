@@ -1,5 +1,6 @@
 // Settings and the context the front end loads at start.
 
+#include "autostart.h"
 #include "dispatcher.h"
 #include "games.h"
 #include "product.h"
@@ -123,6 +124,7 @@ Outcome saveSettings(CoreState &state, const QJsonObject &args)
     if (!JsonFile::write(state.settingsPath(), settings.toObject(), &error))
         return Outcome::fail(error);
     settingsCache() = {state.settingsPath(), FileStamp::of(state.settingsPath()), settings.toObject()};
+    Autostart::apply(state, settings.toObject());
     return Outcome::ok(settings);
 }
 

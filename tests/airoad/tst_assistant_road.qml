@@ -42,7 +42,7 @@ TestCase {
         const phases = dialog.run.steps.map(step => step.phase)
         for (const phase of ["connecting", "intent", "catalog", "generation", "selection", "compatibility", "icons", "done"])
             verify(phases.indexOf(phase) >= 0, phase + " in " + phases)
-        compare([dialog.plan.gameVersion, dialog.plan.loader], ["1.21.1", "fabric"])
+        compare([dialog.plan.gameVersion, dialog.plan.loader], ["1.21.4", "fabric"])
         compare(dialog.plan.mods.map(mod => mod.slug), ["lumen-lanterns", "quiet-caves", "swift-chunks"])
         tryVerify(() => dialog.packReview.visible)
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -79,6 +80,41 @@ private Q_SLOTS:
             QVERIFY2(families == expected, qPrintable(label + QStringLiteral(": ") + families.join(u',')));
         }
         QCOMPARE(wideNames, 3);
+    }
+
+    void emojiDrawInColour_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("after Latin") << QStringLiteral("Survival \U0001F332") << QStringLiteral("\U0001F332");
+        QTest::newRow("alone") << QStringLiteral("\U0001F3AE") << QStringLiteral("\U0001F3AE");
+        // Symbols that the system's text faces draw in black and white as well.
+        QTest::newRow("heart after Cyrillic") << QStringLiteral("Сервер \u2764\uFE0F") << QStringLiteral("\u2764\uFE0F");
+        QTest::newRow("sun after Han") << QStringLiteral("\u5BB6 \u2600") << QStringLiteral("\u2600");
+        QTest::newRow("ball") << QStringLiteral("Match \u26BD") << QStringLiteral("\u26BD");
+    }
+
+    // Emoji in names and messages take the colour emoji face, wherever the
+    // system would look first; the text around them keeps its own.
+    void emojiDrawInColour()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, emoji);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+            QSKIP("no colour emoji font on this system");
+        QFont font(QStringLiteral("Onest"));
+        font.setPixelSize(16);
+        font.setWeight(QFont::Medium);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families.append(run.rawFont().familyName());
+        QVERIFY2(families.contains(QStringLiteral("Noto Color Emoji")), qPrintable(emoji + u' ' + families.join(u',')));
+        const bool latin = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
+        QVERIFY2(!latin || families.contains(QStringLiteral("Onest")), qPrintable(families.join(u',')));
     }
 };
 

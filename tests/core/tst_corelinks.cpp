@@ -50,9 +50,21 @@ private Q_SLOTS:
         }
     }
 
+    void opensTheFixedAddress_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("eula") << QStringLiteral("minecraft-eula") << QByteArray("https://www.minecraft.net/eula");
+        // The build's own pages, as it was configured.
+        QTest::newRow("guide") << QStringLiteral("guide") << QByteArray(VYN_GUIDE_URL);
+        QTest::newRow("discord") << QStringLiteral("discord") << QByteArray(VYN_DISCORD_URL);
+    }
+
     // Outside test mode the opener gets the core's own address as one argument.
     void opensTheFixedAddress()
     {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, address);
         QTemporaryDir bin;
         const QString log = bin.filePath(QStringLiteral("opened"));
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
@@ -63,12 +75,12 @@ private Q_SLOTS:
 
         Run run = start({{"VYN_LAUNCHER_TEST", ""}, {"PATH", bin.path().toUtf8() + ":/usr/bin:/bin"}});
         const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"),
-                                                               {{QStringLiteral("target"), QStringLiteral("minecraft-eula")}});
+                                                               {{QStringLiteral("target"), target}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
         QFile opened(log);
         QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll(), QByteArray("https://www.minecraft.net/eula|"));
+        QCOMPARE(opened.readAll(), address + '|');
     }
 };
 
