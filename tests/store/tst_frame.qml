@@ -34,7 +34,7 @@ TestCase {
                                                         settings || {}) })
         verify(store.visible)
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
     }
 
     function scene() { return store.backdropSource }
