@@ -225,7 +225,7 @@ Popup {
                     }
                 }
 
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line; visible: popup.figures }
 
                 RowLayout {
                     Layout.fillWidth: true
