@@ -48,8 +48,11 @@ TrayMenu::TrayMenu(WindowController *controller, Locale *locale)
     m_icon->setContextMenu(m_menu.get());
     m_icon->setToolTip(QStringLiteral("VYN Launcher Qt"));
     // Decided once: a tray that appears later does not bring the icon.
-    if (trayAvailable(controller))
+    if (trayAvailable(controller)) {
         m_icon->show();
+        if (controller)
+            controller->setTrayShown(true);
+    }
 
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, qApp,
                      [controller](QSystemTrayIcon::ActivationReason reason) {

@@ -174,7 +174,12 @@ void WindowController::onCoreEvent(const QString &name, const QVariant &payload)
             if (m_hold == TrayHidden || m_hold == AutostartHidden)
                 return;
             m_hold = CoreHidden;
-            m_window->hide();
+            // Without a tray icon a hidden window has no way back but a
+            // second start: it goes to the task bar instead.
+            if (m_trayShown)
+                m_window->hide();
+            else
+                m_window->showMinimized();
             sendWindowState({});
         } else if (action == QLatin1String("show")) {
             if (m_hold == CoreHidden)

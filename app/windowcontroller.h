@@ -48,6 +48,9 @@ public:
     Q_INVOKABLE bool startMove(double localX, double localY);
 
     void attachWindow(QWindow *window, bool offDesktop);
+    // Whether the tray shows the launcher's icon: only then can a hidden
+    // window be brought back by the player.
+    void setTrayShown(bool shown) { m_trayShown = shown; }
     Q_INVOKABLE void showWindow();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -67,6 +70,7 @@ private:
     WId m_nativeHandle = 0;
     WindowHold m_hold;
     bool m_closeToTray = true;
+    bool m_trayShown = false;
     bool m_systemFrame = false;
     bool m_systemFrameApplied = false;
     bool m_offDesktop = false;

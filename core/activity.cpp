@@ -41,7 +41,7 @@ QJsonObject emptyRecord()
         {QStringLiteral("today"), QJsonObject{{QStringLiteral("active"), 0}, {QStringLiteral("new"), 0}}},
         {QStringLiteral("total"), 0}, {QStringLiteral("newThisWeek"), 0},
         {QStringLiteral("series"), emptySeries()},
-        {QStringLiteral("updatedAt"), double(QDateTime::currentMSecsSinceEpoch())},
+        // Never taken, so no time: a time here would pass for saved figures.
         {QStringLiteral("stale"), true},
     };
 }

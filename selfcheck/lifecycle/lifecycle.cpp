@@ -25,6 +25,12 @@ void raiseWindowHide(QObject *bridge)
 }
 
 namespace {
+// Hidden with a tray to bring it back, minimised without one.
+bool outOfSight(const QWindow *window)
+{
+    return !window->isVisible() || window->windowState() == Qt::WindowMinimized;
+}
+
 bool rootFlag(const CheckRun &run, const char *name)
 {
     return run.root && run.root->property(name).toBool();
@@ -89,19 +95,19 @@ void GameExitRun::step()
         if (!running)
             return fail(u"Owned JVM sessions were not recovered"_s);
         raiseWindowHide(bridge);
-        if (window->isVisible())
+        if (!outOfSight(window))
             return fail(u"Game hide did not reach native host"_s);
         return enterPhase(1);
     case 1:
         if (!sawGameRunning)
             return;
-        if (window->isVisible() || !running)
+        if (!outOfSight(window) || !running)
             return fail(u"First JVM exit restored the window with another client running"_s);
         return enterPhase(2);
     case 2:
         if (!sawGameStopped)
             return;
-        if (!window->isVisible() || running)
+        if (outOfSight(window) || running)
             return fail(u"Last JVM exit did not restore the native window"_s);
         window->grabWindow().save(profileFile(profile, {u"game-exit-restored.png"_s}));
         return pass();
@@ -168,7 +174,7 @@ void TrayMemoryRun::hide()
         passed = closed.called && !closed.value.toBool() && !window->isVisible();
     } else {
         raiseWindowHide(bridge);
-        passed = !window->isVisible();
+        passed = outOfSight(window);
     }
     ++scheduleStep;
     writeRecord({{u"phase"_s, u"hidden"_s}, {u"round"_s, round}, {u"path"_s, path},

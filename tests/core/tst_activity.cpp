@@ -28,6 +28,8 @@ private Q_SLOTS:
         CoreRun run = startCore(m_home.path());
         const QVariantMap record = run.call(QStringLiteral("launcher_activity")).value.toMap();
         QCOMPARE(record.value("stale").toBool(), true);
+        // Nothing was ever taken: no time that could pass for saved figures.
+        QVERIFY(!record.contains("updatedAt"));
         QCOMPARE(record.value("online").toInt(), 0);
         const QVariantList series = record.value("series").toList();
         QCOMPARE(series.size(), 14);

@@ -4,6 +4,7 @@
 #include "statusresponder.h"
 #include "testtime.h"
 #include "x11windows.h"
+#include "x11connection.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -335,6 +336,74 @@ bool dragUntilSaved(LauncherRun &run, const LibraryHome::CardPoints &points, con
 }
 
 // Whether the launcher shows this window now.
+#ifdef VYN_HAVE_XCB
+// Claims the system-tray selection while it lives, so that the launcher sees
+// a tray on this display (Xvfb has none) and shows its icon there.
+class TrayOwner
+{
+public:
+    explicit TrayOwner(bool claim)
+    {
+        if (!claim || !m_connection.ok())
+            return;
+        m_window = xcb_generate_id(m_connection.handle);
+        xcb_create_window(m_connection.handle, XCB_COPY_FROM_PARENT, m_window, m_connection.root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t selection = m_connection.atom("_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(m_connection.handle, m_window, selection, XCB_CURRENT_TIME);
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(m_connection.handle, xcb_get_selection_owner(m_connection.handle, selection),
+                                          nullptr),
+            &std::free);
+        m_claimed = owner && owner->owner == m_window;
+    }
+    ~TrayOwner()
+    {
+        if (m_window)
+            xcb_destroy_window(m_connection.handle, m_window);
+        xcb_flush(m_connection.handle);
+    }
+    TrayOwner(const TrayOwner &) = delete;
+    TrayOwner &operator=(const TrayOwner &) = delete;
+    bool claimed() const { return m_claimed; }
+
+private:
+    X11::Connection m_connection;
+    xcb_window_t m_window = 0;
+    bool m_claimed = false;
+};
+
+// Whether the window's hints ask for it to be iconic (1), normal (0), or
+// cannot be read (-1).
+int iconicHint(quint32 window)
+{
+    const X11::Connection connection;
+    if (!connection.ok())
+        return -1;
+    const QByteArray hints = connection.property(window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+    if (hints.size() < 12)
+        return -1;
+    const auto *longs = reinterpret_cast<const uint32_t *>(hints.constData());
+    constexpr uint32_t stateHint = 1u << 1;
+    constexpr uint32_t iconicState = 3;
+    if (!(longs[0] & stateHint))
+        return 0;
+    return longs[2] == iconicState ? 1 : 0;
+}
+#else
+class TrayOwner
+{
+public:
+    explicit TrayOwner(bool) {}
+    bool claimed() const { return false; }
+};
+
+int iconicHint(quint32)
+{
+    return -1;
+}
+#endif
+
 bool windowShownOf(LauncherRun &run, quint32 window)
 {
     for (const X11Windows::Window &candidate : X11Windows::shownOf(run.process().processId())) {
@@ -902,8 +971,19 @@ private Q_SLOTS:
 
     // Play in the lower dock, pressed through the X server: the window hides
     // while the game runs; the game's end brings it back and dates the instance.
+    void playHidesTheWindowUntilTheGameEnds_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray shown: hidden") << true;
+        QTest::newRow("no tray: minimised") << false;
+    }
+
     void playHidesTheWindowUntilTheGameEnds()
     {
+        QFETCH(bool, tray);
+        // The tray is claimed before the launcher starts: it decides once.
+        const TrayOwner trayOwner(tray);
+        QVERIFY(!tray || trayOwner.claimed());
         LauncherRun run;
         LibraryHome::writeJson(run.home() + u"/instances/alpha/instance.json"_s,
                                QJsonDocument(QJsonObject{{"name"_L1, u"Alpha"_s}, {"gameVersion"_L1, "1.21.1"_L1}}));
@@ -912,6 +992,8 @@ private Q_SLOTS:
         LibraryHome::writeJson(run.home() + u"/settings.json"_s,
                                QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
                                                          {"language"_L1, "en"_L1}, {"motion"_L1, false},
+                                                         // Closing at the end quits, tray or not.
+                                                         {"closeToTray"_L1, false},
                                                          {"workspaceLayouts"_L1, layouts}}));
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
         run.start();
@@ -930,7 +1012,14 @@ private Q_SLOTS:
         const auto sessionPid = [&]() -> qint64 { return gameSession(run.home()).value("pid"_L1).toInteger(); };
         QVERIFY2(QTest::qWaitFor([&] { return sessionPid() > 0; }, TestTime::scaled(20000)), qPrintable(run.log()));
         const qint64 pid = sessionPid();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
+        if (tray) {
+            QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
+        } else {
+            // No window manager here to act on it: the window asks to be iconic
+            // and stays mapped, so the player can find it on the task bar.
+            QVERIFY2(QTest::qWaitFor([&] { return iconicHint(window) == 1; }, TestTime::scaled(10000)), "the window was not minimised");
+            QVERIFY(shown());
+        }
         QVERIFY(::kill(pid_t(pid), 0) == 0);
         const auto lastPlayed = [&] {
             return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
@@ -939,7 +1028,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, TestTime::scaled(5000)));
 
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, TestTime::scaled(5000)));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());

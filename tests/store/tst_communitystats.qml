@@ -78,6 +78,38 @@ TestCase {
         compare(popup.online, "—")
     }
 
+    // What the popup says of the figures: none were ever taken (the core's
+    // answer without a record), saved ones with their time, current ones.
+    function test_footer_data() {
+        return [
+            { tag: "never taken", fields: { stale: true, updatedAt: undefined }, placeholder: "community.none",
+              footer: "", time: false },
+            { tag: "saved", fields: { stale: true }, placeholder: "", footer: "community.saved", time: true },
+            { tag: "current", fields: {}, placeholder: "", footer: "community.interval", time: true }
+        ]
+    }
+
+    function test_footer(data) {
+        popup.open()
+        tryCompare(popup, "opened", true)
+        const value = record(data.fields)
+        if ("updatedAt" in data.fields)
+            delete value.updatedAt
+        answerActivity(value)
+        tryVerify(() => Quick.byName(popup.contentItem, "community-placeholder") !== null)
+        const placeholder = Quick.byName(popup.contentItem, "community-placeholder")
+        compare(placeholder.visible, data.placeholder !== "")
+        if (data.placeholder !== "")
+            compare(placeholder.text, i18n.text(data.placeholder))
+        const footer = Quick.byName(popup.contentItem, "community-footer")
+        compare(footer.visible, data.footer !== "")
+        if (data.footer !== "")
+            compare(footer.text, i18n.text(data.footer))
+        compare(Quick.byName(popup.contentItem, "community-footer-time").text !== "", data.time)
+        const cards = Quick.findAll(popup.contentItem, item => item.objectName === "community-card-value" && item.visible)
+        compare(cards.length, data.placeholder !== "" ? 0 : 3)
+    }
+
     // A tick while a request is in flight sends nothing but still moves `now`.
     function test_pendingTick() {
         popup.refresh()

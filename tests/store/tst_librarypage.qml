@@ -147,6 +147,33 @@ TestCase {
         verify(store.t("ui.neverLaunched") !== "ui.neverLaunched")
     }
 
+    // The footer's date or "never launched" is whole at the default and the
+    // smallest window, in the longer catalogues too: the play button gives up
+    // its text first.
+    function test_footerFits_data() {
+        const rows = []
+        for (const language of ["en", "ru"])
+            for (const size of [[960, 700], [1280, 840]])
+                rows.push({ tag: language + " " + size[0], language: language, width: size[0], height: size[1] })
+        return rows
+    }
+
+    function test_footerFits(data) {
+        verify(i18n.useCatalogue(data.language))
+        const played = new Date(2026, 1, 22, 12, 0, 0).getTime() / 1000
+        start([{ id: "a", name: "A", createdAt: 100, lastPlayed: played }, { id: "b", name: "B", createdAt: 100 }],
+              { language: data.language }, { width: data.width, height: data.height })
+        tryCompare(store, "width", data.width)
+        for (const id of ["a", "b"]) {
+            const label = part(slot(id), "instance-last-played")
+            const play = part(slot(id), "instance-play-" + id)
+            tryVerify(() => label.width > 0)
+            verify(!label.truncated, id + ": " + label.text + " cut at " + label.width)
+            verify(label.x + label.implicitWidth <= play.x, id + ": the label runs under the play button")
+            verify(play.text !== "" || play.hint === store.t("common.play"), "an icon-only play button names itself")
+        }
+    }
+
     function test_entranceCounts() {
         store = Quick.createWindow()
         entranceSpy.target = store

@@ -1,4 +1,5 @@
 #include "faketray.h"
+#include "traymenu.h"
 #include "privatedisplay.h"
 #include "windowfixture.h"
 #include "windowframe.h"
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
@@ -106,7 +108,10 @@ private Q_SLOTS:
     void coreHidesUntilItIsDone()
     {
         QFETCH(QString, ending);
+        FakeTray tray;
         WindowFixture f;
+        const TrayMenu menu(f.controller.get(), nullptr);
+        QVERIFY(menu.icon()->isVisible());
         QVERIFY(f.showAndAttach());
 
         f.pushWindow(QStringLiteral("hide"));
@@ -130,10 +135,28 @@ private Q_SLOTS:
             QVERIFY(describe(f.reports()).last().contains(QLatin1String("visible=1")));
     }
 
+    // With no tray to bring it back from, a window the core would hide for a
+    // game goes to the task bar, and comes back when the game is over.
+    void withoutTrayTheCoreMinimises()
+    {
+        WindowFixture f;
+        const TrayMenu menu(f.controller.get(), nullptr);
+        QVERIFY(!menu.icon()->isVisible());
+        QVERIFY(f.showAndAttach());
+        f.pushWindow(QStringLiteral("hide"));
+        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.controller->hold(), WindowController::CoreHidden);
+        f.push(QStringLiteral("game"), false);
+        QTRY_COMPARE(f.window->windowState(), Qt::WindowNoState);
+        QCOMPARE(f.controller->hold(), WindowController::Shown);
+    }
+
     void userChoiceOutranksTheCore()
     {
         FakeTray tray;
         WindowFixture f;
+        const TrayMenu menu(f.controller.get(), nullptr);
         QVERIFY(f.controller->trayAvailable());
         QVERIFY(f.showAndAttach());
 

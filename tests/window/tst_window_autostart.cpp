@@ -1,4 +1,5 @@
 #include "faketray.h"
+#include "traymenu.h"
 #include "privatedisplay.h"
 #include "windowfixture.h"
 
@@ -22,6 +23,7 @@ private Q_SLOTS:
     {
         FakeTray tray;
         WindowFixture f(false);
+        const TrayMenu menu(f.controller.get(), nullptr);
         QVERIFY(f.controller->startHidden());
         QCOMPARE(f.controller->hold(), WindowController::AutostartHidden);
         // The interface leaves the window hidden; the controller gets it all the same.

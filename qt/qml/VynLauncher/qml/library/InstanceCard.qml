@@ -648,11 +648,15 @@ Item {
                     y: slot.listMode ? Math.round((surface.h - 32) / 2) : surface.c + 91
                     width: slot.listMode ? 192 : surface.w - 28
                     height: 32
+                    // A narrow card gives the play button's text up before the
+                    // date: the button keeps its glyph and says its name on hover.
+                    readonly property bool compactPlay: !slot.listMode && lastPlayedLabel.implicitWidth > footer.width - 164
+                    readonly property real playX: footer.width - (compactPlay ? 100 : 164)
 
                     VynText {
                         id: lastPlayedLabel
                         objectName: "instance-last-played"
-                        width: Math.max(0, footer.width - 164)
+                        width: Math.max(0, footer.playX)
                         height: 32
                         visible: !slot.listMode
                         verticalAlignment: Text.AlignVCenter
@@ -679,12 +683,14 @@ Item {
                     VynButton {
                         id: playButton
                         objectName: "instance-play-" + slot.instanceId
-                        x: footer.width - 164
+                        x: footer.playX
                         y: 1
-                        width: 96
+                        width: footer.compactPlay ? 32 : 96
                         height: 30
                         padding: 4
-                        text: slot.store.t("common.play")
+                        text: footer.compactPlay ? "" : slot.store.t("common.play")
+                        hint: footer.compactPlay ? slot.store.t("common.play") : ""
+                        Accessible.name: slot.store.t("common.play")
                         glyph: "play"
                         primary: slot.selected
                         enabled: !slot.store.busy

@@ -29,6 +29,11 @@ Popup {
     readonly property bool stale: Rules.stale(activityError, activity, now)
     readonly property bool lanStale: Rules.stale(lanError, lan, now)
     readonly property string online: activity && !stale ? number(activity.online) : "—"
+    // The time the figures were taken; -1 when they never were.
+    readonly property real takenAt: activity && activity.updatedAt !== undefined && activity.updatedAt !== null
+                                    && isFinite(Number(activity.updatedAt)) ? Number(activity.updatedAt) : -1
+    // A stale record with no time holds no figures at all: nothing was ever taken.
+    readonly property bool figures: !!activity && !(activity.stale === true && takenAt < 0)
     readonly property string localeName: Rules.localeName(store && store.hostEnv.translations ? store.hostEnv.translations.language : "")
     readonly property var figureLocale: Qt.locale(localeName)
 
@@ -176,16 +181,18 @@ Popup {
                 }
 
                 VynText {
+                    objectName: "community-placeholder"
                     Layout.fillWidth: true
-                    visible: !popup.activity
-                    text: popup.store.t(popup.activityError ? "community.unavailable" : "community.loading")
+                    visible: !popup.figures
+                    text: popup.store.t(popup.activity ? "community.none"
+                                        : popup.activityError ? "community.unavailable" : "community.loading")
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
                 }
 
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: !!popup.activity
+                    visible: popup.figures
                     spacing: 12
                     Repeater {
                         model: popup.activity ? [
@@ -218,18 +225,18 @@ Popup {
                     }
                 }
 
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: UiTheme.line; visible: popup.figures }
 
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: !!popup.activity
+                    visible: popup.figures
                     VynText { Layout.fillWidth: true; text: popup.store.t("community.week"); color: UiTheme.muted }
                     VynText { text: popup.activity ? popup.number(popup.activity.newThisWeek) : ""; font.weight: 650 }
                 }
 
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: !!popup.activity
+                    visible: popup.figures
                     VynText { Layout.fillWidth: true; text: popup.store.t("community.newUsers"); font.weight: 650 }
                     VynText { text: popup.store.t("community.days"); color: UiTheme.muted; font.pixelSize: 14 }
                 }
@@ -239,7 +246,7 @@ Popup {
                     objectName: "community-chart"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 82
-                    visible: !!popup.activity
+                    visible: popup.figures
                     readonly property var slotRows: Rules.slots(popup.activity ? popup.activity.series : null)
                     readonly property real slotWidth: (width - 13 * 7) / 14
 
@@ -275,12 +282,11 @@ Popup {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: !!popup.activity
+                    visible: popup.figures
                     VynText {
                         objectName: "community-chart-start"
                         Layout.fillWidth: true
-                        text: popup.activity && popup.activity.updatedAt !== undefined
-                              ? Qt.formatDate(new Date(Number(popup.activity.updatedAt) - 13 * 86400000), "dd.MM") : "—"
+                        text: popup.takenAt >= 0 ? Qt.formatDate(new Date(popup.takenAt - 13 * 86400000), "dd.MM") : "—"
                         color: UiTheme.muted
                         font.pixelSize: 14
                     }
@@ -337,19 +343,21 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
+                // "Saved" only beside the time the figures were saved at.
                 RowLayout {
                     Layout.fillWidth: true
+                    visible: popup.takenAt >= 0
                     VynText {
                         objectName: "community-footer"
                         Layout.fillWidth: true
-                        text: popup.store.t(popup.stale && popup.activity ? "community.saved" : "community.interval")
+                        text: popup.store.t(popup.stale ? "community.saved" : "community.interval")
                         color: UiTheme.muted
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
                     VynText {
-                        text: popup.activity && popup.activity.updatedAt !== undefined
-                              ? Qt.formatTime(new Date(Number(popup.activity.updatedAt)), "hh:mm") : ""
+                        objectName: "community-footer-time"
+                        text: popup.takenAt >= 0 ? Qt.formatTime(new Date(popup.takenAt), "hh:mm") : ""
                         color: UiTheme.muted
                         font.pixelSize: 14
                     }
