@@ -74,6 +74,9 @@ void StartReport::attach(QQuickWindow *window, std::function<bool()> settled)
                 writeLine("first_frame", now);
             if (s->settledArmed && !s->settledReported.exchange(true))
                 writeLine("settled", now);
+            // Every frame after the settled one: what an idle window presents.
+            else if (s->settledReported)
+                writeLine("frame", now);
         },
         Qt::DirectConnection);
 }

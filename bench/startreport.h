@@ -9,6 +9,7 @@ class QQuickWindow;
 // process appends "first_frame <ns>" once its first frame is on screen and
 // "settled <ns>" once a frame has been shown in the settled state, both on
 // the boot-time clock, which /proc's process start times are counted on.
+// Each frame presented after the settled one adds a "frame <ns>" line.
 namespace StartReport {
 
 bool requested();

@@ -260,6 +260,26 @@ QImage settledMiddle(LauncherRun &run, quint32 window)
     return {};
 }
 
+// Frames the window presented after its settled one, by the start report.
+int framesAfterSettled(const LauncherRun &run)
+{
+    return int(readFile(run.reportPath()).count("\nframe "));
+}
+
+// Waits until the window presents at most a text cursor's blink (two frames)
+// in a whole second; false when it keeps drawing.
+bool waitForRest(const LauncherRun &run, int timeoutMs = 30000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const int frames = framesAfterSettled(run);
+        QThread::msleep(1000);
+        if (framesAfterSettled(run) - frames <= 2)
+            return true;
+    }
+    return false;
+}
+
 // A home whose start-up is done, in the dark theme with a still window.
 void writeDarkSettings(const QString &home)
 {
@@ -930,6 +950,46 @@ private Q_SLOTS:
         QVERIFY2(large > 0, qPrintable(flooded.log()));
         qInfo("resident: %lld MiB with short texts, %lld MiB with 8 MiB texts", small / 1024, large / 1024);
         QVERIFY2(large - small < 200 * 1024, qPrintable(u"%1 MiB more"_s.arg((large - small) / 1024)));
+    }
+
+    // With the still backdrop a window nobody touches presents nothing: a
+    // click into the library search and Escape bring a few frames of focus
+    // and then rest again, the text cursor's blink at most.
+    void stillWindowRestsAfterTheSearch()
+    {
+        LauncherRun run;
+        LibraryHome::writeLibrary(run.home());
+        QJsonObject settings = QJsonDocument::fromJson(readFile(run.home() + u"/settings.json"_s)).object();
+        settings.insert("background"_L1, u"static"_s);
+        LibraryHome::writeJson(run.home() + u"/settings.json"_s, QJsonDocument(settings));
+        run.start();
+        const quint32 window = waitForWindow(run);
+        QVERIFY2(window != 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
+        // The cards' entrance ends; then nothing moves.
+        QVERIFY2(waitForRest(run), "the window never rested after the start");
+
+        // The search field sits in the toolbar above the grid: 88 + 24 in, its
+        // 44 px at y 136 (the heading's 42 and 18 below 28 from the page's top at 48).
+        int x = 0;
+        int y = 0;
+        QVERIFY(X11Input::origin(window, &x, &y));
+        const int before = framesAfterSettled(run);
+        QVERIFY(X11Input::click(x + 88 + 24 + 160, y + 136 + 22));
+        // The focus border answers the click.
+        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, 10000);
+        QVERIFY(X11Input::keys({9}));
+        // Its fades end; a repaint that kept going would never rest.
+        QVERIFY2(waitForRest(run), qPrintable(u"%1 frames since the click, still drawing"_s.arg(framesAfterSettled(run) - before)));
+        const int rested = framesAfterSettled(run);
+        QThread::msleep(3000);
+        const int idle = framesAfterSettled(run) - rested;
+        qInfo("frames in 3 s after the search: %d", idle);
+        // A blinking cursor redraws twice a second.
+        QVERIFY2(idle <= 8, qPrintable(u"%1 frames in 3 s of rest"_s.arg(idle)));
+        VERIFY_NO_INTERFACE_WARNINGS(run.log());
+        QVERIFY(X11Windows::close(window));
+        QVERIFY(run.finish());
     }
 
     // A pointer drag of the second card onto the first puts it first, on disk
