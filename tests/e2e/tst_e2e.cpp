@@ -923,10 +923,13 @@ private Q_SLOTS:
             run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
             run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, scenario);
             run.start();
-            if (waitForWindow(run) == 0)
+            const quint32 window = waitForWindow(run);
+            if (window == 0)
                 return -1;
             const qint64 pid = run.process().processId();
-            if (!QTest::qWaitFor([&] { return X11Windows::shownOf(pid).isEmpty() || run.process().state() != QProcess::Running; }, 60000)
+            // Put away for the game: hidden with a tray, minimised without one.
+            const auto away = [&] { return X11Windows::shownOf(pid).isEmpty() || iconicHint(window) == 1; };
+            if (!QTest::qWaitFor([&] { return away() || run.process().state() != QProcess::Running; }, 60000)
                 || run.process().state() != QProcess::Running)
                 return -1;
             QTest::qWait(500);
@@ -1136,9 +1139,11 @@ private Q_SLOTS:
         const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s)).object();
         QCOMPARE(installed.value("release"_L1).toString(), u"1.4.2"_s);
         const qint64 pid = session.value("pid"_L1).toInteger();
-        QVERIFY2(QTest::qWaitFor([&] { return !shown(); }, TestTime::scaled(10000)), "the window stayed on screen");
+        // Without a tray on this display the window goes to the task bar.
+        QVERIFY2(QTest::qWaitFor([&] { return !shown() || iconicHint(window) == 1; }, TestTime::scaled(10000)),
+                 "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown(); }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)), qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, TestTime::scaled(5000)));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
