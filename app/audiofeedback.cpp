@@ -35,15 +35,14 @@ const QString &introFolder()
 
 const QStringList &interfaceCues()
 {
-    static const QStringList cues = {QStringLiteral("click"), QStringLiteral("switch"),
-                                     QStringLiteral("complete"), QStringLiteral("error")};
+    static const QStringList cues = {QStringLiteral("click"), QStringLiteral("switch"), QStringLiteral("complete"),
+                                     QStringLiteral("error")};
     return cues;
 }
 
 const QStringList &introCues()
 {
-    static const QStringList cues = {QStringLiteral("v"), QStringLiteral("y"), QStringLiteral("n"),
-                                     QStringLiteral("burst")};
+    static const QStringList cues = {QStringLiteral("v"), QStringLiteral("y"), QStringLiteral("n"), QStringLiteral("burst")};
     return cues;
 }
 
@@ -155,8 +154,7 @@ void AudioFeedback::play(const QString &cue)
 {
     const bool foreground = isForeground();
     if (tracing()) {
-        qInfo().noquote() << "Audio cue" << cue << int(m_uiSounds) << m_volume << int(m_armed)
-                          << int(foreground);
+        qInfo().noquote() << "Audio cue" << cue << int(m_uiSounds) << m_volume << int(m_armed) << int(foreground);
     }
     if (!m_uiSounds || m_volume <= 0 || !m_armed || !foreground || !interfaceCues().contains(cue))
         return;
@@ -340,8 +338,7 @@ void AudioFeedback::controlClicked()
     if (cue == QLatin1String("off"))
         return;
     if (cue.isEmpty()) {
-        cue = (slider || control->property("checkable").toBool()) ? QStringLiteral("switch")
-                                                                  : QStringLiteral("click");
+        cue = (slider || control->property("checkable").toBool()) ? QStringLiteral("switch") : QStringLiteral("click");
     }
     play(cue);
 }

@@ -95,8 +95,8 @@ void tick(const std::shared_ptr<Driver> &d)
     if (d->runComparison)
         return;
     const QVariant pageValue = root->property("settingsPage");
-    QObject *page = pageValue.metaType() == QMetaType::fromType<QJSValue>()
-        ? pageValue.value<QJSValue>().toQObject() : pageValue.value<QObject *>();
+    QObject *page = pageValue.metaType() == QMetaType::fromType<QJSValue>() ? pageValue.value<QJSValue>().toQObject()
+                                                                            : pageValue.value<QObject *>();
     if (page && page->property("settled").toBool()) {
         d->timer->stop();
         capture(d);
@@ -105,8 +105,8 @@ void tick(const std::shared_ptr<Driver> &d)
 
 } // namespace
 
-void driveRenderComparison(QObject *root, QQuickWindow *window, RenderComparison *comparison,
-                           const QString &capturePath, bool runComparison)
+void driveRenderComparison(QObject *root, QQuickWindow *window, RenderComparison *comparison, const QString &capturePath,
+                           bool runComparison)
 {
     auto d = std::make_shared<Driver>();
     d->root = root;

@@ -41,9 +41,8 @@ QList<int> loadApplicationFonts(const QString &assetsDirectory)
     // draw symbols such as a heart or the sun in black and white. Text is
     // itemised by the script around an emoji, so each script the interface
     // is written in gets it; a family the system lacks is passed over.
-    for (const QChar::Script script : {QChar::Script_Latin, QChar::Script_Greek, QChar::Script_Cyrillic,
-                                       QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana,
-                                       QChar::Script_Hangul})
+    for (const QChar::Script script : {QChar::Script_Latin, QChar::Script_Greek, QChar::Script_Cyrillic, QChar::Script_Han,
+                                       QChar::Script_Hiragana, QChar::Script_Katakana, QChar::Script_Hangul})
         QFontDatabase::addApplicationFallbackFontFamily(script, u"Noto Color Emoji"_s);
     // The language list's native names in CJK scripts: a few glyphs of our own
     // come before the system's fallbacks, which would map a whole collection.

@@ -74,7 +74,7 @@ Probe probeSocket(const QString &name)
     }
     const QLocalSocket::LocalSocketError error = probe.error();
     return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError ? Probe::Dead
-                                                                                                        : Probe::Unknown;
+                                                                                                       : Probe::Unknown;
 }
 
 void listenAgain(InstanceServer *server);
@@ -144,8 +144,7 @@ int handOver(const QString &socketName, const QString &link)
     QDeadlineTimer deadline(kInstanceAnswerMs);
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < kAnswer.size()) {
-        if (socket.bytesAvailable() == 0
-            && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
             answer += socket.readAll();
             break;
         }
@@ -172,8 +171,7 @@ int handOverToRunning(const InstancePaths &paths, const QString &link)
             return 2;
         }
     }
-    reportChannel(QStringLiteral("Another VYN Launcher holds %1 but answers on none of its channels")
-                      .arg(paths.lockPath));
+    reportChannel(QStringLiteral("Another VYN Launcher holds %1 but answers on none of its channels").arg(paths.lockPath));
     return 2;
 }
 
@@ -198,16 +196,14 @@ void serveConnection(InstanceServer *server, QLocalSocket *socket)
     auto release = [server, socket, held = std::make_shared<bool>(true)]() {
         if (std::exchange(*held, false)) {
             // The entry of a socket being destroyed is null already: either goes.
-            server->connections.remove_if([socket](const QPointer<QLocalSocket> &entry) {
-                return entry.isNull() || entry.data() == socket;
-            });
+            server->connections.remove_if(
+                [socket](const QPointer<QLocalSocket> &entry) { return entry.isNull() || entry.data() == socket; });
         }
     };
-    QObject::connect(socket, &QLocalSocket::stateChanged, &server->server,
-                     [release](QLocalSocket::LocalSocketState state) {
-                         if (state == QLocalSocket::UnconnectedState)
-                             release();
-                     });
+    QObject::connect(socket, &QLocalSocket::stateChanged, &server->server, [release](QLocalSocket::LocalSocketState state) {
+        if (state == QLocalSocket::UnconnectedState)
+            release();
+    });
     QObject::connect(socket, &QObject::destroyed, &server->server, release);
 
     socket->setReadBufferSize(kInstanceRequestLimit);
@@ -261,8 +257,7 @@ QString launcherHome()
 
 bool isThemeLink(const QString &text)
 {
-    if (text.size() > kThemeLinkMaxLength
-        || !text.startsWith(QLatin1String("vyn-launcher://theme?data=")))
+    if (text.size() > kThemeLinkMaxLength || !text.startsWith(QLatin1String("vyn-launcher://theme?data=")))
         return false;
     for (const QChar c : text) {
         if (c.unicode() < 33 || c.unicode() > 126)
@@ -277,8 +272,7 @@ InstancePaths instancePaths(const QString &existingHome)
     paths.canonicalHome = QFileInfo(existingHome).canonicalFilePath();
     if (paths.canonicalHome.isEmpty())
         return paths;
-    const QByteArray digest = QCryptographicHash::hash(fullCaseFold(paths.canonicalHome).toUtf8(),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(fullCaseFold(paths.canonicalHome).toUtf8(), QCryptographicHash::Sha256);
     paths.socketName = QLatin1String("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32));
     paths.lockPath = QDir(paths.canonicalHome).filePath(QStringLiteral(".launcher.lock"));
     const QList<ChannelFolder> folders = channelFolders(paths.canonicalHome, false);
@@ -312,8 +306,7 @@ QList<ChannelFolder> channelFolders(const QString &canonicalHome, bool create)
 
     // Named after the user, so that it is found again; never taken over when it
     // is somebody else's, and made with no access for others from the start.
-    const QString temp = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/vyn-launcher-")
-        + QString::number(::geteuid());
+    const QString temp = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/vyn-launcher-") + QString::number(::geteuid());
     if (create)
         ::mkdir(QFile::encodeName(temp).constData(), S_IRWXU);
     add(temp, folderProblem(temp, true, false));
@@ -351,13 +344,12 @@ int claimSingleInstance(InstanceServer &server, const QString &link)
             refused.append(folder.problem);
         }
         if (channel.isEmpty()) {
-            reportChannel(QStringLiteral("The single-instance channel has no folder to live in: %1")
-                              .arg(refused.join(QStringLiteral("; "))));
+            reportChannel(
+                QStringLiteral("The single-instance channel has no folder to live in: %1").arg(refused.join(QStringLiteral("; "))));
             return 2;
         }
         if (!refused.isEmpty())
-            qWarning().noquote() << "Single-instance channel in" << channel << "because"
-                                 << refused.join(QStringLiteral("; "));
+            qWarning().noquote() << "Single-instance channel in" << channel << "because" << refused.join(QStringLiteral("; "));
         if (probeSocket(channel) == Probe::Live) {
             reportChannel(QStringLiteral("Another VYN Launcher answers on %1, the channel of this home").arg(channel));
             return 2;
@@ -365,8 +357,8 @@ int claimSingleInstance(InstanceServer &server, const QString &link)
         QLocalServer::removeServer(channel);
         server.socketName = channel;
         if (!listenOn(&server)) {
-            reportChannel(QStringLiteral("The single-instance channel cannot listen on %1: %2")
-                              .arg(channel, server.server.errorString()));
+            reportChannel(
+                QStringLiteral("The single-instance channel cannot listen on %1: %2").arg(channel, server.server.errorString()));
             return 2;
         }
         QObject::connect(&server.server, &QLocalServer::newConnection, &server.server, [&server]() {
@@ -397,8 +389,7 @@ InstanceRequest parseInstanceRequest(const QByteArray &buffer)
     if (buffer == kShowRequest)
         return {InstanceRequest::Show, {}};
     if (buffer.startsWith(kThemePrefix)) {
-        const QString link = QString::fromUtf8(
-            buffer.mid(kThemePrefix.size(), buffer.size() - kThemePrefix.size() - 1));
+        const QString link = QString::fromUtf8(buffer.mid(kThemePrefix.size(), buffer.size() - kThemePrefix.size() - 1));
         if (isThemeLink(link))
             return {InstanceRequest::Theme, link};
     }

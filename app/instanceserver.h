@@ -85,10 +85,10 @@ struct InstanceRequest
 {
     enum Kind {
         Incomplete, // no final line feed yet: wait for more
-        Overflow,   // the read limit is reached: abort
-        Show,       // "show\n"
-        Theme,      // a valid theme request; link holds the link
-        Rejected,   // anything else: abort without an answer
+        Overflow, // the read limit is reached: abort
+        Show, // "show\n"
+        Theme, // a valid theme request; link holds the link
+        Rejected, // anything else: abort without an answer
     };
     Kind kind = Incomplete;
     QString link;

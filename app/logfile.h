@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 // Appends every Qt message to the file named by VYN_QT_LOG, one line each.
 // Installed only when the variable is set; replaces Qt's default output.

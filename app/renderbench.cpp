@@ -149,20 +149,20 @@ void PhaseLog::close(double t, const QVariantMap &info)
     if (m_phase < 0 || m_resident.isEmpty())
         return;
     const double cpus = std::max(1.0, number(info, "logicalCpus"));
-    const double oneCore = (number(info, "cpuMicros") - m_phaseCpu)
-        / std::max(1.0, (t - m_phaseStart) * 1000.0) * 100.0;
-    m_phases.insert(phaseName(m_phase), QJsonObject{
-        {"rss"_L1, mean(m_resident)},
-        {"peakRss"_L1, largest(m_resident)},
-        {"displayMemory"_L1, mean(m_display)},
-        {"peakDisplayMemory"_L1, largest(m_display)},
-        {"uiDisplayMemory"_L1, mean(m_uiDisplay)},
-        {"coreDisplayMemory"_L1, mean(m_coreDisplay)},
-        {"privateCommit"_L1, mean(m_private)},
-        {"cpuOneCorePct"_L1, oneCore},
-        {"cpuMachinePct"_L1, oneCore / cpus},
-        {"memoryMetric"_L1, info.value(u"memoryMetric"_s).toString()},
-    });
+    const double oneCore = (number(info, "cpuMicros") - m_phaseCpu) / std::max(1.0, (t - m_phaseStart) * 1000.0) * 100.0;
+    m_phases.insert(phaseName(m_phase),
+                    QJsonObject{
+                        {"rss"_L1, mean(m_resident)},
+                        {"peakRss"_L1, largest(m_resident)},
+                        {"displayMemory"_L1, mean(m_display)},
+                        {"peakDisplayMemory"_L1, largest(m_display)},
+                        {"uiDisplayMemory"_L1, mean(m_uiDisplay)},
+                        {"coreDisplayMemory"_L1, mean(m_coreDisplay)},
+                        {"privateCommit"_L1, mean(m_private)},
+                        {"cpuOneCorePct"_L1, oneCore},
+                        {"cpuMachinePct"_L1, oneCore / cpus},
+                        {"memoryMetric"_L1, info.value(u"memoryMetric"_s).toString()},
+                    });
     for (QList<double> *list : {&m_resident, &m_display, &m_uiDisplay, &m_coreDisplay, &m_private})
         list->clear();
 }
@@ -238,8 +238,8 @@ struct State
 
 void writePhaseFile(int phase)
 {
-    saveJsonObject(envValue("VYN_QT_RENDER_REPORT") + ".progress"_L1,
-                   QJsonObject{{"phase"_L1, phaseFileValue(phase)}}, QJsonDocument::Compact);
+    saveJsonObject(envValue("VYN_QT_RENDER_REPORT") + ".progress"_L1, QJsonObject{{"phase"_L1, phaseFileValue(phase)}},
+                   QJsonDocument::Compact);
 }
 
 void startPhase(State &s, int phase)
@@ -420,8 +420,7 @@ void step(State &s)
 
 } // namespace
 
-void run(QObject *root, QQuickWindow *window, Bridge &bridge, WindowController &controller,
-         QElapsedTimer startClock)
+void run(QObject *root, QQuickWindow *window, Bridge &bridge, WindowController &controller, QElapsedTimer startClock)
 {
     if (!root || !window)
         return;

@@ -29,8 +29,7 @@ double percentile(QList<double> values, double p);
 int slowFrames(const QList<double> &intervals, double refreshHz);
 // "render.unavailable" when the backend in use is not the one asked for, or a
 // software run did not get a software device; else empty.
-QString backendReason(const QString &requested, bool accelerated, const QString &actual,
-                      bool softwareDevice);
+QString backendReason(const QString &requested, bool accelerated, const QString &actual, bool softwareDevice);
 // 0 idle, 1 active, 2 tray, 3 returned.
 int phaseAt(double t);
 QString phaseName(int phase);
@@ -92,7 +91,6 @@ QJsonObject buildReport(const Measurement &measurement);
 
 // Arranges the run on the window and returns at once; the run ends the event
 // loop with 0 when the backend was available and 1 otherwise.
-void run(QObject *root, QQuickWindow *window, Bridge &bridge, WindowController &controller,
-         QElapsedTimer startClock);
+void run(QObject *root, QQuickWindow *window, Bridge &bridge, WindowController &controller, QElapsedTimer startClock);
 
 } // namespace RenderBench

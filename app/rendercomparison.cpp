@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QLatin1StringView appearanceKeys[] = {
-    "language"_L1, "theme"_L1, "accent"_L1, "customAccent"_L1, "accentStyle"_L1,
-    "corners"_L1, "font"_L1, "backgroundStyle"_L1, "backgroundIntensity"_L1,
+    "language"_L1, "theme"_L1, "accent"_L1,          "customAccent"_L1,        "accentStyle"_L1,
+    "corners"_L1,  "font"_L1,  "backgroundStyle"_L1, "backgroundIntensity"_L1,
 };
 
 QString reportFile(const QString &home)
@@ -49,8 +49,7 @@ QJsonObject runSettings(const QJsonObject &appearance, const QString &name)
 #endif
     settings.insert("renderer"_L1, software ? softwareRenderer : name);
     settings.insert("hardwareAcceleration"_L1, !software);
-    for (const auto key : {"intro"_L1, "introSound"_L1, "uiSounds"_L1, "telemetry"_L1,
-                           "prepareAhead"_L1, "recentLaunches"_L1})
+    for (const auto key : {"intro"_L1, "introSound"_L1, "uiSounds"_L1, "telemetry"_L1, "prepareAhead"_L1, "recentLaunches"_L1})
         settings.insert(key, false);
     settings.insert("motion"_L1, true);
     settings.insert("background"_L1, u"animated"_s);
@@ -74,7 +73,7 @@ QString pictureUrl(const QString &path)
 // Twelve instances, the first with 40 mods: what the benchmark child waits for.
 void writeLibrary(const QString &profile)
 {
-    static const char *const pictures[] = {"stone.png", "diamond_block.png", "item-apple.png",
+    static const char *const pictures[] = {"stone.png",     "diamond_block.png",    "item-apple.png",
                                            "bookshelf.png", "item-diamond_axe.png", "emerald_block.png"};
     static const char *const colors[] = {"mint", "cyan", "rose", "amber", "amethyst", "mint"};
     static const char *const tints[] = {"#439b83", "#50b9d5", "#e45a7b", "#e8b754", "#9964dd", "#439b83"};
@@ -90,9 +89,12 @@ void writeLibrary(const QString &profile)
         const int p = i % 6;
         const bool relief = p == 2 || p == 4;
         const QJsonObject scene{
-            {"source"_L1, urls[p]},       {"rotation"_L1, 0},
-            {"block"_L1, !relief},        {"relief"_L1, relief},
-            {"shadow"_L1, true},          {"light"_L1, u"left"_s},
+            {"source"_L1, urls[p]},
+            {"rotation"_L1, 0},
+            {"block"_L1, !relief},
+            {"relief"_L1, relief},
+            {"shadow"_L1, true},
+            {"light"_L1, u"left"_s},
             {"color"_L1, QLatin1StringView(tints[p])},
         };
         const QJsonObject instance{
@@ -109,8 +111,7 @@ void writeLibrary(const QString &profile)
         saveJsonObject(folder + "/instance.json"_L1, instance, QJsonDocument::Indented);
         if (i == 0) {
             for (int m = 0; m < 40; ++m)
-                QFile::copy(assets + "render-benchmark.jar"_L1,
-                            folder + u"/game/mods/benchmark-%1.jar"_s.arg(m));
+                QFile::copy(assets + "render-benchmark.jar"_L1, folder + u"/game/mods/benchmark-%1.jar"_s.arg(m));
         }
     }
 }
@@ -120,8 +121,7 @@ QProcessEnvironment childEnvironment()
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
     for (const QString &name : own.keys()) {
-        if (name.startsWith("VYN_QT_CAPTURE_"_L1) || name.startsWith("QSG_"_L1)
-            || name == "QT_QUICK_BACKEND"_L1)
+        if (name.startsWith("VYN_QT_CAPTURE_"_L1) || name.startsWith("QSG_"_L1) || name == "QT_QUICK_BACKEND"_L1)
             continue;
         env.insert(name, own.value(name));
     }
@@ -345,8 +345,7 @@ void RenderComparison::finishRun(int exitCode, bool timedOut)
     }
     const QJsonValue schema = report.value("schema"_L1);
     const bool proper = exitCode == 0 && schema.isDouble() && schema.toDouble() == 2
-        && report.value("requested"_L1) == QJsonValue(m_current)
-        && report.value("available"_L1).toBool(false);
+        && report.value("requested"_L1) == QJsonValue(m_current) && report.value("available"_L1).toBool(false);
     if (!proper) {
         QString why;
         if (timedOut || m_timedOut)
@@ -355,10 +354,7 @@ void RenderComparison::finishRun(int exitCode, bool timedOut)
             why = reason.toString();
         else
             why = u"render.unavailable"_s;
-        report = QJsonObject{{"schema"_L1, 1},
-                             {"requested"_L1, m_current},
-                             {"available"_L1, false},
-                             {"reason"_L1, why}};
+        report = QJsonObject{{"schema"_L1, 1}, {"requested"_L1, m_current}, {"available"_L1, false}, {"reason"_L1, why}};
     }
     m_results.append(report.toVariantMap());
     writeReport();

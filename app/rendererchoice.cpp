@@ -29,8 +29,8 @@ bool isSoftwareDevice(const QRhiDriverInfo &info)
         return true;
     if (info.deviceType != QRhiDriverInfo::UnknownDevice)
         return false;
-    static const char *const rasterisers[] = {"llvmpipe", "softpipe", "swiftshader",
-                                              "microsoft basic render driver", "gdi generic"};
+    static const char *const rasterisers[] = {"llvmpipe", "softpipe", "swiftshader", "microsoft basic render driver",
+                                              "gdi generic"};
     const QByteArray name = info.deviceName.toLower();
     for (const char *rasteriser : rasterisers) {
         if (name.contains(rasteriser))
@@ -46,7 +46,7 @@ QStringList rendererChoices()
     // The Direct3D names stay on every platform: the settings and the comparison
     // share one list, and a stored Direct3D choice where there is none simply
     // fails its start and recovers through the marker.
-    return {QStringLiteral("auto"), QStringLiteral("d3d11"), QStringLiteral("d3d12"),
+    return {QStringLiteral("auto"),   QStringLiteral("d3d11"),  QStringLiteral("d3d12"),
             QStringLiteral("vulkan"), QStringLiteral("opengl"), QStringLiteral("software")};
 }
 
@@ -95,8 +95,7 @@ void applyRendererSettings(const QString &home, bool compareRenderer)
         return;
     if (!QDir().mkpath(home + QStringLiteral("/cache")))
         return;
-    const QJsonObject marker{{QStringLiteral("renderer"), renderer},
-                             {QStringLiteral("accelerated"), accelerated}};
+    const QJsonObject marker{{QStringLiteral("renderer"), renderer}, {QStringLiteral("accelerated"), accelerated}};
     saveJsonObject(markerPath, marker, QJsonDocument::Compact);
 }
 

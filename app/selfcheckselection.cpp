@@ -50,70 +50,97 @@ struct FixtureRow
 };
 
 const QStringList kReviewPages = {
-    u"vyn-home"_s, u"vyn-home-bottom"_s, u"vyn-profile"_s, u"vyn-match"_s, u"vyn-updates"_s,
-    u"vyn-article"_s, u"vyn-addons"_s, u"vyn-gallery"_s, u"vyn-gallery-empty"_s,
-    u"instance-account-nickname"_s, u"instance-account-import"_s, u"instance-account-error"_s,
-    u"catalog-queue-review"_s, u"task-dock"_s, u"first-run-language"_s, u"first-run-import"_s,
-    u"first-run-connection"_s, u"launch-progress"_s, u"settings-advanced"_s,
-    u"settings-update"_s, u"settings-update-blocked"_s, u"settings-update-error"_s,
-    u"settings-update-checking"_s, u"intro-entry"_s, u"intro-hold"_s, u"intro-burst"_s,
-    u"intro-static"_s, u"intro-live"_s, u"intro-live-static"_s, u"intro-live-skip"_s,
+    u"vyn-home"_s,
+    u"vyn-home-bottom"_s,
+    u"vyn-profile"_s,
+    u"vyn-match"_s,
+    u"vyn-updates"_s,
+    u"vyn-article"_s,
+    u"vyn-addons"_s,
+    u"vyn-gallery"_s,
+    u"vyn-gallery-empty"_s,
+    u"instance-account-nickname"_s,
+    u"instance-account-import"_s,
+    u"instance-account-error"_s,
+    u"catalog-queue-review"_s,
+    u"task-dock"_s,
+    u"first-run-language"_s,
+    u"first-run-import"_s,
+    u"first-run-connection"_s,
+    u"launch-progress"_s,
+    u"settings-advanced"_s,
+    u"settings-update"_s,
+    u"settings-update-blocked"_s,
+    u"settings-update-error"_s,
+    u"settings-update-checking"_s,
+    u"intro-entry"_s,
+    u"intro-hold"_s,
+    u"intro-burst"_s,
+    u"intro-static"_s,
+    u"intro-live"_s,
+    u"intro-live-static"_s,
+    u"intro-live-skip"_s,
 };
 
 const QList<FixtureRow> &fixtureRows()
 {
     static const QList<FixtureRow> rows = {
-        {"VYN_QT_CAPTURE_LOG_RESULT", "captureLogResult"_L1,
+        {"VYN_QT_CAPTURE_LOG_RESULT",
+         "captureLogResult"_L1,
          {u"ai-logs-result"_s, u"ai-logs-evidence"_s, u"ai-logs-busy"_s, u"ai-logs-error"_s},
          65536,
-         {{"summary"_L1, JsonKind::String}, {"causes"_L1, JsonKind::Array},
-          {"steps"_L1, JsonKind::Array}, {"changes"_L1, JsonKind::Array}}},
-        {"VYN_QT_CAPTURE_MIGRATION", "captureMigrationResult"_L1,
-         {u"assistant-migration-result"_s, u"assistant-migration-confirm"_s,
-          u"assistant-migration-partial"_s, u"assistant-migration-finished"_s,
-          u"assistant-migration-issues"_s},
+         {{"summary"_L1, JsonKind::String},
+          {"causes"_L1, JsonKind::Array},
+          {"steps"_L1, JsonKind::Array},
+          {"changes"_L1, JsonKind::Array}}},
+        {"VYN_QT_CAPTURE_MIGRATION",
+         "captureMigrationResult"_L1,
+         {u"assistant-migration-result"_s, u"assistant-migration-confirm"_s, u"assistant-migration-partial"_s,
+          u"assistant-migration-finished"_s, u"assistant-migration-issues"_s},
          131072,
-         {{"plan"_L1, JsonKind::Object}, {"plan/planId"_L1, JsonKind::String},
-          {"plan/files"_L1, JsonKind::Array}, {"plan/gameVersion"_L1, JsonKind::String},
+         {{"plan"_L1, JsonKind::Object},
+          {"plan/planId"_L1, JsonKind::String},
+          {"plan/files"_L1, JsonKind::Array},
+          {"plan/gameVersion"_L1, JsonKind::String},
           {"plan/loader"_L1, JsonKind::String}}},
-        {"VYN_QT_CAPTURE_SERVER", "captureServerResult"_L1,
-         {u"assistant-server-empty"_s, u"assistant-server-report"_s, u"assistant-server-plan"_s,
-          u"assistant-server-issues"_s},
+        {"VYN_QT_CAPTURE_SERVER",
+         "captureServerResult"_L1,
+         {u"assistant-server-empty"_s, u"assistant-server-report"_s, u"assistant-server-plan"_s, u"assistant-server-issues"_s},
          131072,
-         {{"report"_L1, JsonKind::Object}, {"report/advertisedMods"_L1, JsonKind::Array},
-          {"variants"_L1, JsonKind::Array}}},
-        {"VYN_QT_CAPTURE_ORGANIZER", "captureOrganizerResult"_L1,
+         {{"report"_L1, JsonKind::Object}, {"report/advertisedMods"_L1, JsonKind::Array}, {"variants"_L1, JsonKind::Array}}},
+        {"VYN_QT_CAPTURE_ORGANIZER",
+         "captureOrganizerResult"_L1,
          {u"organizer-empty"_s, u"organizer-result"_s, u"organizer-no-icons"_s},
          65536,
          {{"instances"_L1, JsonKind::Array}}},
-        {"VYN_QT_CAPTURE_LAN", "captureLanResult"_L1,
+        {"VYN_QT_CAPTURE_LAN",
+         "captureLanResult"_L1,
          {u"lan-host"_s, u"lan-join"_s, u"lan-active"_s, u"lan-details"_s, u"lan-guest"_s},
          65536,
          {{"states"_L1, JsonKind::Object}}},
-        {"VYN_QT_CAPTURE_NEWS", "captureNewsResult"_L1,
+        {"VYN_QT_CAPTURE_NEWS",
+         "captureNewsResult"_L1,
          {u"news-all"_s, u"news-release"_s, u"news-cached"_s, u"news-empty"_s, u"news-error"_s},
          262144,
          {{"feeds"_L1, JsonKind::Object}, {"images"_L1, JsonKind::Object}}},
         {"VYN_QT_CAPTURE_REVIEW", "captureReviewResult"_L1, kReviewPages, 65536, {}},
-        {"VYN_QT_CAPTURE_SOCIAL", "captureSocialResult"_L1,
-         {u"friends-list"_s, u"friends-requests"_s, u"friends-privacy"_s, u"friends-recent"_s,
-          u"friends-thread"_s, u"friends-security"_s},
+        {"VYN_QT_CAPTURE_SOCIAL",
+         "captureSocialResult"_L1,
+         {u"friends-list"_s, u"friends-requests"_s, u"friends-privacy"_s, u"friends-recent"_s, u"friends-thread"_s,
+          u"friends-security"_s},
          131072,
-         {{"social"_L1, JsonKind::Object}, {"history"_L1, JsonKind::Object},
-          {"conversations"_L1, JsonKind::Array}}},
-        {"VYN_QT_CAPTURE_WORKSHOP", "captureWorkshopResult"_L1,
-         {u"manual-downloads"_s, u"workshop-create"_s, u"workshop-files"_s,
-          u"workshop-proposals"_s, u"workshop-members"_s, u"workshop-history"_s,
-          u"workshop-catalog-empty"_s, u"workshop-catalog-selected"_s,
-          u"workshop-catalog-plan"_s, u"workshop-catalog-issues"_s,
-          u"workshop-local-proposal"_s, u"workshop-preparation-off"_s,
-          u"workshop-preparation-ready"_s, u"workshop-preparation-error"_s,
-          u"workshop-preparation-working"_s},
+         {{"social"_L1, JsonKind::Object}, {"history"_L1, JsonKind::Object}, {"conversations"_L1, JsonKind::Array}}},
+        {"VYN_QT_CAPTURE_WORKSHOP",
+         "captureWorkshopResult"_L1,
+         {u"manual-downloads"_s, u"workshop-create"_s, u"workshop-files"_s, u"workshop-proposals"_s, u"workshop-members"_s,
+          u"workshop-history"_s, u"workshop-catalog-empty"_s, u"workshop-catalog-selected"_s, u"workshop-catalog-plan"_s,
+          u"workshop-catalog-issues"_s, u"workshop-local-proposal"_s, u"workshop-preparation-off"_s,
+          u"workshop-preparation-ready"_s, u"workshop-preparation-error"_s, u"workshop-preparation-working"_s},
          131072,
          {{"pack"_L1, JsonKind::Object}, {"pack/manifest"_L1, JsonKind::Object}}},
-        {"VYN_QT_CAPTURE_PACK_RESULT", "capturePackResult"_L1,
-         {u"assistant-pack-result"_s, u"assistant-pack-changes"_s,
-          u"assistant-pack-refinement"_s, u"assistant-pack-motion"_s,
+        {"VYN_QT_CAPTURE_PACK_RESULT",
+         "capturePackResult"_L1,
+         {u"assistant-pack-result"_s, u"assistant-pack-changes"_s, u"assistant-pack-refinement"_s, u"assistant-pack-motion"_s,
           u"assistant-discover-result"_s},
          131072,
          {{"result"_L1, JsonKind::Object}, {"result/variants"_L1, JsonKind::Array}}},
@@ -124,9 +151,8 @@ const QList<FixtureRow> &fixtureRows()
 bool memberHolds(const QJsonObject &top, const MemberRule &rule)
 {
     const qsizetype slash = rule.path.indexOf(u'/');
-    const QJsonValue value = slash < 0
-        ? top.value(rule.path)
-        : top.value(rule.path.left(slash)).toObject().value(rule.path.mid(slash + 1));
+    const QJsonValue value = slash < 0 ? top.value(rule.path)
+                                       : top.value(rule.path.left(slash)).toObject().value(rule.path.mid(slash + 1));
     switch (rule.kind) {
     case JsonKind::String:
         return value.isString();
@@ -144,8 +170,8 @@ std::optional<QVariantMap> readFixture(const FixtureRow &row, bool profileGiven)
     if (path.isEmpty())
         return QVariantMap();
     const QString captureDirectory = envValue("VYN_QT_CAPTURE_DIR");
-    if (!profileGiven || captureDirectory.isEmpty() || !QDir::isAbsolutePath(captureDirectory)
-        || !QDir::isAbsolutePath(path) || !row.pages.contains(envValue("VYN_QT_CAPTURE_AUTO")))
+    if (!profileGiven || captureDirectory.isEmpty() || !QDir::isAbsolutePath(captureDirectory) || !QDir::isAbsolutePath(path)
+        || !row.pages.contains(envValue("VYN_QT_CAPTURE_AUTO")))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -167,14 +193,11 @@ std::optional<QVariantMap> readFixture(const FixtureRow &row, bool profileGiven)
 }
 } // namespace
 
-std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
-                                                   const QString &profileDirectory,
-                                                   bool profileGiven)
+std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options, const QString &profileDirectory, bool profileGiven)
 {
-    const bool marker = !profileDirectory.isEmpty()
-        && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1);
-    std::optional<SelfCheckSelection> selection =
-        selectFrom(options, QProcessEnvironment::systemEnvironment(), profileGiven, marker);
+    const bool marker = !profileDirectory.isEmpty() && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1);
+    std::optional<SelfCheckSelection> selection = selectFrom(options, QProcessEnvironment::systemEnvironment(), profileGiven,
+                                                             marker);
     if (selection && selection->switchesTestMode)
         qputenv("VYN_LAUNCHER_TEST", "1");
     return selection;
@@ -197,15 +220,13 @@ SelfCheckRunner runnerFor(const QString &option, const QProcessEnvironment &env)
 }
 } // namespace
 
-QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
-                                 const QString &profileDirectory, const QString &defaultHome)
+QString firstUnsafeProfileWriter(const SelfCheckSelection &selection, const QString &profileDirectory, const QString &defaultHome)
 {
     auto canonical = [](const QString &path) {
         const QString resolved = QFileInfo(path).canonicalFilePath();
         return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
     };
-    const bool disposable = !profileDirectory.isEmpty()
-        && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1)
+    const bool disposable = !profileDirectory.isEmpty() && QFileInfo::exists(profileDirectory + "/.design-fixture"_L1)
         && (defaultHome.isEmpty() || canonical(profileDirectory) != canonical(defaultHome));
     if (disposable)
         return {};

@@ -21,15 +21,12 @@ bool envEquals(const char *name, QLatin1StringView value);
 // environment; switches test mode on where asked. Empty when a selected option lacks a condition.
 // `options` are the arguments after the program path; `profileDirectory` is
 // empty without "--profile".
-std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options,
-                                                   const QString &profileDirectory,
-                                                   bool profileGiven);
+std::optional<SelfCheckSelection> selectSelfChecks(const QStringList &options, const QString &profileDirectory, bool profileGiven);
 
 // The first selected option whose check changes the profile although the
 // profile is not disposable: it needs "--profile", the ".design-fixture"
 // marker in it, and a directory other than the default home. Empty when none.
-QString firstUnsafeProfileWriter(const SelfCheckSelection &selection,
-                                 const QString &profileDirectory, const QString &defaultHome);
+QString firstUnsafeProfileWriter(const SelfCheckSelection &selection, const QString &profileDirectory, const QString &defaultHome);
 
 // The first selected option whose runner is not built yet (a chosen sub-check
 // by its entry name), or empty.

@@ -15,8 +15,8 @@
 #include "renderbench.h"
 #include "rendercomparison.h"
 #include "rendererchoice.h"
-#include "selfchecktable.h"
 #include "selfcheckselection.h"
+#include "selfchecktable.h"
 #include "startreport.h"
 #include "traymenu.h"
 #include "uimemory.h"
@@ -113,30 +113,25 @@ int runLauncher(int &argc, char **argv)
     const bool captureOffdesktop = envEquals("VYN_QT_CAPTURE_OFFDESKTOP", "1"_L1);
 
     if (captureOffdesktop
-        && !(profileGiven && envIsSet("VYN_LAUNCHER_TEST")
-             && (compareRenderer || !envValue("VYN_QT_CAPTURE_AUTO").isEmpty())
-             && envEquals("VYN_QT_CAPTURE_VIEWPORT", "1920x1080"_L1)
-             && isAbsoluteValue("VYN_QT_CAPTURE_DIR")))
+        && !(profileGiven && envIsSet("VYN_LAUNCHER_TEST") && (compareRenderer || !envValue("VYN_QT_CAPTURE_AUTO").isEmpty())
+             && envEquals("VYN_QT_CAPTURE_VIEWPORT", "1920x1080"_L1) && isAbsoluteValue("VYN_QT_CAPTURE_DIR")))
         return 2;
 
     // The user's own home, before a profile takes its place.
     const QString defaultHome = launcherHome();
     QString profileDirectory;
     if (profileGiven) {
-        if (profileIndex + 1 >= arguments.size()
-            || !QDir::isAbsolutePath(arguments.at(profileIndex + 1)))
+        if (profileIndex + 1 >= arguments.size() || !QDir::isAbsolutePath(arguments.at(profileIndex + 1)))
             return 2;
         profileDirectory = arguments.at(profileIndex + 1);
         // From here on the whole run, the core's included, lives in the profile.
         qputenv("VYN_QT_HOME", profileDirectory.toUtf8());
     }
 
-    if ((options.contains("--run-render-comparison"_L1)
-         || options.contains("--show-render-comparison"_L1))
+    if ((options.contains("--run-render-comparison"_L1) || options.contains("--show-render-comparison"_L1))
         && !(profileGiven && envIsSet("VYN_LAUNCHER_TEST")))
         return 2;
-    if (compareRenderer
-        && !(profileGiven && envIsSet("VYN_LAUNCHER_TEST") && isAbsoluteValue("VYN_QT_RENDER_REPORT")))
+    if (compareRenderer && !(profileGiven && envIsSet("VYN_LAUNCHER_TEST") && isAbsoluteValue("VYN_QT_RENDER_REPORT")))
         return 2;
 
     auto instanceServer = std::make_unique<InstanceServer>();
@@ -155,16 +150,14 @@ int runLauncher(int &argc, char **argv)
 
     applyRendererSettings(launcherHome(), compareRenderer);
 
-    const std::optional<SelfCheckSelection> selection =
-        selectSelfChecks(options, profileDirectory, profileGiven);
+    const std::optional<SelfCheckSelection> selection = selectSelfChecks(options, profileDirectory, profileGiven);
     if (!selection)
         return 2;
     if (const QString missing = firstMissingRunner(*selection); !missing.isEmpty()) {
         qCritical().noquote() << "Self-check runner not built:" << missing;
         return 2;
     }
-    if (const QString unsafe = firstUnsafeProfileWriter(*selection, profileDirectory, defaultHome);
-        !unsafe.isEmpty()) {
+    if (const QString unsafe = firstUnsafeProfileWriter(*selection, profileDirectory, defaultHome); !unsafe.isEmpty()) {
         qCritical().noquote() << "Self-check needs a disposable profile:" << unsafe;
         return 2;
     }
@@ -194,8 +187,8 @@ int runLauncher(int &argc, char **argv)
         QStringList loadedWeights;
         for (const int weight : **fontWeights)
             loadedWeights.append(QString::number(weight));
-        qInfo().noquote() << "UI font:" << QFontInfo(font).family() << "weights:"
-                          << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
+        qInfo().noquote() << "UI font:" << QFontInfo(font).family()
+                          << "weights:" << (loadedWeights.isEmpty() ? u"none"_s : loadedWeights.join(", "_L1))
                           << "styles:" << QFontDatabase::styles(u"Onest"_s).join(", "_L1);
     };
 
@@ -216,9 +209,7 @@ int runLauncher(int &argc, char **argv)
     context->setContextProperty(u"renderComparison"_s, renderComparison.get());
     context->setContextProperty(u"renderBenchmark"_s, compareRenderer);
     instanceServer->onShow = [controller = windowController.get()]() { controller->showWindow(); };
-    instanceServer->onTheme = [qml = engine.get()](const QString &link) {
-        handThemeLinkToInterface(qml, link);
-    };
+    instanceServer->onTheme = [qml = engine.get()](const QString &link) { handThemeLinkToInterface(qml, link); };
     context->setContextProperty(u"initialThemeLink"_s, initialThemeLink);
     context->setContextProperty(u"uiMemory"_s, uiMemory.get());
     context->setContextProperty(u"checkingUi"_s, checkingUi);
@@ -226,8 +217,7 @@ int runLauncher(int &argc, char **argv)
     context->setContextProperty(u"deferredShell"_s, true);
     context->setContextProperty(u"shareLinkHost"_s, QStringLiteral(VYN_LINK_HOST));
     context->setContextProperty(u"isolatedLauncher"_s,
-                                checkingUi || envIsSet("VYN_LAUNCHER_TEST")
-                                    || envIsSet("VYN_QT_CAPTURE_AUTO"));
+                                checkingUi || envIsSet("VYN_LAUNCHER_TEST") || envIsSet("VYN_QT_CAPTURE_AUTO"));
     context->setContextProperty(u"captureOffdesktop"_s, captureOffdesktop);
     context->setContextProperty(u"i18n"_s, locale.get());
     context->setContextProperty(u"audioFeedback"_s, audioFeedback.get());
@@ -237,12 +227,10 @@ int runLauncher(int &argc, char **argv)
     context->setContextProperty(u"captureAutomatic"_s, envValue("VYN_QT_CAPTURE_AUTO"));
     const bool curseforgeCatalog = profileGiven && envIsSet("VYN_LAUNCHER_TEST")
         && envEquals("VYN_QT_CAPTURE_CATALOG_SOURCE", "curseforge"_L1);
-    context->setContextProperty(u"captureCatalogSource"_s,
-                                curseforgeCatalog ? u"curseforge"_s : u"modrinth"_s);
+    context->setContextProperty(u"captureCatalogSource"_s, curseforgeCatalog ? u"curseforge"_s : u"modrinth"_s);
     // An outside path the interface would import from: only in an isolated test run.
     context->setContextProperty(u"captureImportPath"_s,
-                                profileGiven && envIsSet("VYN_LAUNCHER_TEST")
-                                    ? envValue("VYN_QT_CAPTURE_IMPORT_PATH") : QString());
+                                profileGiven && envIsSet("VYN_LAUNCHER_TEST") ? envValue("VYN_QT_CAPTURE_IMPORT_PATH") : QString());
 
     const std::optional<QList<FixtureMap>> fixtures = readFixtureMaps(profileGiven);
     if (!fixtures)
@@ -250,8 +238,9 @@ int runLauncher(int &argc, char **argv)
     for (const FixtureMap &fixture : *fixtures)
         context->setContextProperty(fixture.property, fixture.map);
 
-    QObject::connect(engine.get(), &QQmlApplicationEngine::objectCreationFailed, &app,
-                     []() { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        engine.get(), &QQmlApplicationEngine::objectCreationFailed, &app, []() { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
 
     // Loading.
     engine->loadFromModule("VynLauncher", "Main");
@@ -289,8 +278,7 @@ int runLauncher(int &argc, char **argv)
         reportUiFont();
     if (window) {
         // Bindings on the bridge's renderer state read again once a frame exists.
-        QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged,
-                         Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, bridge.get(), &Bridge::rendererChanged, Qt::SingleShotConnection);
         // The chrome is built while the first frame renders: once that frame's
         // scene is handed to the render thread, this thread is free. Queued, as
         // the signal comes from the render thread.
@@ -312,14 +300,13 @@ int runLauncher(int &argc, char **argv)
         connectIdleReclaim(engine.get(), uiMemory.get(), window);
     const bool runComparison = options.contains("--run-render-comparison"_L1);
     if (runComparison || options.contains("--show-render-comparison"_L1))
-        driveRenderComparison(root, window, renderComparison.get(),
-                              profileDirectory + "/comparison-results.png"_L1, runComparison);
+        driveRenderComparison(root, window, renderComparison.get(), profileDirectory + "/comparison-results.png"_L1, runComparison);
     if (StartReport::requested() && window) {
         // Settled: the start-up has run its course and every request it made is answered.
         StartReport::attach(window, [root, core = bridge.get()] {
             return root->property("settingsReady").toBool() && root->property("introFinished").toBool()
-                && root->property("libraryView").value<QObject *>() != nullptr
-                && root->property("startupDataStarted").toBool() && core->pendingRequests() == 0;
+                && root->property("libraryView").value<QObject *>() != nullptr && root->property("startupDataStarted").toBool()
+                && core->pendingRequests() == 0;
         });
         QObject::connect(bridge.get(), &Bridge::response, window, [] { StartReport::poke(); }, Qt::QueuedConnection);
     }

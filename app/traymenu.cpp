@@ -54,12 +54,10 @@ TrayMenu::TrayMenu(WindowController *controller, Locale *locale)
             controller->setTrayShown(true);
     }
 
-    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, qApp,
-                     [controller](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger
-                             || reason == QSystemTrayIcon::DoubleClick)
-                             controller->showWindow();
-                     });
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, qApp, [controller](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            controller->showWindow();
+    });
 }
 
 TrayMenu::~TrayMenu()

@@ -113,8 +113,7 @@ void connectIdleReclaim(QQmlEngine *engine, UiMemory *memory, QQuickWindow *wind
             qInfo().noquote() << "UI idle collection ms:" << elapsedMs(timer);
     });
 
-    QObject::connect(window, &QWindow::visibilityChanged, engine,
-                     [guardedMemory, guardedWindow](QWindow::Visibility visibility) {
+    QObject::connect(window, &QWindow::visibilityChanged, engine, [guardedMemory, guardedWindow](QWindow::Visibility visibility) {
         if (visibility != QWindow::Hidden && visibility != QWindow::Minimized)
             return;
         QQuickWindow *target = guardedWindow.data();

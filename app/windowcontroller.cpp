@@ -38,8 +38,7 @@ bool WindowController::trayAvailable() const
 bool WindowController::startHidden() const
 {
     const QStringList arguments = QCoreApplication::arguments();
-    return arguments.contains(QLatin1String("--autostart")) && arguments.contains(QLatin1String("--tray"))
-        && trayAvailable();
+    return arguments.contains(QLatin1String("--autostart")) && arguments.contains(QLatin1String("--tray")) && trayAvailable();
 }
 
 bool WindowController::isMinimized() const

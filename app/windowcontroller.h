@@ -16,7 +16,9 @@ class EdgeHandler;
 // Shows, hides and reports the main window, and keeps it in the tray when asked:
 // the frameless frame, dragging from the interface's title bar, closing to the
 // tray, starting hidden, and hiding while a game runs at the core's request.
-class WindowController : public QObject, public QAbstractNativeEventFilter
+class WindowController
+    : public QObject
+    , public QAbstractNativeEventFilter
 {
     Q_OBJECT
     Q_PROPERTY(bool trayAvailable READ trayAvailable CONSTANT)
@@ -27,8 +29,8 @@ public:
     // Why the window is hidden, if it is.
     enum WindowHold : qint32 {
         Shown = 0,
-        CoreHidden = 1,      // the core asked, for a game
-        TrayHidden = 2,      // the user closed it to the tray
+        CoreHidden = 1, // the core asked, for a game
+        TrayHidden = 2, // the user closed it to the tray
         AutostartHidden = 3, // started hidden in the tray
     };
     Q_ENUM(WindowHold)

@@ -18,8 +18,7 @@ int cornerReach(qreal devicePixelRatio);
 // The edges a press at `point` (device pixels, client coordinates) resizes in a
 // client area of `client` device pixels; none when the point is plain client area.
 // A direction that cannot be resized (minimum equal to maximum) has no edges.
-Qt::Edges resizeEdges(QPoint point, QSize client, qreal devicePixelRatio, bool horizontallyResizable,
-                      bool verticallyResizable);
+Qt::Edges resizeEdges(QPoint point, QSize client, qreal devicePixelRatio, bool horizontallyResizable, bool verticallyResizable);
 
 // Top-left of a window of `size` centred in `available`.
 QPoint centredPosition(const QRect &available, QSize size);

@@ -11,8 +11,7 @@
 
 void WindowFrame::applyStyle(QWindow *window, bool systemFrame)
 {
-    Qt::WindowFlags flags = window->flags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-        | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = window->flags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::FramelessWindowHint, !systemFrame);
     if (flags != window->flags())
         window->setFlags(flags);

@@ -174,11 +174,12 @@ QProcessEnvironment freshEnvironment(const QString &run, const QString &cache)
         if (key.startsWith(QLatin1String("VYN_")) || key.startsWith(QLatin1String("QT_")) || key.startsWith(QLatin1String("QML")))
             environment.remove(key);
     }
-    const QStringList folders{QStringLiteral("home"), QStringLiteral("config"), QStringLiteral("data"),
-                              QStringLiteral("state"), QStringLiteral("runtime")};
+    const QStringList folders{QStringLiteral("home"), QStringLiteral("config"), QStringLiteral("data"), QStringLiteral("state"),
+                              QStringLiteral("runtime")};
     for (const QString &folder : folders)
         QDir().mkpath(run + u'/' + folder);
-    QFile::setPermissions(run + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(run + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert(QStringLiteral("HOME"), run + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), run + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), run + QStringLiteral("/data"));
@@ -262,7 +263,8 @@ int benchStart(int rounds)
     const auto nextRun = [&] { return base.filePath(QStringLiteral("run-%1").arg(++runs)); };
     const QString warmCache = base.filePath(QStringLiteral("cache"));
 
-    say(QStringLiteral("bench start: %1 rounds on %2, %3 build; launcher (with its core) against %4; memory read %5 ms after the start\n")
+    say(QStringLiteral(
+            "bench start: %1 rounds on %2, %3 build; launcher (with its core) against %4; memory read %5 ms after the start\n")
             .arg(rounds)
             .arg(qEnvironmentVariable("DISPLAY"), QStringLiteral(VYN_BUILD_TYPE), QStringLiteral("bench/emptywindow"))
             .arg(idleMs));
@@ -330,10 +332,11 @@ int benchStart(int rounds)
     row(QStringLiteral("settled, empty caches, ms"), coldProgram.settled, coldReference.settled, false);
     row(QStringLiteral("idle memory, empty caches, MiB"), coldProgram.rss, coldReference.rss, true);
     say(table(rows));
-    say(QStringLiteral("bench start first_frame_ratio=%1 settled_ratio=%2 rss_mib=%3 anchor_rss_mib=%4 cold_first_frame_ratio=%5\n")
+    say(QStringLiteral(
+            "bench start first_frame_ratio=%1 settled_ratio=%2 rss_mib=%3 anchor_rss_mib=%4 cold_first_frame_ratio=%5\n")
             .arg(figure(spread(ratios(program.firstFrame, reference.firstFrame)).median),
-                 figure(spread(ratios(program.settled, reference.settled)).median),
-                 figure(spread(finite(program.rss)).median), figure(spread(finite(reference.rss)).median),
+                 figure(spread(ratios(program.settled, reference.settled)).median), figure(spread(finite(program.rss)).median),
+                 figure(spread(finite(reference.rss)).median),
                  figure(spread(ratios(coldProgram.firstFrame, coldReference.firstFrame)).median)));
     return 0;
 }
@@ -342,11 +345,11 @@ int benchStart(int rounds)
 
 struct Kind
 {
-    QString name;   // bridgeclient's word for it
-    QString label;  // its row in the table
-    long count;     // operations per measurement
+    QString name; // bridgeclient's word for it
+    QString label; // its row in the table
+    long count; // operations per measurement
     long inFlight;
-    bool rate;      // a rate (higher is better), else a time per operation
+    bool rate; // a rate (higher is better), else a time per operation
 };
 
 // One measurement: "result ops=<n> ns=<t> ..." of a client, as a rate per
@@ -415,7 +418,8 @@ int benchBridge(int rounds)
         {QStringLiteral("reply"), QStringLiteral("1 MiB reply, ms"), scaled(200), 1, false},
     };
     const int cpu = pinnedCpu();
-    say(QStringLiteral("bench bridge: %1 rounds, %2 build; Bridge + stand-in core against bench/rawecho; pinned: both processes on CPU %3\n")
+    say(QStringLiteral(
+            "bench bridge: %1 rounds, %2 build; Bridge + stand-in core against bench/rawecho; pinned: both processes on CPU %3\n")
             .arg(rounds)
             .arg(QStringLiteral(VYN_BUILD_TYPE))
             .arg(cpu));
@@ -431,8 +435,8 @@ int benchBridge(int rounds)
                 for (int step = 0; step < 2; ++step) {
                     if ((step == 0) == programFirst) {
                         Fields fields;
-                        program[key].append(measure({client, kind.name, QString::number(kind.count)}, kind,
-                                                    pinned ? cpu : -1, &fields));
+                        program[key].append(
+                            measure({client, kind.name, QString::number(kind.count)}, kind, pinned ? cpu : -1, &fields));
                         if (!sizes.contains(kind.name) && fields.contains(QStringLiteral("request_bytes")))
                             sizes.insert(kind.name, fields);
                     } else if (!sizes.contains(kind.name)) {
@@ -440,10 +444,10 @@ int benchBridge(int rounds)
                         reference[key].append(NaN);
                     } else {
                         const Fields size = sizes.value(kind.name);
-                        reference[key].append(measure({echo, QStringLiteral("client"), QString::number(kind.count),
-                                                       QString::number(kind.inFlight), size.value(QStringLiteral("request_bytes")),
-                                                       size.value(QStringLiteral("reply_bytes"))},
-                                                      kind, pinned ? cpu : -1, nullptr));
+                        reference[key].append(
+                            measure({echo, QStringLiteral("client"), QString::number(kind.count), QString::number(kind.inFlight),
+                                     size.value(QStringLiteral("request_bytes")), size.value(QStringLiteral("reply_bytes"))},
+                                    kind, pinned ? cpu : -1, nullptr));
                     }
                 }
             }
@@ -470,18 +474,18 @@ int benchBridge(int rounds)
         }
     }
     say(table(rows));
-    say(QStringLiteral("(rates: bridge/raw, higher is better; times: bridge/raw, lower is better; lines: %1)\n")
-            .arg([&] {
-                QStringList parts;
-                for (const Kind &kind : kinds)
-                    parts << QStringLiteral("%1 %2+%3 B").arg(kind.name, sizes.value(kind.name).value(QStringLiteral("request_bytes")),
-                                                              sizes.value(kind.name).value(QStringLiteral("reply_bytes")));
-                return parts.join(QStringLiteral(", "));
-            }()));
+    say(QStringLiteral("(rates: bridge/raw, higher is better; times: bridge/raw, lower is better; lines: %1)\n").arg([&] {
+        QStringList parts;
+        for (const Kind &kind : kinds)
+            parts << QStringLiteral("%1 %2+%3 B")
+                         .arg(kind.name, sizes.value(kind.name).value(QStringLiteral("request_bytes")),
+                              sizes.value(kind.name).value(QStringLiteral("reply_bytes")));
+        return parts.join(QStringLiteral(", "));
+    }()));
     const auto median = [&](const QString &key) { return figure(spread(ratios(program.value(key), reference.value(key))).median); };
     say(QStringLiteral("bench bridge small_pinned_ratio=%1 inflight_pinned_ratio=%2 mib_request_ratio=%3 mib_reply_ratio=%4\n")
-            .arg(median(QStringLiteral("small/pinned")), median(QStringLiteral("inflight/pinned")), median(QStringLiteral("request")),
-                 median(QStringLiteral("reply"))));
+            .arg(median(QStringLiteral("small/pinned")), median(QStringLiteral("inflight/pinned")),
+                 median(QStringLiteral("request")), median(QStringLiteral("reply"))));
     return 0;
 }
 

@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QString kind = argc == 3 ? QString::fromLatin1(argv[1]) : QString();
     const long count = argc == 3 ? std::atol(argv[2]) : 0;
-    if (count <= 0 || !QStringList{QStringLiteral("small"), QStringLiteral("inflight"), QStringLiteral("request"), QStringLiteral("reply")}.contains(kind)) {
+    if (count <= 0
+        || !QStringList{QStringLiteral("small"), QStringLiteral("inflight"), QStringLiteral("request"), QStringLiteral("reply")}
+                .contains(kind)) {
         std::fprintf(stderr, "usage: bridgeclient small|inflight|request|reply COUNT\n");
         return 2;
     }
@@ -108,10 +110,10 @@ int main(int argc, char *argv[])
         return 1;
     const qint64 elapsed = timer.nsecsElapsed();
 
-    const qsizetype requestBytes =
-        lineBytes({{QStringLiteral("id"), 1}, {QStringLiteral("command"), command}, {QStringLiteral("args"), args}});
-    const qsizetype replyBytes =
-        lineBytes({{QStringLiteral("id"), 1}, {QStringLiteral("result"), QJsonValue::fromVariant(lastValue)}});
+    const qsizetype requestBytes = lineBytes(
+        {{QStringLiteral("id"), 1}, {QStringLiteral("command"), command}, {QStringLiteral("args"), args}});
+    const qsizetype replyBytes = lineBytes(
+        {{QStringLiteral("id"), 1}, {QStringLiteral("result"), QJsonValue::fromVariant(lastValue)}});
     std::printf("result ops=%ld ns=%lld request_bytes=%lld reply_bytes=%lld\n", count, (long long)elapsed,
                 (long long)requestBytes, (long long)replyBytes);
     return 0;

@@ -70,15 +70,19 @@ int main(int argc, char *argv[])
         byte = char(seed >> 24);
     }
     const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(blob, QCryptographicHash::Sha1).toHex());
-    const QJsonObject version{{QStringLiteral("id"), QStringLiteral("big-1")}, {QStringLiteral("version_number"), QStringLiteral("1")},
+    const QJsonObject version{{QStringLiteral("id"), QStringLiteral("big-1")},
+                              {QStringLiteral("version_number"), QStringLiteral("1")},
                               {QStringLiteral("game_versions"), QJsonArray{QStringLiteral("1.21.1")}},
                               {QStringLiteral("loaders"), QJsonArray{QStringLiteral("fabric")}},
-                              {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("filename"), QStringLiteral("big.jar")},
-                                                                               {QStringLiteral("sha1"), sha1},
-                                                                               {QStringLiteral("size"), double(Size)}}}}};
-    const QJsonObject catalogue{{QStringLiteral("projects"), QJsonArray{QJsonObject{
-        {QStringLiteral("project_id"), QStringLiteral("big")}, {QStringLiteral("title"), QStringLiteral("Big")},
-        {QStringLiteral("project_type"), QStringLiteral("mod")}, {QStringLiteral("versions"), QJsonArray{version}}}}}};
+                              {QStringLiteral("files"),
+                               QJsonArray{QJsonObject{{QStringLiteral("filename"), QStringLiteral("big.jar")},
+                                                      {QStringLiteral("sha1"), sha1},
+                                                      {QStringLiteral("size"), double(Size)}}}}};
+    const QJsonObject catalogue{{QStringLiteral("projects"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("project_id"), QStringLiteral("big")},
+                                                        {QStringLiteral("title"), QStringLiteral("Big")},
+                                                        {QStringLiteral("project_type"), QStringLiteral("mod")},
+                                                        {QStringLiteral("versions"), QJsonArray{version}}}}}};
     if (!write(home.filePath(QStringLiteral("core/catalog/blobs/")) + sha1, blob)
         || !write(home.filePath(QStringLiteral("core/catalog/modrinth.json")), QJsonDocument(catalogue).toJson())
         || !write(home.filePath(QStringLiteral("instances/alpha/instance.json")),
@@ -101,27 +105,30 @@ int main(int argc, char *argv[])
             ++progress;
     });
     const QJsonObject args{{QStringLiteral("action"), QStringLiteral("install")},
-                           {QStringLiteral("args"), QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")},
-                                                                {QStringLiteral("kind"), QStringLiteral("mod")},
-                                                                {QStringLiteral("projectId"), QStringLiteral("big")},
-                                                                {QStringLiteral("versionId"), QStringLiteral("big-1")},
-                                                                {QStringLiteral("world"), QString()}}}};
+                           {QStringLiteral("args"),
+                            QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")},
+                                        {QStringLiteral("kind"), QStringLiteral("mod")},
+                                        {QStringLiteral("projectId"), QStringLiteral("big")},
+                                        {QStringLiteral("versionId"), QStringLiteral("big-1")},
+                                        {QStringLiteral("world"), QString()}}}};
 
     const qint64 before = coreRss();
     qint64 peak = before;
     QElapsedTimer clock;
     clock.start();
     const int install = bridge.invoke(QStringLiteral("minecraft"), args);
-    wait([&] {
-        peak = std::max(peak, coreRss());
-        return answers.contains(install);
-    }, 120000);
+    wait(
+        [&] {
+            peak = std::max(peak, coreRss());
+            return answers.contains(install);
+        },
+        120000);
     const double seconds = clock.elapsed() / 1000.0;
     // One file: its start and end events, the rest paced between them.
     std::printf("BENCH install result=%s seconds=%.2f rss_before_mib=%.1f rss_peak_mib=%.1f growth_mib=%.1f "
                 "progress_events=%d between_per_s=%.1f\n",
-                qPrintable(answers.value(install)), seconds, before / 1024.0, peak / 1024.0, (peak - before) / 1024.0,
-                progress, seconds > 0 ? std::max(0, progress - 2) / seconds : 0.0);
+                qPrintable(answers.value(install)), seconds, before / 1024.0, peak / 1024.0, (peak - before) / 1024.0, progress,
+                seconds > 0 ? std::max(0, progress - 2) / seconds : 0.0);
 
     QFile::remove(home.filePath(QStringLiteral("instances/alpha/game/mods/big.jar")));
     const int second = bridge.invoke(QStringLiteral("minecraft"), args);

@@ -89,19 +89,20 @@ struct Core
         QFile session(home.filePath(QStringLiteral("core/web-session.json")));
         if (!session.open(QIODevice::WriteOnly))
             return false;
-        session.write(QJsonDocument(QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), account}}}}).toJson());
+        session.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), account}}}}).toJson());
         session.close();
         qputenv("VYN_QT_HOME", home.path().toUtf8());
         bridge = std::make_unique<Bridge>(QStringLiteral(VYN_CORE_PATH));
-        QObject::connect(bridge.get(), &Bridge::response, bridge.get(), [this](int id, const QVariant &value, const QString &error) {
-            replies.insert(id, {value, error});
-        });
+        QObject::connect(bridge.get(), &Bridge::response, bridge.get(),
+                         [this](int id, const QVariant &value, const QString &error) { replies.insert(id, {value, error}); });
         return wait([this] { return bridge->isReady(); }, 10000);
     }
 
     QJsonObject lan(const QString &action, const QJsonObject &args = {})
     {
-        const int id = bridge->invoke(QStringLiteral("lan_session"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
+        const int id = bridge->invoke(QStringLiteral("lan_session"),
+                                      {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
         wait([&] { return replies.contains(id); }, 10000);
         const auto reply = replies.take(id);
         if (!reply.second.isEmpty())
@@ -166,7 +167,8 @@ int main(int argc, char **argv)
         return 1;
 
     const QJsonObject hosted = host.lan(QStringLiteral("host"), {{QStringLiteral("port"), int(world.serverPort())}});
-    const QJsonObject joined = guest.lan(QStringLiteral("join"), {{QStringLiteral("invite"), hosted.value(QLatin1String("invite"))}});
+    const QJsonObject joined = guest.lan(QStringLiteral("join"),
+                                         {{QStringLiteral("invite"), hosted.value(QLatin1String("invite"))}});
     const quint16 guestPort = quint16(joined.value(QLatin1String("port")).toInt());
     if (guestPort == 0)
         return 1;
@@ -178,8 +180,8 @@ int main(int argc, char **argv)
     const qint64 rssAfter = rss(hostPid);
     std::printf("BENCH lan direct %.1f MiB/s\n", direct);
     std::printf("BENCH lan relayed %.1f MiB/s ratio %.2f (floor 0.30)\n", relayed, direct > 0 ? relayed / direct : 0.0);
-    std::printf("BENCH lan host rss before %lld KiB after %lld KiB growth %lld KiB (ceiling 8192)\n",
-                rssBefore, rssAfter, rssAfter - rssBefore);
+    std::printf("BENCH lan host rss before %lld KiB after %lld KiB growth %lld KiB (ceiling 8192)\n", rssBefore, rssAfter,
+                rssAfter - rssBefore);
 
     const qint64 ticksBefore = cpuTicks(hostPid);
     wait([] { return false; }, IdleMs);

@@ -59,7 +59,8 @@ long readLines(int fd, char *chunk, size_t size)
         if (count <= 0)
             return -1;
         long lines = 0;
-        for (const char *p = chunk, *end = chunk + count; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+        for (const char *p = chunk, *end = chunk + count; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+             ++p)
             ++lines;
         return lines;
     }

@@ -9,18 +9,18 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QProcessEnvironment>
-#include <QMetaMethod>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -83,7 +83,7 @@ namespace {
 // the default in every program this process starts. A disposition of
 // someone else's is left alone, and the signal is held back around each
 // write instead.
-void doNothingOnPipeSignal(int) {}
+void doNothingOnPipeSignal(int) { }
 
 // Whether a write needs nothing more than itself.
 bool catchPipeSignal()
@@ -117,8 +117,7 @@ ssize_t writeNoSignal(int fd, const char *data, size_t size, bool signalCaught)
     if (written < 0 && error == EPIPE && !sigismember(&previous, SIGPIPE)) {
         // Taken off again before the mask is put back.
         const timespec now = {0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
-        }
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) { }
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
@@ -285,7 +284,8 @@ void Bridge::send(QByteArrayView line)
     qsizetype written = 0;
     if (m_outgoing.isEmpty()) {
         while (written < line.size()) {
-            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written), m_pipeSignalCaught);
+            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written),
+                                                m_pipeSignalCaught);
             if (count > 0) {
                 written += count;
             } else if (count < 0 && errno == EINTR) {

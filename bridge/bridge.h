@@ -112,10 +112,10 @@ private:
     QSocketNotifier *m_writeNotifier = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QByteArray m_outgoing; // request bytes the pipe has not taken yet
-    QByteArray m_line;     // the request being put together
+    QByteArray m_line; // the request being put together
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
-    qsizetype m_scanned = 0;  // m_buffer holds no line feed between m_consumed and this
+    qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this
     int m_readDepth = 0;
     qint32 m_lastId = 0;
     QSet<qint32> m_pending;

@@ -131,8 +131,7 @@ namespace BridgeServices {
 
 QString assetPath(const QString &baseDir, const QString &relative)
 {
-    if (relative.startsWith(QLatin1Char('/')) || relative.contains(QLatin1String(".."))
-        || relative.contains(QLatin1Char('\\')))
+    if (relative.startsWith(QLatin1Char('/')) || relative.contains(QLatin1String("..")) || relative.contains(QLatin1Char('\\')))
         return {};
     const QString root = QFileInfo(baseDir + QStringLiteral("/assets")).canonicalFilePath();
     // Without the folder every path would pass a test against "/".
@@ -157,8 +156,7 @@ QVariantList iconCatalog(QVariantList &cache, const QString &baseDir)
 
 QStringList chooseImportFiles(const QString &kind, const QString &title)
 {
-    const QString filter = kind == QLatin1String("mod") ? QStringLiteral("Minecraft (*.jar)")
-                                                        : QStringLiteral("Minecraft (*.zip)");
+    const QString filter = kind == QLatin1String("mod") ? QStringLiteral("Minecraft (*.jar)") : QStringLiteral("Minecraft (*.zip)");
     return NativeDialogs::instance()->openFiles(title, filter);
 }
 
@@ -188,9 +186,8 @@ void screenshot(const QString &path)
 
 QString pickContentFile(const QString &title)
 {
-    return NativeDialogs::instance()->openFile(
-        title, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-        QStringLiteral("Minecraft (*.jar *.zip)"));
+    return NativeDialogs::instance()->openFile(title, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                               QStringLiteral("Minecraft (*.jar *.zip)"));
 }
 
 QString pickDirectory(const QString &title)
@@ -200,8 +197,7 @@ QString pickDirectory(const QString &title)
 
 QString pickImage(const QString &title)
 {
-    return NativeDialogs::instance()->openFile(title, QString(),
-                                               QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)"));
+    return NativeDialogs::instance()->openFile(title, QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)"));
 }
 
 QString pickJava(const QString &title)
@@ -224,8 +220,7 @@ QString pickColor(const QString &initial)
 
 QString saveChat(const QString &title)
 {
-    return NativeDialogs::instance()->saveFile(title, QStringLiteral("chat.txt"),
-                                               QStringLiteral("Text (*.txt)"));
+    return NativeDialogs::instance()->saveFile(title, QStringLiteral("chat.txt"), QStringLiteral("Text (*.txt)"));
 }
 
 void copyText(const QString &text)
@@ -309,8 +304,7 @@ QVariantMap systemInfo(qint64 corePid)
         {QStringLiteral("hardwareAcceleration"), stored("hardwareAcceleration")},
         {QStringLiteral("uiMemory"), double(ui.workingSet)},
         {QStringLiteral("coreMemory"), double(core.workingSet)},
-        {QStringLiteral("memoryMetric"),
-         privateMetric ? QStringLiteral("privateResident") : QStringLiteral("resident")},
+        {QStringLiteral("memoryMetric"), privateMetric ? QStringLiteral("privateResident") : QStringLiteral("resident")},
         {QStringLiteral("displayMemory"), double(uiDisplay + coreDisplay)},
         {QStringLiteral("uiDisplayMemory"), double(uiDisplay)},
         {QStringLiteral("coreDisplayMemory"), double(coreDisplay)},

@@ -56,9 +56,8 @@ qreal tileRadius(const QSize &size, qreal radius)
     return size.width() == size.height() ? w * 42 / 256 : 16;
 }
 
-void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &settings, const QSize &size,
-                 bool noBackground, bool drawArt, const QImage &preparedArt, const QImage &preparedShadow,
-                 qreal cornerRadius)
+void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground,
+                 bool drawArt, const QImage &preparedArt, const QImage &preparedShadow, qreal cornerRadius)
 {
     if (!painter || source.isNull() || !sizeAllowed(size))
         return;
@@ -85,8 +84,8 @@ void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &set
     const QImage art = !preparedArt.isNull()
         ? preparedArt
         : IconScene::renderArt(source, settings.value(QStringLiteral("relief")).toBool(false),
-                               IconScene::clampRotation(settings.value(QStringLiteral("rotation")).toVariant()),
-                               lightRight, settings.value(QStringLiteral("block")).toBool(false));
+                               IconScene::clampRotation(settings.value(QStringLiteral("rotation")).toVariant()), lightRight,
+                               settings.value(QStringLiteral("block")).toBool(false));
     // Only a JSON false switches the shadow off; there is none without a tile to fall on.
     const QJsonValue shadowSetting = settings.value(QStringLiteral("shadow"));
     if (!noBackground && (!shadowSetting.isBool() || shadowSetting.toBool())) {
@@ -97,8 +96,8 @@ void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &set
     painter->restore();
 }
 
-QImage composeIconImage(const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground,
-                        bool drawArt, const QImage &preparedArt, const QImage &preparedShadow)
+QImage composeIconImage(const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground, bool drawArt,
+                        const QImage &preparedArt, const QImage &preparedShadow)
 {
     if (source.isNull() || !sizeAllowed(size) || !tileColor(settings).isValid())
         return {};

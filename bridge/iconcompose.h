@@ -19,11 +19,10 @@ qreal tileRadius(const QSize &size, qreal radius);
 
 // Prepared layers may be null; they are then rendered from the source. Keeps no
 // state, so the render thread may call it.
-void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &settings, const QSize &size,
-                 bool noBackground, bool drawArt, const QImage &preparedArt, const QImage &preparedShadow,
-                 qreal cornerRadius);
-QImage composeIconImage(const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground,
-                        bool drawArt, const QImage &preparedArt, const QImage &preparedShadow);
+void composeIcon(QPainter *painter, const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground,
+                 bool drawArt, const QImage &preparedArt, const QImage &preparedShadow, qreal cornerRadius);
+QImage composeIconImage(const QImage &source, const QJsonObject &settings, const QSize &size, bool noBackground, bool drawArt,
+                        const QImage &preparedArt, const QImage &preparedShadow);
 
 // {"source": the source as used, "image": the finished icon}, both PNG data
 // addresses; empty when the source cannot be loaded or the colour is invalid.

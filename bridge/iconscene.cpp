@@ -59,7 +59,8 @@ QString localPicturePath(const QString &text)
         ++i;
         while (i < text.size()) {
             const QChar c = text.at(i);
-            if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            if (c.unicode() >= 128
+                || !(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
                 break;
             ++i;
         }
@@ -141,9 +142,7 @@ void drawRelief(QPainter &p, const QImage &source, const QRect &b, int rotation,
     const auto place = [&](qreal x, qreal y, qreal d) {
         return (projectPoint(cosine, sine, x, y, d) - centre) * scale + QPointF(128, 119);
     };
-    const auto quad = [&](std::array<QPointF, 4> points) {
-        p.drawPolygon(points.data(), int(points.size()));
-    };
+    const auto quad = [&](std::array<QPointF, 4> points) { p.drawPolygon(points.data(), int(points.size())); };
 
     // Sides first, then fronts over them, then bevels over the fronts.
     for (int y = b.top(); y <= b.bottom(); ++y) {
@@ -156,16 +155,14 @@ void drawRelief(QPainter &p, const QImage &source, const QRect &b, int rotation,
                 g.setColorAt(0, scaledColor(e, lightRight ? 0.83 : 0.66));
                 g.setColorAt(1, scaledColor(e, lightRight ? 0.55 : 0.39));
                 p.setBrush(g);
-                quad({place(x + 1, y, 0), place(x + 1, y + 1, 0), place(x + 1, y + 1, ReliefDepth),
-                      place(x + 1, y, ReliefDepth)});
+                quad({place(x + 1, y, 0), place(x + 1, y + 1, 0), place(x + 1, y + 1, ReliefDepth), place(x + 1, y, ReliefDepth)});
             }
             if (!isOpaque(source, x, y + 1)) {
                 QLinearGradient g(place(x, y + 1, 0), place(x, y + 1, ReliefDepth));
                 g.setColorAt(0, scaledColor(e, 0.63));
                 g.setColorAt(1, scaledColor(e, 0.38));
                 p.setBrush(g);
-                quad({place(x, y + 1, 0), place(x + 1, y + 1, 0), place(x + 1, y + 1, ReliefDepth),
-                      place(x, y + 1, ReliefDepth)});
+                quad({place(x, y + 1, 0), place(x + 1, y + 1, 0), place(x + 1, y + 1, ReliefDepth), place(x, y + 1, ReliefDepth)});
             }
         }
     }
@@ -201,13 +198,11 @@ void drawRelief(QPainter &p, const QImage &source, const QRect &b, int rotation,
             }
             if (!isOpaque(source, x + 1, y)) {
                 p.setBrush(scaledColor(e, lightRight ? 1.2 : 0.76));
-                quad({place(x + 1, y, 0), place(x + 1, y + 1, 0), place(x + 1 - k, y + 1 - k, 0),
-                      place(x + 1 - k, y + k, 0)});
+                quad({place(x + 1, y, 0), place(x + 1, y + 1, 0), place(x + 1 - k, y + 1 - k, 0), place(x + 1 - k, y + k, 0)});
             }
             if (!isOpaque(source, x, y + 1)) {
                 p.setBrush(scaledColor(e, 0.78));
-                quad({place(x, y + 1, 0), place(x + k, y + 1 - k, 0), place(x + 1 - k, y + 1 - k, 0),
-                      place(x + 1, y + 1, 0)});
+                quad({place(x, y + 1, 0), place(x + k, y + 1 - k, 0), place(x + 1 - k, y + 1 - k, 0), place(x + 1, y + 1, 0)});
             }
         }
     }

@@ -28,7 +28,7 @@ inline constexpr int MaxRotation = 30;
 struct PreparedArt
 {
     QImage source; // premultiplied ARGB; null when loading failed
-    QImage art;    // 256 x 256; null without a source
+    QImage art; // 256 x 256; null without a source
     QImage shadow; // 256 x 256; null without a source or when the scene casts none
 };
 using PreparedArtPtr = std::shared_ptr<const PreparedArt>;

@@ -28,7 +28,7 @@ public:
     {
     }
 
-    template <bool Build>
+    template<bool Build>
     bool object(QVariantMap *out, int depth)
     {
         return entries<Build>(depth, [out](QByteArrayView, QString &&key, QByteArrayView, QVariant &&item) {
@@ -59,7 +59,7 @@ public:
 
     bool peek(char c) const { return m_p < m_end && *m_p == c; }
 
-    template <bool Build>
+    template<bool Build>
     bool value(QVariant *out, int depth)
     {
         skipSpace();
@@ -101,7 +101,7 @@ public:
         }
     }
 
-    template <bool Build>
+    template<bool Build>
     bool string(QString *out)
     {
         // At the opening quote.
@@ -145,14 +145,30 @@ public:
                 return false;
             const char escape = *m_p++;
             switch (escape) {
-            case '"': add(u'"'); break;
-            case '\\': add(u'\\'); break;
-            case '/': add(u'/'); break;
-            case 'b': add(u'\b'); break;
-            case 'f': add(u'\f'); break;
-            case 'n': add(u'\n'); break;
-            case 'r': add(u'\r'); break;
-            case 't': add(u'\t'); break;
+            case '"':
+                add(u'"');
+                break;
+            case '\\':
+                add(u'\\');
+                break;
+            case '/':
+                add(u'/');
+                break;
+            case 'b':
+                add(u'\b');
+                break;
+            case 'f':
+                add(u'\f');
+                break;
+            case 'n':
+                add(u'\n');
+                break;
+            case 'r':
+                add(u'\r');
+                break;
+            case 't':
+                add(u'\t');
+                break;
             case 'u': {
                 char16_t first = 0;
                 if (!unit(&first))
@@ -181,7 +197,7 @@ public:
 
     // An object's entries, each handed to take once its value is read: the
     // key and the value as written, and as read when building.
-    template <bool Build, typename Take>
+    template<bool Build, typename Take>
     bool entries(int depth, Take take)
     {
         return items(depth, '}', [&] {
@@ -207,7 +223,7 @@ public:
         });
     }
 
-    template <bool Build>
+    template<bool Build>
     bool array(QVariantList *out, int depth)
     {
         return items(depth, ']', [&] {
@@ -222,7 +238,7 @@ public:
 
     // A bracketed list at its opening bracket: item reads one element, the
     // separators and the closing bracket are taken here.
-    template <typename Item>
+    template<typename Item>
     bool items(int depth, char close, Item item)
     {
         if (depth > JsonLine::MaxDepth)
@@ -249,7 +265,7 @@ public:
         }
     }
 
-    template <bool Build, typename Meaning>
+    template<bool Build, typename Meaning>
     bool word(QByteArrayView text, Meaning meaning, QVariant *out)
     {
         if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
@@ -262,7 +278,7 @@ public:
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    template <bool Build, typename Value>
+    template<bool Build, typename Value>
     bool number(Value *out)
     {
         const char *start = m_p;
@@ -450,13 +466,27 @@ void appendEscaped(QByteArray &out, const char *begin, const char *end)
         out.append(run, p - run);
         out.append('\\');
         switch (c) {
-        case '"': out.append('"'); break;
-        case '\\': out.append('\\'); break;
-        case '\b': out.append('b'); break;
-        case '\f': out.append('f'); break;
-        case '\n': out.append('n'); break;
-        case '\r': out.append('r'); break;
-        case '\t': out.append('t'); break;
+        case '"':
+            out.append('"');
+            break;
+        case '\\':
+            out.append('\\');
+            break;
+        case '\b':
+            out.append('b');
+            break;
+        case '\f':
+            out.append('f');
+            break;
+        case '\n':
+            out.append('n');
+            break;
+        case '\r':
+            out.append('r');
+            break;
+        case '\t':
+            out.append('t');
+            break;
         default:
             out.append("u00").append(hex[c >> 4]).append(hex[c & 15]);
         }
@@ -572,11 +602,10 @@ void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
     }
 }
 
-
 namespace {
 
 // A line is one object and nothing after it; `read` takes the object.
-template <typename Read>
+template<typename Read>
 bool wholeObject(QByteArrayView line, Read read)
 {
     Reader reader(line.data(), line.data() + line.size());

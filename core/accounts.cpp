@@ -248,8 +248,7 @@ QList<FoundAccount> sourceAccounts(const QString &folder, const Layout &layout)
     return bytes ? parseAccounts(layout.id, *bytes) : QList<FoundAccount>{};
 }
 
-QJsonObject sourceRecord(const QString &folder, const Layout &layout, const QList<FoundAccount> &found,
-                         const QJsonArray &stored)
+QJsonObject sourceRecord(const QString &folder, const Layout &layout, const QList<FoundAccount> &found, const QJsonArray &stored)
 {
     QJsonArray accounts;
     for (const FoundAccount &account : found) {
@@ -316,8 +315,8 @@ Outcome accountImport(CoreState &state, const QJsonObject &args)
         return Outcome::fail(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(path)));
 
     const QList<FoundAccount> found = sourceAccounts(path, *layout);
-    const auto account = std::find_if(found.begin(), found.end(),
-                                      [&uuid](const FoundAccount &candidate) { return !uuid.isEmpty() && candidate.uuid == uuid; });
+    const auto account = std::find_if(
+        found.begin(), found.end(), [&uuid](const FoundAccount &candidate) { return !uuid.isEmpty() && candidate.uuid == uuid; });
     if (account == found.end())
         return Outcome::fail(QStringLiteral("This folder has no account %1").arg(uuid));
     if (!playerNamePattern().match(account->name).hasMatch())

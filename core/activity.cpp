@@ -37,9 +37,11 @@ QJsonArray emptySeries()
 QJsonObject emptyRecord()
 {
     return {
-        {QStringLiteral("online"), 0}, {QStringLiteral("playing"), 0},
+        {QStringLiteral("online"), 0},
+        {QStringLiteral("playing"), 0},
         {QStringLiteral("today"), QJsonObject{{QStringLiteral("active"), 0}, {QStringLiteral("new"), 0}}},
-        {QStringLiteral("total"), 0}, {QStringLiteral("newThisWeek"), 0},
+        {QStringLiteral("total"), 0},
+        {QStringLiteral("newThisWeek"), 0},
         {QStringLiteral("series"), emptySeries()},
         // Never taken, so no time: a time here would pass for saved figures.
         {QStringLiteral("stale"), true},
@@ -63,8 +65,9 @@ QJsonObject checked(const QJsonObject &stored)
     QJsonObject record{
         {QStringLiteral("online"), count(stored.value(QLatin1String("online")))},
         {QStringLiteral("playing"), count(stored.value(QLatin1String("playing")))},
-        {QStringLiteral("today"), QJsonObject{{QStringLiteral("active"), count(today.value(QLatin1String("active")))},
-                                              {QStringLiteral("new"), count(today.value(QLatin1String("new")))}}},
+        {QStringLiteral("today"),
+         QJsonObject{{QStringLiteral("active"), count(today.value(QLatin1String("active")))},
+                     {QStringLiteral("new"), count(today.value(QLatin1String("new")))}}},
         {QStringLiteral("total"), count(stored.value(QLatin1String("total")))},
         {QStringLiteral("newThisWeek"), count(stored.value(QLatin1String("newThisWeek")))},
         {QStringLiteral("series"), series},

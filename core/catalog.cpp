@@ -124,8 +124,8 @@ ProjectFacts factsOf(const QJsonObject &project)
     facts.updated = project.value(QLatin1String("updated")).toString();
     for (const QJsonValue &value : project.value(QLatin1String("versions")).toArray()) {
         const QJsonObject version = value.toObject();
-        facts.versions.append({strings(version.value(QLatin1String("game_versions"))),
-                               strings(version.value(QLatin1String("loaders")))});
+        facts.versions.append(
+            {strings(version.value(QLatin1String("game_versions"))), strings(version.value(QLatin1String("loaders")))});
     }
     return facts;
 }
@@ -278,9 +278,9 @@ int matchRank(const ProjectFacts &project, const QString &query)
 QJsonObject hitOf(const QJsonObject &project, const QString &source)
 {
     static const QStringList fields{
-        QStringLiteral("project_id"), QStringLiteral("slug"),       QStringLiteral("title"),
-        QStringLiteral("author"),     QStringLiteral("description"), QStringLiteral("icon_url"),
-        QStringLiteral("downloads"),  QStringLiteral("categories"),  QStringLiteral("website_url"),
+        QStringLiteral("project_id"),      QStringLiteral("slug"),        QStringLiteral("title"),
+        QStringLiteral("author"),          QStringLiteral("description"), QStringLiteral("icon_url"),
+        QStringLiteral("downloads"),       QStringLiteral("categories"),  QStringLiteral("website_url"),
         QStringLiteral("downloadAllowed"),
     };
     QJsonObject hit;
@@ -541,8 +541,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
                 if (found == data->bySha1.constEnd())
                     continue;
                 const QJsonObject &project = data->projects.at(found->first);
-                const QJsonObject version =
-                    project.value(QLatin1String("versions")).toArray().at(found->second).toObject();
+                const QJsonObject version = project.value(QLatin1String("versions")).toArray().at(found->second).toObject();
                 file.row.insert(QStringLiteral("projectId"), project.value(QLatin1String("project_id")));
                 file.row.insert(QStringLiteral("versionId"), version.value(QLatin1String("id")));
                 file.row.insert(QStringLiteral("version"), version.value(QLatin1String("version_number")));
@@ -587,8 +586,7 @@ Outcome worlds(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
-std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QString &id, QString *error,
-                                              const QString &kind)
+std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QString &id, QString *error, const QString &kind)
 {
     QString firstError;
     for (const QString &source : sources()) {
@@ -660,7 +658,8 @@ bool Catalog::findVersion(const CoreState &state, const QString &projectId, cons
                 if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
                     continue;
                 if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
-                    *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader").arg(versionId.left(FieldLimit));
+                    *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader")
+                                 .arg(versionId.left(FieldLimit));
                     return false;
                 }
                 *match = {name, project, versions.at(i).toObject()};
@@ -687,8 +686,7 @@ const QString Catalog::ServedByTestOrigin = QStringLiteral("local test origin");
 
 QString Catalog::servedBy(const CoreState &state, const QString &source)
 {
-    return source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid() ? ServedByTestOrigin
-                                                                                         : ServedOffline;
+    return source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid() ? ServedByTestOrigin : ServedOffline;
 }
 
 QJsonObject Catalog::document(const CoreState &state, const QString &source)
@@ -708,24 +706,24 @@ Handler Catalog::withOrigin(Handler handler)
         return Outcome::deferred([&state, args, handler, origin, requestId](const DeferredReply &reply) {
             TestOrigin::get(origin, QStringLiteral("/curseforge.json"), TestOrigin::DocumentCap,
                             [&state, args, handler, reply, requestId](const QByteArray &body, const QString &error) {
-                if (!error.isEmpty()) {
-                    reply.fail(error);
-                    return;
-                }
-                auto read = parseCatalogue(body);
-                if (!read) {
-                    reply.fail(QStringLiteral("The CurseForge catalogue from the test origin cannot be read"));
-                    return;
-                }
-                remote() = read;
-                state.requestId = requestId;
-                const Outcome outcome = handler(state, args);
-                state.requestId = QJsonValue();
-                if (outcome.later)
-                    outcome.later(reply);
-                else
-                    reply.send(outcome);
-            });
+                                if (!error.isEmpty()) {
+                                    reply.fail(error);
+                                    return;
+                                }
+                                auto read = parseCatalogue(body);
+                                if (!read) {
+                                    reply.fail(QStringLiteral("The CurseForge catalogue from the test origin cannot be read"));
+                                    return;
+                                }
+                                remote() = read;
+                                state.requestId = requestId;
+                                const Outcome outcome = handler(state, args);
+                                state.requestId = QJsonValue();
+                                if (outcome.later)
+                                    outcome.later(reply);
+                                else
+                                    reply.send(outcome);
+                            });
         });
     };
 }

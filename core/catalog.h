@@ -52,7 +52,7 @@ QString blobPath(const CoreState &state, const QString &sha1);
 // front end and the self-checks: this core reaches no public catalogue, so it
 // is the offline catalogue of the home, or the loopback test origin that
 // stands in for CurseForge.
-extern const QString ServedOffline;      // "offline catalogue"
+extern const QString ServedOffline; // "offline catalogue"
 extern const QString ServedByTestOrigin; // "local test origin"
 QString servedBy(const CoreState &state, const QString &source);
 } // namespace Catalog

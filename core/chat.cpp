@@ -103,9 +103,10 @@ Box seal(const QByteArray &plain, const QByteArray &toPublic, const QByteArray &
     QByteArray cipher(plain.size() + crypto_box_MACBYTES, Qt::Uninitialized);
     // A key that is no point on the curve seals nothing: an empty box.
     if (crypto_box_easy(reinterpret_cast<unsigned char *>(cipher.data()), reinterpret_cast<const unsigned char *>(plain.constData()),
-                    quint64(plain.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
-                    reinterpret_cast<const unsigned char *>(toPublic.constData()),
-                    reinterpret_cast<const unsigned char *>(fromSecret.constData())) != 0)
+                        quint64(plain.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
+                        reinterpret_cast<const unsigned char *>(toPublic.constData()),
+                        reinterpret_cast<const unsigned char *>(fromSecret.constData()))
+        != 0)
         return {};
     return {toBase64(nonce), toBase64(cipher)};
 }
@@ -119,10 +120,12 @@ std::optional<QByteArray> openBox(const QJsonObject &box, const QByteArray &from
         || toSecret.size() != crypto_box_SECRETKEYBYTES)
         return std::nullopt;
     QByteArray plain(cipher.size() - crypto_box_MACBYTES, Qt::Uninitialized);
-    if (crypto_box_open_easy(reinterpret_cast<unsigned char *>(plain.data()), reinterpret_cast<const unsigned char *>(cipher.constData()),
-                             quint64(cipher.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
+    if (crypto_box_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                             reinterpret_cast<const unsigned char *>(cipher.constData()), quint64(cipher.size()),
+                             reinterpret_cast<const unsigned char *>(nonce.constData()),
                              reinterpret_cast<const unsigned char *>(fromPublic.constData()),
-                             reinterpret_cast<const unsigned char *>(toSecret.constData())) != 0)
+                             reinterpret_cast<const unsigned char *>(toSecret.constData()))
+        != 0)
         return std::nullopt;
     return plain;
 }
@@ -137,7 +140,9 @@ struct Sealed
 
 QByteArray sealedText(const QString &id, qint64 at, const QString &body)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2}, {QStringLiteral("id"), id}, {QStringLiteral("at"), at},
+    return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2},
+                                     {QStringLiteral("id"), id},
+                                     {QStringLiteral("at"), at},
                                      {QStringLiteral("body"), body}})
         .toJson(QJsonDocument::Compact);
 }
@@ -207,7 +212,9 @@ bool identity(const CoreState &state, const QString &owner, KeyPair *pair, QStri
     if (!pair->publicKey.isEmpty() && !pair->secretKey.isEmpty())
         return true;
     *pair = newPair();
-    return writePrivate(path, {{QStringLiteral("publicKey"), toBase64(pair->publicKey)}, {QStringLiteral("secretKey"), toBase64(pair->secretKey)}}, error);
+    return writePrivate(
+        path, {{QStringLiteral("publicKey"), toBase64(pair->publicKey)}, {QStringLiteral("secretKey"), toBase64(pair->secretKey)}},
+        error);
 }
 
 // The rate of sends per owner, and until when a refused owner must wait.
@@ -256,8 +263,11 @@ struct ServicePerson
 QJsonObject newDevice(const QString &id, const QString &label)
 {
     const KeyPair pair = newPair();
-    return {{QStringLiteral("id"), id}, {QStringLiteral("label"), label}, {QStringLiteral("active"), true},
-            {QStringLiteral("publicKey"), toBase64(pair.publicKey)}, {QStringLiteral("secretKey"), toBase64(pair.secretKey)}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("active"), true},
+            {QStringLiteral("publicKey"), toBase64(pair.publicKey)},
+            {QStringLiteral("secretKey"), toBase64(pair.secretKey)}};
 }
 
 // The person's devices as the directory lists them, each with a pair made once.
@@ -383,9 +393,11 @@ bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person
             const Box box = seal(plain, key, chat.self.secretKey);
             if (box.cipher.isEmpty())
                 continue;
-            sealed.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("out")}, {QStringLiteral("message"), message.value(QLatin1String("id"))},
+            sealed.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("out")},
+                                      {QStringLiteral("message"), message.value(QLatin1String("id"))},
                                       {QStringLiteral("from"), toBase64(chat.self.publicKey)},
-                                      {QStringLiteral("device"), deviceId}, {QStringLiteral("nonce"), box.nonce},
+                                      {QStringLiteral("device"), deviceId},
+                                      {QStringLiteral("nonce"), box.nonce},
                                       {QStringLiteral("cipher"), box.cipher}});
             any = true;
         }
@@ -428,7 +440,8 @@ bool openIncoming(const CoreState &state, Chat &chat, const ServicePerson &perso
             continue;
         }
         taken = true;
-        QJsonObject message{{QStringLiteral("own"), false}, {QStringLiteral("delivered"), true}, {QStringLiteral("device"), deviceId}};
+        QJsonObject message{
+            {QStringLiteral("own"), false}, {QStringLiteral("delivered"), true}, {QStringLiteral("device"), deviceId}};
         // The old form's time lies outside the seal; only its nonce is bound to the box.
         QString sealedId = QStringLiteral("n:") + box.value(QLatin1String("nonce")).toString();
         qint64 at = box.value(QLatin1String("at")).toInteger(QDateTime::currentSecsSinceEpoch());
@@ -500,7 +513,8 @@ QJsonObject historyRecord(const CoreState &state, const Chat &chat, const Servic
         const QString deviceId = device.value(QLatin1String("id")).toString();
         const QByteArray current = publicOf(device);
         const QByteArray confirmed = chat.confirmedKey(deviceId);
-        QJsonObject row{{QStringLiteral("id"), deviceId}, {QStringLiteral("label"), device.value(QLatin1String("label")).toString()},
+        QJsonObject row{{QStringLiteral("id"), deviceId},
+                        {QStringLiteral("label"), device.value(QLatin1String("label")).toString()},
                         {QStringLiteral("active"), device.value(QLatin1String("active")).toBool()},
                         {QStringLiteral("fingerprint"), confirmed.isEmpty() ? QString() : fingerprint(confirmed)}};
         if (!current.isEmpty() && current != confirmed) {
@@ -509,8 +523,8 @@ QJsonObject historyRecord(const CoreState &state, const Chat &chat, const Servic
         }
         devices.append(row);
     }
-    out.insert(QStringLiteral("trust"), QJsonObject{{QStringLiteral("fingerprint"), fingerprint(chat.self.publicKey)},
-                                                    {QStringLiteral("devices"), devices}});
+    out.insert(QStringLiteral("trust"),
+               QJsonObject{{QStringLiteral("fingerprint"), fingerprint(chat.self.publicKey)}, {QStringLiteral("devices"), devices}});
     out.insert(QStringLiteral("connection"), state.testMode ? QStringLiteral("connected") : QStringLiteral("offline"));
     const bool direct = directPreference(state, chat.owner) && person.record.value(QLatin1String("direct")).toBool();
     out.insert(QStringLiteral("transport"), direct ? QStringLiteral("direct") : QStringLiteral("relay"));
@@ -611,8 +625,10 @@ bool friendSays(const CoreState &state, Chat &chat, ServicePerson &person, const
         const Box box = seal(sealedText(newSealedId(), now, text), accepted, secret);
         if (box.cipher.isEmpty())
             continue;
-        list.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("in")}, {QStringLiteral("device"), device.value(QLatin1String("id"))},
-                                {QStringLiteral("nonce"), box.nonce}, {QStringLiteral("cipher"), box.cipher}});
+        list.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("in")},
+                                {QStringLiteral("device"), device.value(QLatin1String("id"))},
+                                {QStringLiteral("nonce"), box.nonce},
+                                {QStringLiteral("cipher"), box.cipher}});
         any = true;
     }
     return any && setBoxes(state, chat, list);
@@ -642,11 +658,11 @@ void meet(const CoreState &state, Chat &chat, ServicePerson &person)
     Q_UNUSED(state)
 }
 
-#define OPEN_CHAT(args)                                                                                                       \
-    Chat chat;                                                                                                                \
-    if (const QString failure = openChat(state, args, &chat); !failure.isEmpty())                                             \
-        return Outcome::fail(failure);                                                                                        \
-    ServicePerson person = servicePerson(state, chat.peer, chat.person);                                                      \
+#define OPEN_CHAT(args)                                                                                                          \
+    Chat chat;                                                                                                                   \
+    if (const QString failure = openChat(state, args, &chat); !failure.isEmpty())                                                \
+        return Outcome::fail(failure);                                                                                           \
+    ServicePerson person = servicePerson(state, chat.peer, chat.person);                                                         \
     meet(state, chat, person);
 
 Outcome chatHistory(CoreState &state, const QJsonObject &args)
@@ -743,7 +759,8 @@ Outcome chatApprove(CoreState &state, const QJsonObject &args)
 
 QString exportLine(const QJsonObject &message, const QString &ownName, const QString &peerName)
 {
-    const QString when = QDateTime::fromSecsSinceEpoch(message.value(QLatin1String("at")).toInteger()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString when = QDateTime::fromSecsSinceEpoch(message.value(QLatin1String("at")).toInteger())
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     return when + u' ' + (message.value(QLatin1String("own")).toBool() ? ownName : peerName) + QStringLiteral(": ")
         + message.value(QLatin1String("body")).toString() + u'\n';
 }
@@ -789,8 +806,10 @@ Outcome chatReset(CoreState &state, const QJsonObject &args)
         return Outcome::fail(QStringLiteral("A key reset needs a confirmation"));
     const KeyPair pair = newPair();
     QString error;
-    if (!writePrivate(chatFolder(state, chat.owner) + QStringLiteral("identity.json"),
-                      {{QStringLiteral("publicKey"), toBase64(pair.publicKey)}, {QStringLiteral("secretKey"), toBase64(pair.secretKey)}}, &error))
+    if (!writePrivate(
+            chatFolder(state, chat.owner) + QStringLiteral("identity.json"),
+            {{QStringLiteral("publicKey"), toBase64(pair.publicKey)}, {QStringLiteral("secretKey"), toBase64(pair.secretKey)}},
+            &error))
         return Outcome::fail(error);
     chat.self = pair;
     openIncoming(state, chat, person);
@@ -801,7 +820,7 @@ Outcome chatReset(CoreState &state, const QJsonObject &args)
 
 bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, const QJsonObject &step)
 {
-    static const QStringList kinds{QStringLiteral("say"), QStringLiteral("newKey"), QStringLiteral("addDevice"),
+    static const QStringList kinds{QStringLiteral("say"),        QStringLiteral("newKey"),  QStringLiteral("addDevice"),
                                    QStringLiteral("dropDevice"), QStringLiteral("offline"), QStringLiteral("confirmKey")};
     QString kind;
     for (const QString &name : kinds) {
@@ -851,9 +870,8 @@ bool applyChatStep(CoreState &state, const QString &owner, const QString &peer, 
             changed = person.save(&error);
         }
     } else if (kind == QLatin1String("dropDevice")) {
-        replaceDevice(step.value(QLatin1String("dropDevice")).toString(), [](QJsonObject &device) {
-            device.insert(QStringLiteral("active"), false);
-        });
+        replaceDevice(step.value(QLatin1String("dropDevice")).toString(),
+                      [](QJsonObject &device) { device.insert(QStringLiteral("active"), false); });
     } else if (kind == QLatin1String("offline")) {
         person.record.insert(QStringLiteral("offline"), step.value(QLatin1String("offline")).toBool());
         changed = person.save(&error);

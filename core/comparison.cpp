@@ -28,7 +28,8 @@ QString matchKey(const QJsonObject &row)
 {
     const QString project = row.value(QLatin1String("projectId")).toString();
     const QString prefix = row.value(QLatin1String("kind")).toString() + u'/' + row.value(QLatin1String("world")).toString() + u'/';
-    return project.isEmpty() ? prefix + QStringLiteral("file:") + plainFilename(row) : prefix + QStringLiteral("project:") + project;
+    return project.isEmpty() ? prefix + QStringLiteral("file:") + plainFilename(row)
+                             : prefix + QStringLiteral("project:") + project;
 }
 
 QJsonObject side(const QJsonObject &row)
@@ -42,7 +43,7 @@ QString status(const QJsonObject &left, const QJsonObject &right)
     const QString leftVersion = left.value(QLatin1String("versionId")).toString();
     const QString rightVersion = right.value(QLatin1String("versionId")).toString();
     const bool sameVersion = !leftVersion.isEmpty() || !rightVersion.isEmpty() ? leftVersion == rightVersion
-                                                                                : plainFilename(left) == plainFilename(right);
+                                                                               : plainFilename(left) == plainFilename(right);
     if (!sameVersion)
         return QStringLiteral("version");
     if (left.value(QLatin1String("enabled")).toBool(true) != right.value(QLatin1String("enabled")).toBool(true))
@@ -88,7 +89,8 @@ QJsonArray fileRows(const QJsonArray &left, const QJsonArray &right)
                      {QStringLiteral("right"), side(row)}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QLatin1String("title")).toString().compare(b.value(QLatin1String("title")).toString(), Qt::CaseInsensitive) < 0;
+        return a.value(QLatin1String("title")).toString().compare(b.value(QLatin1String("title")).toString(), Qt::CaseInsensitive)
+            < 0;
     });
     QJsonArray out;
     for (const QJsonObject &row : rows)
@@ -124,7 +126,8 @@ QJsonArray settingRows(const QJsonObject &left, const QJsonObject &right)
         {"interface.minecraftVersion", [](const QJsonObject &r) { return r.value(QLatin1String("gameVersion")).toString(); }},
         {"library.loader", [](const QJsonObject &r) { return r.value(QLatin1String("loader")).toString(); }},
         {"interface.loaderVersion", [](const QJsonObject &r) { return r.value(QLatin1String("loaderVersion")).toString(); }},
-        {"instances.memory", [](const QJsonObject &r) {
+        {"instances.memory",
+         [](const QJsonObject &r) {
              const QJsonValue memory = r.value(QLatin1String("memory"));
              return memory.isDouble() ? QString::number(memory.toInteger()) : QString();
          }},

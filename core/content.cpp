@@ -61,7 +61,6 @@ QString changeableInstance(const CoreState &state, const QJsonObject &args, QStr
     return folder;
 }
 
-
 Outcome files(CoreState &state, const QJsonObject &args)
 {
     QString error;
@@ -211,7 +210,6 @@ QJsonArray Library::contentRows(const QString &instance)
     }
     return rows;
 }
-
 
 void addContentHandlers(Dispatcher &dispatcher)
 {

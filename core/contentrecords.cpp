@@ -71,8 +71,8 @@ bool ContentRecords::move(const QString &instanceFolder, const QString &from, co
     return JsonFile::write(path, content, error);
 }
 
-bool ContentRecords::write(const QString &instanceFolder, const QHash<QString, QJsonObject> &set,
-                           const QStringList &drop, QString *error)
+bool ContentRecords::write(const QString &instanceFolder, const QHash<QString, QJsonObject> &set, const QStringList &drop,
+                           QString *error)
 {
     const QString path = recordsPath(instanceFolder);
     QJsonObject content = JsonFile::read(path);

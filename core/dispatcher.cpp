@@ -18,8 +18,8 @@ void Dispatcher::addAction(const QString &command, const QString &action, Handle
 bool Dispatcher::isEnvelope(const QString &command)
 {
     static const QStringList envelopes{
-        QStringLiteral("minecraft"), QStringLiteral("chat"),         QStringLiteral("social"),
-        QStringLiteral("lan_session"), QStringLiteral("launcher_ai"), QStringLiteral("ai_keys"),
+        QStringLiteral("minecraft"),       QStringLiteral("chat"),        QStringLiteral("social"),
+        QStringLiteral("lan_session"),     QStringLiteral("launcher_ai"), QStringLiteral("ai_keys"),
         QStringLiteral("captcha_browser"), QStringLiteral("vyn_account"),
     };
     return envelopes.contains(command);
@@ -28,7 +28,7 @@ bool Dispatcher::isEnvelope(const QString &command)
 namespace {
 
 // Where the handler lies in its table, not a copy of it; null when there is none.
-template <typename Table>
+template<typename Table>
 const Handler *handlerIn(const Table &table, const QString &name)
 {
     const auto found = table.constFind(name);
@@ -44,9 +44,8 @@ Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJs
         const auto actions = m_actions.constFind(command);
         const Handler *handler = actions == m_actions.constEnd() ? nullptr : handlerIn(*actions, action);
         if (!handler) {
-            return Outcome::fail(action.isEmpty()
-                                     ? QStringLiteral("The command \"%1\" needs an action").arg(command)
-                                     : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, command));
+            return Outcome::fail(action.isEmpty() ? QStringLiteral("The command \"%1\" needs an action").arg(command)
+                                                  : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, command));
         }
         return (*handler)(state, args.value(QLatin1String("args")).toObject());
     }

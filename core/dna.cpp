@@ -92,11 +92,14 @@ QJsonArray listConfigs(CoreState &state, const QString &id)
     QList<Mod> mods;
     for (const QJsonValue &value : Catalog::identified(state, id)) {
         const QJsonObject row = value.toObject();
-        if (row.value(QLatin1String("kind")).toString() != QLatin1String("mod") || row.value(QLatin1String("projectId")).toString().isEmpty())
+        if (row.value(QLatin1String("kind")).toString() != QLatin1String("mod")
+            || row.value(QLatin1String("projectId")).toString().isEmpty())
             continue;
         const QString icon = row.value(QLatin1String("iconUrl")).toString();
-        mods.append({row.value(QLatin1String("title")).toString(), icon.startsWith(QLatin1String("https://")) ? icon : QString(),
-                     {normalised(row.value(QLatin1String("projectId")).toString()), normalised(row.value(QLatin1String("title")).toString())}});
+        mods.append({row.value(QLatin1String("title")).toString(),
+                     icon.startsWith(QLatin1String("https://")) ? icon : QString(),
+                     {normalised(row.value(QLatin1String("projectId")).toString()),
+                      normalised(row.value(QLatin1String("title")).toString())}});
     }
     QJsonArray configs;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -122,7 +125,9 @@ QJsonArray listConfigs(CoreState &state, const QString &id)
         };
         for (const Mod &mod : std::as_const(mods)) {
             const QString key = group.isEmpty() ? stem : normalised(group);
-            if (!key.isEmpty() && (mod.names.contains(key) || (group.isEmpty() && !mod.names.first().isEmpty() && key.startsWith(mod.names.first())))) {
+            if (!key.isEmpty()
+                && (mod.names.contains(key)
+                    || (group.isEmpty() && !mod.names.first().isEmpty() && key.startsWith(mod.names.first())))) {
                 record.insert(QStringLiteral("modTitle"), mod.title);
                 record.insert(QStringLiteral("icon"), mod.icon);
                 break;
@@ -152,8 +157,10 @@ QJsonObject describeInstance(CoreState &state, const QString &id)
     for (const QJsonValue &value : Catalog::identified(state, id)) {
         const QJsonObject row = value.toObject();
         const QString kind = row.value(QLatin1String("kind")).toString();
-        if (row.value(QLatin1String("projectId")).toString().isEmpty() || row.value(QLatin1String("versionId")).toString().isEmpty()) {
-            missing.append(QJsonObject{{QStringLiteral("title"), row.value(QLatin1String("title"))}, {QStringLiteral("kind"), kind},
+        if (row.value(QLatin1String("projectId")).toString().isEmpty()
+            || row.value(QLatin1String("versionId")).toString().isEmpty()) {
+            missing.append(QJsonObject{{QStringLiteral("title"), row.value(QLatin1String("title"))},
+                                       {QStringLiteral("kind"), kind},
                                        {QStringLiteral("filename"), row.value(QLatin1String("filename"))}});
             continue;
         }
@@ -177,9 +184,10 @@ QJsonObject describeInstance(CoreState &state, const QString &id)
     };
     const QJsonObject source = record.value(QLatin1String("versionSource")).toObject();
     if (!source.isEmpty() && source.value(QLatin1String("id")).toString() != QLatin1String("mojang"))
-        manifest.insert(QStringLiteral("versionSource"), QJsonObject{{QStringLiteral("id"), source.value(QLatin1String("id"))},
-                                                                     {QStringLiteral("name"), source.value(QLatin1String("name"))},
-                                                                     {QStringLiteral("url"), source.value(QLatin1String("url"))}});
+        manifest.insert(QStringLiteral("versionSource"),
+                        QJsonObject{{QStringLiteral("id"), source.value(QLatin1String("id"))},
+                                    {QStringLiteral("name"), source.value(QLatin1String("name"))},
+                                    {QStringLiteral("url"), source.value(QLatin1String("url"))}});
     return manifest;
 }
 
@@ -240,12 +248,15 @@ bool makeEntry(CoreState &state, const QString &id, const QJsonObject &args, QJs
             *error = QStringLiteral("The config file %1 cannot be shared").arg(path.left(120));
             return false;
         }
-        configs.append(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("data"), QString::fromLatin1(file.readAll().toBase64())}});
+        configs.append(QJsonObject{{QStringLiteral("path"), path},
+                                   {QStringLiteral("data"), QString::fromLatin1(file.readAll().toBase64())}});
         paths.append(path);
     }
     const QJsonObject record = Library::record(state, id);
     const QJsonObject settings = args.value(QLatin1String("settings")).toBool(false) ? Portable::settings(record) : QJsonObject();
-    const QString icon = args.value(QLatin1String("icon")).toBool(false) ? Portable::icon(record.value(QLatin1String("icon")).toString()) : QString();
+    const QString icon = args.value(QLatin1String("icon")).toBool(false)
+        ? Portable::icon(record.value(QLatin1String("icon")).toString())
+        : QString();
     QJsonObject manifest = describeInstance(state, id);
     if (!configs.isEmpty() || !settings.isEmpty() || !icon.isEmpty())
         manifest.insert(QStringLiteral("portable"), QJsonObject{{QStringLiteral("configs"), paths}});
@@ -352,7 +363,8 @@ QJsonObject shownManifest(const QJsonObject &entry)
     QJsonArray paths;
     for (const QJsonValue &config : entry.value(QLatin1String("configs")).toArray())
         paths.append(config.toObject().value(QLatin1String("path")).toString());
-    if (!paths.isEmpty() || !entry.value(QLatin1String("settings")).toObject().isEmpty() || !entry.value(QLatin1String("icon")).toString().isEmpty())
+    if (!paths.isEmpty() || !entry.value(QLatin1String("settings")).toObject().isEmpty()
+        || !entry.value(QLatin1String("icon")).toString().isEmpty())
         manifest.insert(QStringLiteral("portable"), QJsonObject{{QStringLiteral("configs"), paths}});
     return manifest;
 }
@@ -376,8 +388,9 @@ Outcome channelPreview(CoreState &state, const QJsonObject &args)
         return Outcome::fail(error);
     return Outcome::ok(QJsonObject{
         {QStringLiteral("manifest"), shownManifest(entry)},
-        {QStringLiteral("channel"), QJsonObject{{QStringLiteral("name"), entry.value(QLatin1String("name")).toString()},
-                                                {QStringLiteral("revision"), entry.value(QLatin1String("revision")).toInt()}}},
+        {QStringLiteral("channel"),
+         QJsonObject{{QStringLiteral("name"), entry.value(QLatin1String("name")).toString()},
+                     {QStringLiteral("revision"), entry.value(QLatin1String("revision")).toInt()}}},
     });
 }
 
@@ -390,14 +403,16 @@ Outcome importEntry(CoreState &state, const QJsonObject &args, const QString &co
     const QString gameVersion = manifest.value(QLatin1String("gameVersion")).toString();
     const QString loader = manifest.value(QLatin1String("loader")).toString();
     const QString loaderVersion = manifest.value(QLatin1String("loaderVersion")).toString();
-    if (!Names::plain(gameVersion) || (!loader.isEmpty() && !Names::plain(loader)) || (!loaderVersion.isEmpty() && !Names::plain(loaderVersion)))
+    if (!Names::plain(gameVersion) || (!loader.isEmpty() && !Names::plain(loader))
+        || (!loaderVersion.isEmpty() && !Names::plain(loaderVersion)))
         return Outcome::fail(QStringLiteral("The pack names a game version or loader that cannot be used"));
     const QJsonObject source = manifest.value(QLatin1String("versionSource")).toObject();
     const QString sourceId = source.value(QLatin1String("id")).toString();
     if (!sourceId.isEmpty() && sourceId != QLatin1String("mojang")
         && !VersionSources::known(state, source.value(QLatin1String("url")).toString())) {
-        return Outcome::fail(QStringLiteral("The pack's game version comes from \"%1\", which is not one of your version sources: add it first")
-                                 .arg(source.value(QLatin1String("name")).toString().left(80)));
+        return Outcome::fail(
+            QStringLiteral("The pack's game version comes from \"%1\", which is not one of your version sources: add it first")
+                .arg(source.value(QLatin1String("name")).toString().left(80)));
     }
 
     QList<Installs::Wanted> entries;
@@ -406,7 +421,8 @@ Outcome importEntry(CoreState &state, const QJsonObject &args, const QString &co
         entries.append({file.value(QLatin1String("kind")).toString(), file.value(QLatin1String("projectId")).toString(),
                         file.value(QLatin1String("versionId")).toString()});
     }
-    QJsonObject record = Installs::newInstanceRecord(state, manifest.value(QLatin1String("name")).toString().left(80), gameVersion, loader);
+    QJsonObject record = Installs::newInstanceRecord(state, manifest.value(QLatin1String("name")).toString().left(80),
+                                                     gameVersion, loader);
     record.insert(QStringLiteral("loaderVersion"), loaderVersion);
     record.insert(QStringLiteral("versionLabel"), manifest.value(QLatin1String("versionLabel")).toString().left(80));
     if (!sourceId.isEmpty() && sourceId != QLatin1String("mojang"))

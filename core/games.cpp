@@ -1,10 +1,10 @@
 // Launching games: the checks and steps before a start, the game process and
 // its session record, bringing a game forward, and the end of a session.
 
+#include "games.h"
 #include "cancel.h"
 #include "deferred.h"
 #include "dispatcher.h"
-#include "games.h"
 #include "library.h"
 #include "messages.h"
 #include "product.h"
@@ -13,9 +13,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
@@ -38,7 +38,7 @@ constexpr int killAfterMs = 2000;
 const QString productKey = QStringLiteral(":vyn");
 // Where "join" sends the product client. The stand-in game connects nowhere.
 const QString productServer = QStringLiteral("rush.vyn.invalid:25565");
-const char *const productAddOns[] = {"punchy", "betterF3", "fastIpPing", "dynamicCrosshair", "modMenu",
+const char *const productAddOns[] = {"punchy", "betterF3", "fastIpPing",           "dynamicCrosshair", "modMenu",
                                      "authMe", "okZoomer", "borderlessFullscreen", "optimizationPack"};
 
 struct Session
@@ -203,8 +203,7 @@ public:
     // A product launch: the client goes into folder, a release given.
     static void product(CoreState &state, DeferredReply reply, const QString &release, const QString &address)
     {
-        new Launch(state, std::move(reply), productKey, Product::clientFolder(state), address,
-                   release);
+        new Launch(state, std::move(reply), productKey, Product::clientFolder(state), address, release);
     }
 
 private:
@@ -249,8 +248,7 @@ private:
             it.next();
             ++files;
         }
-        progress(QStringLiteral("message.core.launchCheck"),
-                 {{QStringLiteral("done"), files}, {QStringLiteral("total"), files}});
+        progress(QStringLiteral("message.core.launchCheck"), {{QStringLiteral("done"), files}, {QStringLiteral("total"), files}});
         m_source.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/vyn-game-standin"));
         const QString runtime = m_vyn ? m_folder : m_state.home() + QStringLiteral("/cache/core/runtime");
         QDir().mkpath(runtime);
@@ -499,9 +497,8 @@ Outcome startLaunch(CoreState &state, const QString &id, const QString &address)
         if (!java.isAbsolute() || !java.isFile() || !java.isExecutable())
             return Outcome::fail(QStringLiteral("No Java at %1").arg(QDir::toNativeSeparators(javaPath)));
     }
-    return Outcome::deferred([&state, id, folder, address](const DeferredReply &reply) {
-        new Launch(state, reply, id, folder, address);
-    });
+    return Outcome::deferred(
+        [&state, id, folder, address](const DeferredReply &reply) { new Launch(state, reply, id, folder, address); });
 }
 
 Outcome launch(CoreState &state, const QJsonObject &args)
@@ -535,23 +532,21 @@ Outcome productLaunch(CoreState &state, const QJsonObject &args)
         return Outcome::fail(wanted.isString() ? QStringLiteral("There is no release \"%1\"").arg(wanted.toString().left(64))
                                                : QStringLiteral("No release can be installed"));
     if (!chosen.value(QLatin1String("installable")).toBool())
-        return Outcome::fail(QStringLiteral("The release \"%1\" cannot be installed")
-                                 .arg(chosen.value(QLatin1String("release")).toString()));
+        return Outcome::fail(
+            QStringLiteral("The release \"%1\" cannot be installed").arg(chosen.value(QLatin1String("release")).toString()));
     if (runningInstance(productKey))
         return Outcome::fail(QStringLiteral("The game is already running"));
     const QString release = chosen.value(QLatin1String("release")).toString();
     const QString address = args.value(QLatin1String("join")).toBool(false) ? productServer : QString();
-    return Outcome::deferred([&state, release, address](const DeferredReply &reply) {
-        Launch::product(state, reply, release, address);
-    });
+    return Outcome::deferred(
+        [&state, release, address](const DeferredReply &reply) { Launch::product(state, reply, release, address); });
 }
 
 // host[:port]: a name of letters, digits, dots and hyphens, or an IPv6
 // address in brackets; the port 1-65535.
 bool validAddress(const QString &address)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^(?:([A-Za-z0-9.-]+)|\\[([0-9A-Fa-f:.]+)\\])(?::([0-9]{1,5}))?$"));
+    static const QRegularExpression shape(QStringLiteral("^(?:([A-Za-z0-9.-]+)|\\[([0-9A-Fa-f:.]+)\\])(?::([0-9]{1,5}))?$"));
     if (address.isEmpty() || address.size() > 255)
         return false;
     const QRegularExpressionMatch match = shape.match(address);
@@ -671,8 +666,10 @@ QJsonArray clients()
                      [](const Session &a, const Session &b) { return a.startedMs < b.startedMs; });
     QJsonArray list;
     for (const Session &session : std::as_const(sessions)) {
-        list.append(QJsonObject{{QStringLiteral("pid"), session.pid}, {QStringLiteral("player"), session.player},
-                                {QStringLiteral("label"), session.label}, {QStringLiteral("vyn"), session.vyn}});
+        list.append(QJsonObject{{QStringLiteral("pid"), session.pid},
+                                {QStringLiteral("player"), session.player},
+                                {QStringLiteral("label"), session.label},
+                                {QStringLiteral("vyn"), session.vyn}});
     }
     return list;
 }

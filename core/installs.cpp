@@ -5,12 +5,12 @@
 // is committed before every byte is verified; a cancel or a failure leaves the
 // instance as it was.
 
+#include "installs.h"
 #include "cancel.h"
 #include "catalog.h"
 #include "contentrecords.h"
 #include "deferred.h"
 #include "dispatcher.h"
-#include "installs.h"
 #include "library.h"
 #include "messages.h"
 #include "testorigin.h"
@@ -24,10 +24,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
-#include <QTimer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -50,11 +50,11 @@ QString cancelledMessage()
 // relative to the instance folder.
 struct Planned
 {
-    QString source;    // the verified bytes
-    QString target;    // relative to the instance folder, e.g. "game/mods/x.jar"
+    QString source; // the verified bytes
+    QString target; // relative to the instance folder, e.g. "game/mods/x.jar"
     QString sha1;
     qint64 size = -1;
-    QString detail;    // the file name shown in the progress
+    QString detail; // the file name shown in the progress
     // What "files" reports of it afterwards; empty for modpack overrides.
     QString kind;
     QString world;
@@ -122,8 +122,8 @@ public:
     }
 
     // The files of one project version and, first, of its required dependencies.
-    bool add(const QString &kind, const QString &projectId, const QString &versionId, const QString &world,
-             const QString &base, Plan *plan, QString *error)
+    bool add(const QString &kind, const QString &projectId, const QString &versionId, const QString &world, const QString &base,
+             Plan *plan, QString *error)
     {
         m_visited.insert(projectId);
         const auto project = Catalog::find(m_state, projectId, error, kind);
@@ -202,8 +202,8 @@ private:
         return add(kind, id, chosen, {}, base, plan, error);
     }
 
-    bool addFiles(const Catalog::Project &project, const QJsonObject &version, const QString &kind,
-                  const QString &world, const QString &base, Plan *plan, QString *error)
+    bool addFiles(const Catalog::Project &project, const QJsonObject &version, const QString &kind, const QString &world,
+                  const QString &base, Plan *plan, QString *error)
     {
         const Library::ContentKind *content = Library::contentKind(kind);
         const QString projectId = text(project.record, "project_id");
@@ -278,8 +278,8 @@ class Install : public QObject
 public:
     // `folder` is the instance folder, or for a modpack the library folder the
     // new instance is renamed into (with `record` its instance record).
-    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record,
-            Installs::Rebuild rebuild = {}, bool library = true)
+    Install(CoreState &state, DeferredReply reply, Plan plan, QString folder, QJsonObject record, Installs::Rebuild rebuild = {},
+            bool library = true)
         : QObject(qApp)
         , m_library(library)
         , m_state(state)
@@ -331,20 +331,22 @@ private:
             QTimer::singleShot(0, this, [this] { end(Outcome::fail(QStringLiteral("A version id is not valid"))); });
             return;
         }
-        m_abort = TestOrigin::get(m_plan.origin, QStringLiteral("/versions/") + versionId + QStringLiteral(".json"),
-                                  TestOrigin::VersionCap, [this, versionId](const QByteArray &body, const QString &error) {
-            m_abort = {};
-            if (!error.isEmpty()) {
-                end(Outcome::fail(error));
-                return;
-            }
-            const QJsonDocument document = QJsonDocument::fromJson(body);
-            if (!document.isObject() || text(document.object(), "id") != versionId) {
-                end(Outcome::fail(QStringLiteral("The catalogue's record of version \"%1\" does not match").arg(versionId.left(64))));
-                return;
-            }
-            fetchNext(0);
-        });
+        m_abort = TestOrigin::get(
+            m_plan.origin, QStringLiteral("/versions/") + versionId + QStringLiteral(".json"), TestOrigin::VersionCap,
+            [this, versionId](const QByteArray &body, const QString &error) {
+                m_abort = {};
+                if (!error.isEmpty()) {
+                    end(Outcome::fail(error));
+                    return;
+                }
+                const QJsonDocument document = QJsonDocument::fromJson(body);
+                if (!document.isObject() || text(document.object(), "id") != versionId) {
+                    end(Outcome::fail(
+                        QStringLiteral("The catalogue's record of version \"%1\" does not match").arg(versionId.left(64))));
+                    return;
+                }
+                fetchNext(0);
+            });
     }
 
     // The catalogue's own bytes come from the origin into staging; they are
@@ -358,21 +360,22 @@ private:
                 continue;
             const QString fetched = m_staging + QStringLiteral("/fetched-") + QString::number(i);
             const qint64 cap = file.size >= 0 ? file.size : TestOrigin::BlobCap;
-            m_abort = TestOrigin::get(m_plan.origin, QStringLiteral("/blobs/") + file.sha1, cap,
-                                      [this, i, fetched](const QByteArray &body, const QString &error) {
-                m_abort = {};
-                if (!error.isEmpty()) {
-                    end(Outcome::fail(error));
-                    return;
-                }
-                QSaveFile out(fetched);
-                if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
-                    end(Outcome::fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(fetched))));
-                    return;
-                }
-                m_plan.files[i].source = fetched;
-                fetchNext(i + 1);
-            });
+            m_abort = TestOrigin::get(
+                m_plan.origin, QStringLiteral("/blobs/") + file.sha1, cap,
+                [this, i, fetched](const QByteArray &body, const QString &error) {
+                    m_abort = {};
+                    if (!error.isEmpty()) {
+                        end(Outcome::fail(error));
+                        return;
+                    }
+                    QSaveFile out(fetched);
+                    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+                        end(Outcome::fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(fetched))));
+                        return;
+                    }
+                    m_plan.files[i].source = fetched;
+                    fetchNext(i + 1);
+                });
             return;
         }
         schedule();
@@ -394,20 +397,18 @@ private:
         const Planned *file = m_index < m_plan.files.size() ? &m_plan.files.at(m_index) : nullptr;
         if (!m_state.push)
             return;
-        m_state.push(QStringLiteral("progress"), QJsonObject{
-            {QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.installDownload"))},
-            {QStringLiteral("detail"), file ? file->detail : QString()},
-            {QStringLiteral("transferred"), double(m_transferred)},
-            {QStringLiteral("totalBytes"), double(m_totalBytes)},
-            {QStringLiteral("done"), m_index},
-            {QStringLiteral("total"), int(m_plan.files.size())},
-        });
+        m_state.push(QStringLiteral("progress"),
+                     QJsonObject{
+                         {QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.installDownload"))},
+                         {QStringLiteral("detail"), file ? file->detail : QString()},
+                         {QStringLiteral("transferred"), double(m_transferred)},
+                         {QStringLiteral("totalBytes"), double(m_totalBytes)},
+                         {QStringLiteral("done"), m_index},
+                         {QStringLiteral("total"), int(m_plan.files.size())},
+                     });
     }
 
-    QString stagedPath(int index) const
-    {
-        return m_staging + u'/' + QString::number(index);
-    }
+    QString stagedPath(int index) const { return m_staging + u'/' + QString::number(index); }
 
     void step()
     {
@@ -449,7 +450,8 @@ private:
         m_source.close();
         m_part.close();
         if ((file.size >= 0 && m_copied != file.size) || QString::fromLatin1(m_hash.result().toHex()) != file.sha1) {
-            end(Outcome::fail(QStringLiteral("The download of %1 is damaged: its size or checksum does not match").arg(file.detail)));
+            end(Outcome::fail(
+                QStringLiteral("The download of %1 is damaged: its size or checksum does not match").arg(file.detail)));
             return;
         }
         ++m_index;
@@ -513,7 +515,8 @@ private:
             }
             if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::rename(stagedPath(i), target)) {
                 rollBack();
-                end(Outcome::fail(QStringLiteral("Cannot write into %1").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()))));
+                end(Outcome::fail(
+                    QStringLiteral("Cannot write into %1").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()))));
                 return;
             }
             moved.append({stagedPath(i), target});
@@ -541,9 +544,10 @@ private:
         QJsonArray warnings;
         for (const QString &warning : std::as_const(m_plan.warnings))
             warnings.append(warning);
-        end(Outcome::ok(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("warnings"), warnings},
-                                    {QStringLiteral("servedBy"), m_plan.origin.isValid() ? Catalog::ServedByTestOrigin
-                                                                                         : Catalog::ServedOffline}}));
+        end(Outcome::ok(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("warnings"), warnings},
+            {QStringLiteral("servedBy"), m_plan.origin.isValid() ? Catalog::ServedByTestOrigin : Catalog::ServedOffline}}));
     }
 
     // The staged instance takes the place of the one of the same id; the old
@@ -667,7 +671,8 @@ Outcome manualDownload(const Planner &planner)
         {QStringLiteral("ready"), QJsonArray()},
         {QStringLiteral("error"), QString()},
     };
-    return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ") + QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact)));
+    return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ")
+                         + QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact)));
 }
 
 Outcome installContent(CoreState &state, const QString &kind, const QString &id, const QString &projectId,
@@ -691,9 +696,7 @@ Outcome installContent(CoreState &state, const QString &kind, const QString &id,
     if (planner.restricted)
         return manualDownload(planner);
     fromOrigin(state, projectId, kind, versionId, &plan);
-    return Outcome::deferred([&state, plan, folder](const DeferredReply &reply) {
-        new Install(state, reply, plan, folder, {});
-    });
+    return Outcome::deferred([&state, plan, folder](const DeferredReply &reply) { new Install(state, reply, plan, folder, {}); });
 }
 
 Outcome installModpack(CoreState &state, const QString &projectId, const QString &versionId)
@@ -710,18 +713,21 @@ Outcome installModpack(CoreState &state, const QString &projectId, const QString
             version = value.toObject();
     }
     if (version.isEmpty())
-        return Outcome::fail(QStringLiteral("The version \"%1\" is not a version of \"%2\"").arg(versionId.left(64), projectId.left(64)));
+        return Outcome::fail(
+            QStringLiteral("The version \"%1\" is not a version of \"%2\"").arg(versionId.left(64), projectId.left(64)));
     const QJsonObject pack = version.value(QLatin1String("pack")).toObject();
     const QString gameVersion = text(pack, "gameVersion");
     const QString loader = text(pack, "loader");
     if (gameVersion.isEmpty() || loader.isEmpty())
-        return Outcome::fail(QStringLiteral("The modpack version %1 names no game version or loader").arg(text(version, "version_number")));
+        return Outcome::fail(
+            QStringLiteral("The modpack version %1 names no game version or loader").arg(text(version, "version_number")));
 
     Planner planner(state, gameVersion, loader, {});
     Plan plan;
     for (const QJsonValue &value : pack.value(QLatin1String("mods")).toArray()) {
         const QJsonObject mod = value.toObject();
-        if (!planner.add(QStringLiteral("mod"), text(mod, "project_id"), text(mod, "version_id"), {}, QStringLiteral("./"), &plan, &error))
+        if (!planner.add(QStringLiteral("mod"), text(mod, "project_id"), text(mod, "version_id"), {}, QStringLiteral("./"), &plan,
+                         &error))
             return Outcome::fail(error);
     }
     for (const QJsonValue &value : pack.value(QLatin1String("overrides")).toArray()) {
@@ -746,9 +752,8 @@ Outcome installModpack(CoreState &state, const QString &projectId, const QString
     }
     fromOrigin(state, projectId, QStringLiteral("modpack"), versionId, &plan);
     const QJsonObject record = Installs::newInstanceRecord(state, text(project->record, "title"), gameVersion, loader);
-    return Outcome::deferred([&state, plan, record](const DeferredReply &reply) {
-        new Install(state, reply, plan, state.instancesPath(), record);
-    });
+    return Outcome::deferred(
+        [&state, plan, record](const DeferredReply &reply) { new Install(state, reply, plan, state.instancesPath(), record); });
 }
 
 Outcome rebuildInstance(CoreState &state, const QList<Installs::Wanted> &wanted, const QJsonObject &record,
@@ -778,7 +783,8 @@ Outcome rebuildInstance(CoreState &state, const QList<Installs::Wanted> &wanted,
     }
     *unfit = planner.unfit;
     if (!unfit->isEmpty() && !allowUnfit)
-        return Outcome::fail(QStringLiteral("Required dependencies have no fitting version: %1").arg(unfit->join(QStringLiteral(", "))));
+        return Outcome::fail(
+            QStringLiteral("Required dependencies have no fitting version: %1").arg(unfit->join(QStringLiteral(", "))));
     if (planner.restricted)
         return manualDownload(planner);
     for (Planned &file : plan.files) {
@@ -786,7 +792,8 @@ Outcome rebuildInstance(CoreState &state, const QList<Installs::Wanted> &wanted,
             file.target = file.target.mid(2);
     }
     for (const QString &title : std::as_const(*unfit))
-        plan.warnings.append(QStringLiteral("%1 was not added: it has no version for Minecraft %2 with %3").arg(title, gameVersion, loader));
+        plan.warnings.append(
+            QStringLiteral("%1 was not added: it has no version for Minecraft %2 with %3").arg(title, gameVersion, loader));
     plan.warnings.append(rebuild.warnings);
     return Outcome::deferred([&state, plan, record, rebuild](const DeferredReply &reply) {
         new Install(state, reply, plan, state.instancesPath(), record, rebuild);
@@ -860,7 +867,8 @@ Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, con
     if (!planned.error.isEmpty())
         return planned;
     // The extra files' bytes wait in a folder of their own, copied in like downloads.
-    const QString extraFolder = stagingFolder(state) + QStringLiteral("/extra-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString extraFolder = stagingFolder(state) + QStringLiteral("/extra-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (qsizetype i = 0; i < extras.size(); ++i) {
         const ExtraFile &extra = extras.at(i);
         if (!plainRelativePath(extra.path)) {

@@ -59,8 +59,8 @@ struct Rebuild
 // blobs, and answers later {id, warnings}. Required dependencies without a
 // fitting version are named in unfit; unless allowUnfit, the build then fails
 // before anything starts.
-Outcome rebuild(CoreState &state, const QList<Wanted> &wanted, const QJsonObject &record, const Rebuild &rebuild,
-                bool allowUnfit, QStringList *unfit);
+Outcome rebuild(CoreState &state, const QList<Wanted> &wanted, const QJsonObject &record, const Rebuild &rebuild, bool allowUnfit,
+                QStringList *unfit);
 // A file of the new instance that is not a catalogue download (a shared
 // config, say), relative to the instance folder.
 struct ExtraFile
@@ -71,7 +71,7 @@ struct ExtraFile
 // A new instance with the record's name, version and settings, built from
 // exact catalogue versions through the install road (progress, manual
 // downloads, "cancel"); committed runs with the new id just before the answer.
-Outcome buildInstance(CoreState &state, const QJsonObject &record, const QList<Wanted> &entries,
-                      const QList<ExtraFile> &extras, std::function<void(const QString &id)> committed);
+Outcome buildInstance(CoreState &state, const QJsonObject &record, const QList<Wanted> &entries, const QList<ExtraFile> &extras,
+                      std::function<void(const QString &id)> committed);
 
 } // namespace Installs

@@ -188,11 +188,12 @@ bool readAtLauncher(const QByteArray &bytes, const QString &fallbackName, Candid
     const QString loader = loaderOfName(loaderRecord.value(QLatin1String("type")).toString());
     const QString name = launcher.value(QLatin1String("name")).toString().trimmed();
     candidate->layout = Layout::AtLauncher;
-    candidate->instance = {{QStringLiteral("name"), name.isEmpty() ? fallbackName : name},
-                           {QStringLiteral("gameVersion"), gameVersion},
-                           {QStringLiteral("loader"), loader.isEmpty() ? QStringLiteral("vanilla") : loader},
-                           {QStringLiteral("loaderVersion"), loader.isEmpty() ? QString() : loaderRecord.value(QLatin1String("version")).toString()},
-                           {QStringLiteral("icon"), QString()}};
+    candidate->instance = {
+        {QStringLiteral("name"), name.isEmpty() ? fallbackName : name},
+        {QStringLiteral("gameVersion"), gameVersion},
+        {QStringLiteral("loader"), loader.isEmpty() ? QStringLiteral("vanilla") : loader},
+        {QStringLiteral("loaderVersion"), loader.isEmpty() ? QString() : loaderRecord.value(QLatin1String("version")).toString()},
+        {QStringLiteral("icon"), QString()}};
     const QJsonValue memory = launcher.value(QLatin1String("maximumMemory"));
     if (memory.isDouble())
         takeMemory(&candidate->settings, QString::number(memory.toDouble()));
@@ -278,7 +279,8 @@ QJsonObject row(const Candidate &candidate)
 {
     const QString where = QDir::toNativeSeparators(candidate.zip ? candidate.path : QFileInfo(candidate.path).absolutePath());
     return {{QStringLiteral("path"), candidate.path},
-            {QStringLiteral("source"), layoutName(candidate.layout) + (candidate.zip ? QStringLiteral(" · .zip · ") : QStringLiteral(" · ")) + where},
+            {QStringLiteral("source"),
+             layoutName(candidate.layout) + (candidate.zip ? QStringLiteral(" · .zip · ") : QStringLiteral(" · ")) + where},
             {QStringLiteral("instance"), candidate.instance}};
 }
 
@@ -446,7 +448,7 @@ private:
             it.next();
             const QFileInfo info = it.fileInfo();
             // Plain files only: links, devices and fifos stay behind.
-            struct stat facts {};
+            struct stat facts{};
             if (::lstat(QFile::encodeName(info.filePath()).constData(), &facts) != 0 || !S_ISREG(facts.st_mode))
                 continue;
             const QString relative = info.filePath().mid(game.size() + 1);
@@ -497,8 +499,9 @@ private:
         if (!m_state.push)
             return;
         m_state.push(QStringLiteral("progress"),
-                     QJsonObject{{QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.importing"),
-                                                                             {{QStringLiteral("name"), m_candidate.instance.value(QLatin1String("name"))}})},
+                     QJsonObject{{QStringLiteral("stage"),
+                                  CoreMessage::coded(QStringLiteral("message.core.importing"),
+                                                     {{QStringLiteral("name"), m_candidate.instance.value(QLatin1String("name"))}})},
                                  {QStringLiteral("done"), m_index},
                                  {QStringLiteral("total"), qint64(m_items.size())},
                                  {QStringLiteral("transferred"), m_transferred},
@@ -531,7 +534,7 @@ private:
             *error = QStringLiteral("%1 cannot be read").arg(item.target);
             return false;
         }
-        struct stat facts {};
+        struct stat facts{};
         if (::fstat(in, &facts) != 0 || !S_ISREG(facts.st_mode)) {
             ::close(in);
             *error = QStringLiteral("%1 is not a plain file").arg(item.target);
@@ -671,7 +674,8 @@ private:
         record.insert(QStringLiteral("id"), id);
         record.insert(QStringLiteral("createdAt"), QDateTime::currentSecsSinceEpoch());
         QSaveFile file(m_staging + QStringLiteral("/instance.json"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Indented)) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Indented)) < 0
+            || !file.commit())
             return fail(named(QStringLiteral("its record cannot be written")));
         for (const char *folder : {"mods", "resourcepacks", "shaderpacks", "saves", "config"})
             QDir().mkpath(m_game + u'/' + QLatin1String(folder));
@@ -679,8 +683,9 @@ private:
         if (!QDir().rename(m_staging, m_state.instancesPath() + u'/' + id))
             return fail(named(QStringLiteral("it cannot be moved into the library")));
         Library::appendToOrder(m_state, id);
-        Journal::append(m_state, QStringLiteral("Imported instance \"%1\" from %2")
-                                     .arg(record.value(QLatin1String("name")).toString(), QDir::toNativeSeparators(m_candidate.path)));
+        Journal::append(m_state,
+                        QStringLiteral("Imported instance \"%1\" from %2")
+                            .arg(record.value(QLatin1String("name")).toString(), QDir::toNativeSeparators(m_candidate.path)));
         finish();
         m_reply.ok(record);
     }
@@ -729,9 +734,8 @@ Outcome importInstance(CoreState &state, const QJsonObject &args)
         return Outcome::fail(QStringLiteral("%1 is not an instance found by a scan").arg(QDir::toNativeSeparators(path)));
     const Candidate candidate = it.value();
     const QJsonValue requestId = state.requestId;
-    return Outcome::deferred([&state, candidate, requestId](const DeferredReply &reply) {
-        new ImportRun(state, reply, candidate, requestId);
-    });
+    return Outcome::deferred(
+        [&state, candidate, requestId](const DeferredReply &reply) { new ImportRun(state, reply, candidate, requestId); });
 }
 
 } // namespace

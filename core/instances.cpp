@@ -228,12 +228,12 @@ Outcome save(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
-QJsonObject Installs::newInstanceRecord(const CoreState &, const QString &name, const QString &gameVersion,
-                                        const QString &loader)
+QJsonObject Installs::newInstanceRecord(const CoreState &, const QString &name, const QString &gameVersion, const QString &loader)
 {
-    QJsonObject record = overlay(Library::instanceDefaults(), QJsonObject{{QStringLiteral("name"), name},
-                                                         {QStringLiteral("gameVersion"), gameVersion},
-                                                         {QStringLiteral("loader"), loader}});
+    QJsonObject record = overlay(Library::instanceDefaults(),
+                                 QJsonObject{{QStringLiteral("name"), name},
+                                             {QStringLiteral("gameVersion"), gameVersion},
+                                             {QStringLiteral("loader"), loader}});
     tidy(&record);
     record.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     record.insert(QStringLiteral("createdAt"), QDateTime::currentSecsSinceEpoch());

@@ -34,7 +34,7 @@ Outcome storage(CoreState &state, const QJsonObject &args)
     if (folder.isEmpty())
         return Outcome::fail(error);
     const QString game = folder + QStringLiteral("/game");
-    const QStringList order{QStringLiteral("mods"), QStringLiteral("worlds"), QStringLiteral("resourcepacks"),
+    const QStringList order{QStringLiteral("mods"),    QStringLiteral("worlds"), QStringLiteral("resourcepacks"),
                             QStringLiteral("shaders"), QStringLiteral("config"), QStringLiteral("other")};
     QHash<QString, qint64> bytes;
     qint64 total = 0;

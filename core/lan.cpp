@@ -4,9 +4,9 @@
 // every socket is on 127.0.0.1, so host and guest are two cores of one machine.
 // Invite codes and keys are never written anywhere.
 
+#include "deferred.h"
 #include "dispatcher.h"
 #include "games.h"
-#include "deferred.h"
 #include "lanrelay.h"
 #include "messages.h"
 
@@ -94,11 +94,13 @@ void saveCounters(const CoreState &state)
     Counters &c = counters();
     c.dirty = false;
     QString error;
-    JsonFile::write(countersPath(state), QJsonObject{
+    JsonFile::write(countersPath(state),
+                    QJsonObject{
                         {QStringLiteral("sessions"), double(c.sessions)},
                         {QStringLiteral("payloadBytes"), double(c.payloadBytes)},
                         {QStringLiteral("since"), double(c.since)},
-                    }, &error);
+                    },
+                    &error);
 }
 
 // Relayed bytes are added up in memory and written at most every two seconds.
@@ -109,7 +111,10 @@ void countBytes(CoreState &state, qint64 bytes)
     if (c.dirty)
         return;
     c.dirty = true;
-    QTimer::singleShot(WatchMs, &owner(), [&state] { if (counters().dirty) saveCounters(state); });
+    QTimer::singleShot(WatchMs, &owner(), [&state] {
+        if (counters().dirty)
+            saveCounters(state);
+    });
 }
 
 QJsonObject inactive()
@@ -129,7 +134,8 @@ QJsonObject record(const Session &session)
     if (!session.error.isEmpty())
         out.insert(QStringLiteral("error"), session.error);
     if (session.relay) {
-        out.insert(QStringLiteral("relay"), QJsonObject{
+        out.insert(QStringLiteral("relay"),
+                   QJsonObject{
                        {QStringLiteral("rooms"), 1},
                        {QStringLiteral("accounts"), int(session.relay->accounts().size())},
                        {QStringLiteral("tunnels"), session.relay->tunnels()},
@@ -214,10 +220,11 @@ Outcome activity(CoreState &state, const QJsonObject &)
     return Outcome::ok(QJsonObject{
         {QStringLiteral("activeRooms"), hosting ? 1 : 0},
         {QStringLiteral("activeAccounts"), accounts},
-        {QStringLiteral("history"), QJsonObject{
-             {QStringLiteral("totals"), QJsonObject{{QStringLiteral("payloadBytes"), double(c.payloadBytes)},
-                                                    {QStringLiteral("sessions"), double(c.sessions)}}},
-             {QStringLiteral("since"), double(c.since) * 1000}}},
+        {QStringLiteral("history"),
+         QJsonObject{{QStringLiteral("totals"),
+                      QJsonObject{{QStringLiteral("payloadBytes"), double(c.payloadBytes)},
+                                  {QStringLiteral("sessions"), double(c.sessions)}}},
+                     {QStringLiteral("since"), double(c.since) * 1000}}},
         {QStringLiteral("updatedAt"), double(QDateTime::currentMSecsSinceEpoch())},
         {QStringLiteral("stale"), false},
     });
@@ -269,7 +276,7 @@ Outcome host(CoreState &state, const QJsonObject &args)
             probe->deleteLater();
             if (current() || webAccountId(state) != account) {
                 reply.fail(CoreMessage::coded(current() ? QStringLiteral("message.core.lanActive")
-                                                         : QStringLiteral("message.core.lanAccountMismatch")));
+                                                        : QStringLiteral("message.core.lanAccountMismatch")));
                 return;
             }
             auto *relay = new LanRelay(quint16(port), &owner());
@@ -314,7 +321,7 @@ Outcome join(CoreState &state, const QJsonObject &args)
             if (!accepted || current() || webAccountId(state) != account) {
                 guest->deleteLater();
                 reply.fail(CoreMessage::coded(accepted && current() ? QStringLiteral("message.core.lanActive")
-                                                                     : QStringLiteral("message.core.lanInviteUnknown")));
+                                                                    : QStringLiteral("message.core.lanInviteUnknown")));
                 return;
             }
             QObject::connect(guest, &LanGuest::relayed, &owner(), [&state](qint64 bytes) { countBytes(state, bytes); });
@@ -365,9 +372,8 @@ Outcome test(CoreState &state, const QJsonObject &args)
             socket->deleteLater();
             reply.fail(CoreMessage::coded(QStringLiteral("message.core.lanTestFailed")));
         };
-        QObject::connect(socket, &QTcpSocket::connected, socket, [socket, key] {
-            socket->write(LanWire::hello(QStringLiteral("ping"), key, QString()));
-        });
+        QObject::connect(socket, &QTcpSocket::connected, socket,
+                         [socket, key] { socket->write(LanWire::hello(QStringLiteral("ping"), key, QString())); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [reply, socket, started, failed] {
             if (!socket->canReadLine())
                 return;
@@ -426,8 +432,7 @@ Outcome detect(CoreState &state, const QJsonObject &args)
         auto *socket = new QUdpSocket(&owner());
         auto worlds = std::make_shared<std::map<int, QString>>();
         // Detection only listens; a port another program holds leaves the list empty.
-        if (socket->bind(QHostAddress(QHostAddress::AnyIPv4), port,
-                         QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        if (socket->bind(QHostAddress(QHostAddress::AnyIPv4), port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
             socket->joinMulticastGroup(QHostAddress(QStringLiteral("224.0.2.60")));
         }
         QObject::connect(socket, &QUdpSocket::readyRead, socket, [socket, worlds] {

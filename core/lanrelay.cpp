@@ -93,14 +93,17 @@ QByteArray hello(const QString &kind, const QByteArray &key, const QString &acco
                              {QStringLiteral("kind"), kind},
                              {QStringLiteral("key"), QString::fromLatin1(key.toHex())},
                              {QStringLiteral("account"), account},
-                         }).toJson(QJsonDocument::Compact)
+                         })
+               .toJson(QJsonDocument::Compact)
         + '\n';
 }
 
 } // namespace LanWire
 
 LanPipe::LanPipe(QTcpSocket *a, QTcpSocket *b, QObject *parent)
-    : QObject(parent), m_a(a), m_b(b)
+    : QObject(parent)
+    , m_a(a)
+    , m_b(b)
 {
     for (QTcpSocket *socket : {a, b}) {
         socket->setParent(this);
@@ -111,8 +114,18 @@ LanPipe::LanPipe(QTcpSocket *a, QTcpSocket *b, QObject *parent)
     connect(b, &QTcpSocket::bytesWritten, this, [this] { pump(m_a, m_b); });
     connect(a, &QTcpSocket::bytesWritten, this, [this] { pump(m_b, m_a); });
     // One side gone: what it sent is passed on, then the other side is closed.
-    connect(a, &QTcpSocket::disconnected, this, [this] { pump(m_a, m_b); if (m_b) m_b->disconnectFromHost(); end(); });
-    connect(b, &QTcpSocket::disconnected, this, [this] { pump(m_b, m_a); if (m_a) m_a->disconnectFromHost(); end(); });
+    connect(a, &QTcpSocket::disconnected, this, [this] {
+        pump(m_a, m_b);
+        if (m_b)
+            m_b->disconnectFromHost();
+        end();
+    });
+    connect(b, &QTcpSocket::disconnected, this, [this] {
+        pump(m_b, m_a);
+        if (m_a)
+            m_a->disconnectFromHost();
+        end();
+    });
     connect(a, &QTcpSocket::errorOccurred, this, [this] { end(); });
     connect(b, &QTcpSocket::errorOccurred, this, [this] { end(); });
     // Whatever arrived before the pipe was made.
@@ -156,7 +169,8 @@ void LanPipe::end()
 }
 
 LanRelay::LanRelay(quint16 worldPort, QObject *parent)
-    : QObject(parent), m_worldPort(worldPort)
+    : QObject(parent)
+    , m_worldPort(worldPort)
 {
     m_key.resize(LanWire::KeyBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_key.data()), LanWire::KeyBytes / 4);
@@ -221,8 +235,8 @@ void LanRelay::readHello(QTcpSocket *socket)
     const QByteArray key = QByteArray::fromHex(hello.value(QLatin1String("key")).toString().toLatin1());
     const QString kind = hello.value(QLatin1String("kind")).toString();
     // A wrong key, or an unknown kind, is closed without a word.
-    if (!LanWire::sameKey(key, m_key) || (kind != QLatin1String("check") && kind != QLatin1String("tunnel")
-                                          && kind != QLatin1String("ping"))) {
+    if (!LanWire::sameKey(key, m_key)
+        || (kind != QLatin1String("check") && kind != QLatin1String("tunnel") && kind != QLatin1String("ping"))) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -282,7 +296,10 @@ void LanRelay::startTunnel(QTcpSocket *socket, bool ping)
 }
 
 LanGuest::LanGuest(quint16 relayPort, const QByteArray &key, const QString &account, QObject *parent)
-    : QObject(parent), m_relayPort(relayPort), m_key(key), m_account(account)
+    : QObject(parent)
+    , m_relayPort(relayPort)
+    , m_key(key)
+    , m_account(account)
 {
 }
 
@@ -298,9 +315,8 @@ void LanGuest::connectToRelay(std::function<void(bool accepted)> done)
         done(accepted);
     };
     m_check = loopbackSocket(this, m_relayPort);
-    connect(m_check, &QTcpSocket::connected, this, [this] {
-        m_check->write(LanWire::hello(QStringLiteral("check"), m_key, m_account));
-    });
+    connect(m_check, &QTcpSocket::connected, this,
+            [this] { m_check->write(LanWire::hello(QStringLiteral("check"), m_key, m_account)); });
     connect(m_check, &QTcpSocket::readyRead, this, [this, finish] {
         if (!m_check->canReadLine())
             return;
@@ -313,8 +329,14 @@ void LanGuest::connectToRelay(std::function<void(bool accepted)> done)
         connect(m_server, &QTcpServer::newConnection, this, &LanGuest::accept);
         finish(m_server->listen(QHostAddress(QHostAddress::LocalHost), 0));
     });
-    connect(m_check, &QTcpSocket::disconnected, this, [this, finish] { m_lost = true; finish(false); });
-    connect(m_check, &QTcpSocket::errorOccurred, this, [this, finish] { m_lost = true; finish(false); });
+    connect(m_check, &QTcpSocket::disconnected, this, [this, finish] {
+        m_lost = true;
+        finish(false);
+    });
+    connect(m_check, &QTcpSocket::errorOccurred, this, [this, finish] {
+        m_lost = true;
+        finish(false);
+    });
     QTimer::singleShot(LanWire::HelloTimeoutMs, this, [finish] { finish(false); });
 }
 

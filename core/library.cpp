@@ -1,8 +1,8 @@
 // The library of instances: listing, order, pins and groups.
 
+#include "library.h"
 #include "dispatcher.h"
 #include "killpoint.h"
-#include "library.h"
 #include "messages.h"
 
 #include <QDateTime>

@@ -36,16 +36,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 constexpr qint64 installChunk = 16 * 1024;
 constexpr int shutdownBudgetMs = 1000;
 const QString programName = QStringLiteral("vyn-server-standin");
-const QStringList difficulties{QStringLiteral("peaceful"), QStringLiteral("easy"), QStringLiteral("normal"), QStringLiteral("hard")};
-const QStringList gameModes{QStringLiteral("survival"), QStringLiteral("creative"), QStringLiteral("adventure"), QStringLiteral("spectator")};
+const QStringList difficulties{QStringLiteral("peaceful"), QStringLiteral("easy"), QStringLiteral("normal"),
+                               QStringLiteral("hard")};
+const QStringList gameModes{QStringLiteral("survival"), QStringLiteral("creative"), QStringLiteral("adventure"),
+                            QStringLiteral("spectator")};
 
 QString message(const char *key, const QJsonObject &values = {})
 {
@@ -171,7 +173,10 @@ bool describedByJar(const QString &path, QString *side, QString *title)
         } else {
             const QJsonObject loader = description.value(QLatin1String("quilt_loader")).toObject();
             name = loader.value(QLatin1String("metadata")).toObject().value(QLatin1String("name")).toString();
-            environment = description.value(QLatin1String("minecraft")).toObject().value(QLatin1String("environment")).toString(QStringLiteral("*"));
+            environment = description.value(QLatin1String("minecraft"))
+                              .toObject()
+                              .value(QLatin1String("environment"))
+                              .toString(QStringLiteral("*"));
         }
         *side = environment == QLatin1String("client") ? QStringLiteral("client") : QStringLiteral("server");
         if (!name.trimmed().isEmpty())
@@ -206,30 +211,31 @@ std::optional<Review> review(CoreState &state, const QString &instanceId, QStrin
     const auto plainFolder = [](const QString &path) { return !QFileInfo(path).isSymLink(); };
     const QDir mods(result.game + QStringLiteral("/mods"));
     if (plainFolder(mods.path()))
-    for (const QFileInfo &file : mods.entryInfoList({QStringLiteral("*.jar")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-        const QString filename = file.fileName();
-        QString side = QStringLiteral("unknown");
-        QString title = filename;
-        bool known = false;
-        const auto project = projects.constFind(filename);
-        if (project != projects.constEnd()) {
-            QString ignored;
-            if (const auto found = Catalog::find(state, *project, &ignored)) {
-                known = true;
-                side = found->record.value(QLatin1String("server_side")).toString() == QLatin1String("unsupported")
-                    ? QStringLiteral("client") : QStringLiteral("server");
-                const QString named = found->record.value(QLatin1String("title")).toString();
-                if (!named.isEmpty())
-                    title = named;
+        for (const QFileInfo &file : mods.entryInfoList({QStringLiteral("*.jar")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+            const QString filename = file.fileName();
+            QString side = QStringLiteral("unknown");
+            QString title = filename;
+            bool known = false;
+            const auto project = projects.constFind(filename);
+            if (project != projects.constEnd()) {
+                QString ignored;
+                if (const auto found = Catalog::find(state, *project, &ignored)) {
+                    known = true;
+                    side = found->record.value(QLatin1String("server_side")).toString() == QLatin1String("unsupported")
+                        ? QStringLiteral("client")
+                        : QStringLiteral("server");
+                    const QString named = found->record.value(QLatin1String("title")).toString();
+                    if (!named.isEmpty())
+                        title = named;
+                }
             }
+            if (!known)
+                describedByJar(file.filePath(), &side, &title);
+            result.mods.append(QJsonObject{
+                {QStringLiteral("filename"), filename}, {QStringLiteral("title"), title}, {QStringLiteral("side"), side}});
+            result.sides.insert(filename, side);
+            addStamp(&stamps, QStringLiteral("mods/") + filename, file);
         }
-        if (!known)
-            describedByJar(file.filePath(), &side, &title);
-        result.mods.append(QJsonObject{{QStringLiteral("filename"), filename}, {QStringLiteral("title"), title},
-                                       {QStringLiteral("side"), side}});
-        result.sides.insert(filename, side);
-        addStamp(&stamps, QStringLiteral("mods/") + filename, file);
-    }
 
     const QString configRoot = result.game + QStringLiteral("/config");
     QStringList configs;
@@ -248,7 +254,8 @@ std::optional<Review> review(CoreState &state, const QString &instanceId, QStrin
 
     const QDir saves(result.game + QStringLiteral("/saves"));
     const QFileInfoList worlds = plainFolder(saves.path())
-        ? saves.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name) : QFileInfoList();
+        ? saves.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)
+        : QFileInfoList();
     for (const QFileInfo &world : worlds) {
         const QFileInfo level(world.filePath() + QStringLiteral("/level.dat"));
         if (!level.isFile() || level.isSymLink())
@@ -261,7 +268,8 @@ std::optional<Review> review(CoreState &state, const QString &instanceId, QStrin
         }
     }
     stamps.sort();
-    result.fingerprint = QString::fromLatin1(QCryptographicHash::hash(stamps.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
+    result.fingerprint = QString::fromLatin1(
+        QCryptographicHash::hash(stamps.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
     return result;
 }
 
@@ -282,9 +290,12 @@ Outcome reviewInstance(CoreState &state, const QJsonObject &args)
 QJsonObject defaultSettings(const QJsonObject &instance)
 {
     const int memory = instance.value(QLatin1String("memory")).toInt(0);
-    return {{QStringLiteral("port"), 25565}, {QStringLiteral("memory"), memory > 0 ? memory : 4},
-            {QStringLiteral("maxPlayers"), 15}, {QStringLiteral("viewDistance"), 8},
-            {QStringLiteral("difficulty"), QStringLiteral("normal")}, {QStringLiteral("gameMode"), QStringLiteral("survival")},
+    return {{QStringLiteral("port"), 25565},
+            {QStringLiteral("memory"), memory > 0 ? memory : 4},
+            {QStringLiteral("maxPlayers"), 15},
+            {QStringLiteral("viewDistance"), 8},
+            {QStringLiteral("difficulty"), QStringLiteral("normal")},
+            {QStringLiteral("gameMode"), QStringLiteral("survival")},
             {QStringLiteral("javaPath"), instance.value(QLatin1String("javaPath")).toString()}};
 }
 
@@ -468,7 +479,8 @@ Outcome prepare(CoreState &state, const QJsonObject &args)
     for (const QString &path : configs) {
         const QString from = game + u'/' + path;
         const QString to = staging + u'/' + path;
-        if (!inside(from, game + QStringLiteral("/config")) || !QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to))
+        if (!inside(from, game + QStringLiteral("/config")) || !QDir().mkpath(QFileInfo(to).absolutePath())
+            || !QFile::copy(from, to))
             return fail(message("serverWrite"));
     }
     if (!world.isEmpty()) {
@@ -487,8 +499,9 @@ Outcome prepare(CoreState &state, const QJsonObject &args)
         {QStringLiteral("copiedWorld"), world},
         {QStringLiteral("mods"), QJsonArray::fromStringList(mods)},
         {QStringLiteral("configs"), QJsonArray::fromStringList(configs)},
-        {QStringLiteral("instance"), QJsonObject{{QStringLiteral("memory"), instance.value(QLatin1String("memory"))},
-                                                 {QStringLiteral("javaPath"), instance.value(QLatin1String("javaPath")).toString()}}},
+        {QStringLiteral("instance"),
+         QJsonObject{{QStringLiteral("memory"), instance.value(QLatin1String("memory"))},
+                     {QStringLiteral("javaPath"), instance.value(QLatin1String("javaPath")).toString()}}},
         {QStringLiteral("createdAt"), now / 1000},
         {QStringLiteral("createdMs"), double(now)},
     };
@@ -517,10 +530,12 @@ public:
         , m_staging(stagingFor(state, QStringLiteral("runtime")))
     {
         installing().insert(m_id);
-        m_cancel = CancelRegistry::enroll([this] {
-            m_cancel = 0;
-            fail(CoreMessage::cancelled());
-        }, state.requestId);
+        m_cancel = CancelRegistry::enroll(
+            [this] {
+                m_cancel = 0;
+                fail(CoreMessage::cancelled());
+            },
+            state.requestId);
         m_source.setFileName(QCoreApplication::applicationDirPath() + u'/' + programName);
         m_part.setFileName(m_staging + u'/' + programName);
         const bool opened = m_source.open(QIODevice::ReadOnly) && QDir().mkpath(m_staging)
@@ -559,9 +574,9 @@ private:
             return fail(message("serverWrite"));
         QJsonObject record = readServer(m_folder);
         record.insert(QStringLiteral("stage"), QStringLiteral("runtime"));
-        record.insert(QStringLiteral("runtime"), QJsonObject{
-            {QStringLiteral("javaMajor"), javaMajor(record.value(QLatin1String("gameVersion")).toString())},
-            {QStringLiteral("installedAt"), QDateTime::currentSecsSinceEpoch()}});
+        record.insert(QStringLiteral("runtime"),
+                      QJsonObject{{QStringLiteral("javaMajor"), javaMajor(record.value(QLatin1String("gameVersion")).toString())},
+                                  {QStringLiteral("installedAt"), QDateTime::currentSecsSinceEpoch()}});
         QString error;
         if (!writeServer(m_folder, record, &error))
             return fail(error);
@@ -610,9 +625,8 @@ Outcome install(CoreState &state, const QJsonObject &args)
         return Outcome::fail(error);
     if (Outcome refused = refuseRunning(serverId); !refused.error.isEmpty())
         return refused;
-    return Outcome::deferred([&state, serverId, folder](const DeferredReply &reply) {
-        new Install(state, reply, serverId, folder);
-    });
+    return Outcome::deferred(
+        [&state, serverId, folder](const DeferredReply &reply) { new Install(state, reply, serverId, folder); });
 }
 
 Outcome acceptEula(CoreState &state, const QJsonObject &args)
@@ -628,7 +642,8 @@ Outcome acceptEula(CoreState &state, const QJsonObject &args)
         return refused;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!writeText(folder + QStringLiteral("/eula.txt"),
-                   "# Accepted in VYN Launcher at " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + "\neula=true\n"))
+                   "# Accepted in VYN Launcher at " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
+                       + "\neula=true\n"))
         return Outcome::fail(message("serverWrite"));
     QJsonObject record = readServer(folder);
     record.insert(QStringLiteral("eulaAcceptedAt"), now);
@@ -663,8 +678,8 @@ Outcome start(CoreState &state, const QJsonObject &args)
         return Outcome::fail(message("serverWrite"));
     ServerProcess::Launch launch;
     launch.program = program;
-    launch.arguments = {QStringLiteral("--java"), java.isEmpty() ? QStringLiteral("auto") : java,
-                        QStringLiteral("--version"), record.value(QLatin1String("gameVersion")).toString()};
+    launch.arguments = {QStringLiteral("--java"), java.isEmpty() ? QStringLiteral("auto") : java, QStringLiteral("--version"),
+                        record.value(QLatin1String("gameVersion")).toString()};
     launch.folder = folder;
     launch.testMode = state.testMode;
     if (!ServerProcess::start(serverId, launch, &error))
@@ -783,12 +798,15 @@ QString backupWorld(const CoreState &state, const QString &folder, QString *erro
     for (int n = 2; QFileInfo::exists(folder + QStringLiteral("/backups/") + id); ++n)
         id = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + u'-' + QString::number(n);
     const QString staging = stagingFor(state, QStringLiteral("backup"));
-    const QJsonObject row{{QStringLiteral("id"), id}, {QStringLiteral("createdAt"), now.toSecsSinceEpoch()},
+    const QJsonObject row{{QStringLiteral("id"), id},
+                          {QStringLiteral("createdAt"), now.toSecsSinceEpoch()},
                           {QStringLiteral("createdMs"), double(now.toMSecsSinceEpoch())},
                           {QStringLiteral("bytes"), double(treeBytes(world))}};
     QString ignored;
-    if (!copyRegular(world, staging + QStringLiteral("/world")) || !JsonFile::write(staging + QStringLiteral("/backup.json"), row, &ignored)
-        || !QDir().mkpath(folder + QStringLiteral("/backups")) || !QDir().rename(staging, folder + QStringLiteral("/backups/") + id)) {
+    if (!copyRegular(world, staging + QStringLiteral("/world"))
+        || !JsonFile::write(staging + QStringLiteral("/backup.json"), row, &ignored)
+        || !QDir().mkpath(folder + QStringLiteral("/backups"))
+        || !QDir().rename(staging, folder + QStringLiteral("/backups/") + id)) {
         QDir(staging).removeRecursively();
         *error = message("serverWrite");
         return {};

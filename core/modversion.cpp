@@ -32,8 +32,8 @@ const QString Disabled = QStringLiteral(".disabled");
 bool modName(const QString &name)
 {
     const QString base = name.endsWith(Disabled, Qt::CaseInsensitive) ? name.chopped(Disabled.size()) : name;
-    return Library::plainName(name) && !name.contains(QChar(0)) && !name.contains(QLatin1String(".."))
-        && !name.contains(u'\\') && base.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive) && base.size() > 4;
+    return Library::plainName(name) && !name.contains(QChar(0)) && !name.contains(QLatin1String("..")) && !name.contains(u'\\')
+        && base.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive) && base.size() > 4;
 }
 
 QString manualPlan(const Catalog::VersionMatch &match, const QString &filename)
@@ -42,10 +42,11 @@ QString manualPlan(const Catalog::VersionMatch &match, const QString &filename)
     if (QUrl(url).scheme() != QLatin1String("https"))
         url.clear();
     const QJsonObject plan{
-        {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("versionId"), match.version.value(QLatin1String("id"))},
-                                                         {QStringLiteral("title"), match.project.value(QLatin1String("title"))},
-                                                         {QStringLiteral("filename"), filename},
-                                                         {QStringLiteral("url"), url}}}},
+        {QStringLiteral("files"),
+         QJsonArray{QJsonObject{{QStringLiteral("versionId"), match.version.value(QLatin1String("id"))},
+                                {QStringLiteral("title"), match.project.value(QLatin1String("title"))},
+                                {QStringLiteral("filename"), filename},
+                                {QStringLiteral("url"), url}}}},
         {QStringLiteral("ready"), false},
         {QStringLiteral("error"), QString()},
     };
@@ -157,9 +158,10 @@ private:
         content.remove(m_change.recordKey);
         content.insert(ContentRecords::key(QStringLiteral("mod"), QString(), newName), record);
         JsonFile::write(recordsPath, content, &error);
-        Journal::append(m_state, QStringLiteral("Changed %1 to version %2")
-                                     .arg(record.value(QLatin1String("title")).toString(m_change.oldName),
-                                          m_change.match.version.value(QLatin1String("version_number")).toString()));
+        Journal::append(m_state,
+                        QStringLiteral("Changed %1 to version %2")
+                            .arg(record.value(QLatin1String("title")).toString(m_change.oldName),
+                                 m_change.match.version.value(QLatin1String("version_number")).toString()));
         finish();
         m_reply.ok(QJsonObject{{QStringLiteral("filename"), newName},
                                {QStringLiteral("servedBy"), Catalog::servedBy(m_state, m_change.match.source)}});
@@ -225,14 +227,14 @@ Outcome changeModVersion(CoreState &state, const QJsonObject &args)
     if (match.project.value(QLatin1String("downloadAllowed")) == QJsonValue(false))
         return Outcome::fail(manualPlan(match, newName));
     const QString sha1 = target.value(QLatin1String("sha1")).toString().toLower();
-    Change change{instance, filename, newName, Catalog::blobPath(state, sha1), sha1,
-                  target.value(QLatin1String("size")).toInteger(), key, record, match};
+    Change change{
+        instance, filename, newName, Catalog::blobPath(state, sha1), sha1, target.value(QLatin1String("size")).toInteger(),
+        key,      record,   match};
     if (change.blob.isEmpty())
         return Outcome::fail(QStringLiteral("The catalogue names no usable file for this version"));
     const QJsonValue requestId = state.requestId;
-    return Outcome::deferred([&state, change, requestId](const DeferredReply &reply) {
-        new ModChange(state, reply, change, requestId);
-    });
+    return Outcome::deferred(
+        [&state, change, requestId](const DeferredReply &reply) { new ModChange(state, reply, change, requestId); });
 }
 
 } // namespace

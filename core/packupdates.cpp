@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "portable.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -26,7 +27,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTimer>
-#include <QCoreApplication>
 #include <QUuid>
 
 #include <functional>
@@ -62,11 +62,12 @@ Outcome channelSummaries(CoreState &state, const QJsonObject &)
         const QJsonObject channel = JsonFile::read(path, &readable);
         if (!readable)
             continue;
-        summaries.insert(id, QJsonObject{
-            {QStringLiteral("name"), channel.value(QLatin1String("name")).toString()},
-            {QStringLiteral("revision"), channel.value(QLatin1String("revision")).toInt()},
-            {QStringLiteral("availableRevision"), channel.value(QLatin1String("availableRevision")).toInt()},
-        });
+        summaries.insert(id,
+                         QJsonObject{
+                             {QStringLiteral("name"), channel.value(QLatin1String("name")).toString()},
+                             {QStringLiteral("revision"), channel.value(QLatin1String("revision")).toInt()},
+                             {QStringLiteral("availableRevision"), channel.value(QLatin1String("availableRevision")).toInt()},
+                         });
     }
     return Outcome::ok(summaries);
 }
@@ -93,11 +94,12 @@ Outcome channelInfo(CoreState &state, const QJsonObject &args)
     const QString role = channel.value(QLatin1String("role")).toString();
     return Outcome::ok(QJsonObject{
         {QStringLiteral("role"), role.isEmpty() ? QStringLiteral("follower") : role},
-        {QStringLiteral("channel"), QJsonObject{
-            {QStringLiteral("revision"), channel.value(QLatin1String("revision")).toInt()},
-            {QStringLiteral("url"), httpsOnly(channel.value(QLatin1String("url")).toString())},
-            {QStringLiteral("name"), channel.value(QLatin1String("name")).toString()},
-        }},
+        {QStringLiteral("channel"),
+         QJsonObject{
+             {QStringLiteral("revision"), channel.value(QLatin1String("revision")).toInt()},
+             {QStringLiteral("url"), httpsOnly(channel.value(QLatin1String("url")).toString())},
+             {QStringLiteral("name"), channel.value(QLatin1String("name")).toString()},
+         }},
     });
 }
 
@@ -180,14 +182,15 @@ QString sourceOf(const QJsonObject &entry)
     if (sources().contains(source))
         return source;
     return entry.value(QLatin1String("projectId")).toString().startsWith(QLatin1String("cf-")) ? QStringLiteral("curseforge")
-                                                                                              : QStringLiteral("modrinth");
+                                                                                               : QStringLiteral("modrinth");
 }
 
 // The projects of one offline catalogue by id; empty when it has no file.
 QHash<QString, QJsonObject> catalogue(const CoreState &state, const QString &source)
 {
     QHash<QString, QJsonObject> projects;
-    for (const QJsonValue &value : JsonFile::read(corePath(state, QStringLiteral("catalog"), source)).value(QLatin1String("projects")).toArray()) {
+    for (const QJsonValue &value :
+         JsonFile::read(corePath(state, QStringLiteral("catalog"), source)).value(QLatin1String("projects")).toArray()) {
         const QJsonObject project = value.toObject();
         const QString id = project.value(QLatin1String("project_id")).toString();
         if (!id.isEmpty() && !projects.contains(id))
@@ -296,19 +299,18 @@ Outcome review(CoreState &state, const QJsonObject &args)
     return Outcome::ok(plan);
 }
 
-
 // One change of an apply, checked against the catalogue before any byte
 // moves: a new file in place of the row's old one (none for an addition), or
 // the old one taken out.
 struct Update
 {
-    QJsonObject row;    // kind, world, filename (the old file, may be empty), title
-    QString folder;     // below game/
-    QString filename;   // the new file's name
+    QJsonObject row; // kind, world, filename (the old file, may be empty), title
+    QString folder; // below game/
+    QString filename; // the new file's name
     QString sha1;
     qint64 size = -1;
-    QString source;     // verified bytes only
-    QJsonObject note;   // the new content.json entry
+    QString source; // verified bytes only
+    QJsonObject note; // the new content.json entry
     bool removal = false;
 };
 
@@ -352,8 +354,8 @@ bool selectedRows(const QJsonObject &plan, const QJsonValue &value, QList<QJsonO
     return true;
 }
 
-bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &gameVersion, const QString &loader,
-                Update *update, QJsonArray *manual, QString *error)
+bool planUpdate(const CoreState &state, const QJsonObject &row, const QString &gameVersion, const QString &loader, Update *update,
+                QJsonArray *manual, QString *error)
 {
     Catalog::VersionMatch match;
     if (!Catalog::findVersion(state, row.value(QLatin1String("projectId")).toString(), row.value(QLatin1String("source")).toString(),
@@ -411,8 +413,10 @@ Outcome planUpdates(const CoreState &state, const QString &id, const QList<QJson
         updates->append(update);
     }
     if (!manual.isEmpty()) {
-        const QJsonObject needed{{QStringLiteral("files"), manual}, {QStringLiteral("ready"), QJsonArray()}, {QStringLiteral("error"), QString()}};
-        return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ") + QString::fromUtf8(QJsonDocument(needed).toJson(QJsonDocument::Compact)));
+        const QJsonObject needed{
+            {QStringLiteral("files"), manual}, {QStringLiteral("ready"), QJsonArray()}, {QStringLiteral("error"), QString()}};
+        return Outcome::fail(QStringLiteral("VYN_MANUAL_DOWNLOAD ")
+                             + QString::fromUtf8(QJsonDocument(needed).toJson(QJsonDocument::Compact)));
     }
     return Outcome::ok();
 }
@@ -451,7 +455,8 @@ using Finish = std::function<bool(const QString &target, QString *error)>;
 class UpdateApply : public QObject
 {
 public:
-    UpdateApply(CoreState &state, DeferredReply reply, QString id, bool replace, QList<Update> updates, QString planPath, Finish finish)
+    UpdateApply(CoreState &state, DeferredReply reply, QString id, bool replace, QList<Update> updates, QString planPath,
+                Finish finish)
         : QObject(qApp)
         , m_state(state)
         , m_reply(std::move(reply))
@@ -489,12 +494,15 @@ private:
         if (!m_state.push)
             return;
         const Update *update = m_index < m_updates.size() ? &m_updates.at(m_index) : nullptr;
-        m_state.push(QStringLiteral("progress"), QJsonObject{
-            {QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.installDownload"))},
-            {QStringLiteral("detail"), update ? (update->removal ? update->row.value(QLatin1String("filename")).toString() : update->filename) : QString()},
-            {QStringLiteral("done"), m_index},
-            {QStringLiteral("total"), int(m_updates.size())},
-        });
+        m_state.push(QStringLiteral("progress"),
+                     QJsonObject{
+                         {QStringLiteral("stage"), CoreMessage::coded(QStringLiteral("message.core.installDownload"))},
+                         {QStringLiteral("detail"),
+                          update ? (update->removal ? update->row.value(QLatin1String("filename")).toString() : update->filename)
+                                 : QString()},
+                         {QStringLiteral("done"), m_index},
+                         {QStringLiteral("total"), int(m_updates.size())},
+                     });
     }
 
     QString staged(int index) const { return m_staging + u'/' + QString::number(index); }
@@ -509,7 +517,8 @@ private:
         const Update &update = m_updates.at(m_index);
         if (!update.removal) {
             qint64 size = -1;
-            if (!QFile::copy(update.source, staged(m_index)) || sha1OfFile(staged(m_index), &size) != update.sha1 || size != update.size) {
+            if (!QFile::copy(update.source, staged(m_index)) || sha1OfFile(staged(m_index), &size) != update.sha1
+                || size != update.size) {
                 end(Outcome::fail(QStringLiteral("The download of \"%1\" does not match the catalogue").arg(update.filename)));
                 return;
             }
@@ -660,9 +669,9 @@ Outcome applyCatalog(CoreState &state, const QJsonObject &args)
 
 struct Channel
 {
-    QJsonObject file;     // core/channels/<id>.json
-    QJsonObject latest;   // the registry's entry
-    int revision = 0;     // the latest revision
+    QJsonObject file; // core/channels/<id>.json
+    QJsonObject latest; // the registry's entry
+    int revision = 0; // the latest revision
 };
 
 bool readChannel(const CoreState &state, const QString &id, Channel *channel, QString *error)
@@ -716,8 +725,8 @@ struct ChannelWork
 {
     QJsonArray changes;
     QJsonArray conflicts;
-    QList<QJsonObject> rows;       // additions and updates, as plan rows
-    QList<QJsonObject> removals;   // kind, world, filename
+    QList<QJsonObject> rows; // additions and updates, as plan rows
+    QList<QJsonObject> removals; // kind, world, filename
     QList<Portable::Config> configs;
     QJsonObject settings;
 };
@@ -775,14 +784,17 @@ bool channelWork(const CoreState &state, const QString &id, const Channel &chann
         if (conflict) {
             work->conflicts.append(QJsonObject{
                 {QStringLiteral("title"), title},
-                {QStringLiteral("reason"), held ? QStringLiteral("Changed in this instance since the last revision")
-                                                : QStringLiteral("Removed from this instance since the last revision")},
+                {QStringLiteral("reason"),
+                 held ? QStringLiteral("Changed in this instance since the last revision")
+                      : QStringLiteral("Removed from this instance since the last revision")},
             });
         }
         const QString kind = entry.value(QLatin1String("kind")).toString();
         if (latest.isEmpty()) {
-            work->removals.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("world"), have->world},
-                                              {QStringLiteral("filename"), have->filename}, {QStringLiteral("title"), title}});
+            work->removals.append(QJsonObject{{QStringLiteral("kind"), kind},
+                                              {QStringLiteral("world"), have->world},
+                                              {QStringLiteral("filename"), have->filename},
+                                              {QStringLiteral("title"), title}});
             continue;
         }
         QJsonObject row{
@@ -803,23 +815,26 @@ bool channelWork(const CoreState &state, const QString &id, const Channel &chann
     for (const Portable::Config &config : std::as_const(work->configs)) {
         QFile current(folder + QStringLiteral("/game/") + config.path);
         if (!current.open(QIODevice::ReadOnly) || current.readAll() != config.data)
-            work->changes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("config")}, {QStringLiteral("title"), config.path}});
+            work->changes.append(
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("config")}, {QStringLiteral("title"), config.path}});
     }
     work->settings = Portable::settings(channel.latest.value(QLatin1String("settings")).toObject());
     const QJsonObject record = Library::record(state, id);
     for (auto it = work->settings.begin(); it != work->settings.end(); ++it) {
         if (record.value(it.key()) != it.value())
-            work->changes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("settings")}, {QStringLiteral("title"), it.key()}});
+            work->changes.append(
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("settings")}, {QStringLiteral("title"), it.key()}});
     }
     return true;
 }
 
 QJsonObject latestSummary(const Channel &channel)
 {
-    return QJsonObject{{QStringLiteral("channel"), QJsonObject{
-        {QStringLiteral("revision"), channel.revision},
-        {QStringLiteral("name"), channel.latest.value(QLatin1String("name")).toString()},
-    }}};
+    return QJsonObject{{QStringLiteral("channel"),
+                        QJsonObject{
+                            {QStringLiteral("revision"), channel.revision},
+                            {QStringLiteral("name"), channel.latest.value(QLatin1String("name")).toString()},
+                        }}};
 }
 
 Outcome channelReview(CoreState &state, const QJsonObject &args)
@@ -866,7 +881,8 @@ Outcome channelApply(CoreState &state, const QJsonObject &args)
     ChannelWork work;
     if (!readChannel(state, id, &channel, &error) || !channelWork(state, id, channel, &work, &error))
         return Outcome::fail(error);
-    const QJsonValue reviewed = plan.value(QLatin1String("latest")).toObject().value(QLatin1String("channel")).toObject().value(QLatin1String("revision"));
+    const QJsonValue reviewed =
+        plan.value(QLatin1String("latest")).toObject().value(QLatin1String("channel")).toObject().value(QLatin1String("revision"));
     if (reviewed.toInt(-1) != channel.revision)
         return Outcome::fail(QStringLiteral("The channel has a newer revision: check again"));
     if (!work.conflicts.isEmpty() && !args.value(QLatin1String("overwriteLocal")).toBool(false))

@@ -23,8 +23,7 @@ Outcome Playtime::instanceStats(CoreState &state, const QJsonObject &args)
     if (Library::instanceFolder(state, id, &error).isEmpty())
         return Outcome::fail(error);
     // An unreadable file counts as no record: the instance has not been played.
-    const QJsonObject record = JsonFile::read(state.home() + QStringLiteral("/core/playtime.json"))
-                                   .value(id).toObject();
+    const QJsonObject record = JsonFile::read(state.home() + QStringLiteral("/core/playtime.json")).value(id).toObject();
     return Outcome::ok(QJsonObject{
         {QStringLiteral("millis"), count(record.value(QLatin1String("millis")))},
         {QStringLiteral("launches"), count(record.value(QLatin1String("launches")))},

@@ -24,8 +24,8 @@ bool Portable::configs(const QJsonValue &list, QList<Config> *configs, QString *
     for (const QJsonValue &value : list.toArray()) {
         const QJsonObject config = value.toObject();
         const QString path = config.value(QLatin1String("path")).toString();
-        const QByteArray::FromBase64Result data = QByteArray::fromBase64Encoding(config.value(QLatin1String("data")).toString().toLatin1(),
-                                                                                 QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray::FromBase64Result data = QByteArray::fromBase64Encoding(
+            config.value(QLatin1String("data")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!configPath(path) || !data || data.decoded.size() > ConfigLimit) {
             *error = QStringLiteral("The pack carries a config file that cannot be applied: %1").arg(path.left(120));
             return false;
@@ -42,7 +42,8 @@ QJsonObject Portable::settings(const QJsonObject &given)
     for (const char *name : {"memory", "width", "height"}) {
         const QJsonValue value = given.value(QLatin1String(name));
         const double number = value.toDouble(-1);
-        if (value.isDouble() && number == std::floor(number) && number >= 1 && number <= (qstrcmp(name, "memory") == 0 ? 256 : 16384))
+        if (value.isDouble() && number == std::floor(number) && number >= 1
+            && number <= (qstrcmp(name, "memory") == 0 ? 256 : 16384))
             settings.insert(QLatin1String(name), int(number));
     }
     for (const char *name : {"color", "cardStyle"}) {

@@ -12,7 +12,7 @@ namespace Portable {
 
 struct Config
 {
-    QString path;   // below game/, starting "config/"
+    QString path; // below game/, starting "config/"
     QByteArray data;
 };
 

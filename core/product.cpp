@@ -1,8 +1,8 @@
 // The product mode's data: releases, installed client, play time and player
 // statistics, all read from files of core/vyn/ and never rewritten here.
 
-#include "dispatcher.h"
 #include "product.h"
+#include "dispatcher.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -67,8 +67,9 @@ QJsonObject typedParticipant(QJsonObject participant)
 {
     for (const QLatin1String key : {QLatin1String("team"), QLatin1String("name"), QLatin1String("className")})
         participant.insert(key, textOf(participant, key));
-    typeNumbers(participant, {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"),
-                              QLatin1String("captures"), QLatin1String("returns")});
+    typeNumbers(participant,
+                {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"), QLatin1String("captures"),
+                 QLatin1String("returns")});
     participant.insert(QLatin1String("completed"), participant.value(QLatin1String("completed")).toBool(false));
     participant.insert(QLatin1String("self"), participant.value(QLatin1String("self")).toBool(false));
     return participant;
@@ -78,9 +79,10 @@ QJsonObject typedMatch(QJsonObject match)
 {
     match.insert(QLatin1String("won"), match.value(QLatin1String("won")).toBool(false));
     match.insert(QLatin1String("className"), textOf(match, QLatin1String("className")));
-    typeNumbers(match, {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"),
-                        QLatin1String("captures"), QLatin1String("returns"), QLatin1String("physicalDamage"),
-                        QLatin1String("magicDamage"), QLatin1String("bleedDamage")});
+    typeNumbers(match,
+                {QLatin1String("kills"), QLatin1String("deaths"), QLatin1String("pickups"), QLatin1String("captures"),
+                 QLatin1String("returns"), QLatin1String("physicalDamage"), QLatin1String("magicDamage"),
+                 QLatin1String("bleedDamage")});
     // "at" stays as stored: milliseconds or an ISO text, the front end reads both.
     const QJsonArray stored = match.value(QLatin1String("participants")).toArray();
     QJsonArray participants;
@@ -98,13 +100,14 @@ QJsonObject typedMatch(QJsonObject match)
 
 QJsonObject typedStats(QJsonObject record)
 {
-    typeNumbers(record, {QLatin1String("games"), QLatin1String("wins"), QLatin1String("captures"),
-                         QLatin1String("kills")});
+    typeNumbers(record, {QLatin1String("games"), QLatin1String("wins"), QLatin1String("captures"), QLatin1String("kills")});
     const QJsonObject ranks = record.value(QLatin1String("ranks")).toObject();
-    record.insert(QLatin1String("ranks"), QJsonObject{{QStringLiteral("captures"), numberOrNull(ranks, QLatin1String("captures"))}});
+    record.insert(QLatin1String("ranks"),
+                  QJsonObject{{QStringLiteral("captures"), numberOrNull(ranks, QLatin1String("captures"))}});
     if (record.contains(QLatin1String("favoriteClass"))) {
         const QJsonObject favorite = record.value(QLatin1String("favoriteClass")).toObject();
-        record.insert(QLatin1String("favoriteClass"), QJsonObject{{QStringLiteral("name"), textOf(favorite, QLatin1String("name"))}});
+        record.insert(QLatin1String("favoriteClass"),
+                      QJsonObject{{QStringLiteral("name"), textOf(favorite, QLatin1String("name"))}});
     }
     QJsonArray recent;
     for (const QJsonValue &entry : record.value(QLatin1String("recent")).toArray()) {
@@ -162,7 +165,8 @@ QJsonObject contextFields(const CoreState &state)
     const QJsonValue release = installed.value(QLatin1String("release"));
     return QJsonObject{
         {QStringLiteral("installed"), ok && release.isString() ? QJsonValue(installed) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("playTime"), QJsonObject{
+        {QStringLiteral("playTime"),
+         QJsonObject{
              {QStringLiteral("millis"), std::max<qint64>(0, played.value(QLatin1String("millis")).toInteger())},
              {QStringLiteral("sessions"), std::max<qint64>(0, played.value(QLatin1String("sessions")).toInteger())},
          }},

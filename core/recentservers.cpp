@@ -19,8 +19,7 @@ Outcome recentServers(CoreState &state, const QJsonObject &)
 {
     // An unreadable file lists nothing and is left as it is.
     QFile file(state.home() + QStringLiteral("/core/recent-servers.json"));
-    const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll())
-                                                                  : QJsonDocument();
+    const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
     QList<QJsonObject> rows;
     for (const QJsonValue &entry : document.array()) {
         const QJsonObject row = entry.toObject();

@@ -120,8 +120,7 @@ Outcome displaceIntoPoint(CoreState &state, const QString &id, const QString &fo
 }
 
 // Points of the library, newest first; receipts that cannot be read are counted.
-QJsonArray listPoints(const QString &root, const QString &receiptName, const QString &idField,
-                      const QString &id, int *unreadable)
+QJsonArray listPoints(const QString &root, const QString &receiptName, const QString &idField, const QString &id, int *unreadable)
 {
     QJsonArray points;
     const QDir folder(root);
@@ -195,7 +194,8 @@ Outcome recoveryCheckpoint(CoreState &state, const QJsonObject &args)
         return Outcome::fail(error);
     const Outcome made = makePoint(state, id, folder);
     if (made.error.isEmpty())
-        Library::recordHistory(state, QStringLiteral("checkpoint"), id, Library::row(state, id).value(QLatin1String("name")).toString());
+        Library::recordHistory(state, QStringLiteral("checkpoint"), id,
+                               Library::row(state, id).value(QLatin1String("name")).toString());
     return made;
 }
 
@@ -206,7 +206,8 @@ Outcome restorePoint(CoreState &state, const QString &key)
     const QString point = pointsPath(state) + u'/' + key;
     const QString refused = QStringLiteral("There is nothing to restore under \"%1\"").arg(key);
     bool ok = false;
-    const QJsonObject receipt = QFileInfo(point + u'/' + PointName).isFile() ? JsonFile::read(point + u'/' + PointName, &ok) : QJsonObject();
+    const QJsonObject receipt = QFileInfo(point + u'/' + PointName).isFile() ? JsonFile::read(point + u'/' + PointName, &ok)
+                                                                             : QJsonObject();
     const QString id = receipt.value(QLatin1String("instanceId")).toString();
     if (!ok || !Library::plainName(id) || QFileInfo(point).isSymLink())
         return Outcome::fail(refused);
@@ -302,8 +303,8 @@ Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
     if (kind == QLatin1String("checkpoint") && plainKey(key))
         return restorePoint(state, key);
     const QString kept = recoveryPath(state) + u'/' + key;
-    if (kind != QLatin1String("deleted") || !plainKey(key)
-        || !QFileInfo(kept + u'/' + ReceiptName).isFile() || !QFileInfo(kept + u'/' + KeptFolder).isDir())
+    if (kind != QLatin1String("deleted") || !plainKey(key) || !QFileInfo(kept + u'/' + ReceiptName).isFile()
+        || !QFileInfo(kept + u'/' + KeptFolder).isDir())
         return Outcome::fail(QStringLiteral("There is nothing to restore under \"%1\"").arg(key));
     // The receipt on disk is ours; the one sent back only names it.
     const QJsonObject receipt = JsonFile::read(kept + u'/' + ReceiptName);

@@ -4,11 +4,11 @@
 #include "jsonline.h"
 #include "library.h"
 
+#include "ai/naming.h"
 #include "cancel.h"
 #include "deferred.h"
 #include "games.h"
 #include "workshop.h"
-#include "ai/naming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +34,8 @@ void removeLeftoverTemporaries(const CoreState &state)
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
     static const QRegularExpression coreRecord(QStringLiteral("^(.+\\.jsonl?|[0-9a-f]{40})$"));
     const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QFileInfo &file :
+             QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
             const QRegularExpressionMatch match = temporary.match(file.fileName());
             if (!file.isSymLink() && match.hasMatch() && ours(match.captured(1)))
                 QFile::remove(file.absoluteFilePath());
@@ -45,7 +46,8 @@ void removeLeftoverTemporaries(const CoreState &state)
     };
     const auto coreRecords = [](const QString &record) { return coreRecord.match(record).hasMatch(); };
     const auto eachFolder = [](const QString &parent, const auto &visit) {
-        for (const QFileInfo &entry : QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+        for (const QFileInfo &entry :
+             QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
             visit(entry.filePath());
     };
     // The core's own folders, whole; the catalogue's blobs are read, never written.
@@ -58,23 +60,23 @@ void removeLeftoverTemporaries(const CoreState &state)
     };
 
     const QString home = state.home();
-    sweep(home, named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
-                       QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
+    sweep(home,
+          named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
+                 QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
     sweep(home + QStringLiteral("/version-sources"), coreRecords);
     eachFolder(state.instancesPath(), [&](const QString &instance) {
-        sweep(instance, named({QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")}));
+        sweep(instance,
+              named({QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")}));
     });
     eachFolder(home + QStringLiteral("/pack-update-backups"), [&](const QString &point) {
         sweep(point, named({QStringLiteral("checkpoint.json"), QStringLiteral("instance.json"), QStringLiteral("content.json")}));
     });
-    eachFolder(home + QStringLiteral("/recovery"), [&](const QString &kept) {
-        sweep(kept, named({QStringLiteral("recovery.json")}));
-    });
+    eachFolder(home + QStringLiteral("/recovery"),
+               [&](const QString &kept) { sweep(kept, named({QStringLiteral("recovery.json")})); });
     eachFolder(home + QStringLiteral("/servers"), [&](const QString &server) {
         sweep(server, named({QStringLiteral("server.json"), QStringLiteral("server.properties"), QStringLiteral("eula.txt")}));
-        eachFolder(server + QStringLiteral("/backups"), [&](const QString &backup) {
-            sweep(backup, named({QStringLiteral("backup.json")}));
-        });
+        eachFolder(server + QStringLiteral("/backups"),
+                   [&](const QString &backup) { sweep(backup, named({QStringLiteral("backup.json")})); });
     });
     sweepTree(home + QStringLiteral("/core"));
     sweepTree(home + QStringLiteral("/cache/core"));
@@ -183,7 +185,8 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     m_state.testMode = !qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST");
     if (!m_scenario.country().isEmpty())
         m_state.testCountry = m_scenario.country();
-    for (const char *action : {"import_instance", "change_mod_version", "pack_update_apply", "pack_channel_apply", "local_server_install"}) {
+    for (const char *action :
+         {"import_instance", "change_mod_version", "pack_update_apply", "pack_channel_apply", "local_server_install"}) {
         if (const Scenario::Rule *rule = m_scenario.find(QStringLiteral("minecraft"), QLatin1String(action))) {
             if (rule->stepDelayMs >= 0)
                 m_state.transferDelayMs = rule->stepDelayMs;

@@ -79,18 +79,18 @@ void addServerInstanceHandlers(Dispatcher &dispatcher)
     // The dispatcher lives as long as the core server that owns both.
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("server_create"),
                          [&dispatcher](CoreState &state, const QJsonObject &args) {
-        const QString address = args.value(QLatin1String("address")).toString().trimmed();
-        if (!validAddress(address))
-            return Outcome::fail(QStringLiteral("\"%1\" is not a server address").arg(address));
-        const QJsonObject instance{
-            {QStringLiteral("name"), args.value(QLatin1String("name")).toString()},
-            {QStringLiteral("gameVersion"), args.value(QLatin1String("gameVersion")).toString()},
-            {QStringLiteral("loader"), args.value(QLatin1String("loader")).toString()},
-        };
-        const QJsonObject save{
-            {QStringLiteral("action"), QStringLiteral("save")},
-            {QStringLiteral("args"), QJsonObject{{QStringLiteral("instance"), instance}}},
-        };
-        return dispatcher.dispatch(state, QStringLiteral("minecraft"), save);
-    });
+                             const QString address = args.value(QLatin1String("address")).toString().trimmed();
+                             if (!validAddress(address))
+                                 return Outcome::fail(QStringLiteral("\"%1\" is not a server address").arg(address));
+                             const QJsonObject instance{
+                                 {QStringLiteral("name"), args.value(QLatin1String("name")).toString()},
+                                 {QStringLiteral("gameVersion"), args.value(QLatin1String("gameVersion")).toString()},
+                                 {QStringLiteral("loader"), args.value(QLatin1String("loader")).toString()},
+                             };
+                             const QJsonObject save{
+                                 {QStringLiteral("action"), QStringLiteral("save")},
+                                 {QStringLiteral("args"), QJsonObject{{QStringLiteral("instance"), instance}}},
+                             };
+                             return dispatcher.dispatch(state, QStringLiteral("minecraft"), save);
+                         });
 }

@@ -62,14 +62,12 @@ qint64 count(const QJsonValue &value)
 const QHash<QString, QChar> &colourCodes()
 {
     static const QHash<QString, QChar> codes{
-        {QStringLiteral("black"), u'0'},        {QStringLiteral("dark_blue"), u'1'},
-        {QStringLiteral("dark_green"), u'2'},   {QStringLiteral("dark_aqua"), u'3'},
-        {QStringLiteral("dark_red"), u'4'},     {QStringLiteral("dark_purple"), u'5'},
-        {QStringLiteral("gold"), u'6'},         {QStringLiteral("gray"), u'7'},
-        {QStringLiteral("dark_gray"), u'8'},    {QStringLiteral("blue"), u'9'},
-        {QStringLiteral("green"), u'a'},        {QStringLiteral("aqua"), u'b'},
-        {QStringLiteral("red"), u'c'},          {QStringLiteral("light_purple"), u'd'},
-        {QStringLiteral("yellow"), u'e'},       {QStringLiteral("white"), u'f'},
+        {QStringLiteral("black"), u'0'},     {QStringLiteral("dark_blue"), u'1'},    {QStringLiteral("dark_green"), u'2'},
+        {QStringLiteral("dark_aqua"), u'3'}, {QStringLiteral("dark_red"), u'4'},     {QStringLiteral("dark_purple"), u'5'},
+        {QStringLiteral("gold"), u'6'},      {QStringLiteral("gray"), u'7'},         {QStringLiteral("dark_gray"), u'8'},
+        {QStringLiteral("blue"), u'9'},      {QStringLiteral("green"), u'a'},        {QStringLiteral("aqua"), u'b'},
+        {QStringLiteral("red"), u'c'},       {QStringLiteral("light_purple"), u'd'}, {QStringLiteral("yellow"), u'e'},
+        {QStringLiteral("white"), u'f'},
     };
     return codes;
 }
@@ -85,8 +83,8 @@ struct Style
         const QChar colourCode = colourCodes().value(colour);
         if (!colourCode.isNull())
             out += QStringLiteral("\u00a7") + colourCode;
-        const std::pair<bool, QChar> flags[] = {{obfuscated, u'k'}, {bold, u'l'}, {strikethrough, u'm'},
-                                                {underlined, u'n'}, {italic, u'o'}};
+        const std::pair<bool, QChar> flags[] = {
+            {obfuscated, u'k'}, {bold, u'l'}, {strikethrough, u'm'}, {underlined, u'n'}, {italic, u'o'}};
         for (const auto &[on, code] : flags) {
             if (on)
                 out += QStringLiteral("\u00a7") + code;
@@ -118,9 +116,11 @@ void flatten(const QJsonValue &value, Style style, QString &out, bool &styled, i
     const QJsonObject component = value.toObject();
     if (component.value(QLatin1String("color")).isString())
         style.colour = component.value(QLatin1String("color")).toString();
-    const std::pair<const char *, bool *> flags[] = {
-        {"bold", &style.bold}, {"italic", &style.italic}, {"underlined", &style.underlined},
-        {"strikethrough", &style.strikethrough}, {"obfuscated", &style.obfuscated}};
+    const std::pair<const char *, bool *> flags[] = {{"bold", &style.bold},
+                                                     {"italic", &style.italic},
+                                                     {"underlined", &style.underlined},
+                                                     {"strikethrough", &style.strikethrough},
+                                                     {"obfuscated", &style.obfuscated}};
     for (const auto &[name, flag] : flags) {
         const QJsonValue setting = component.value(QLatin1String(name));
         if (setting.isBool())
@@ -302,8 +302,8 @@ QJsonObject ServerPing::statusOf(const QByteArray &json)
     const QJsonValue description = answer.value(QLatin1String("description"));
     const QString motd = clipUtf8(legacyText(description), MaximumMotdBytes);
     // The component goes on as sent unless it is oversized; then its text stands in.
-    QJsonValue component = description.isObject() || description.isArray() || description.isString()
-                               ? description : QJsonValue(QString());
+    QJsonValue component = description.isObject() || description.isArray() || description.isString() ? description
+                                                                                                     : QJsonValue(QString());
     if (component.isString()) {
         component = clipUtf8(component.toString(), MaximumMotdBytes);
     } else {

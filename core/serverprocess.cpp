@@ -93,7 +93,8 @@ bool ServerProcess::start(const QString &serverId, const Launch &launch, QString
         process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     server->process = process;
     Server *raw = server.get();
-    QObject::connect(process, &QProcess::readyReadStandardOutput, process, [raw, process] { take(*raw, process->readAllStandardOutput()); });
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                     [raw, process] { take(*raw, process->readAllStandardOutput()); });
     QObject::connect(process, &QProcess::finished, process, [raw, process] {
         take(*raw, process->readAllStandardOutput());
         if (!raw->partial.isEmpty())
@@ -124,7 +125,9 @@ QJsonObject ServerProcess::status(const QString &serverId)
     const auto server = live(serverId);
     if (!server)
         return {{QStringLiteral("running"), false}, {QStringLiteral("ready"), false}, {QStringLiteral("stopping"), false}};
-    return {{QStringLiteral("running"), true}, {QStringLiteral("ready"), server->ready}, {QStringLiteral("stopping"), server->stopping}};
+    return {{QStringLiteral("running"), true},
+            {QStringLiteral("ready"), server->ready},
+            {QStringLiteral("stopping"), server->stopping}};
 }
 
 QString ServerProcess::console(const QString &serverId, const QString &folder)

@@ -20,8 +20,7 @@ int readTotalMemoryGigabytes()
     QFile file(QStringLiteral("/proc/meminfo"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression pattern(QStringLiteral("^MemTotal:\\s+(\\d+)\\s+kB"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression pattern(QStringLiteral("^MemTotal:\\s+(\\d+)\\s+kB"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(file.readAll()));
     return match.hasMatch() ? qRound(match.captured(1).toDouble() / (1024.0 * 1024.0)) : 0;
 }

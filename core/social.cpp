@@ -4,8 +4,8 @@
 // directory at every answer). The owner sees each person through that
 // person's privacy. Chats are read from "core/chat/<owner>/<peer>.json" (chathistory.h).
 
-#include "dispatcher.h"
 #include "chathistory.h"
+#include "dispatcher.h"
 #include "messages.h"
 #include "socialdirectory.h"
 
@@ -28,15 +28,15 @@ constexpr int RecentPage = 20;
 
 const QStringList &privacyKeys()
 {
-    static const QStringList keys{QStringLiteral("showOnline"), QStringLiteral("showActivity"),
-                                  QStringLiteral("showServer"), QStringLiteral("allowJoin")};
+    static const QStringList keys{QStringLiteral("showOnline"), QStringLiteral("showActivity"), QStringLiteral("showServer"),
+                                  QStringLiteral("allowJoin")};
     return keys;
 }
 
 const QStringList &relationLists()
 {
-    static const QStringList lists{QStringLiteral("friends"), QStringLiteral("incoming"),
-                                   QStringLiteral("outgoing"), QStringLiteral("blocked")};
+    static const QStringList lists{QStringLiteral("friends"), QStringLiteral("incoming"), QStringLiteral("outgoing"),
+                                   QStringLiteral("blocked")};
     return lists;
 }
 
@@ -175,8 +175,7 @@ QString hostedInvite(const QJsonObject &person)
 bool canJoin(const Relations &relations, const QJsonObject &person)
 {
     return relations.has(QStringLiteral("friends"), person.value(QLatin1String("id")).toString())
-        && !hostedInvite(person).isEmpty()
-        && flag(person.value(QLatin1String("privacy")).toObject(), QStringLiteral("allowJoin"));
+        && !hostedInvite(person).isEmpty() && flag(person.value(QLatin1String("privacy")).toObject(), QStringLiteral("allowJoin"));
 }
 
 QJsonArray records(const Relations &relations, const QHash<QString, QJsonObject> &people, const QString &name)
@@ -207,7 +206,8 @@ QJsonObject snapshot(const CoreState &state, const Relations &relations)
     for (const QString &key : privacyKeys())
         privacy.insert(key, flag(stored.value(QLatin1String("privacy")).toObject(), key));
     QJsonObject out{
-        {QStringLiteral("profile"), QJsonObject{
+        {QStringLiteral("profile"),
+         QJsonObject{
              {QStringLiteral("id"), relations.owner},
              {QStringLiteral("name"), account.value(QLatin1String("name")).toString()},
              {QStringLiteral("username"), stored.value(QLatin1String("username")).toString()},
@@ -226,7 +226,8 @@ void pushNotice(CoreState &state, const Relations &relations)
     if (!state.push)
         return;
     const QHash<QString, QJsonObject> people = directory(state);
-    state.push(QStringLiteral("social-notice"), QJsonObject{
+    state.push(QStringLiteral("social-notice"),
+               QJsonObject{
                    {QStringLiteral("owner"), relations.owner},
                    {QStringLiteral("revision"), relations.revision()},
                    {QStringLiteral("incoming"), records(relations, people, QStringLiteral("incoming")).size()},
@@ -437,8 +438,8 @@ Outcome chatPreferences(CoreState &state, const QJsonObject &args)
         if (!JsonFile::write(path, QJsonObject{{QStringLiteral("direct"), direct}}, &error))
             return Outcome::fail(error);
         if (state.push)
-            state.push(QStringLiteral("chat-preferences"), QJsonObject{{QStringLiteral("owner"), relations.owner},
-                                                                      {QStringLiteral("direct"), direct}});
+            state.push(QStringLiteral("chat-preferences"),
+                       QJsonObject{{QStringLiteral("owner"), relations.owner}, {QStringLiteral("direct"), direct}});
     }
     return Outcome::ok(QJsonObject{
         {QStringLiteral("owner"), relations.owner},
@@ -594,9 +595,8 @@ void addSocialHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(social, QStringLiteral("status"), status);
     for (const char *name : {"accept", "decline", "cancel", "request", "remove", "block", "unblock"}) {
         const QString action = QString::fromLatin1(name);
-        dispatcher.addAction(social, action, [action](CoreState &state, const QJsonObject &args) {
-            return relation(state, args, action);
-        });
+        dispatcher.addAction(social, action,
+                             [action](CoreState &state, const QJsonObject &args) { return relation(state, args, action); });
     }
     dispatcher.addAction(social, QStringLiteral("profile"), profile);
     dispatcher.addAction(social, QStringLiteral("privacy"), privacy);

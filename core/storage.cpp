@@ -46,12 +46,8 @@ const QStringList &kindOrder()
 QString kindOfFolder(const QString &relative)
 {
     static const QHash<QString, QString> roots{
-        {u"instances"_s, u"instances"_s},
-        {u"recovery"_s, u"instances"_s},
-        {u"pack-update-backups"_s, u"instances"_s},
-        {u"core/shared"_s, u"shared"_s},
-        {u"core/vyn"_s, u"vyn"_s},
-        {u"servers"_s, u"servers"_s},
+        {u"instances"_s, u"instances"_s}, {u"recovery"_s, u"instances"_s}, {u"pack-update-backups"_s, u"instances"_s},
+        {u"core/shared"_s, u"shared"_s},  {u"core/vyn"_s, u"vyn"_s},       {u"servers"_s, u"servers"_s},
         {u"cache/core"_s, u"cache"_s},
     };
     return roots.value(relative);
@@ -115,8 +111,7 @@ struct Walk
                 if (inClearable)
                     clearable += info.st_size;
             } else if (S_ISDIR(info.st_mode)) {
-                const QString child = relative.isEmpty() ? QFile::decodeName(name)
-                                                         : relative + u'/' + QFile::decodeName(name);
+                const QString child = relative.isEmpty() ? QFile::decodeName(name) : relative + u'/' + QFile::decodeName(name);
                 QString childKind = kind;
                 if (kind == "other"_L1) {
                     const QString root = kindOfFolder(child);

@@ -4,8 +4,8 @@
 // as host/path of its address (as "pictures" serves pictures), and kept as a
 // copy at save, so removing the source later does not break instances on it.
 
-#include "dispatcher.h"
 #include "versions.h"
+#include "dispatcher.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,8 +31,7 @@ struct BuiltIn
 const QList<BuiltIn> &builtIns()
 {
     static const QList<BuiltIn> all{
-        {QStringLiteral("mojang"), QStringLiteral("Mojang"),
-         QStringLiteral(VYN_VERSION_MANIFEST_URL),
+        {QStringLiteral("mojang"), QStringLiteral("Mojang"), QStringLiteral(VYN_VERSION_MANIFEST_URL),
          QStringLiteral(":/manifests/mojang.json"), false},
         {QStringLiteral("betacraft"), QStringLiteral("BetaCraft"),
          QStringLiteral("https://files.betacraft.uk/launcher/v2/assets/version_list.json"),
@@ -123,8 +122,8 @@ Outcome sources(CoreState &state, const QJsonObject &)
 {
     QJsonArray out;
     for (const BuiltIn &source : builtIns())
-        out.append(QJsonObject{{QStringLiteral("id"), source.id}, {QStringLiteral("name"), source.name},
-                               {QStringLiteral("url"), source.url}});
+        out.append(QJsonObject{
+            {QStringLiteral("id"), source.id}, {QStringLiteral("name"), source.name}, {QStringLiteral("url"), source.url}});
     for (const QJsonValue &value : registered(state)) {
         const QJsonObject record = value.toObject();
         if (record.value(QLatin1String("id")).toString().startsWith(RepoPrefix))
@@ -171,8 +170,8 @@ Outcome saveSource(CoreState &state, const QJsonObject &args)
         return Outcome::fail(QStringLiteral("The version source needs a name"));
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty())
-        return Outcome::fail(QStringLiteral("A version source must be an HTTPS address with a host and no user name: %1")
-                                 .arg(address));
+        return Outcome::fail(
+            QStringLiteral("A version source must be an HTTPS address with a host and no user name: %1").arg(address));
 
     // The address must not lead outside its host's folder of the offline store.
     const QString root = QDir::cleanPath(state.home() + QStringLiteral("/version-manifests/") + url.host());

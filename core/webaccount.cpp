@@ -78,7 +78,8 @@ QJsonObject status(const CoreState &state)
 {
     return QJsonObject{
         {QStringLiteral("account"), storedAccount(state)},
-        {QStringLiteral("providers"), QJsonObject{
+        {QStringLiteral("providers"),
+         QJsonObject{
              {QStringLiteral("google"), state.testMode},
              {QStringLiteral("discord"), state.testMode},
          }},

@@ -43,8 +43,8 @@ private:
 
     QSocketNotifier *m_notifier;
     QByteArray m_buffer;
-    qsizetype m_scanned = 0;   // m_buffer holds no line feed before this
-    bool m_dropping = false;   // inside a line over the cap: skip to its end
-    int m_reading = 0;         // handling lines of a read: replies wait for its end
-    QByteArray m_out;          // lines written and not sent yet
+    qsizetype m_scanned = 0; // m_buffer holds no line feed before this
+    bool m_dropping = false; // inside a line over the cap: skip to its end
+    int m_reading = 0; // handling lines of a read: replies wait for its end
+    QByteArray m_out; // lines written and not sent yet
 };

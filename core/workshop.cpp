@@ -4,12 +4,12 @@
 // each change appends to the pack's history. Answers are built for the
 // account that asks: its role, and people named from the social directory.
 
+#include "workshop.h"
 #include "catalog.h"
 #include "deferred.h"
 #include "dispatcher.h"
 #include "installs.h"
 #include "library.h"
-#include "workshop.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -255,7 +255,6 @@ Outcome save(const CoreState &state, const Context &context)
     return Outcome::ok(forViewer(state, context.pack, context.account));
 }
 
-
 bool plainRole(const QString &role)
 {
     return role == QLatin1String("editor") || role == QLatin1String("viewer");
@@ -316,8 +315,8 @@ Outcome create(CoreState &state, const QJsonObject &args)
         if (!text(row, "world").isEmpty())
             continue;
         if (text(row, "projectId").isEmpty() || text(row, "versionId").isEmpty()) {
-            missing.append(QJsonObject{{QStringLiteral("title"), text(row, "filename")},
-                                       {QStringLiteral("kind"), text(row, "kind")}});
+            missing.append(
+                QJsonObject{{QStringLiteral("title"), text(row, "filename")}, {QStringLiteral("kind"), text(row, "kind")}});
             continue;
         }
         files.append(QJsonObject{
@@ -346,8 +345,10 @@ Outcome create(CoreState &state, const QJsonObject &args)
         {QStringLiteral("loaderVersion"), text(instance, "loaderVersion")},
         {QStringLiteral("packRevision"), 1},
         {QStringLiteral("manifest"), manifest},
-        {QStringLiteral("revisions"), QJsonArray{QJsonObject{{QStringLiteral("packRevision"), 1}, {QStringLiteral("manifest"), manifest}}}},
-        {QStringLiteral("members"), QJsonArray{QJsonObject{{QStringLiteral("id"), account}, {QStringLiteral("role"), QStringLiteral("owner")}}}},
+        {QStringLiteral("revisions"),
+         QJsonArray{QJsonObject{{QStringLiteral("packRevision"), 1}, {QStringLiteral("manifest"), manifest}}}},
+        {QStringLiteral("members"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), account}, {QStringLiteral("role"), QStringLiteral("owner")}}}},
         {QStringLiteral("invites"), QJsonArray()},
         {QStringLiteral("proposals"), QJsonArray()},
         {QStringLiteral("threshold"), 1},
@@ -383,7 +384,7 @@ Outcome importCopy(CoreState &state, const QJsonObject &args)
     if (!manifest.value(QLatin1String("missing")).toArray().isEmpty() && !args.value(QLatin1String("acceptMissing")).toBool())
         return Outcome::fail(QStringLiteral("Some files have no download source: agree to skip them first"));
     return Installs::installNew(state, text(context.pack, "name"), text(manifest, "gameVersion"), text(manifest, "loader"),
-                               entriesOf(manifest), state.instancesPath(), true);
+                                entriesOf(manifest), state.instancesPath(), true);
 }
 
 Outcome acceptInvite(CoreState &state, const QJsonObject &args)
@@ -398,9 +399,11 @@ Outcome acceptInvite(CoreState &state, const QJsonObject &args)
     }
     if (role.isEmpty() || !roleIn(context.pack, context.account).isEmpty())
         return Outcome::fail(QStringLiteral("There is no invitation to answer"));
-    context.pack.insert(QStringLiteral("invites"), without(context.pack.value(QLatin1String("invites")).toArray(), context.account));
+    context.pack.insert(QStringLiteral("invites"),
+                        without(context.pack.value(QLatin1String("invites")).toArray(), context.account));
     QJsonArray members = context.pack.value(QLatin1String("members")).toArray();
-    members.append(QJsonObject{{QStringLiteral("id"), context.account}, {QStringLiteral("role"), plainRole(role) ? role : QStringLiteral("viewer")}});
+    members.append(QJsonObject{{QStringLiteral("id"), context.account},
+                               {QStringLiteral("role"), plainRole(role) ? role : QStringLiteral("viewer")}});
     context.pack.insert(QStringLiteral("members"), members);
     remember(&context.pack, QStringLiteral("accept"), context.account);
     return save(state, context);
@@ -413,7 +416,8 @@ Outcome decline(CoreState &state, const QJsonObject &args)
         return Outcome::fail(context.error);
     if (!invited(context.pack, context.account) || !roleIn(context.pack, context.account).isEmpty())
         return Outcome::fail(QStringLiteral("There is no invitation to answer"));
-    context.pack.insert(QStringLiteral("invites"), without(context.pack.value(QLatin1String("invites")).toArray(), context.account));
+    context.pack.insert(QStringLiteral("invites"),
+                        without(context.pack.value(QLatin1String("invites")).toArray(), context.account));
     remember(&context.pack, QStringLiteral("decline"), context.account);
     const Outcome saved = save(state, context);
     return saved.error.isEmpty() ? Outcome::ok(QJsonObject{{QStringLiteral("declined"), context.packId}}) : saved;
@@ -487,7 +491,8 @@ Outcome leave(CoreState &state, const QJsonObject &args)
         return Outcome::fail(context.error);
     if (text(context.pack, "owner") == context.account)
         return Outcome::fail(QStringLiteral("The owner cannot leave; delete the shared pack instead"));
-    context.pack.insert(QStringLiteral("members"), without(context.pack.value(QLatin1String("members")).toArray(), context.account));
+    context.pack.insert(QStringLiteral("members"),
+                        without(context.pack.value(QLatin1String("members")).toArray(), context.account));
     remember(&context.pack, QStringLiteral("leave"), context.account);
     const Outcome saved = save(state, context);
     return saved.error.isEmpty() ? Outcome::ok(QJsonObject{{QStringLiteral("left"), context.packId}}) : saved;
@@ -576,9 +581,10 @@ void finishPreparation(CoreState &state, const QString &account, const QString &
         record.insert(QStringLiteral("instance"), outcome.result.toObject().value(QLatin1String("id")).toString());
         record.insert(QStringLiteral("error"), QString());
     } else {
-        record.insert(QStringLiteral("error"), outcome.error.startsWith(QLatin1String("VYN_MANUAL_DOWNLOAD "))
-                                                   ? QStringLiteral("Some files must be downloaded by hand: install a copy instead")
-                                                   : outcome.error);
+        record.insert(QStringLiteral("error"),
+                      outcome.error.startsWith(QLatin1String("VYN_MANUAL_DOWNLOAD "))
+                          ? QStringLiteral("Some files must be downloaded by hand: install a copy instead")
+                          : outcome.error);
         record.insert(QStringLiteral("failedRevision"), revision);
     }
     storePreparation(state, account, packId, record);
@@ -699,11 +705,8 @@ bool sameFile(const QJsonObject &a, const QJsonObject &b)
 QJsonObject fileEntry(const QString &projectId, const QString &versionId, const QString &title, const QString &kind)
 {
     return QJsonObject{
-        {QStringLiteral("projectId"), projectId},
-        {QStringLiteral("versionId"), versionId},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("kind"), kind},
-        {QStringLiteral("enabled"), true},
+        {QStringLiteral("projectId"), projectId}, {QStringLiteral("versionId"), versionId}, {QStringLiteral("title"), title},
+        {QStringLiteral("kind"), kind},           {QStringLiteral("enabled"), true},
     };
 }
 
@@ -912,9 +915,11 @@ Outcome approve(CoreState &state, const QJsonObject &args)
         const QJsonObject before = value.toObject().value(QLatin1String("before")).toObject();
         if (before.isEmpty())
             continue;
-        const bool present = std::any_of(files.begin(), files.end(), [&](const QJsonValue &file) { return sameFile(file.toObject(), before); });
+        const bool present = std::any_of(files.begin(), files.end(),
+                                         [&](const QJsonValue &file) { return sameFile(file.toObject(), before); });
         if (!present)
-            return Outcome::fail(QStringLiteral("The pack changed since this proposal: %1 is no longer the same").arg(text(before, "title")));
+            return Outcome::fail(
+                QStringLiteral("The pack changed since this proposal: %1 is no longer the same").arg(text(before, "title")));
     }
     const QJsonObject next = applied(manifest, changes);
     const int revision = revisionOf(context.pack) + 1;
@@ -953,7 +958,7 @@ QString planPath(const CoreState &state, const QString &packId, int revision, co
 {
     const QByteArray digest = QCryptographicHash::hash(canonical(manifest), QCryptographicHash::Sha256).toHex();
     return workshopFolder(state) + QStringLiteral("/plans/") + packId + u'-' + QString::number(revision) + u'-'
-           + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
+        + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
 }
 
 QJsonObject issue(const QJsonObject &file, const QString &message, const QString &action)
@@ -989,7 +994,8 @@ struct Planner
 
     bool heldProject(const QString &projectId) const
     {
-        return std::any_of(held.cbegin(), held.cend(), [&](const QJsonObject &file) { return text(file, "projectId") == projectId; });
+        return std::any_of(held.cbegin(), held.cend(),
+                           [&](const QJsonObject &file) { return text(file, "projectId") == projectId; });
     }
 
     // Required dependencies, each at its first fitting version, unless the pack or the plan has it.
@@ -998,8 +1004,8 @@ struct Planner
         for (const QJsonValue &value : version.value(QLatin1String("dependencies")).toArray()) {
             const QJsonObject dependency = value.toObject();
             const QString id = text(dependency, "project_id");
-            if (text(dependency, "dependency_type") != QLatin1String("required") || id.isEmpty()
-                || heldProject(id) || planned.contains(id))
+            if (text(dependency, "dependency_type") != QLatin1String("required") || id.isEmpty() || heldProject(id)
+                || planned.contains(id))
                 continue;
             QString ignored;
             const auto project = Catalog::find(state, id, &ignored);
@@ -1015,8 +1021,9 @@ struct Planner
             }
             if (chosen.isEmpty()) {
                 const QString name = project ? text(project->record, "title") : id.left(64);
-                issues.append(issue(of, QStringLiteral("%1 needs %2, which has no version for Minecraft %3 with %4")
-                                            .arg(text(of, "title"), name, gameVersion, loader),
+                issues.append(issue(of,
+                                    QStringLiteral("%1 needs %2, which has no version for Minecraft %3 with %4")
+                                        .arg(text(of, "title"), name, gameVersion, loader),
                                     QStringLiteral("Choose another version of %1 or leave it out").arg(text(of, "title"))));
                 continue;
             }
@@ -1041,8 +1048,8 @@ struct Planner
         const QString title = text(project->record, "title");
         const QJsonObject file = fileEntry(projectId, versionId, title, kind);
         if (planned.contains(projectId)) {
-            issues.append(issue(file, QStringLiteral("%1 is in the proposal twice").arg(title),
-                                QStringLiteral("Keep one version of it")));
+            issues.append(
+                issue(file, QStringLiteral("%1 is in the proposal twice").arg(title), QStringLiteral("Keep one version of it")));
             return;
         }
         QJsonObject version;
@@ -1052,8 +1059,9 @@ struct Planner
         }
         if (!Library::contentKind(kind) || text(project->record, "project_type") != kind || version.isEmpty()
             || !Catalog::fits(version, kind, gameVersion, loader)) {
-            issues.append(issue(file, QStringLiteral("This version of %1 does not fit Minecraft %2 with %3").arg(title, gameVersion, loader),
-                                QStringLiteral("Choose another version")));
+            issues.append(
+                issue(file, QStringLiteral("This version of %1 does not fit Minecraft %2 with %3").arg(title, gameVersion, loader),
+                      QStringLiteral("Choose another version")));
             planned.insert(projectId);
             return;
         }
@@ -1087,8 +1095,10 @@ Outcome plan(CoreState &state, const QJsonObject &args)
     };
     if (ok && !planner.changes.isEmpty()) {
         QString error;
-        const QJsonObject stored{{QStringLiteral("packId"), context.packId}, {QStringLiteral("packRevision"), revision},
-                                 {QStringLiteral("manifest"), next}, {QStringLiteral("changes"), planner.changes}};
+        const QJsonObject stored{{QStringLiteral("packId"), context.packId},
+                                 {QStringLiteral("packRevision"), revision},
+                                 {QStringLiteral("manifest"), next},
+                                 {QStringLiteral("changes"), planner.changes}};
         if (!QDir().mkpath(workshopFolder(state) + QStringLiteral("/plans"))
             || !JsonFile::write(planPath(state, context.packId, revision, next), stored, &error))
             return Outcome::fail(error.isEmpty() ? QStringLiteral("Cannot keep the plan") : error);
@@ -1107,7 +1117,8 @@ Outcome proposeManifest(CoreState &state, const QJsonObject &args)
     const QJsonObject manifest = args.value(QLatin1String("manifest")).toObject();
     const int revision = revisionOf(context.pack);
     const QJsonObject stored = JsonFile::read(planPath(state, context.packId, revision, manifest));
-    if (stored.isEmpty() || text(stored, "packId") != context.packId || stored.value(QLatin1String("packRevision")).toInt() != revision
+    if (stored.isEmpty() || text(stored, "packId") != context.packId
+        || stored.value(QLatin1String("packRevision")).toInt() != revision
         || canonical(stored.value(QLatin1String("manifest")).toObject()) != canonical(manifest))
         return Outcome::fail(QStringLiteral("This is not a reviewed plan of the pack: review the proposal again"));
     addProposal(&context, stored.value(QLatin1String("changes")).toArray(), message);

@@ -105,8 +105,8 @@ bool Archive::open(const QString &path, const Limits &limits, QString *error)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        constexpr zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC
-                                      | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        constexpr zip_uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
+            | ZIP_STAT_ENCRYPTION_METHOD;
         if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0 || (stat.valid & wanted) != wanted) {
             *error = broken();
             return false;
@@ -140,7 +140,8 @@ bool Archive::open(const QString &path, const Limits &limits, QString *error)
             refusal = QStringLiteral("the entry \"%1\" is not a plain file").arg(entry.name);
         if (refusal.isEmpty() && (entry.size > limits.maxEntrySize))
             refusal = QStringLiteral("the entry \"%1\" is larger than 4 GiB").arg(entry.name);
-        if (refusal.isEmpty() && (entry.size > limits.ratioFloor && entry.size / qMax<quint64>(1, entry.compressedSize) > limits.maxRatio))
+        if (refusal.isEmpty()
+            && (entry.size > limits.ratioFloor && entry.size / qMax<quint64>(1, entry.compressedSize) > limits.maxRatio))
             refusal = QStringLiteral("the entry \"%1\" is compressed more than %2 to 1").arg(entry.name).arg(limits.maxRatio);
         m_total += entry.size;
         if (refusal.isEmpty() && m_total > limits.maxTotalSize)

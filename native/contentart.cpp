@@ -47,6 +47,5 @@ void ContentArt::paint(QPainter *painter)
     painter->setClipPath(clip);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QSizeF drawn = QSizeF(m_picture.size()).scaled(QSizeF(qRound(rect.width()), qRound(rect.height())), Qt::KeepAspectRatio);
-    painter->drawImage(QRectF(QPointF((rect.width() - drawn.width()) / 2, (rect.height() - drawn.height()) / 2), drawn),
-                       m_picture);
+    painter->drawImage(QRectF(QPointF((rect.width() - drawn.width()) / 2, (rect.height() - drawn.height()) / 2), drawn), m_picture);
 }

@@ -22,10 +22,8 @@ struct KindColors
 };
 
 constexpr KindColors Kinds[] = {
-    {"dna", "#214bba", "#69e6f2", "#4550e1"},
-    {"folder", "#8b4cb8", "#d795ed", "#d551a3"},
-    {"play", "#bb345f", "#ffd599", "#e75568"},
-    {"workshop", "#28728b", "#69e6f2", "#4550e1"},
+    {"dna", "#214bba", "#69e6f2", "#4550e1"},       {"folder", "#8b4cb8", "#d795ed", "#d551a3"},
+    {"play", "#bb345f", "#ffd599", "#e75568"},      {"workshop", "#28728b", "#69e6f2", "#4550e1"},
     {"assistant", "#6354c6", "#69e6f2", "#ef76b0"},
 };
 
@@ -114,9 +112,8 @@ void FeatureIcon::setFramed(bool framed)
 
 void FeatureIcon::loadGlyph()
 {
-    const QString file = m_kind == QLatin1String("assistant")
-        ? QStringLiteral("ai-gemini.svg")
-        : QStringLiteral("icons/feature-") + m_kind + QStringLiteral(".svg");
+    const QString file = m_kind == QLatin1String("assistant") ? QStringLiteral("ai-gemini.svg")
+                                                              : QStringLiteral("icons/feature-") + m_kind + QStringLiteral(".svg");
     QFile svg(assetsFolder() + QLatin1Char('/') + file);
     if (!svg.open(QIODevice::ReadOnly))
         return;
@@ -177,9 +174,8 @@ void FeatureIcon::paintFramed(QPainter *painter, qreal seconds)
     glow(painter, rect, QPointF(0.12 * w, 0.05 * h), 0.78 * w, QColor::fromString(QLatin1String(colors.glow1)));
     glow(painter, rect, QPointF(w, h), 0.95 * w, QColor::fromString(QLatin1String(colors.glow2)));
     // The third glow circles slowly, once every 18 seconds or so.
-    glow(painter, rect,
-         QPointF((std::sin(0.35 * seconds) * 0.15 + 0.25) * w, (std::cos(0.35 * seconds) * 0.18 + 0.2) * h), 0.65 * w,
-         QColor(243, 254, 255, 80));
+    glow(painter, rect, QPointF((std::sin(0.35 * seconds) * 0.15 + 0.25) * w, (std::cos(0.35 * seconds) * 0.18 + 0.2) * h),
+         0.65 * w, QColor(243, 254, 255, 80));
     if (m_glyph.isValid())
         m_glyph.render(painter, QRectF((w - 24) / 2, (h - 24) / 2, 24, 24));
 }

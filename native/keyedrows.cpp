@@ -36,9 +36,8 @@ QString KeyedRows::rowKey(const QVariant &row) const
 {
     const QVariantMap map = row.toMap();
     if (m_keyMode == QLatin1String("file")) {
-        return map.value(QStringLiteral("kind")).toString() + QLatin1Char('/')
-            + map.value(QStringLiteral("world")).toString() + QLatin1Char('/')
-            + map.value(QStringLiteral("filename")).toString();
+        return map.value(QStringLiteral("kind")).toString() + QLatin1Char('/') + map.value(QStringLiteral("world")).toString()
+            + QLatin1Char('/') + map.value(QStringLiteral("filename")).toString();
     }
     return map.value(QStringLiteral("id")).toString();
 }

@@ -44,8 +44,8 @@ std::vector<Change> fragmentChanges(const QTextDocument &document)
                 plain.clearProperty(QTextFormat::ImageTitle);
                 plain.setAnchor(false);
                 plain.clearProperty(QTextFormat::AnchorHref);
-                changes.push_back({fragment.position(), fragment.length(), true,
-                                   format.property(QTextFormat::ImageAltText).toString(), plain});
+                changes.push_back(
+                    {fragment.position(), fragment.length(), true, format.property(QTextFormat::ImageAltText).toString(), plain});
             } else if (format.isAnchor() && SafeMarkdown::isSafeLink(format.anchorHref())) {
                 // The importer paints links in the application palette's link
                 // colour, unreadable on dark themes; an underline marks them instead.
@@ -113,8 +113,8 @@ void SafeMarkdown::render(QTextDocument *target, const QString &markdown)
     // visible one never holds a picture or an unsafe link, not even for a moment.
     QTextDocument scratch;
     scratch.setResourceProvider(loadNothing);
-    scratch.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectCommonMark
-                                                                  | QTextDocument::MarkdownNoHTML));
+    scratch.setMarkdown(markdown,
+                        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectCommonMark | QTextDocument::MarkdownNoHTML));
     std::vector<Change> changes = fragmentChanges(scratch);
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         QTextCursor cursor(&scratch);

@@ -142,8 +142,12 @@ void SkinMesh::buildVertices(bool slim, float phase, Vertices &out)
                     const float lx = face.corner[k][0] + part.offset[0];
                     const float ly = face.corner[k][1] + part.offset[1];
                     const float lz = face.corner[k][2] + part.offset[2];
-                    out[n++] = SkinVertex{lx * c - ly * s + part.pivot[0], lx * s + ly * c + part.pivot[1],
-                                          lz + part.pivot[2], uvs[k][0] / SkinSize, uvs[k][1] / SkinSize, Light};
+                    out[n++] = SkinVertex{lx * c - ly * s + part.pivot[0],
+                                          lx * s + ly * c + part.pivot[1],
+                                          lz + part.pivot[2],
+                                          uvs[k][0] / SkinSize,
+                                          uvs[k][1] / SkinSize,
+                                          Light};
                 }
             }
         }

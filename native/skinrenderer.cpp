@@ -61,22 +61,19 @@ void SkinRenderer::initialize(QRhiCommandBuffer *)
     }
 
     if (!m_vertexBuffer) {
-        m_vertexBuffer.reset(m_rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::VertexBuffer,
-                                              sizeof(SkinMesh::Vertices)));
+        m_vertexBuffer.reset(m_rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::VertexBuffer, sizeof(SkinMesh::Vertices)));
         m_vertexBuffer->create();
         m_uniformBuffer.reset(m_rhi->newBuffer(QRhiBuffer::Dynamic, QRhiBuffer::UniformBuffer, 64));
         m_uniformBuffer->create();
         m_texture.reset(m_rhi->newTexture(QRhiTexture::RGBA8, QSize(64, 64)));
         m_texture->create();
-        m_sampler.reset(m_rhi->newSampler(QRhiSampler::Nearest, QRhiSampler::Nearest, QRhiSampler::None,
-                                          QRhiSampler::ClampToEdge, QRhiSampler::ClampToEdge));
+        m_sampler.reset(m_rhi->newSampler(QRhiSampler::Nearest, QRhiSampler::Nearest, QRhiSampler::None, QRhiSampler::ClampToEdge,
+                                          QRhiSampler::ClampToEdge));
         m_sampler->create();
         m_bindings.reset(m_rhi->newShaderResourceBindings());
         m_bindings->setBindings({
-            QRhiShaderResourceBinding::uniformBuffer(0, QRhiShaderResourceBinding::VertexStage,
-                                                     m_uniformBuffer.get()),
-            QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage,
-                                                      m_texture.get(), m_sampler.get()),
+            QRhiShaderResourceBinding::uniformBuffer(0, QRhiShaderResourceBinding::VertexStage, m_uniformBuffer.get()),
+            QRhiShaderResourceBinding::sampledTexture(1, QRhiShaderResourceBinding::FragmentStage, m_texture.get(), m_sampler.get()),
         });
         m_bindings->create();
         m_pendingUpload = m_skin;
@@ -104,8 +101,7 @@ void SkinRenderer::initialize(QRhiCommandBuffer *)
         m_pipeline->setShaderResourceBindings(m_bindings.get());
         m_pipeline->setRenderPassDescriptor(renderTarget()->renderPassDescriptor());
         QRhiGraphicsPipeline::TargetBlend blend;
-        blend.colorWrite = QRhiGraphicsPipeline::R | QRhiGraphicsPipeline::G | QRhiGraphicsPipeline::B
-            | QRhiGraphicsPipeline::A;
+        blend.colorWrite = QRhiGraphicsPipeline::R | QRhiGraphicsPipeline::G | QRhiGraphicsPipeline::B | QRhiGraphicsPipeline::A;
         blend.enable = true;
         blend.srcColor = QRhiGraphicsPipeline::One;
         blend.dstColor = QRhiGraphicsPipeline::OneMinusSrcAlpha;

@@ -32,8 +32,8 @@ QString listed(const QStringList &sources)
 
 void AnswerSources::requested(int id, const QString &command, const QString &action)
 {
-    static const QSet<QString> catalogue{u"search"_s, u"project_versions"_s, u"install"_s,
-                                         u"change_mod_version"_s, u"migration_apply"_s};
+    static const QSet<QString> catalogue{u"search"_s, u"project_versions"_s, u"install"_s, u"change_mod_version"_s,
+                                         u"migration_apply"_s};
     if (command == "minecraft"_L1 && catalogue.contains(action))
         m_pending.insert(id, Kind::Catalogue);
     else if (command == "launcher_ai"_L1 && action != "models"_L1)
@@ -83,8 +83,7 @@ QStringList AnswerSources::seen(Kind kind) const
 bool AnswerSources::servedOnlyBy(Kind kind, const QStringList &names) const
 {
     const QStringList &list = kind == Kind::Catalogue ? m_catalogue : m_assistant;
-    return !list.isEmpty()
-        && std::all_of(list.begin(), list.end(), [&](const QString &source) { return names.contains(source); });
+    return !list.isEmpty() && std::all_of(list.begin(), list.end(), [&](const QString &source) { return names.contains(source); });
 }
 
 QString AnswerSources::clause() const

@@ -16,7 +16,7 @@ class AnswerSources
 public:
     enum class Kind { Catalogue, Assistant };
 
-    static const QString Modrinth;         // "Modrinth"
+    static const QString Modrinth; // "Modrinth"
     static const QString ManagedAiService; // "managed AI service"
 
     // From the bridge's requested signal: the catalogue actions that carry

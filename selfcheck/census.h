@@ -15,8 +15,8 @@ struct CensusName
 
 struct VisualCensus
 {
-    qsizetype visualItems = 0;   // every item visited, the start included
-    QList<qsizetype> matches;    // one count per name asked for, in order
+    qsizetype visualItems = 0; // every item visited, the start included
+    QList<qsizetype> matches; // one count per name asked for, in order
 };
 
 // Every visual item below `start` and `start` itself, depth-first with a

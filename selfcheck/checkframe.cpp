@@ -17,12 +17,12 @@ void CheckRun::onCoreResponse(int id, const QVariant &value, const QString &erro
 {
     answers.answered(id, value, error);
 }
-void CheckRun::onCoreEvent(const QString &, const QVariant &) {}
+void CheckRun::onCoreEvent(const QString &, const QVariant &) { }
 void CheckRun::onCoreRequest(int id, const QString &command, const QString &action)
 {
     answers.requested(id, command, action);
 }
-void CheckRun::addReportFields(QJsonObject &) const {}
+void CheckRun::addReportFields(QJsonObject &) const { }
 
 void CheckRun::recordCheck(const QString &id)
 {
@@ -43,8 +43,7 @@ QString phasePlaced(const QString &text, int phase)
 
 void exitLater(QObject *context, int code)
 {
-    QTimer::singleShot(0, context ? context : QCoreApplication::instance(),
-                       [code]() { QCoreApplication::exit(code); });
+    QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [code]() { QCoreApplication::exit(code); });
 }
 
 void tick(const std::shared_ptr<CheckRun> &run)
@@ -88,8 +87,7 @@ QObject *beginWiring(const std::shared_ptr<CheckRun> &run, const SelfCheckContex
     return context.window ? static_cast<QObject *>(context.window) : context.root;
 }
 
-void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context,
-           const StartOptions &options)
+void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context, const StartOptions &options)
 {
     QObject *owner = beginWiring(run, context);
 
@@ -107,21 +105,17 @@ void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context
     if (options.resize && context.window)
         context.window->resize(1920, 1080);
     if (options.frames && context.window) {
-        QObject::connect(context.window, &QQuickWindow::frameSwapped, context.window,
-                         [run]() { run->onFrame(); });
+        QObject::connect(context.window, &QQuickWindow::frameSwapped, context.window, [run]() { run->onFrame(); });
     }
     if (bridge) {
         // Connected by signature, so anything with the bridge's signals serves.
         auto *relay = new CoreRelay(run, owner);
         if (options.coreResponses || options.observeCore)
-            QObject::connect(bridge, SIGNAL(response(int,QVariant,QString)), relay,
-                             SLOT(response(int,QVariant,QString)));
+            QObject::connect(bridge, SIGNAL(response(int, QVariant, QString)), relay, SLOT(response(int, QVariant, QString)));
         if (options.coreEvents)
-            QObject::connect(bridge, SIGNAL(event(QString,QVariant)), relay,
-                             SLOT(event(QString,QVariant)));
+            QObject::connect(bridge, SIGNAL(event(QString, QVariant)), relay, SLOT(event(QString, QVariant)));
         if (options.coreRequests || options.observeCore)
-            QObject::connect(bridge, SIGNAL(requested(int,QString,QString)), relay,
-                             SLOT(requested(int,QString,QString)));
+            QObject::connect(bridge, SIGNAL(requested(int, QString, QString)), relay, SLOT(requested(int, QString, QString)));
     }
     QObject::connect(timer, &QTimer::timeout, owner, [run]() { tick(run); });
     timer->start();

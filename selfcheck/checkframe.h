@@ -33,7 +33,7 @@ enum ReportKey : unsigned {
 };
 
 enum class RestoreOrder {
-    FlagLast,  // the flag clears only after removal and rename succeeded
+    FlagLast, // the flag clears only after removal and rename succeeded
     FlagFirst, // the flag clears before trying, so a failed restore is not tried again
 };
 
@@ -60,15 +60,15 @@ public:
     bool wiring = true; // inside the entry: exits are posted to the loop
 
     // What the check declares about itself.
-    QString name;           // the check's name, keys the screenshot table
-    QString tag;            // log tag of recordCheck; empty: no line
-    QString reportName;     // file name under the profile
-    QString reportPath;     // a full path handed to the check instead; wins when set
+    QString name; // the check's name, keys the screenshot table
+    QString tag; // log tag of recordCheck; empty: no line
+    QString reportName; // file name under the profile
+    QString reportPath; // a full path handed to the check instead; wins when set
     QString boundary;
     Ending ending = Ending::C;
     unsigned reportKeys = ReportAll;
-    qint64 deadlineMs = 0;  // 0: no deadline test
-    QString deadlineText;   // the message when the deadline passes
+    qint64 deadlineMs = 0; // 0: no deadline test
+    QString deadlineText; // the message when the deadline passes
 
     // Where the core's answers came from, fed by the default request and
     // response callbacks when the run observes the core.
@@ -86,13 +86,13 @@ public:
     QPointer<QObject> deleteBeforeExit;
 
     // The run's callbacks.
-    virtual void step() {}
+    virtual void step() { }
     virtual void onFrame() { ++frames; }
     virtual void onCoreResponse(int id, const QVariant &value, const QString &error);
     virtual void onCoreEvent(const QString &name, const QVariant &payload);
     virtual void onCoreRequest(int id, const QString &command, const QString &action);
     // Puts back what the run moved in the profile; finish calls it first.
-    virtual void undoFixtures() {}
+    virtual void undoFixtures() { }
     // The check's own report keys, beside the common ones.
     virtual void addReportFields(QJsonObject &report) const;
     // The deadline message; the default is the fixed text.
@@ -110,8 +110,8 @@ public:
 struct StartOptions
 {
     int intervalMs = 40;
-    bool resize = false;     // to 1920 x 1080
-    bool frames = false;     // frameSwapped -> onFrame
+    bool resize = false; // to 1920 x 1080
+    bool frames = false; // frameSwapped -> onFrame
     bool coreResponses = false;
     bool coreEvents = false;
     bool coreRequests = false;
@@ -128,8 +128,7 @@ QObject *beginWiring(const std::shared_ptr<CheckRun> &run, const SelfCheckContex
 // The entry sequence: elapsed, timer on the window, optional resize, frame and
 // bridge connections, step on timeout, start. A missing bridge, when one is
 // asked for, finishes with "Core bridge unavailable" and starts no timer.
-void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context,
-           const StartOptions &options);
+void start(const std::shared_ptr<CheckRun> &run, const SelfCheckContext &context, const StartOptions &options);
 
 // The timer's tick: deadline first, then the check's step.
 void tick(const std::shared_ptr<CheckRun> &run);

@@ -128,9 +128,7 @@ bool typeText(QQuickWindow *window, QQuickItem *item, const QString &text)
     item->forceActiveFocus();
     // One event per code point: a surrogate pair travels as one text.
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length =
-            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ? 2 : 1;
+        const qsizetype length = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         tapKey(window, Qt::Key_unknown, {}, text.mid(i, length));
         i += length;
     }
@@ -156,8 +154,7 @@ InvokeResult invokeFunction(QObject *object, const char *name, const QVariantLis
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
         const QMetaMethod candidate = meta->method(i);
         if (candidate.name() == name && candidate.parameterCount() == arguments.size()
-            && (candidate.methodType() == QMetaMethod::Method
-                || candidate.methodType() == QMetaMethod::Slot)) {
+            && (candidate.methodType() == QMetaMethod::Method || candidate.methodType() == QMetaMethod::Slot)) {
             method = candidate;
             break;
         }
@@ -189,9 +186,8 @@ InvokeResult invokeFunction(QObject *object, const char *name, const QVariantLis
         returned = QVariant(returnType);
         returnArgument = QGenericReturnArgument(returnType.name(), returned.data());
     }
-    result.called = method.invoke(object, Qt::AutoConnection, returnArgument, generic[0], generic[1],
-                                  generic[2], generic[3], generic[4], generic[5], generic[6],
-                                  generic[7], generic[8], generic[9]);
+    result.called = method.invoke(object, Qt::AutoConnection, returnArgument, generic[0], generic[1], generic[2], generic[3],
+                                  generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
     if (result.called)
         result.value = plainVariant(returned);
     return result;
@@ -216,8 +212,7 @@ bool evaluateExpression(QObject *object, const QString &text, QString *errorText
 
 QString jsonLiteral(const QVariant &value)
 {
-    QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
-                          .toJson(QJsonDocument::Compact);
+    QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     QString text = QString::fromUtf8(json.mid(1, json.size() - 2));
     text.replace(QChar(0x2028), "\\u2028"_L1);
     text.replace(QChar(0x2029), "\\u2029"_L1);

@@ -30,11 +30,9 @@ QQuickItem *findByName(QQuickWindow *window, const QString &objectName);
 // overlay. Null when none.
 QObject *findObjectBelow(QObject *root, QQuickWindow *window, const QString &objectName);
 
-
 // A balanced key press and release, delivered synchronously; no event
 // processing afterwards.
-void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
-            const QString &text = {});
+void tapKey(QObject *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {});
 void pressEscape(QObject *target);
 // One tap per character, the key being the character's upper-case code and
 // the text the character itself, as a keyboard types it.

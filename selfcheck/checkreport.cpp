@@ -49,7 +49,6 @@ constexpr ShotRow kShots[] = {
     {"checkLibraryInteraction"_L1, {}, "library-interaction-final.png"_L1, true},
 };
 
-
 void requestExit(CheckRun &run, int code)
 {
     QObject *context = run.window ? static_cast<QObject *>(run.window) : run.root.data();
@@ -64,11 +63,10 @@ void requestExit(CheckRun &run, int code)
         // process leaves only once every one of them has gone.
         auto left = std::make_shared<int>(int(waited.size()));
         for (QObject *object : std::as_const(waited)) {
-            QObject::connect(object, &QObject::destroyed, QCoreApplication::instance(),
-                             [left, code]() {
-                                 if (--*left == 0)
-                                     QCoreApplication::exit(code);
-                             });
+            QObject::connect(object, &QObject::destroyed, QCoreApplication::instance(), [left, code]() {
+                if (--*left == 0)
+                    QCoreApplication::exit(code);
+            });
             object->deleteLater();
         }
         return;
@@ -170,8 +168,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
     if (keys & ReportBoundary)
         report.insert(u"boundary"_s, run->boundaryText());
 
-    const QString path =
-        run->reportPath.isEmpty() ? profileFile(run->profile, {run->reportName}) : run->reportPath;
+    const QString path = run->reportPath.isEmpty() ? profileFile(run->profile, {run->reportName}) : run->reportPath;
     const ReportWrite write = writeReport(path, report);
     // A run that requests no exit has only the log to tell of a lost report.
     if (!write.committed)
@@ -181,8 +178,7 @@ void finish(const std::shared_ptr<CheckRun> &run, bool passed, const QString &er
         requestExit(*run, code);
 }
 
-bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record,
-                      QJsonArray &states)
+bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record, QJsonArray &states)
 {
     if (!saveShot(run, "qt-"_L1 + state + ".png"_L1))
         return false;

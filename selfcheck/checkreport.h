@@ -32,8 +32,8 @@ int endingCode(const CheckRun &run, bool passed, const ReportWrite &write);
 // Screenshots taken by finish, by check name.
 struct FinishShots
 {
-    QString failure;          // only when the run failed
-    QString final;            // every run
+    QString failure; // only when the run failed
+    QString final; // every run
     bool finalOnlyWhenPassed = false;
 };
 FinishShots finishShotsFor(const QString &checkName);
@@ -44,5 +44,4 @@ bool saveShot(CheckRun &run, const QString &name);
 
 // Grabs the window into "qt-<state>.png" under the profile and appends the
 // record to `states`; false when the image could not be saved.
-bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record,
-                      QJsonArray &states);
+bool saveCaptureState(CheckRun &run, const QString &state, const QJsonObject &record, QJsonArray &states);

@@ -102,8 +102,8 @@ void ComparisonRun::step()
         const QVariantList instances = plainProperty(top, "instances").toList();
         if (instances.size() < 2)
             return fail(u"Two authored instances required"_s);
-        top->setProperty("librarySelection", QVariantList{instances.at(0).toMap().value(u"id"_s),
-                                                          instances.at(1).toMap().value(u"id"_s)});
+        top->setProperty("librarySelection",
+                         QVariantList{instances.at(0).toMap().value(u"id"_s), instances.at(1).toMap().value(u"id"_s)});
         if (!invokeFunction(top, "showComparison").called)
             return fail(u"Comparison command unavailable"_s);
         return next(2);

@@ -10,7 +10,10 @@ class CoreRelay : public QObject
     Q_OBJECT
 public:
     CoreRelay(std::shared_ptr<CheckRun> run, QObject *parent)
-        : QObject(parent), m_run(std::move(run)) {}
+        : QObject(parent)
+        , m_run(std::move(run))
+    {
+    }
 
 public slots:
     void response(int id, const QVariant &value, const QString &error)

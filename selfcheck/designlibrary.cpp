@@ -24,11 +24,10 @@ namespace DesignWorkflows {
 
 namespace {
 // What the shell looked like when Ctrl+F missed the search field.
-constexpr auto kFocusProbe =
-    "JSON.stringify({view:view,detail:detail,overlay:overlayOpen(),focus:activeFocusItem?"
-    "activeFocusItem.toString():null,items:Overlay.overlay.children.map(function(item){return "
-    "{type:item.toString(),name:item.objectName,visible:item.visible,enabled:item.enabled,width:"
-    "item.width,height:item.height}})})";
+constexpr auto kFocusProbe = "JSON.stringify({view:view,detail:detail,overlay:overlayOpen(),focus:activeFocusItem?"
+                             "activeFocusItem.toString():null,items:Overlay.overlay.children.map(function(item){return "
+                             "{type:item.toString(),name:item.objectName,visible:item.visible,enabled:item.enabled,width:"
+                             "item.width,height:item.height}})})";
 
 bool isFalse(const QJsonObject &object, QLatin1StringView key)
 {
@@ -75,8 +74,8 @@ void queuedWorkspace(Step &step)
     const QJsonObject layouts = step.file.value("workspaceLayouts"_L1).toObject();
     const QJsonObject minecraft = layouts.value("minecraft"_L1).toObject();
     const QJsonObject vyn = layouts.value("vyn"_L1).toObject();
-    if (!isFalse(minecraft, "sidebar"_L1) || !isFalse(minecraft, "quickLaunch"_L1)
-        || !isFalse(minecraft, "friendsExpanded"_L1) || !isFalse(vyn, "profile"_L1))
+    if (!isFalse(minecraft, "sidebar"_L1) || !isFalse(minecraft, "quickLaunch"_L1) || !isFalse(minecraft, "friendsExpanded"_L1)
+        || !isFalse(vyn, "profile"_L1))
         return step.fail(u"Queued workspace changes overwrote each other"_s);
     if (step.root->property("libraryRailVisible").toBool())
         return step.fail(u"Hidden sidebar retained its layout space"_s);
@@ -134,15 +133,13 @@ void searchSelected(Step &step)
     if (!search || !search->hasActiveFocus()) {
         QQmlExpression probe(qmlContext(step.root), step.root, QString::fromLatin1(kFocusProbe));
         const QVariant value = probe.evaluate();
-        qInfo().noquote() << "QT_FOCUS_FAILURE" << value.toString()
-                          << (probe.hasError() ? probe.error().toString() : QString());
+        qInfo().noquote() << "QT_FOCUS_FAILURE" << value.toString() << (probe.hasError() ? probe.error().toString() : QString());
         return step.fail(u"Ctrl+F did not focus library search"_s);
     }
     if (!typeText(step.window, search, u"Weekend"_s))
         return step.fail(u"Focused library search did not accept input"_s);
     ctrl(step, Qt::Key_A);
-    if (step.root->property("librarySelecting").toBool()
-        || search->property("selectedText").toString() != "Weekend"_L1)
+    if (step.root->property("librarySelecting").toBool() || search->property("selectedText").toString() != "Weekend"_L1)
         return step.fail(u"Text selection shortcut selected instances"_s);
     step.record(u"Ctrl+F focuses search and Ctrl+A selects its text"_s);
     ctrl(step, Qt::Key_K);
@@ -179,8 +176,7 @@ void paletteFiltered(Step &step)
 void workspaceOpened(Step &step)
 {
     QObject *palette = step.object(u"command-palette"_s);
-    if (step.root->property("view").toString() != "settings"_L1
-        || step.root->property("settingsSection").toString() != "workspace"_L1
+    if (step.root->property("view").toString() != "settings"_L1 || step.root->property("settingsSection").toString() != "workspace"_L1
         || (palette && palette->property("visible").toBool()))
         return;
     step.record(u"Ctrl+K filters and opens workspace settings with Enter"_s);
@@ -193,8 +189,7 @@ void queryKept(Step &step)
     QQuickItem *search = step.find(u"library-search"_s);
     if (!search || !search->isVisible())
         return;
-    if (step.root->property("query").toString() != "Weekend"_L1
-        || search->property("text").toString() != "Weekend"_L1)
+    if (step.root->property("query").toString() != "Weekend"_L1 || search->property("text").toString() != "Weekend"_L1)
         return step.fail(u"Library search was lost after navigation"_s);
     step.record(u"Library query survives navigation and return"_s);
     step.set("query", QString());
@@ -263,15 +258,13 @@ bool overflows(const QQuickItem *scroll)
 void turnWheel(Step &step, QQuickItem *scroll)
 {
     const QPointF point = scroll->mapToScene(QPointF(scroll->width() * 0.5, scroll->height() * 0.7));
-    sendMouse(step.window, point, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
-              int(step.run.elapsed.elapsed() + 1000));
+    sendMouse(step.window, point, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, int(step.run.elapsed.elapsed() + 1000));
     sendWheel(step.window, point, QPoint(0, -260), QPoint(0, -120));
     QCoreApplication::processEvents();
     step.run.wheelSentMs = step.run.elapsed.elapsed();
     ++step.run.wheelTurns;
-    qInfo().noquote() << "QT_LIBRARY_WHEEL" << scroll->property("contentY").toReal()
-                      << scroll->property("contentHeight").toReal() << scroll->height()
-                      << scroll->property("moving").toBool();
+    qInfo().noquote() << "QT_LIBRARY_WHEEL" << scroll->property("contentY").toReal() << scroll->property("contentHeight").toReal()
+                      << scroll->height() << scroll->property("moving").toBool();
 }
 
 void wheel(Step &step)
@@ -323,11 +316,9 @@ void scrollKept(Step &step)
 }
 
 constexpr PhaseRow kPhases[] = {
-    {5, queuedWorkspace}, {6, bulkPinned},    {7, pinsUndone},     {40, focusSearch},
-    {41, searchSelected}, {42, paletteAll},   {420, paletteFiltered}, {43, workspaceOpened},
-    {44, queryKept},      {45, grouped},      {46, groupUndone},   {47, reordered},
-    {48, reorderUndone},  {90, wheel},        {91, scrolled},      {92, backToLibrary},
-    {93, scrollKept},
+    {5, queuedWorkspace},   {6, bulkPinned},       {7, pinsUndone}, {40, focusSearch},   {41, searchSelected}, {42, paletteAll},
+    {420, paletteFiltered}, {43, workspaceOpened}, {44, queryKept}, {45, grouped},       {46, groupUndone},    {47, reordered},
+    {48, reorderUndone},    {90, wheel},           {91, scrolled},  {92, backToLibrary}, {93, scrollKept},
 };
 } // namespace
 

@@ -33,8 +33,7 @@ QByteArray historyFixtureFor(const QVariantMap &current)
         {u"title"_s, u"Sodium fixture"_s},
         {u"savedAt"_s, qint64(1795147200)},
     };
-    return QJsonDocument(QJsonObject{{u"version"_s, 1}, {u"entries"_s, QJsonArray{entry}}})
-        .toJson(QJsonDocument::Indented);
+    return QJsonDocument(QJsonObject{{u"version"_s, 1}, {u"entries"_s, QJsonArray{entry}}}).toJson(QJsonDocument::Indented);
 }
 
 QString worldFolderFor(const QString &profile, const QString &instanceId)
@@ -44,8 +43,7 @@ QString worldFolderFor(const QString &profile, const QString &instanceId)
 
 QString displacedWorldFor(const QString &profile, const QString &key)
 {
-    return profileFile(profile, {u"pack-update-backups"_s, key, u"game"_s, u"saves"_s, u"DesignCheck"_s,
-                                 u"level.dat"_s});
+    return profileFile(profile, {u"pack-update-backups"_s, key, u"game"_s, u"saves"_s, u"DesignCheck"_s, u"level.dat"_s});
 }
 
 void State::undoFixtures()
@@ -84,8 +82,7 @@ void comparison(Step &step)
     QObject *dialog = step.object(u"instance-comparison"_s);
     if (!step.dialogSettled(dialog) || dialog->property("loading").toBool())
         return;
-    if (!dialog->property("error").toString().isEmpty()
-        || plainProperty(dialog, "result").toMap().isEmpty())
+    if (!dialog->property("error").toString().isEmpty() || plainProperty(dialog, "result").toMap().isEmpty())
         return step.fail(u"Comparison did not return a result"_s);
     for (const QString &name : {u"comparison-setting-left"_s, u"comparison-setting-right"_s}) {
         const QQuickItem *column = step.find(name);
@@ -138,8 +135,7 @@ void recovery(Step &step)
     // The id comes from the core: it names a folder only as one plain component.
     const QString folder = worldFolderFor(step.run.profile, step.run.targetInstanceId);
     step.run.worldFile = folder.isEmpty() ? QString() : folder + u"/level.dat"_s;
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !step.writeWorldFile(kBefore)
-        || !step.click(u"recovery-create"_s))
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !step.writeWorldFile(kBefore) || !step.click(u"recovery-create"_s))
         return step.fail(u"Checkpoint fixture or create input unavailable"_s);
     step.goTo(30);
 }
@@ -276,10 +272,9 @@ void deletionUndone(Step &step)
 }
 
 constexpr PhaseRow kPhases[] = {
-    {8, comparison},           {9, comparisonReopen},  {10, comparison},      {11, historyFixture},
-    {12, recovery},            {120, recentTab},       {121, unreadableHistory}, {30, createConfirm},
-    {31, checkpointMade},      {32, restoreConfirm},   {33, restored},        {34, recoveryClosed},
-    {35, deletionUndo},        {36, deletionUndone},
+    {8, comparison},  {9, comparisonReopen},    {10, comparison},    {11, historyFixture}, {12, recovery},
+    {120, recentTab}, {121, unreadableHistory}, {30, createConfirm}, {31, checkpointMade}, {32, restoreConfirm},
+    {33, restored},   {34, recoveryClosed},     {35, deletionUndo},  {36, deletionUndone},
 };
 } // namespace
 

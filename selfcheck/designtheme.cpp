@@ -19,8 +19,7 @@ QString themeLinkFor(const QJsonObject &appearance)
 {
     const QJsonObject code{{u"appearance"_s, appearance}, {u"version"_s, 1}};
     return u"vyn-launcher://theme?data="_s
-        + QString::fromLatin1(
-               QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(code).toJson(QJsonDocument::Compact))));
+        + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(code).toJson(QJsonDocument::Compact))));
 }
 
 namespace {
@@ -93,14 +92,12 @@ void saveReachedCore(Step &step)
     if (step.studioVisible() || step.settingsSaving())
         return;
     const QVariant stored = step.rootValue("settings").toMap().value(u"accent"_s);
-    if (!fileAccentIs(step, "mint"_L1) || stored.typeId() != QMetaType::QString
-        || stored.toString() != "mint"_L1)
+    if (!fileAccentIs(step, "mint"_L1) || stored.typeId() != QMetaType::QString || stored.toString() != "mint"_L1)
         return step.fail(u"Saved theme did not reach core and UI"_s);
     step.record(u"Pointer save persists the theme and updates the UI"_s);
     step.set("view", u"library"_s);
     // Back to back, without waiting: the store queues each behind the last.
-    const bool queued =
-        step.queueWorkspace(u"minecraft"_s, {{u"sidebar"_s, false}, {u"quickLaunch"_s, false}})
+    const bool queued = step.queueWorkspace(u"minecraft"_s, {{u"sidebar"_s, false}, {u"quickLaunch"_s, false}})
         && step.queueWorkspace(u"vyn"_s, {{u"profile"_s, false}})
         && step.queueWorkspace(u"minecraft"_s, {{u"friendsExpanded"_s, false}});
     if (!queued)
@@ -119,8 +116,7 @@ void namedPreset(Step &step)
     if (!step.dialogSettled(step.studio))
         return;
     const bool entered = step.click(u"theme-accent-amber"_s)
-        && typeText(step.window, step.find(u"theme-preset-name"_s), u"Atlas"_s)
-        && step.click(u"theme-preset-save"_s);
+        && typeText(step.window, step.find(u"theme-preset-name"_s), u"Atlas"_s) && step.click(u"theme-preset-save"_s);
     if (!entered)
         return step.fail(u"Preset input unavailable"_s);
     step.goTo(22);
@@ -132,8 +128,7 @@ void presetSavedInvalidCode(Step &step)
         return;
     const QJsonArray presets = filePresets(step);
     if (!step.file.value("themePresets"_L1).isArray() || presets.size() != 1
-        || presets.at(0).toObject().value("name"_L1).toString() != "Atlas"_L1
-        || !fileAccentIs(step, "mint"_L1))
+        || presets.at(0).toObject().value("name"_L1).toString() != "Atlas"_L1 || !fileAccentIs(step, "mint"_L1))
         return step.fail(u"Preset save changed appearance or lost its name"_s);
     step.record(u"Named preset saves the preview without applying it"_s);
     QQuickItem *code = step.find(u"theme-code"_s);
@@ -148,14 +143,12 @@ void presetSavedInvalidCode(Step &step)
 // The studio imports inside the click: this runs at the next step without waiting.
 void invalidKeepsPreview(Step &step)
 {
-    if (!step.studio || step.studio->property("error").toString().isEmpty()
-        || draftText(step, "accent"_L1) != "amber"_L1)
+    if (!step.studio || step.studio->property("error").toString().isEmpty() || draftText(step, "accent"_L1) != "amber"_L1)
         return step.fail(u"Invalid import replaced the preview"_s);
     step.record(u"Invalid theme code keeps the existing preview"_s);
     QQuickItem *code = step.find(u"theme-code"_s);
     if (code)
-        code->setProperty("text", themeLinkFor({{u"accent"_s, u"coral"_s},
-                                                {u"controlStyle"_s, u"matte"_s}}));
+        code->setProperty("text", themeLinkFor({{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"matte"_s}}));
     if (!code || !step.click(u"theme-import"_s))
         return step.fail(u"Valid theme import input unavailable"_s);
     step.goTo(24);
@@ -163,8 +156,8 @@ void invalidKeepsPreview(Step &step)
 
 void validPreviews(Step &step)
 {
-    if (draftText(step, "accent"_L1) != "coral"_L1 || draftText(step, "controlStyle"_L1) != "matte"_L1
-        || !step.studio || !step.studio->property("error").toString().isEmpty())
+    if (draftText(step, "accent"_L1) != "coral"_L1 || draftText(step, "controlStyle"_L1) != "matte"_L1 || !step.studio
+        || !step.studio->property("error").toString().isEmpty())
         return step.fail(u"Valid appearance import failed"_s);
     step.record(u"Valid theme code previews its palette and material"_s);
     step.shot("theme-import.png"_L1);

@@ -24,21 +24,23 @@ struct SelfCheckContext;
 namespace DesignWorkflows {
 
 // The run's record; the clock is the frame's `elapsed`.
-class State : public CheckRun, public std::enable_shared_from_this<State>
+class State
+    : public CheckRun
+    , public std::enable_shared_from_this<State>
 {
 public:
     State();
 
-    QString durableAccent;    // the file's accent when the studio first settled
-    QString worldFile;        // instances/<target>/game/saves/DesignCheck/level.dat
+    QString durableAccent; // the file's accent when the studio first settled
+    QString worldFile; // instances/<target>/game/saves/DesignCheck/level.dat
     QString targetInstanceId; // the store's current instance, once recovery passed
-    QVariantList fixtureIds;  // the two fixture instances, in library order
+    QVariantList fixtureIds; // the two fixture instances, in library order
     QVariantList manualOrder; // every instance id before the reorder
     QByteArray historyFixture; // the library history exactly as written
     bool historyChecked = false;
-    QPointF searchPoint;       // the command search field before filtering
-    qreal libraryScrollY = 0;  // the library's contentY after the wheel
-    qint64 wheelSentMs = 0;    // when the last wheel turn went in
+    QPointF searchPoint; // the command search field before filtering
+    qreal libraryScrollY = 0; // the library's contentY after the wheel
+    qint64 wheelSentMs = 0; // when the last wheel turn went in
     int wheelTurns = 0;
 
     void step() override;
@@ -55,8 +57,8 @@ struct Step
     QObject *root = nullptr;
     QQuickWindow *window = nullptr;
     QPointer<QObject> studio; // "theme-studio", anywhere below the root
-    QJsonObject file;         // the profile's settings.json as the core last wrote it
-    bool chain = false;       // a phase asks for the new phase in this same step
+    QJsonObject file; // the profile's settings.json as the core last wrote it
+    bool chain = false; // a phase asks for the new phase in this same step
 
     // Vocabulary of the phases.
     void fail(const QString &message);

@@ -30,9 +30,8 @@ QObject *firstBreadthFirst(QQuickItem *start, Look look)
 
 QQuickItem *findItem(QQuickItem *start, const QString &objectName)
 {
-    return static_cast<QQuickItem *>(firstBreadthFirst(start, [&](QQuickItem *item) {
-        return item->objectName() == objectName ? item : nullptr;
-    }));
+    return static_cast<QQuickItem *>(
+        firstBreadthFirst(start, [&](QQuickItem *item) { return item->objectName() == objectName ? item : nullptr; }));
 }
 
 QList<QQuickItem *> itemsBreadthFirst(QQuickItem *start)

@@ -6,7 +6,9 @@
 #include <memory>
 
 // A run that can end itself from its own callbacks.
-class OwnedRun : public CheckRun, public std::enable_shared_from_this<OwnedRun>
+class OwnedRun
+    : public CheckRun
+    , public std::enable_shared_from_this<OwnedRun>
 {
 public:
     void pass() { finish(shared_from_this(), true, QString()); }

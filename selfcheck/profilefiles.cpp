@@ -23,8 +23,8 @@ QString beforePath(const QString &profile, const QString &tag)
 
 bool validComponent(const QString &component)
 {
-    return !component.isEmpty() && !component.contains(u'/') && !component.contains(u'\\')
-        && !component.contains(".."_L1) && !component.contains(QChar(0)) && component != "."_L1;
+    return !component.isEmpty() && !component.contains(u'/') && !component.contains(u'\\') && !component.contains(".."_L1)
+        && !component.contains(QChar(0)) && component != "."_L1;
 }
 
 // Removes the directory "settings.json" and renames the ".before" file back.
@@ -89,8 +89,8 @@ QString profileFile(const QString &profile, const QStringList &components, QStri
     return path;
 }
 
-bool stageSettingsFailure(const std::shared_ptr<CheckRun> &run, const QString &tag,
-                          const QString &stagingMessage, const QString &obstructionMessage)
+bool stageSettingsFailure(const std::shared_ptr<CheckRun> &run, const QString &tag, const QString &stagingMessage,
+                          const QString &obstructionMessage)
 {
     const QString profile = run->profile;
     run->baselineSettings = readProfileSettings(profile);

@@ -23,15 +23,14 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes);
 // The only way a check builds a path from an id or a file name: every
 // component non-empty, without "/", "\", ".." or NUL, and the result under the
 // profile after resolving links. Empty, with the reason in `refusal`, otherwise.
-QString profileFile(const QString &profile, const QStringList &components,
-                    QString *refusal = nullptr);
+QString profileFile(const QString &profile, const QStringList &components, QString *refusal = nullptr);
 
 // Obstructs the settings file: "settings.json" moves to "settings-<tag>.before"
 // and an empty directory takes its name, so every save of the core fails.
 // Keeps the current settings as the run's baseline. On failure the run
 // finishes with the staging or the obstruction message and false is returned.
-bool stageSettingsFailure(const std::shared_ptr<CheckRun> &run, const QString &tag,
-                          const QString &stagingMessage, const QString &obstructionMessage);
+bool stageSettingsFailure(const std::shared_ptr<CheckRun> &run, const QString &tag, const QString &stagingMessage,
+                          const QString &obstructionMessage);
 
 // Undoes the staging in the run's restore order; true when nothing was staged.
 bool restoreStagedSettings(CheckRun &run);

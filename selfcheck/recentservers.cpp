@@ -82,7 +82,6 @@ public:
     QString deadlineMessage() const override { return phaseAppended(deadlineText, phase); }
     void addReportFields(QJsonObject &report) const override { report.insert(u"recentServers"_s, true); }
     void step() override;
-
 };
 
 void RecentServersRun::step()

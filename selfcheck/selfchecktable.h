@@ -24,7 +24,7 @@ struct SelfCheckContext
     Bridge *bridge = nullptr;
     WindowController *windowController = nullptr;
     QString profileDirectory;
-    QString reportPath;    // the keyboard checks write here
+    QString reportPath; // the keyboard checks write here
     QString serverAddress; // VYN_QT_TEST_SERVER, for the server import
     bool installRecommendation = false;
 };
@@ -37,16 +37,25 @@ using SelfCheckRunner = void (*)(const SelfCheckContext &context);
 enum SelfCheckNeed : unsigned {
     NeedsTestMode = 1 << 0, // VYN_LAUNCHER_TEST set by the caller
     NeedsViewport = 1 << 1, // VYN_QT_CAPTURE_VIEWPORT is "1920x1080"
-    NeedsMarker = 1 << 2,   // the profile holds ".design-fixture"
+    NeedsMarker = 1 << 2, // the profile holds ".design-fixture"
 };
 
 // Options that may not be given beside a check. Groups build on an earlier
 // group (`base`, -1 for none) plus options of their own.
 enum class Exclusion {
     None,
-    Ui,               // --check-ui
+    Ui, // --check-ui
     UiOrAssistantKeys, // --check-ui, --check-assistant-keyboard
-    A1, A2, A3, A4, A5, A6, A7, A8, A9, A10,
+    A1,
+    A2,
+    A3,
+    A4,
+    A5,
+    A6,
+    A7,
+    A8,
+    A9,
+    A10,
 };
 QStringList exclusionOptions(Exclusion group);
 
@@ -54,7 +63,7 @@ QStringList exclusionOptions(Exclusion group);
 enum class Handing {
     Profile,
     ReportPath, // the profile's "<report name>" as the one path
-    RootOnly,   // root and profile, no window
+    RootOnly, // root and profile, no window
 };
 
 enum class SelfCheckKind {
@@ -76,7 +85,7 @@ struct SelfCheckRow
     const char *nonEmpty; // a variable that must be non-empty, or null
     Exclusion exclusion;
     QLatin1StringView report;
-    int timerMs;   // 0: paced by frames
+    int timerMs; // 0: paced by frames
     int deadlineS; // 0: set by the check itself, or none
     // Changes the profile beyond its report and screenshots: needs a
     // disposable profile (".design-fixture", not the default home).
@@ -117,8 +126,7 @@ struct SelfCheckSelection
 // The selection over the given options and environment: empty when a given
 // check lacks a precondition (exit 2). Test mode switches on only after the
 // rows that test it, so those need it from the caller.
-std::optional<SelfCheckSelection> selectFrom(const QStringList &options,
-                                             const QProcessEnvironment &env, bool profileGiven,
+std::optional<SelfCheckSelection> selectFrom(const QStringList &options, const QProcessEnvironment &env, bool profileGiven,
                                              bool markerExists);
 
 // Whether the main window takes the capture viewport before any check starts.

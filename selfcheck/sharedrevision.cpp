@@ -42,7 +42,6 @@ public:
     QString deadlineMessage() const override { return phaseAppended(deadlineText, phase); }
     void addReportFields(QJsonObject &report) const override { report.insert(u"sharedRevision"_s, true); }
     void step() override;
-
 };
 
 void SharedRevisionRun::step()
@@ -67,8 +66,7 @@ void SharedRevisionRun::step()
     auto *updates = plainProperty(top, "packUpdates").value<QObject *>();
 
     if (phase == 1) {
-        if (control->property("text").toString() != "r4"_L1
-            || control->property("glyph").toString() != "refresh"_L1)
+        if (control->property("text").toString() != "r4"_L1 || control->property("glyph").toString() != "refresh"_L1)
             return fail(u"Card does not show actual installed and available revision"_s);
         saveShot(*this, u"shared-revision-library.png"_s);
         checks.append(u"Local core summary shows installed r4 and a cached newer-revision action"_s);

@@ -12,9 +12,8 @@
 #include <algorithm>
 
 // Qt Gui's entry for window-system mouse input (exported, declared by its users).
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
-                                      Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 int g_clickTime = 0;
@@ -54,15 +53,13 @@ int clickTimeBase()
     return g_clickTime;
 }
 
-void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
-               Qt::MouseButton button, QEvent::Type type, int stamp,
-               Qt::KeyboardModifiers modifiers)
+void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type,
+               int stamp, Qt::KeyboardModifiers modifiers)
 {
     if (!window)
         return;
     g_lastStamp = std::max(g_lastStamp, stamp);
-    qt_handleMouseEvent(window, point, window->mapToGlobal(point), buttons, button, type, modifiers,
-                        stamp);
+    qt_handleMouseEvent(window, point, window->mapToGlobal(point), buttons, button, type, modifiers, stamp);
 }
 
 void sendWheel(QQuickWindow *window, QPointF point, QPoint pixelDelta, QPoint angleDelta)
@@ -73,9 +70,8 @@ void sendWheel(QQuickWindow *window, QPointF point, QPoint pixelDelta, QPoint an
     // wheel, so this one comes after every synthetic stamp so far.
     g_clickTime = std::max(g_clickTime, g_lastStamp) + 600;
     g_lastStamp = g_clickTime;
-    QWindowSystemInterface::handleWheelEvent(window, ulong(g_clickTime), point, window->mapToGlobal(point),
-                                             pixelDelta, angleDelta, Qt::NoModifier, Qt::NoScrollPhase,
-                                             Qt::MouseEventNotSynthesized);
+    QWindowSystemInterface::handleWheelEvent(window, ulong(g_clickTime), point, window->mapToGlobal(point), pixelDelta,
+                                             angleDelta, Qt::NoModifier, Qt::NoScrollPhase, Qt::MouseEventNotSynthesized);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
@@ -110,8 +106,7 @@ bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button, Q
 {
     if (item)
         polishWindowOf(item);
-    if (!window || !item || !item->isVisible() || !item->isEnabled() || item->width() <= 0
-        || item->height() <= 0)
+    if (!window || !item || !item->isVisible() || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
         return false;
     if (point.x() < 0)
         point = QPointF(item->width() / 2, item->height() / 2);
@@ -132,8 +127,8 @@ bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button, Q
     sendMouse(window, scene, Qt::NoButton, button, QEvent::MouseButtonRelease, t + 1);
     QCoreApplication::processEvents();
     if (qEnvironmentVariableIsSet("VYN_QT_AUDIO_TRACE")) {
-        qInfo() << "Audit pointer" << item->objectName() << scene << "pressed" << pressed
-                << "released" << !item->property("pressed").toBool();
+        qInfo() << "Audit pointer" << item->objectName() << scene << "pressed" << pressed << "released"
+                << !item->property("pressed").toBool();
     }
     return true;
 }
@@ -180,6 +175,5 @@ bool acceptConfirmation(QQuickWindow *window, QObject *dialog)
 
 void focusWindowLocally(QQuickWindow *window)
 {
-    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(
-        window, Qt::OtherFocusReason);
+    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(window, Qt::OtherFocusReason);
 }

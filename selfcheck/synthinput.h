@@ -15,8 +15,7 @@ class QQuickWindow;
 // One move, press and release on the item; false, and nothing sent, when the
 // item is null, hidden, disabled, empty, clipped away or outside the window.
 // A negative x means the item's centre.
-bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
-               QPointF point = {-1, -1});
+bool clickItem(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton, QPointF point = {-1, -1});
 
 // A number in its shortest round-tripping form, as the checks' messages write them.
 QString shortestNumber(double value);
@@ -39,9 +38,8 @@ bool scrollClickByName(QQuickWindow *window, const QString &objectName);
 bool acceptConfirmation(QQuickWindow *window, QObject *dialog);
 
 // One mouse event at a window point, with the caller's own time stamp.
-void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons,
-               Qt::MouseButton button, QEvent::Type type, int stamp,
-               Qt::KeyboardModifiers modifiers = {});
+void sendMouse(QQuickWindow *window, QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type,
+               int stamp, Qt::KeyboardModifiers modifiers = {});
 // One wheel turn at a window point, delivered at once, stamped after every
 // synthetic mouse event so far (later clicks follow it).
 void sendWheel(QQuickWindow *window, QPointF point, QPoint pixelDelta, QPoint angleDelta);

@@ -36,8 +36,8 @@ int main(int argc, char *argv[])
         const QJsonObject object = doc.object();
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (merged.contains(it.key())) {
-                std::fprintf(stderr, "%s: key %s already defined in %s\n", qPrintable(path),
-                             qPrintable(it.key()), qPrintable(origin.value(it.key())));
+                std::fprintf(stderr, "%s: key %s already defined in %s\n", qPrintable(path), qPrintable(it.key()),
+                             qPrintable(origin.value(it.key())));
                 return 1;
             }
             merged.insert(it.key(), it.value());

@@ -4,8 +4,8 @@
 
 #include "aikeys.h"
 
-#include "../dispatcher.h"
 #include "../deferred.h"
+#include "../dispatcher.h"
 #include "../messages.h"
 #include "providers.h"
 #include "transport.h"
@@ -28,11 +28,11 @@ QHash<QString, QHash<QString, QString>> &keys()
 }
 
 using AiKeys::message;
-using AiKeys::sessionAccount;
-using AiKeys::record;
 using AiKeys::owner;
-using AiKeys::timeoutMs;
+using AiKeys::record;
+using AiKeys::sessionAccount;
 using AiKeys::statusError;
+using AiKeys::timeoutMs;
 
 QString invalidField(const QString &field)
 {
@@ -123,8 +123,8 @@ std::optional<Credential> credential(const QJsonObject &args, QString *error)
 Outcome store(CoreState &state, const QString &id, QJsonObject stored, const Credential &entry)
 {
     QJsonObject providers = stored.value(QLatin1String("providers")).toObject();
-    providers.insert(entry.provider, QJsonObject{{QStringLiteral("model"), entry.model},
-                                                 {QStringLiteral("baseUrl"), entry.baseUrl}});
+    providers.insert(entry.provider,
+                     QJsonObject{{QStringLiteral("model"), entry.model}, {QStringLiteral("baseUrl"), entry.baseUrl}});
     stored.insert(QStringLiteral("providers"), providers);
     QString error;
     if (!JsonFile::write(recordPath(state, id), stored, &error))
@@ -203,8 +203,13 @@ Outcome modelsAction(CoreState &state, const QJsonObject &args)
     const QString key = keys().value(id).value(provider);
     if (key.isEmpty() && provider != QLatin1String("custom"))
         return Outcome::fail(message("aiNoKey"));
-    const QString baseUrl = record(state, id).value(QLatin1String("providers")).toObject().value(provider).toObject()
-                                .value(QLatin1String("baseUrl")).toString();
+    const QString baseUrl = record(state, id)
+                                .value(QLatin1String("providers"))
+                                .toObject()
+                                .value(provider)
+                                .toObject()
+                                .value(QLatin1String("baseUrl"))
+                                .toString();
     if (provider == QLatin1String("custom") && !AiProviders::baseUrlAllowed(baseUrl))
         return Outcome::fail(invalidField(QStringLiteral("baseUrl")));
     const QJsonValue requestId = args.value(QLatin1String("requestId"));
@@ -213,37 +218,38 @@ Outcome modelsAction(CoreState &state, const QJsonObject &args)
     return Outcome::deferred([&state, id, provider, key, request, requestId](const DeferredReply &reply) {
         if (state.push && requestId.isString())
             state.push(QStringLiteral("launcher-ai-progress"),
-                       QJsonObject{{QStringLiteral("requestId"), requestId}, {QStringLiteral("phase"), QStringLiteral("connecting")},
+                       QJsonObject{{QStringLiteral("requestId"), requestId},
+                                   {QStringLiteral("phase"), QStringLiteral("connecting")},
                                    {QStringLiteral("detailKey"), QStringLiteral("progress.aiModels")},
                                    {QStringLiteral("values"), QJsonObject{{QStringLiteral("provider"), provider}}}});
         QTimer::singleShot(timeoutMs(state), [reply] { reply.fail(message("aiTimedOut")); });
         AiTransport::instance().send(state, QStringLiteral("models"), request, key, requestId,
                                      [&state, id, provider, reply](const AiTransport::Response &response) {
-            if (reply.answered())
-                return;
-            if (sessionAccount(state) != id) {
-                reply.fail(message("aiAccountChanged"));
-                return;
-            }
-            const QString failure = statusError(response);
-            if (!failure.isEmpty()) {
-                reply.fail(failure);
-                return;
-            }
-            const auto models = AiProviders::parseModels(provider, response.body);
-            if (!models) {
-                reply.fail(message("aiMalformed"));
-                return;
-            }
-            QJsonArray list;
-            for (const auto &[model, name] : *models) {
-                QJsonObject entry{{QStringLiteral("id"), model}};
-                if (!name.isEmpty())
-                    entry.insert(QStringLiteral("name"), name);
-                list.append(entry);
-            }
-            reply.ok(QJsonObject{{QStringLiteral("models"), list}});
-        });
+                                         if (reply.answered())
+                                             return;
+                                         if (sessionAccount(state) != id) {
+                                             reply.fail(message("aiAccountChanged"));
+                                             return;
+                                         }
+                                         const QString failure = statusError(response);
+                                         if (!failure.isEmpty()) {
+                                             reply.fail(failure);
+                                             return;
+                                         }
+                                         const auto models = AiProviders::parseModels(provider, response.body);
+                                         if (!models) {
+                                             reply.fail(message("aiMalformed"));
+                                             return;
+                                         }
+                                         QJsonArray list;
+                                         for (const auto &[model, name] : *models) {
+                                             QJsonObject entry{{QStringLiteral("id"), model}};
+                                             if (!name.isEmpty())
+                                                 entry.insert(QStringLiteral("name"), name);
+                                             list.append(entry);
+                                         }
+                                         reply.ok(QJsonObject{{QStringLiteral("models"), list}});
+                                     });
     });
 }
 
@@ -257,7 +263,10 @@ QString AiKeys::message(const char *name, const QJsonObject &values)
 QString AiKeys::sessionAccount(const CoreState &state)
 {
     return JsonFile::read(state.home() + QStringLiteral("/core/web-session.json"))
-        .value(QLatin1String("account")).toObject().value(QLatin1String("id")).toString();
+        .value(QLatin1String("account"))
+        .toObject()
+        .value(QLatin1String("id"))
+        .toString();
 }
 
 QString AiKeys::owner(const CoreState &state, QString *error)

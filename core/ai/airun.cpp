@@ -37,43 +37,45 @@ struct Run
 void attempt(const std::shared_ptr<Run> &run)
 {
     const Attempt current = run->attempts.at(run->next++);
-    AiRun::progress(run->state, run->requestId, QStringLiteral("generation"),
-                    {{QStringLiteral("detailKey"), QStringLiteral("progress.aiGeneration")},
-                     {QStringLiteral("values"), QJsonObject{{QStringLiteral("provider"), current.request.provider},
-                                                                      {QStringLiteral("model"), current.request.model}}}});
-    AiTransport::instance().send(run->state, run->task.action, current.request, current.key, run->requestId,
-                                 [run, own = current.own, provider = current.request.provider](const AiTransport::Response &response) {
-        if (run->reply.answered())
-            return;
-        if (AiKeys::sessionAccount(run->state) != run->owner) {
-            run->reply.fail(AiKeys::message("aiAccountChanged"));
-            return;
-        }
-        const QString failure = AiKeys::statusError(response);
-        if (!failure.isEmpty()) {
-            // The request order goes on to the player's key; the last failure stands.
-            if (run->next < run->attempts.size())
-                attempt(run);
-            else
-                run->reply.fail(failure);
-            return;
-        }
-        const std::optional<QString> text = AiProviders::parseText(provider, response.body);
-        const std::optional<QJsonObject> answer = text ? AiRun::singleObject(*text) : std::nullopt;
-        if (!answer) {
-            run->reply.fail(AiKeys::message("aiMalformed"));
-            return;
-        }
-        Outcome outcome = run->task.finish(*answer);
-        if (!outcome.error.isEmpty() || !outcome.result.isObject()) {
-            run->reply.fail(outcome.error.isEmpty() ? AiKeys::message("aiMalformed") : outcome.error);
-            return;
-        }
-        QJsonObject result = outcome.result.toObject();
-        result.insert(QStringLiteral("usage"), AiRun::usage(own, run->selected));
-        result.insert(QStringLiteral("servedBy"), response.servedBy);
-        run->reply.ok(result);
-    });
+    AiRun::progress(
+        run->state, run->requestId, QStringLiteral("generation"),
+        {{QStringLiteral("detailKey"), QStringLiteral("progress.aiGeneration")},
+         {QStringLiteral("values"),
+          QJsonObject{{QStringLiteral("provider"), current.request.provider}, {QStringLiteral("model"), current.request.model}}}});
+    AiTransport::instance().send(
+        run->state, run->task.action, current.request, current.key, run->requestId,
+        [run, own = current.own, provider = current.request.provider](const AiTransport::Response &response) {
+            if (run->reply.answered())
+                return;
+            if (AiKeys::sessionAccount(run->state) != run->owner) {
+                run->reply.fail(AiKeys::message("aiAccountChanged"));
+                return;
+            }
+            const QString failure = AiKeys::statusError(response);
+            if (!failure.isEmpty()) {
+                // The request order goes on to the player's key; the last failure stands.
+                if (run->next < run->attempts.size())
+                    attempt(run);
+                else
+                    run->reply.fail(failure);
+                return;
+            }
+            const std::optional<QString> text = AiProviders::parseText(provider, response.body);
+            const std::optional<QJsonObject> answer = text ? AiRun::singleObject(*text) : std::nullopt;
+            if (!answer) {
+                run->reply.fail(AiKeys::message("aiMalformed"));
+                return;
+            }
+            Outcome outcome = run->task.finish(*answer);
+            if (!outcome.error.isEmpty() || !outcome.result.isObject()) {
+                run->reply.fail(outcome.error.isEmpty() ? AiKeys::message("aiMalformed") : outcome.error);
+                return;
+            }
+            QJsonObject result = outcome.result.toObject();
+            result.insert(QStringLiteral("usage"), AiRun::usage(own, run->selected));
+            result.insert(QStringLiteral("servedBy"), response.servedBy);
+            run->reply.ok(result);
+        });
 }
 
 } // namespace
@@ -127,7 +129,7 @@ void AiRun::start(CoreState &state, const QString &owner, const QJsonValue &requ
     const QString baseUrl = entry.value(QLatin1String("baseUrl")).toString();
     const QString key = AiKeys::key(owner, selected);
     const bool ownUsable = (!key.isEmpty() || selected == QLatin1String("custom")) && !model.isEmpty()
-                           && (selected != QLatin1String("custom") || AiProviders::baseUrlAllowed(baseUrl));
+        && (selected != QLatin1String("custom") || AiProviders::baseUrlAllowed(baseUrl));
 
     auto run = std::make_shared<Run>(Run{state, owner, requestId, std::move(task), reply, {}, selected});
     if (mode != QLatin1String("own"))

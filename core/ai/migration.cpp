@@ -61,7 +61,7 @@ struct PlanFile
     QString kind;
     QString world;
     QString filename;
-    QString title;         // the project used for the target
+    QString title; // the project used for the target
     QString originalTitle; // the file's own title, for an alternative
     QString version;
     QString icon;
@@ -196,8 +196,7 @@ Draft inventory(CoreState &state, const QString &id, const QString &folder, cons
         file.world = text(row, "world");
         file.filename = text(row, "filename");
         file.enabled = row.value(QLatin1String("enabled")).toBool(true);
-        file.key = file.world.isEmpty() ? file.kind + u'/' + file.filename
-                                        : file.kind + u'/' + file.world + u'/' + file.filename;
+        file.key = file.world.isEmpty() ? file.kind + u'/' + file.filename : file.kind + u'/' + file.world + u'/' + file.filename;
         file.title = file.filename;
         file.status = QStringLiteral("missing");
         const QString projectId = text(row, "projectId");
@@ -234,7 +233,8 @@ Draft inventory(CoreState &state, const QString &id, const QString &folder, cons
             break;
         const QString kind = text(project.record, "project_type");
         const QString slug = text(project.record, "slug");
-        if (!restKinds.contains(kind) || slug.isEmpty() || slugs.contains(slug) || held.contains(text(project.record, "project_id")))
+        if (!restKinds.contains(kind) || slug.isEmpty() || slugs.contains(slug)
+            || held.contains(text(project.record, "project_id")))
             continue;
         const QJsonObject version = fittingVersion(project.record, kind, gameVersion, loader);
         if (version.isEmpty())
@@ -250,8 +250,8 @@ QString prompt(const Draft &draft)
     QJsonArray files;
     for (int index : draft.rest) {
         const PlanFile &file = draft.stored.files.at(index);
-        files.append(QJsonObject{{QStringLiteral("ref"), file.filename}, {QStringLiteral("title"), file.title},
-                                 {QStringLiteral("kind"), file.kind}});
+        files.append(QJsonObject{
+            {QStringLiteral("ref"), file.filename}, {QStringLiteral("title"), file.title}, {QStringLiteral("kind"), file.kind}});
     }
     QJsonArray candidates;
     for (const Candidate &candidate : draft.candidates)
@@ -259,10 +259,11 @@ QString prompt(const Draft &draft)
                                       {QStringLiteral("title"), text(candidate.project, "title")},
                                       {QStringLiteral("kind"), candidate.kind},
                                       {QStringLiteral("description"), text(candidate.project, "description").left(300)}});
-    const QJsonObject request{{QStringLiteral("target"), QJsonObject{{QStringLiteral("gameVersion"), draft.stored.gameVersion},
-                                                                     {QStringLiteral("loader"), draft.stored.loader}}},
-                              {QStringLiteral("files"), files},
-                              {QStringLiteral("candidates"), candidates}};
+    const QJsonObject request{
+        {QStringLiteral("target"),
+         QJsonObject{{QStringLiteral("gameVersion"), draft.stored.gameVersion}, {QStringLiteral("loader"), draft.stored.loader}}},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("candidates"), candidates}};
     return QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 
@@ -388,7 +389,8 @@ Outcome migrationApply(CoreState &state, const QJsonObject &args)
         if (selected.contains(file.key))
             wanted.append({file.kind, file.target.projectId, file.target.versionId, file.world, !file.enabled});
         else
-            rebuild.warnings.append(QStringLiteral("%1 was left out").arg(file.originalTitle.isEmpty() ? file.title : file.originalTitle));
+            rebuild.warnings.append(
+                QStringLiteral("%1 was left out").arg(file.originalTitle.isEmpty() ? file.title : file.originalTitle));
     }
     const QJsonObject source = Library::record(state, plan.instanceId);
     const bool update = mode == QLatin1String("update");
@@ -401,8 +403,9 @@ Outcome migrationApply(CoreState &state, const QJsonObject &args)
         record.remove(QStringLiteral("loaderVersion"));
     } else {
         const QString name = text(Library::row(state, plan.instanceId), "name");
-        record = Installs::newInstanceRecord(
-            state, QStringLiteral("%1 (%2 %3)").arg(name, plan.gameVersion, loaderName(plan.loader)), plan.gameVersion, plan.loader);
+        record = Installs::newInstanceRecord(state,
+                                             QStringLiteral("%1 (%2 %3)").arg(name, plan.gameVersion, loaderName(plan.loader)),
+                                             plan.gameVersion, plan.loader);
         if (source.contains(QLatin1String("icon")))
             record.insert(QStringLiteral("icon"), source.value(QLatin1String("icon")));
     }
@@ -417,7 +420,8 @@ Outcome migrationApply(CoreState &state, const QJsonObject &args)
     QStringList unfit;
     const Outcome build = Installs::rebuild(state, wanted, record, rebuild, allowMissing, &unfit);
     if (!build.error.isEmpty() && !unfit.isEmpty() && !allowMissing)
-        return Outcome::fail(migrationMessage("migrationDependencies", {{QStringLiteral("names"), unfit.join(QStringLiteral(", "))}}));
+        return Outcome::fail(
+            migrationMessage("migrationDependencies", {{QStringLiteral("names"), unfit.join(QStringLiteral(", "))}}));
     if (!build.later)
         return build;
     return Outcome::deferred([&state, build, update](const DeferredReply &reply) {

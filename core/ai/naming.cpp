@@ -75,8 +75,7 @@ Outcome name(CoreState &state, const QJsonObject &args)
         return Outcome::fail(error);
     const QString prompt = AiRun::cut(args.value(QLatin1String("prompt")).toString(), PromptLimit);
     // The scripted service asks for a verification until a valid pass comes along.
-    const bool demands = AiTransport::instance().scriptedReply(state, QStringLiteral("name"))
-                             .value(QLatin1String("captcha")).toBool();
+    const bool demands = AiTransport::instance().scriptedReply(state, QStringLiteral("name")).value(QLatin1String("captcha")).toBool();
     if (demands && !validPass(args.value(QLatin1String("captchaPass")).toString()))
         return Outcome::fail(QStringLiteral("CAPTCHA_REQUIRED"));
     return Outcome::deferred([&state, owner, prompt](const DeferredReply &reply) {

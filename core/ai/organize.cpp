@@ -26,12 +26,12 @@ const int InstanceLimit = 500;
 const int TitleLimit = 30;
 const int GroupLimit = 64;
 const qint64 IconBytes = 1024 * 1024;
-const QStringList Colours{
-    QStringLiteral("blue"),  QStringLiteral("mint"),   QStringLiteral("amethyst"), QStringLiteral("rose"),
-    QStringLiteral("amber"), QStringLiteral("gold"),   QStringLiteral("cyan"),     QStringLiteral("teal"),
-    QStringLiteral("emerald"), QStringLiteral("lime"), QStringLiteral("orange"),   QStringLiteral("coral"),
-    QStringLiteral("red"),   QStringLiteral("violet"), QStringLiteral("indigo"),   QStringLiteral("silver"),
-    QStringLiteral("graphite")};
+const QStringList Colours{QStringLiteral("blue"),   QStringLiteral("mint"),    QStringLiteral("amethyst"),
+                          QStringLiteral("rose"),   QStringLiteral("amber"),   QStringLiteral("gold"),
+                          QStringLiteral("cyan"),   QStringLiteral("teal"),    QStringLiteral("emerald"),
+                          QStringLiteral("lime"),   QStringLiteral("orange"),  QStringLiteral("coral"),
+                          QStringLiteral("red"),    QStringLiteral("violet"),  QStringLiteral("indigo"),
+                          QStringLiteral("silver"), QStringLiteral("graphite")};
 
 QString text(const QJsonObject &object, const char *name)
 {
@@ -63,7 +63,7 @@ const QString SystemPrompt = QStringLiteral(
 struct Shelf
 {
     QJsonArray sent;
-    QHash<QString, QString> colours;                   // id → the instance's own colour
+    QHash<QString, QString> colours; // id → the instance's own colour
     QHash<QString, QHash<QString, QJsonObject>> icons; // id → slug → {icon, iconTitle}
 };
 
@@ -147,8 +147,8 @@ Outcome organize(CoreState &state, const QJsonObject &args)
         AiRun::Task task;
         task.action = QStringLiteral("organize");
         task.system = SystemPrompt;
-        task.prompt = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("instances"), library.sent}})
-                                            .toJson(QJsonDocument::Compact));
+        task.prompt = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("instances"), library.sent}}).toJson(QJsonDocument::Compact));
         task.finish = [library](const QJsonObject &answer) { return finish(library, answer); };
         AiRun::start(state, owner, requestId, task, reply);
     });

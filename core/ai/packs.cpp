@@ -165,9 +165,10 @@ QJsonObject refinementOf(const QJsonValue &value)
                                 {QStringLiteral("title"), plain(mod.value(QLatin1String("title")), 120)}});
     }
     return {{QStringLiteral("instruction"), plain(given.value(QLatin1String("instruction")), PromptLimit)},
-            {QStringLiteral("plan"), QJsonObject{{QStringLiteral("name"), plain(given.value(QLatin1String("plan")).toObject()
-                                                                                     .value(QLatin1String("name")), 80)},
-                                                 {QStringLiteral("mods"), mods}}}};
+            {QStringLiteral("plan"),
+             QJsonObject{
+                 {QStringLiteral("name"), plain(given.value(QLatin1String("plan")).toObject().value(QLatin1String("name")), 80)},
+                 {QStringLiteral("mods"), mods}}}};
 }
 
 void chooseCandidates(Draft &draft)
@@ -187,11 +188,12 @@ void chooseCandidates(Draft &draft)
 
 QString modelPrompt(const Draft &draft)
 {
-    QJsonObject request{{QStringLiteral("prompt"), draft.prompt},
-                        {QStringLiteral("target"), QJsonObject{{QStringLiteral("gameVersion"), draft.target.gameVersion},
-                                                               {QStringLiteral("loader"), draft.target.loader}}},
-                        {QStringLiteral("modCount"), draft.modCount},
-                        {QStringLiteral("candidates"), draft.sent}};
+    QJsonObject request{
+        {QStringLiteral("prompt"), draft.prompt},
+        {QStringLiteral("target"),
+         QJsonObject{{QStringLiteral("gameVersion"), draft.target.gameVersion}, {QStringLiteral("loader"), draft.target.loader}}},
+        {QStringLiteral("modCount"), draft.modCount},
+        {QStringLiteral("candidates"), draft.sent}};
     if (!draft.refinement.isEmpty())
         request.insert(QStringLiteral("refinement"), draft.refinement);
     return QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));

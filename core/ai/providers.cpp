@@ -43,10 +43,9 @@ AiProviders::Request withKey(AiProviders::Request request, const QString &key)
 QJsonObject openAiBody(const QString &model, const QString &system, const QString &prompt)
 {
     return {{QStringLiteral("model"), model},
-            {QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                                                                {QStringLiteral("content"), system}},
-                                                    QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                                                {QStringLiteral("content"), prompt}}}},
+            {QStringLiteral("messages"),
+             QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), system}},
+                        QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}},
             {QStringLiteral("response_format"), QJsonObject{{QStringLiteral("type"), QStringLiteral("json_object")}}}};
 }
 
@@ -54,9 +53,9 @@ QJsonObject openAiBody(const QString &model, const QString &system, const QStrin
 
 const QStringList &AiProviders::ids()
 {
-    static const QStringList list{QStringLiteral("xai"), QStringLiteral("openai"), QStringLiteral("gemini"),
+    static const QStringList list{QStringLiteral("xai"),       QStringLiteral("openai"),   QStringLiteral("gemini"),
                                   QStringLiteral("anthropic"), QStringLiteral("deepseek"), QStringLiteral("openrouter"),
-                                  QStringLiteral("groq"), QStringLiteral("mistral"), QStringLiteral("custom")};
+                                  QStringLiteral("groq"),      QStringLiteral("mistral"),  QStringLiteral("custom")};
     return list;
 }
 
@@ -99,7 +98,8 @@ bool AiProviders::baseUrlAllowed(const QString &url)
         return false;
     // QUrl drops an empty user info ("https://@host"); the text itself decides.
     const qsizetype start = url.indexOf(QLatin1String("://"));
-    const QString authority = start < 0 ? QString() : url.mid(start + 3).section(u'/', 0, 0).section(u'?', 0, 0).section(u'#', 0, 0);
+    const QString authority = start < 0 ? QString()
+                                        : url.mid(start + 3).section(u'/', 0, 0).section(u'?', 0, 0).section(u'#', 0, 0);
     if (authority.contains(u'@'))
         return false;
     const QString scheme = parsed.scheme().toLower();
@@ -134,14 +134,15 @@ AiProviders::Request AiProviders::chat(const QString &provider, const QString &c
     request.model = model;
     if (provider == QLatin1String("anthropic")) {
         request.url = anthropicBase + QStringLiteral("/messages");
-        request.body = {{QStringLiteral("model"), model},
-                        {QStringLiteral("max_tokens"), 8192},
-                        {QStringLiteral("system"), system},
-                        {QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                                                            {QStringLiteral("content"), prompt}}}}};
+        request.body = {
+            {QStringLiteral("model"), model},
+            {QStringLiteral("max_tokens"), 8192},
+            {QStringLiteral("system"), system},
+            {QStringLiteral("messages"),
+             QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}}};
     } else if (provider == QLatin1String("gemini")) {
         request.url = geminiBase + QStringLiteral("/models/") + QString::fromUtf8(QUrl::toPercentEncoding(model))
-                      + QStringLiteral(":generateContent");
+            + QStringLiteral(":generateContent");
         const auto part = [](const QString &text) {
             return QJsonObject{{QStringLiteral("parts"), QJsonArray{QJsonObject{{QStringLiteral("text"), text}}}}};
         };
@@ -199,9 +200,11 @@ std::optional<QList<QPair<QString, QString>>> AiProviders::parseModels(const QSt
         if (id.isEmpty() || id.size() > 200 || seen.contains(id))
             continue;
         seen.insert(id);
-        QString name = entry.value(gemini ? QLatin1String("displayName")
-                                          : provider == QLatin1String("anthropic") ? QLatin1String("display_name")
-                                                                                   : QLatin1String("name")).toString();
+        QString name = entry
+                           .value(gemini                                       ? QLatin1String("displayName")
+                                      : provider == QLatin1String("anthropic") ? QLatin1String("display_name")
+                                                                               : QLatin1String("name"))
+                           .toString();
         models.append(qMakePair(id, name.left(200)));
     }
     return models;
@@ -219,11 +222,25 @@ std::optional<QString> AiProviders::parseText(const QString &provider, const QBy
             }
         }
     } else if (provider == QLatin1String("gemini")) {
-        text = answer.value(QLatin1String("candidates")).toArray().first().toObject().value(QLatin1String("content"))
-                   .toObject().value(QLatin1String("parts")).toArray().first().toObject().value(QLatin1String("text"));
+        text = answer.value(QLatin1String("candidates"))
+                   .toArray()
+                   .first()
+                   .toObject()
+                   .value(QLatin1String("content"))
+                   .toObject()
+                   .value(QLatin1String("parts"))
+                   .toArray()
+                   .first()
+                   .toObject()
+                   .value(QLatin1String("text"));
     } else {
-        text = answer.value(QLatin1String("choices")).toArray().first().toObject().value(QLatin1String("message"))
-                   .toObject().value(QLatin1String("content"));
+        text = answer.value(QLatin1String("choices"))
+                   .toArray()
+                   .first()
+                   .toObject()
+                   .value(QLatin1String("message"))
+                   .toObject()
+                   .value(QLatin1String("content"));
     }
     if (!text.isString())
         return std::nullopt;
@@ -263,10 +280,10 @@ QByteArray AiProviders::wrapModels(const QString &provider, const QList<QPair<QS
         } else {
             entry = {{QStringLiteral("id"), id}};
             if (!name.isEmpty())
-                entry.insert(provider == QLatin1String("anthropic") ? QStringLiteral("display_name") : QStringLiteral("name"), name);
+                entry.insert(provider == QLatin1String("anthropic") ? QStringLiteral("display_name") : QStringLiteral("name"),
+                             name);
         }
         list.append(entry);
     }
-    return QJsonDocument(QJsonObject{{gemini ? QStringLiteral("models") : QStringLiteral("data"), list}})
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{gemini ? QStringLiteral("models") : QStringLiteral("data"), list}}).toJson(QJsonDocument::Compact);
 }

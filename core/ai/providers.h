@@ -36,8 +36,8 @@ struct Request
 };
 
 Request models(const QString &provider, const QString &customBase, const QString &key);
-Request chat(const QString &provider, const QString &customBase, const QString &key, const QString &model,
-             const QString &system, const QString &prompt);
+Request chat(const QString &provider, const QString &customBase, const QString &key, const QString &model, const QString &system,
+             const QString &prompt);
 // The managed route: the launcher's own access, authorised by the web session.
 Request managedChat(const QString &sessionToken, const QString &model, const QString &system, const QString &prompt);
 

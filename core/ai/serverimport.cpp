@@ -136,8 +136,7 @@ Outcome serverInspect(CoreState &, const QJsonObject &args)
     if (!ServerPing::reachable(parsed->host))
         return Outcome::fail(unreachable);
     return Outcome::deferred([address, target = *parsed, unreachable](const DeferredReply &reply) {
-        ServerPing::startDocument(target.host, target.port,
-                                  [address, unreachable, reply](const std::optional<QJsonObject> &status) {
+        ServerPing::startDocument(target.host, target.port, [address, unreachable, reply](const std::optional<QJsonObject> &status) {
             if (!status) {
                 reply.fail(unreachable);
                 return;

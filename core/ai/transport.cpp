@@ -41,7 +41,8 @@ void AiTransport::load(const CoreState &state)
     if (!plainName(name))
         return;
     bool ok = false;
-    const QJsonObject script = JsonFile::read(state.home() + QStringLiteral("/core/ai/scripts/") + name + QStringLiteral(".json"), &ok);
+    const QJsonObject script = JsonFile::read(state.home() + QStringLiteral("/core/ai/scripts/") + name + QStringLiteral(".json"),
+                                              &ok);
     if (!ok || script.isEmpty())
         return;
     m_script = script;
@@ -60,9 +61,8 @@ QJsonObject AiTransport::access(const CoreState &state)
         return {{QStringLiteral("available"), false},
                 {QStringLiteral("error"), CoreMessage::coded(QStringLiteral("message.core.aiUnreachable"))}};
     const QJsonObject access = m_script.value(QLatin1String("access")).toObject();
-    QJsonObject answer{{QStringLiteral("available"), access.contains(QLatin1String("available"))
-                                                         ? access.value(QLatin1String("available")).toBool()
-                                                         : true}};
+    QJsonObject answer{{QStringLiteral("available"),
+                        access.contains(QLatin1String("available")) ? access.value(QLatin1String("available")).toBool() : true}};
     const QString error = access.value(QLatin1String("error")).toString();
     if (!error.isEmpty())
         answer.insert(QStringLiteral("error"), error);

@@ -12,8 +12,14 @@ namespace {
 volatile std::sig_atomic_t focusRequests = 0;
 volatile std::sig_atomic_t terminated = 0;
 
-void onFocus(int) { focusRequests = focusRequests + 1; }
-void onTerminate(int) { terminated = 1; }
+void onFocus(int)
+{
+    focusRequests = focusRequests + 1;
+}
+void onTerminate(int)
+{
+    terminated = 1;
+}
 
 void pause(long ms)
 {

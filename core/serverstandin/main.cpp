@@ -111,8 +111,7 @@ int main(int argc, char *argv[])
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listener < 0 || port < 1 || port > 65535
-        || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+    if (listener < 0 || port < 1 || port > 65535 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
         || ::listen(listener, 8) != 0) {
         say("WARN", "**** FAILED TO BIND TO PORT!");
         say("WARN", std::string("The exception was: ") + std::strerror(errno));

@@ -20,8 +20,7 @@ QString textOf(const QVariantMap &map, const char *key)
 bool listsValue(const QVariant &list, const QString &value)
 {
     const QVariantList entries = list.toList();
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const QVariant &entry) { return entry.toString() == value; });
+    return std::any_of(entries.begin(), entries.end(), [&](const QVariant &entry) { return entry.toString() == value; });
 }
 
 QQuickItem *contentOf(QObject *dialog)
@@ -49,10 +48,7 @@ public:
     QJsonArray phases;
 
     void step() override;
-    QString deadlineMessage() const override
-    {
-        return u"Native AI log timeout at phase %1"_s.arg(phase);
-    }
+    QString deadlineMessage() const override { return u"Native AI log timeout at phase %1"_s.arg(phase); }
     // The fixed sentence only when the managed service answered and any
     // catalogue answer came from a public catalogue.
     QString boundaryText() const override
@@ -67,8 +63,7 @@ public:
                "managed AI service or public catalogue is claimed; the optional recommendation, "
                "catalogue, version, queue and download path changes only the isolated instance; the "
                "log is a synthetic diagnostic log and the input is in-process mouse input; no "
-               "personal logs or keys, no operating-system input and no game launch are involved."_s
-            .arg(answers.clause());
+               "personal logs or keys, no operating-system input and no game launch are involved."_s.arg(answers.clause());
     }
     // The answer is read again here, so the report tells what the run last
     // held; the assistant is released once the catalogue takes over, and a
@@ -101,16 +96,26 @@ private:
 void AiLogLiveRun::step()
 {
     switch (phase) {
-    case 0: return open();
-    case 1: return fillPrompt();
-    case 3: return generate();
-    case 2: return follow();
-    case 4: return capture();
-    case 6: return handOff();
-    case 7: return reviewVersions();
-    case 8: return checkQueue();
-    case 9: return download();
-    default: return;
+    case 0:
+        return open();
+    case 1:
+        return fillPrompt();
+    case 3:
+        return generate();
+    case 2:
+        return follow();
+    case 4:
+        return capture();
+    case 6:
+        return handOff();
+    case 7:
+        return reviewVersions();
+    case 8:
+        return checkQueue();
+    case 9:
+        return download();
+    default:
+        return;
     }
 }
 
@@ -208,20 +213,17 @@ void AiLogLiveRun::capture()
 void AiLogLiveRun::handOff()
 {
     QObject *debounce = catalog ? catalog->findChild<QObject *>(u"catalog-search-debounce"_s) : nullptr;
-    if (flagOf(assistant, "visible") || root->property("view").toString() != "catalog"_L1
-        || flagOf(catalog, "searching") || flagOf(catalog, "checkingInstalled")
-        || flagOf(debounce, "running"))
+    if (flagOf(assistant, "visible") || root->property("view").toString() != "catalog"_L1 || flagOf(catalog, "searching")
+        || flagOf(catalog, "checkingInstalled") || flagOf(debounce, "running"))
         return;
     const QString error = catalog ? catalog->property("error").toString() : QString();
     if (!error.isEmpty())
         return end(error);
     const QVariantMap target = plainProperty(catalog, "target").toMap();
-    if (textOf(target, "id") != textOf(instance, "id")
-        || catalog->property("kind").toString() != "mod"_L1)
+    if (textOf(target, "id") != textOf(instance, "id") || catalog->property("kind").toString() != "mod"_L1)
         return end(u"AI catalog handoff lost its target or content kind"_s);
     const QVariantList hits = plainProperty(catalog, "hits").toList();
-    if (std::none_of(hits.begin(), hits.end(),
-                     [](const QVariant &hit) { return textOf(hit.toMap(), "project_id") == kProject; }))
+    if (std::none_of(hits.begin(), hits.end(), [](const QVariant &hit) { return textOf(hit.toMap(), "project_id") == kProject; }))
         return end(u"Compatible catalog search did not return Fabric API"_s);
     projectReview = catalog->findChild<QObject *>(u"catalog-project-review"_s);
     if (!projectReview)
@@ -246,8 +248,7 @@ void AiLogLiveRun::reviewVersions()
     const QString loader = textOf(instance, "loader");
     for (const QVariant &entry : versions) {
         const QVariantMap version = entry.toMap();
-        if (!listsValue(version.value(u"game_versions"_s), gameVersion)
-            || !listsValue(version.value(u"loaders"_s), loader))
+        if (!listsValue(version.value(u"game_versions"_s), gameVersion) || !listsValue(version.value(u"loaders"_s), loader))
             return end(u"Project review contains incompatible files"_s);
     }
     phase = 8;
@@ -262,8 +263,7 @@ void AiLogLiveRun::checkQueue()
         return;
     const QVariantList queue = plainProperty(catalog, "queue").toList();
     const QVariantMap row = queue.size() == 1 ? queue.constFirst().toMap() : QVariantMap();
-    if (row.isEmpty() || textOf(row, "instanceId") != textOf(instance, "id")
-        || textOf(row, "projectId") != kProject)
+    if (row.isEmpty() || textOf(row, "instanceId") != textOf(instance, "id") || textOf(row, "projectId") != kProject)
         return end(u"Recommendation queue is not bound to the selected instance"_s);
     phase = 9;
     QQuickItem *page = qobject_cast<QQuickItem *>(catalog.data());
@@ -286,8 +286,7 @@ void AiLogLiveRun::download()
         return;
     for (const QVariant &entry : plainProperty(root, "files").toList()) {
         const QVariantMap file = entry.toMap();
-        if (textOf(file, "projectId") == kProject
-            && textOf(file, "versionId") == textOf(row, "versionId")) {
+        if (textOf(file, "projectId") == kProject && textOf(file, "versionId") == textOf(row, "versionId")) {
             installed = file;
             break;
         }

@@ -60,7 +60,7 @@ void checkMigrationPresence(const SelfCheckContext &context);
 namespace MigrationPresence {
 // A run configured as the entry configures it, not yet wired.
 std::shared_ptr<ContentRun> makeRun();
-}
+} // namespace MigrationPresence
 
 // The pack review while its result leaves or is replaced, and the task
 // strip's shared selection while it travels.
@@ -232,4 +232,4 @@ void checkAiLogLive(const SelfCheckContext &context);
 namespace AiLogLive {
 // A run configured as the entry configures it, not yet wired.
 std::shared_ptr<ContentRun> makeRun(bool installRecommendation);
-}
+} // namespace AiLogLive

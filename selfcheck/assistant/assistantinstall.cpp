@@ -42,10 +42,7 @@ public:
                "uses published version metadata, not a model response; no operating-system input, "
                "game launch, credentials or provider billing."_s.arg(answers.clause());
     }
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert(u"instanceId"_s, createdInstanceId);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"instanceId"_s, createdInstanceId); }
 
 private:
     void fixture();
@@ -59,10 +56,7 @@ private:
     QString currentId() const { return idOf(plainProperty(root, "current")); }
     // The new instance's mods folder; empty when the core's id is no single
     // safe component under the profile.
-    QString modsFolder() const
-    {
-        return profileFile(profile, {u"instances"_s, createdInstanceId, u"game"_s, u"mods"_s});
-    }
+    QString modsFolder() const { return profileFile(profile, {u"instances"_s, createdInstanceId, u"game"_s, u"mods"_s}); }
     QQuickItem *inDialog(const QString &name) const
     {
         auto *content = dialog ? qvariant_cast<QQuickItem *>(dialog->property("contentItem")) : nullptr;
@@ -76,8 +70,10 @@ void AssistantInstallRun::step()
     if (finished || !root)
         return;
     switch (phase) {
-    case 0: return fixture();
-    case 3: return variant();
+    case 0:
+        return fixture();
+    case 3:
+        return variant();
     case 4:
         if (selected().size() != 1)
             return end(u"Mod deselection did not update selection"_s);
@@ -95,10 +91,14 @@ void AssistantInstallRun::step()
         recordCheck(u"assistant-create-button-clicked"_s);
         phase = 1;
         return;
-    case 1: return created();
-    case 2: return downloaded();
-    case 6: return library();
-    default: return;
+    case 1:
+        return created();
+    case 2:
+        return downloaded();
+    case 6:
+        return library();
+    default:
+        return;
     }
 }
 
@@ -194,8 +194,7 @@ void AssistantInstallRun::library()
         return;
     for (const QVariant &entry : files) {
         const QVariantMap row = entry.toMap();
-        if (row.value(u"kind"_s).toString() == "mod"_L1
-            && row.value(u"projectId"_s).toString().isEmpty())
+        if (row.value(u"kind"_s).toString() == "mod"_L1 && row.value(u"projectId"_s).toString().isEmpty())
             return end(u"Installed mod metadata was not refreshed"_s);
     }
     recordCheck(u"library-return-preserves-instance-and-installed-metadata"_s);

@@ -40,8 +40,7 @@ QVariantMap priorPlan()
     return {{u"name"_s, u"Prior result"_s},
             {u"gameVersion"_s, u"1.21.1"_s},
             {u"loader"_s, u"fabric"_s},
-            {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"fixture-project"_s},
-                                                 {u"title"_s, u"Fixture"_s}}}}};
+            {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"fixture-project"_s}, {u"title"_s, u"Fixture"_s}}}}};
 }
 
 struct Presentation
@@ -65,7 +64,11 @@ class CloseRelay : public QObject
 {
     Q_OBJECT
 public:
-    CloseRelay(std::weak_ptr<Run> run, QObject *dialog) : QObject(dialog), m_run(std::move(run)) {}
+    CloseRelay(std::weak_ptr<Run> run, QObject *dialog)
+        : QObject(dialog)
+        , m_run(std::move(run))
+    {
+    }
 
 public slots:
     void closed()
@@ -135,8 +138,7 @@ void Run::act()
     switch (phase) {
     case 0: {
         QObject *found = findObjectBelow(root, window, u"ai-assistant"_s);
-        if (!found || !flagOf(found, "opened") || !flagOf(found, "settled")
-            || !flagOf(root, "captureDone"))
+        if (!found || !flagOf(found, "opened") || !flagOf(found, "settled") || !flagOf(root, "captureDone"))
             return;
         dialog = found;
         if (found->metaObject()->indexOfSignal("closed()") >= 0) {
@@ -171,8 +173,7 @@ void Run::act()
         root->setProperty("detail", true);
 
         tapKey(window, Qt::Key_unknown, {}, u"First request"_s);
-        if (!isEmptyValue(plainProperty(dialog, "plan"))
-            || !plainProperty(dialog, "variants").toList().isEmpty()
+        if (!isEmptyValue(plainProperty(dialog, "plan")) || !plainProperty(dialog, "variants").toList().isEmpty()
             || !plainProperty(dialog, "selected").toList().isEmpty()) {
             root->setProperty("detail", detail);
             return end(u"Editing the prompt retained an applicable prior result"_s);
@@ -189,8 +190,7 @@ void Run::act()
         recordCheck(u"select-all-stays-in-dialog-with-content-manager-open"_s);
 
         tapKey(window, Qt::Key_Tab);
-        if (!prompt || holds(prompt, window->activeFocusItem())
-            || prompt->property("text").toString().contains(u'\t'))
+        if (!prompt || holds(prompt, window->activeFocusItem()) || prompt->property("text").toString().contains(u'\t'))
             return end(u"Tab did not leave the prompt"_s);
         recordCheck(u"tab-leaves-prompt"_s);
         tapKey(window, Qt::Key_Escape);
@@ -276,8 +276,7 @@ void Run::act()
     case 6:
         if (!flagOf(dialog, "opened"))
             return;
-        if (std::abs(number(dialog, "presentationOpacity") - 1) > 0.001
-            || std::abs(number(dialog, "presentationY")) > 0.01)
+        if (std::abs(number(dialog, "presentationOpacity") - 1) > 0.001 || std::abs(number(dialog, "presentationY")) > 0.01)
             return end(u"Reopened dialog did not settle"_s);
         invokeFunction(dialog, "close");
         phase = 7;

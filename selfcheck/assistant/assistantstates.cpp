@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace AssistantStates {
 namespace {
-constexpr QLatin1StringView kParts[] = {"ai-workspace-content"_L1, "ai-task-strip"_L1,
-                                        "ai-workspace"_L1, "ai-composer"_L1, "ai-preview"_L1};
+constexpr QLatin1StringView kParts[] = {"ai-workspace-content"_L1, "ai-task-strip"_L1, "ai-workspace"_L1, "ai-composer"_L1,
+                                        "ai-preview"_L1};
 
 QJsonObject geometry(const QObject *object)
 {
@@ -94,10 +94,9 @@ void Run::step()
         parts.insert(name, measured(item));
     }
     parts.insert(u"dialog"_s, geometry(dialog));
-    states.append(QJsonObject{
-        {u"task"_s, task},
-        {u"parts"_s, parts},
-        {u"composerChildren"_s, composerChildren(findItemRecursive(content, u"ai-composer-stack"_s))}});
+    states.append(QJsonObject{{u"task"_s, task},
+                              {u"parts"_s, parts},
+                              {u"composerChildren"_s, composerChildren(findItemRecursive(content, u"ai-composer-stack"_s))}});
 
     // No tick may run while the window is being grabbed.
     if (timer)

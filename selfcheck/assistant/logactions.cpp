@@ -30,10 +30,7 @@ public:
 
 private:
     QString disabledName() const { return filename + u".disabled"_s; }
-    bool onDisk(const QString &name) const
-    {
-        return QFileInfo::exists(modsFolder + u'/' + name);
-    }
+    bool onDisk(const QString &name) const { return QFileInfo::exists(modsFolder + u'/' + name); }
     // The row of `files` with that name, or an empty map.
     QVariantMap fileRow(const QString &name) const
     {
@@ -46,8 +43,7 @@ private:
     }
     bool ask(const QString &operation, const QString &name)
     {
-        const QVariantMap change{{u"operation"_s, operation}, {u"filename"_s, name},
-                                 {u"reason"_s, kReason}};
+        const QVariantMap change{{u"operation"_s, operation}, {u"filename"_s, name}, {u"reason"_s, kReason}};
         return invokeFunction(root, "logModAction", {instance, change}).called;
     }
     void confirm();
@@ -58,8 +54,7 @@ void LogActionsRun::confirm()
     if (!confirmation || !confirmation->property("opened").toBool())
         return;
     const QVariantMap shown = plainProperty(root, "logChange").toMap();
-    if (shown.value(u"instance"_s).toMap().value(u"id"_s).toString()
-        != instance.value(u"id"_s).toString())
+    if (shown.value(u"instance"_s).toMap().value(u"id"_s).toString() != instance.value(u"id"_s).toString())
         return end(u"Confirmation lost its instance"_s);
     if (!QMetaObject::invokeMethod(confirmation, "confirmed"))
         return end(u"Confirmation handler missing"_s);
@@ -89,9 +84,7 @@ void LogActionsRun::step()
         // under the profile before the check looks at the disk.
         const QString id = instance.value(u"id"_s).toString();
         modsFolder = profileFile(profile, {u"instances"_s, id, u"game"_s, u"mods"_s});
-        if (modsFolder.isEmpty()
-            || profileFile(profile, {u"instances"_s, id, u"game"_s, u"mods"_s, disabledName()})
-                   .isEmpty())
+        if (modsFolder.isEmpty() || profileFile(profile, {u"instances"_s, id, u"game"_s, u"mods"_s, disabledName()}).isEmpty())
             return end(u"Unsafe instance id or file name"_s);
         if (!ask(u"disable"_s, filename))
             return end(u"Log action method missing"_s);
@@ -105,8 +98,7 @@ void LogActionsRun::step()
         if (onDisk(filename) || !onDisk(disabledName()))
             return;
         if (const QVariantMap row = fileRow(disabledName());
-            row.isEmpty() || row.value(u"enabled"_s).toBool()
-            || confirmation->property("visible").toBool())
+            row.isEmpty() || row.value(u"enabled"_s).toBool() || confirmation->property("visible").toBool())
             return;
         ask(u"remove"_s, disabledName());
         phase = 3;

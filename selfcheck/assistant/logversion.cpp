@@ -41,10 +41,7 @@ public:
     QPointer<QObject> run;
 
     void step() override;
-    QString deadlineMessage() const override
-    {
-        return u"Log-version timeout at phase %1"_s.arg(phase);
-    }
+    QString deadlineMessage() const override { return u"Log-version timeout at phase %1"_s.arg(phase); }
     // The fixed sentence only when Modrinth served the versions and the replacement.
     QString boundaryText() const override
     {
@@ -75,8 +72,7 @@ private:
     void verify();
     QString modsPath(QString *refusal) const
     {
-        return profileFile(profile, {u"instances"_s, textOf(instance, "id"), u"game"_s, u"mods"_s,
-                                     textOf(file, "filename")},
+        return profileFile(profile, {u"instances"_s, textOf(instance, "id"), u"game"_s, u"mods"_s, textOf(file, "filename")},
                            refusal);
     }
 };
@@ -84,22 +80,29 @@ private:
 void LogVersionRun::step()
 {
     switch (phase) {
-    case 0: return prepare();
-    case 1: return author();
+    case 0:
+        return prepare();
+    case 1:
+        return author();
     case 10:
         if (!logResult && assistant)
             logResult = assistant->findChild<QObject *>(u"ai-log-result"_s);
-        if (!flagOf(logResult, "retained") || !flagOf(logResult, "settled")
-            || !flagOf(logResult, "visible") || !flagOf(logResult, "enabled"))
+        if (!flagOf(logResult, "retained") || !flagOf(logResult, "settled") || !flagOf(logResult, "visible")
+            || !flagOf(logResult, "enabled"))
             return;
         invokeFunction(assistant, "scrollLogEvidence");
         phase = 11;
         return;
-    case 11: return clickAction();
-    case 2: return judgePicker();
-    case 3: return install();
-    case 4: return verify();
-    default: return;
+    case 11:
+        return clickAction();
+    case 2:
+        return judgePicker();
+    case 3:
+        return install();
+    case 4:
+        return verify();
+    default:
+        return;
     }
 }
 
@@ -173,8 +176,7 @@ void LogVersionRun::judgePicker()
         return end(error);
     const QVariantMap shownInstance = plainProperty(picker, "instance").toMap();
     const QVariantMap shownFile = plainProperty(picker, "file").toMap();
-    if (textOf(shownInstance, "id") != textOf(instance, "id")
-        || textOf(shownFile, "filename") != textOf(file, "filename"))
+    if (textOf(shownInstance, "id") != textOf(instance, "id") || textOf(shownFile, "filename") != textOf(file, "filename"))
         return end(u"AI action retargeted the version picker"_s);
     if (flagOf(assistant, "visible"))
         return;
@@ -183,11 +185,9 @@ void LogVersionRun::judgePicker()
     const QString installed = textOf(file, "versionId");
     for (const QVariant &entry : plainProperty(picker, "versions").toList()) {
         const QVariantMap version = entry.toMap();
-        if (!listsValue(version.value(u"game_versions"_s), gameVersion)
-            || !listsValue(version.value(u"loaders"_s), loader))
+        if (!listsValue(version.value(u"game_versions"_s), gameVersion) || !listsValue(version.value(u"loaders"_s), loader))
             return end(u"Incompatible version in the picker"_s);
-        if (selectedVersion.isEmpty() && textOf(version, "id") != installed
-            && textOf(version, "version_type") == "release"_L1)
+        if (selectedVersion.isEmpty() && textOf(version, "id") != installed && textOf(version, "version_type") == "release"_L1)
             selectedVersion = textOf(version, "id");
     }
     if (selectedVersion.isEmpty())

@@ -39,8 +39,7 @@ public:
                "on Save copy, the migration through the core's assistant route, and the core's "
                "downloads into an isolated instance; %1, so no managed AI service or public Modrinth "
                "download is claimed; scrolling is done programmatically; no personal logs or provider "
-               "keys, no operating-system input and no game launch are involved."_s
-            .arg(answers.clause());
+               "keys, no operating-system input and no game launch are involved."_s.arg(answers.clause());
     }
     void addReportFields(QJsonObject &report) const override
     {
@@ -95,8 +94,7 @@ void MigrationLiveRun::step()
         }
         if (flagOf(run, "usingOwn"))
             return end(u"Personal provider must not be used by this check"_s);
-        if (assistant->property("version").toString() != gameVersion
-            || assistant->property("loader").toString() != kTarget)
+        if (assistant->property("version").toString() != gameVersion || assistant->property("loader").toString() != kTarget)
             return end(u"Loader-only migration changed the target version"_s);
         if (!press(assistant, u"ai-generate"_s))
             return end(u"Migration Generate button unreachable"_s);
@@ -111,8 +109,7 @@ void MigrationLiveRun::step()
         plan = plainProperty(assistant, "migrationPlan").toMap();
         if (plan.isEmpty())
             return;
-        if (plan.value(u"planId"_s).toString().isEmpty()
-            || plan.value(u"gameVersion"_s).toString() != gameVersion
+        if (plan.value(u"planId"_s).toString().isEmpty() || plan.value(u"gameVersion"_s).toString() != gameVersion
             || plan.value(u"loader"_s).toString() != kTarget)
             return end(u"Migration result target mismatch"_s);
         if (plainProperty(review, "selected").toList().isEmpty())
@@ -147,8 +144,7 @@ void MigrationLiveRun::step()
             return;
         const QVariantMap copy = created.value(u"instance"_s).toMap();
         const QString id = copy.value(u"id"_s).toString();
-        if (id.isEmpty() || id == instance.value(u"id"_s).toString()
-            || copy.value(u"gameVersion"_s).toString() != gameVersion
+        if (id.isEmpty() || id == instance.value(u"id"_s).toString() || copy.value(u"gameVersion"_s).toString() != gameVersion
             || copy.value(u"loader"_s).toString() != kTarget)
             return end(u"Created copy target mismatch"_s);
         phase = 6;

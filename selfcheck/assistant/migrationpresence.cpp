@@ -44,9 +44,8 @@ void MigrationPresenceRun::step()
         return;
     }
     case 1: {
-        if (!review || !flagOf(review, "retained") || flagOf(review, "enabled")
-            || !flagOf(review, "confirmation") || filter() != "alternative"_L1
-            || selected() != defaultSelection)
+        if (!review || !flagOf(review, "retained") || flagOf(review, "enabled") || !flagOf(review, "confirmation")
+            || filter() != "alternative"_L1 || selected() != defaultSelection)
             return end(u"Exit lost migration context or left actions enabled"_s);
         // The update is confirmed, so only the leaving plan can refuse it.
         invokeFunction(review, "apply", {u"update"_s});
@@ -71,8 +70,8 @@ void MigrationPresenceRun::step()
     case 3:
         if (!dialog || !flagOf(dialog, "settled"))
             return;
-        if (!review || !flagOf(review, "retained") || selected() != defaultSelection
-            || flagOf(review, "confirmation") || filter() != "all"_L1)
+        if (!review || !flagOf(review, "retained") || selected() != defaultSelection || flagOf(review, "confirmation")
+            || filter() != "all"_L1)
             return end(u"Fresh migration did not reset its review"_s);
         recordCheck(u"fresh-plan-restores-default-selection"_s);
         return end(QString());

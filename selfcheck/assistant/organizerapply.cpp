@@ -37,10 +37,7 @@ public:
     bool finishedPassed = false;
 
 private:
-    QQuickItem *below(const QString &name) const
-    {
-        return organizer ? organizer->findChild<QQuickItem *>(name) : nullptr;
-    }
+    QQuickItem *below(const QString &name) const { return organizer ? organizer->findChild<QQuickItem *>(name) : nullptr; }
     bool press(QQuickItem *item) { return item && scrollAndClick(window, item, 190); }
     void pass()
     {
@@ -79,15 +76,13 @@ void OrganizerApplyRun::step()
         return;
     }
     case 1: {
-        if (!organizer || !organizer->property("opened").toBool()
-            || organizer->property("presenting").toBool()
+        if (!organizer || !organizer->property("opened").toBool() || organizer->property("presenting").toBool()
             || !organizer->property("settled").toBool())
             return;
         if (!invokeFunction(organizer, "receive", {QVariantMap{{u"instances"_s, proposal}}}).called)
             return end(u"Organizer result receiver missing"_s);
         if (QObject *run = organizer->findChild<QObject *>(u"ai-run"_s)) {
-            const QVariantMap done{{u"phase"_s, u"done"_s},
-                                   {u"at"_s, QDateTime::currentMSecsSinceEpoch()}};
+            const QVariantMap done{{u"phase"_s, u"done"_s}, {u"at"_s, QDateTime::currentMSecsSinceEpoch()}};
             run->setProperty("steps", QVariantList{done});
         }
         phase = 2;
@@ -123,8 +118,7 @@ void OrganizerApplyRun::step()
         return;
     }
     case 4: {
-        if (!organizer || organizer->property("applying").toBool()
-            || root->property("busy").toBool())
+        if (!organizer || organizer->property("applying").toBool() || root->property("busy").toBool())
             return;
         if (const QString error = organizer->property("actionError").toString(); !error.isEmpty())
             return end(error);
@@ -135,8 +129,7 @@ void OrganizerApplyRun::step()
             const QVariantMap map = row.toMap();
             if (map.value(u"id"_s).toString() != targetId)
                 continue;
-            if (map.value(u"group"_s).toString() != kGroup
-                || map.value(u"color"_s).toString() != kColor)
+            if (map.value(u"group"_s).toString() != kGroup || map.value(u"color"_s).toString() != kColor)
                 return end(u"Native reload did not expose applied group/color"_s);
             saveShot(*this, u"organizer-library.png"_s);
             return pass();

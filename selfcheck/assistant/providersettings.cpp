@@ -208,8 +208,8 @@ void Run::step()
     case 2:
     case 3:
     case 4: {
-        if (flagOf(page, "loading") || (phase == 4 && !flagOf(popup, "opened"))
-            || settleClock.elapsed() < kSettleMs || !quietFrame())
+        if (flagOf(page, "loading") || (phase == 4 && !flagOf(popup, "opened")) || settleClock.elapsed() < kSettleMs
+            || !quietFrame())
             return wait();
         capturing = true;
         const QString state = kStates[phase - 1];
@@ -274,8 +274,7 @@ void Run::step()
         if (!flagOf(popup, "visible") || query != "c "_L1) {
             QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
             return end(u"Typeahead Space: popup=%1 query='%2' focus=%3 mode=%4"_s.arg(
-                QString::number(flagOf(popup, "visible") ? 1 : 0), query,
-                focus ? focus->objectName() : QString(), mode()));
+                QString::number(flagOf(popup, "visible") ? 1 : 0), query, focus ? focus->objectName() : QString(), mode()));
         }
         recordCheck(u"typeahead-space-keeps-popup-open"_s);
         choice->setProperty("typeahead", QString());
@@ -298,7 +297,8 @@ void Run::step()
         if (flagOf(selection, "transitioning"))
             return wait();
         if (!shown(u"outgoing.length===0 && !currentItem.layer.enabled "
-                   "&& currentItem.snapshot.label==='Charlie'"_s).toBool())
+                   "&& currentItem.snapshot.label==='Charlie'"_s)
+                 .toBool())
             return end(u"Settled selected value retained a layer or an outgoing item"_s);
         choice->setProperty("value", u"a"_s);
         phase = 11;
@@ -310,7 +310,8 @@ void Run::step()
         if (!flagOf(selection, "transitioning"))
             return wait();
         if (!shown(u"outgoing.length===1 && currentItem.layer.enabled && outgoing[0].layer.enabled "
-                   "&& currentItem.snapshot.label==='Alpha'"_s).toBool())
+                   "&& currentItem.snapshot.label==='Alpha'"_s)
+                 .toBool())
             return end(u"Selected value did not retain the outgoing content and temporary blur layers"_s);
         if (settleClock.elapsed() < kInterruptMs)
             return wait();
@@ -335,7 +336,8 @@ void Run::step()
             return wait();
         if (!shown(u"!transitioning && outgoing.length===0 && !currentItem.layer.enabled "
                    "&& currentItem.opacity===1 && currentItem.offset===0 "
-                   "&& currentItem.blurAmount===0"_s).toBool())
+                   "&& currentItem.blurAmount===0"_s)
+                 .toBool())
             return end(u"Selected-value transition did not settle and release GPU layers"_s);
         recordCheck(u"selected-value-releases-layers"_s);
         // Motion stays off for the rest of the run.
@@ -347,7 +349,8 @@ void Run::step()
         if (shown(u"currentItem.snapshot.label"_s).toString() != "Alpha"_L1)
             return wait();
         if (!shown(u"!transitioning && outgoing.length===0 && !currentItem.layer.enabled "
-                   "&& currentItem.opacity===1 && currentItem.offset===0"_s).toBool())
+                   "&& currentItem.opacity===1 && currentItem.offset===0"_s)
+                 .toBool())
             return end(u"Reduced-motion selected value did not snap"_s);
         recordCheck(u"selected-value-reduced-motion"_s);
         return end(QString());

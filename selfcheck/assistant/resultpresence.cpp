@@ -58,8 +58,7 @@ QJsonArray diagnostics(QObject *root, QQuickWindow *window)
         QJsonObject record{{u"type"_s, QString::fromLatin1(type)}};
         for (const char *name : {"loading", "versionsLoaded", "settled", "presenting", "busy"}) {
             if (object->metaObject()->indexOfProperty(name) >= 0)
-                record.insert(QLatin1StringView(name),
-                              QJsonValue::fromVariant(plainProperty(object, name)));
+                record.insert(QLatin1StringView(name), QJsonValue::fromVariant(plainProperty(object, name)));
         }
         records.append(record);
     }
@@ -149,8 +148,7 @@ void Run::step()
         const QVariantList mods = plan.value(u"mods"_s).toList();
         if (mods.size() != 2)
             return end(u"Expected populated plan"_s);
-        dialog->setProperty("selected",
-                            QVariantList{mods.first().toMap().value(u"projectId"_s)});
+        dialog->setProperty("selected", QVariantList{mods.first().toMap().value(u"projectId"_s)});
         phase = 1;
         return;
     }
@@ -193,8 +191,7 @@ void Run::step()
     case 4: {
         if (review && flagOf(review, "retained"))
             return;
-        if (!review || !plainProperty(review, "contentPlan").isNull()
-            || plainProperty(review, "opacity").toReal() != 0)
+        if (!review || !plainProperty(review, "contentPlan").isNull() || plainProperty(review, "opacity").toReal() != 0)
             return end(u"Completed exit retained result data"_s);
         recordCheck(u"completed-exit-releases-result"_s);
         chooseNamedPlan(u"Reduced motion result"_s);
@@ -256,8 +253,7 @@ void Run::step()
         return;
     }
     case 9:
-        if (!review || !flagOf(review, "retained") || !flagOf(review, "visible")
-            || flagOf(review, "enabled"))
+        if (!review || !flagOf(review, "retained") || !flagOf(review, "visible") || flagOf(review, "enabled"))
             return end(u"Task switch skipped outgoing result presence or left actions enabled"_s);
         recordCheck(u"task-switch-retains-disabled-outgoing-result"_s);
         phase = 10;
@@ -266,8 +262,7 @@ void Run::step()
         if (!releasedTask) {
             if (review && flagOf(review, "retained"))
                 return;
-            if (!review || flagOf(review, "visible")
-                || plainProperty(dialog, "task").toString() != "logs"_L1)
+            if (!review || flagOf(review, "visible") || plainProperty(dialog, "task").toString() != "logs"_L1)
                 return end(u"Task switch retained another tool result"_s);
             releasedTask = true;
         }
@@ -305,8 +300,7 @@ void Run::step()
         if (!indicator || !loader)
             return end(u"Loader task selection controls missing"_s);
         const QPointF target = loader->mapToItem(indicator->parentItem(), QPointF(0, 0));
-        if (!indicatorMoved || qAbs(indicator->x() - target.x()) > 0.1
-            || qAbs(indicator->width() - loader->width()) > 0.1)
+        if (!indicatorMoved || qAbs(indicator->x() - target.x()) > 0.1 || qAbs(indicator->width() - loader->width()) > 0.1)
             return end(u"Task indicator did not travel and settle on its button"_s);
         recordCheck(u"shared-task-indicator-travels-reverses-and-settles"_s);
         switchMotion(false);

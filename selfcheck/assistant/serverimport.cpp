@@ -27,15 +27,8 @@ public:
     }
 
 private:
-    bool busy() const
-    {
-        return (assistant && assistant->property("busy").toBool())
-            || root->property("busy").toBool();
-    }
-    QQuickItem *below(const QString &name) const
-    {
-        return assistant ? assistant->findChild<QQuickItem *>(name) : nullptr;
-    }
+    bool busy() const { return (assistant && assistant->property("busy").toBool()) || root->property("busy").toBool(); }
+    QQuickItem *below(const QString &name) const { return assistant ? assistant->findChild<QQuickItem *>(name) : nullptr; }
     // The address field; the server report shows the address under the same name.
     QQuickItem *field() const
     {
@@ -98,10 +91,8 @@ void ServerImportRun::step()
         report = plainProperty(assistant, "report").toMap();
         if (report.isEmpty())
             return end(u"Server report missing: "_s + assistant->property("actionError").toString());
-        if (report.value(u"address"_s).toString() != serverAddress
-            || report.value(u"loader"_s).toString() != "forge"_L1
-            || assistant->property("version").toString() != "1.20.1"_L1
-            || assistant->property("loader").toString() != "forge"_L1)
+        if (report.value(u"address"_s).toString() != serverAddress || report.value(u"loader"_s).toString() != "forge"_L1
+            || assistant->property("version").toString() != "1.20.1"_L1 || assistant->property("loader").toString() != "forge"_L1)
             return end(u"Detected server target mismatch"_s);
         phase = 4;
         return;
@@ -119,8 +110,7 @@ void ServerImportRun::step()
         const QVariantMap current = plainProperty(root, "current").toMap();
         if (current.value(u"name"_s).toString() != serverAddress)
             return;
-        if (current.value(u"gameVersion"_s).toString() != "1.20.1"_L1
-            || current.value(u"loader"_s).toString() != "forge"_L1)
+        if (current.value(u"gameVersion"_s).toString() != "1.20.1"_L1 || current.value(u"loader"_s).toString() != "forge"_L1)
             return end(u"Created instance target mismatch"_s);
         createdId = current.value(u"id"_s).toString();
         phase = 6;

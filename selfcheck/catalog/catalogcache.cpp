@@ -28,10 +28,9 @@ int ownedObjects(const QObject *object)
 
 QVariantMap queueRow()
 {
-    return {{u"key"_s, u"fixture-queue"_s},  {u"instanceId"_s, u"fixture"_s},
-            {u"instanceName"_s, u"Fixture"_s}, {u"gameVersion"_s, u"1.21.1"_s},
-            {u"title"_s, u"Queued fixture"_s}, {u"kind"_s, u"mod"_s},
-            {u"status"_s, u"waiting"_s},       {u"version"_s, u"1.0"_s}};
+    return {{u"key"_s, u"fixture-queue"_s},  {u"instanceId"_s, u"fixture"_s},   {u"instanceName"_s, u"Fixture"_s},
+            {u"gameVersion"_s, u"1.21.1"_s}, {u"title"_s, u"Queued fixture"_s}, {u"kind"_s, u"mod"_s},
+            {u"status"_s, u"waiting"_s},     {u"version"_s, u"1.0"_s}};
 }
 
 void sendKey(QQuickWindow *window, QEvent::Type type, const QString &text)
@@ -102,8 +101,7 @@ void Run::appendRow(bool viewPresent)
 
 void Run::step()
 {
-    if (!root || !window || !root->property("settingsReady").toBool()
-        || plainProperty(root, "current").toMap().isEmpty())
+    if (!root || !window || !root->property("settingsReady").toBool() || plainProperty(root, "current").toMap().isEmpty())
         return;
     if (phase == 0) {
         invokeFunction(root, "ensureCatalog");
@@ -160,15 +158,13 @@ void Run::step()
         case 4: {
             if (!grid || found != grid || grid->property("count").toInt() != 0)
                 return stop(u"Hidden catalogue cards were retained or controls were recreated"_s);
-            if (catalogue->property("query").toString() != query
-                || plainProperty(catalogue, "queue").toList().size() != 1)
+            if (catalogue->property("query").toString() != query || plainProperty(catalogue, "queue").toList().size() != 1)
                 return stop(u"Hidden catalogue state was lost"_s);
             QVariantMap first = hits.value(0).toMap();
             first.insert(u"title"_s, u"Updated while hidden"_s);
             hits[0] = first;
             remember();
-            invokeFunction(catalogue, "updateQueue",
-                           {u"fixture-queue"_s, QVariantMap{{u"status"_s, u"done"_s}}});
+            invokeFunction(catalogue, "updateQueue", {u"fixture-queue"_s, QVariantMap{{u"status"_s, u"done"_s}}});
             returnClock.start();
             awaitingReturn = true;
             root->setProperty("view", u"catalog"_s);
@@ -181,10 +177,8 @@ void Run::step()
                 return stop(u"Cached query or scroll did not return"_s);
             const QVariantList shown = plainProperty(catalogue, "hits").toList();
             const QVariantList queue = plainProperty(catalogue, "queue").toList();
-            if (shown.isEmpty()
-                || shown.first().toMap().value(u"title"_s).toString() != "Updated while hidden"_L1
-                || queue.isEmpty()
-                || queue.first().toMap().value(u"status"_s).toString() != "done"_L1)
+            if (shown.isEmpty() || shown.first().toMap().value(u"title"_s).toString() != "Updated while hidden"_L1
+                || queue.isEmpty() || queue.first().toMap().value(u"status"_s).toString() != "done"_L1)
                 return stop(u"Cached result or queue update was lost"_s);
             return stop(QString());
         }
@@ -208,9 +202,8 @@ void checkCatalogCache(const SelfCheckContext &context)
     run->ending = Ending::D;
     run->reportKeys = ReportPassed | ReportError | ReportBoundary;
     run->deadlineText = u"Catalogue deadline at phase %1"_s;
-    run->boundary =
-        u"The run covers native full-HD text editing, scrolling, hidden-result teardown, the "
-        "cached return and root queue-state updates over an authored 48-hit catalogue, and proves "
-        "no downloads, credentials, provider calls or real background transfers."_s;
+    run->boundary = u"The run covers native full-HD text editing, scrolling, hidden-result teardown, the "
+                    "cached return and root queue-state updates over an authored 48-hit catalogue, and proves "
+                    "no downloads, credentials, provider calls or real background transfers."_s;
     start(run, context, {.intervalMs = interval, .resize = true, .frames = true});
 }

@@ -12,16 +12,13 @@ namespace CatalogQueue {
 namespace {
 bool expandedAtRest(QQuickItem *row, bool expanded)
 {
-    return row && row->property("expanded").toBool() == expanded
-        && !row->property("animating").toBool();
+    return row && row->property("expanded").toBool() == expanded && !row->property("animating").toBool();
 }
 } // namespace
 
 bool setTaskStatus(QObject *catalogue, const QString &key, const QString &status)
 {
-    return invokeFunction(catalogue, "updateQueue",
-                          {key, QVariantMap{{u"status"_s, status}}})
-        .called;
+    return invokeFunction(catalogue, "updateQueue", {key, QVariantMap{{u"status"_s, status}}}).called;
 }
 
 QQuickItem *Run::item(const QString &name) const
@@ -43,9 +40,7 @@ void Run::step()
     if (!catalogue || !list)
         return;
     const auto lastTask = [this] { return item(u"catalog-task-last"_s); };
-    const auto within = [this, list] {
-        return qAbs(list->property("contentY").toDouble() - savedContentY) <= 1;
-    };
+    const auto within = [this, list] { return qAbs(list->property("contentY").toDouble() - savedContentY) <= 1; };
 
     switch (phase) {
     case 0:
@@ -94,8 +89,7 @@ void Run::step()
         if (!retry || !retry->isVisible() || !retry->isEnabled())
             return end(u"Failed task retry unavailable"_s);
         saveShot(*this, u"queue-detail.png"_s);
-        list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal()
-                                                         - list->height()));
+        list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal() - list->height()));
         phase = 5;
         return;
     }

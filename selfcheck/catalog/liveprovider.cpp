@@ -56,19 +56,16 @@ Fixture readFixture(const QString &profile, const QProcessEnvironment &env)
     fixture.metadata = readSmallObject(profile + "/live-provider.json"_L1);
     const QJsonObject &data = fixture.metadata;
     const QString filename = text(data, "filename");
-    fixture.valid = text(data, "projectId") == kProjectId && !text(data, "versionId").isEmpty()
-        && !filename.isEmpty() && QFileInfo(filename).fileName() == filename
-        && !filename.contains(u'\\') && text(data, "sha512").size() == 128
+    fixture.valid = text(data, "projectId") == kProjectId && !text(data, "versionId").isEmpty() && !filename.isEmpty()
+        && QFileInfo(filename).fileName() == filename && !filename.contains(u'\\') && text(data, "sha512").size() == 128
         && sizeAccepted(data.value("size"_L1));
     return fixture;
 }
 
 bool bytesMatch(const QByteArray &bytes, const QJsonObject &metadata)
 {
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha512).toHex());
-    return bytes.size() == metadata.value("size"_L1).toInteger(-1)
-        && digest == text(metadata, "sha512");
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha512).toHex());
+    return bytes.size() == metadata.value("size"_L1).toInteger(-1) && digest == text(metadata, "sha512");
 }
 
 void Run::addReportFields(QJsonObject &report) const
@@ -98,8 +95,7 @@ void Run::onCoreEvent(const QString &name, const QVariant &payload)
     if (progressCaptured)
         return;
     const QVariant stage = plainVariant(payload).toMap().value(u"stage"_s);
-    if (stage.typeId() == QMetaType::QString && !stage.toString().isEmpty()
-        && root->property("busy").toBool()) {
+    if (stage.typeId() == QMetaType::QString && !stage.toString().isEmpty() && root->property("busy").toBool()) {
         saveShot(*this, u"live-provider-progress.png"_s);
         progressCaptured = true;
     }
@@ -109,12 +105,8 @@ void Run::openProject()
 {
     // The fixture's texts reach the catalogue as values, never as script text.
     const QVariantMap project{
-        {u"project_id"_s, text(metadata, "projectId")},
-        {u"title"_s, text(metadata, "title")},
-        {u"provider"_s, u"modrinth"_s},
-        {u"description"_s, text(metadata, "description")},
-        {u"categories"_s, QVariantList{}},
-        {u"icon_url"_s, QString()},
+        {u"project_id"_s, text(metadata, "projectId")},    {u"title"_s, text(metadata, "title")}, {u"provider"_s, u"modrinth"_s},
+        {u"description"_s, text(metadata, "description")}, {u"categories"_s, QVariantList{}},     {u"icon_url"_s, QString()},
     };
     QObject *catalogue = invokeFunction(root, "ensureCatalog").value.value<QObject *>();
     if (!catalogue)
@@ -141,8 +133,7 @@ void Run::installAndClose(QObject *catalogue)
     const QString id = instanceId(root);
     const QString folder = instanceFile(profile, id, {u"config"_s});
     const QString marker = instanceFile(profile, id, {u"config"_s, u"live-preserve.txt"_s});
-    if (folder.isEmpty() || marker.isEmpty() || !QDir().mkpath(folder)
-        || !writeFileBytes(marker, kSentinel))
+    if (folder.isEmpty() || marker.isEmpty() || !QDir().mkpath(folder) || !writeFileBytes(marker, kSentinel))
         return end(u"Could not create owned preservation marker"_s);
 
     if (!scrollAndClick(window, findByName(window, u"catalog-project-install"_s), 10))
@@ -170,11 +161,13 @@ void Run::transferResult(QObject *catalogue, QObject *review)
     QFile file(installed);
     const bool opened = !installed.isEmpty() && file.open(QIODevice::ReadOnly);
     QFile kept(marker);
-    if (!opened || !bytesMatch(file.readAll(), metadata) || marker.isEmpty()
-        || !kept.open(QIODevice::ReadOnly) || kept.readAll() != kSentinel)
+    if (!opened || !bytesMatch(file.readAll(), metadata) || marker.isEmpty() || !kept.open(QIODevice::ReadOnly)
+        || kept.readAll() != kSentinel)
         return end(u"Installed bytes or unrelated configuration differ"_s);
-    if (!checks.contains(u"Public transfer progress is rendered and exact provider size/SHA512 installed without changing configuration"_s))
-        recordCheck(u"Public transfer progress is rendered and exact provider size/SHA512 installed without changing configuration"_s);
+    if (!checks.contains(
+            u"Public transfer progress is rendered and exact provider size/SHA512 installed without changing configuration"_s))
+        recordCheck(
+            u"Public transfer progress is rendered and exact provider size/SHA512 installed without changing configuration"_s);
 
     if (review && review->property("visible").toBool())
         return;
@@ -220,8 +213,7 @@ void Run::step()
     QObject *review = findObject(root, window->contentItem(), u"catalog-project-review"_s);
     switch (phase) {
     case 1:
-        if (catalogue->property("loadingVersions").toBool()
-            || catalogue->property("checkingInstalled").toBool() || !review
+        if (catalogue->property("loadingVersions").toBool() || catalogue->property("checkingInstalled").toBool() || !review
             || !review->property("opened").toBool() || review->property("presenting").toBool())
             return;
         return installAndClose(catalogue);
@@ -238,8 +230,8 @@ void Run::step()
 
 void checkLiveProviderInput(const SelfCheckContext &context)
 {
-    const LiveProvider::Fixture fixture =
-        LiveProvider::readFixture(context.profileDirectory, QProcessEnvironment::systemEnvironment());
+    const LiveProvider::Fixture fixture = LiveProvider::readFixture(context.profileDirectory,
+                                                                    QProcessEnvironment::systemEnvironment());
     if (!fixture.valid) {
         exitLater(context.window ? static_cast<QObject *>(context.window) : context.root, 2);
         return;
@@ -258,13 +250,12 @@ void checkLiveProviderInput(const SelfCheckContext &context)
     run->ending = Ending::C;
     run->reportKeys = ReportPassed | ReportError | ReportPhase | ReportChecks | ReportBoundary;
     run->deadlineText = u"Live provider deadline at phase "_s;
-    run->boundary =
-        u"The run is an actual isolated interface-and-core use of the project versions and a "
-        "public Modrinth transfer of the Fabric API, with native install and close input, a "
-        "rendered progress event and a verified return to the installed file; the metadata was "
-        "fetched from the public provider before start-up; no proxied or mocked provider, seeded "
-        "download cache, game, archive execution, owner profile, account, clipboard or "
-        "operating-system input or focus is involved; the screenshots do not establish motion as "
-        "perceived in the foreground."_s;
+    run->boundary = u"The run is an actual isolated interface-and-core use of the project versions and a "
+                    "public Modrinth transfer of the Fabric API, with native install and close input, a "
+                    "rendered progress event and a verified return to the installed file; the metadata was "
+                    "fetched from the public provider before start-up; no proxied or mocked provider, seeded "
+                    "download cache, game, archive execution, owner profile, account, clipboard or "
+                    "operating-system input or focus is involved; the screenshots do not establish motion as "
+                    "perceived in the foreground."_s;
     start(run, context, {.intervalMs = interval, .coreEvents = true, .observeCore = true});
 }

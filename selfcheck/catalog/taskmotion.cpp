@@ -4,9 +4,9 @@
 #include "synthinput.h"
 
 #include <QJSValue>
+#include <QLineF>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QLineF>
 
 using namespace Qt::StringLiterals;
 
@@ -38,9 +38,8 @@ QJsonObject dockState(QQuickItem *dock, QQuickItem *effect)
     QJsonObject state;
     if (!dock)
         return state;
-    for (const char *name : {"expanded", "resizing", "materialSettled", "opticalReady",
-                             "glassEnabled", "shaderFailed", "materialPressed", "lensBend",
-                             "lensBevel"})
+    for (const char *name : {"expanded", "resizing", "materialSettled", "opticalReady", "glassEnabled", "shaderFailed",
+                             "materialPressed", "lensBend", "lensBevel"})
         state.insert(QLatin1StringView(name), QJsonValue::fromVariant(dock->property(name)));
     if (effect) {
         state.insert(u"effectStatus"_s, effect->property("status").toInt());
@@ -255,14 +254,13 @@ void checkTaskMotion(const SelfCheckContext &context)
     run->ending = Ending::C;
     run->reportKeys = ReportPassed | ReportError | ReportPhase | ReportChecks | ReportBoundary;
     run->deadlineText = u"Task-motion deadline at phase "_s;
-    run->boundary =
-        u"Synthetic pointer events at one fixed physical target against the real task dock "
-        "geometry and material and a scripted queue; the ordered captures disturb the frame "
-        "cadence and are no frame-rate benchmark; the native window stays input-transparent and "
-        "does not take focus; software off-screen rendering is only a diagnostic; the external "
-        "catalogue initialisation is switched off only in this fixture; no owner input or "
-        "profile, game, download, cancellation of real jobs or operating-system preference is "
-        "involved."_s;
+    run->boundary = u"Synthetic pointer events at one fixed physical target against the real task dock "
+                    "geometry and material and a scripted queue; the ordered captures disturb the frame "
+                    "cadence and are no frame-rate benchmark; the native window stays input-transparent and "
+                    "does not take focus; software off-screen rendering is only a diagnostic; the external "
+                    "catalogue initialisation is switched off only in this fixture; no owner input or "
+                    "profile, game, download, cancellation of real jobs or operating-system preference is "
+                    "involved."_s;
     // What the boundary says: no outside pointer reaches the window; the
     // check's own events enter below the window system.
     if (context.window)

@@ -10,7 +10,9 @@
 
 // A run that can end itself from its own step: finish needs the shared
 // reference every callback holds, and the run is always made shared.
-class ContentRun : public CheckRun, public std::enable_shared_from_this<ContentRun>
+class ContentRun
+    : public CheckRun
+    , public std::enable_shared_from_this<ContentRun>
 {
 public:
     // Passed exactly when the error is empty.

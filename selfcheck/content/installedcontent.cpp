@@ -28,10 +28,7 @@ public:
     }
 
 private:
-    QObject *confirmation() const
-    {
-        return root ? root->findChild<QObject *>(u"files-confirm-delete"_s) : nullptr;
-    }
+    QObject *confirmation() const { return root ? root->findChild<QObject *>(u"files-confirm-delete"_s) : nullptr; }
     bool click(const QString &name) { return clickItem(window, findByName(window, name)); }
     // Waits for the confirmation to be shown and at rest, then presses one of its buttons.
     void answerConfirmation(const QString &button);
@@ -40,8 +37,7 @@ private:
 QString InstalledContentRun::deadlineMessage() const
 {
     QObject *dialog = confirmation();
-    return deadlineText
-        + (dialog ? jsonLiteral(plainProperty(dialog, "targets")) : u"missing"_s);
+    return deadlineText + (dialog ? jsonLiteral(plainProperty(dialog, "targets")) : u"missing"_s);
 }
 
 bool enabled(const QVariant &file)
@@ -70,8 +66,7 @@ void InstalledContentRun::step()
     if (!root || !window)
         return end(u"Installed-content window missing"_s);
     const QVariantList files = plainProperty(root, "files").toList();
-    if (!root->property("captureDone").toBool() || root->property("busy").toBool()
-        || root->property("pendingEntrances").toInt() > 0)
+    if (!root->property("captureDone").toBool() || root->property("busy").toBool() || root->property("pendingEntrances").toInt() > 0)
         return;
     const bool selectionEmpty = plainProperty(root, "selection").toList().isEmpty();
     QObject *dialog = confirmation();
@@ -88,8 +83,7 @@ void InstalledContentRun::step()
         phase = 1;
         return;
     case 1:
-        if (files.size() != initialCount || std::any_of(files.cbegin(), files.cend(), enabled)
-            || !selectionEmpty)
+        if (files.size() != initialCount || std::any_of(files.cbegin(), files.cend(), enabled) || !selectionEmpty)
             return;
         saveShot(*this, u"content-disabled.png"_s);
         if (!click(u"files-select-all"_s) || !click(u"files-enable"_s))
@@ -101,8 +95,8 @@ void InstalledContentRun::step()
             return;
         deletedFilename = filename(files.at(0));
         deletedFilenames = {deletedFilename, filename(files.at(1))};
-        if (!click("file-selection-"_L1 + deletedFilenames.at(0))
-            || !click("file-selection-"_L1 + deletedFilenames.at(1)) || !click(u"files-delete"_s))
+        if (!click("file-selection-"_L1 + deletedFilenames.at(0)) || !click("file-selection-"_L1 + deletedFilenames.at(1))
+            || !click(u"files-delete"_s))
             return end(u"Selected deletion unreachable"_s);
         phase = 3;
         return;

@@ -30,8 +30,7 @@ public:
             return;
         const QString held = profileFile(profile, kHeld);
         const QString descriptor = profileFile(profile, kDescriptor);
-        if (!held.isEmpty() && !descriptor.isEmpty() && !QFileInfo::exists(descriptor)
-            && QFile::rename(held, descriptor))
+        if (!held.isEmpty() && !descriptor.isEmpty() && !QFileInfo::exists(descriptor) && QFile::rename(held, descriptor))
             descriptorHeld = false;
     }
     void undoFixtures() override { putDescriptorBack(); }
@@ -99,8 +98,7 @@ void InstanceImportRun::step()
     case 2:
         if (busy)
             return;
-        if (error.isEmpty() || dialog->property("completed").toInt() != 1
-            || listSize(dialog, "selected") != 1)
+        if (error.isEmpty() || dialog->property("completed").toInt() != 1 || listSize(dialog, "selected") != 1)
             return end(u"Partial failure did not retain only unfinished selection: "_s + error);
         shot(u"import-partial-error.png"_s);
         putDescriptorBack();

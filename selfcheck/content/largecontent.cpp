@@ -50,8 +50,8 @@ namespace {
 using namespace LargeContent;
 
 const QString kBoundary = u"An authored in-memory model of 500 files in a real full-HD window; "
-    "native window selection and programmatic scrolling; no installed files, downloads, writes "
-    "or game launch."_s;
+                          "native window selection and programmatic scrolling; no installed files, downloads, writes "
+                          "or game launch."_s;
 constexpr quint64 kSettleFrames = 3;
 constexpr int kMaximumRows = 40;
 constexpr int kInspectedRows = 6;
@@ -104,8 +104,7 @@ bool LargeContentRun::fill(QQuickItem *scroll)
 
 QJsonObject LargeContentRun::census(QQuickItem *scroll) const
 {
-    const VisualCensus counted =
-        countVisualItems(window->contentItem(), {{u"installed-file-row"_s, false}});
+    const VisualCensus counted = countVisualItems(window->contentItem(), {{u"installed-file-row"_s, false}});
     return {
         {u"phase"_s, phase},
         {u"elapsedMs"_s, elapsed.elapsed()},

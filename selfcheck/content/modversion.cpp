@@ -80,10 +80,7 @@ private:
     bool capture(const QString &state);
     void openOptions();
     void pollOptions();
-    QObject *choice() const
-    {
-        return picker ? picker->findChild<QObject *>(u"mod-version-choice"_s) : nullptr;
-    }
+    QObject *choice() const { return picker ? picker->findChild<QObject *>(u"mod-version-choice"_s) : nullptr; }
 };
 
 bool ModVersionRun::capture(const QString &state)
@@ -148,8 +145,7 @@ void ModVersionRun::openOptions()
 {
     if (finished)
         return;
-    if (!picker || picker->property("loading").toBool()
-        || !picker->property("error").toString().isEmpty())
+    if (!picker || picker->property("loading").toBool() || !picker->property("error").toString().isEmpty())
         return end(u"Version metadata did not load"_s);
     if (!capture(u"selected"_s))
         return;
@@ -199,11 +195,9 @@ void ModVersionRun::pollOptions()
     if (!list || !more || !more->isVisible())
         return end(u"Long version list has no scroll affordance"_s);
     const double start = list->property("contentY").toDouble();
-    if (!invokeFunction(popup, "scroll", {1}).called
-        || !(list->property("contentY").toDouble() > start))
+    if (!invokeFunction(popup, "scroll", {1}).called || !(list->property("contentY").toDouble() > start))
         return end(u"Version list does not scroll down"_s);
-    if (!invokeFunction(popup, "scroll", {-1}).called
-        || std::abs(list->property("contentY").toDouble() - start) > 0.1)
+    if (!invokeFunction(popup, "scroll", {-1}).called || std::abs(list->property("contentY").toDouble() - start) > 0.1)
         return end(u"Version list does not scroll back"_s);
     end(QString());
 }

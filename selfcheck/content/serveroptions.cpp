@@ -14,11 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The panel under test with an authored server and one backup, drawn over the window.
-constexpr auto kInlineQml =
-    "import QtQuick\nimport VynLauncher 1.0\nRectangle{property var appStore;width:1920;height:1080;"
-    "z:9000;color:UiTheme.base\n ServerOptions{objectName:\"options-under-test\";x:200;y:100;"
-    "width:760;store:parent.appStore;server:({id:\"fixture\",instance:{memory:4},settings:{port:"
-    "25565}});backups:[{id:\"backup\",createdAt:100,bytes:1048576}]}\n}";
+constexpr auto kInlineQml = "import QtQuick\nimport VynLauncher 1.0\nRectangle{property var appStore;width:1920;height:1080;"
+                            "z:9000;color:UiTheme.base\n ServerOptions{objectName:\"options-under-test\";x:200;y:100;"
+                            "width:760;store:parent.appStore;server:({id:\"fixture\",instance:{memory:4},settings:{port:"
+                            "25565}});backups:[{id:\"backup\",createdAt:100,bytes:1048576}]}\n}";
 
 const QStringList kNumericKeys = {u"port"_s, u"memory"_s, u"maxPlayers"_s, u"viewDistance"_s};
 
@@ -69,8 +68,8 @@ void ServerOptionsRun::create()
 {
     QQmlComponent component(engine);
     component.setData(QByteArray(kInlineQml), QUrl());
-    QObject *object = component.createWithInitialProperties(
-        {{u"appStore"_s, QVariant::fromValue<QObject *>(root.data())}}, engine->rootContext());
+    QObject *object = component.createWithInitialProperties({{u"appStore"_s, QVariant::fromValue<QObject *>(root.data())}},
+                                                            engine->rootContext());
     if (!object)
         return end(component.errorString());
     object->setParent(root);
@@ -97,15 +96,13 @@ void ServerOptionsRun::measureLayout()
                 || corner.x() < before.x() + previous->width())
                 return end(u"Numeric fields are not four equal aligned columns"_s);
         }
-        fields.append(QJsonObject{{u"key"_s, key}, {u"x"_s, corner.x()}, {u"y"_s, corner.y()},
-                                  {u"width"_s, field->width()}});
+        fields.append(QJsonObject{{u"key"_s, key}, {u"x"_s, corner.x()}, {u"y"_s, corner.y()}, {u"width"_s, field->width()}});
         previous = field;
     }
     QQuickItem *choice = findItemBelow(u"server-difficulty-choice"_s);
     const bool centred = choice && choice->parentItem()
         && std::abs(choice->x() + choice->width() / 2 - choice->parentItem()->width() / 2) <= 1;
-    if (!choice || choice->implicitWidth() < 100 || !centred
-        || !invokeFunction(choice, "openMenu").called)
+    if (!choice || choice->implicitWidth() < 100 || !centred || !invokeFunction(choice, "openMenu").called)
         return end(u"Compact choice did not open"_s);
     phase = 2;
 }
@@ -129,7 +126,9 @@ void ServerOptionsRun::step()
 
     const bool active = body->property("active").toBool();
     QQuickItem *item = bodyItem();
-    rows.append(QJsonObject{{u"phase"_s, phase}, {u"active"_s, active}, {u"hasBody"_s, item != nullptr},
+    rows.append(QJsonObject{{u"phase"_s, phase},
+                            {u"active"_s, active},
+                            {u"hasBody"_s, item != nullptr},
                             {u"objects"_s, int(container->findChildren<QObject *>().size())}});
     QQuickItem *choice = findItemBelow(u"server-difficulty-choice"_s);
     QObject *popup = choice ? choice->findChild<QObject *>(u"choice-popup"_s) : nullptr;
@@ -180,8 +179,7 @@ void ServerOptionsRun::step()
             return end(u"Controls did not return"_s);
         QQuickItem *port = findItemBelow(u"server-field-port"_s);
         const bool kept = port && port->property("text").toString() == "25567"_L1 && choice
-            && choice->property("value").toString() == "hard"_L1
-            && panel->property("restoreId").toString() == "backup"_L1;
+            && choice->property("value").toString() == "hard"_L1 && panel->property("restoreId").toString() == "backup"_L1;
         return end(kept ? QString() : u"Draft or restore selection was lost"_s);
     }
     default:

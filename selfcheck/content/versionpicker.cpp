@@ -19,8 +19,7 @@ QVariantList authoredVersions()
 {
     QVariantList rows;
     const std::pair<const char *, const char *> versions[] = {
-        {"26w03a", "snapshot"}, {"26w02a", "snapshot"}, {"26w01a", "snapshot"},
-        {"1.21.1", "release"},  {"1.21", "release"},
+        {"26w03a", "snapshot"}, {"26w02a", "snapshot"}, {"26w01a", "snapshot"}, {"1.21.1", "release"}, {"1.21", "release"},
     };
     for (const auto &[id, type] : versions)
         rows.append(QVariantMap{{u"id"_s, QString::fromLatin1(id)}, {u"type"_s, QString::fromLatin1(type)}});
@@ -40,10 +39,7 @@ public:
         frames = 0;
     }
 
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert(u"phases"_s, phase);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"phases"_s, phase); }
 
     void step() override;
 
@@ -108,11 +104,10 @@ void VersionPickerRun::step()
             return;
         const QString category = popup->property("category").toString();
         if (category != "snapshot"_L1 || current != 1)
-            return end(u"Selected snapshot was not retained: category=%1 index=%2 count=%3 value=%4"_s
-                            .arg(category)
-                            .arg(current)
-                            .arg(count)
-                            .arg(picker->property("value").toString()));
+            return end(u"Selected snapshot was not retained: category=%1 index=%2 count=%3 value=%4"_s.arg(category)
+                           .arg(current)
+                           .arg(count)
+                           .arg(picker->property("value").toString()));
         if (!saveShot(*this, u"version-picker-selected.png"_s))
             return end(u"Capture failed"_s);
         search->setProperty("text", u"missing-version"_s);

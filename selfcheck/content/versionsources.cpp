@@ -22,12 +22,18 @@ constexpr int kFramesPerPhase = 4;
 QVariantMap authoredInstance()
 {
     return {
-        {u"id"_s, QString()},          {u"name"_s, u"Historical Minecraft"_s},
-        {u"gameVersion"_s, QString()}, {u"loader"_s, u"vanilla"_s},
-        {u"loaderVersion"_s, QString()}, {u"memory"_s, 2},
-        {u"javaPath"_s, QString()},    {u"jvmArgs"_s, QVariantList()},
-        {u"width"_s, 1280},            {u"height"_s, 720},
-        {u"color"_s, u"blue"_s},       {u"cardStyle"_s, u"accent"_s},
+        {u"id"_s, QString()},
+        {u"name"_s, u"Historical Minecraft"_s},
+        {u"gameVersion"_s, QString()},
+        {u"loader"_s, u"vanilla"_s},
+        {u"loaderVersion"_s, QString()},
+        {u"memory"_s, 2},
+        {u"javaPath"_s, QString()},
+        {u"jvmArgs"_s, QVariantList()},
+        {u"width"_s, 1280},
+        {u"height"_s, 720},
+        {u"color"_s, u"blue"_s},
+        {u"cardStyle"_s, u"accent"_s},
         {u"icon"_s, QString()},
     };
 }
@@ -43,10 +49,7 @@ public:
 
 private:
     QObject *createWith(const QString &url, const QVariantMap &properties);
-    QObject *below(QObject *object, const QString &name) const
-    {
-        return object ? object->findChild<QObject *>(name) : nullptr;
-    }
+    QObject *below(QObject *object, const QString &name) const { return object ? object->findChild<QObject *>(name) : nullptr; }
     void nextPhase(int next, bool resetFrames)
     {
         phase = next;
@@ -134,8 +137,7 @@ void VersionSourcesRun::afterIdle(const QVariantList &versions)
             return end(u"BTA missing from mods catalog"_s);
         const QVariantMap row = labelled->toMap();
         invokeFunction(editor, "patch",
-                       {QVariantMap{{u"gameVersion"_s, row.value(u"id"_s)},
-                                    {u"versionLabel"_s, row.value(u"label"_s)}}});
+                       {QVariantMap{{u"gameVersion"_s, row.value(u"id"_s)}, {u"versionLabel"_s, row.value(u"label"_s)}}});
         invokeFunction(picker, "openMenu");
         return nextPhase(3, true);
     }
@@ -212,9 +214,10 @@ void VersionSourcesRun::afterIdle(const QVariantList &versions)
             {u"files"_s, QVariantList()},
             {u"missing"_s, QVariantList()},
         };
-        dnaPreview = createWith(kDnaUrl, {{u"store"_s, QVariant::fromValue<QObject *>(root.data())},
-                                          {u"parent"_s, QVariant::fromValue(window->contentItem())},
-                                          {u"manifest"_s, manifest}});
+        dnaPreview = createWith(kDnaUrl,
+                                {{u"store"_s, QVariant::fromValue<QObject *>(root.data())},
+                                 {u"parent"_s, QVariant::fromValue(window->contentItem())},
+                                 {u"manifest"_s, manifest}});
         if (!dnaPreview)
             return;
         deleteBeforeExit = dnaPreview;

@@ -18,9 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 // Surfaces that are created on demand; the census lists those that exist.
 constexpr QLatin1StringView kSurfaceTypes[] = {
-    "InstanceAssistant"_L1, "SettingsPage"_L1, "Catalog"_L1,  "VynWorkspace"_L1,
-    "FirstRun"_L1,          "DnaDialog"_L1,    "InstanceEditor"_L1, "PackWorkshop"_L1,
-    "Friends"_L1,           "LanPlay"_L1,      "LocalServer"_L1,    "Appearance"_L1,
+    "InstanceAssistant"_L1, "SettingsPage"_L1, "Catalog"_L1, "VynWorkspace"_L1, "FirstRun"_L1,    "DnaDialog"_L1,
+    "InstanceEditor"_L1,    "PackWorkshop"_L1, "Friends"_L1, "LanPlay"_L1,      "LocalServer"_L1, "Appearance"_L1,
 };
 
 QLatin1StringView surfaceType(const QObject *object)
@@ -82,8 +81,7 @@ void auditMemory(const SelfCheckContext &context)
     const QString path = context.profileDirectory + "/objects.json"_L1;
     auto *timer = new QTimer(root);
     timer->setInterval(5000);
-    QObject::connect(timer, &QTimer::timeout, root, [root, window, path, frames] {
-        writeReport(path, objectCensus(root, window, *frames));
-    });
+    QObject::connect(timer, &QTimer::timeout, root,
+                     [root, window, path, frames] { writeReport(path, objectCensus(root, window, *frames)); });
     timer->start();
 }

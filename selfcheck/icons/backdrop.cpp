@@ -14,7 +14,6 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,9 +57,10 @@ void CustomIconRun::writeDiagnostic()
     const QJsonObject report{
         {u"effects"_s, int(effects.size())},
         {u"sourcePixels"_s, pixels},
-        {u"boundary"_s, u"The file records an owned full-HD read-back of the backdrop source and the "
-                        "window, taken two frame swaps after each temporary effect change with all "
-                        "effects restored; it is no measurement of resources or of foreground motion."_s},
+        {u"boundary"_s,
+         u"The file records an owned full-HD read-back of the backdrop source and the "
+         "window, taken two frame swaps after each temporary effect change with all "
+         "effects restored; it is no measurement of resources or of foreground motion."_s},
     };
     // A diagnostic that cannot be written is not the check's failure.
     writeReport(profileFile(profile, {u"backdrop-diagnostic.json"_s}), report);

@@ -30,7 +30,6 @@ const QString kIds[] = {
     u"Library uses full-width composed custom artwork"_s,
 };
 
-
 bool writeInvalidFixture(const QString &path)
 {
     QSaveFile file(path);
@@ -128,8 +127,7 @@ void CustomIconRun::runPhase()
     switch (phase) {
     case 0:
         focusWindowLocally(window);
-        if (QFileInfo::exists(uploadPath) || QFileInfo::exists(invalidPath)
-            || !QFile::copy(logoPath, uploadPath))
+        if (QFileInfo::exists(uploadPath) || QFileInfo::exists(invalidPath) || !QFile::copy(logoPath, uploadPath))
             return fail(u"Owned custom-image fixture unavailable"_s);
         instance = variantToJson(root->property("current"));
         if (!openInstanceEditor(instance))
@@ -158,9 +156,8 @@ void CustomIconRun::runPhase()
         if (!sceneReady(window))
             return;
         shot(u"custom-icon-plain.png"_s);
-        if (importImage(invalidPath) || pickerText("error").isEmpty()
-            || pickerText("selectedImage") != uploadedImage || pickerText("sourceImage") != uploadedImage
-            || pickerFlag("composed"))
+        if (importImage(invalidPath) || pickerText("error").isEmpty() || pickerText("selectedImage") != uploadedImage
+            || pickerText("sourceImage") != uploadedImage || pickerFlag("composed"))
             return fail(u"Invalid upload changed valid artwork or controls"_s);
         recordCheck(kIds[1]);
         phase = 4;
@@ -232,8 +229,7 @@ void CustomIconRun::runPhase()
         if (left == right || !click(u"icon-scene-shadow"_s))
             return fail(u"Light or shadow did not alter custom render"_s);
         composedImage = pickerText("preview");
-        if (composedImage == right || pickerFlag("shadow")
-            || !pickerText("sourceImage").startsWith(kPngDataPrefix))
+        if (composedImage == right || pickerFlag("shadow") || !pickerText("sourceImage").startsWith(kPngDataPrefix))
             return fail(u"Custom render retained the missing file or ignored shadow"_s);
         recordCheck(kIds[3]);
         phase = 11;
@@ -248,12 +244,10 @@ void CustomIconRun::runPhase()
         if (backdrop && !backdropDone)
             return backdropStep();
         shot(u"custom-icon-composed.png"_s);
-        if (!click(u"icon-scene-original"_s)
-            || decodePngDataUrl(pickerText("preview")) != decodePngDataUrl(uploadedImage))
+        if (!click(u"icon-scene-original"_s) || decodePngDataUrl(pickerText("preview")) != decodePngDataUrl(uploadedImage))
             return fail(u"Original action did not restore uploaded pixels"_s);
         recordCheck(kIds[4]);
-        if (!click(u"icon-scene-palette-0"_s) || pickerText("preview") != composedImage
-            || !click(u"icon-scene-accept"_s))
+        if (!click(u"icon-scene-palette-0"_s) || pickerText("preview") != composedImage || !click(u"icon-scene-accept"_s))
             return fail(u"Custom composition could not be restored and accepted"_s);
         instance = variantToJson(editor ? editor->property("draft") : QVariant());
         phase = 12;
@@ -274,8 +268,7 @@ void CustomIconRun::runPhase()
     case 15:
         if (pickerFlag("presenting") || !sceneReady(window))
             return;
-        if (pickerText("preview") != composedImage || pickerText("light") != "right"_L1
-            || pickerFlag("shadow")
+        if (pickerText("preview") != composedImage || pickerText("light") != "right"_L1 || pickerFlag("shadow")
             || QJsonValue(variantToJson(picker->property("selectionScene"))) != instance.value("iconScene"_L1))
             return fail(u"Reopened custom scene or controls differ"_s);
         recordCheck(kIds[6]);
@@ -288,8 +281,7 @@ void CustomIconRun::runPhase()
         if (pickerFlag("visible"))
             return;
         const QJsonObject draft = variantToJson(editor ? editor->property("draft") : QVariant());
-        if (draft.value("icon"_L1).toString() != composedImage
-            || draft.value("iconScene"_L1) != instance.value("iconScene"_L1))
+        if (draft.value("icon"_L1).toString() != composedImage || draft.value("iconScene"_L1) != instance.value("iconScene"_L1))
             return fail(u"Cancelled custom preview changed accepted draft"_s);
         if (!click(u"instance-editor-cancel"_s))
             return fail(u"Editor cancel unavailable"_s);
@@ -307,9 +299,7 @@ void CustomIconRun::runPhase()
         QQuickItem *card = find(u"instance-slot-"_s + id);
         if (!card)
             return;
-        const bool shown = cardShowsScene(card, [&](const QJsonObject &shownScene) {
-            return QJsonValue(shownScene) == scene;
-        });
+        const bool shown = cardShowsScene(card, [&](const QJsonObject &shownScene) { return QJsonValue(shownScene) == scene; });
         if (!shown)
             return;
         recordCheck(kIds[7]);

@@ -144,8 +144,8 @@ void IconPickerRun::labelStep()
         QQuickItem *entry = find(u"instance-icon-amethyst_block"_s);
         if (!entry)
             return;
-        sendMouse(window, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)),
-                  Qt::NoButton, Qt::NoButton, QEvent::MouseMove, 3000);
+        sendMouse(window, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)), Qt::NoButton, Qt::NoButton,
+                  QEvent::MouseMove, 3000);
         labelPhase = 2;
         return;
     }
@@ -248,8 +248,7 @@ void IconPickerRun::step()
             return fail(u"Accept not clickable"_s);
         acceptedDraft = variantToJson(editor ? editor->property("draft") : QVariant());
         const QJsonObject scene = acceptedDraft.value("iconScene"_L1).toObject();
-        if (acceptedDraft.value("icon"_L1).toString() != shadowPreview
-            || scene.value("shadow"_L1).toBool(true))
+        if (acceptedDraft.value("icon"_L1).toString() != shadowPreview || scene.value("shadow"_L1).toBool(true))
             return fail(u"Accepted draft differs from preview"_s);
         phase = 5;
         return;
@@ -327,9 +326,8 @@ void IconPickerRun::step()
         if (stored.isEmpty() || stored.value("iconScene"_L1) != scene)
             return fail(u"Cancelled editor changed saved artwork"_s);
         const QJsonValue source = scene.toObject().value("source"_L1);
-        const bool shown = cardShowsScene(find(u"instance-slot-"_s + id), [&](const QJsonObject &shownScene) {
-            return shownScene.value("source"_L1) == source;
-        });
+        const bool shown = cardShowsScene(find(u"instance-slot-"_s + id),
+                                          [&](const QJsonObject &shownScene) { return shownScene.value("source"_L1) == source; });
         shot(u"icon-card.png"_s);
         if (!shown)
             return fail(u"Composed card artwork is not full width"_s);

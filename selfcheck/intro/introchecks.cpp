@@ -69,8 +69,7 @@ void StartupIntroRun::addReportFields(QJsonObject &report) const
     report.insert(u"frames"_s, double(animatingFrames));
     report.insert(u"heavyStartupOverlapped"_s, heavyStartupOverlapped);
     report.insert(u"p95FrameMs"_s, percentile95(frameGaps));
-    report.insert(u"maxFrameMs"_s,
-                  frameGaps.isEmpty() ? 0 : *std::max_element(frameGaps.cbegin(), frameGaps.cend()));
+    report.insert(u"maxFrameMs"_s, frameGaps.isEmpty() ? 0 : *std::max_element(frameGaps.cbegin(), frameGaps.cend()));
 }
 
 void StartupIntroRun::step()
@@ -119,8 +118,7 @@ void IntroKeyboardRun::step()
     switch (phase) {
     case 0: {
         auto *intro = qobject_cast<QQuickItem *>(findObjectBelow(root, window, u"launcher-intro"_s));
-        if (!intro || !intro->isVisible() || intro->property("waiting").toBool()
-            || !rootFlag(*this, "captureDone"))
+        if (!intro || !intro->isVisible() || intro->property("waiting").toBool() || !rootFlag(*this, "captureDone"))
             return;
         introItem = intro;
         returnFocus = intro->property("returnFocus").value<QQuickItem *>();
@@ -153,8 +151,7 @@ void IntroKeyboardRun::step()
         if (introItem->property("waiting").toBool())
             return;
         for (int round = 0; round < 4; ++round) {
-            tapKey(window, round % 2 == 0 ? Qt::Key_Tab : Qt::Key_Backtab,
-                   round % 2 == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+            tapKey(window, round % 2 == 0 ? Qt::Key_Tab : Qt::Key_Backtab, round % 2 == 0 ? Qt::NoModifier : Qt::ShiftModifier);
             if (!skipHasFocus())
                 return fail(u"Tab escaped the replay overlay"_s);
         }

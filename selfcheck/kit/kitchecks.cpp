@@ -59,9 +59,7 @@ QQuickItem *firstHintedItem(QObject *root, QQuickWindow *window)
 
 QPointF leavePoint(QObject *root, QQuickWindow *window)
 {
-    const QPointF candidates[] = {{2, 55},
-                                  {2, window->height() - 2.0},
-                                  {window->width() - 2.0, window->height() - 2.0}};
+    const QPointF candidates[] = {{2, 55}, {2, window->height() - 2.0}, {window->width() - 2.0, window->height() - 2.0}};
     const QList<QObject *> objects = objectsBelow(root, window);
     for (const QPointF &point : candidates) {
         bool covered = false;
@@ -133,15 +131,13 @@ void SharedTooltipRun::step()
         return;
     }
     case 1:
-        if (!bubble || !bubble->isVisible() || bubble->property("text").toString() != hint
-            || effectiveOpacity(bubble) < 0.99)
+        if (!bubble || !bubble->isVisible() || bubble->property("text").toString() != hint || effectiveOpacity(bubble) < 0.99)
             return;
         tooltipRect = QRectF(bubble->mapToScene(QPointF(0, 0)), bubble->size());
         if (!insideMargin(tooltipRect, window->size()))
             return fail(u"Tooltip escapes viewport"_s);
         saveGrab(*this, u"tooltip.png"_s);
-        sendMouse(window, leavePoint(root, window), Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
-                  1400);
+        sendMouse(window, leavePoint(root, window), Qt::NoButton, Qt::NoButton, QEvent::MouseMove, 1400);
         phase = 2;
         return;
     case 2:
@@ -159,7 +155,6 @@ void checkSharedTooltip(const SelfCheckContext &context)
     options.intervalMs = 35;
     options.resize = true;
     start(std::make_shared<SharedTooltipRun>(), context, options);
-
 }
 
 // Button gallery --------------------------------------------------------------------
@@ -346,8 +341,7 @@ void checkButtonGallery(const SelfCheckContext &context)
     // The play glyph's ink must sit at the centre of its 24 px box.
     QImage glyph;
     if (context.engine) {
-        if (auto *provider = dynamic_cast<QQuickImageProvider *>(
-                context.engine->imageProvider(u"glyph"_s))) {
+        if (auto *provider = dynamic_cast<QQuickImageProvider *>(context.engine->imageProvider(u"glyph"_s))) {
             QSize size;
             glyph = provider->requestImage(u"play/ffffff"_s, &size, QSize());
         }

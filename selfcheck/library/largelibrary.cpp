@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kBoundary = u"A full-HD isolated library of descriptor-only instances; native "
-    "management and back clicks, scrolling and filtering; no game launch and no account "
-    "credentials."_s;
+                          "management and back clicks, scrolling and filtering; no game launch and no account "
+                          "credentials."_s;
 constexpr int kMinimumInstances = 120;
 constexpr quint64 kSettleFrames = 5;
 constexpr int kMaximumBodies = 35;
@@ -53,10 +53,7 @@ public:
         report.insert(u"rows"_s, rows);
         report.insert(u"nativeReorder"_s, reorderVerified);
     }
-    QString deadlineMessage() const override
-    {
-        return phasePlaced(u"Library deadline at phase %1"_s, phase);
-    }
+    QString deadlineMessage() const override { return phasePlaced(u"Library deadline at phase %1"_s, phase); }
 
 private:
     QQuickItem *find(const QString &name) const { return findByName(window, name); }
@@ -91,11 +88,9 @@ bool LargeLibraryRun::drag()
             return true;
         }
         // Outside data: only its first element, as text, is compared.
-        const QJsonDocument order = QJsonDocument::fromJson(
-            readFileBytes(profileFile(profile, {u"library-order.json"_s})));
+        const QJsonDocument order = QJsonDocument::fromJson(readFileBytes(profileFile(profile, {u"library-order.json"_s})));
         const QJsonArray ids = order.array();
-        if (!order.isArray() || ids.isEmpty() || !ids.first().isString()
-            || ids.first().toString() != secondId) {
+        if (!order.isArray() || ids.isEmpty() || !ids.first().isString() || ids.first().toString() != secondId) {
             end(u"Native reorder was not persisted"_s);
             return true;
         }
@@ -111,8 +106,8 @@ QJsonObject LargeLibraryRun::census(QQuickItem *scroll) const
 {
     QElapsedTimer clock;
     clock.start();
-    const VisualCensus counted = countVisualItems(
-        window->contentItem(), {{u"instance-card-body"_s, false}, {u"instance-slot-"_s, true}});
+    const VisualCensus counted = countVisualItems(window->contentItem(),
+                                                  {{u"instance-card-body"_s, false}, {u"instance-slot-"_s, true}});
     return {
         {u"phase"_s, phase},
         {u"elapsedMs"_s, elapsed.elapsed()},
@@ -184,8 +179,7 @@ void LargeLibraryRun::act(QQuickItem *scroll, const QJsonObject &sample)
         return advance();
     }
     case 5:
-        if (root->property("detail").toBool()
-            || qAbs(scroll->property("contentY").toReal() - savedContentY) > 1)
+        if (root->property("detail").toBool() || qAbs(scroll->property("contentY").toReal() - savedContentY) > 1)
             return end(u"Library scroll was not restored"_s);
         root->setProperty("query", u"Library fixture 119"_s);
         return advance();
@@ -211,8 +205,7 @@ void LargeLibraryRun::act(QQuickItem *scroll, const QJsonObject &sample)
     }
     case 8: {
         QQuickItem *card = find("instance-slot-"_L1 + endId);
-        if (!card || !card->hasActiveFocus()
-            || scroll->property("contentY").toReal() < savedContentHeight - viewport - 300)
+        if (!card || !card->hasActiveFocus() || scroll->property("contentY").toReal() < savedContentHeight - viewport - 300)
             return end(u"Keyboard focus did not reveal offscreen card"_s);
         tapKey(window, Qt::Key_Return);
         return advance();

@@ -48,9 +48,7 @@ void State::stepCards()
     const QVariant secondId = instanceIds.value(1);
     auto busy = [this]() { return store()->property("busy").toBool(); };
     auto overlayOpen = [this]() { return invokeFunction(store(), "overlayOpen").isTrue(); };
-    auto setting = [this](const QString &key) {
-        return plainProperty(store(), "settings").toMap().value(key).toString();
-    };
+    auto setting = [this](const QString &key) { return plainProperty(store(), "settings").toMap().value(key).toString(); };
     auto menuOpen = [this](const QString &name) {
         QQuickItem *choice = find(name);
         return choice && choice->property("menuOpen").toBool();
@@ -85,8 +83,7 @@ void State::stepCards()
         ++phase;
         return;
     case 2: {
-        if (!libraryGridAligned(window, instanceIds) || overlayOpen()
-            || setting(u"libraryDensity"_s) != "compact"_L1)
+        if (!libraryGridAligned(window, instanceIds) || overlayOpen() || setting(u"libraryDensity"_s) != "compact"_L1)
             return;
         QQuickItem *card = find(slotName(firstId));
         if (!retainedCard || card != retainedCard || !(savedHeight > card->height())) {
@@ -103,8 +100,7 @@ void State::stepCards()
         return;
     }
     case 4: {
-        if (!libraryGridAligned(window, instanceIds) || overlayOpen()
-            || setting(u"libraryLayout"_s) != "list"_L1)
+        if (!libraryGridAligned(window, instanceIds) || overlayOpen() || setting(u"libraryLayout"_s) != "list"_L1)
             return;
         QQuickItem *card = find(slotName(firstId));
         if (!retainedCard || card != retainedCard || card->width() < 1000 || card->height() > 100) {
@@ -176,8 +172,8 @@ void State::stepCards()
             return;
         }
         const QRectF rect(graphic->mapToScene(QPointF(0, 0)), graphic->size());
-        qInfo() << "QT_DRAG_GRAPHIC" << graphic->isVisible() << graphic->opacity() << rect
-                << graphic->z() << "parent" << graphic->parentItem() << "pointer" << dropPoint;
+        qInfo() << "QT_DRAG_GRAPHIC" << graphic->isVisible() << graphic->opacity() << rect << graphic->z() << "parent"
+                << graphic->parentItem() << "pointer" << dropPoint;
         if (!graphic->isVisible() || graphic->opacity() <= 0 || !rect.contains(dropPoint)
             || graphic->parentItem() == cardHolder.data()) {
             fail(u"Held card graphic is not lifted above the list under its pointer"_s);
@@ -191,8 +187,7 @@ void State::stepCards()
     case 10:
         if (busy())
             return;
-        if (readInstanceIds().value(0) != secondId || !retainedCard
-            || retainedCard->property("dragging").toBool()) {
+        if (readInstanceIds().value(0) != secondId || !retainedCard || retainedCard->property("dragging").toBool()) {
             fail(u"Card drop did not commit the reordered list"_s);
             return;
         }
@@ -206,8 +201,7 @@ void State::stepCards()
     case 11: {
         if (busy() || !libraryGridAligned(window, instanceIds))
             return;
-        if (readInstanceIds() != instanceIds || !retainedCard
-            || find(slotName(firstId)) != retainedCard) {
+        if (readInstanceIds() != instanceIds || !retainedCard || find(slotName(firstId)) != retainedCard) {
             fail(u"Drag undo lost order or card identity"_s);
             return;
         }
@@ -217,8 +211,7 @@ void State::stepCards()
             return;
         }
         const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
-        if (saved.value("libraryLayout"_L1).toString() != "list"_L1
-            || saved.value("libraryDensity"_L1).toString() != "compact"_L1) {
+        if (saved.value("libraryLayout"_L1).toString() != "list"_L1 || saved.value("libraryDensity"_L1).toString() != "compact"_L1) {
             fail(u"Native layout choices did not persist"_s);
             return;
         }

@@ -29,15 +29,15 @@ constexpr QStringView kOption = u"--check-library-input";
 constexpr qint64 kReceiptLimit = 1024 * 1024;
 
 const QString kWorkspaceBoundary = u"Exercises the real isolated interface and core workspace "
-    "settings with native keyboard and pointer input, durable writes and an optional reopen in a "
-    "separate process; focus is process-local only; there is no operating-system focus or input, "
-    "no owner profile, clipboard, game or network installation; the save-failure callbacks have "
-    "separate evidence in the interface's unit tests."_s;
+                                   "settings with native keyboard and pointer input, durable writes and an optional reopen in a "
+                                   "separate process; focus is process-local only; there is no operating-system focus or input, "
+                                   "no owner profile, clipboard, game or network installation; the save-failure callbacks have "
+                                   "separate evidence in the interface's unit tests."_s;
 const QString kLibraryBoundary = u"Exercises the real isolated interface and core with synthetic "
-    "process-local focus and window pointer and keyboard events over an authored library of "
-    "twelve instances, the native choices, Alt+Down and a real card drag and drop with undo; "
-    "there is no operating-system input or focus request, owner profile, game or network "
-    "installation; captures disturb the frame cadence and establish no perceived frame rate."_s;
+                                 "process-local focus and window pointer and keyboard events over an authored library of "
+                                 "twelve instances, the native choices, Alt+Down and a real card drag and drop with undo; "
+                                 "there is no operating-system input or focus request, owner profile, game or network "
+                                 "installation; captures disturb the frame cadence and establish no perceived frame rate."_s;
 
 // Tolerances hold at their bound: 24.05 - 24 is a hair above 0.05 in doubles.
 bool within(qreal a, qreal b, qreal tolerance)
@@ -49,7 +49,15 @@ bool within(qreal a, qreal b, qreal tolerance)
 bool passesBusyGate(int phase)
 {
     switch (phase) {
-    case 20: case 30: case 40: case 48: case 50: case 51: case 60: case 61: case 62:
+    case 20:
+    case 30:
+    case 40:
+    case 48:
+    case 50:
+    case 51:
+    case 60:
+    case 61:
+    case 62:
         return false;
     default:
         return true;
@@ -192,8 +200,7 @@ bool indicatorsMatch(QQuickWindow *window, const QString &profile, bool on)
             return false;
         }
     }
-    const QString path = profileFile(profile, {on ? u"workspace-indicators-on.json"_s
-                                                  : u"workspace-indicators-off.json"_s});
+    const QString path = profileFile(profile, {on ? u"workspace-indicators-on.json"_s : u"workspace-indicators-off.json"_s});
     if (!path.isEmpty()) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
@@ -262,11 +269,9 @@ void State::tap(Qt::Key key, Qt::KeyboardModifiers modifiers) const
     tapKey(window, key, modifiers);
 }
 
-void State::sendMouse(QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button,
-                      int type) const
+void State::sendMouse(QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button, int type) const
 {
-    ::sendMouse(window, point, buttons, button, QEvent::Type(type),
-                int(elapsed.elapsed() + 100000));
+    ::sendMouse(window, point, buttons, button, QEvent::Type(type), int(elapsed.elapsed() + 100000));
 }
 
 void State::shot(const QString &name) const
@@ -338,8 +343,7 @@ void State::addReportFields(QJsonObject &report) const
 {
     QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
     report.insert("focusName"_L1, focus ? focus->objectName() : QString());
-    report.insert("focusType"_L1, focus ? QString::fromLatin1(focus->metaObject()->className())
-                                        : QString());
+    report.insert("focusType"_L1, focus ? QString::fromLatin1(focus->metaObject()->className()) : QString());
     report.insert("workspace"_L1, variant.workspaceRun);
     report.insert("reopen"_L1, variant.reopenRun);
     report.insert("processId"_L1, QCoreApplication::applicationPid());

@@ -30,8 +30,8 @@ struct Variant
 {
     int firstPhase = 0;
     bool workspaceRun = false; // the variable is non-empty
-    bool reopenRun = false;    // it begins with "resume"
-    bool persistRun = false;   // it is "vyn-persist"
+    bool reopenRun = false; // it begins with "resume"
+    bool persistRun = false; // it is "vyn-persist"
 };
 Variant variantFor(const QString &value);
 
@@ -84,8 +84,7 @@ public:
     bool pageSettled() const;
     void takeFocus() const;
     void tap(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
-    void sendMouse(QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button,
-                   int type) const;
+    void sendMouse(QPointF point, Qt::MouseButtons buttons, Qt::MouseButton button, int type) const;
     void shot(const QString &name) const;
     void fail(const QString &message);
     void pass();

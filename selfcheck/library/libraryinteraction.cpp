@@ -15,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kBoundary = u"Uses native pointer selection and manage actions and the normal "
-    "return handler at 1920 x 1080; the frame cadence is measured from presented frames without "
-    "screenshots between actions, and idle frames are excluded from the gap percentiles; the "
-    "instances are authored and no game or account is involved; the timings belong to this "
-    "machine and are no performance guarantee across devices."_s;
+                          "return handler at 1920 x 1080; the frame cadence is measured from presented frames without "
+                          "screenshots between actions, and idle frames are excluded from the gap percentiles; the "
+                          "instances are authored and no game or account is involved; the timings belong to this "
+                          "machine and are no performance guarantee across devices."_s;
 constexpr int kTransitions = 6;
 constexpr qint64 kMinimumMs = 650;
 constexpr qint64 kTransitionDeadlineMs = 5000;
@@ -46,10 +46,7 @@ public:
 
     void step() override;
     void onFrame() override;
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert(u"actions"_s, actions);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"actions"_s, actions); }
 
 private:
     bool begin();
@@ -139,8 +136,7 @@ void InteractionRun::step()
 {
     if (!root || !window)
         return;
-    if (root->property("settingsReady").toBool() != true
-        || root->property("pendingEntrances").toInt() != 0)
+    if (root->property("settingsReady").toBool() != true || root->property("pendingEntrances").toInt() != 0)
         return;
     if (transition >= kTransitions)
         return end({});
@@ -153,8 +149,7 @@ void InteractionRun::step()
         return end(u"Library transition deadline"_s);
     if (transitionClock.elapsed() < kMinimumMs)
         return;
-    if (QQuickItem *handoff = findByName(window, u"instance-handoff"_s);
-        handoff && handoff->property("active").toBool())
+    if (QQuickItem *handoff = findByName(window, u"instance-handoff"_s); handoff && handoff->property("active").toBool())
         return;
     const bool detail = root->property("detail").toBool();
     if (detail != (kind() == u"manage"_s))

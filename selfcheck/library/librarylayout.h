@@ -22,8 +22,7 @@ bool gridReflowed(const QQuickItem *grid);
 // The toolbar's measurement: empty when the header actions lie inside the
 // header, the filters inside the toolbar and packed, and the search is wide
 // enough; else the failure message of the first fault.
-QString toolbarFault(QQuickItem *heading, QQuickItem *actions, QQuickItem *toolbar,
-                     QQuickItem *filters, const QQuickItem *search);
+QString toolbarFault(QQuickItem *heading, QQuickItem *actions, QQuickItem *toolbar, QQuickItem *filters, const QQuickItem *search);
 
 // The gaps between consecutive animated frame samples; an idle sample ends a
 // run, so waiting never counts as a gap.

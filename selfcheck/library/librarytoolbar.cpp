@@ -10,9 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kBoundary = u"Measures the actual native library toolbar at 1920 and 1024 px, "
-    "reproducing the reported clipping and spacing faults, on an isolated profile; no input is "
-    "sent and the window keeps its normal flags; there is no operating-system input, game, "
-    "network installation or owner data."_s;
+                          "reproducing the reported clipping and spacing faults, on an isolated profile; no input is "
+                          "sent and the window keeps its normal flags; there is no operating-system input, game, "
+                          "network installation or owner data."_s;
 constexpr qreal kTolerance = 0.5;
 constexpr qreal kFilterGap = 8.5;
 constexpr qreal kSearchWidth = 180;
@@ -77,9 +77,8 @@ void ToolbarRun::step()
     if (!fault.isEmpty())
         return end(fault);
     saveShot(*this, phase == 0 ? u"toolbar-wide.png"_s : u"toolbar-compact.png"_s);
-    checks.append(phase == 0
-                      ? u"Full-HD header/actions and all filters fit their bounds"_s
-                      : u"Reported1024px layout wraps whole header groups and keeps filters tightly packed"_s);
+    checks.append(phase == 0 ? u"Full-HD header/actions and all filters fit their bounds"_s
+                             : u"Reported1024px layout wraps whole header groups and keeps filters tightly packed"_s);
     if (phase == 0) {
         // Xvfb has no window manager to clamp it: all but the last pixel
         // column lies left of the screen.
@@ -116,8 +115,7 @@ bool gridReflowed(const QQuickItem *grid)
     return true;
 }
 
-QString toolbarFault(QQuickItem *heading, QQuickItem *actions, QQuickItem *toolbar,
-                     QQuickItem *filters, const QQuickItem *search)
+QString toolbarFault(QQuickItem *heading, QQuickItem *actions, QQuickItem *toolbar, QQuickItem *filters, const QQuickItem *search)
 {
     QString fault = rowFault(heading, actions, false);
     if (fault.isEmpty())

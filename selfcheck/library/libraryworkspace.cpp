@@ -60,8 +60,7 @@ void State::stepMinecraftWorkspace()
         return;
     }
     case 22: {
-        if (savedRecord(profile, u"minecraft"_s).value("navigation"_L1)
-            != order({"library", "news", "catalog"})) {
+        if (savedRecord(profile, u"minecraft"_s).value("navigation"_L1) != order({"library", "news", "catalog"})) {
             fail(u"Workspace order did not persist"_s);
             return;
         }
@@ -85,13 +84,11 @@ void State::stepMinecraftWorkspace()
         return;
     }
     case 24:
-        if (savedRecord(profile, u"minecraft"_s).value("navigation"_L1)
-            != order({"news", "library", "catalog"})) {
+        if (savedRecord(profile, u"minecraft"_s).value("navigation"_L1) != order({"news", "library", "catalog"})) {
             fail(u"Boundary activation changed order"_s);
             return;
         }
-        if (!stageSettingsFailure(self.lock(), u"workspace"_s,
-                                  u"Could not stage isolated settings-write failure"_s,
+        if (!stageSettingsFailure(self.lock(), u"workspace"_s, u"Could not stage isolated settings-write failure"_s,
                                   u"Could not create isolated settings-write obstruction"_s))
             return;
         if (!scrollClickByName(window, u"workspace-block-sidebar"_s)) {
@@ -104,9 +101,8 @@ void State::stepMinecraftWorkspace()
         QObject *found = editor();
         QQuickItem *surface = find(u"workspace-error"_s);
         const QJsonObject live = liveLayouts().value("minecraft"_L1).toObject();
-        if (!found || found->property("error").toString().isEmpty() || !surface
-            || !surface->isVisible() || surface->height() > 153
-            || live.value("sidebar"_L1) != QJsonValue(true)) {
+        if (!found || found->property("error").toString().isEmpty() || !surface || !surface->isVisible()
+            || surface->height() > 153 || live.value("sidebar"_L1) != QJsonValue(true)) {
             fail(u"Failed core write did not preserve the workspace and show its error"_s);
             return;
         }
@@ -126,8 +122,8 @@ void State::stepMinecraftWorkspace()
     case 25: {
         const QJsonObject layouts = readProfileSettings(profile).value("workspaceLayouts"_L1).toObject();
         QQuickItem *friends = find(u"workspace-block-friendsExpanded"_s);
-        if (layouts.value("minecraft"_L1).toObject().value("sidebar"_L1) != QJsonValue(false)
-            || !friends || friends->isEnabled() || layouts.value("vyn"_L1).toObject() != vynBefore) {
+        if (layouts.value("minecraft"_L1).toObject().value("sidebar"_L1) != QJsonValue(false) || !friends || friends->isEnabled()
+            || layouts.value("vyn"_L1).toObject() != vynBefore) {
             fail(u"Workspace block write changed mode or dependencies"_s);
             return;
         }
@@ -162,11 +158,9 @@ void State::stepReopen()
     QQuickItem *up = find(u"workspace-up-news"_s);
     QQuickItem *friends = find(u"workspace-block-friendsExpanded"_s);
     const bool reloaded = receipt.processId != QCoreApplication::applicationPid()
-        && file.value("minecraft"_L1).toObject().value("navigation"_L1)
-               == order({"news", "library", "catalog"})
-        && live.value("minecraft"_L1).toObject().value("sidebar"_L1) != QJsonValue(true)
-        && up && !enabled(up) && friends && !enabled(friends)
-        && receipt.vynBefore == file.value("vyn"_L1).toObject();
+        && file.value("minecraft"_L1).toObject().value("navigation"_L1) == order({"news", "library", "catalog"})
+        && live.value("minecraft"_L1).toObject().value("sidebar"_L1) != QJsonValue(true) && up && !enabled(up) && friends
+        && !enabled(friends) && receipt.vynBefore == file.value("vyn"_L1).toObject();
     if (!reloaded) {
         fail(u"Fresh process did not reload the saved workspace"_s);
         return;

@@ -18,8 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kInstalled =
-    u"instances/11111111-1111-4111-8111-000000000001/game/mods/manual-fixture.jar"_s;
+const QString kInstalled = u"instances/11111111-1111-4111-8111-000000000001/game/mods/manual-fixture.jar"_s;
 
 // Fixed text: the download folder reaches the dialog as a value, never as script.
 constexpr auto kStartScript =
@@ -29,21 +28,17 @@ constexpr auto kStartScript =
     "versionId:'cf-12-34'},function(){progress={manualCheck:'done'}},function(message){"
     "progress={manualCheck:'error',message:message}});return true})"_L1;
 
-constexpr auto kBoundary =
-    "Actual isolated interface-and-core manual scan with checksum cache, native retry and continue "
-    "clicks, and a restricted-file installation that uses authored loopback CurseForge metadata; "
-    "the long error is authored for visual review; no external download, browser or file picker, "
-    "owner download folder or profile, clipboard, operating-system focus or input, or game is "
-    "involved."_L1;
+constexpr auto kBoundary = "Actual isolated interface-and-core manual scan with checksum cache, native retry and continue "
+                           "clicks, and a restricted-file installation that uses authored loopback CurseForge metadata; "
+                           "the long error is authored for visual review; no external download, browser or file picker, "
+                           "owner download folder or profile, clipboard, operating-system focus or input, or game is "
+                           "involved."_L1;
 
 class ManualDownload : public TaskChecks::TaskRun
 {
 public:
     void step() override;
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Manual download deadline at phase "_s, phase);
-    }
+    QString deadlineMessage() const override { return phaseAppended(u"Manual download deadline at phase "_s, phase); }
 
 private:
     void open();
@@ -114,8 +109,7 @@ void ManualDownload::step()
         }
         recordCheck(u"Native rescan verifies the exact file and enables continuation"_s);
         shot(u"manual-ready.png"_s);
-        dialog->setProperty("error",
-                            u"Download could not complete. Check the selected file and retry.\n"_s.repeated(36));
+        dialog->setProperty("error", u"Download could not complete. Check the selected file and retry.\n"_s.repeated(36));
         phase = 3;
         return;
     case 3: {

@@ -16,24 +16,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 const QString kFirstMods = u"instances/11111111-1111-4111-8111-000000000001/game/mods"_s;
 const QString kSecondMods = u"instances/11111111-1111-4111-8111-000000000002/game/mods"_s;
 
-constexpr auto kQueueScript =
-    "var tasks=ensureCatalog();tasks.queue=[12,13].map(function(id,index){return {key:'queue-'+index,"
-    "instanceId:'11111111-1111-4111-8111-000000000001',instanceName:'Weekend world',"
-    "gameVersion:'1.21.1',loader:'fabric',kind:'mod',projectId:'cf-'+id,"
-    "versionId:'cf-'+id+'-'+(34+index),version:'Fixture '+(index+1),title:'Queue fixture '+(index+1),"
-    "world:'',status:'waiting',error:''}});tasks.downloadQueue()"_L1;
-constexpr auto kSelectSecond =
-    "current=instances.find(function(row){return row.id==='11111111-1111-4111-8111-000000000002'})"_L1;
+constexpr auto kQueueScript = "var tasks=ensureCatalog();tasks.queue=[12,13].map(function(id,index){return {key:'queue-'+index,"
+                              "instanceId:'11111111-1111-4111-8111-000000000001',instanceName:'Weekend world',"
+                              "gameVersion:'1.21.1',loader:'fabric',kind:'mod',projectId:'cf-'+id,"
+                              "versionId:'cf-'+id+'-'+(34+index),version:'Fixture '+(index+1),title:'Queue fixture '+(index+1),"
+                              "world:'',status:'waiting',error:''}});tasks.downloadQueue()"_L1;
+constexpr auto kSelectSecond = "current=instances.find(function(row){return row.id==='11111111-1111-4111-8111-000000000002'})"_L1;
 
-constexpr auto kBoundary =
-    "Actual isolated interface-and-core two-file queue with native cancellation acknowledged "
-    "before the held loopback metadata is released, queue reopen and return, and native retry of "
-    "frozen targets; the cached bytes and the metadata are authored; no provider transfer, game, "
-    "operating-system input or focus, or owner profile is involved."_L1;
+constexpr auto kBoundary = "Actual isolated interface-and-core two-file queue with native cancellation acknowledged "
+                           "before the held loopback metadata is released, queue reopen and return, and native retry of "
+                           "frozen targets; the cached bytes and the metadata are authored; no provider transfer, game, "
+                           "operating-system input or focus, or owner profile is involved."_L1;
 
 class QueueLifecycle : public TaskChecks::TaskRun
 {
@@ -42,15 +38,9 @@ public:
     TaskChecks::CancelWatch cancel;
 
     void step() override;
-    void onCoreRequest(int id, const QString &command, const QString &) override
-    {
-        cancel.requested(id, command);
-    }
+    void onCoreRequest(int id, const QString &command, const QString &) override { cancel.requested(id, command); }
     void onCoreResponse(int id, const QVariant &, const QString &error) override;
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Queue lifecycle deadline phase"_s, phase);
-    }
+    QString deadlineMessage() const override { return phaseAppended(u"Queue lifecycle deadline phase"_s, phase); }
 
 private:
     QQuickItem *catalog = nullptr;
@@ -94,12 +84,23 @@ void QueueLifecycle::step()
         return;
     queue = plainProperty(catalog, "queue").toList();
     switch (phase) {
-    case 1: activeBatch(); break;
-    case 2: cancelled(); break;
-    case 3: reopened(); break;
-    case 4: guardedRetry(); break;
-    case 5: retried(); break;
-    default: break;
+    case 1:
+        activeBatch();
+        break;
+    case 2:
+        cancelled();
+        break;
+    case 3:
+        reopened();
+        break;
+    case 4:
+        guardedRetry();
+        break;
+    case 5:
+        retried();
+        break;
+    default:
+        break;
     }
 }
 
@@ -126,8 +127,7 @@ void QueueLifecycle::cancelled()
 {
     // The dock settles first, as after a single task's cancel: its open control
     // moves while the dock resizes.
-    if (!cancel.acknowledged() || catalog->property("taskRunning").toBool()
-        || dock->property("resizing").toBool())
+    if (!cancel.acknowledged() || catalog->property("taskRunning").toBool() || dock->property("resizing").toBool())
         return;
     if (queue.size() != 2 || root->property("busy").toBool()) {
         fail(u"Cancel lost queue or busy ownership"_s);
@@ -173,8 +173,7 @@ void QueueLifecycle::guardedRetry()
     if (root->property("view").toString() != "library"_L1)
         return;
     if (retryPastGuard(u"Batch retry ignores running-game guard"_s,
-                       u"Persistent retry respects running-game guard after catalog return"_s,
-                       u"Queue retry unavailable"_s))
+                       u"Persistent retry respects running-game guard after catalog return"_s, u"Queue retry unavailable"_s))
         phase = 5;
 }
 
@@ -192,8 +191,7 @@ void QueueLifecycle::retried()
     const QByteArray source = profileBytes(u"manual-source.jar"_s);
     if (source.isEmpty() || profileBytes(kFirstMods + "/manual-fixture.jar"_L1) != source
         || profileBytes(kFirstMods + "/manual-second.jar"_L1) != source
-        || TaskChecks::regularFileCount(profile + u'/' + kSecondMods) > 0
-        || dock->property("pending").toBool()) {
+        || TaskChecks::regularFileCount(profile + u'/' + kSecondMods) > 0 || dock->property("pending").toBool()) {
         fail(u"Retry changed frozen destination/bytes or retained completed surface"_s);
         return;
     }

@@ -32,8 +32,7 @@ void CancelWatch::requested(int id, const QString &command)
 
 CancelWatch::Answer CancelWatch::response(int id, const QString &error)
 {
-    if (!m_armed || m_acknowledged || m_cancelId < 0 || id != m_cancelId
-        || m_pending.contains(QString::number(id)))
+    if (!m_armed || m_acknowledged || m_cancelId < 0 || id != m_cancelId || m_pending.contains(QString::number(id)))
         return Answer::Ignored;
     if (!error.isEmpty())
         return Answer::Failed;
@@ -156,8 +155,7 @@ void TaskRun::releaseOnCancel(CancelWatch &cancel, int id, const QString &error,
     }
 }
 
-bool TaskRun::retryPastGuard(const QString &unguarded, const QString &guardedCheck,
-                             const QString &unavailable)
+bool TaskRun::retryPastGuard(const QString &unguarded, const QString &guardedCheck, const QString &unavailable)
 {
     QQuickItem *retry = item(u"task-retry"_s);
     root->setProperty("running", true);

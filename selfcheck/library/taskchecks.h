@@ -43,10 +43,10 @@ private:
 class TaskRun : public OwnedRun
 {
 public:
-    QQuickItem *item(const QString &name) const;       // below the window's content item
-    QObject *object(const QString &name) const;        // among the root's descendants
-    QVariant storeValue(const char *name) const;       // a plain variant
-    QStringList pendingIds() const;                    // keys of the store's callbacks
+    QQuickItem *item(const QString &name) const; // below the window's content item
+    QObject *object(const QString &name) const; // among the root's descendants
+    QVariant storeValue(const char *name) const; // a plain variant
+    QStringList pendingIds() const; // keys of the store's callbacks
     // Evaluates a fixed script in the store's context; the QML error text, or empty.
     QString evaluate(const QString &script) const;
     // A marker or fixture under the profile through a save file.

@@ -18,29 +18,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 const QString kTarget = u"11111111-1111-4111-8111-000000000001"_s;
 const QString kInstalled = "instances/"_L1 + kTarget + "/game/mods/manual-fixture.jar"_L1;
 
-constexpr auto kPlainScript =
-    "ensureCatalog().runProjectInstallation({key:'project-fixture',title:'Workshop fixture',"
-    "version:'Fixture 1',kind:'mod',instanceId:'11111111-1111-4111-8111-000000000001',"
-    "instanceName:'Weekend world',selectedAtStart:current.id,dialogGeneration:-1,"
-    "args:{id:'11111111-1111-4111-8111-000000000001',kind:'mod',projectId:'cf-12',"
-    "versionId:'cf-12-34',world:''}})"_L1;
-constexpr auto kModpackScript =
-    "var tasks=ensureCatalog();tasks.kind='modpack';tasks.openProject({project_id:'cf-12',"
-    "title:'Weekend pack fixture',provider:'curseforge',icon_url:'',"
-    "description:'Owned archive fixture',categories:[]})"_L1;
+constexpr auto kPlainScript = "ensureCatalog().runProjectInstallation({key:'project-fixture',title:'Workshop fixture',"
+                              "version:'Fixture 1',kind:'mod',instanceId:'11111111-1111-4111-8111-000000000001',"
+                              "instanceName:'Weekend world',selectedAtStart:current.id,dialogGeneration:-1,"
+                              "args:{id:'11111111-1111-4111-8111-000000000001',kind:'mod',projectId:'cf-12',"
+                              "versionId:'cf-12-34',world:''}})"_L1;
+constexpr auto kModpackScript = "var tasks=ensureCatalog();tasks.kind='modpack';tasks.openProject({project_id:'cf-12',"
+                                "title:'Weekend pack fixture',provider:'curseforge',icon_url:'',"
+                                "description:'Owned archive fixture',categories:[]})"_L1;
 
-constexpr auto kBoundary =
-    "Actual isolated interface-and-core project installation with native cancellation, an "
-    "acknowledged backend cancel, a retained cancelled task and a frozen retry; the loopback "
-    "metadata is authored and held until the cancel is acknowledged; the exact file is verified "
-    "beforehand in the owned manual cache; the running-game guard is set by the check; the "
-    "optional modpack branch uses an owned archive and an authored long-error state and performs "
-    "no clipboard action; no real provider download, owner profile, operating-system input or "
-    "focus, or game is involved."_L1;
+constexpr auto kBoundary = "Actual isolated interface-and-core project installation with native cancellation, an "
+                           "acknowledged backend cancel, a retained cancelled task and a frozen retry; the loopback "
+                           "metadata is authored and held until the cancel is acknowledged; the exact file is verified "
+                           "beforehand in the owned manual cache; the running-game guard is set by the check; the "
+                           "optional modpack branch uses an owned archive and an authored long-error state and performs "
+                           "no clipboard action; no real provider download, owner profile, operating-system input or "
+                           "focus, or game is involved."_L1;
 
 QString longError()
 {
@@ -57,19 +53,10 @@ public:
     TaskChecks::CancelWatch cancel;
 
     void step() override;
-    void onCoreRequest(int id, const QString &command, const QString &) override
-    {
-        cancel.requested(id, command);
-    }
+    void onCoreRequest(int id, const QString &command, const QString &) override { cancel.requested(id, command); }
     void onCoreResponse(int id, const QVariant &, const QString &error) override;
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert("modpack"_L1, modpack);
-    }
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Task lifecycle deadline at phase "_s, phase);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert("modpack"_L1, modpack); }
+    QString deadlineMessage() const override { return phaseAppended(u"Task lifecycle deadline at phase "_s, phase); }
 
 private:
     QQuickItem *catalog = nullptr;
@@ -115,15 +102,32 @@ void Lifecycle::step()
     installation = plainProperty(catalog, "projectInstallation").toMap();
     key = installation.value(u"key"_s).toString();
     switch (phase) {
-    case 10: chooseVersion(); break;
-    case 1: cancelActive(); break;
-    case 2: cancelled(); break;
-    case 22: backgroundTask(); break;
-    case 3: details(); break;
-    case 33: longTaskError(); break;
-    case 4: dockRetry(); break;
-    case 5: retried(); break;
-    default: break;
+    case 10:
+        chooseVersion();
+        break;
+    case 1:
+        cancelActive();
+        break;
+    case 2:
+        cancelled();
+        break;
+    case 22:
+        backgroundTask();
+        break;
+    case 3:
+        details();
+        break;
+    case 33:
+        longTaskError();
+        break;
+    case 4:
+        dockRetry();
+        break;
+    case 5:
+        retried();
+        break;
+    default:
+        break;
     }
 }
 
@@ -190,12 +194,10 @@ void Lifecycle::cancelActive()
 
 void Lifecycle::cancelled()
 {
-    if (!cancel.acknowledged() || catalog->property("taskRunning").toBool()
-        || dock->property("resizing").toBool())
+    if (!cancel.acknowledged() || catalog->property("taskRunning").toBool() || dock->property("resizing").toBool())
         return;
-    if (installation.value(u"status"_s).toString() != "cancelled"_L1
-        || !installation.value(u"error"_s).toString().isEmpty() || !dock->property("pending").toBool()
-        || !dock->isVisible() || profileFileExists(kInstalled)) {
+    if (installation.value(u"status"_s).toString() != "cancelled"_L1 || !installation.value(u"error"_s).toString().isEmpty()
+        || !dock->property("pending").toBool() || !dock->isVisible() || profileFileExists(kInstalled)) {
         fail(u"Cancellation lost the task, surfaced an error or committed a file"_s);
         return;
     }
@@ -294,8 +296,7 @@ void Lifecycle::dockRetry()
     if (visibleObject(u"catalog-project-task"_s))
         return;
     if (retryPastGuard(u"Retry appears enabled while game guard is active"_s,
-                       u"Task retry reflects the running-game admission guard"_s,
-                       u"Native retry unavailable after guard clears"_s))
+                       u"Task retry reflects the running-game admission guard"_s, u"Native retry unavailable after guard clears"_s))
         phase = 5;
 }
 

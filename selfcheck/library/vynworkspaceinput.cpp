@@ -22,8 +22,8 @@ namespace {
 constexpr qint64 kWriteWaitMs = 5000;
 
 // The home items presenting the blocks, in the order of kBlockKeys.
-const char *const kHomeItems[5] = {"vyn-home-release", "vyn-home-quick", "vyn-home-profile-block",
-                                   "vyn-home-changelog", "vyn-sidebar"};
+const char *const kHomeItems[5] = {"vyn-home-release", "vyn-home-quick", "vyn-home-profile-block", "vyn-home-changelog",
+                                   "vyn-sidebar"};
 
 const QJsonArray &vynOrder()
 {
@@ -62,8 +62,8 @@ void State::stepLaunchDock()
         return;
     const qreal bottom = workspace->mapToScene(QPointF(0, workspace->height())).y();
     const qreal top = dock->mapToScene(QPointF(0, 0)).y();
-    if (bottom > top - 15 || !workspace->parentItem() || !workspace->parentItem()->clip()
-        || !dock->parentItem() || dock->parentItem()->z() < 15) {
+    if (bottom > top - 15 || !workspace->parentItem() || !workspace->parentItem()->clip() || !dock->parentItem()
+        || dock->parentItem()->z() < 15) {
         fail(u"VYN workspace overlaps the launch dock"_s);
         return;
     }
@@ -104,9 +104,7 @@ void State::stepVynEditor()
         QObject *found = editor();
         return found ? found->property("mode").toString() : QString();
     };
-    auto minecraftKept = [this](const QJsonObject &layouts) {
-        return layouts.value("minecraft"_L1).toObject() == minecraftBefore;
-    };
+    auto minecraftKept = [this](const QJsonObject &layouts) { return layouts.value("minecraft"_L1).toObject() == minecraftBefore; };
 
     switch (phase) {
     case 40:
@@ -141,8 +139,7 @@ void State::stepVynEditor()
         return;
     case 43:
         if (blockIndex < 5) {
-            if (!scrollClickByName(window, "workspace-block-"_L1
-                                               + QLatin1StringView(kBlockKeys[blockIndex]))) {
+            if (!scrollClickByName(window, "workspace-block-"_L1 + QLatin1StringView(kBlockKeys[blockIndex]))) {
                 fail(u"VYN block control unavailable"_s);
                 return;
             }
@@ -204,8 +201,7 @@ void State::stepVynEditor()
         for (const char *name : kHomeItems) {
             QQuickItem *item = find(QLatin1StringView(name));
             if (!item || item->isVisible() != shown) {
-                fail(u"VYN home block presentation does not match settings: "_s
-                     + QLatin1StringView(name));
+                fail(u"VYN home block presentation does not match settings: "_s + QLatin1StringView(name));
                 return;
             }
         }
@@ -248,8 +244,7 @@ void State::stepVynEditor()
             }
         }
         const QJsonValue navigation = vyn.value("navigation"_L1);
-        const bool emptyOrder = navigation.isUndefined()
-            || (navigation.isArray() && navigation.toArray().isEmpty());
+        const bool emptyOrder = navigation.isUndefined() || (navigation.isArray() && navigation.toArray().isEmpty());
         if (!emptyOrder || !minecraftKept(layouts)) {
             fail(u"VYN reset changed Minecraft layout or retained custom order"_s);
             return;
@@ -286,11 +281,9 @@ void State::stepVynReopen()
         const QJsonObject file = savedLayouts(profile);
         const QJsonObject vyn = file.value("vyn"_L1).toObject();
         minecraftBefore = receipt.minecraftBefore;
-        const bool reloaded = receipt.vynPersistence
-            && receipt.processId != QCoreApplication::applicationPid()
-            && store()->property("launcherMode").toString() == "vyn"_L1
-            && vyn.value("navigation"_L1) == vynOrder() && liveLayouts() == file
-            && file.value("minecraft"_L1).toObject() == minecraftBefore;
+        const bool reloaded = receipt.vynPersistence && receipt.processId != QCoreApplication::applicationPid()
+            && store()->property("launcherMode").toString() == "vyn"_L1 && vyn.value("navigation"_L1) == vynOrder()
+            && liveLayouts() == file && file.value("minecraft"_L1).toObject() == minecraftBefore;
         if (!reloaded) {
             fail(u"Fresh process did not reload independent VYN workspace settings"_s);
             return;
@@ -307,8 +300,7 @@ void State::stepVynReopen()
         for (const char *name : kHomeItems) {
             QQuickItem *item = find(QLatin1StringView(name));
             if (!item || item->isVisible()) {
-                fail(u"Reopened VYN home ignores saved block visibility: "_s
-                     + QLatin1StringView(name));
+                fail(u"Reopened VYN home ignores saved block visibility: "_s + QLatin1StringView(name));
                 return;
             }
         }
@@ -328,8 +320,7 @@ void State::stepVynReopen()
     if (!pageSettled() || !togglesSettled(window))
         return;
     QObject *found = editor();
-    if (!found || found->property("mode").toString() != "vyn"_L1
-        || !indicatorsMatch(window, profile, false)) {
+    if (!found || found->property("mode").toString() != "vyn"_L1 || !indicatorsMatch(window, profile, false)) {
         fail(u"Reopened VYN controls do not reflect the persisted layout"_s);
         return;
     }

@@ -20,8 +20,7 @@ void raiseWindowHide(QObject *bridge)
         return;
     const QVariant payload = QVariantMap{{u"action"_s, u"hide"_s}};
     // Delivered directly: the controller has hidden the window when this returns.
-    QMetaObject::invokeMethod(bridge, "event", Qt::DirectConnection, Q_ARG(QString, u"__window"_s),
-                              Q_ARG(QVariant, payload));
+    QMetaObject::invokeMethod(bridge, "event", Qt::DirectConnection, Q_ARG(QString, u"__window"_s), Q_ARG(QVariant, payload));
 }
 
 namespace {
@@ -155,9 +154,7 @@ void TrayMemoryRun::writeRecord(QJsonObject record)
 {
     record.insert(u"elapsedMs"_s, elapsed.elapsed());
     phases.append(record);
-    const QJsonObject report{{u"phases"_s, phases},
-                             {u"systemTrayAvailable"_s, trayAvailable()},
-                             {u"boundary"_s, boundary}};
+    const QJsonObject report{{u"phases"_s, phases}, {u"systemTrayAvailable"_s, trayAvailable()}, {u"boundary"_s, boundary}};
     writeReport(profileFile(profile, {reportName}), report);
 }
 
@@ -177,8 +174,7 @@ void TrayMemoryRun::hide()
         passed = outOfSight(window);
     }
     ++scheduleStep;
-    writeRecord({{u"phase"_s, u"hidden"_s}, {u"round"_s, round}, {u"path"_s, path},
-                 {u"passed"_s, passed}});
+    writeRecord({{u"phase"_s, u"hidden"_s}, {u"round"_s, round}, {u"path"_s, path}, {u"passed"_s, passed}});
 }
 
 void TrayMemoryRun::restore()
@@ -197,8 +193,7 @@ void TrayMemoryRun::complete()
     finished = true;
     if (timer)
         timer->stop();
-    writeRecord({{u"phase"_s, u"complete"_s},
-                 {u"passed"_s, window->isVisible() && !awaitingReturnFrame}});
+    writeRecord({{u"phase"_s, u"complete"_s}, {u"passed"_s, window->isVisible() && !awaitingReturnFrame}});
 }
 
 void TrayMemoryRun::onFrame()

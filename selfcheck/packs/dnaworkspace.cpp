@@ -51,10 +51,7 @@ private:
         QQuickItem *picker = item(u"dna-config-picker"_s);
         return picker && picker->property("settled").toBool();
     }
-    int visibleFiles() const
-    {
-        return int(plainProperty(item(u"dna-config-picker"_s), "visibleFiles").toList().size());
-    }
+    int visibleFiles() const { return int(plainProperty(item(u"dna-config-picker"_s), "visibleFiles").toList().size()); }
     bool click(const QString &name) { return clickItem(window, item(name)); }
     // Clicks the field, gives it focus and types; false when it is missing or refused the click.
     bool typeInto(const QString &name, const QString &text)
@@ -124,8 +121,7 @@ void DnaWorkspaceRun::longError()
     auto *content = shown ? shown->property("contentItem").value<QQuickItem *>() : nullptr;
     if (!scroll || !link || !content)
         return;
-    if (scroll->height() > 80.1
-        || link->mapToItem(content, QPointF(0, 0)).y() + link->height() > content->height() + 1)
+    if (scroll->height() > 80.1 || link->mapToItem(content, QPointF(0, 0)).y() + link->height() > content->height() + 1)
         return end(u"Long failure displaced primary action"_s);
     saveShot(*this, u"dna-error.png"_s);
     if (list("configs").size() < 500)
@@ -190,8 +186,7 @@ void DnaWorkspaceRun::step()
         return end(u"DNA window missing"_s);
     // Guarded: input delivers events, and the dialog may go with them.
     const QPointer<QObject> found = dialog();
-    if (!root->property("captureDone").toBool() || !found || !item(u"dna-content-list"_s)
-        || found->property("presenting").toBool())
+    if (!root->property("captureDone").toBool() || !found || !item(u"dna-content-list"_s) || found->property("presenting").toBool())
         return;
     if (phase != markedPhase) {
         markedPhase = phase;
@@ -307,7 +302,6 @@ void checkDnaWorkspace(const SelfCheckContext &context)
     start(run, context, {.intervalMs = interval});
     if (run->window) {
         // Emitted on the GUI thread once the items are polished, before each sync.
-        QObject::connect(run->window, &QQuickWindow::afterAnimating, run->window,
-                         [run]() { ++run->polished; });
+        QObject::connect(run->window, &QQuickWindow::afterAnimating, run->window, [run]() { ++run->polished; });
     }
 }

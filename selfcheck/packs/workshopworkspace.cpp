@@ -20,10 +20,7 @@ public:
     int initialDelegates = 0;
 
     void step() override;
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert(u"initialDelegates"_s, initialDelegates);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"initialDelegates"_s, initialDelegates); }
 
 private:
     // Looked up on every use: the dialog's tabs rebuild what they hold.
@@ -45,8 +42,7 @@ private:
         return true;
     }
     // Verifies the count, saves the picture and makes the next edit.
-    void searchStep(int expected, const QString &failure, const QString &shot, const QString &next,
-                    const QString &unreachable)
+    void searchStep(int expected, const QString &failure, const QString &shot, const QString &next, const QString &unreachable)
     {
         if (files() != expected)
             return end(failure);
@@ -63,8 +59,7 @@ void WorkshopWorkspaceRun::step()
         return end(u"Workshop window missing"_s);
     QObject *workshop = dialog();
     QQuickItem *list = item(u"workshop-files"_s);
-    if (!root->property("captureDone").toBool() || !workshop || !list
-        || !workshop->property("settled").toBool())
+    if (!root->property("captureDone").toBool() || !workshop || !list || !workshop->property("settled").toBool())
         return;
 
     switch (phase) {
@@ -93,11 +88,11 @@ void WorkshopWorkspaceRun::step()
         return;
     }
     case 2:
-        return searchStep(1, u"Search did not filter manifest"_s, u"workshop-search.png"_s,
-                          u"absent-file"_s, u"Search edit unreachable"_s);
+        return searchStep(1, u"Search did not filter manifest"_s, u"workshop-search.png"_s, u"absent-file"_s,
+                          u"Search edit unreachable"_s);
     case 3:
-        return searchStep(0, u"No-match query retained files"_s, u"workshop-no-match.png"_s,
-                          QString(), u"Search clear unreachable"_s);
+        return searchStep(0, u"No-match query retained files"_s, u"workshop-no-match.png"_s, QString(),
+                          u"Search clear unreachable"_s);
     case 4:
         if (files() != kFiles)
             return end(u"Clearing search lost files"_s);

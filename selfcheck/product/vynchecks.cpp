@@ -43,7 +43,7 @@ bool dialogFlag(QObject *object, const char *name)
 }
 
 // Starts a run that is stepped by its timer only.
-template <typename Run>
+template<typename Run>
 void startRun(const std::shared_ptr<Run> &run, const SelfCheckContext &context, int intervalMs)
 {
     StartOptions options;
@@ -69,8 +69,7 @@ QString compactMismatch(QQuickItem *found, QQuickItem *model)
     return u"Compact renderer mismatch: same=%1 width=%2 height=%3 sceneWidth=%4 compact=%5 hostWidth=%6"_s
         .arg(found && found == model ? 1 : 0)
         .arg(found ? shortestNumber(found->width()) : u"-1"_s, found ? shortestNumber(found->height()) : u"-1"_s,
-             scene ? shortestNumber(scene->width()) : u"-1"_s,
-             scene && scene->property("compact").toBool() ? u"1"_s : u"0"_s,
+             scene ? shortestNumber(scene->width()) : u"-1"_s, scene && scene->property("compact").toBool() ? u"1"_s : u"0"_s,
              host ? shortestNumber(host->width()) : u"-1"_s);
 }
 

@@ -15,15 +15,15 @@ namespace {
 using namespace SettingsChecks;
 
 const QString kBoundary = u"Uses the real main interface's instance and file menus, the settings "
-    "and file-details actions, the return by Escape and the retained query and instance; an "
-    "owned local JAR file; focus and input only inside the process; no operating-system "
-    "activation, clipboard, owner data or game."_s;
+                          "and file-details actions, the return by Escape and the retained query and instance; an "
+                          "owned local JAR file; focus and input only inside the process; no operating-system "
+                          "activation, clipboard, owner data or game."_s;
 
 const QString kCard = "instance-slot-"_L1 + kFixtureId;
 const QString kActions = "instance-actions-"_L1 + kFixtureId;
 const QString kFileButton = u"file-details-open-sample.jar"_s;
-const QString kOpenDetail = "query='';selectInstance(instances.find(function(row){return row.id==='"_L1
-    + kFixtureId + "'}));openDetail()"_L1;
+const QString kOpenDetail = "query='';selectInstance(instances.find(function(row){return row.id==='"_L1 + kFixtureId
+    + "'}));openDetail()"_L1;
 
 QQuickItem *enclosingRow(QQuickItem *item)
 {
@@ -49,10 +49,7 @@ public:
         const QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
         report.insert(u"focus"_s, focus ? focus->objectName() : QString());
     }
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Context menu deadline phase"_s, phase);
-    }
+    QString deadlineMessage() const override { return phaseAppended(u"Context menu deadline phase"_s, phase); }
 
 private:
     QString query() const { return root->property("query").toString(); }
@@ -67,8 +64,7 @@ private:
     bool still(QQuickItem *item)
     {
         const QPointF at = item->mapToScene(QPointF(0, 0));
-        const bool same = watched == item && qAbs(at.x() - watchedAt.x()) <= 0.5
-            && qAbs(at.y() - watchedAt.y()) <= 0.5;
+        const bool same = watched == item && qAbs(at.x() - watchedAt.x()) <= 0.5 && qAbs(at.y() - watchedAt.y()) <= 0.5;
         watched = item;
         watchedAt = at;
         return same;

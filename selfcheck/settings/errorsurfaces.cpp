@@ -16,10 +16,10 @@ namespace {
 using namespace SettingsChecks;
 
 const QString kBoundary = u"Uses the real main interface with authored long text; the catalogue's "
-    "own activation and the LAN dialog's status polling are suppressed; the importer scans an "
-    "owned empty directory; no provider transfer, account operation, clipboard use, "
-    "operating-system input or focus, and no owner data. Error surfaces are bounded at 124 px "
-    "in the catalogue and its project dialog and at 108 px everywhere else."_s;
+                          "own activation and the LAN dialog's status polling are suppressed; the importer scans an "
+                          "owned empty directory; no provider transfer, account operation, clipboard use, "
+                          "operating-system input or focus, and no owner data. Error surfaces are bounded at 124 px "
+                          "in the catalogue and its project dialog and at 108 px everywhere else."_s;
 
 struct Section
 {
@@ -57,10 +57,7 @@ public:
     qreal scrolledTo = 0; // the surface's top in the section when it was scrolled to
 
     void step() override;
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Error surface deadline at phase "_s, phase);
-    }
+    QString deadlineMessage() const override { return phaseAppended(u"Error surface deadline at phase "_s, phase); }
 
 private:
     QObject *store(const char *name) const { return objectOf(root, name); }
@@ -99,10 +96,11 @@ void ErrorSurfacesRun::stepDialogs()
         QObject *catalog = store("catalog");
         if (!catalog)
             return end(u"Catalog unavailable"_s);
-        catalog->setProperty("project", QVariantMap{{u"title"_s, u"Owned project"_s},
-                                                    {u"author"_s, QString()},
-                                                    {u"description"_s, QString()},
-                                                    {u"categories"_s, QVariantList()}});
+        catalog->setProperty("project",
+                             QVariantMap{{u"title"_s, u"Owned project"_s},
+                                         {u"author"_s, QString()},
+                                         {u"description"_s, QString()},
+                                         {u"categories"_s, QVariantList()}});
         catalog->setProperty("projectKind", u"modpack"_s);
         QObject *content = object(u"catalog-project-content"_s);
         QObject *review = object(u"catalog-project-review"_s);
@@ -158,8 +156,7 @@ void ErrorSurfacesRun::stepDialogs()
             return;
         const QQuickItem *empty = find(u"instance-import-empty"_s);
         QQuickItem *close = find(u"instance-import-close"_s);
-        if (!empty || empty->isVisible() || !close
-            || !aboveFooter(find(u"instance-import-error"_s), close))
+        if (!empty || empty->isVisible() || !close || !aboveFooter(find(u"instance-import-error"_s), close))
             return end(u"Import failure overlaps footer or claims an empty result"_s);
         saveShot(*this, u"instance-import-error.png"_s);
         recordCheck(u"Importer error is bounded above footer and replaces empty-result state"_s);
@@ -225,8 +222,7 @@ void ErrorSurfacesRun::stepSettings()
             return;
         }
         QQuickItem *surface = find(surfaceName);
-        if (!page->property("settled").toBool() || !surface || !surface->isVisible()
-            || surface->height() <= 0)
+        if (!page->property("settled").toBool() || !surface || !surface->isVisible() || surface->height() <= 0)
             return;
         if (sectionIndex == 1) {
             for (const QString &name : {u"storage-total"_s, u"storage-usage-bar"_s, u"storage-breakdown"_s}) {
@@ -324,16 +320,14 @@ void ErrorSurfacesRun::stepEditorAndLan()
     }
     case 33: {
         QObject *lan = store("lanPlay");
-        if (!openedAndStill(lan) || !lan->property("settled").toBool()
-            || !errorRegion(u"lan-error"_s, 108))
+        if (!openedAndStill(lan) || !lan->property("settled").toBool() || !errorRegion(u"lan-error"_s, 108))
             return;
         QQuickItem *scroll = find(u"lan-content-scroll"_s);
         auto *flickable = qobject_cast<QQuickItem *>(objectOf(scroll, "contentItem"));
         if (!scroll || !flickable)
             return end(u"LAN scroll viewport unavailable"_s);
         polishTree(flickable);
-        flickable->setProperty("contentY", qMax<qreal>(0, flickable->property("contentHeight").toReal()
-                                                              - flickable->height()));
+        flickable->setProperty("contentY", qMax<qreal>(0, flickable->property("contentHeight").toReal() - flickable->height()));
         phase = 34;
         return;
     }

@@ -14,17 +14,17 @@ namespace {
 using namespace SettingsChecks;
 
 const QString kBoundary = u"Reads and refreshes the real journal of the isolated core, opens the "
-    "journal from the settings action and the file details with a native click, and checks "
-    "Escape and the return of focus; the populated rows and the long error are authored for "
-    "visual review; the file details read an owned local JAR; no external folder opener, "
-    "clipboard, owner profile, operating-system input or focus, and no game are involved."_s;
+                          "journal from the settings action and the file details with a native click, and checks "
+                          "Escape and the return of focus; the populated rows and the long error are authored for "
+                          "visual review; the file details read an owned local JAR; no external folder opener, "
+                          "clipboard, owner profile, operating-system input or focus, and no game are involved."_s;
 
 const QString kOpener = u"settings-journal-open"_s;
 const QString kFileButton = u"file-details-open-sample.jar"_s;
 
 // Reaches the fixture instance's detail view; the id is the fixed literal.
-const QString kOpenDetail = "view='library';selectInstance(instances.find(function(row){return row.id==='"_L1
-    + kFixtureId + "'}));openDetail()"_L1;
+const QString kOpenDetail = "view='library';selectInstance(instances.find(function(row){return row.id==='"_L1 + kFixtureId
+    + "'}));openDetail()"_L1;
 
 QVariantList authoredRows()
 {
@@ -49,10 +49,7 @@ public:
         const QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
         report.insert(u"focusName"_s, focus ? focus->objectName() : QString());
     }
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Journal input deadline at phase "_s, phase);
-    }
+    QString deadlineMessage() const override { return phaseAppended(u"Journal input deadline at phase "_s, phase); }
 
 private:
     void stepDialog(QObject *journal);
@@ -76,8 +73,7 @@ void JournalRun::stepDialog(QObject *journal)
         return;
     case 3: {
         // Judged as laid out now: a control pushed away must not get time to come back.
-        if (!journalControlsHeld(find(u"journal-error"_s), find(u"journal-refresh"_s),
-                                 find(u"journal-folder"_s)))
+        if (!journalControlsHeld(find(u"journal-error"_s), find(u"journal-refresh"_s), find(u"journal-folder"_s)))
             return end(u"Journal error displaced its controls"_s);
         recordCheck(u"Populated journal retains its text beside a bounded long error"_s);
         saveShot(*this, u"journal-error.png"_s);
@@ -135,7 +131,10 @@ void JournalRun::step()
         phase = 2;
         return;
     }
-    case 2: case 3: case 4: case 5:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
         return stepDialog(journal);
     case 6: {
         QQuickItem *button = find(kFileButton);

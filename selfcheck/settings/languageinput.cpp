@@ -21,16 +21,14 @@ using namespace SettingsChecks;
 
 const QString kTag = u"language"_s;
 const QString kBoundary = u"Uses the real language controls, the translation service and the "
-    "core's settings writes in an owned profile, including a real file-system obstruction and "
-    "retry; the input is process-local only, with no operating-system focus, accounts, owner "
-    "settings or game; the timings are functional response observations, not perceived frame "
-    "rate and no proof of translation quality."_s;
+                          "core's settings writes in an owned profile, including a real file-system obstruction and "
+                          "retry; the input is process-local only, with no operating-system focus, accounts, owner "
+                          "settings or game; the timings are functional response observations, not perceived frame "
+                          "rate and no proof of translation quality."_s;
 
 const QString kRowsCheck = u"All fifteen language rows and packaged flags load with readable badges"_s;
-const QString kSwitchCheck =
-    u"All fifteen languages persist and update native Locale/visible heading without restart"_s;
-const QString kFailureCheck =
-    u"Actual settings write failure retains active language and displays bounded error"_s;
+const QString kSwitchCheck = u"All fifteen languages persist and update native Locale/visible heading without restart"_s;
+const QString kFailureCheck = u"Actual settings write failure retains active language and displays bounded error"_s;
 const QString kRetryCheck = u"Retry commits language and clears the settings error"_s;
 const QString kReturnCheck = u"Language workflow returns to the library"_s;
 
@@ -45,20 +43,11 @@ public:
     QJsonArray changes;
 
     void step() override;
-    void addReportFields(QJsonObject &report) const override
-    {
-        report.insert(u"changes"_s, changes);
-    }
-    QString deadlineMessage() const override
-    {
-        return phaseAppended(u"Language input deadline at phase "_s, phase);
-    }
+    void addReportFields(QJsonObject &report) const override { report.insert(u"changes"_s, changes); }
+    QString deadlineMessage() const override { return phaseAppended(u"Language input deadline at phase "_s, phase); }
 
 private:
-    QString savedLanguage() const
-    {
-        return readProfileSettings(profile).value("language"_L1).toString();
-    }
+    QString savedLanguage() const { return readProfileSettings(profile).value("language"_L1).toString(); }
     QString activeLanguage() const { return i18n->property("language").toString(); }
     bool selectRow(const QString &code, bool byKey);
     void stepRows();
@@ -113,8 +102,7 @@ void LanguageRun::stepVerify()
     QQuickItem *tab = find(u"settings-tab-language"_s);
     if (!selection || !tab)
         return end(u"Settings navigation selection unavailable"_s);
-    if (qAbs(sceneY(selection) - sceneY(tab)) > 0.5
-        || qAbs(selection->height() - tab->height()) > 0.5)
+    if (qAbs(sceneY(selection) - sceneY(tab)) > 0.5 || qAbs(selection->height() - tab->height()) > 0.5)
         return window->update();
     if (savedLanguage() != code || activeLanguage() != code)
         return window->update();
@@ -206,8 +194,7 @@ void LanguageRun::step()
     }
     case 22: {
         QQuickItem *error = find(u"settings-save-error"_s);
-        if (!error || !error->isVisible() || error->height() <= 0 || error->height() > 108
-            || savedLanguage() != "en"_L1)
+        if (!error || !error->isVisible() || error->height() <= 0 || error->height() > 108 || savedLanguage() != "en"_L1)
             return end(u"Failed language save did not retain settings and bounded error"_s);
         saveShot(*this, u"language-save-error.png"_s);
         recordCheck(kFailureCheck);
@@ -236,8 +223,7 @@ void checkLanguageInput(const SelfCheckContext &context)
 {
     const QString profile = context.profileDirectory;
     QObject *owner = context.window ? static_cast<QObject *>(context.window) : context.root;
-    if (profile.isEmpty() || !QDir::isAbsolutePath(profile)
-        || !QFileInfo::exists(profile + "/.design-fixture"_L1)) {
+    if (profile.isEmpty() || !QDir::isAbsolutePath(profile) || !QFileInfo::exists(profile + "/.design-fixture"_L1)) {
         qCritical().noquote() << "Language input needs an isolated profile with its marker";
         exitLater(owner, 2);
         return;

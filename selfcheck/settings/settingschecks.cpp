@@ -165,14 +165,12 @@ Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message)
     // A body taller than its own box has not been laid out into it yet.
     if (scroll && scroll->height() > surface->height())
         return Region::Waiting;
-    const bool passes = surface->height() <= bound + kSlack
-        && surface->property("message").toString() == message && copy && copy->isVisible()
-        && scroll && scroll->property("contentHeight").toReal() > scroll->height();
+    const bool passes = surface->height() <= bound + kSlack && surface->property("message").toString() == message && copy
+        && copy->isVisible() && scroll && scroll->property("contentHeight").toReal() > scroll->height();
     if (!passes) {
         // What failed, for the run's log; the message itself stays fixed.
-        qWarning().noquote() << "Error surface" << surface->objectName() << "height" << surface->height()
-                             << "bound" << bound << "whole message"
-                             << (surface->property("message").toString() == message) << "copy"
+        qWarning().noquote() << "Error surface" << surface->objectName() << "height" << surface->height() << "bound" << bound
+                             << "whole message" << (surface->property("message").toString() == message) << "copy"
                              << (copy && copy->isVisible()) << "scroll"
                              << (scroll ? scroll->property("contentHeight").toReal() : -1.0) << "over"
                              << (scroll ? scroll->height() : -1.0);
@@ -182,8 +180,8 @@ Region errorRegionOf(QQuickItem *surface, qreal bound, const QString &message)
 
 bool journalControlsHeld(const QQuickItem *error, const QQuickItem *refresh, const QQuickItem *folder)
 {
-    return error && error->isVisible() && error->height() <= 153 + kSlack && refresh
-        && refresh->isEnabled() && folder && folder->isVisible();
+    return error && error->isVisible() && error->height() <= 153 + kSlack && refresh && refresh->isEnabled() && folder
+        && folder->isVisible();
 }
 
 bool anchoredNear(const QQuickItem *entry, qreal originX)

@@ -27,7 +27,9 @@ namespace SettingsChecks {
 inline constexpr QLatin1StringView kFixtureId{"11111111-1111-4111-8111-000000000001"};
 
 // A run that can end itself from its own step.
-class Run : public CheckRun, public std::enable_shared_from_this<Run>
+class Run
+    : public CheckRun
+    , public std::enable_shared_from_this<Run>
 {
 public:
     // Passed exactly when the error is empty; only the first call counts.

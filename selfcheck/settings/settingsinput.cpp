@@ -168,8 +168,7 @@ void NvidiaSettingsRun::step()
     QFile file(profile + "/settings.json"_L1);
     if (!file.open(QIODevice::ReadOnly))
         return fail(u"Settings file missing"_s);
-    const bool written =
-        QJsonDocument::fromJson(file.readAll()).object().value("minecraftGpu"_L1).toString() == "nvidia"_L1;
+    const bool written = QJsonDocument::fromJson(file.readAll()).object().value("minecraftGpu"_L1).toString() == "nvidia"_L1;
     const bool shown = toggle->property("value").toBool();
     switch (phase) {
     case 0:

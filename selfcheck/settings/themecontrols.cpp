@@ -128,14 +128,13 @@ bool gradientReachedFill(QObject *button)
     // A rectangle's gradient is held as a script value (it may also name a preset).
     const QVariant held = background ? background->property("gradient") : QVariant();
     QObject *gradient = held.metaType() == QMetaType::fromType<QJSValue>() ? held.value<QJSValue>().toQObject()
-                                                                          : held.value<QObject *>();
+                                                                           : held.value<QObject *>();
     if (!gradient || gradient->children().isEmpty())
         return false;
     const QColor fill = background->property("fill").value<QColor>();
     for (QObject *stop : gradient->children()) {
         const QVariant position = stop->property("position");
-        if (position.isValid() && position.toReal() == 1.0
-            && stop->property("color").value<QColor>() == fill)
+        if (position.isValid() && position.toReal() == 1.0 && stop->property("color").value<QColor>() == fill)
             return true;
     }
     return false;
@@ -278,16 +277,14 @@ void Run::runPhase(QObject *studio)
         return;
     }
     case 5: {
-        if (!containsSettings(expected, draft)
-            || readProfileSettings(profile).value("theme"_L1) != storeBaseline.value("theme"_L1))
+        if (!containsSettings(expected, draft) || readProfileSettings(profile).value("theme"_L1) != storeBaseline.value("theme"_L1))
             return fail(u"Live preview changed saved settings or lost selected controls"_s);
         if (!gradientReachedFill(find(u"theme-save"_s)))
             return;
         recordCheck(kIds[1]);
         shot(u"theme-controls-preview.png"_s);
         savedSettingsFile = readProfileSettings(profile);
-        if (!stageSettingsFailure(shared_from_this(), kStagingTag,
-                                  u"Could not stage isolated theme write failure"_s,
+        if (!stageSettingsFailure(shared_from_this(), kStagingTag, u"Could not stage isolated theme write failure"_s,
                                   u"Could not obstruct isolated theme settings"_s))
             return;
         if (!click(u"theme-save"_s))
@@ -296,8 +293,7 @@ void Run::runPhase(QObject *studio)
         return;
     }
     case 50: {
-        if (flagOf(studio, "busy") || flagOf(root, "settingsSaving")
-            || studio->property("error").toString().isEmpty())
+        if (flagOf(studio, "busy") || flagOf(root, "settingsSaving") || studio->property("error").toString().isEmpty())
             return;
         if (!flagOf(studio, "opened") || !flagOf(studio, "ownsPreview") || !containsSettings(expected, draft)
             || storeSettings() != storeBaseline)
@@ -370,8 +366,7 @@ void Run::runPhase(QObject *studio)
 
 void Run::libraryPhase()
 {
-    auto *grid = qobject_cast<QQuickItem *>(
-        findObject(root, window ? window->contentItem() : nullptr, u"library-grid"_s));
+    auto *grid = qobject_cast<QQuickItem *>(findObject(root, window ? window->contentItem() : nullptr, u"library-grid"_s));
     switch (gridState(grid)) {
     case GridState::Wait:
         return;

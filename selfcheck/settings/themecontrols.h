@@ -48,9 +48,9 @@ public:
 
     std::span<const ChoiceRow> choices;
     int choiceStep = 0;
-    QJsonObject storeBaseline;     // the store's settings when the studio first opened
+    QJsonObject storeBaseline; // the store's settings when the studio first opened
     QJsonObject savedSettingsFile; // the profile's file then, read again before the staging
-    QJsonObject expected;          // every appearance field chosen so far
+    QJsonObject expected; // every appearance field chosen so far
 
 private:
     void runPhase(QObject *studio);

@@ -9,11 +9,11 @@
 #include "synthinput.h"
 
 #include <QJsonArray>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QMetaEnum>
 #include <QSet>
 
 #include <memory>
@@ -359,9 +359,7 @@ void FeedbackRun::verify()
             grab(u"advanced-settings.png"_s);
     }
 
-    checks.append(QJsonObject{{u"action"_s, name},
-                              {u"playbackStarted"_s, played},
-                              {u"elapsedMs"_s, qint64(actionClock.elapsed())}});
+    checks.append(QJsonObject{{u"action"_s, name}, {u"playbackStarted"_s, played}, {u"elapsedMs"_s, qint64(actionClock.elapsed())}});
     started = false;
     ++phase;
 }
@@ -418,14 +416,24 @@ void FeedbackRun::step()
 QStringList feedbackActions(bool bridgeOnly)
 {
     if (bridgeOnly)
-        return {u"settings-open"_s, u"settings-tab-advanced"_s, u"talvora-bridge-on"_s,
-                u"talvora-bridge-off"_s};
-    return {u"navigation-catalog"_s, u"navigation-library"_s, u"instance-menu"_s,
-            u"settings-open"_s, u"settings-tab-advanced"_s, u"talvora-bridge-on"_s,
-            u"talvora-bridge-off"_s, u"settings-tab-discord"_s, u"discord-background"_s,
-            u"settings-tab-launcher"_s, u"settings-sound-preview"_s, u"settings-tab-game"_s,
-            u"settings-tab-appearance"_s, u"settings-tab-language"_s, u"language-en"_s,
-            u"language-ru"_s, u"muted-tab"_s};
+        return {u"settings-open"_s, u"settings-tab-advanced"_s, u"talvora-bridge-on"_s, u"talvora-bridge-off"_s};
+    return {u"navigation-catalog"_s,
+            u"navigation-library"_s,
+            u"instance-menu"_s,
+            u"settings-open"_s,
+            u"settings-tab-advanced"_s,
+            u"talvora-bridge-on"_s,
+            u"talvora-bridge-off"_s,
+            u"settings-tab-discord"_s,
+            u"discord-background"_s,
+            u"settings-tab-launcher"_s,
+            u"settings-sound-preview"_s,
+            u"settings-tab-game"_s,
+            u"settings-tab-appearance"_s,
+            u"settings-tab-language"_s,
+            u"language-en"_s,
+            u"language-ru"_s,
+            u"muted-tab"_s};
 }
 
 void runLauncherFeedback(const SelfCheckContext &context, const QStringList &actions)
@@ -455,8 +463,7 @@ void runLauncherFeedback(const SelfCheckContext &context, const QStringList &act
 
 void checkLauncherFeedback(const SelfCheckContext &context)
 {
-    const QJsonObject fixture =
-        readSmallObject(context.profileDirectory + "/feedback-fixture.json"_L1);
+    const QJsonObject fixture = readSmallObject(context.profileDirectory + "/feedback-fixture.json"_L1);
     runLauncherFeedback(context, feedbackActions(fixture.value("bridgeOnly"_L1).toBool(false)));
 }
 

@@ -34,8 +34,8 @@ constexpr auto kTypedPort = "51234"_L1;
 constexpr auto kDraftBaseUrl = "https://fixture-provider.invalid/v1"_L1;
 
 enum class Opens {
-    View,         // the store's `view` takes `view`
-    Store,        // a store function, with `args`
+    View, // the store's `view` takes `view`
+    Store, // a store function, with `args`
     SurfaceAfter, // `ensure` on the store (if any), then a function of the surface
 };
 
@@ -49,7 +49,7 @@ struct SurfaceRow
     QLatin1StringView type;
     Opens opens;
     const char *ensure; // store function that makes the surface first, or null
-    const char *call;   // the store's or the surface's function; null for a view
+    const char *call; // the store's or the surface's function; null for a view
     Args args;
     QLatin1StringView view;
 };
@@ -82,8 +82,7 @@ const SurfaceRow *surfaceRow(QStringView action)
 // Actions that act on whatever surface is current, or on none.
 bool rowless(QStringView action)
 {
-    return action.startsWith(u"settings") || action.startsWith(u"draft") || action == u"library"
-        || action == u"close";
+    return action.startsWith(u"settings") || action.startsWith(u"draft") || action == u"library" || action == u"close";
 }
 
 bool known(QStringView action)
@@ -95,24 +94,57 @@ bool known(QStringView action)
 
 const QStringList &reopenList()
 {
-    static const QStringList list{u"lan"_s,    u"close"_s, u"lan"_s,       u"close"_s,
-                                  u"server"_s, u"close"_s, u"server"_s,    u"close"_s,
-                                  u"assistant"_s, u"close"_s, u"assistant"_s, u"close"_s};
+    static const QStringList list{u"lan"_s,    u"close"_s, u"lan"_s,       u"close"_s, u"server"_s,    u"close"_s,
+                                  u"server"_s, u"close"_s, u"assistant"_s, u"close"_s, u"assistant"_s, u"close"_s};
     return list;
 }
 
 const QStringList &fullList()
 {
-    static const QStringList list{
-        u"settings"_s, u"settings-scroll-bottom"_s, u"settings:launcher"_s, u"settings-check-top"_s,
-        u"settings:appearance"_s, u"settings-check-return"_s, u"settings:game"_s,
-        u"settings:launcher"_s, u"settings:connection"_s, u"settings:discord"_s, u"settings:ai"_s,
-        u"draft"_s, u"draft-library"_s, u"draft-return"_s, u"draft-hide"_s, u"draft-show"_s,
-        u"draft-clear"_s, u"settings:diagnostics"_s, u"library"_s, u"assistant"_s, u"close"_s,
-        u"editor-late"_s, u"editor"_s, u"close"_s, u"editor"_s, u"close"_s, u"dna"_s, u"close"_s,
-        u"lan"_s, u"close"_s, u"server"_s, u"close"_s, u"import"_s, u"close"_s, u"accounts"_s,
-        u"close"_s, u"catalogue"_s, u"library"_s, u"journal"_s, u"close"_s, u"community"_s,
-        u"close"_s, u"clients"_s, u"client-select"_s};
+    static const QStringList list{u"settings"_s,
+                                  u"settings-scroll-bottom"_s,
+                                  u"settings:launcher"_s,
+                                  u"settings-check-top"_s,
+                                  u"settings:appearance"_s,
+                                  u"settings-check-return"_s,
+                                  u"settings:game"_s,
+                                  u"settings:launcher"_s,
+                                  u"settings:connection"_s,
+                                  u"settings:discord"_s,
+                                  u"settings:ai"_s,
+                                  u"draft"_s,
+                                  u"draft-library"_s,
+                                  u"draft-return"_s,
+                                  u"draft-hide"_s,
+                                  u"draft-show"_s,
+                                  u"draft-clear"_s,
+                                  u"settings:diagnostics"_s,
+                                  u"library"_s,
+                                  u"assistant"_s,
+                                  u"close"_s,
+                                  u"editor-late"_s,
+                                  u"editor"_s,
+                                  u"close"_s,
+                                  u"editor"_s,
+                                  u"close"_s,
+                                  u"dna"_s,
+                                  u"close"_s,
+                                  u"lan"_s,
+                                  u"close"_s,
+                                  u"server"_s,
+                                  u"close"_s,
+                                  u"import"_s,
+                                  u"close"_s,
+                                  u"accounts"_s,
+                                  u"close"_s,
+                                  u"catalogue"_s,
+                                  u"library"_s,
+                                  u"journal"_s,
+                                  u"close"_s,
+                                  u"community"_s,
+                                  u"close"_s,
+                                  u"clients"_s,
+                                  u"client-select"_s};
     return list;
 }
 
@@ -305,8 +337,8 @@ bool SurfaceWalk::clickFirstChoice()
     while (!queue.empty()) {
         QQuickItem *item = queue.front();
         queue.pop_front();
-        if (item->inherits("QQuickItemDelegate") && item->property("index").toInt() == 0
-            && item->property("index").isValid() && item->isVisible())
+        if (item->inherits("QQuickItemDelegate") && item->property("index").toInt() == 0 && item->property("index").isValid()
+            && item->isVisible())
             return clickItem(window, item);
         const QList<QQuickItem *> children = item->childItems();
         queue.insert(queue.end(), children.cbegin(), children.cend());
@@ -331,8 +363,7 @@ bool SurfaceWalk::begin()
         return content;
     };
 
-    if (const SurfaceRow *row = surfaceRow(name); row && name != "clients"_L1
-        && name != "client-select"_L1) {
+    if (const SurfaceRow *row = surfaceRow(name); row && name != "clients"_L1 && name != "client-select"_L1) {
         ok = open(*row, current);
     } else if (name.startsWith("settings:"_L1)) {
         if (QObject *page = find("SettingsPage"_L1))
@@ -342,8 +373,7 @@ bool SurfaceWalk::begin()
         QQuickItem *content = scroll();
         if (!content)
             return false;
-        scrollBottom = qMax(0.0, content->property("contentHeight").toDouble()
-                                     - content->property("height").toDouble());
+        scrollBottom = qMax(0.0, content->property("contentHeight").toDouble() - content->property("height").toDouble());
         if (scrollBottom < 40) {
             end(u"Scrollable appearance fixture required"_s);
             return false;
@@ -356,8 +386,7 @@ bool SurfaceWalk::begin()
         if (!content)
             return false;
         const double expected = name == "settings-check-top"_L1 ? 0.0 : scrollBottom;
-        const QString mismatch =
-            scrollMismatch(name, content->property("contentY").toDouble(), expected);
+        const QString mismatch = scrollMismatch(name, content->property("contentY").toDouble(), expected);
         if (!mismatch.isEmpty()) {
             end(mismatch);
             return false;
@@ -372,12 +401,9 @@ bool SurfaceWalk::begin()
             end(u"Provider section unavailable"_s);
             return false;
         }
-        const QVariantMap provider{{u"id"_s, u"custom"_s},
-                                   {u"model"_s, u"fixture-base"_s},
-                                   {u"baseUrl"_s, QString(kDraftBaseUrl)}};
-        providerSection->setProperty("config", QVariantMap{{u"selected"_s, u"custom"_s},
-                                                           {u"mode"_s, u"own"_s},
-                                                           {u"providers"_s, QVariantList{provider}}});
+        const QVariantMap provider{{u"id"_s, u"custom"_s}, {u"model"_s, u"fixture-base"_s}, {u"baseUrl"_s, QString(kDraftBaseUrl)}};
+        providerSection->setProperty(
+            "config", QVariantMap{{u"selected"_s, u"custom"_s}, {u"mode"_s, u"own"_s}, {u"providers"_s, QVariantList{provider}}});
         providerSection->setProperty("provider", u"custom"_s);
         providerSection->setProperty("mode", u"own"_s);
         providerSection->setProperty("model", u"fixture-unsaved"_s);
@@ -403,8 +429,7 @@ bool SurfaceWalk::begin()
     } else if (name == "clients"_L1) {
         if (focusPid != 0) {
             const QVariantList clients = plainProperty(root, "clients").toList();
-            if (clients.size() != 1
-                || quint32(clients.first().toMap().value(u"pid"_s).toULongLong()) != focusPid) {
+            if (clients.size() != 1 || quint32(clients.first().toMap().value(u"pid"_s).toULongLong()) != focusPid) {
                 end(u"Owned focus fixture was not tracked"_s);
                 return false;
             }
@@ -472,8 +497,7 @@ void SurfaceWalk::verify()
     if (name.startsWith("draft"_L1) && name != "draft-clear"_L1) {
         const bool same = draftPage && draftPage.data() == find("SettingsPage"_L1) && providerSection
             && providerSection.data() == objectProperty(draftPage, "aiProvider")
-            && providerSection->property("model").toString() == "fixture-unsaved"_L1
-            && isTrue(providerSection, "unsavedChanges");
+            && providerSection->property("model").toString() == "fixture-unsaved"_L1 && isTrue(providerSection, "unsavedChanges");
         if (!same) {
             end("Unsaved provider draft lost: "_L1 + name);
             return;
@@ -589,8 +613,7 @@ bool SurfaceWalk::lateBegin(const QVariant &current)
         "    return front\n"
         "})"_s);
     const QJSValue front = maker.isCallable() ? maker.call({store, QJSValue(kHeldRequest)}) : maker;
-    if (front.isError() || !front.isObject()
-        || !editor->setProperty("store", QVariant::fromValue(front))) {
+    if (front.isError() || !front.isObject() || !editor->setProperty("store", QVariant::fromValue(front))) {
         end(u"Late editor store fixture failed"_s);
         return false;
     }
@@ -649,9 +672,7 @@ void SurfaceWalk::lateStep()
     callbacks.deleteProperty(QString(kHeldKey));
     heldCallback = false;
     lateDone = QJSValue();
-    complete(QJsonObject{{u"destroyedBeforeReply"_s, true},
-                         {u"callbackDetached"_s, true},
-                         {u"lateCallbackError"_s, false}});
+    complete(QJsonObject{{u"destroyedBeforeReply"_s, true}, {u"callbackDetached"_s, true}, {u"lateCallbackError"_s, false}});
 }
 } // namespace
 
@@ -690,8 +711,8 @@ QString scrollMismatch(const QString &action, double actual, double expected)
 {
     if (qAbs(actual - expected) <= 1)
         return {};
-    return "Settings section scroll was not restored: "_L1 + action + " actual="_L1 + number6(actual)
-        + " expected="_L1 + number6(expected);
+    return "Settings section scroll was not restored: "_L1 + action + " actual="_L1 + number6(actual) + " expected="_L1
+        + number6(expected);
 }
 
 void walkSurfaces(const SelfCheckContext &context, const QStringList &actions)
@@ -733,9 +754,7 @@ void checkLazySurfaces(const SelfCheckContext &context)
         checkLauncherFeedback(context);
         return;
     }
-    const SurfaceList list =
-        chooseSurfaceList(QFileInfo::exists(profile + "/dialog-reopen-fixture.json"_L1),
-                          QFileInfo::exists(profile + "/clients-fixture.json"_L1),
-                          readFocusPid(profile));
+    const SurfaceList list = chooseSurfaceList(QFileInfo::exists(profile + "/dialog-reopen-fixture.json"_L1),
+                                               QFileInfo::exists(profile + "/clients-fixture.json"_L1), readFocusPid(profile));
     walkSurfaces(context, surfaceActions(list));
 }

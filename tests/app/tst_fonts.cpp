@@ -73,8 +73,7 @@ private Q_SLOTS:
             QStringList families;
             for (const QGlyphRun &run : layout.glyphRuns())
                 families.append(run.rawFont().familyName());
-            const bool wide = std::any_of(label.cbegin(), label.cend(),
-                                          [](QChar c) { return c.unicode() >= 0x2E80; });
+            const bool wide = std::any_of(label.cbegin(), label.cend(), [](QChar c) { return c.unicode() >= 0x2E80; });
             wideNames += wide ? 1 : 0;
             const QStringList expected{wide ? QStringLiteral("Vyn Language Names") : QStringLiteral("Onest")};
             QVERIFY2(families == expected, qPrintable(label + QStringLiteral(": ") + families.join(u',')));

@@ -9,7 +9,10 @@ Q_IMPORT_QML_PLUGIN(VynLauncherPlugin)
 class AssistantTestSetup : public SchemeTestSetup
 {
 public:
-    AssistantTestSetup() : SchemeTestSetup(GlyphSource::Host) {}
+    AssistantTestSetup()
+        : SchemeTestSetup(GlyphSource::Host)
+    {
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vyn_assistant, AssistantTestSetup)

@@ -53,7 +53,8 @@ private Q_SLOTS:
         QCOMPARE(number(*last, QStringLiteral("ns")), 5000.0);
         QVERIFY(!number(*last, QStringLiteral("note")));
         QVERIFY(!lastFields(output, QStringLiteral("bench")));
-        QCOMPARE(lastFields("bench start a=1 b=x\n", QStringLiteral("bench start"))->value(QStringLiteral("b")), QStringLiteral("x"));
+        QCOMPARE(lastFields("bench start a=1 b=x\n", QStringLiteral("bench start"))->value(QStringLiteral("b")),
+                 QStringLiteral("x"));
         QVERIFY(!lastFields("result ops=1 broken\n", QStringLiteral("result")));
         QVERIFY(!number(Fields{{QStringLiteral("x"), QStringLiteral("nan")}}, QStringLiteral("x")));
 
@@ -92,8 +93,8 @@ private Q_SLOTS:
 
         for (const QString &inFlight : {QStringLiteral("1"), QStringLiteral("8")}) {
             QProcess client;
-            client.start(program("rawecho"), {QStringLiteral("client"), QStringLiteral("50"), inFlight,
-                                              QStringLiteral("100000"), QStringLiteral("30")});
+            client.start(program("rawecho"),
+                         {QStringLiteral("client"), QStringLiteral("50"), inFlight, QStringLiteral("100000"), QStringLiteral("30")});
             QVERIFY(client.waitForFinished(20000));
             QCOMPARE(client.exitCode(), 0);
             const std::optional<Fields> result = lastFields(client.readAllStandardOutput(), QStringLiteral("result"));
@@ -107,7 +108,8 @@ private Q_SLOTS:
 
     void bridgeRun()
     {
-        const QByteArray output = bench(QStringLiteral("bridge"), {QStringLiteral("ROUNDS=2"), QStringLiteral("VYN_BENCH_SCALE=0.02")});
+        const QByteArray output = bench(QStringLiteral("bridge"),
+                                        {QStringLiteral("ROUNDS=2"), QStringLiteral("VYN_BENCH_SCALE=0.02")});
         QVERIFY(!output.isEmpty());
         verifyLastLine(output, QStringLiteral("bridge"),
                        {QStringLiteral("inflight_pinned_ratio"), QStringLiteral("mib_reply_ratio"),
@@ -116,11 +118,12 @@ private Q_SLOTS:
 
     void startRun()
     {
-        const QByteArray output = bench(QStringLiteral("start"), {QStringLiteral("ROUNDS=2"), QStringLiteral("VYN_BENCH_IDLE_MS=500")});
+        const QByteArray output = bench(QStringLiteral("start"),
+                                        {QStringLiteral("ROUNDS=2"), QStringLiteral("VYN_BENCH_IDLE_MS=500")});
         QVERIFY(!output.isEmpty());
         verifyLastLine(output, QStringLiteral("start"),
-                       {QStringLiteral("anchor_rss_mib"), QStringLiteral("cold_first_frame_ratio"), QStringLiteral("first_frame_ratio"),
-                        QStringLiteral("rss_mib"), QStringLiteral("settled_ratio")});
+                       {QStringLiteral("anchor_rss_mib"), QStringLiteral("cold_first_frame_ratio"),
+                        QStringLiteral("first_frame_ratio"), QStringLiteral("rss_mib"), QStringLiteral("settled_ratio")});
         QVERIFY(output.contains("first frame, ms"));
     }
 };

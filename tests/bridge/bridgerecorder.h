@@ -29,12 +29,10 @@ public:
     explicit BridgeRecorder(Bridge *bridge)
         : m_bridge(bridge)
     {
-        connect(bridge, &Bridge::response, this, [this](int id, const QVariant &value, const QString &error) {
-            replies.append({id, value, error});
-        });
-        connect(bridge, &Bridge::event, this, [this](const QString &name, const QVariant &payload) {
-            events.append({name, payload});
-        });
+        connect(bridge, &Bridge::response, this,
+                [this](int id, const QVariant &value, const QString &error) { replies.append({id, value, error}); });
+        connect(bridge, &Bridge::event, this,
+                [this](const QString &name, const QVariant &payload) { events.append({name, payload}); });
         connect(bridge, &Bridge::readyChanged, this, [this] { ++readyChanges; });
     }
 

@@ -98,9 +98,12 @@ int main()
                 text += QStringLiteral("line %1 of a long text\n").arg(line, 6, 10, QLatin1Char('0'));
             text.truncate(size);
             writeObject({{QStringLiteral("event"), QStringLiteral("progress")},
-                         {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), text}, {QStringLiteral("detail"), text},
-                                                                 {QStringLiteral("error"), text}, {QStringLiteral("total"), 3},
-                                                                 {QStringLiteral("file"), text.left(1000)}}}});
+                         {QStringLiteral("payload"),
+                          QJsonObject{{QStringLiteral("stage"), text},
+                                      {QStringLiteral("detail"), text},
+                                      {QStringLiteral("error"), text},
+                                      {QStringLiteral("total"), 3},
+                                      {QStringLiteral("file"), text.left(1000)}}}});
             writeObject({{QStringLiteral("event"), QStringLiteral("core_error")}, {QStringLiteral("payload"), text}});
             writeObject({{QStringLiteral("id"), id}, {QStringLiteral("error"), text}});
         } else if (command == QLatin1String("push")) {
@@ -115,9 +118,9 @@ int main()
             QJsonObject values;
             for (const QJsonValue &name : args.value(QLatin1String("names")).toArray()) {
                 const QByteArray key = name.toString().toUtf8();
-                values.insert(name.toString(), qEnvironmentVariableIsSet(key.constData())
-                                  ? QJsonValue(qEnvironmentVariable(key.constData()))
-                                  : QJsonValue());
+                values.insert(name.toString(),
+                              qEnvironmentVariableIsSet(key.constData()) ? QJsonValue(qEnvironmentVariable(key.constData()))
+                                                                         : QJsonValue());
             }
             reply(id, values);
         } else if (command == QLatin1String("exit")) {

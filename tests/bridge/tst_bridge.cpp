@@ -4,12 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QJSEngine>
+#include <QJsonArray>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QScopeGuard>
 
 #include <csignal>
 
@@ -22,7 +22,10 @@ class BridgeTest : public QObject
     Q_OBJECT
 
 private:
-    static bool waitReady(Bridge &bridge) { return QTest::qWaitFor([&] { return bridge.isReady(); }, 10000); }
+    static bool waitReady(Bridge &bridge)
+    {
+        return QTest::qWaitFor([&] { return bridge.isReady(); }, 10000);
+    }
 
     // The replies and events of a recording, leaving out the answer to "raw" itself.
     static QStringList trace(const Recorder &recorder, int rawId)
@@ -38,10 +41,7 @@ private:
     }
 
     // A text as JSON.stringify writes it.
-    static QString stringified(const char *text)
-    {
-        return Recorder::describe(QString::fromUtf8(text));
-    }
+    static QString stringified(const char *text) { return Recorder::describe(QString::fromUtf8(text)); }
 
 private Q_SLOTS:
     void missingCoreFailsEveryCall()
@@ -73,7 +73,8 @@ private Q_SLOTS:
         Recorder recorder(bridge.get());
         QVERIFY(waitReady(*bridge));
 
-        const int id = bridge->invoke(QStringLiteral("line"), {{QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), 1}});
+        const int id = bridge->invoke(QStringLiteral("line"),
+                                      {{QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), 1}});
         QCOMPARE(id, 1);
         QVERIFY(recorder.waitForReply(id));
         QCOMPARE(recorder.reply(id).value.toString(), QStringLiteral(R"({"args":{"a":1,"b":"x y"},"command":"line","id":1})"));
@@ -109,8 +110,11 @@ private Q_SLOTS:
         const QString parts = QStringLiteral("['{\"id\":7}\\n', '{\"id\":8,\"result\":null}\\n']");
         QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('raw', {parts: %1})").arg(parts)).toInt(), 3);
         QVERIFY(QTest::qWaitFor([&] { return seen.property(QStringLiteral("length")).toInt() == 5; }, 10000));
-        QCOMPARE(seen.property(0).toString(), QStringLiteral("1 ") + stringified(R"({"args":{"a":{"c":"d"},"b":[true,null]},"command":"line","id":1})") + QStringLiteral(" ''"));
-        QCOMPARE(seen.property(1).toString(), QStringLiteral("2 ") + stringified(R"({"args":{},"command":"line","id":2})") + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(0).toString(),
+                 QStringLiteral("1 ") + stringified(R"({"args":{"a":{"c":"d"},"b":[true,null]},"command":"line","id":1})")
+                     + QStringLiteral(" ''"));
+        QCOMPARE(seen.property(1).toString(),
+                 QStringLiteral("2 ") + stringified(R"({"args":{},"command":"line","id":2})") + QStringLiteral(" ''"));
         QCOMPARE(seen.property(2).toString(), QStringLiteral("7 undefined ''"));
         QCOMPARE(seen.property(3).toString(), QStringLiteral("8 null ''"));
     }
@@ -121,7 +125,10 @@ private Q_SLOTS:
         auto bridge = startFakeCore();
         Recorder recorder(bridge.get());
         QVERIFY(waitReady(*bridge));
-        const QVariantMap env = recorder.call(QStringLiteral("env"), {{QStringLiteral("names"), QJsonArray{QStringLiteral("VYN_QT_HOME")}}}).value.toMap();
+        const QVariantMap env = recorder
+                                    .call(QStringLiteral("env"),
+                                          {{QStringLiteral("names"), QJsonArray{QStringLiteral("VYN_QT_HOME")}}})
+                                    .value.toMap();
         QVERIFY(env.contains(QStringLiteral("VYN_QT_HOME")));
         QVERIFY(env.value(QStringLiteral("VYN_QT_HOME")).isNull());
     }
@@ -137,28 +144,26 @@ private Q_SLOTS:
         QTest::newRow("line split across reads")
             << QStringList{QStringLiteral("{\"id\":103,\"res"), QStringLiteral("ult\":[\"x\"]}\n")}
             << QStringList{QStringLiteral("reply 103 [\"x\"] ''")};
-        QTest::newRow("only an id")
-            << QStringList{QStringLiteral("{\"id\":5}\n")} << QStringList{QStringLiteral("reply 5 undefined ''")};
-        QTest::newRow("null result")
-            << QStringList{QStringLiteral("{\"id\":6,\"result\":null}\n")} << QStringList{QStringLiteral("reply 6 null ''")};
-        QTest::newRow("error not a string")
-            << QStringList{QStringLiteral("{\"id\":7,\"error\":42,\"result\":{\"a\":1}}\n")}
-            << QStringList{QStringLiteral("reply 7 {\"a\":1} ''")};
+        QTest::newRow("only an id") << QStringList{QStringLiteral("{\"id\":5}\n")}
+                                    << QStringList{QStringLiteral("reply 5 undefined ''")};
+        QTest::newRow("null result") << QStringList{QStringLiteral("{\"id\":6,\"result\":null}\n")}
+                                     << QStringList{QStringLiteral("reply 6 null ''")};
+        QTest::newRow("error not a string") << QStringList{QStringLiteral("{\"id\":7,\"error\":42,\"result\":{\"a\":1}}\n")}
+                                            << QStringList{QStringLiteral("reply 7 {\"a\":1} ''")};
         QTest::newRow("id and event is a reply")
             << QStringList{QStringLiteral("{\"id\":8,\"event\":\"game\",\"payload\":true}\n")}
             << QStringList{QStringLiteral("reply 8 undefined ''")};
-        QTest::newRow("id never issued")
-            << QStringList{QStringLiteral("{\"id\":999,\"result\":true}\n")} << QStringList{QStringLiteral("reply 999 true ''")};
-        QTest::newRow("id not a number")
-            << QStringList{QStringLiteral("{\"id\":\"9\",\"result\":1}\n")} << QStringList{QStringLiteral("reply 0 1 ''")};
+        QTest::newRow("id never issued") << QStringList{QStringLiteral("{\"id\":999,\"result\":true}\n")}
+                                         << QStringList{QStringLiteral("reply 999 true ''")};
+        QTest::newRow("id not a number") << QStringList{QStringLiteral("{\"id\":\"9\",\"result\":1}\n")}
+                                         << QStringList{QStringLiteral("reply 0 1 ''")};
         QTest::newRow("malformed lines dropped")
             << QStringList{QStringLiteral("garbage\n[1]\n\n{}\n{\"payload\":1}\n{\"id\":10}\n")}
             << QStringList{QStringLiteral("reply 10 undefined ''")};
-        QTest::newRow("carriage return")
-            << QStringList{QStringLiteral("{\"id\":11,\"result\":\"a\"}\r\n")} << QStringList{QStringLiteral("reply 11 \"a\" ''")};
-        QTest::newRow("events")
-            << QStringList{QStringLiteral("{\"event\":\"game\"}\n{\"event\":3,\"payload\":{\"a\":[1]}}\n")}
-            << QStringList{QStringLiteral("event 'game' undefined"), QStringLiteral("event '' {\"a\":[1]}")};
+        QTest::newRow("carriage return") << QStringList{QStringLiteral("{\"id\":11,\"result\":\"a\"}\r\n")}
+                                         << QStringList{QStringLiteral("reply 11 \"a\" ''")};
+        QTest::newRow("events") << QStringList{QStringLiteral("{\"event\":\"game\"}\n{\"event\":3,\"payload\":{\"a\":[1]}}\n")}
+                                << QStringList{QStringLiteral("event 'game' undefined"), QStringLiteral("event '' {\"a\":[1]}")};
     }
 
     // A shown text keeps its whole lines up to the limit and says that more
@@ -175,7 +180,8 @@ private Q_SLOTS:
         QTest::newRow("one long line") << QString(30, u'x') << QString(19, u'x') + QStringLiteral("\u2026");
         QTest::newRow("a pair at the cut") << QString(18, u'x') + QStringLiteral("\U0001F600tail")
                                            << QString(18, u'x') + QStringLiteral("\u2026");
-        QTest::newRow("line break first") << QStringLiteral("\n") + QString(30, u'x') << QStringLiteral("\n") + QString(18, u'x') + QStringLiteral("\u2026");
+        QTest::newRow("line break first") << QStringLiteral("\n") + QString(30, u'x')
+                                          << QStringLiteral("\n") + QString(18, u'x') + QStringLiteral("\u2026");
     }
     void shownTextBounds()
     {
@@ -200,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(recorder.waitForEvent(QStringLiteral("core_error")));
         const auto boundedLines = [](const QString &text) {
             return text.size() <= ShownText::Limit && text.size() > ShownText::Limit - 40
-                && text.startsWith(QLatin1String("line 000001 of a long text\nline 000002")) && text.endsWith(QStringLiteral("text\n\u2026"));
+                && text.startsWith(QLatin1String("line 000001 of a long text\nline 000002"))
+                && text.endsWith(QStringLiteral("text\n\u2026"));
         };
         QVariantMap progress;
         QString failure;
@@ -217,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(boundedLines(failure));
         QVERIFY(boundedLines(recorder.reply(id).error));
 
-        const QString coded = QStringLiteral("VYN_MESSAGE {\"key\":\"message.failed\",\"values\":{\"a\":\"%1\"}}").arg(QString(2000, u'x'));
+        const QString coded = QStringLiteral("VYN_MESSAGE {\"key\":\"message.failed\",\"values\":{\"a\":\"%1\"}}")
+                                  .arg(QString(2000, u'x'));
         QCOMPARE(ShownText::boundError(coded), coded);
         QVERIFY(ShownText::boundError(coded + QString(ShownText::CodedLimit, u' ')).size() <= ShownText::CodedLimit);
         const QString plan = QStringLiteral("VYN_MANUAL_DOWNLOAD {\"files\":[\"%1\"]}").arg(QString(20000, u'f'));
@@ -234,8 +242,9 @@ private Q_SLOTS:
         auto bridge = startFakeCore();
         QVERIFY(waitReady(*bridge));
         Recorder recorder(bridge.get());
-        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
-                                                             {QStringLiteral("pauseMs"), 150}});
+        const int id = bridge->invoke(
+            QStringLiteral("raw"),
+            {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)}, {QStringLiteral("pauseMs"), 150}});
         QVERIFY(recorder.waitForReply(id));
         QCOMPARE(trace(recorder, id), expected);
         QVERIFY(bridge->isReady());
@@ -254,8 +263,9 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitFor([&] { return order.contains(203); }, 5000));
         });
         const QStringList parts{QStringLiteral("{\"id\":201}\n{\"id\":202}\n"), QStringLiteral("{\"id\":203}\n")};
-        const int id = bridge->invoke(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
-                                                             {QStringLiteral("pauseMs"), 200}});
+        const int id = bridge->invoke(
+            QStringLiteral("raw"),
+            {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)}, {QStringLiteral("pauseMs"), 200}});
         QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, 10000));
         QCOMPARE(order, (QList<int>{201, 202, 203, id}));
     }
@@ -265,9 +275,12 @@ private Q_SLOTS:
         auto bridge = startFakeCore({{"VYN_FAKE_CORE_READY", "0"}});
         Recorder recorder(bridge.get());
         // Once the process runs, requests before readiness are written at once and answered.
-        QVERIFY(QTest::qWaitFor([&] {
-            return recorder.call(QStringLiteral("echo"), {{QStringLiteral("a"), 1}}).value.toMap().value(QStringLiteral("a")).toInt() == 1;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return recorder.call(QStringLiteral("echo"), {{QStringLiteral("a"), 1}}).value.toMap().value(QStringLiteral("a")).toInt()
+                    == 1;
+            },
+            10000));
         QVERIFY(!bridge->isReady());
         QCOMPARE(recorder.readyChanges, 0);
 
@@ -357,7 +370,8 @@ private Q_SLOTS:
         const int held = bridge->invoke(QStringLiteral("hold"));
         bridge->invoke(command);
         QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), coreErrors));
-        QVERIFY(QTest::qWaitFor([&] { return recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); },
+                                5000));
         QTest::qWait(50);
         QCOMPARE(recorder.eventCount(QStringLiteral("core_error")), coreErrors);
         QVERIFY(!recorder.reply(held).error.isEmpty());
@@ -431,8 +445,12 @@ private Q_SLOTS:
         const bool endedInWait = !recorder.events.isEmpty()
             && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped");
         QCOMPARE(endedInWait, onEof != "stubborn");
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.events.isEmpty()
-                && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !recorder.events.isEmpty()
+                    && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped");
+            },
+            5000));
         QVERIFY(!bridge->isReady());
     }
 };

@@ -1,7 +1,7 @@
 #include "jsonline.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -20,10 +20,14 @@ private Q_SLOTS:
         row("empty object", "{}", true);
         row("spaces", " \t{ \"a\" : 1 , \"b\":[ ] }\r", true);
         row("nested", "{\"id\":3,\"result\":{\"rows\":[{\"a\":[1,2.5,-0,1e3,true,false,null]},[]],\"x\":{}}}", true);
-        row("numbers", "{\"a\":0,\"b\":-12,\"c\":9007199254740993,\"d\":92233720368547758070,\"e\":0.1,\"f\":-1.5E-7,\"g\":2e+2}", true);
-        row("integer edges", "{\"a\":999999999999999999,\"b\":-999999999999999999,\"c\":1000000000000000000,"
-                             "\"d\":9223372036854775807,\"e\":-9223372036854775808,\"f\":9223372036854775808,\"g\":-0}", true);
-        row("texts", "{\"a\":\"plain\",\"b\":\"q\\\"b\\\\s\\/n\\n\\r\\t\\b\\f\",\"c\":\"\\u00e9\\u4e2d\\ud83d\\ude00\",\"d\":\"é中😀\",\"\":\"empty key\"}", true);
+        row("numbers", "{\"a\":0,\"b\":-12,\"c\":9007199254740993,\"d\":92233720368547758070,\"e\":0.1,\"f\":-1.5E-7,\"g\":2e+2}",
+            true);
+        row("integer edges",
+            "{\"a\":999999999999999999,\"b\":-999999999999999999,\"c\":1000000000000000000,"
+            "\"d\":9223372036854775807,\"e\":-9223372036854775808,\"f\":9223372036854775808,\"g\":-0}",
+            true);
+        row("texts", "{\"a\":\"plain\",\"b\":\"q\\\"b\\\\s\\/n\\n\\r\\t\\b\\f\",\"c\":\"\\u00e9\\u4e2d\\ud83d\\ude00\",\"d\":\"é中😀\",\"\":\"empty key\"}",
+            true);
         row("repeated key", "{\"a\":1,\"a\":2}", true);
         row("array on top", "[1]", false);
         row("text on top", "\"a\"", false);
@@ -82,13 +86,15 @@ private Q_SLOTS:
     void members()
     {
         JsonLine::Members members;
-        QVERIFY(JsonLine::readMembers(" {\"\\u0069d\" : 7 , \"id\\\"\":1, \"args\":{ \"a\" : [1, {}] },\"e\":{ },\"l\":[ ]}", &members));
+        QVERIFY(JsonLine::readMembers(" {\"\\u0069d\" : 7 , \"id\\\"\":1, \"args\":{ \"a\" : [1, {}] },\"e\":{ },\"l\":[ ]}",
+                                      &members));
         QCOMPARE(members.size(), 5);
         QVERIFY(members[0].is(QLatin1StringView("id")));
         QVERIFY(!members[1].is(QLatin1StringView("id")));
         QVERIFY(members[1].is(QLatin1StringView("id\"")));
         QCOMPARE(members[2].value, QByteArrayView("{ \"a\" : [1, {}] }"));
-        QCOMPARE(JsonLine::toJsonValue(members[2].value), QJsonValue(QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonObject()}}}));
+        QCOMPARE(JsonLine::toJsonValue(members[2].value),
+                 QJsonValue(QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonObject()}}}));
         QCOMPARE(JsonLine::toJsonValue(members[3].value), QJsonValue(QJsonObject()));
         QCOMPARE(JsonLine::toJsonValue(members[4].value), QJsonValue(QJsonArray()));
         QCOMPARE(JsonLine::toJsonValue({}), QJsonValue(QJsonValue::Undefined));
@@ -151,17 +157,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("object");
         QTest::newRow("empty") << QJsonObject();
-        QTest::newRow("scalars") << QJsonObject{{QStringLiteral("t"), true}, {QStringLiteral("f"), false},
-                                                {QStringLiteral("n"), QJsonValue::Null}, {QStringLiteral("i"), -42},
-                                                {QStringLiteral("big"), qint64(9007199254740993)}, {QStringLiteral("d"), 0.1},
-                                                {QStringLiteral("e"), 1e300}, {QStringLiteral("w"), 2.0}};
+        QTest::newRow("scalars") << QJsonObject{{QStringLiteral("t"), true},
+                                                {QStringLiteral("f"), false},
+                                                {QStringLiteral("n"), QJsonValue::Null},
+                                                {QStringLiteral("i"), -42},
+                                                {QStringLiteral("big"), qint64(9007199254740993)},
+                                                {QStringLiteral("d"), 0.1},
+                                                {QStringLiteral("e"), 1e300},
+                                                {QStringLiteral("w"), 2.0}};
         QTest::newRow("texts") << QJsonObject{{QStringLiteral("q\"k"), QStringLiteral("a\"b\\c/d\n\r\t\b\f\x01\x1f end")},
                                               {QStringLiteral("u"), QStringLiteral("é中😀 and a long run of plain text")},
                                               {QString(), QString()}};
-        QTest::newRow("nested") << QJsonObject{{QStringLiteral("rows"), QJsonArray{QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonArray{}, QJsonObject{}}}}, QStringLiteral("x")}}};
-        QTest::newRow("short and long plain texts") << QJsonObject{{QStringLiteral("a"), QString(64, u'x')}, {QStringLiteral("b"), QString(65, u'y')},
-                                                              {QStringLiteral("c"), QString(63, u'z') + u'\u00e9'}, {QStringLiteral("d"), QString(63, u'z') + u'\x7f'}};
-        QTest::newRow("escape at every place") << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
+        QTest::newRow("nested") << QJsonObject{
+            {QStringLiteral("rows"),
+             QJsonArray{QJsonObject{{QStringLiteral("a"), QJsonArray{1, QJsonArray{}, QJsonObject{}}}}, QStringLiteral("x")}}};
+        QTest::newRow("short and long plain texts") << QJsonObject{{QStringLiteral("a"), QString(64, u'x')},
+                                                                   {QStringLiteral("b"), QString(65, u'y')},
+                                                                   {QStringLiteral("c"), QString(63, u'z') + u'\u00e9'},
+                                                                   {QStringLiteral("d"), QString(63, u'z') + u'\x7f'}};
+        QTest::newRow("escape at every place")
+            << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
     }
 
     void writesAsQJsonDocument()

@@ -4,8 +4,8 @@
 
 #include "bridgeservices.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <algorithm>

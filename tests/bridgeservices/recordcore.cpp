@@ -16,8 +16,7 @@ int main()
         const QJsonObject request = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
         if (request.value(QLatin1String("command")) == QLatin1String("exit"))
             return 0;
-        const QJsonObject reply{{QStringLiteral("id"), request.value(QLatin1String("id"))},
-                                {QStringLiteral("result"), request}};
+        const QJsonObject reply{{QStringLiteral("id"), request.value(QLatin1String("id"))}, {QStringLiteral("result"), request}};
         std::cout << QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString() << std::endl;
     }
     return 0;

@@ -73,8 +73,8 @@ class BridgeServicesTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_base;     // the executable's folder, holding "assets"
-    QString m_root;     // canonical assets folder
+    QString m_base; // the executable's folder, holding "assets"
+    QString m_root; // canonical assets folder
     FakeDialogs m_dialogs;
 
     static void writeFile(const QString &path, const QByteArray &content)
@@ -87,11 +87,25 @@ class BridgeServicesTest : public QObject
 
     static const QStringList &systemInfoKeys()
     {
-        static const QStringList keys{
-            "adapter", "architecture", "coreDisplayMemory", "coreMemory", "cpuMicros",
-            "displayMemory", "hardwareAcceleration", "logicalCpus", "memoryMetric", "os",
-            "privateMemory", "qt", "renderRecovered", "renderer", "requestedRenderer",
-            "softwareDevice", "totalMemory", "uiDisplayMemory", "uiMemory"};
+        static const QStringList keys{"adapter",
+                                      "architecture",
+                                      "coreDisplayMemory",
+                                      "coreMemory",
+                                      "cpuMicros",
+                                      "displayMemory",
+                                      "hardwareAcceleration",
+                                      "logicalCpus",
+                                      "memoryMetric",
+                                      "os",
+                                      "privateMemory",
+                                      "qt",
+                                      "renderRecovered",
+                                      "renderer",
+                                      "requestedRenderer",
+                                      "softwareDevice",
+                                      "totalMemory",
+                                      "uiDisplayMemory",
+                                      "uiMemory"};
         return keys;
     }
 
@@ -129,10 +143,7 @@ private Q_SLOTS:
         NativeDialogs::setInstance(&m_dialogs);
     }
 
-    void cleanupTestCase()
-    {
-        NativeDialogs::setInstance(nullptr);
-    }
+    void cleanupTestCase() { NativeDialogs::setInstance(nullptr); }
 
     void assetPath_data()
     {

@@ -1,9 +1,9 @@
 #include "setup.h"
 
 #include "bridge.h"
+#include "glyphs.h"
 #include "hostfakes.h"
 #include "testsetup.h"
-#include "glyphs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,8 +37,17 @@ QString firstBlob(const QString &home, const QString &projectId)
         return {};
     for (const QJsonValue &project : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("projects")).toArray()) {
         if (project.toObject().value(QLatin1String("project_id")).toString() == projectId) {
-            return project.toObject().value(QLatin1String("versions")).toArray().at(0).toObject()
-                .value(QLatin1String("files")).toArray().at(0).toObject().value(QLatin1String("sha1")).toString();
+            return project.toObject()
+                .value(QLatin1String("versions"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QLatin1String("files"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QLatin1String("sha1"))
+                .toString();
         }
     }
     return {};
@@ -84,7 +93,8 @@ void CatalogFlowSetup::qmlEngineAvailable(QQmlEngine *engine)
     const QString scenario = m_home.path() + QStringLiteral("/scenario.json");
     QFile rules(scenario);
     if (rules.open(QIODevice::WriteOnly))
-        rules.write(R"({"commands": [{"command": "minecraft", "action": "install", "error": "Disk full", "times": 1, "stepDelayMs": 250}]})");
+        rules.write(
+            R"({"commands": [{"command": "minecraft", "action": "install", "error": "Disk full", "times": 1, "stepDelayMs": 250}]})");
     rules.close();
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
     qputenv("VYN_LAUNCHER_TEST", "1");

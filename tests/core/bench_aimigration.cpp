@@ -28,12 +28,19 @@ int main(int argc, char **argv)
         const QByteArray bytes = id.toUtf8() + " bytes";
         const QString sha1 = CoreRuns::writeBlob(home.path(), bytes);
         projects.append(QJsonObject{
-            {u"project_id"_s, id}, {u"slug"_s, id}, {u"title"_s, u"Project "_s + id}, {u"author"_s, u"a%1"_s.arg(i % 7)},
+            {u"project_id"_s, id},
+            {u"slug"_s, id},
+            {u"title"_s, u"Project "_s + id},
+            {u"author"_s, u"a%1"_s.arg(i % 7)},
             {u"project_type"_s, u"mod"_s},
-            {u"versions"_s, QJsonArray{QJsonObject{
-                {u"id"_s, id + u"-v"_s}, {u"name"_s, id + u" 1"_s}, {u"game_versions"_s, QJsonArray{game}},
-                {u"loaders"_s, QJsonArray{u"fabric"_s}},
-                {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, sha1}, {u"size"_s, bytes.size()}}}}}}}});
+            {u"versions"_s,
+             QJsonArray{QJsonObject{
+                 {u"id"_s, id + u"-v"_s},
+                 {u"name"_s, id + u" 1"_s},
+                 {u"game_versions"_s, QJsonArray{game}},
+                 {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                 {u"files"_s,
+                  QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, sha1}, {u"size"_s, bytes.size()}}}}}}}});
         if (i < 500) {
             // The instance holds the old files of the first 500.
             const QByteArray held = i < 350 ? bytes : id.toUtf8() + " old";
@@ -51,16 +58,20 @@ int main(int argc, char **argv)
     CoreRuns::writeFile(path(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"bench"_s}});
     CoreRuns::writeFile(path(u"core/web-session.json"_s), QJsonObject{{u"account"_s, QJsonObject{{u"id"_s, u"bench"_s}}}});
 
-    CoreRuns::CoreRun run = CoreRuns::startCore(home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                             {"VYN_LAUNCHER_CORE_SCENARIO", path(u"scenario.json"_s).toUtf8()}});
+    CoreRuns::CoreRun run = CoreRuns::startCore(
+        home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", path(u"scenario.json"_s).toUtf8()}});
     std::printf("%-6s %10s %8s %8s %8s\n", "round", "plan ms", "exact", "altern.", "missing");
     for (int round = 1; round <= rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
-        const auto reply = run.call(u"launcher_ai"_s, {{u"action"_s, u"migrate"_s},
-                                                        {u"args"_s, QJsonObject{{u"id"_s, u"big"_s}, {u"gameVersion"_s, u"1.21.1"_s},
-                                                                                {u"loader"_s, u"auto"_s}, {u"accountId"_s, u"bench"_s},
-                                                                                {u"requestId"_s, u"bench"_s}}}});
+        const auto reply = run.call(u"launcher_ai"_s,
+                                    {{u"action"_s, u"migrate"_s},
+                                     {u"args"_s,
+                                      QJsonObject{{u"id"_s, u"big"_s},
+                                                  {u"gameVersion"_s, u"1.21.1"_s},
+                                                  {u"loader"_s, u"auto"_s},
+                                                  {u"accountId"_s, u"bench"_s},
+                                                  {u"requestId"_s, u"bench"_s}}}});
         const qint64 ms = clock.elapsed();
         QHash<QString, int> counts;
         for (const QVariant &file : reply.value.toMap().value(u"files"_s).toList())

@@ -29,10 +29,7 @@ struct CoreRun
     std::unique_ptr<Bridge> bridge;
     std::unique_ptr<BridgeRecorder> recorder;
 
-    BridgeRecorder::Reply call(const QString &command, const QJsonObject &args = {})
-    {
-        return recorder->call(command, args);
-    }
+    BridgeRecorder::Reply call(const QString &command, const QJsonObject &args = {}) { return recorder->call(command, args); }
     BridgeRecorder::Reply mc(const QString &action, const QJsonObject &args = {})
     {
         return recorder->call(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
@@ -74,7 +71,7 @@ struct CoreRun
 // A core on the home with the variables set for its start only (the earlier
 // values come back afterwards); waits for it to be ready unless told otherwise.
 // Run is CoreRun or a suite's own extension of it.
-template <typename Run = CoreRun>
+template<typename Run = CoreRun>
 Run startCore(const QString &home, const Variables &variables = {}, bool waitReady = true)
 {
     const Variables all = Variables{{"VYN_QT_HOME", home.toUtf8()}} + variables;
@@ -170,8 +167,12 @@ inline QString writeBlob(const QString &home, const QByteArray &bytes)
 inline QJsonObject lastModelRequest(const QString &home)
 {
     const QList<QByteArray> lines = readFile(home + QStringLiteral("/core/ai/requests.jsonl")).trimmed().split('\n');
-    const QJsonArray messages = QJsonDocument::fromJson(lines.last()).object().value(QLatin1String("body")).toObject()
-                                    .value(QLatin1String("messages")).toArray();
+    const QJsonArray messages = QJsonDocument::fromJson(lines.last())
+                                    .object()
+                                    .value(QLatin1String("body"))
+                                    .toObject()
+                                    .value(QLatin1String("messages"))
+                                    .toArray();
     return QJsonDocument::fromJson(messages.last().toObject().value(QLatin1String("content")).toString().toUtf8()).object();
 }
 

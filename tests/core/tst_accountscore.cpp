@@ -71,20 +71,28 @@ private:
     // one without a player id, each with a token that must stay where it is.
     void writeLauncherFolder(const QString &folder)
     {
-        CoreRuns::writeFile(folder + QStringLiteral("/launcher_accounts.json"), QJsonObject{
-            {QStringLiteral("accounts"), QJsonObject{
-                 {QStringLiteral("k1"), QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("SECRET-1")},
-                                                    {QStringLiteral("type"), QStringLiteral("Xbox")},
-                                                    {QStringLiteral("minecraftProfile"), QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-one")},
-                                                                                                      {QStringLiteral("name"), QStringLiteral("One")}}}}},
-                 {QStringLiteral("k2"), QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("SECRET-2")},
-                                                    {QStringLiteral("type"), QStringLiteral("Offline")},
-                                                    {QStringLiteral("minecraftProfile"), QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-two")},
-                                                                                                      {QStringLiteral("name"), QStringLiteral("Two")}}}}},
-                 {QStringLiteral("k3"), QJsonObject{{QStringLiteral("type"), QStringLiteral("Xbox")},
-                                                    {QStringLiteral("minecraftProfile"), QJsonObject{{QStringLiteral("name"), QStringLiteral("NoId")}}}}},
-             }},
-        });
+        CoreRuns::writeFile(folder + QStringLiteral("/launcher_accounts.json"),
+                            QJsonObject{
+                                {QStringLiteral("accounts"),
+                                 QJsonObject{
+                                     {QStringLiteral("k1"),
+                                      QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("SECRET-1")},
+                                                  {QStringLiteral("type"), QStringLiteral("Xbox")},
+                                                  {QStringLiteral("minecraftProfile"),
+                                                   QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-one")},
+                                                               {QStringLiteral("name"), QStringLiteral("One")}}}}},
+                                     {QStringLiteral("k2"),
+                                      QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("SECRET-2")},
+                                                  {QStringLiteral("type"), QStringLiteral("Offline")},
+                                                  {QStringLiteral("minecraftProfile"),
+                                                   QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-two")},
+                                                               {QStringLiteral("name"), QStringLiteral("Two")}}}}},
+                                     {QStringLiteral("k3"),
+                                      QJsonObject{{QStringLiteral("type"), QStringLiteral("Xbox")},
+                                                  {QStringLiteral("minecraftProfile"),
+                                                   QJsonObject{{QStringLiteral("name"), QStringLiteral("NoId")}}}}},
+                                 }},
+                            });
     }
 
     void verifyNothingSecretInTheHome()
@@ -116,7 +124,8 @@ private Q_SLOTS:
         QVERIFY2(login.error.isEmpty(), qPrintable(login.error));
         const QJsonObject row = QJsonValue::fromVariant(login.value).toObject();
         QVERIFY(!row.value(QLatin1String("id")).toString().isEmpty());
-        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_]{3,16}$")).match(row.value(QLatin1String("name")).toString()).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^[A-Za-z0-9_]{3,16}$")).match(row.value(QLatin1String("name")).toString()).hasMatch());
         QCOMPARE(row.value(QLatin1String("offline")), QJsonValue(false));
         QCOMPARE(rows(run), QJsonArray{row});
 
@@ -135,8 +144,9 @@ private Q_SLOTS:
     void cancelStopsTheSignIn()
     {
         CoreRuns::CoreRun run = testCore(3000);
-        const int login = run.bridge->invoke(QStringLiteral("minecraft"), {{QStringLiteral("action"), QStringLiteral("microsoft_login")},
-                                                                          {QStringLiteral("args"), QJsonObject{}}});
+        const int login = run.bridge->invoke(
+            QStringLiteral("minecraft"),
+            {{QStringLiteral("action"), QStringLiteral("microsoft_login")}, {QStringLiteral("args"), QJsonObject{}}});
         QTest::qWait(100);
         const BridgeRecorder::Reply cancel = run.mc(QStringLiteral("microsoft_cancel"));
         QVERIFY(cancel.error.isEmpty());
@@ -160,30 +170,41 @@ private Q_SLOTS:
     {
         writeLauncherFolder(home(QStringLiteral(".minecraft")));
         CoreRuns::CoreRun run = testCore();
-        const QJsonArray sources = QJsonValue::fromVariant(run.mc(QStringLiteral("detect_accounts"), {{QStringLiteral("path"), QString()}}).value).toArray();
+        const QJsonArray sources = QJsonValue::fromVariant(
+                                       run.mc(QStringLiteral("detect_accounts"), {{QStringLiteral("path"), QString()}}).value)
+                                       .toArray();
         QCOMPARE(sources.size(), 1);
         const QJsonObject source = sources.at(0).toObject();
         QCOMPARE(source.value(QLatin1String("id")).toString(), QStringLiteral("official"));
         QCOMPARE(source.value(QLatin1String("path")).toString(), home(QStringLiteral(".minecraft")));
         QMap<QString, bool> importable;
         for (const QJsonValue &account : source.value(QLatin1String("accounts")).toArray())
-            importable.insert(account.toObject().value(QLatin1String("name")).toString(), account.toObject().value(QLatin1String("importable")).toBool());
-        QCOMPARE(importable, (QMap<QString, bool>{{QStringLiteral("One"), true}, {QStringLiteral("Two"), true}, {QStringLiteral("NoId"), false}}));
+            importable.insert(account.toObject().value(QLatin1String("name")).toString(),
+                              account.toObject().value(QLatin1String("importable")).toBool());
+        QCOMPARE(
+            importable,
+            (QMap<QString, bool>{{QStringLiteral("One"), true}, {QStringLiteral("Two"), true}, {QStringLiteral("NoId"), false}}));
         QVERIFY(secretKeys(QJsonValue(sources)).isEmpty());
 
         const auto import = [&](const QString &uuid) {
-            return run.mc(QStringLiteral("account_import"), {{QStringLiteral("path"), source.value(QLatin1String("path"))},
-                                                             {QStringLiteral("sourceId"), QStringLiteral("official")},
-                                                             {QStringLiteral("uuid"), uuid}});
+            return run.mc(QStringLiteral("account_import"),
+                          {{QStringLiteral("path"), source.value(QLatin1String("path"))},
+                           {QStringLiteral("sourceId"), QStringLiteral("official")},
+                           {QStringLiteral("uuid"), uuid}});
         };
         QVERIFY(import(QStringLiteral("uuid-one")).error.isEmpty());
         QVERIFY(import(QStringLiteral("uuid-two")).error.isEmpty());
         QVERIFY(!import(QStringLiteral("uuid-two")).error.isEmpty());
         QVERIFY(!import(QStringLiteral("uuid-none")).error.isEmpty());
-        QCOMPARE(rows(run), (QJsonArray{
-            QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-one")}, {QStringLiteral("name"), QStringLiteral("One")}, {QStringLiteral("offline"), false}},
-            QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-two")}, {QStringLiteral("name"), QStringLiteral("Two")}, {QStringLiteral("offline"), true}},
-        }));
+        QCOMPARE(rows(run),
+                 (QJsonArray{
+                     QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-one")},
+                                 {QStringLiteral("name"), QStringLiteral("One")},
+                                 {QStringLiteral("offline"), false}},
+                     QJsonObject{{QStringLiteral("id"), QStringLiteral("uuid-two")},
+                                 {QStringLiteral("name"), QStringLiteral("Two")},
+                                 {QStringLiteral("offline"), true}},
+                 }));
         verifyNothingSecretInTheHome();
     }
 
@@ -192,7 +213,8 @@ private Q_SLOTS:
     {
         writeLauncherFolder(home(QStringLiteral("elsewhere")));
         QDir().mkpath(home(QStringLiteral("linked")));
-        QVERIFY(QFile::link(home(QStringLiteral("elsewhere/launcher_accounts.json")), home(QStringLiteral("linked/launcher_accounts.json"))));
+        QVERIFY(QFile::link(home(QStringLiteral("elsewhere/launcher_accounts.json")),
+                            home(QStringLiteral("linked/launcher_accounts.json"))));
         CoreRuns::writeFile(home(QStringLiteral("large/launcher_accounts.json")), QByteArray(1024 * 1024 + 1, ' '));
         CoreRuns::CoreRun run = testCore();
         for (const QString &folder : {QStringLiteral("linked"), QStringLiteral("large")}) {
@@ -200,7 +222,8 @@ private Q_SLOTS:
             QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
             QCOMPARE(QJsonValue::fromVariant(reply.value).toArray(), QJsonArray{});
         }
-        QVERIFY(!run.mc(QStringLiteral("detect_accounts"), {{QStringLiteral("path"), home(QStringLiteral("missing"))}}).error.isEmpty());
+        QVERIFY(
+            !run.mc(QStringLiteral("detect_accounts"), {{QStringLiteral("path"), home(QStringLiteral("missing"))}}).error.isEmpty());
     }
 
     void webSignInPollsAndPersists()
@@ -213,7 +236,8 @@ private Q_SLOTS:
             QCOMPARE(status.value(QLatin1String("account")), QJsonValue(QJsonValue::Null));
             QCOMPARE(status.value(QLatin1String("providers")).toObject().value(QLatin1String("discord")), QJsonValue(true));
             QVERIFY(!web(run, QStringLiteral("poll")).error.isEmpty());
-            const BridgeRecorder::Reply login = web(run, QStringLiteral("login"), {{QStringLiteral("provider"), QStringLiteral("discord")}});
+            const BridgeRecorder::Reply login = web(run, QStringLiteral("login"),
+                                                    {{QStringLiteral("provider"), QStringLiteral("discord")}});
             QCOMPARE(QJsonValue::fromVariant(login.value).toObject().value(QLatin1String("expiresIn")).toInt(), 120);
             const BridgeRecorder::Reply early = web(run, QStringLiteral("poll"));
             QVERIFY(early.error.isEmpty());
@@ -224,16 +248,24 @@ private Q_SLOTS:
             QCOMPARE(account.value(QLatin1String("name")).toString(), QStringLiteral("Steve"));
             accountId = account.value(QLatin1String("id")).toString();
             QVERIFY(!accountId.isEmpty());
-            QVERIFY(!QJsonValue::fromVariant(web(run, QStringLiteral("minecraft_code")).value).toObject().value(QLatin1String("code")).toString().isEmpty());
+            QVERIFY(!QJsonValue::fromVariant(web(run, QStringLiteral("minecraft_code")).value)
+                         .toObject()
+                         .value(QLatin1String("code"))
+                         .toString()
+                         .isEmpty());
 
             CoreRuns::writeFile(home(QStringLiteral("core/social/directory.json")),
-                                QJsonObject{{QStringLiteral("people"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("p-alex")},
-                                                                                             {QStringLiteral("name"), QStringLiteral("Alex")}}}}});
-            CoreRuns::writeFile(home(QStringLiteral("core/social/%1.json").arg(accountId)),
-                                QJsonObject{{QStringLiteral("revision"), 4},
-                                            {QStringLiteral("friends"), QJsonArray{QStringLiteral("p-alex")}}});
-            const QJsonObject social = QJsonValue::fromVariant(run.call(QStringLiteral("social"), {{QStringLiteral("action"), QStringLiteral("status")},
-                                                                                                    {QStringLiteral("args"), QJsonObject{}}}).value).toObject();
+                                QJsonObject{{QStringLiteral("people"),
+                                             QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("p-alex")},
+                                                                    {QStringLiteral("name"), QStringLiteral("Alex")}}}}});
+            CoreRuns::writeFile(
+                home(QStringLiteral("core/social/%1.json").arg(accountId)),
+                QJsonObject{{QStringLiteral("revision"), 4}, {QStringLiteral("friends"), QJsonArray{QStringLiteral("p-alex")}}});
+            const QJsonObject social = QJsonValue::fromVariant(run.call(QStringLiteral("social"),
+                                                                        {{QStringLiteral("action"), QStringLiteral("status")},
+                                                                         {QStringLiteral("args"), QJsonObject{}}})
+                                                                   .value)
+                                           .toObject();
             QCOMPARE(social.value(QLatin1String("profile")).toObject().value(QLatin1String("id")).toString(), accountId);
             QCOMPARE(social.value(QLatin1String("revision")).toInt(), 4);
             QCOMPARE(social.value(QLatin1String("friends")).toArray().size(), 1);
@@ -246,8 +278,11 @@ private Q_SLOTS:
             QCOMPARE(status.value(QLatin1String("account")).toObject().value(QLatin1String("id")).toString(), accountId);
             const QJsonObject out = QJsonValue::fromVariant(web(run, QStringLiteral("logout")).value).toObject();
             QCOMPARE(out.value(QLatin1String("account")), QJsonValue(QJsonValue::Null));
-            QVERIFY(!run.call(QStringLiteral("social"), {{QStringLiteral("action"), QStringLiteral("status")}, {QStringLiteral("args"), QJsonObject{}}}).error.isEmpty());
-            QVERIFY(run.call(QStringLiteral("chat"), {{QStringLiteral("action"), QStringLiteral("counts")}, {QStringLiteral("args"), QJsonObject{}}})
+            QVERIFY(!run.call(QStringLiteral("social"),
+                              {{QStringLiteral("action"), QStringLiteral("status")}, {QStringLiteral("args"), QJsonObject{}}})
+                         .error.isEmpty());
+            QVERIFY(run.call(QStringLiteral("chat"),
+                             {{QStringLiteral("action"), QStringLiteral("counts")}, {QStringLiteral("args"), QJsonObject{}}})
                         .error.contains(QLatin1String("message.social.signedOut")));
         }
     }
@@ -258,22 +293,30 @@ private Q_SLOTS:
     {
         CoreRuns::writeFile(home(QStringLiteral("core/web-session.json")),
                             QJsonObject{{QStringLiteral("account"),
-                                         QJsonObject{{QStringLiteral("id"), QStringLiteral("vyn-1")}, {QStringLiteral("name"), QStringLiteral("Me")},
+                                         QJsonObject{{QStringLiteral("id"), QStringLiteral("vyn-1")},
+                                                     {QStringLiteral("name"), QStringLiteral("Me")},
                                                      {QStringLiteral("providers"), QJsonArray{QStringLiteral("google")}},
-                                                     {QStringLiteral("minecraft"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Steve")}}}}}});
+                                                     {QStringLiteral("minecraft"),
+                                                      QJsonObject{{QStringLiteral("name"), QStringLiteral("Steve")}}}}}});
         CoreRuns::CoreRun run = testCore();
         const QJsonObject code = QJsonValue::fromVariant(web(run, QStringLiteral("minecraft_code")).value).toObject();
         QCOMPARE(code.value(QLatin1String("expiresIn")).toInt(), 600);
-        QVERIFY(web(run, QStringLiteral("login"), {{QStringLiteral("provider"), QStringLiteral("discord")}, {QStringLiteral("link"), true}}).error.isEmpty());
+        QVERIFY(web(run, QStringLiteral("login"),
+                    {{QStringLiteral("provider"), QStringLiteral("discord")}, {QStringLiteral("link"), true}})
+                    .error.isEmpty());
         QTest::qWait(1100);
-        const QJsonObject account = QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject()
-                                        .value(QLatin1String("account")).toObject();
+        const QJsonObject account =
+            QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject().value(QLatin1String("account")).toObject();
         QCOMPARE(account.value(QLatin1String("id")).toString(), QStringLiteral("vyn-1"));
-        QCOMPARE(account.value(QLatin1String("providers")).toArray(), (QJsonArray{QStringLiteral("google"), QStringLiteral("discord")}));
-        QCOMPARE(account.value(QLatin1String("minecraft")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Steve"));
+        QCOMPARE(account.value(QLatin1String("providers")).toArray(),
+                 (QJsonArray{QStringLiteral("google"), QStringLiteral("discord")}));
+        QCOMPARE(account.value(QLatin1String("minecraft")).toObject().value(QLatin1String("name")).toString(),
+                 QStringLiteral("Steve"));
         QVERIFY(web(run, QStringLiteral("logout")).error.isEmpty());
         QVERIFY(!web(run, QStringLiteral("minecraft_code")).error.isEmpty());
-        QVERIFY(!web(run, QStringLiteral("login"), {{QStringLiteral("provider"), QStringLiteral("google")}, {QStringLiteral("link"), true}}).error.isEmpty());
+        QVERIFY(!web(run, QStringLiteral("login"),
+                     {{QStringLiteral("provider"), QStringLiteral("google")}, {QStringLiteral("link"), true}})
+                     .error.isEmpty());
     }
 };
 

@@ -43,9 +43,15 @@ private Q_SLOTS:
                           QJsonObject{{"day", "2025-02-30"}, {"new", 1}}};
         for (int i = 0; i < 450; ++i)
             series.append(QJsonObject{{"day", QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate)}, {"new", i}});
-        writeFile(path(), QJsonObject{{"online", -3}, {"playing", 2}, {"total", 1.5}, {"today", QJsonObject{{"active", 7}}},
-                                      {"trackingSince", "2025-01-05T00:00:00Z"}, {"updatedAt", 1000}, {"stale", false},
-                                      {"series", series}});
+        writeFile(path(),
+                  QJsonObject{{"online", -3},
+                              {"playing", 2},
+                              {"total", 1.5},
+                              {"today", QJsonObject{{"active", 7}}},
+                              {"trackingSince", "2025-01-05T00:00:00Z"},
+                              {"updatedAt", 1000},
+                              {"stale", false},
+                              {"series", series}});
         CoreRun run = startCore(m_home.path());
         const QVariantMap record = run.call(QStringLiteral("launcher_activity")).value.toMap();
         QCOMPARE(record.value("online").toInt(), 0);

@@ -1,5 +1,5 @@
-#include "corerun.h"
 #include "../../core/ai/providers.h"
+#include "corerun.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -31,18 +31,21 @@ private:
     void writeScript(const QJsonArray &replies, const QJsonObject &extra = {})
     {
         QJsonObject script{{QStringLiteral("access"), QJsonObject{{QStringLiteral("available"), true}}},
-                           {QStringLiteral("keys"), QJsonObject{{QStringLiteral("openai"), QString::fromLatin1(secret)},
-                                                                {QStringLiteral("anthropic"), QString::fromLatin1(secret)},
-                                                                {QStringLiteral("gemini"), QString::fromLatin1(secret)}}},
+                           {QStringLiteral("keys"),
+                            QJsonObject{{QStringLiteral("openai"), QString::fromLatin1(secret)},
+                                        {QStringLiteral("anthropic"), QString::fromLatin1(secret)},
+                                        {QStringLiteral("gemini"), QString::fromLatin1(secret)}}},
                            {QStringLiteral("models"),
-                            QJsonObject{{QStringLiteral("openai"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gpt-a")}},
-                                                                              QJsonObject{{QStringLiteral("id"), QStringLiteral("gpt-b")},
-                                                                                          {QStringLiteral("name"), QStringLiteral("B")}}}}}},
+                            QJsonObject{{QStringLiteral("openai"),
+                                         QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("gpt-a")}},
+                                                    QJsonObject{{QStringLiteral("id"), QStringLiteral("gpt-b")},
+                                                                {QStringLiteral("name"), QStringLiteral("B")}}}}}},
                            {QStringLiteral("replies"), replies}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             script.insert(it.key(), it.value());
         CoreRuns::writeFile(home(QStringLiteral("core/ai/scripts/plain.json")), script);
-        CoreRuns::writeFile(home(QStringLiteral("scenario.json")), QJsonObject{{QStringLiteral("aiScript"), QStringLiteral("plain")}});
+        CoreRuns::writeFile(home(QStringLiteral("scenario.json")),
+                            QJsonObject{{QStringLiteral("aiScript"), QStringLiteral("plain")}});
     }
 
     CoreRuns::CoreRun scripted(const QByteArray &timeoutMs = {})
@@ -59,12 +62,13 @@ private:
         return run.call(QStringLiteral("ai_keys"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
     }
 
-    static BridgeRecorder::Reply models(CoreRuns::CoreRun &run, const QString &provider, const QString &account = QStringLiteral("acc1"))
+    static BridgeRecorder::Reply models(CoreRuns::CoreRun &run, const QString &provider,
+                                        const QString &account = QStringLiteral("acc1"))
     {
         return run.call(QStringLiteral("launcher_ai"),
                         {{QStringLiteral("action"), QStringLiteral("models")},
-                         {QStringLiteral("args"), QJsonObject{{QStringLiteral("provider"), provider},
-                                                              {QStringLiteral("accountId"), account}}}});
+                         {QStringLiteral("args"),
+                          QJsonObject{{QStringLiteral("provider"), provider}, {QStringLiteral("accountId"), account}}}});
     }
 
     static QJsonObject entry(const BridgeRecorder::Reply &reply, const QString &provider)
@@ -79,8 +83,10 @@ private:
     static QJsonObject credential(const QString &provider, const QString &key, const QString &model = {},
                                   const QString &baseUrl = {})
     {
-        return {{QStringLiteral("provider"), provider}, {QStringLiteral("key"), key},
-                {QStringLiteral("model"), model}, {QStringLiteral("baseUrl"), baseUrl}};
+        return {{QStringLiteral("provider"), provider},
+                {QStringLiteral("key"), key},
+                {QStringLiteral("model"), model},
+                {QStringLiteral("baseUrl"), baseUrl}};
     }
 
     static bool coded(const QString &error, const char *key)
@@ -130,8 +136,10 @@ private Q_SLOTS:
             {credential(QStringLiteral("openai"), QString(513, u'k')), "key"},
             {credential(QStringLiteral("openai"), QStringLiteral("ctl\u0001")), "key"},
             {credential(QStringLiteral("openai"), QString(), QString(201, u'm')), "model"},
-            {credential(QStringLiteral("custom"), QString(), QStringLiteral("m"), QStringLiteral("http://example.com/v1")), "baseUrl"},
-            {credential(QStringLiteral("custom"), QString(), QStringLiteral("m"), QStringLiteral("https://u@example.com/v1")), "baseUrl"},
+            {credential(QStringLiteral("custom"), QString(), QStringLiteral("m"), QStringLiteral("http://example.com/v1")),
+             "baseUrl"},
+            {credential(QStringLiteral("custom"), QString(), QStringLiteral("m"), QStringLiteral("https://u@example.com/v1")),
+             "baseUrl"},
         };
         for (const auto &[args, field] : refused) {
             const auto reply = keys(run, QStringLiteral("credential"), args);
@@ -142,8 +150,11 @@ private Q_SLOTS:
         QVERIFY(coded(keys(run, QStringLiteral("save"), badMode).error, "aiInvalidField"));
 
         // A key is stored, an empty key keeps it, removing forgets it and falls back to the launcher.
-        QVERIFY(entry(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret), QStringLiteral("gpt-a"))),
-                      QStringLiteral("openai")).value(QLatin1String("configured")).toBool());
+        QVERIFY(entry(keys(run, QStringLiteral("credential"),
+                           credential(QStringLiteral("openai"), QString::fromLatin1(secret), QStringLiteral("gpt-a"))),
+                      QStringLiteral("openai"))
+                    .value(QLatin1String("configured"))
+                    .toBool());
         QJsonObject save = credential(QStringLiteral("openai"), QString(), QStringLiteral("gpt-b"));
         save.insert(QStringLiteral("mode"), QStringLiteral("own"));
         const auto saved = keys(run, QStringLiteral("save"), save);
@@ -186,16 +197,26 @@ private Q_SLOTS:
     void modelsRoads()
     {
         writeScript({QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("times"), 1}},
-                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("status"), 429}, {QStringLiteral("times"), 1}},
-                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("status"), 500},
-                                 {QStringLiteral("body"), QStringLiteral("secret internals")}, {QStringLiteral("times"), 1}},
-                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("body"), QStringLiteral("not json")}, {QStringLiteral("times"), 1}},
-                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("body"), QJsonObject{{QStringLiteral("object"), QStringLiteral("list")}}},
+                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")},
+                                 {QStringLiteral("status"), 429},
                                  {QStringLiteral("times"), 1}},
-                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("delayMs"), 800}, {QStringLiteral("times"), 1}}});
+                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")},
+                                 {QStringLiteral("status"), 500},
+                                 {QStringLiteral("body"), QStringLiteral("secret internals")},
+                                 {QStringLiteral("times"), 1}},
+                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")},
+                                 {QStringLiteral("body"), QStringLiteral("not json")},
+                                 {QStringLiteral("times"), 1}},
+                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")},
+                                 {QStringLiteral("body"), QJsonObject{{QStringLiteral("object"), QStringLiteral("list")}}},
+                                 {QStringLiteral("times"), 1}},
+                     QJsonObject{{QStringLiteral("action"), QStringLiteral("models")},
+                                 {QStringLiteral("delayMs"), 800},
+                                 {QStringLiteral("times"), 1}}});
         auto run = scripted();
         QVERIFY(coded(models(run, QStringLiteral("openai")).error, "aiNoKey"));
-        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret))).error.isEmpty());
+        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret)))
+                    .error.isEmpty());
         QVERIFY(coded(models(run, QStringLiteral("openai"), QStringLiteral("other")).error, "aiAccountChanged"));
 
         const auto listed = models(run, QStringLiteral("openai"));
@@ -214,14 +235,16 @@ private Q_SLOTS:
         // A slow reply does not hold up other commands.
         const int slow = run.bridge->invoke(QStringLiteral("launcher_ai"),
                                             {{QStringLiteral("action"), QStringLiteral("models")},
-                                             {QStringLiteral("args"), QJsonObject{{QStringLiteral("provider"), QStringLiteral("openai")},
-                                                                                  {QStringLiteral("accountId"), QStringLiteral("acc1")}}}});
+                                             {QStringLiteral("args"),
+                                              QJsonObject{{QStringLiteral("provider"), QStringLiteral("openai")},
+                                                          {QStringLiteral("accountId"), QStringLiteral("acc1")}}}});
         QVERIFY(keys(run, QStringLiteral("get")).error.isEmpty());
         QVERIFY(!run.recorder->hasReply(slow));
         QVERIFY(run.recorder->waitForReply(slow));
 
         // A wrong key is rejected by the provider.
-        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QStringLiteral("sk-wrong"))).error.isEmpty());
+        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QStringLiteral("sk-wrong")))
+                    .error.isEmpty());
         QVERIFY(coded(models(run, QStringLiteral("openai")).error, "aiKeyRejected"));
     }
 
@@ -229,7 +252,8 @@ private Q_SLOTS:
     {
         writeScript({QJsonObject{{QStringLiteral("action"), QStringLiteral("models")}, {QStringLiteral("delayMs"), 5000}}});
         auto run = scripted("200");
-        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret))).error.isEmpty());
+        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret)))
+                    .error.isEmpty());
         QVERIFY(coded(models(run, QStringLiteral("openai")).error, "aiTimedOut"));
     }
 
@@ -238,9 +262,10 @@ private Q_SLOTS:
         auto run = scripted();
         for (const QString &provider : AiProviders::ids()) {
             const QString key = provider == QLatin1String("openai") || provider == QLatin1String("anthropic")
-                                        || provider == QLatin1String("gemini")
-                                    ? QString::fromLatin1(secret)
-                                    : provider == QLatin1String("custom") ? QString() : QStringLiteral("sk-any");
+                    || provider == QLatin1String("gemini")
+                ? QString::fromLatin1(secret)
+                : provider == QLatin1String("custom") ? QString()
+                                                      : QStringLiteral("sk-any");
             const QString base = provider == QLatin1String("custom") ? QStringLiteral("http://127.0.0.1:9/v1/") : QString();
             QVERIFY(keys(run, QStringLiteral("credential"), credential(provider, key, QString(), base)).error.isEmpty());
             models(run, provider);
@@ -256,7 +281,8 @@ private Q_SLOTS:
         const QList<std::tuple<QString, QString, QString>> expected{
             {QStringLiteral("xai"), QStringLiteral("https://api.x.ai/v1/models"), QStringLiteral("Authorization")},
             {QStringLiteral("openai"), QStringLiteral("https://api.openai.com/v1/models"), QStringLiteral("Authorization")},
-            {QStringLiteral("gemini"), QStringLiteral("https://generativelanguage.googleapis.com/v1beta/models"), QStringLiteral("x-goog-api-key")},
+            {QStringLiteral("gemini"), QStringLiteral("https://generativelanguage.googleapis.com/v1beta/models"),
+             QStringLiteral("x-goog-api-key")},
             {QStringLiteral("anthropic"), QStringLiteral("https://api.anthropic.com/v1/models"), QStringLiteral("x-api-key")},
             {QStringLiteral("deepseek"), QStringLiteral("https://api.deepseek.com/models"), QStringLiteral("Authorization")},
             {QStringLiteral("openrouter"), QStringLiteral("https://openrouter.ai/api/v1/models"), QStringLiteral("Authorization")},
@@ -282,26 +308,29 @@ private Q_SLOTS:
         const auto gemini = AiProviders::chat(QStringLiteral("gemini"), {}, QStringLiteral("k"), QStringLiteral("g/1 x"),
                                               QStringLiteral("sys"), QStringLiteral("hi"));
         QCOMPARE(gemini.url, QStringLiteral("https://generativelanguage.googleapis.com/v1beta/models/g%2F1%20x:generateContent"));
-        const auto custom = AiProviders::chat(QStringLiteral("custom"), QStringLiteral("https://h.example/v1/"), {}, QStringLiteral("m"),
-                                              QStringLiteral("sys"), QStringLiteral("hi"));
+        const auto custom = AiProviders::chat(QStringLiteral("custom"), QStringLiteral("https://h.example/v1/"), {},
+                                              QStringLiteral("m"), QStringLiteral("sys"), QStringLiteral("hi"));
         QCOMPARE(custom.url, QStringLiteral("https://h.example/v1/chat/completions"));
         QVERIFY(custom.keyHeader.isEmpty());
-        const auto managed = AiProviders::managedChat(QStringLiteral("session"), QStringLiteral("m"), QStringLiteral("s"), QStringLiteral("p"));
+        const auto managed = AiProviders::managedChat(QStringLiteral("session"), QStringLiteral("m"), QStringLiteral("s"),
+                                                      QStringLiteral("p"));
         QCOMPARE(managed.route, QStringLiteral("launcher"));
 
         // Each envelope gives its text back; one without text gives none.
         for (const QString &provider : {QStringLiteral("openai"), QStringLiteral("anthropic"), QStringLiteral("gemini")})
-            QCOMPARE(AiProviders::parseText(provider, AiProviders::wrapText(provider, QStringLiteral("{\"a\":1}"))).value_or(QString()),
-                     QStringLiteral("{\"a\":1}"));
+            QCOMPARE(
+                AiProviders::parseText(provider, AiProviders::wrapText(provider, QStringLiteral("{\"a\":1}"))).value_or(QString()),
+                QStringLiteral("{\"a\":1}"));
         QVERIFY(!AiProviders::parseText(QStringLiteral("openai"), QByteArray("{\"choices\":[]}")).has_value());
 
         // The model list is typed: ids deduplicated, blank and overlong ones dropped.
-        const QByteArray body = QByteArray("{\"data\":[{\"id\":\"a\"},{\"id\":\"a\"},{\"id\":\"\"},{\"id\":\"") + QByteArray(201, 'x')
-                               + QByteArray("\"},{\"id\":\"b\"}]}");
+        const QByteArray body = QByteArray("{\"data\":[{\"id\":\"a\"},{\"id\":\"a\"},{\"id\":\"\"},{\"id\":\"")
+            + QByteArray(201, 'x') + QByteArray("\"},{\"id\":\"b\"}]}");
         const auto list = AiProviders::parseModels(QStringLiteral("openai"), body);
         QVERIFY(list.has_value());
         QCOMPARE(list->size(), 2);
-        const auto gemList = AiProviders::parseModels(QStringLiteral("gemini"),
+        const auto gemList = AiProviders::parseModels(
+            QStringLiteral("gemini"),
             QByteArray("{\"models\":[{\"name\":\"models/g1\",\"supportedGenerationMethods\":[\"generateContent\"]},"
                        "{\"name\":\"models/e\",\"supportedGenerationMethods\":[\"embedContent\"]}]}"));
         QCOMPARE(gemList->size(), 1);
@@ -324,7 +353,8 @@ private Q_SLOTS:
         };
         auto run = scripted();
         QVERIFY(keys(run, QStringLiteral("credential"),
-                     credential(QStringLiteral("custom"), QString(), QStringLiteral("fixture-base"), base)).error.isEmpty());
+                     credential(QStringLiteral("custom"), QString(), QStringLiteral("fixture-base"), base))
+                    .error.isEmpty());
         QJsonObject own = credential(QStringLiteral("custom"), QString(), QStringLiteral("fixture-unsaved"), base);
         own.insert(QStringLiteral("mode"), QStringLiteral("own"));
         QVERIFY(keys(run, QStringLiteral("save"), own).error.isEmpty());
@@ -342,11 +372,14 @@ private Q_SLOTS:
         const QJsonObject access = CoreRuns::object(got.value).value(QLatin1String("access")).toObject();
         QCOMPARE(access.value(QLatin1String("available")).toBool(), false);
         QVERIFY(coded(access.value(QLatin1String("error")).toString(), "aiUnreachable"));
-        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret))).error.isEmpty());
+        QVERIFY(keys(run, QStringLiteral("credential"), credential(QStringLiteral("openai"), QString::fromLatin1(secret)))
+                    .error.isEmpty());
         QVERIFY(coded(models(run, QStringLiteral("openai")).error, "aiUnreachable"));
         // A run fails with a coded message of its own and reaches no provider.
-        const QString error = run.call(QStringLiteral("launcher_ai"), {{QStringLiteral("action"), QStringLiteral("modpack")},
-                                                                       {QStringLiteral("args"), QJsonObject{}}}).error;
+        const QString error = run.call(QStringLiteral("launcher_ai"),
+                                       {{QStringLiteral("action"), QStringLiteral("modpack")},
+                                        {QStringLiteral("args"), QJsonObject{}}})
+                                  .error;
         QVERIFY2(error.startsWith(QLatin1String("VYN_MESSAGE ")), qPrintable(error));
     }
 };

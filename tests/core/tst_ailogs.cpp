@@ -26,16 +26,17 @@ class AiLogsTest : public QObject
                   QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}},
                               {u"replies"_s, QJsonArray{QJsonObject{{u"action"_s, u"logs"_s}, {u"text"_s, text}}}}});
         writeFile(home(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"logs"_s}});
-        return startCore<CoreRun>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                  {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        return startCore<CoreRun>(m_home->path(),
+                                  {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     static BridgeRecorder::Reply ask(CoreRun &run, const QString &id = u"inst"_s, const QString &prompt = QString())
     {
-        return run.call(u"launcher_ai"_s, {{u"action"_s, u"logs"_s},
-                                           {u"args"_s, QJsonObject{{u"id"_s, id}, {u"prompt"_s, prompt},
-                                                                   {u"accountId"_s, u"acc1"_s},
-                                                                   {u"requestId"_s, u"qt-logs"_s}}}});
+        return run.call(
+            u"launcher_ai"_s,
+            {{u"action"_s, u"logs"_s},
+             {u"args"_s,
+              QJsonObject{{u"id"_s, id}, {u"prompt"_s, prompt}, {u"accountId"_s, u"acc1"_s}, {u"requestId"_s, u"qt-logs"_s}}}});
     }
 
     QJsonObject sent() const { return lastModelRequest(m_home->path()); }
@@ -52,9 +53,12 @@ private Q_SLOTS:
         writeFile(home(u"instances/inst/game/mods/broken.jar"_s), "jar");
         writeFile(home(u"instances/inst/game/resourcepacks/pack.zip"_s), "zip");
         writeFile(home(u"core/catalog/modrinth.json"_s),
-                  QJsonObject{{u"projects"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"p-sodium"_s}, {u"slug"_s, u"sodium"_s},
-                                                                     {u"title"_s, u"Sodium"_s}, {u"project_type"_s, u"mod"_s},
-                                                                     {u"versions"_s, QJsonArray{}}}}}});
+                  QJsonObject{{u"projects"_s,
+                               QJsonArray{QJsonObject{{u"project_id"_s, u"p-sodium"_s},
+                                                      {u"slug"_s, u"sodium"_s},
+                                                      {u"title"_s, u"Sodium"_s},
+                                                      {u"project_type"_s, u"mod"_s},
+                                                      {u"versions"_s, QJsonArray{}}}}}});
     }
 
     // Tokens and the home path never leave, not even quoted back as evidence.
@@ -65,22 +69,29 @@ private Q_SLOTS:
         writeLog("[main/INFO]: Launching with --username Steve --accessToken s3cr3t-token --uuid 0123abcd --xuid 999\n"
                  "[main/INFO]: Authorization: Bearer abc.def-ghi\n"
                  "[main/INFO]: {\"accessToken\": \"json-secret\"}\n"
-                 "[main/INFO]: token " + jwt + "\n"
-                 "[main/ERROR]: Failed to read " + homePath.toUtf8() + "/instances/inst/game/mods/broken.jar\n");
-        CoreRun run = start(QJsonObject{
-            {u"summary"_s, u"A broken mod"_s}, {u"confidence"_s, u"high"_s},
-            {u"causes"_s, QJsonArray{QJsonObject{{u"title"_s, u"Token"_s}, {u"confidence"_s, u"high"_s},
-                                                 {u"evidence"_s, u"--accessToken s3cr3t-token"_s}},
-                                     QJsonObject{{u"title"_s, u"Path"_s}, {u"confidence"_s, u"medium"_s},
-                                                 {u"evidence"_s, u"Failed to read ~/instances/inst/game/mods/broken.jar"_s}}}}});
+                 "[main/INFO]: token "
+                 + jwt
+                 + "\n"
+                   "[main/ERROR]: Failed to read "
+                 + homePath.toUtf8() + "/instances/inst/game/mods/broken.jar\n");
+        CoreRun run = start(
+            QJsonObject{{u"summary"_s, u"A broken mod"_s},
+                        {u"confidence"_s, u"high"_s},
+                        {u"causes"_s,
+                         QJsonArray{QJsonObject{{u"title"_s, u"Token"_s},
+                                                {u"confidence"_s, u"high"_s},
+                                                {u"evidence"_s, u"--accessToken s3cr3t-token"_s}},
+                                    QJsonObject{{u"title"_s, u"Path"_s},
+                                                {u"confidence"_s, u"medium"_s},
+                                                {u"evidence"_s, u"Failed to read ~/instances/inst/game/mods/broken.jar"_s}}}}});
         const auto reply = ask(run, u"inst"_s, u"it crashed, my token is Bearer zzz.yyy"_s);
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
 
         const QByteArray transport = readFile(home(u"core/ai/requests.jsonl"_s));
         const QByteArray answer = QJsonDocument(object(reply.value)).toJson(QJsonDocument::Compact);
-        for (const QByteArray &secret : {QByteArray("s3cr3t-token"), QByteArray("0123abcd"), QByteArray("999\\n"),
-                                         QByteArray("abc.def-ghi"), QByteArray("json-secret"), jwt, QByteArray("zzz.yyy"),
-                                         homePath.toUtf8()}) {
+        for (const QByteArray &secret :
+             {QByteArray("s3cr3t-token"), QByteArray("0123abcd"), QByteArray("999\\n"), QByteArray("abc.def-ghi"),
+              QByteArray("json-secret"), jwt, QByteArray("zzz.yyy"), homePath.toUtf8()}) {
             QVERIFY2(!transport.contains(secret), secret.constData());
             QVERIFY2(!answer.contains(secret), secret.constData());
         }
@@ -101,7 +112,8 @@ private Q_SLOTS:
         writeLog(QByteArray(70 * 1024, 'x') + "\nfirst whole line\n[ERROR] broken.jar crashed\n");
         QJsonArray causes;
         for (int i = 0; i < 9; ++i)
-            causes.append(QJsonObject{{u"title"_s, u"c%1"_s.arg(i)}, {u"confidence"_s, i == 0 ? u"certain"_s : u"low"_s},
+            causes.append(QJsonObject{{u"title"_s, u"c%1"_s.arg(i)},
+                                      {u"confidence"_s, i == 0 ? u"certain"_s : u"low"_s},
                                       {u"evidence"_s, u"[ERROR] broken.jar crashed"_s}});
         QJsonArray steps;
         for (int i = 0; i < 12; ++i)
@@ -113,8 +125,11 @@ private Q_SLOTS:
             QJsonObject{{u"operation"_s, u"install"_s}, {u"slug"_s, u"sodium"_s}, {u"title"_s, u"Sodium"_s}},
             QJsonObject{{u"operation"_s, u"install"_s}, {u"slug"_s, u"made-up"_s}, {u"title"_s, u"Made up"_s}},
             QJsonObject{{u"operation"_s, u"configure"_s}, {u"title"_s, u"Other"_s}}};
-        CoreRun run = start(QJsonObject{{u"summary"_s, u"S"_s}, {u"confidence"_s, u"sure"_s}, {u"causes"_s, causes},
-                                        {u"steps"_s, steps}, {u"changes"_s, changes}});
+        CoreRun run = start(QJsonObject{{u"summary"_s, u"S"_s},
+                                        {u"confidence"_s, u"sure"_s},
+                                        {u"causes"_s, causes},
+                                        {u"steps"_s, steps},
+                                        {u"changes"_s, changes}});
         const auto reply = ask(run);
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         const QJsonObject got = object(reply.value);
@@ -126,9 +141,8 @@ private Q_SLOTS:
         QCOMPARE(got.value("steps"_L1).toArray().size(), 10);
         QStringList kept;
         for (const QJsonValue &value : got.value("changes"_L1).toArray())
-            kept.append(value.toObject().value("operation"_L1).toString() + u':'
-                        + value.toObject().value("slug"_L1).toString() + u':'
-                        + value.toObject().value("filename"_L1).toString());
+            kept.append(value.toObject().value("operation"_L1).toString() + u':' + value.toObject().value("slug"_L1).toString()
+                        + u':' + value.toObject().value("filename"_L1).toString());
         QCOMPARE(kept, (QStringList{u"disable::broken.jar"_s, u"install:sodium:"_s, u"install::"_s, u"configure::"_s}));
 
         // The tail starts on a whole line and holds at most 64 KiB.

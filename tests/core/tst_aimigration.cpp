@@ -57,17 +57,24 @@ private:
 
     QJsonObject version(const QString &id, const QString &game, const QByteArray &bytes, const QJsonArray &dependencies = {})
     {
-        return {{u"id"_s, id}, {u"version_number"_s, id.section(u'-', -1)}, {u"name"_s, id + u" release"_s},
-                {u"game_versions"_s, QJsonArray{game}}, {u"loaders"_s, QJsonArray{u"fabric"_s}},
-                {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, blob(bytes)},
-                                                    {u"size"_s, bytes.size()}}}},
+        return {{u"id"_s, id},
+                {u"version_number"_s, id.section(u'-', -1)},
+                {u"name"_s, id + u" release"_s},
+                {u"game_versions"_s, QJsonArray{game}},
+                {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                {u"files"_s,
+                 QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, blob(bytes)}, {u"size"_s, bytes.size()}}}},
                 {u"dependencies"_s, dependencies}};
     }
 
     static QJsonObject project(const QString &id, const QString &author, const QJsonArray &versions, const QString &icon = {})
     {
-        return {{u"project_id"_s, id}, {u"slug"_s, id + u"-slug"_s}, {u"title"_s, u"Title "_s + id}, {u"author"_s, author},
-                {u"project_type"_s, u"mod"_s}, {u"versions"_s, versions},
+        return {{u"project_id"_s, id},
+                {u"slug"_s, id + u"-slug"_s},
+                {u"title"_s, u"Title "_s + id},
+                {u"author"_s, author},
+                {u"project_type"_s, u"mod"_s},
+                {u"versions"_s, versions},
                 {u"icon_url"_s, icon.isEmpty() ? u"https://cdn.vyn.test/"_s + id + u".png"_s : icon}};
     }
 
@@ -76,8 +83,9 @@ private:
         const QJsonObject skyVersion = version(u"skybox-v1"_s, u"1.21.1"_s, "skybox new",
                                                {QJsonObject{{u"project_id"_s, u"skylib"_s}, {u"dependency_type"_s, u"required"_s}}});
         const QJsonArray projects{
-            project(u"lantern"_s, u"Ada"_s, {version(u"lantern-v2"_s, u"1.21.1"_s, QByteArray(3 * 1024 * 1024, 'l')),
-                                             version(u"lantern-v1"_s, u"1.20.1"_s, "lantern one")}),
+            project(u"lantern"_s, u"Ada"_s,
+                    {version(u"lantern-v2"_s, u"1.21.1"_s, QByteArray(3 * 1024 * 1024, 'l')),
+                     version(u"lantern-v1"_s, u"1.20.1"_s, "lantern one")}),
             project(u"oldmap"_s, u"Ada"_s, {version(u"oldmap-v1"_s, u"1.20.1"_s, "oldmap one")}),
             project(u"newmap"_s, u"Ada"_s, {version(u"newmap-v1"_s, u"1.21.1"_s, "newmap new")}),
             project(u"oldsky"_s, u"Bo"_s, {version(u"oldsky-v1"_s, u"1.20.1"_s, "oldsky one")}),
@@ -86,8 +94,18 @@ private:
             project(u"gone"_s, u"Di"_s, {version(u"gone-v1"_s, u"1.20.1"_s, "gone one")}, u"file:///etc/icon.png"_s),
         };
         writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"projects"_s, projects}});
-        m_damagedSha1 = projects.at(2).toObject().value("versions"_L1).toArray().at(0).toObject().value("files"_L1)
-                            .toArray().at(0).toObject().value("sha1"_L1).toString();
+        m_damagedSha1 = projects.at(2)
+                            .toObject()
+                            .value("versions"_L1)
+                            .toArray()
+                            .at(0)
+                            .toObject()
+                            .value("files"_L1)
+                            .toArray()
+                            .at(0)
+                            .toObject()
+                            .value("sha1"_L1)
+                            .toString();
     }
 
     void writeInstance()
@@ -128,17 +146,21 @@ private:
     {
         writeFile(home(u"scenario.json"_s),
                   QJsonObject{{u"aiScript"_s, u"migrate"_s},
-                              {u"commands"_s, QJsonArray{QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"install"_s},
-                                                                     {u"stepDelayMs"_s, stepDelayMs}}}}});
-        return startCore<Run>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                              {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+                              {u"commands"_s,
+                               QJsonArray{QJsonObject{
+                                   {u"command"_s, u"minecraft"_s}, {u"action"_s, u"install"_s}, {u"stepDelayMs"_s, stepDelayMs}}}}});
+        return startCore<Run>(m_home->path(),
+                              {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     static QJsonObject migrateArgs(const QString &requestId = u"qt-run"_s, const QString &gameVersion = u"1.21.1"_s,
                                    const QString &loader = u"auto"_s)
     {
-        return {{u"id"_s, u"alpha"_s}, {u"gameVersion"_s, gameVersion}, {u"loader"_s, loader},
-                {u"accountId"_s, u"acc1"_s}, {u"requestId"_s, requestId}};
+        return {{u"id"_s, u"alpha"_s},
+                {u"gameVersion"_s, gameVersion},
+                {u"loader"_s, loader},
+                {u"accountId"_s, u"acc1"_s},
+                {u"requestId"_s, requestId}};
     }
 
     static QHash<QString, QJsonObject> byKey(const QJsonObject &plan)
@@ -163,7 +185,9 @@ private:
 
     static QJsonObject apply(const QString &planId, const QString &mode, const QStringList &selected, bool allowMissing = false)
     {
-        return {{u"planId"_s, planId}, {u"mode"_s, mode}, {u"selected"_s, QJsonArray::fromStringList(selected)},
+        return {{u"planId"_s, planId},
+                {u"mode"_s, mode},
+                {u"selected"_s, QJsonArray::fromStringList(selected)},
                 {u"allowMissingDependencies"_s, allowMissing}};
     }
 
@@ -203,7 +227,14 @@ private Q_SLOTS:
 
         const auto files = byKey(answer);
         QCOMPARE(files.size(), 5);
-        struct Row { const char *key; const char *status; const char *title; bool sameAuthor; bool enabled; };
+        struct Row
+        {
+            const char *key;
+            const char *status;
+            const char *title;
+            bool sameAuthor;
+            bool enabled;
+        };
         const QList<Row> expected{
             {"mod/lantern-v1.jar", "exact", "Title lantern", false, true},
             {"mod/oldmap-v1.jar.disabled", "alternative", "Title newmap", true, false},
@@ -297,8 +328,9 @@ private Q_SLOTS:
         replies.append(QJsonObject{{u"action"_s, u"migrate"_s}, {u"text"_s, alternatives()}});
         writeScript(replies);
         Run run = start();
-        const QJsonObject saved = run.keys(u"save"_s, {{u"provider"_s, u"openai"_s}, {u"key"_s, QString::fromLatin1(secret)},
-                                                      {u"model"_s, u"gpt-a"_s}, {u"mode"_s, mode}});
+        const QJsonObject saved = run.keys(
+            u"save"_s,
+            {{u"provider"_s, u"openai"_s}, {u"key"_s, QString::fromLatin1(secret)}, {u"model"_s, u"gpt-a"_s}, {u"mode"_s, mode}});
         QCOMPARE(saved.value("mode"_L1).toString(), mode);
 
         const auto reply = run.migrate(migrateArgs());
@@ -337,7 +369,8 @@ private Q_SLOTS:
         // A dependency without a fitting version: refused, then carried with consent.
         const QStringList selected{u"mod/lantern-v1.jar"_s, u"mod/oldmap-v1.jar.disabled"_s, u"mod/oldsky-v1.jar"_s};
         const auto refused = run.mc(u"migration_apply"_s, apply(planId, u"copy"_s, selected));
-        QVERIFY2(coded(refused.error, "migrationDependencies") && refused.error.contains("Title skylib"_L1), qPrintable(refused.error));
+        QVERIFY2(coded(refused.error, "migrationDependencies") && refused.error.contains("Title skylib"_L1),
+                 qPrintable(refused.error));
         QCOMPARE(entries(u"instances"_s), QStringList{u"alpha"_s});
 
         const auto copied = run.mc(u"migration_apply"_s, apply(planId, u"copy"_s, selected, true));
@@ -434,17 +467,20 @@ private Q_SLOTS:
         if (!cancel)
             writeFile(home(u"core/catalog/blobs/"_s + m_damagedSha1), "newmap NEW");
         const auto before = tree(u"instances"_s);
-        const int id = run.bridge->invoke(u"minecraft"_s, {{u"action"_s, u"migration_apply"_s},
-                                                           {u"args"_s, apply(planId, u"update"_s,
-                                                                             {u"mod/oldmap-v1.jar.disabled"_s, u"mod/lantern-v1.jar"_s})}});
+        const int id = run.bridge->invoke(
+            u"minecraft"_s,
+            {{u"action"_s, u"migration_apply"_s},
+             {u"args"_s, apply(planId, u"update"_s, {u"mod/oldmap-v1.jar.disabled"_s, u"mod/lantern-v1.jar"_s})}});
         if (cancel) {
-            QVERIFY(QTest::qWaitFor([&] {
-                for (const auto &pushed : run.recorder->events) {
-                    if (pushed.name == "progress"_L1 && pushed.payload.toMap().value(u"transferred"_s).toLongLong() > 0)
-                        return true;
-                }
-                return false;
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (const auto &pushed : run.recorder->events) {
+                        if (pushed.name == "progress"_L1 && pushed.payload.toMap().value(u"transferred"_s).toLongLong() > 0)
+                            return true;
+                    }
+                    return false;
+                },
+                10000));
             QVERIFY(!entries(u"core/staging"_s).isEmpty());
             run.bridge->invoke(u"cancel"_s, {});
         }

@@ -22,25 +22,35 @@ class AiPacksTest : public QObject
     QJsonObject version(const QString &id, const QStringList &games, const QStringList &loaders)
     {
         const QByteArray bytes = id.toUtf8() + " bytes";
-        return {{u"id"_s, id}, {u"version_number"_s, id.section(u'-', -1)}, {u"name"_s, id},
-                {u"game_versions"_s, QJsonArray::fromStringList(games)}, {u"loaders"_s, QJsonArray::fromStringList(loaders)},
-                {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, writeBlob(m_home->path(), bytes)},
-                                                    {u"size"_s, bytes.size()}}}}};
+        return {{u"id"_s, id},
+                {u"version_number"_s, id.section(u'-', -1)},
+                {u"name"_s, id},
+                {u"game_versions"_s, QJsonArray::fromStringList(games)},
+                {u"loaders"_s, QJsonArray::fromStringList(loaders)},
+                {u"files"_s,
+                 QJsonArray{QJsonObject{
+                     {u"filename"_s, id + u".jar"_s}, {u"sha1"_s, writeBlob(m_home->path(), bytes)}, {u"size"_s, bytes.size()}}}}};
     }
 
     QJsonObject project(const QString &slug, const QString &type, const QJsonArray &versions, const QString &icon)
     {
-        return {{u"project_id"_s, u"p-"_s + slug}, {u"slug"_s, slug}, {u"title"_s, u"Title of "_s + slug},
-                {u"project_type"_s, type}, {u"categories"_s, QJsonArray{u"utility"_s}},
-                {u"description"_s, u"About "_s + slug}, {u"icon_url"_s, icon}, {u"versions"_s, versions}};
+        return {{u"project_id"_s, u"p-"_s + slug},
+                {u"slug"_s, slug},
+                {u"title"_s, u"Title of "_s + slug},
+                {u"project_type"_s, type},
+                {u"categories"_s, QJsonArray{u"utility"_s}},
+                {u"description"_s, u"About "_s + slug},
+                {u"icon_url"_s, icon},
+                {u"versions"_s, versions}};
     }
 
     void writeCatalogue()
     {
         const QString fabric = u"fabric"_s;
         const QJsonArray projects{
-            project(u"alpha"_s, u"mod"_s, {version(u"alpha-2"_s, {u"1.21.1"_s}, {fabric, u"quilt"_s}),
-                                            version(u"alpha-1"_s, {u"1.20.1"_s}, {fabric})}, u"https://cdn.vyn.test/alpha.png"_s),
+            project(u"alpha"_s, u"mod"_s,
+                    {version(u"alpha-2"_s, {u"1.21.1"_s}, {fabric, u"quilt"_s}), version(u"alpha-1"_s, {u"1.20.1"_s}, {fabric})},
+                    u"https://cdn.vyn.test/alpha.png"_s),
             project(u"beta"_s, u"mod"_s, {version(u"beta-1"_s, {u"1.21.1"_s}, {fabric})}, u"http://cdn.vyn.test/beta.png"_s),
             project(u"gamma"_s, u"mod"_s, {version(u"gamma-1"_s, {u"1.20.1"_s}, {fabric})}, {}),
             project(u"delta"_s, u"mod"_s, {version(u"delta-1"_s, {u"1.21.1"_s}, {fabric})}, {}),
@@ -74,8 +84,8 @@ class AiPacksTest : public QObject
                   QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}},
                               {u"replies"_s, QJsonArray{QJsonObject{{u"action"_s, action}, {u"text"_s, text}}}}});
         writeFile(home(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"packs"_s}});
-        return startCore<CoreRun>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                  {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        return startCore<CoreRun>(m_home->path(),
+                                  {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     static BridgeRecorder::Reply ask(CoreRun &run, const QString &action, QJsonObject args)
@@ -87,7 +97,10 @@ class AiPacksTest : public QObject
 
     static QJsonObject packArgs(const QString &gameVersion = u"1.21.1"_s, const QString &loader = u"fabric"_s, int count = 2)
     {
-        return {{u"id"_s, QString()}, {u"prompt"_s, u"a pack"_s}, {u"gameVersion"_s, gameVersion}, {u"loader"_s, loader},
+        return {{u"id"_s, QString()},
+                {u"prompt"_s, u"a pack"_s},
+                {u"gameVersion"_s, gameVersion},
+                {u"loader"_s, loader},
                 {u"modCount"_s, count}};
     }
 
@@ -123,12 +136,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<QStringList>>("mods");
 
         const QJsonObject mixed{{u"name"_s, u"Mixed"_s},
-                                {u"mods"_s, QJsonArray{pick(u"nope"_s), pick(u"gamma"_s), pick(u"texture"_s), pick(u"alpha"_s),
-                                                       pick(u"alpha"_s), pick(u"beta"_s), pick(u"delta"_s)}}};
+                                {u"mods"_s,
+                                 QJsonArray{pick(u"nope"_s), pick(u"gamma"_s), pick(u"texture"_s), pick(u"alpha"_s),
+                                            pick(u"alpha"_s), pick(u"beta"_s), pick(u"delta"_s)}}};
         QTest::newRow("unknown, unfitting, repeated and surplus slugs")
             << QJsonArray{mixed} << QStringList{u"Mixed"_s} << QList<QStringList>{{u"alpha"_s, u"beta"_s}};
         QTest::newRow("variants off the target dropped")
-            << QJsonArray{QJsonObject{{u"name"_s, u"Old"_s}, {u"gameVersion"_s, u"1.20.1"_s}, {u"mods"_s, QJsonArray{pick(u"alpha"_s)}}},
+            << QJsonArray{QJsonObject{
+                              {u"name"_s, u"Old"_s}, {u"gameVersion"_s, u"1.20.1"_s}, {u"mods"_s, QJsonArray{pick(u"alpha"_s)}}},
                           QJsonObject{{u"name"_s, u"Neo"_s}, {u"loader"_s, u"neoforge"_s}, {u"mods"_s, QJsonArray{pick(u"neo"_s)}}},
                           QJsonObject{{u"name"_s, u"Empty"_s}, {u"mods"_s, QJsonArray{pick(u"nope"_s)}}},
                           QJsonObject{{u"name"_s, u"Kept"_s}, {u"mods"_s, QJsonArray{pick(u"delta"_s)}}}}
@@ -136,8 +151,8 @@ private Q_SLOTS:
         QJsonArray many;
         for (int i = 0; i < 5; ++i)
             many.append(QJsonObject{{u"name"_s, u"V%1"_s.arg(i)}, {u"mods"_s, QJsonArray{pick(u"beta"_s)}}});
-        QTest::newRow("at most three variants") << many << QStringList{u"V0"_s, u"V1"_s, u"V2"_s}
-                                                << QList<QStringList>{{u"beta"_s}, {u"beta"_s}, {u"beta"_s}};
+        QTest::newRow("at most three variants")
+            << many << QStringList{u"V0"_s, u"V1"_s, u"V2"_s} << QList<QStringList>{{u"beta"_s}, {u"beta"_s}, {u"beta"_s}};
     }
 
     void answerHeldToTheCatalogue()
@@ -164,10 +179,14 @@ private Q_SLOTS:
     // words are cut and cleaned.
     void recordsFromTheCatalogue()
     {
-        const QJsonObject alpha{{u"slug"_s, u"alpha"_s}, {u"title"_s, u"Fake title"_s}, {u"projectId"_s, u"p-evil"_s},
-                                {u"icon"_s, u"https://evil.test/x.png"_s}, {u"reason"_s, u"  light\u0007 \nand\tsafe  "_s}};
+        const QJsonObject alpha{{u"slug"_s, u"alpha"_s},
+                                {u"title"_s, u"Fake title"_s},
+                                {u"projectId"_s, u"p-evil"_s},
+                                {u"icon"_s, u"https://evil.test/x.png"_s},
+                                {u"reason"_s, u"  light\u0007 \nand\tsafe  "_s}};
         const QJsonObject beta{{u"slug"_s, u"beta"_s}, {u"icon"_s, u"https://evil.test/y.png"_s}, {u"reason"_s, QString(400, u'r')}};
-        const QJsonObject variant{{u"name"_s, QString(100, u'n')}, {u"description"_s, u"\u0001Line one\nline two "_s},
+        const QJsonObject variant{{u"name"_s, QString(100, u'n')},
+                                  {u"description"_s, u"\u0001Line one\nline two "_s},
                                   {u"mods"_s, QJsonArray{alpha, beta}}};
         CoreRun run = start(u"modpack"_s, answer({variant}));
         const auto reply = ask(run, u"modpack"_s, packArgs());
@@ -209,7 +228,9 @@ private Q_SLOTS:
     {
         const QJsonArray variants{
             QJsonObject{{u"name"_s, u"Plain"_s}, {u"mods"_s, QJsonArray{pick(u"alpha"_s), pick(u"beta"_s)}}},
-            QJsonObject{{u"name"_s, u"Older"_s}, {u"gameVersion"_s, u"1.20.1"_s}, {u"loader"_s, u"fabric"_s},
+            QJsonObject{{u"name"_s, u"Older"_s},
+                        {u"gameVersion"_s, u"1.20.1"_s},
+                        {u"loader"_s, u"fabric"_s},
                         {u"mods"_s, QJsonArray{pick(u"alpha"_s), pick(u"beta"_s)}}},
             QJsonObject{{u"name"_s, u"Unknown"_s}, {u"gameVersion"_s, u"9.9.9"_s}, {u"mods"_s, QJsonArray{pick(u"alpha"_s)}}}};
         CoreRun run = start(u"modpack"_s, answer(variants));
@@ -234,8 +255,8 @@ private Q_SLOTS:
                                       << u"aiNoCompatibleMods"_s;
         QTest::newRow("malformed text") << u"not json"_s << packArgs() << u"aiMalformed"_s;
         QTest::newRow("variants not a list") << u"{\"variants\": 3}"_s << packArgs() << u"aiMalformed"_s;
-        QTest::newRow("no release has a fitting mod") << answer({}) << packArgs(u"auto"_s, u"forge"_s, 2)
-                                                      << u"aiNoCompatibleMods"_s;
+        QTest::newRow("no release has a fitting mod")
+            << answer({}) << packArgs(u"auto"_s, u"forge"_s, 2) << u"aiNoCompatibleMods"_s;
         QTest::newRow("unknown version") << answer({}) << packArgs(u"0.0.0"_s) << u"aiInvalidField"_s;
     }
 
@@ -254,15 +275,21 @@ private Q_SLOTS:
     void discoverForAnInstance()
     {
         writeInstance(u"fab"_s, u"fabric"_s);
-        const QJsonArray variants{QJsonObject{{u"name"_s, u"More"_s},
-                                              {u"mods"_s, QJsonArray{pick(u"alpha"_s), pick(u"beta"_s), pick(u"delta"_s)}}}};
+        const QJsonArray variants{
+            QJsonObject{{u"name"_s, u"More"_s}, {u"mods"_s, QJsonArray{pick(u"alpha"_s), pick(u"beta"_s), pick(u"delta"_s)}}}};
         CoreRun run = start(u"discover"_s, answer(variants));
-        const QJsonObject refinement{{u"instruction"_s, u"fewer mods"_s},
-                                     {u"plan"_s, QJsonObject{{u"name"_s, u"Before"_s},
-                                                             {u"mods"_s, QJsonArray{QJsonObject{{u"slug"_s, u"beta"_s},
-                                                                                                {u"title"_s, u"Beta"_s}}}}}}};
-        const auto reply = ask(run, u"discover"_s, {{u"id"_s, u"fab"_s}, {u"prompt"_s, u"maps"_s}, {u"gameVersion"_s, u"auto"_s},
-                                                    {u"loader"_s, u"quilt"_s}, {u"modCount"_s, 6}, {u"refinement"_s, refinement}});
+        const QJsonObject refinement{
+            {u"instruction"_s, u"fewer mods"_s},
+            {u"plan"_s,
+             QJsonObject{{u"name"_s, u"Before"_s},
+                         {u"mods"_s, QJsonArray{QJsonObject{{u"slug"_s, u"beta"_s}, {u"title"_s, u"Beta"_s}}}}}}};
+        const auto reply = ask(run, u"discover"_s,
+                               {{u"id"_s, u"fab"_s},
+                                {u"prompt"_s, u"maps"_s},
+                                {u"gameVersion"_s, u"auto"_s},
+                                {u"loader"_s, u"quilt"_s},
+                                {u"modCount"_s, 6},
+                                {u"refinement"_s, refinement}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         const QJsonObject request = sent();
         QCOMPARE(request.value("target"_L1).toObject(), (QJsonObject{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}}));

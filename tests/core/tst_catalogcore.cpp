@@ -40,10 +40,17 @@ private:
 
     static QJsonObject searchArgs(const QJsonObject &patch)
     {
-        QJsonObject args{{u"source"_s, u"modrinth"_s}, {u"kind"_s, u"mod"_s}, {u"query"_s, u""_s},
-                         {u"offset"_s, 0}, {u"gameVersion"_s, u""_s}, {u"loader"_s, u""_s},
-                         {u"categories"_s, QJsonArray()}, {u"sort"_s, u"relevance"_s},
-                         {u"environment"_s, u""_s}, {u"openSource"_s, false}, {u"refresh"_s, false}};
+        QJsonObject args{{u"source"_s, u"modrinth"_s},
+                         {u"kind"_s, u"mod"_s},
+                         {u"query"_s, u""_s},
+                         {u"offset"_s, 0},
+                         {u"gameVersion"_s, u""_s},
+                         {u"loader"_s, u""_s},
+                         {u"categories"_s, QJsonArray()},
+                         {u"sort"_s, u"relevance"_s},
+                         {u"environment"_s, u""_s},
+                         {u"openSource"_s, false},
+                         {u"refresh"_s, false}};
         for (auto it = patch.begin(); it != patch.end(); ++it)
             args.insert(it.key(), it.value());
         return args;
@@ -58,12 +65,21 @@ private:
     // The blob of a project's first version, as the catalogue lists it.
     QString firstBlob(const QString &source, const QString &projectId)
     {
-        const QJsonObject catalogue =
-            QJsonDocument::fromJson(readFile(m_home.filePath(u"core/catalog/"_s + source + u".json"_s))).object();
+        const QJsonObject catalogue = QJsonDocument::fromJson(readFile(m_home.filePath(u"core/catalog/"_s + source + u".json"_s)))
+                                          .object();
         for (const QJsonValue &project : catalogue.value("projects"_L1).toArray()) {
             if (project.toObject().value("project_id"_L1).toString() == projectId) {
-                return project.toObject().value("versions"_L1).toArray().at(0).toObject().value("files"_L1)
-                    .toArray().at(0).toObject().value("sha1"_L1).toString();
+                return project.toObject()
+                    .value("versions"_L1)
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value("files"_L1)
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value("sha1"_L1)
+                    .toString();
             }
         }
         return {};
@@ -96,21 +112,21 @@ private Q_SLOTS:
         m_reader.bridge.reset();
     }
 
-
     void search_data()
     {
         QTest::addColumn<QJsonObject>("patch");
         QTest::addColumn<int>("total");
         QTest::addColumn<QStringList>("first");
         QTest::newRow("every mod") << QJsonObject() << 36 << QStringList{u"mr001001"_s, u"mr001002"_s};
-        QTest::newRow("fits 1.21.1 fabric") << QJsonObject{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}}
-                                            << 34 << QStringList{u"mr001001"_s};
-        QTest::newRow("fits 1.21.1 forge") << QJsonObject{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"forge"_s}}
-                                           << 1 << QStringList{u"mr002002"_s};
-        QTest::newRow("server side") << QJsonObject{{u"environment"_s, u"server"_s}} << 30 << QStringList{u"mr001001"_s, u"mr001003"_s};
+        QTest::newRow("fits 1.21.1 fabric") << QJsonObject{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}} << 34
+                                            << QStringList{u"mr001001"_s};
+        QTest::newRow("fits 1.21.1 forge") << QJsonObject{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"forge"_s}} << 1
+                                           << QStringList{u"mr002002"_s};
+        QTest::newRow("server side") << QJsonObject{{u"environment"_s, u"server"_s}} << 30
+                                     << QStringList{u"mr001001"_s, u"mr001003"_s};
         QTest::newRow("open source") << QJsonObject{{u"openSource"_s, true}} << 31 << QStringList{u"mr001001"_s};
-        QTest::newRow("all categories")
-            << QJsonObject{{u"categories"_s, QJsonArray{u"magic"_s, u"storage"_s}}} << 1 << QStringList{u"mr001008"_s};
+        QTest::newRow("all categories") << QJsonObject{{u"categories"_s, QJsonArray{u"magic"_s, u"storage"_s}}} << 1
+                                        << QStringList{u"mr001008"_s};
         QTest::newRow("query trimmed, any case, title first")
             << QJsonObject{{u"query"_s, u"  CAVES "_s}} << 2 << QStringList{u"mr001003"_s, u"mr001001"_s};
         QTest::newRow("query by author") << QJsonObject{{u"query"_s, u"ada brook"_s}} << 7 << QStringList();
@@ -123,12 +139,13 @@ private Q_SLOTS:
         QTest::newRow("updated") << QJsonObject{{u"sort"_s, u"updated"_s}} << 36 << QStringList{u"mr001008"_s, u"mr001032"_s};
         QTest::newRow("second page") << QJsonObject{{u"offset"_s, 24}} << 36 << QStringList{u"mr001025"_s};
         QTest::newRow("past the end") << QJsonObject{{u"offset"_s, 500}} << 36 << QStringList();
-        QTest::newRow("curseforge") << QJsonObject{{u"source"_s, u"curseforge"_s}, {u"sort"_s, u"downloads"_s}}
-                                    << 10 << QStringList{u"310000"_s};
+        QTest::newRow("curseforge") << QJsonObject{{u"source"_s, u"curseforge"_s}, {u"sort"_s, u"downloads"_s}} << 10
+                                    << QStringList{u"310000"_s};
         // Both catalogues as one list: one order across them, the totals summed.
-        QTest::newRow("all catalogues") << QJsonObject{{u"source"_s, u"all"_s}, {u"sort"_s, u"downloads"_s}}
-                                        << 46 << QStringList{u"310000"_s, u"310017"_s, u"mr001001"_s};
-        QTest::newRow("all catalogues, last page") << QJsonObject{{u"source"_s, u"all"_s}, {u"offset"_s, 44}} << 46 << QStringList();
+        QTest::newRow("all catalogues") << QJsonObject{{u"source"_s, u"all"_s}, {u"sort"_s, u"downloads"_s}} << 46
+                                        << QStringList{u"310000"_s, u"310017"_s, u"mr001001"_s};
+        QTest::newRow("all catalogues, last page")
+            << QJsonObject{{u"source"_s, u"all"_s}, {u"offset"_s, 44}} << 46 << QStringList();
     }
 
     void search()
@@ -161,9 +178,10 @@ private Q_SLOTS:
     void compatibleVersionIsTheFirstFitting()
     {
         Run &run = m_reader;
-        const QJsonObject result = object(run.mc(u"search"_s, searchArgs({{u"query"_s, u"Quiet Caves"_s},
-                                                                          {u"gameVersion"_s, u"1.20.1"_s},
-                                                                          {u"loader"_s, u"forge"_s}})).value);
+        const QJsonObject result = object(
+            run.mc(u"search"_s,
+                   searchArgs({{u"query"_s, u"Quiet Caves"_s}, {u"gameVersion"_s, u"1.20.1"_s}, {u"loader"_s, u"forge"_s}}))
+                .value);
         const QJsonObject hit = result.value("hits"_L1).toArray().at(0).toObject();
         QCOMPARE(hit.value("compatibleVersion"_L1).toObject().value("version_number"_L1).toString(), u"1.2.0"_s);
         const QJsonObject plain = object(run.mc(u"search"_s, searchArgs({{u"query"_s, u"Quiet Caves"_s}})).value);
@@ -210,8 +228,8 @@ private Q_SLOTS:
     {
         freshHome();
         Run run = start(m_home.path());
-        QCOMPARE(object(run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}})).value)
-                     .value("total_hits"_L1).toInt(), 10);
+        QCOMPARE(object(run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}})).value).value("total_hits"_L1).toInt(),
+                 10);
         writeFile(m_home.filePath(u"core/catalog/curseforge.json"_s),
                   R"({"categories": [], "projects": [{"project_id": "1", "title": "Only", "project_type": "mod",
                       "versions": [{"id": "v1", "game_versions": ["1.21.1"], "loaders": ["fabric"], "files": []}]}]})");
@@ -229,9 +247,12 @@ private Q_SLOTS:
         const QByteArray before = readFile(path);
         Run run = start(m_home.path());
         const auto total = [&](bool refresh) {
-            return object(run.mc(u"search"_s, searchArgs({{u"source"_s, u"curseforge"_s}, {u"query"_s, u"Brass Lift"_s},
-                                                          {u"refresh"_s, refresh}})).value)
-                .value("total_hits"_L1).toInt();
+            return object(
+                       run.mc(u"search"_s,
+                              searchArgs({{u"source"_s, u"curseforge"_s}, {u"query"_s, u"Brass Lift"_s}, {u"refresh"_s, refresh}}))
+                           .value)
+                .value("total_hits"_L1)
+                .toInt();
         };
         QCOMPARE(total(false), 1);
         QFile file(path);
@@ -265,22 +286,27 @@ private Q_SLOTS:
         const QString mod = u"mr001003"_s;
         QTest::newRow("no target") << QJsonObject{{u"projectId"_s, mod}, {u"kind"_s, u"mod"_s}}
                                    << QStringList{u"2.2.0"_s, u"1.2.0"_s};
-        QTest::newRow("game version")
-            << QJsonObject{{u"projectId"_s, mod}, {u"kind"_s, u"mod"_s}, {u"gameVersion"_s, u"1.20.1"_s}}
-            << QStringList{u"1.2.0"_s};
+        QTest::newRow("game version") << QJsonObject{{u"projectId"_s, mod}, {u"kind"_s, u"mod"_s}, {u"gameVersion"_s, u"1.20.1"_s}}
+                                      << QStringList{u"1.2.0"_s};
         QTest::newRow("loader") << QJsonObject{{u"projectId"_s, mod}, {u"kind"_s, u"mod"_s}, {u"loader"_s, u"quilt"_s}}
                                 << QStringList{u"2.2.0"_s};
-        QTest::newRow("both, none fits") << QJsonObject{{u"projectId"_s, mod}, {u"kind"_s, u"mod"_s},
-                                                        {u"gameVersion"_s, u"1.20.1"_s}, {u"loader"_s, u"quilt"_s}}
+        QTest::newRow("both, none fits") << QJsonObject{{u"projectId"_s, mod},
+                                                        {u"kind"_s, u"mod"_s},
+                                                        {u"gameVersion"_s, u"1.20.1"_s},
+                                                        {u"loader"_s, u"quilt"_s}}
                                          << QStringList();
-        QTest::newRow("loader ignored for shaders")
-            << QJsonObject{{u"projectId"_s, u"mr005001"_s}, {u"kind"_s, u"shader"_s}, {u"gameVersion"_s, u"1.21.1"_s},
-                           {u"loader"_s, u"fabric"_s}}
-            << QStringList{u"r3"_s};
-        QTest::newRow("modpack: all") << QJsonObject{{u"projectId"_s, u"mr003001"_s}, {u"kind"_s, u"modpack"_s},
-                                                     {u"gameVersion"_s, u"1.12"_s}, {u"loader"_s, u"forge"_s}}
+        QTest::newRow("loader ignored for shaders") << QJsonObject{{u"projectId"_s, u"mr005001"_s},
+                                                                   {u"kind"_s, u"shader"_s},
+                                                                   {u"gameVersion"_s, u"1.21.1"_s},
+                                                                   {u"loader"_s, u"fabric"_s}}
+                                                    << QStringList{u"r3"_s};
+        QTest::newRow("modpack: all") << QJsonObject{{u"projectId"_s, u"mr003001"_s},
+                                                     {u"kind"_s, u"modpack"_s},
+                                                     {u"gameVersion"_s, u"1.12"_s},
+                                                     {u"loader"_s, u"forge"_s}}
                                       << QStringList{u"1.4.0"_s, u"1.3.0"_s};
-        QTest::newRow("curseforge project") << QJsonObject{{u"projectId"_s, u"310017"_s}, {u"kind"_s, u"mod"_s},
+        QTest::newRow("curseforge project") << QJsonObject{{u"projectId"_s, u"310017"_s},
+                                                           {u"kind"_s, u"mod"_s},
                                                            {u"loader"_s, u"forge"_s}}
                                             << QStringList{u"3.1"_s};
     }

@@ -96,8 +96,11 @@ private:
 
     static QJsonObject version(const QString &id, const QJsonArray &files, const QJsonObject &pack = {})
     {
-        QJsonObject record{{u"id"_s, id}, {u"version_number"_s, id}, {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
-                           {u"loaders"_s, QJsonArray{u"fabric"_s}}, {u"files"_s, files}};
+        QJsonObject record{{u"id"_s, id},
+                           {u"version_number"_s, id},
+                           {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
+                           {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                           {u"files"_s, files}};
         if (!pack.isEmpty())
             record.insert(u"pack"_s, pack);
         return record;
@@ -105,18 +108,24 @@ private:
 
     QJsonObject document() const
     {
-        const QJsonArray file{QJsonObject{{u"filename"_s, u"manual-fixture.jar"_s}, {u"sha1"_s, sha1Of(m_restricted)},
-                                          {u"size"_s, m_restricted.size()}}};
-        const QJsonObject pack{{u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s},
-                               {u"mods"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"cf-12"_s}, {u"version_id"_s, u"cf-12-34"_s}}}},
-                               {u"overrides"_s, QJsonArray{QJsonObject{{u"path"_s, u"config/fixture.txt"_s},
-                                                                       {u"sha1"_s, sha1Of(m_override)}}}}};
+        const QJsonArray file{QJsonObject{
+            {u"filename"_s, u"manual-fixture.jar"_s}, {u"sha1"_s, sha1Of(m_restricted)}, {u"size"_s, m_restricted.size()}}};
+        const QJsonObject pack{
+            {u"gameVersion"_s, u"1.21.1"_s},
+            {u"loader"_s, u"fabric"_s},
+            {u"mods"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"cf-12"_s}, {u"version_id"_s, u"cf-12-34"_s}}}},
+            {u"overrides"_s, QJsonArray{QJsonObject{{u"path"_s, u"config/fixture.txt"_s}, {u"sha1"_s, sha1Of(m_override)}}}}};
         return {{u"categories"_s, QJsonArray()},
-                {u"projects"_s, QJsonArray{
-                     QJsonObject{{u"project_id"_s, u"cf-12"_s}, {u"project_type"_s, u"mod"_s}, {u"title"_s, u"Fixture"_s},
-                                 {u"downloadAllowed"_s, false}, {u"versions"_s, QJsonArray{version(u"cf-12-34"_s, file)}}},
-                     QJsonObject{{u"project_id"_s, u"cf-12"_s}, {u"project_type"_s, u"modpack"_s}, {u"title"_s, u"Pack fixture"_s},
-                                 {u"versions"_s, QJsonArray{version(u"cf-12-60"_s, {}, pack)}}}}}};
+                {u"projects"_s,
+                 QJsonArray{QJsonObject{{u"project_id"_s, u"cf-12"_s},
+                                        {u"project_type"_s, u"mod"_s},
+                                        {u"title"_s, u"Fixture"_s},
+                                        {u"downloadAllowed"_s, false},
+                                        {u"versions"_s, QJsonArray{version(u"cf-12-34"_s, file)}}},
+                            QJsonObject{{u"project_id"_s, u"cf-12"_s},
+                                        {u"project_type"_s, u"modpack"_s},
+                                        {u"title"_s, u"Pack fixture"_s},
+                                        {u"versions"_s, QJsonArray{version(u"cf-12-60"_s, {}, pack)}}}}}};
     }
 
     using Run = CoreRun;
@@ -137,16 +146,15 @@ private:
     int install(Run &run, const QString &kind)
     {
         const bool modpack = kind == "modpack"_L1;
-        return run.sendMc(u"install"_s, {{u"id"_s, modpack ? QString() : u"alpha"_s}, {u"kind"_s, kind},
-                                         {u"projectId"_s, u"cf-12"_s},
-                                         {u"versionId"_s, modpack ? u"cf-12-60"_s : u"cf-12-34"_s},
-                                         {u"world"_s, QString()}});
+        return run.sendMc(u"install"_s,
+                          {{u"id"_s, modpack ? QString() : u"alpha"_s},
+                           {u"kind"_s, kind},
+                           {u"projectId"_s, u"cf-12"_s},
+                           {u"versionId"_s, modpack ? u"cf-12-60"_s : u"cf-12-34"_s},
+                           {u"world"_s, QString()}});
     }
 
-    QStringList stagingLeft() const
-    {
-        return QDir(home(u"core/staging"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    }
+    QStringList stagingLeft() const { return QDir(home(u"core/staging"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
 private slots:
     void init()
@@ -245,12 +253,12 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("oversize document") << u"/curseforge.json"_s << QByteArray(8 * 1024 * 1024 + 1, ' ')
-                                           << u"mod"_s << u"larger than"_s;
+        QTest::newRow("oversize document") << u"/curseforge.json"_s << QByteArray(8 * 1024 * 1024 + 1, ' ') << u"mod"_s
+                                           << u"larger than"_s;
         QTest::newRow("damaged override") << u"/blobs/"_s + sha1Of(m_override) << QByteArray("Other bytes!!!!!!!!!!\n")
                                           << u"modpack"_s << u"damaged"_s;
-        QTest::newRow("other version record") << u"/versions/cf-12-34.json"_s << QByteArray(R"({"id": "cf-99"})")
-                                              << u"mod"_s << u"does not match"_s;
+        QTest::newRow("other version record")
+            << u"/versions/cf-12-34.json"_s << QByteArray(R"({"id": "cf-99"})") << u"mod"_s << u"does not match"_s;
     }
 
     void refusals()

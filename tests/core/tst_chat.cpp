@@ -30,24 +30,30 @@ private:
     void start(const QJsonArray &steps = {})
     {
         const QJsonArray people{
-            QJsonObject{{QStringLiteral("id"), QStringLiteral("p-ana")}, {QStringLiteral("name"), QStringLiteral("Ana")},
-                        {QStringLiteral("devices"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("d1")},
-                                                                           {QStringLiteral("label"), QStringLiteral("Laptop")}}}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("p-ana")},
+                        {QStringLiteral("name"), QStringLiteral("Ana")},
+                        {QStringLiteral("devices"),
+                         QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("d1")},
+                                                {QStringLiteral("label"), QStringLiteral("Laptop")}}}}},
             QJsonObject{{QStringLiteral("id"), QStringLiteral("p-boris")}, {QStringLiteral("name"), QStringLiteral("Boris")}},
             QJsonObject{{QStringLiteral("id"), QStringLiteral("me")}, {QStringLiteral("name"), QStringLiteral("Me")}},
         };
-        CoreRuns::writeFile(home() + QStringLiteral("/core/social/directory.json"), QJsonObject{{QStringLiteral("people"), people}});
+        CoreRuns::writeFile(home() + QStringLiteral("/core/social/directory.json"),
+                            QJsonObject{{QStringLiteral("people"), people}});
         CoreRuns::writeFile(home() + QStringLiteral("/core/social/me.json"),
                             QJsonObject{{QStringLiteral("friends"), QJsonArray{QStringLiteral("p-ana")}}});
         CoreRuns::writeFile(home() + QStringLiteral("/core/web-session.json"),
-                            QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), QStringLiteral("me")},
-                                                                                 {QStringLiteral("name"), QStringLiteral("Me")}}}});
+                            QJsonObject{{QStringLiteral("account"),
+                                         QJsonObject{{QStringLiteral("id"), QStringLiteral("me")},
+                                                     {QStringLiteral("name"), QStringLiteral("Me")}}}});
         QJsonArray rules;
         for (const QJsonValue &step : steps) {
             QJsonObject timed = step.toObject();
             timed.insert(QStringLiteral("peer"), QStringLiteral("p-ana"));
-            rules.append(QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")}, {QStringLiteral("action"), QStringLiteral("counts")},
-                                     {QStringLiteral("times"), 1}, {QStringLiteral("social"), QJsonArray{timed}}});
+            rules.append(QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")},
+                                     {QStringLiteral("action"), QStringLiteral("counts")},
+                                     {QStringLiteral("times"), 1},
+                                     {QStringLiteral("social"), QJsonArray{timed}}});
         }
         const QString scenario = home() + QStringLiteral("/scenario.json");
         CoreRuns::writeFile(scenario, QJsonObject{{QStringLiteral("commands"), rules}});
@@ -80,8 +86,9 @@ private:
     QJsonObject approved()
     {
         const QJsonObject laptop = device(ok(chat(QStringLiteral("history"))));
-        return ok(chat(QStringLiteral("approve"), {{QStringLiteral("device"), laptop.value(QLatin1String("id"))},
-                                                  {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}}));
+        return ok(chat(QStringLiteral("approve"),
+                       {{QStringLiteral("device"), laptop.value(QLatin1String("id"))},
+                        {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}}));
     }
     // Every file of the simulated service, for bodies that must not be there.
     bool serviceHolds(const QByteArray &text) const
@@ -101,26 +108,37 @@ private:
     QJsonObject laptopBox(const QByteArray &plain, qint64 at = -1) const
     {
         const QJsonObject laptop = CoreRuns::readObject(home() + QStringLiteral("/core/service/people/p-ana.json"))
-                                       .value(QLatin1String("devices")).toArray().at(0).toObject();
+                                       .value(QLatin1String("devices"))
+                                       .toArray()
+                                       .at(0)
+                                       .toObject();
         const QByteArray secret = QByteArray::fromBase64(laptop.value(QLatin1String("secretKey")).toString().toLatin1());
         const QByteArray to = QByteArray::fromBase64(identity().value(QLatin1String("publicKey")).toString().toLatin1());
         QByteArray nonce(crypto_box_NONCEBYTES, Qt::Uninitialized);
         randombytes_buf(nonce.data(), size_t(nonce.size()));
         QByteArray cipher(plain.size() + crypto_box_MACBYTES, Qt::Uninitialized);
-        if (crypto_box_easy(reinterpret_cast<unsigned char *>(cipher.data()), reinterpret_cast<const unsigned char *>(plain.constData()),
-                            quint64(plain.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
-                            reinterpret_cast<const unsigned char *>(to.constData()), reinterpret_cast<const unsigned char *>(secret.constData())) != 0)
+        if (crypto_box_easy(reinterpret_cast<unsigned char *>(cipher.data()),
+                            reinterpret_cast<const unsigned char *>(plain.constData()), quint64(plain.size()),
+                            reinterpret_cast<const unsigned char *>(nonce.constData()),
+                            reinterpret_cast<const unsigned char *>(to.constData()),
+                            reinterpret_cast<const unsigned char *>(secret.constData()))
+            != 0)
             return {};
-        QJsonObject box{{QStringLiteral("kind"), QStringLiteral("in")}, {QStringLiteral("device"), QStringLiteral("d1")},
-                        {QStringLiteral("nonce"), QString::fromLatin1(nonce.toBase64())}, {QStringLiteral("cipher"), QString::fromLatin1(cipher.toBase64())}};
+        QJsonObject box{{QStringLiteral("kind"), QStringLiteral("in")},
+                        {QStringLiteral("device"), QStringLiteral("d1")},
+                        {QStringLiteral("nonce"), QString::fromLatin1(nonce.toBase64())},
+                        {QStringLiteral("cipher"), QString::fromLatin1(cipher.toBase64())}};
         if (at >= 0)
             box.insert(QStringLiteral("at"), at);
         return box;
     }
     static QByteArray sealedText(const char *id, qint64 at, const char *body)
     {
-        return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2}, {QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("at"), at},
-                                         {QStringLiteral("body"), QLatin1String(body)}}).toJson(QJsonDocument::Compact);
+        return QJsonDocument(QJsonObject{{QStringLiteral("v"), 2},
+                                         {QStringLiteral("id"), QLatin1String(id)},
+                                         {QStringLiteral("at"), at},
+                                         {QStringLiteral("body"), QLatin1String(body)}})
+            .toJson(QJsonDocument::Compact);
     }
     static QStringList bodies(const QJsonObject &history)
     {
@@ -137,10 +155,7 @@ private:
     QJsonObject identity() const { return CoreRuns::readObject(home() + QStringLiteral("/core/chat/me/identity.json")); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_home.isValid());
-    }
+    void init() { QVERIFY(m_home.isValid()); }
     void cleanup()
     {
         m_run.reset();
@@ -169,16 +184,23 @@ private slots:
 
         // A key other than the pending one is refused and changes nothing.
         const QString otherKey = QString::fromLatin1(QByteArray(32, 'x').toBase64());
-        QVERIFY(!chat(QStringLiteral("approve"), {{QStringLiteral("device"), QStringLiteral("d1")}, {QStringLiteral("key"), otherKey}}).error.isEmpty());
-        QVERIFY(!chat(QStringLiteral("approve"), {{QStringLiteral("device"), QStringLiteral("d9")},
-                                                  {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}}).error.isEmpty());
+        QVERIFY(!chat(QStringLiteral("approve"),
+                      {{QStringLiteral("device"), QStringLiteral("d1")}, {QStringLiteral("key"), otherKey}})
+                     .error.isEmpty());
+        QVERIFY(!chat(QStringLiteral("approve"),
+                      {{QStringLiteral("device"), QStringLiteral("d9")},
+                       {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}})
+                     .error.isEmpty());
 
         const QJsonObject trusted = approved();
         QCOMPARE(device(trusted).value(QLatin1String("pendingKey")).toString(), QString());
-        QCOMPARE(device(trusted).value(QLatin1String("fingerprint")).toString(), laptop.value(QLatin1String("pendingFingerprint")).toString());
+        QCOMPARE(device(trusted).value(QLatin1String("fingerprint")).toString(),
+                 laptop.value(QLatin1String("pendingFingerprint")).toString());
         // Approving the same key twice is no compare-and-swap any more.
-        QVERIFY(!chat(QStringLiteral("approve"), {{QStringLiteral("device"), QStringLiteral("d1")},
-                                                  {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}}).error.isEmpty());
+        QVERIFY(!chat(QStringLiteral("approve"),
+                      {{QStringLiteral("device"), QStringLiteral("d1")},
+                       {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}})
+                     .error.isEmpty());
         QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool());
         QVERIFY(!serviceHolds("hello Ana"));
         QVERIFY(run().recorder->eventCount(QStringLiteral("social-chat")) >= 3);
@@ -200,14 +222,17 @@ private slots:
         stored.insert(QStringLiteral("boxes"), QJsonArray{box});
         CoreRuns::writeFile(boxesPath(), stored);
         friendActs();
-        QTRY_VERIFY(!messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("error")).toString().isEmpty());
+        QTRY_VERIFY(
+            !messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("error")).toString().isEmpty());
         QCOMPARE(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool(), false);
     }
 
     void newKeysArePendingAgain()
     {
         start({QJsonObject{{QStringLiteral("newKey"), QStringLiteral("d1")}},
-               QJsonObject{{QStringLiteral("addDevice"), QJsonObject{{QStringLiteral("id"), QStringLiteral("d2")}, {QStringLiteral("label"), QStringLiteral("Phone")}}}},
+               QJsonObject{{QStringLiteral("addDevice"),
+                            QJsonObject{{QStringLiteral("id"), QStringLiteral("d2")},
+                                        {QStringLiteral("label"), QStringLiteral("Phone")}}}},
                QJsonObject{{QStringLiteral("dropDevice"), QStringLiteral("d2")}}});
         const QString confirmed = device(approved()).value(QLatin1String("fingerprint")).toString();
         friendActs();
@@ -261,7 +286,8 @@ private slots:
         QCOMPARE(messages(ok(chat(QStringLiteral("history")))).size(), 1);
         friendActs();
         QTRY_COMPARE(messages(ok(chat(QStringLiteral("history")))).size(), 2);
-        QCOMPARE(messages(ok(chat(QStringLiteral("history")))).at(1).toObject().value(QLatin1String("body")).toString(), QStringLiteral("after the reset"));
+        QCOMPARE(messages(ok(chat(QStringLiteral("history")))).at(1).toObject().value(QLatin1String("body")).toString(),
+                 QStringLiteral("after the reset"));
 
         const QJsonObject cleared = ok(chat(QStringLiteral("clear"), {{QStringLiteral("confirm"), true}}));
         QCOMPARE(messages(cleared).size(), 0);
@@ -272,7 +298,8 @@ private slots:
     void sendLimits()
     {
         start();
-        QVERIFY(!chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("hi")}}, QStringLiteral("p-boris")).error.isEmpty());
+        QVERIFY(!chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("hi")}}, QStringLiteral("p-boris"))
+                     .error.isEmpty());
         QVERIFY(!chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral(" \n\t ")}}).error.isEmpty());
         QVERIFY(!chat(QStringLiteral("send"), {{QStringLiteral("body"), QString(4001, u'a')}}).error.isEmpty());
         QVERIFY(chat(QStringLiteral("send"), {{QStringLiteral("body"), QString(2000, QChar(0x00E9))}}).error.isEmpty());
@@ -285,7 +312,8 @@ private slots:
         QVERIFY(wait > 0 && wait <= 10000);
         // A former friend's history stays readable; unknown or malformed peers are errors.
         QVERIFY(chat(QStringLiteral("history"), {}, QStringLiteral("p-boris")).error.isEmpty());
-        for (const QJsonValue &peer : {QJsonValue(QStringLiteral("p-nobody")), QJsonValue(QStringLiteral("../me")), QJsonValue(7), QJsonValue()})
+        for (const QJsonValue &peer :
+             {QJsonValue(QStringLiteral("p-nobody")), QJsonValue(QStringLiteral("../me")), QJsonValue(7), QJsonValue()})
             QVERIFY(!chat(QStringLiteral("history"), {{QStringLiteral("peer"), peer}}).error.isEmpty());
     }
 
@@ -293,9 +321,12 @@ private slots:
     {
         QJsonArray stored;
         for (int seq = 1; seq <= 120; ++seq)
-            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq},
-                                      {QStringLiteral("at"), 1000 + seq}, {QStringLiteral("body"), QStringLiteral("line %1").arg(seq)},
-                                      {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}});
+            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)},
+                                      {QStringLiteral("seq"), seq},
+                                      {QStringLiteral("at"), 1000 + seq},
+                                      {QStringLiteral("body"), QStringLiteral("line %1").arg(seq)},
+                                      {QStringLiteral("own"), seq % 2 == 0},
+                                      {QStringLiteral("delivered"), true}});
         CoreRuns::writeFile(home() + QStringLiteral("/core/chat/me/p-ana.json"), QJsonObject{{QStringLiteral("messages"), stored}});
         start();
         const QJsonObject latest = ok(chat(QStringLiteral("history")));
@@ -313,9 +344,12 @@ private slots:
         QCOMPARE(ok(chat(QStringLiteral("counts"))).value(QLatin1String("unread")).toInt(), 60);
         QVERIFY(!chat(QStringLiteral("read"), {{QStringLiteral("through"), QStringLiteral("m999")}}).error.isEmpty());
         QVERIFY(chat(QStringLiteral("read"), {{QStringLiteral("through"), QStringLiteral("m120")}}).error.isEmpty());
-        QCOMPARE(CoreRuns::readObject(home() + QStringLiteral("/core/chat/me/p-ana.json")).value(QLatin1String("lastRead")).toInt(), 120);
+        QCOMPARE(CoreRuns::readObject(home() + QStringLiteral("/core/chat/me/p-ana.json")).value(QLatin1String("lastRead")).toInt(),
+                 120);
         QCOMPARE(ok(chat(QStringLiteral("counts"))).value(QLatin1String("unread")).toInt(), 0);
-        const QJsonArray recent = ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}})).value(QLatin1String("conversations")).toArray();
+        const QJsonArray recent = ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}}))
+                                      .value(QLatin1String("conversations"))
+                                      .toArray();
         QCOMPARE(recent.size(), 1);
         QCOMPARE(recent.at(0).toObject().value(QLatin1String("preview")).toString(), QStringLiteral("line 120"));
     }
@@ -342,8 +376,11 @@ private slots:
     void keysAndHistoryOutliveARestart()
     {
         start();
-        const QString fingerprint = ok(chat(QStringLiteral("history"))).value(QLatin1String("trust")).toObject()
-                                        .value(QLatin1String("fingerprint")).toString();
+        const QString fingerprint = ok(chat(QStringLiteral("history")))
+                                        .value(QLatin1String("trust"))
+                                        .toObject()
+                                        .value(QLatin1String("fingerprint"))
+                                        .toString();
         approved();
         ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("kept")}}));
         QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool());
@@ -391,8 +428,9 @@ private slots:
         const QJsonObject old = laptopBox("of the old form", 1500000000);
         storeBoxes({held.at(0), moved, late, early, old, late});
         const QJsonObject opened = ok(chat(QStringLiteral("refresh")));
-        QCOMPARE(bodies(opened), (QStringList{QStringLiteral("only once"), QStringLiteral("earlier"), QStringLiteral("of the old form"),
-                                              QStringLiteral("later")}));
+        QCOMPARE(bodies(opened),
+                 (QStringList{QStringLiteral("only once"), QStringLiteral("earlier"), QStringLiteral("of the old form"),
+                              QStringLiteral("later")}));
         const QJsonArray list = messages(opened);
         QVERIFY(list.at(0).toObject().value(QLatin1String("at")).toInteger() > 1700000000);
         QCOMPARE(list.at(1).toObject().value(QLatin1String("at")).toInteger(), 1000000000);
@@ -427,8 +465,11 @@ private slots:
     // an earlier run left them open.
     void historyIsPrivate()
     {
-        const QJsonObject old{{QStringLiteral("messages"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("m1")},
-            {QStringLiteral("seq"), 1}, {QStringLiteral("at"), 1000}, {QStringLiteral("body"), QStringLiteral("old")}}}}};
+        const QJsonObject old{{QStringLiteral("messages"),
+                               QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("m1")},
+                                                      {QStringLiteral("seq"), 1},
+                                                      {QStringLiteral("at"), 1000},
+                                                      {QStringLiteral("body"), QStringLiteral("old")}}}}};
         CoreRuns::writeFile(home() + QStringLiteral("/core/chat/me/p-ana.json"), QJsonDocument(old).toJson(),
                             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         for (const QString &folder : {QStringLiteral("/core/chat"), QStringLiteral("/core/chat/me")})
@@ -458,9 +499,13 @@ private slots:
     {
         QJsonArray stored;
         for (int seq = 1; seq <= 1200; ++seq)
-            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq},
-                                      {QStringLiteral("at"), 1000 + seq}, {QStringLiteral("body"), QStringLiteral("line %1").arg(seq)},
-                                      {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}, {QStringLiteral("sealed"), true}});
+            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)},
+                                      {QStringLiteral("seq"), seq},
+                                      {QStringLiteral("at"), 1000 + seq},
+                                      {QStringLiteral("body"), QStringLiteral("line %1").arg(seq)},
+                                      {QStringLiteral("own"), seq % 2 == 0},
+                                      {QStringLiteral("delivered"), true},
+                                      {QStringLiteral("sealed"), true}});
         const QString head = home() + QStringLiteral("/core/chat/me/p-ana.json");
         CoreRuns::writeFile(head, QJsonObject{{QStringLiteral("messages"), stored}, {QStringLiteral("lastRead"), 1190}});
         start();
@@ -487,18 +532,31 @@ private slots:
         QVERIFY(CoreRuns::readFile(pages + QStringLiteral("2.json")) != newest);
 
         const QJsonObject recent = ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}}))
-                                       .value(QLatin1String("conversations")).toArray().at(0).toObject();
+                                       .value(QLatin1String("conversations"))
+                                       .toArray()
+                                       .at(0)
+                                       .toObject();
         QCOMPARE(recent.value(QLatin1String("preview")).toString(), QStringLiteral("second in pages"));
         m_run.reset();
         start();
         const QJsonObject again = ok(chat(QStringLiteral("history")));
         QCOMPARE(bodies(again).last(), QStringLiteral("second in pages"));
         QCOMPARE(messages(again).last().toObject().value(QLatin1String("seq")).toInt(), 1202);
-        QCOMPARE(messages(ok(chat(QStringLiteral("history"), {{QStringLiteral("before"), 502}}))).last().toObject()
-                     .value(QLatin1String("body")).toString(), QStringLiteral("line 501"));
+        QCOMPARE(messages(ok(chat(QStringLiteral("history"), {{QStringLiteral("before"), 502}})))
+                     .last()
+                     .toObject()
+                     .value(QLatin1String("body"))
+                     .toString(),
+                 QStringLiteral("line 501"));
         QCOMPARE(ok(chat(QStringLiteral("counts"))).value(QLatin1String("unread")).toInt(), 5);
-        QCOMPARE(ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}})).value(QLatin1String("conversations"))
-                     .toArray().at(0).toObject().value(QLatin1String("preview")).toString(), QStringLiteral("second in pages"));
+        QCOMPARE(ok(chat(QStringLiteral("recent"), {{QStringLiteral("query"), QString()}}))
+                     .value(QLatin1String("conversations"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QLatin1String("preview"))
+                     .toString(),
+                 QStringLiteral("second in pages"));
     }
 
     // The friend says ten thousand things into a long conversation; SIGTERM in
@@ -507,9 +565,13 @@ private slots:
     {
         QJsonArray stored;
         for (int seq = 1; seq <= 100000; ++seq)
-            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)}, {QStringLiteral("seq"), seq},
-                                      {QStringLiteral("at"), 1000 + seq}, {QStringLiteral("body"), QStringLiteral("An older message, number %1").arg(seq)},
-                                      {QStringLiteral("own"), seq % 2 == 0}, {QStringLiteral("delivered"), true}, {QStringLiteral("sealed"), true}});
+            stored.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("m%1").arg(seq)},
+                                      {QStringLiteral("seq"), seq},
+                                      {QStringLiteral("at"), 1000 + seq},
+                                      {QStringLiteral("body"), QStringLiteral("An older message, number %1").arg(seq)},
+                                      {QStringLiteral("own"), seq % 2 == 0},
+                                      {QStringLiteral("delivered"), true},
+                                      {QStringLiteral("sealed"), true}});
         start();
         approved();
         m_run.reset();
@@ -517,9 +579,11 @@ private slots:
         head.insert(QStringLiteral("messages"), stored);
         CoreRuns::writeFile(home() + QStringLiteral("/core/chat/me/p-ana.json"), head);
         QDir(home() + QStringLiteral("/core/chat/me/p-ana.pages")).removeRecursively();
-        const QJsonObject many{{QStringLiteral("say"), QStringLiteral("again and again")}, {QStringLiteral("repeat"), 10000},
+        const QJsonObject many{{QStringLiteral("say"), QStringLiteral("again and again")},
+                               {QStringLiteral("repeat"), 10000},
                                {QStringLiteral("peer"), QStringLiteral("p-ana")}};
-        const QJsonArray rules{QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")}, {QStringLiteral("action"), QStringLiteral("counts")},
+        const QJsonArray rules{QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")},
+                                           {QStringLiteral("action"), QStringLiteral("counts")},
                                            {QStringLiteral("social"), QJsonArray{many, many, many, many, many}}}};
         CoreRuns::writeFile(home() + QStringLiteral("/scenario.json"), QJsonObject{{QStringLiteral("commands"), rules}});
 
@@ -534,7 +598,8 @@ private slots:
             if (!core.waitForReadyRead(10000) || !core.readLine().contains("__ready"))
                 return qint64(-1);
             if (busy) {
-                core.write(R"({"id":1,"command":"chat","args":{"action":"counts","args":{}}})" "\n");
+                core.write(R"({"id":1,"command":"chat","args":{"action":"counts","args":{}}})"
+                           "\n");
                 // Its answer comes first, the friend's steps right after it.
                 QByteArray answer;
                 while (!answer.contains(R"("id":1)") && core.waitForReadyRead(10000))

@@ -10,9 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTcpServer>
 #include <QUrl>
 
 #include <atomic>
@@ -64,8 +64,7 @@ private:
         void send(const QByteArray &bytes)
         {
             process.write(bytes);
-            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(10000)) {
-            }
+            while (process.bytesToWrite() > 0 && process.waitForBytesWritten(10000)) { }
         }
         // Waits for a line starting with the text; false when none came in time.
         bool waitForLine(const QByteArray &head, int timeoutMs = 20000)
@@ -78,10 +77,7 @@ private:
             return hasLineStarting(head);
         }
         bool waitForReply(int id) { return waitForLine("{\"id\":" + QByteArray::number(id) + ','); }
-        bool hasLineStarting(const QByteArray &head) const
-        {
-            return output.startsWith(head) || output.contains('\n' + head);
-        }
+        bool hasLineStarting(const QByteArray &head) const { return output.startsWith(head) || output.contains('\n' + head); }
     };
 
     static QByteArray request(int id, const QByteArray &pad = {})
@@ -112,7 +108,9 @@ private Q_SLOTS:
         QVERIFY(context.value(QLatin1String("totalMemory")).toInt() > 0);
         QCOMPARE(context.value(QLatin1String("gamePath")).toString(), m_home.filePath(QStringLiteral("instances")));
         QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("vyn")}}).error, QString());
-        QCOMPARE(run.call(QStringLiteral("__window_state"), {{QStringLiteral("visible"), true}, {QStringLiteral("revision"), 1}}).error, QString());
+        QCOMPARE(
+            run.call(QStringLiteral("__window_state"), {{QStringLiteral("visible"), true}, {QStringLiteral("revision"), 1}}).error,
+            QString());
         QCOMPARE(run.call(QStringLiteral("focus_game")).error, QStringLiteral("Game client is not running"));
     }
 
@@ -123,10 +121,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mentions");
         QTest::newRow("command") << QStringLiteral("no_such_command") << QJsonObject() << QStringLiteral("no_such_command");
         QTest::newRow("action") << QStringLiteral("minecraft")
-                                << QJsonObject{{QStringLiteral("action"), QStringLiteral("teleport")}} << QStringLiteral("teleport");
+                                << QJsonObject{{QStringLiteral("action"), QStringLiteral("teleport")}}
+                                << QStringLiteral("teleport");
         QTest::newRow("no action") << QStringLiteral("minecraft") << QJsonObject() << QStringLiteral("minecraft");
         QTest::newRow("envelope without actions yet")
-            << QStringLiteral("captcha_browser") << QJsonObject{{QStringLiteral("action"), QStringLiteral("open")}} << QStringLiteral("open");
+            << QStringLiteral("captcha_browser") << QJsonObject{{QStringLiteral("action"), QStringLiteral("open")}}
+            << QStringLiteral("open");
     }
 
     void unknownNamesAreAnswered()
@@ -172,11 +172,13 @@ private Q_SLOTS:
     // they were written, in this run and the next.
     void nestedSettingsPersist()
     {
-        const QJsonObject settings = QJsonDocument::fromJson(
-            R"({"themePresets": [{"name": "Night", "code": "vyn-launcher://theme?data=%7B%7D"}, {"name": "", "code": ""}],)"
-            R"( "discord": {"enabled": true, "details": "\u00dcn\u00efcode \u2713", "buttons": [{"label": "a", "url": "https://x"}]},)"
-            R"( "workspaceLayouts": {"minecraft": {"navigation": ["news", "library", "catalog"], "sidebar": false}, "vyn": {}},)"
-            R"( "uiVolume": 35})").object();
+        const QJsonObject settings =
+            QJsonDocument::fromJson(
+                R"({"themePresets": [{"name": "Night", "code": "vyn-launcher://theme?data=%7B%7D"}, {"name": "", "code": ""}],)"
+                R"( "discord": {"enabled": true, "details": "\u00dcn\u00efcode \u2713", "buttons": [{"label": "a", "url": "https://x"}]},)"
+                R"( "workspaceLayouts": {"minecraft": {"navigation": ["news", "library", "catalog"], "sidebar": false}, "vyn": {}},)"
+                R"( "uiVolume": 35})")
+                .object();
         QVERIFY(!settings.isEmpty());
         {
             Run run = start(m_home.path());
@@ -288,10 +290,14 @@ private Q_SLOTS:
         writeFile(instances + QStringLiteral("/alpha/saves/World/datapacks/stray.zip"), "1");
 
         Run run = start(m_home.path());
-        const QJsonArray rows = QJsonArray::fromVariantList(run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).value.toList());
+        const QJsonArray rows = QJsonArray::fromVariantList(
+            run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).value.toList());
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toObject(), (QJsonObject{{QStringLiteral("id"), QStringLiteral("beta")}, {QStringLiteral("name"), QStringLiteral("beta")},
-                                                      {QStringLiteral("createdAt"), 10}, {QStringLiteral("custom"), QStringLiteral("kept")}}));
+        QCOMPARE(rows.at(0).toObject(),
+                 (QJsonObject{{QStringLiteral("id"), QStringLiteral("beta")},
+                              {QStringLiteral("name"), QStringLiteral("beta")},
+                              {QStringLiteral("createdAt"), 10},
+                              {QStringLiteral("custom"), QStringLiteral("kept")}}));
         QCOMPARE(rows.at(1).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Alpha"));
 
         const auto describe = [](const QVariant &files) {
@@ -312,7 +318,10 @@ private Q_SLOTS:
             QStringLiteral("resourcepack//Faithful.zip 'Faithful' on 2"),
             QStringLiteral("datapack/World/trees.zip 'trees' on 3"),
         };
-        QCOMPARE(describe(run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value), before);
+        QCOMPARE(
+            describe(
+                run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value),
+            before);
 
         // An import lands on disk and in the answer, and the next listing sees it;
         // a copy of a switched-off file replaces it.
@@ -320,9 +329,11 @@ private Q_SLOTS:
         writeFile(picked.filePath(QStringLiteral("lithium.jar")), "1234567");
         writeFile(picked.filePath(QStringLiteral("old.jar")), "1234");
         writeFile(picked.filePath(QStringLiteral("pack.zip")), "1");
-        const QJsonObject import{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("kind"), QStringLiteral("mod")},
-                                 {QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("lithium.jar")),
-                                                                      picked.filePath(QStringLiteral("old.jar"))}}};
+        const QJsonObject import{
+            {QStringLiteral("id"), QStringLiteral("alpha")},
+            {QStringLiteral("kind"), QStringLiteral("mod")},
+            {QStringLiteral("paths"),
+             QJsonArray{picked.filePath(QStringLiteral("lithium.jar")), picked.filePath(QStringLiteral("old.jar"))}}};
         QStringList after = before;
         after[0] = QStringLiteral("mod//old.jar 'old' on 4");
         after.insert(0, QStringLiteral("mod//lithium.jar 'lithium' on 7"));
@@ -330,7 +341,10 @@ private Q_SLOTS:
         QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
         QCOMPARE(describe(imported.value), after);
         QVERIFY(QFileInfo(alpha + QStringLiteral("/mods/lithium.jar")).isFile());
-        QCOMPARE(describe(run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value), after);
+        QCOMPARE(
+            describe(
+                run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("alpha")}}).value),
+            after);
 
         // Refusals name what is wrong and change nothing.
         QJsonObject wrongKind = import;
@@ -341,7 +355,8 @@ private Q_SLOTS:
         missing.insert(QStringLiteral("paths"), QJsonArray{picked.filePath(QStringLiteral("gone.jar"))});
         for (const QJsonObject &args : {wrongKind, outside, missing})
             QVERIFY(!run.mc(QStringLiteral("minecraft"), QStringLiteral("import_files"), args).error.isEmpty());
-        QVERIFY(!run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("stray")}}).error.isEmpty());
+        QVERIFY(!run.mc(QStringLiteral("minecraft"), QStringLiteral("files"), {{QStringLiteral("id"), QStringLiteral("stray")}})
+                     .error.isEmpty());
         QCOMPARE(QDir(alpha + QStringLiteral("/mods")).entryList(QDir::Files).size(), 4);
     }
 
@@ -400,15 +415,17 @@ private Q_SLOTS:
             "stray",
             {"id": "ms-2", "name": "Kai"}
         ]})");
-        QCOMPARE(rows(), QStringLiteral(R"([{"id":"ms-1","name":"Steve","offline":false},)"
-                                        R"({"id":"off-1","name":"Alex","offline":true},)"
-                                        R"({"id":"ms-2","name":"Kai","offline":false}])"));
+        QCOMPARE(rows(),
+                 QStringLiteral(R"([{"id":"ms-1","name":"Steve","offline":false},)"
+                                R"({"id":"off-1","name":"Alex","offline":true},)"
+                                R"({"id":"ms-2","name":"Kai","offline":false}])"));
 
         // A broken file is reported, not taken for an empty list, and left as it is.
         for (const QByteArray &broken : {QByteArray(R"({"accounts": )"), QByteArray(R"({"accounts": {"id": "x"}})")}) {
             writeFile(path, broken);
             const QString answer = rows();
-            QVERIFY2(answer.startsWith(QLatin1String("error: ")) && answer.contains(QLatin1String("accounts.json")), qPrintable(answer));
+            QVERIFY2(answer.startsWith(QLatin1String("error: ")) && answer.contains(QLatin1String("accounts.json")),
+                     qPrintable(answer));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), broken);
@@ -422,15 +439,24 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // "classic", "slim" or a part of the error
-        QTest::newRow("classic") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Steve") << QStringLiteral("classic");
-        QTest::newRow("any case") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("sTEVE") << QStringLiteral("classic");
-        QTest::newRow("slim arms") << QStringLiteral("Alex.slim.png") << QSize(64, 64) << QStringLiteral("alex") << QStringLiteral("slim");
-        QTest::newRow("old layout") << QStringLiteral("Notch.png") << QSize(64, 32) << QStringLiteral("Notch") << QStringLiteral("classic");
-        QTest::newRow("old layout, slim") << QStringLiteral("Alex.slim.png") << QSize(64, 32) << QStringLiteral("Alex") << QStringLiteral("not a skin");
-        QTest::newRow("wrong size") << QStringLiteral("Steve.png") << QSize(32, 32) << QStringLiteral("Steve") << QStringLiteral("not a skin");
-        QTest::newRow("not a picture") << QStringLiteral("Steve.png") << QSize() << QStringLiteral("Steve") << QStringLiteral("not a skin");
-        QTest::newRow("someone else") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Herobrine") << QStringLiteral("not available");
-        QTest::newRow("part of a name") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Ste") << QStringLiteral("not available");
+        QTest::newRow("classic") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Steve")
+                                 << QStringLiteral("classic");
+        QTest::newRow("any case") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("sTEVE")
+                                  << QStringLiteral("classic");
+        QTest::newRow("slim arms") << QStringLiteral("Alex.slim.png") << QSize(64, 64) << QStringLiteral("alex")
+                                   << QStringLiteral("slim");
+        QTest::newRow("old layout") << QStringLiteral("Notch.png") << QSize(64, 32) << QStringLiteral("Notch")
+                                    << QStringLiteral("classic");
+        QTest::newRow("old layout, slim") << QStringLiteral("Alex.slim.png") << QSize(64, 32) << QStringLiteral("Alex")
+                                          << QStringLiteral("not a skin");
+        QTest::newRow("wrong size") << QStringLiteral("Steve.png") << QSize(32, 32) << QStringLiteral("Steve")
+                                    << QStringLiteral("not a skin");
+        QTest::newRow("not a picture") << QStringLiteral("Steve.png") << QSize() << QStringLiteral("Steve")
+                                       << QStringLiteral("not a skin");
+        QTest::newRow("someone else") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Herobrine")
+                                      << QStringLiteral("not available");
+        QTest::newRow("part of a name") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("Ste")
+                                        << QStringLiteral("not available");
         QTest::newRow("no name") << QStringLiteral("Steve.png") << QSize(64, 64) << QString() << QStringLiteral("name");
         QTest::newRow("climbing out") << QStringLiteral("Steve.png") << QSize(64, 64) << QStringLiteral("../settings")
                                       << QStringLiteral("not available");
@@ -480,8 +506,9 @@ private Q_SLOTS:
                                           << QJsonObject{{QStringLiteral("id"), QStringLiteral("stray")}}
                                           << QStringLiteral("message.core.noInstance") << QStringLiteral("id=stray");
         QTest::newRow("instance outside the library")
-            << QStringLiteral("minecraft") << QStringLiteral("files") << QJsonObject{{QStringLiteral("id"), QStringLiteral("../alpha")}}
-            << QStringLiteral("message.core.refusedPath") << QStringLiteral("path=../alpha");
+            << QStringLiteral("minecraft") << QStringLiteral("files")
+            << QJsonObject{{QStringLiteral("id"), QStringLiteral("../alpha")}} << QStringLiteral("message.core.refusedPath")
+            << QStringLiteral("path=../alpha");
         QTest::newRow("picture outside its folder")
             << QStringLiteral("minecraft") << QStringLiteral("icon")
             << QJsonObject{{QStringLiteral("url"), QStringLiteral("https://cdn.example.org/%2e%2e/settings.json")}}
@@ -491,7 +518,8 @@ private Q_SLOTS:
                                                  << QStringLiteral("path=") + m_home.filePath(QStringLiteral("accounts.json"));
         QTest::newRow("file to import missing")
             << QStringLiteral("minecraft") << QStringLiteral("import_files")
-            << QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("kind"), QStringLiteral("mod")},
+            << QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")},
+                           {QStringLiteral("kind"), QStringLiteral("mod")},
                            {QStringLiteral("paths"), QJsonArray{missing}}}
             << QStringLiteral("message.core.unreadableFile") << QStringLiteral("path=") + missing;
     }
@@ -533,7 +561,8 @@ private Q_SLOTS:
                   R"({"alpha": {"millis": 5400000, "launches": 7}, "gone": {"millis": 1, "launches": 1}})");
         Run run = start(m_home.path());
         const auto stats = [&](const QString &id) {
-            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("stats"), {{QStringLiteral("id"), id}});
+            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("stats"),
+                                                       {{QStringLiteral("id"), id}});
             return reply.error.isEmpty() ? BridgeRecorder::describe(reply.value) : QStringLiteral("error");
         };
         QCOMPARE(stats(QStringLiteral("alpha")), QStringLiteral(R"({"launches":7,"millis":5400000})"));
@@ -560,9 +589,10 @@ private Q_SLOTS:
             const BridgeRecorder::Reply reply = run.mc(QStringLiteral("minecraft"), QStringLiteral("recent_servers"));
             return reply.error.isEmpty() ? BridgeRecorder::describe(reply.value) : QStringLiteral("error: ") + reply.error;
         };
-        QCOMPARE(list(), QStringLiteral(R"([{"address":"new.example.org:25570","icon":"data:image/png;base64,AA==",)"
-                                        R"("instanceId":"beta","lastPlayed":5000,"name":"New"},)"
-                                        R"({"address":"old.example.org","icon":"","instanceId":"alpha","lastPlayed":1000,"name":"Old"}])"));
+        QCOMPARE(list(),
+                 QStringLiteral(R"([{"address":"new.example.org:25570","icon":"data:image/png;base64,AA==",)"
+                                R"("instanceId":"beta","lastPlayed":5000,"name":"New"},)"
+                                R"({"address":"old.example.org","icon":"","instanceId":"alpha","lastPlayed":1000,"name":"Old"}])"));
 
         // An unreadable list shows nothing and stays on disk as it was.
         for (const QByteArray &broken : {QByteArray("[{\"instanceId\": "), QByteArray(R"({"instanceId": "alpha"})")}) {
@@ -587,18 +617,21 @@ private Q_SLOTS:
         }
         const QString icon = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
         const QJsonObject description{{QStringLiteral("text"), QStringLiteral("Hello ")},
-                                      {QStringLiteral("extra"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("World")},
-                                                                                       {QStringLiteral("color"), QStringLiteral("gold")},
-                                                                                       {QStringLiteral("bold"), true}}}}};
-        const QJsonObject status{{QStringLiteral("version"), QJsonObject{{QStringLiteral("name"), QStringLiteral("1.21")}}},
-                                 {QStringLiteral("players"), QJsonObject{{QStringLiteral("online"), 3}, {QStringLiteral("max"), 20}}},
-                                 {QStringLiteral("description"), description},
-                                 {QStringLiteral("favicon"), icon}};
+                                      {QStringLiteral("extra"),
+                                       QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("World")},
+                                                              {QStringLiteral("color"), QStringLiteral("gold")},
+                                                              {QStringLiteral("bold"), true}}}}};
+        const QJsonObject status{
+            {QStringLiteral("version"), QJsonObject{{QStringLiteral("name"), QStringLiteral("1.21")}}},
+            {QStringLiteral("players"), QJsonObject{{QStringLiteral("online"), 3}, {QStringLiteral("max"), 20}}},
+            {QStringLiteral("description"), description},
+            {QStringLiteral("favicon"), icon}};
         StatusResponder server(StatusResponder::Answer, QJsonDocument(status).toJson(QJsonDocument::Compact));
         QJsonObject plain = status;
         plain.insert(QStringLiteral("description"), QStringLiteral("\u00a7aPlain"));
         plain.insert(QStringLiteral("favicon"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(png.toBase64()));
-        plain.insert(QStringLiteral("players"), QJsonObject{{QStringLiteral("online"), QStringLiteral("many")}, {QStringLiteral("max"), -4}});
+        plain.insert(QStringLiteral("players"),
+                     QJsonObject{{QStringLiteral("online"), QStringLiteral("many")}, {QStringLiteral("max"), -4}});
         StatusResponder plainServer(StatusResponder::Answer, QJsonDocument(plain).toJson(QJsonDocument::Compact));
         StatusResponder garbage(StatusResponder::Garbage);
         StatusResponder oversized(StatusResponder::Oversized);
@@ -632,10 +665,13 @@ private Q_SLOTS:
 
         // Fields of the wrong type are typed; only a PNG goes through as the icon.
         const QJsonObject typed = object(check(plainServer.address()).value);
-        QCOMPARE(typed, (QJsonObject{{QStringLiteral("online"), true}, {QStringLiteral("players"), 0}, {QStringLiteral("maximum"), 0},
-                                     {QStringLiteral("motd"), QStringLiteral("\u00a7aPlain")},
-                                     {QStringLiteral("motdComponent"), QStringLiteral("\u00a7aPlain")},
-                                     {QStringLiteral("icon"), QString()}}));
+        QCOMPARE(typed,
+                 (QJsonObject{{QStringLiteral("online"), true},
+                              {QStringLiteral("players"), 0},
+                              {QStringLiteral("maximum"), 0},
+                              {QStringLiteral("motd"), QStringLiteral("\u00a7aPlain")},
+                              {QStringLiteral("motdComponent"), QStringLiteral("\u00a7aPlain")},
+                              {QStringLiteral("icon"), QString()}}));
 
         const QVariantMap offline{{QStringLiteral("online"), false}};
         QCOMPARE(check(garbage.address()).value.toMap(), offline);
@@ -666,10 +702,11 @@ private Q_SLOTS:
         Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
         QElapsedTimer clock;
         clock.start();
-        const int pending = run.bridge->invoke(QStringLiteral("minecraft"),
-                                               {{QStringLiteral("action"), QStringLiteral("recent_server_status")},
-                                                {QStringLiteral("args"), QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")},
-                                                                                     {QStringLiteral("address"), silent.address()}}}});
+        const int pending = run.bridge->invoke(
+            QStringLiteral("minecraft"),
+            {{QStringLiteral("action"), QStringLiteral("recent_server_status")},
+             {QStringLiteral("args"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("address"), silent.address()}}}});
         QVERIFY(QTest::qWaitFor([&] { return silent.requested(); }, 2000));
         QElapsedTimer meanwhile;
         meanwhile.start();
@@ -710,7 +747,8 @@ private Q_SLOTS:
         // Used up: the next one is answered from the home.
         QCOMPARE(run.mc(QStringLiteral("minecraft"), QStringLiteral("list")).error, QString());
 
-        QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("minecraft")}}).error, QString());
+        QCOMPARE(run.call(QStringLiteral("presence_view"), {{QStringLiteral("mode"), QStringLiteral("minecraft")}}).error,
+                 QString());
         QVERIFY(run.recorder->waitForEvent(QStringLiteral("core_error")));
         QVERIFY(!run.bridge->isReady());
     }
@@ -741,8 +779,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("number") << QByteArray("{\"id\":7,\"command\":\"x\",\"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":7}");
-        QTest::newRow("spaced text") << QByteArray(" { \"id\" : \"r-7\" , \"args\":{\"pad\":\"") << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":\"r-7\"}");
+        QTest::newRow("number") << QByteArray("{\"id\":7,\"command\":\"x\",\"args\":{\"pad\":\"")
+                                << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":7}");
+        QTest::newRow("spaced text") << QByteArray(" { \"id\" : \"r-7\" , \"args\":{\"pad\":\"")
+                                     << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":\"r-7\"}");
         QTest::newRow("id not first") << QByteArray("{\"command\":\"x\",\"id\":7,\"args\":{\"pad\":\"") << QByteArray();
         QTest::newRow("id unfinished") << QByteArray("{\"id\":\"r-7") << QByteArray();
     }
@@ -770,7 +810,7 @@ private Q_SLOTS:
         QVERIFY(run.bridge->isReady());
         const auto sized = [](qsizetype length, int id) {
             const qsizetype frame = QByteArray(R"({"args":{"pad":""},"command":"__window_state","id":)").size()
-                                  + QByteArray::number(id).size() + 1;
+                + QByteArray::number(id).size() + 1;
             return QJsonObject{{QStringLiteral("pad"), QString(length - frame, u'a')}};
         };
         const int over = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest + 1, 1));
@@ -804,16 +844,19 @@ private Q_SLOTS:
         }
         QVERIFY(longer < std::numeric_limits<qint64>::max());
         // Well under the quadratic 64, with room for a loaded machine.
-        QVERIFY2(longer < 24 * shorter, qPrintable(QStringLiteral("6 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
+        QVERIFY2(longer < 24 * shorter,
+                 qPrintable(QStringLiteral("6 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
     }
 
     // A write the core was killed in leaves a temporary file beside its record;
     // the next start removes those, and nothing else.
     void leftoverTemporariesRemoved()
     {
-        const QStringList leftovers{QStringLiteral("settings.json.Ab12Cd"), QStringLiteral("accounts.json.zZ9yY8"),
+        const QStringList leftovers{QStringLiteral("settings.json.Ab12Cd"),
+                                    QStringLiteral("accounts.json.zZ9yY8"),
                                     QStringLiteral("instances/one/instance.json.Q1w2E3"),
-                                    QStringLiteral("library-order.json.Aa11Bb"), QStringLiteral("library-history.json.Cc22Dd"),
+                                    QStringLiteral("library-order.json.Aa11Bb"),
+                                    QStringLiteral("library-history.json.Cc22Dd"),
                                     QStringLiteral("instances/one/content.json.Ee33Ff"),
                                     QStringLiteral("recovery/k1/recovery.json.Gg44Hh"),
                                     QStringLiteral("pack-update-backups/p1/checkpoint.json.Ii55Jj"),
@@ -821,8 +864,10 @@ private Q_SLOTS:
                                     QStringLiteral("core/chat/owner/p-ana.json.Mm77Nn"),
                                     QStringLiteral("core/social/owner.json.Oo88Pp"),
                                     QStringLiteral("cache/core/verified/0123456789abcdef0123456789abcdef01234567.Qq99Rr")};
-        const QStringList kept{QStringLiteral("settings.json.keep"), QStringLiteral("notes.json.Ab12Cd"),
-                               QStringLiteral("settings.json.Ab12Cd.bak"), QStringLiteral("settings.json.Ab-2Cd"),
+        const QStringList kept{QStringLiteral("settings.json.keep"),
+                               QStringLiteral("notes.json.Ab12Cd"),
+                               QStringLiteral("settings.json.Ab12Cd.bak"),
+                               QStringLiteral("settings.json.Ab-2Cd"),
                                QStringLiteral("instances/one/game/mods/sodium.jar.Ab12Cd"),
                                QStringLiteral("instances/one/game/config/mod.json.Ab12Cd"),
                                QStringLiteral("core/chat/owner/notes.txt.Ab12Cd"),

@@ -98,9 +98,9 @@ private Q_SLOTS:
         QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), startup(true, true)}}).error, QString());
         QByteArray written = readFile(entry);
         QVERIFY2(written.startsWith("[Desktop Entry]\n"), written.constData());
-        QCOMPARE(execArguments(value(written, QStringLiteral("Exec"))),
-                 QStringList({launcher(), QStringLiteral("--autostart"), QStringLiteral("--tray"),
-                              QStringLiteral("--profile"), home}));
+        QCOMPARE(
+            execArguments(value(written, QStringLiteral("Exec"))),
+            QStringList({launcher(), QStringLiteral("--autostart"), QStringLiteral("--tray"), QStringLiteral("--profile"), home}));
         QCOMPARE(value(written, QStringLiteral("X-VYN-Home")), home);
         QCOMPARE(QFileInfo(entry).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
@@ -129,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(value(readFile(entry), QStringLiteral("X-VYN-Home")), first.path());
         {
             CoreRun run = startCore(second.path(), desktop);
-            QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), QJsonObject()}}).error,
-                     QString());
+            QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), QJsonObject()}}).error, QString());
         }
         QCOMPARE(value(readFile(entry), QStringLiteral("X-VYN-Home")), first.path());
         QVERIFY(!QFileInfo::exists(second.filePath(QStringLiteral("core/autostart"))));

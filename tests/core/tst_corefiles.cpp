@@ -83,9 +83,14 @@ private slots:
         write(game(u"saves/Beta/datapacks/trees.zip"_s), "12");
         const QJsonObject records{
             {u"mod//sodium.jar"_s,
-             QJsonObject{{u"title"_s, u"Sodium"_s}, {u"description"_s, u"Faster frames"_s}, {u"version"_s, u"0.6"_s},
-                         {u"projectId"_s, u"mr1"_s}, {u"versionId"_s, u"v6"_s}, {u"source"_s, u"modrinth"_s},
-                         {u"iconUrl"_s, u"https://example.org/s.png"_s}, {u"authors"_s, QJsonArray{u"Ann"_s}}}},
+             QJsonObject{{u"title"_s, u"Sodium"_s},
+                         {u"description"_s, u"Faster frames"_s},
+                         {u"version"_s, u"0.6"_s},
+                         {u"projectId"_s, u"mr1"_s},
+                         {u"versionId"_s, u"v6"_s},
+                         {u"source"_s, u"modrinth"_s},
+                         {u"iconUrl"_s, u"https://example.org/s.png"_s},
+                         {u"authors"_s, QJsonArray{u"Ann"_s}}}},
             {u"datapack/Beta/trees.zip"_s, QJsonObject{{u"title"_s, u"Beta trees"_s}}},
             {u"mod//../escape.jar"_s, QJsonObject{{u"title"_s, u"nothing"_s}}},
         };
@@ -197,14 +202,15 @@ private slots:
         Run run = start();
         const BridgeRecorder::Reply launched = run.mc(u"launch"_s, {{u"id"_s, u"one"_s}});
         QVERIFY2(launched.error.isEmpty(), qPrintable(launched.error));
-        const QJsonArray clients = QJsonObject::fromVariantMap(run.recorder->call(u"context"_s).value.toMap()).value("clients"_L1).toArray();
+        const QJsonArray clients =
+            QJsonObject::fromVariantMap(run.recorder->call(u"context"_s).value.toMap()).value("clients"_L1).toArray();
         QCOMPARE(clients.size(), 1);
         const QStringList before = disk().filter(u"game/"_s);
 
         QVERIFY(run.mc(u"file_action"_s, action(u"mod"_s, {}, u"sodium.jar"_s, u"toggle"_s)).error.contains(u"running"_s));
         QVERIFY(run.mc(u"file_action"_s, action(u"mod"_s, {}, u"sodium.jar"_s, u"delete"_s)).error.contains(u"running"_s));
-        const QJsonObject import{{u"id"_s, u"one"_s}, {u"kind"_s, u"mod"_s},
-                                 {u"paths"_s, QJsonArray{m_home->filePath(u"import/extra.jar"_s)}}};
+        const QJsonObject import{
+            {u"id"_s, u"one"_s}, {u"kind"_s, u"mod"_s}, {u"paths"_s, QJsonArray{m_home->filePath(u"import/extra.jar"_s)}}};
         QVERIFY(run.mc(u"import_files"_s, import).error.contains(u"running"_s));
         QCOMPARE(disk().filter(u"game/"_s), before);
 

@@ -69,13 +69,13 @@ private Q_SLOTS:
         const QString log = bin.filePath(QStringLiteral("opened"));
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"" + log.toUtf8() + ".part\"\nmv \"" + log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n");
+        script.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"" + log.toUtf8() + ".part\"\nmv \"" + log.toUtf8() + ".part\" \""
+                     + log.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         Run run = start({{"VYN_LAUNCHER_TEST", ""}, {"PATH", bin.path().toUtf8() + ":/usr/bin:/bin"}});
-        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"),
-                                                               {{QStringLiteral("target"), target}});
+        const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"), {{QStringLiteral("target"), target}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
         QFile opened(log);

@@ -57,10 +57,24 @@ private Q_SLOTS:
 
     void compareSettingsAndFiles()
     {
-        instance(QStringLiteral("left"), {{"name", "Left"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}, {"memory", 4},
-                                          {"javaPath", ""}, {"jvmArgs", QJsonArray{"-Xss2m"}}, {"width", 1280}, {"height", 720}});
-        instance(QStringLiteral("right"), {{"name", "Right"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}, {"memory", 8},
-                                           {"javaPath", ""}, {"jvmArgs", QJsonArray{"-Xss2m"}}, {"width", 1280}, {"height", 720}});
+        instance(QStringLiteral("left"),
+                 {{"name", "Left"},
+                  {"gameVersion", "1.21.1"},
+                  {"loader", "fabric"},
+                  {"memory", 4},
+                  {"javaPath", ""},
+                  {"jvmArgs", QJsonArray{"-Xss2m"}},
+                  {"width", 1280},
+                  {"height", 720}});
+        instance(QStringLiteral("right"),
+                 {{"name", "Right"},
+                  {"gameVersion", "1.21.1"},
+                  {"loader", "fabric"},
+                  {"memory", 8},
+                  {"javaPath", ""},
+                  {"jvmArgs", QJsonArray{"-Xss2m"}},
+                  {"width", 1280},
+                  {"height", 720}});
         writeFile(path(QStringLiteral("instances/left/game/mods/sodium-1.jar")), "a");
         writeFile(path(QStringLiteral("instances/right/game/mods/sodium-2.jar")), "b");
         writeFile(path(QStringLiteral("instances/left/game/mods/lithium.jar")), "c");
@@ -181,11 +195,10 @@ private Q_SLOTS:
     void historyEntries()
     {
         instance(QStringLiteral("a"), {{"name", "A"}, {"gameVersion", "1.21.1"}, {"loader", "vanilla"}});
-        const QJsonObject addon{{"id", "e-1"}, {"instanceId", "a"}, {"name", "A"}, {"kind", "addon"},
-                                {"title", "Sodium"}, {"savedAt", 1795147200}};
+        const QJsonObject addon{{"id", "e-1"},     {"instanceId", "a"}, {"name", "A"},
+                                {"kind", "addon"}, {"title", "Sodium"}, {"savedAt", 1795147200}};
         const QJsonObject other{{"id", "e-2"}, {"instanceId", "b"}, {"kind", "addon"}, {"title", "Other"}};
-        writeFile(path(QStringLiteral("library-history.json")),
-                  QJsonObject{{"version", 1}, {"entries", QJsonArray{addon, other}}});
+        writeFile(path(QStringLiteral("library-history.json")), QJsonObject{{"version", 1}, {"entries", QJsonArray{addon, other}}});
         CoreRun run = startCore(m_home.path());
 
         const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "a"}}).value.toMap();
@@ -324,19 +337,21 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("instances/sky/content.json")), "{}");
         writeFile(path(QStringLiteral("instances/sky/game/mods/late.jar")), "late");
 
-        const BridgeRecorder::Reply restored = run.mc(QStringLiteral("recovery_restore"),
-                                                      {{"kind", "deleted"}, {"key", deleted.value.toMap().value("key").toString()}});
+        const BridgeRecorder::Reply restored = run.mc(
+            QStringLiteral("recovery_restore"), {{"kind", "deleted"}, {"key", deleted.value.toMap().value("key").toString()}});
         QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
         QCOMPARE(readFile(path(QStringLiteral("instances/sky/game/saves/World/level.dat"))), QByteArray("mine"));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/game/mods/late.jar"))));
         const QStringList trash = left(QStringLiteral("instances/sky/.trash"));
         QCOMPARE(trash.size(), 1);
-        QCOMPARE(readFile(path(QStringLiteral("instances/sky/.trash/%1/game/mods/late.jar").arg(trash.first()))), QByteArray("late"));
+        QCOMPARE(readFile(path(QStringLiteral("instances/sky/.trash/%1/game/mods/late.jar").arg(trash.first()))),
+                 QByteArray("late"));
         QCOMPARE(left(QStringLiteral("recovery")), QStringList());
         // A real instance in its place still refuses.
         const BridgeRecorder::Reply again = run.mc(QStringLiteral("delete_with_undo"), {{"id", "sky"}});
         instance(QStringLiteral("sky"), {{"name", "Other"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
-        QVERIFY(run.mc(QStringLiteral("recovery_restore"), {{"kind", "deleted"}, {"key", again.value.toMap().value("key").toString()}})
+        QVERIFY(run.mc(QStringLiteral("recovery_restore"),
+                       {{"kind", "deleted"}, {"key", again.value.toMap().value("key").toString()}})
                     .error.contains(QStringLiteral("exists again")));
     }
 

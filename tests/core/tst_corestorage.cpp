@@ -191,7 +191,8 @@ private slots:
         QTest::newRow("no discord map") << QByteArray(R"({})") << u"presence.waiting"_s << u"In the launcher"_s << u"VynHub"_s;
         QTest::newRow("disabled") << QByteArray(R"({"discord": {"enabled": false}})") << u"presence.disabled"_s
                                   << u"In the launcher"_s << u"VynHub"_s;
-        QTest::newRow("templates") << QByteArray(R"({"discord": {"enabled": true, "idleDetails": "Now: {activity}!", "idleState": "{mode} / {player}"}})")
+        QTest::newRow("templates") << QByteArray(
+            R"({"discord": {"enabled": true, "idleDetails": "Now: {activity}!", "idleState": "{mode} / {player}"}})")
                                    << u"presence.waiting"_s << u"Now: In the launcher!"_s << u"VynHub / "_s;
     }
 

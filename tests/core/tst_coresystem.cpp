@@ -13,10 +13,7 @@ class CoreSystemTest : public QObject
 
     QTemporaryDir m_home;
 
-    CoreRun start(const Variables &variables = {{"VYN_LAUNCHER_TEST", "1"}})
-    {
-        return startCore(m_home.path(), variables);
-    }
+    CoreRun start(const Variables &variables = {{"VYN_LAUNCHER_TEST", "1"}}) { return startCore(m_home.path(), variables); }
 
 private Q_SLOTS:
     void init()
@@ -92,12 +89,14 @@ private Q_SLOTS:
                       + log.toUtf8() + "\"\n",
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         CoreRun run = start({{"VYN_LAUNCHER_TEST", ""}, {"PATH", bin.path().toUtf8() + ":/usr/bin:/bin"}});
-        const BridgeRecorder::Reply reply = run.call(QStringLiteral("open_folder"), {{QStringLiteral("target"), QStringLiteral("game")}});
+        const BridgeRecorder::Reply reply = run.call(QStringLiteral("open_folder"),
+                                                     {{QStringLiteral("target"), QStringLiteral("game")}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
         QCOMPARE(readFile(log), (m_home.filePath(QStringLiteral("instances")) + u'|').toUtf8());
         // A folder that is not there is refused before anything is started.
-        QVERIFY(!run.call(QStringLiteral("open_folder"), {{QStringLiteral("target"), QStringLiteral("disabledMods")}}).error.isEmpty());
+        QVERIFY(
+            !run.call(QStringLiteral("open_folder"), {{QStringLiteral("target"), QStringLiteral("disabledMods")}}).error.isEmpty());
     }
 };
 

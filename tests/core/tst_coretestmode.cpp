@@ -28,8 +28,7 @@ private slots:
         QTest::newRow("scenario") << QByteArray("1") << QByteArray(R"({"country": "PL"})") << u"PL"_s;
         QTest::newRow("outside test mode") << QByteArray() << QByteArray() << u"DE"_s;
         // Outside test mode the scenario is not read at all.
-        QTest::newRow("scenario outside test mode") << QByteArray() << QByteArray(R"({"country": "PL"})")
-                                                    << u"DE"_s;
+        QTest::newRow("scenario outside test mode") << QByteArray() << QByteArray(R"({"country": "PL"})") << u"DE"_s;
     }
     void region()
     {
@@ -59,13 +58,21 @@ private slots:
             if (i > 0 && i % 50 == 0)
                 QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= i; }, 10000));
             switch (i % 5) {
-            case 0: polls.append(run.bridge->invoke(u"context"_s)); break;
-            case 1: windows.append(run.bridge->invoke(u"__window_state"_s, {{u"revision"_s, i}})); break;
-            case 2: unknown.append(run.bridge->invoke(u"no_such_command_%1"_s.arg(i))); break;
+            case 0:
+                polls.append(run.bridge->invoke(u"context"_s));
+                break;
+            case 1:
+                windows.append(run.bridge->invoke(u"__window_state"_s, {{u"revision"_s, i}}));
+                break;
+            case 2:
+                unknown.append(run.bridge->invoke(u"no_such_command_%1"_s.arg(i)));
+                break;
             case 3:
                 lists.append(run.bridge->invoke(u"minecraft"_s, {{u"action"_s, u"list"_s}}));
                 break;
-            default: polls.append(run.bridge->invoke(u"launcher_region"_s)); break;
+            default:
+                polls.append(run.bridge->invoke(u"launcher_region"_s));
+                break;
             }
         }
         QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= 200; }, 20000));
@@ -81,8 +88,7 @@ private slots:
         for (int id : std::as_const(windows))
             QVERIFY(run.recorder->reply(id).value.isNull());
         QCOMPARE(run.recorder->reply(polls.last()).value, run.recorder->reply(polls.at(1)).value);
-        QCOMPARE(run.recorder->reply(polls.constFirst()).value,
-                 run.recorder->reply(polls.at(polls.size() - 2)).value);
+        QCOMPARE(run.recorder->reply(polls.constFirst()).value, run.recorder->reply(polls.at(polls.size() - 2)).value);
     }
 
     // What the windows and pages ask for when they open: each gets a real
@@ -94,16 +100,27 @@ private slots:
             return QJsonObject{{u"action"_s, QString::fromLatin1(name)}, {u"args"_s, args}};
         };
         const QList<std::pair<QString, QJsonObject>> commands{
-            {u"launcher_storage"_s, {}}, {u"game_gpu_info"_s, {}}, {u"launcher_region"_s, {}},
-            {u"presence_status"_s, {}}, {u"ai_keys"_s, action("get")},
-            {u"check_launcher_update"_s, {}}, {u"logs"_s, {}},
-            {u"minecraft"_s, action("versions")}, {u"minecraft"_s, action("version_sources")},
-            {u"minecraft"_s, action("dna_configs")}, {u"minecraft"_s, action("dna_describe")},
-            {u"minecraft"_s, action("pack_channel_info")}, {u"minecraft"_s, action("dna_icons")}, {u"lan_session"_s, action("status")},
-            {u"lan_session"_s, action("activity")}, {u"minecraft"_s, action("local_server_review")},
+            {u"launcher_storage"_s, {}},
+            {u"game_gpu_info"_s, {}},
+            {u"launcher_region"_s, {}},
+            {u"presence_status"_s, {}},
+            {u"ai_keys"_s, action("get")},
+            {u"check_launcher_update"_s, {}},
+            {u"logs"_s, {}},
+            {u"minecraft"_s, action("versions")},
+            {u"minecraft"_s, action("version_sources")},
+            {u"minecraft"_s, action("dna_configs")},
+            {u"minecraft"_s, action("dna_describe")},
+            {u"minecraft"_s, action("pack_channel_info")},
+            {u"minecraft"_s, action("dna_icons")},
+            {u"lan_session"_s, action("status")},
+            {u"lan_session"_s, action("activity")},
+            {u"minecraft"_s, action("local_server_review")},
             {u"minecraft"_s, action("local_server_list")},
-            {u"minecraft"_s, action("local_server_backups")}, {u"minecraft"_s, action("detect_instances")},
-            {u"minecraft"_s, action("accounts")}, {u"minecraft"_s, action("categories")},
+            {u"minecraft"_s, action("local_server_backups")},
+            {u"minecraft"_s, action("detect_instances")},
+            {u"minecraft"_s, action("accounts")},
+            {u"minecraft"_s, action("categories")},
             {u"minecraft"_s, action("search")},
             {u"launcher_activity"_s, {}},
         };
@@ -122,8 +139,8 @@ private slots:
     void focusRefusesForeignProcesses()
     {
         CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
-        const QList<QJsonValue> targets{0, 4294967295.0, -1, double(QCoreApplication::applicationPid()),
-                                        1, u"12"_s, QJsonValue()};
+        const QList<QJsonValue> targets{0, 4294967295.0, -1,          double(QCoreApplication::applicationPid()),
+                                        1, u"12"_s,      QJsonValue()};
         for (const QJsonValue &target : targets) {
             const BridgeRecorder::Reply reply = run.call(u"focus_game"_s, {{u"target"_s, target}});
             QVERIFY2(!reply.error.isEmpty(), qPrintable(QString::number(target.toDouble())));
@@ -164,9 +181,7 @@ private slots:
         CoreRun run = CoreRuns::startCore(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"}});
         const QJsonObject english{{u"language"_s, u"en"_s}};
         const QJsonObject russian{{u"language"_s, u"ru"_s}};
-        auto settings = [&] {
-            return CoreRuns::object(run.call(u"context"_s).value).value(u"settings"_s).toObject();
-        };
+        auto settings = [&] { return CoreRuns::object(run.call(u"context"_s).value).value(u"settings"_s).toObject(); };
         QVERIFY(run.call(u"save_settings"_s, {{u"settings"_s, english}}).error.isEmpty());
         QVERIFY(QFile::remove(path(u"settings.json"_s)));
         QVERIFY(QDir(m_home->path()).mkdir(u"settings.json"_s));

@@ -24,7 +24,8 @@ private:
     {
         int send(const QString &action, const QJsonObject &args)
         {
-            return bridge->invoke(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
+            return bridge->invoke(QStringLiteral("minecraft"),
+                                  {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
         }
         BridgeRecorder::Reply launch(const QString &id) { return mc(QStringLiteral("launch"), {{QStringLiteral("id"), id}}); }
         QJsonObject context() { return QJsonObject::fromVariantMap(recorder->call(QStringLiteral("context")).value.toMap()); }
@@ -46,8 +47,9 @@ private:
                            QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")},
                                                   {QStringLiteral("action"), QStringLiteral("launch")},
                                                   {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
-        return CoreRuns::startCore<Run>(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                          {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
+        return CoreRuns::startCore<Run>(
+            m_home.path(),
+            {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     QString home(const QString &relative) const { return m_home.filePath(relative); }
@@ -118,20 +120,24 @@ private Q_SLOTS:
             if (!stages.contains(stageKey(payload)))
                 stages.append(stageKey(payload));
         }
-        QCOMPARE(stages, (QStringList{QStringLiteral("message.core.launchCheck"), QStringLiteral("message.core.launchRuntime"),
-                                      QStringLiteral("message.core.launchStart")}));
+        QCOMPARE(stages,
+                 (QStringList{QStringLiteral("message.core.launchCheck"), QStringLiteral("message.core.launchRuntime"),
+                              QStringLiteral("message.core.launchStart")}));
         const QVariantMap check = run.payloads(QStringLiteral("progress")).first().toMap();
         QCOMPARE(check.value(QStringLiteral("total")).toInt(), 2);
-        const QVariantMap copied = run.payloads(QStringLiteral("progress")).at(run.payloads(QStringLiteral("progress")).size() - 2).toMap();
+        const QVariantMap copied =
+            run.payloads(QStringLiteral("progress")).at(run.payloads(QStringLiteral("progress")).size() - 2).toMap();
         QCOMPARE(copied.value(QStringLiteral("transferred")), copied.value(QStringLiteral("totalBytes")));
         QVERIFY(copied.value(QStringLiteral("totalBytes")).toLongLong() > 0);
         // The keys are in every catalogue.
         for (const char *language : {"en", "ru", "uk"}) {
-            const QJsonObject catalogue = read(QStringLiteral(VYN_SOURCE_DIR "/assets/translations/%1/core.json").arg(QLatin1String(language)));
+            const QJsonObject catalogue = read(
+                QStringLiteral(VYN_SOURCE_DIR "/assets/translations/%1/core.json").arg(QLatin1String(language)));
             for (const QString &key : stages + QStringList{QStringLiteral("message.core.cancelled")})
                 QVERIFY2(catalogue.contains(key), qPrintable(key + QStringLiteral(" in ") + QLatin1String(language)));
         }
-        QCOMPARE(run.payloads(QStringLiteral("__window")).value(0).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("hide"));
+        QCOMPARE(run.payloads(QStringLiteral("__window")).value(0).toMap().value(QStringLiteral("action")).toString(),
+                 QStringLiteral("hide"));
         QCOMPARE(run.payloads(QStringLiteral("game")), QList<QVariant>{true});
 
         const QJsonObject context = run.context();
@@ -148,14 +154,20 @@ private Q_SLOTS:
         const QJsonObject record = read(home(QStringLiteral("instances/alpha/instance.json")));
         QVERIFY(qAbs(record.value(QLatin1String("lastPlayed")).toInteger() - QDateTime::currentSecsSinceEpoch()) < 30);
         QCOMPARE(record.value(QLatin1String("shelf")).toString(), QStringLiteral("kept"));
-        QCOMPARE(read(home(QStringLiteral("core/playtime.json"))).value(QLatin1String("alpha")).toObject().value(QLatin1String("launches")).toInt(), 1);
+        QCOMPARE(read(home(QStringLiteral("core/playtime.json")))
+                     .value(QLatin1String("alpha"))
+                     .toObject()
+                     .value(QLatin1String("launches"))
+                     .toInt(),
+                 1);
         QVERIFY(QFileInfo(home(QStringLiteral("cache/core/runtime/vyn-game-standin"))).isExecutable());
 
         // A running instance is not started twice.
         QVERIFY(run.launch(QStringLiteral("alpha")).error.contains(QStringLiteral("already running")));
 
         // Its own game comes forward; other numbers name no game.
-        const BridgeRecorder::Reply focus = run.recorder->call(QStringLiteral("focus_game"), {{QStringLiteral("target"), double(pid)}});
+        const BridgeRecorder::Reply focus = run.recorder->call(QStringLiteral("focus_game"),
+                                                               {{QStringLiteral("target"), double(pid)}});
         QVERIFY2(focus.error.isEmpty(), qPrintable(focus.error));
         for (double target : {0.0, 4294967295.0, 1.5})
             QCOMPARE(run.recorder->call(QStringLiteral("focus_game"), {{QStringLiteral("target"), target}}).error,
@@ -167,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(run.payloads(QStringLiteral("game")).last(), QVariant(false));
         QVERIFY(sessionFiles().isEmpty());
         QCOMPARE(run.context().value(QLatin1String("clients")).toArray(), QJsonArray());
-        QVERIFY(read(home(QStringLiteral("core/playtime.json"))).value(QLatin1String("alpha")).toObject().contains(QLatin1String("millis")));
+        QVERIFY(
+            read(home(QStringLiteral("core/playtime.json"))).value(QLatin1String("alpha")).toObject().contains(QLatin1String("millis")));
 
         // The runtime copied once is used again.
         const int before = int(run.payloads(QStringLiteral("progress")).size());
@@ -188,9 +201,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mentions");
         QTest::newRow("unknown") << QStringLiteral("nobody") << QString() << QString() << QStringLiteral("nobody");
         QTest::newRow("outside") << QStringLiteral("../alpha") << QString() << QString() << QStringLiteral("alpha");
-        QTest::newRow("instance java missing") << QStringLiteral("alpha") << QStringLiteral("/no/such/java") << QString() << QStringLiteral("Java");
-        QTest::newRow("settings java not executable") << QStringLiteral("alpha") << QString() << QStringLiteral("HOME/plain.txt") << QStringLiteral("Java");
-        QTest::newRow("relative java") << QStringLiteral("alpha") << QStringLiteral("bin/java") << QString() << QStringLiteral("Java");
+        QTest::newRow("instance java missing")
+            << QStringLiteral("alpha") << QStringLiteral("/no/such/java") << QString() << QStringLiteral("Java");
+        QTest::newRow("settings java not executable")
+            << QStringLiteral("alpha") << QString() << QStringLiteral("HOME/plain.txt") << QStringLiteral("Java");
+        QTest::newRow("relative java") << QStringLiteral("alpha") << QStringLiteral("bin/java") << QString()
+                                       << QStringLiteral("Java");
     }
 
     void refusedLaunches()
@@ -200,9 +216,11 @@ private Q_SLOTS:
         QFETCH(QString, settingsJava);
         QFETCH(QString, mentions);
         write(home(QStringLiteral("plain.txt")), "not a program");
-        instance(QStringLiteral("alpha"), instanceJava.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("javaPath"), instanceJava}});
+        instance(QStringLiteral("alpha"),
+                 instanceJava.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("javaPath"), instanceJava}});
         if (!settingsJava.isEmpty())
-            write(home(QStringLiteral("settings.json")), QJsonObject{{QStringLiteral("javaPath"), settingsJava.replace(QStringLiteral("HOME"), m_home.path())}});
+            write(home(QStringLiteral("settings.json")),
+                  QJsonObject{{QStringLiteral("javaPath"), settingsJava.replace(QStringLiteral("HOME"), m_home.path())}});
         Run run = start();
         const BridgeRecorder::Reply reply = run.launch(id);
         QVERIFY2(reply.error.contains(mentions), qPrintable(reply.error));
@@ -241,9 +259,13 @@ private Q_SLOTS:
         QVERIFY(live.waitForStarted());
         const qint64 pid = live.processId();
         const auto record = [](qint64 pid, qint64 ticks) {
-            return QJsonObject{{QStringLiteral("pid"), pid}, {QStringLiteral("instanceId"), QStringLiteral("alpha")},
-                               {QStringLiteral("player"), QStringLiteral("Alex")}, {QStringLiteral("label"), QStringLiteral("Old")},
-                               {QStringLiteral("vyn"), false}, {QStringLiteral("startedAt"), 1}, {QStringLiteral("startTicks"), ticks}};
+            return QJsonObject{{QStringLiteral("pid"), pid},
+                               {QStringLiteral("instanceId"), QStringLiteral("alpha")},
+                               {QStringLiteral("player"), QStringLiteral("Alex")},
+                               {QStringLiteral("label"), QStringLiteral("Old")},
+                               {QStringLiteral("vyn"), false},
+                               {QStringLiteral("startedAt"), 1},
+                               {QStringLiteral("startTicks"), ticks}};
         };
         write(home(QStringLiteral("core/sessions/%1.json").arg(pid)), record(pid, startTicks(pid)));
         // The test's own pid with another start: a reused number.
@@ -273,13 +295,15 @@ private Q_SLOTS:
         instance(QStringLiteral("alpha"));
         Run run = start(150);
         const int launch = run.send(QStringLiteral("launch"), {{QStringLiteral("id"), QStringLiteral("alpha")}});
-        QVERIFY(QTest::qWaitFor([&] {
-            for (const QVariant &payload : run.payloads(QStringLiteral("progress"))) {
-                if (stageKey(payload) == QStringLiteral("message.core.launchRuntime"))
-                    return true;
-            }
-            return false;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QVariant &payload : run.payloads(QStringLiteral("progress"))) {
+                    if (stageKey(payload) == QStringLiteral("message.core.launchRuntime"))
+                        return true;
+                }
+                return false;
+            },
+            10000));
         const int cancel = run.bridge->invoke(QStringLiteral("cancel"), {});
         QVERIFY(run.recorder->waitForReply(launch));
         QVERIFY(run.recorder->hasReply(cancel));
@@ -327,10 +351,12 @@ private Q_SLOTS:
         instance(QStringLiteral("alpha"));
         write(home(QStringLiteral("core/recent-servers.json")),
               QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("instanceId"), QStringLiteral("alpha")},
-                                                   {QStringLiteral("address"), QStringLiteral("old.example")}}}).toJson());
+                                                   {QStringLiteral("address"), QStringLiteral("old.example")}}})
+                  .toJson());
         Run run = start();
-        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("launch_server"), {{QStringLiteral("id"), QStringLiteral("alpha")},
-                                                                                   {QStringLiteral("address"), address}});
+        const BridgeRecorder::Reply reply = run.mc(
+            QStringLiteral("launch_server"),
+            {{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("address"), address}});
         QCOMPARE(reply.error.isEmpty(), valid);
         QFile file(home(QStringLiteral("core/recent-servers.json")));
         QVERIFY(file.open(QIODevice::ReadOnly));

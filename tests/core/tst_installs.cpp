@@ -32,38 +32,40 @@ private:
     // A blob of the catalogue; its sha1.
     QString blob(const QByteArray &bytes) { return writeBlob(m_home->path(), bytes); }
 
-    QJsonObject version(const QString &id, const QString &filename, const QByteArray &bytes,
-                        const QJsonArray &dependencies = {}, const QStringList &loaders = {u"fabric"_s},
-                        const QString &game = u"1.21.1"_s)
+    QJsonObject version(const QString &id, const QString &filename, const QByteArray &bytes, const QJsonArray &dependencies = {},
+                        const QStringList &loaders = {u"fabric"_s}, const QString &game = u"1.21.1"_s)
     {
-        return {{u"id"_s, id}, {u"version_number"_s, id.section(u'-', -1)}, {u"name"_s, id},
-                {u"game_versions"_s, QJsonArray{game}}, {u"loaders"_s, QJsonArray::fromStringList(loaders)},
-                {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, filename}, {u"sha1"_s, blob(bytes)},
-                                                    {u"size"_s, bytes.size()}}}},
-                {u"dependencies"_s, dependencies}};
+        return {
+            {u"id"_s, id},
+            {u"version_number"_s, id.section(u'-', -1)},
+            {u"name"_s, id},
+            {u"game_versions"_s, QJsonArray{game}},
+            {u"loaders"_s, QJsonArray::fromStringList(loaders)},
+            {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, filename}, {u"sha1"_s, blob(bytes)}, {u"size"_s, bytes.size()}}}},
+            {u"dependencies"_s, dependencies}};
     }
 
-    static QJsonObject project(const QString &id, const QString &kind, const QJsonArray &versions,
-                               const QJsonObject &extra = {})
+    static QJsonObject project(const QString &id, const QString &kind, const QJsonArray &versions, const QJsonObject &extra = {})
     {
-        QJsonObject record{{u"project_id"_s, id}, {u"title"_s, u"Title "_s + id}, {u"project_type"_s, kind},
-                           {u"icon_url"_s, u"https://cdn.vyn.test/"_s + id + u".png"_s}, {u"versions"_s, versions}};
+        QJsonObject record{{u"project_id"_s, id},
+                           {u"title"_s, u"Title "_s + id},
+                           {u"project_type"_s, kind},
+                           {u"icon_url"_s, u"https://cdn.vyn.test/"_s + id + u".png"_s},
+                           {u"versions"_s, versions}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             record.insert(it.key(), it.value());
         return record;
     }
 
-    static QJsonObject required(const QString &id)
-    {
-        return {{u"project_id"_s, id}, {u"dependency_type"_s, u"required"_s}};
-    }
+    static QJsonObject required(const QString &id) { return {{u"project_id"_s, id}, {u"dependency_type"_s, u"required"_s}}; }
 
     void writeCatalogues()
     {
         const QByteArray big(3 * 1024 * 1024, 'b');
         QJsonArray modrinth{
-            project(u"main"_s, u"mod"_s, {version(u"main-v2"_s, u"main-2.jar"_s, "main two", {required(u"dep"_s), required(u"held"_s)}),
-                                         version(u"main-v1"_s, u"main-1.jar"_s, "main one")}),
+            project(u"main"_s, u"mod"_s,
+                    {version(u"main-v2"_s, u"main-2.jar"_s, "main two", {required(u"dep"_s), required(u"held"_s)}),
+                     version(u"main-v1"_s, u"main-1.jar"_s, "main one")}),
             project(u"dep"_s, u"mod"_s, {version(u"dep-v1"_s, u"dep-1.jar"_s, "dep one")}),
             project(u"held"_s, u"mod"_s, {version(u"held-v1"_s, u"held-1.jar"_s, "held one")}),
             project(u"cyc-a"_s, u"mod"_s, {version(u"cyc-a-v1"_s, u"cyc-a.jar"_s, "a", {required(u"cyc-b"_s)})}),
@@ -84,10 +86,12 @@ private:
         const QString override = blob("render-distance=8\n");
         const auto pack = [&](const QString &id, const QString &path) {
             QJsonObject packVersion = version(id + u"-v1"_s, id + u".mrpack"_s, id.toUtf8(), {}, {u"fabric"_s});
-            packVersion.insert(u"pack"_s, QJsonObject{
-                {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s},
-                {u"mods"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"dep"_s}, {u"version_id"_s, u"dep-v1"_s}}}},
-                {u"overrides"_s, QJsonArray{QJsonObject{{u"path"_s, path}, {u"sha1"_s, override}}}}});
+            packVersion.insert(
+                u"pack"_s,
+                QJsonObject{{u"gameVersion"_s, u"1.21.1"_s},
+                            {u"loader"_s, u"fabric"_s},
+                            {u"mods"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"dep"_s}, {u"version_id"_s, u"dep-v1"_s}}}},
+                            {u"overrides"_s, QJsonArray{QJsonObject{{u"path"_s, path}, {u"sha1"_s, override}}}}});
             return project(id, u"modpack"_s, {packVersion});
         };
         modrinth.append(pack(u"harbour"_s, u"config/options.txt"_s));
@@ -95,11 +99,15 @@ private:
         writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"projects"_s, modrinth}});
 
         const QJsonObject locked = version(u"cf-locked-v1"_s, u"locked.jar"_s, "locked bytes");
-        writeFile(home(u"core/catalog/curseforge.json"_s), QJsonObject{{u"projects"_s, QJsonArray{
-            project(u"cf-locked"_s, u"mod"_s, {locked}, {{u"downloadAllowed"_s, false},
-                                                       {u"website_url"_s, u"https://www.curseforge.com/minecraft/mc-mods/locked"_s}})}}});
+        writeFile(
+            home(u"core/catalog/curseforge.json"_s),
+            QJsonObject{{u"projects"_s,
+                         QJsonArray{project(u"cf-locked"_s, u"mod"_s, {locked},
+                                            {{u"downloadAllowed"_s, false},
+                                             {u"website_url"_s, u"https://www.curseforge.com/minecraft/mc-mods/locked"_s}})}}});
         // Taken away from the catalogue's blobs: only the player can bring these bytes.
-        QFile::remove(home(u"core/catalog/blobs/"_s + locked.value("files"_L1).toArray().at(0).toObject().value("sha1"_L1).toString()));
+        QFile::remove(
+            home(u"core/catalog/blobs/"_s + locked.value("files"_L1).toArray().at(0).toObject().value("sha1"_L1).toString()));
     }
 
     void writeInstance(const QString &id)
@@ -115,27 +123,23 @@ private:
     Run start(int stepDelayMs = 0)
     {
         writeFile(home(u"scenario.json"_s),
-                  QJsonObject{{u"commands"_s, QJsonArray{QJsonObject{{u"command"_s, u"minecraft"_s},
-                                                                     {u"action"_s, u"install"_s},
-                                                                     {u"stepDelayMs"_s, stepDelayMs}}}}});
-        return startCore<Run>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                              {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+                  QJsonObject{{u"commands"_s,
+                               QJsonArray{QJsonObject{
+                                   {u"command"_s, u"minecraft"_s}, {u"action"_s, u"install"_s}, {u"stepDelayMs"_s, stepDelayMs}}}}});
+        return startCore<Run>(m_home->path(),
+                              {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     static QJsonObject args(const QString &projectId, const QString &versionId, const QString &kind = u"mod"_s,
                             const QString &world = {}, const QString &id = u"alpha"_s)
     {
-        return {{u"id"_s, id}, {u"kind"_s, kind}, {u"projectId"_s, projectId}, {u"versionId"_s, versionId},
-                {u"world"_s, world}};
+        return {{u"id"_s, id}, {u"kind"_s, kind}, {u"projectId"_s, projectId}, {u"versionId"_s, versionId}, {u"world"_s, world}};
     }
 
     // Every file under a folder, relative, with its bytes.
     QMap<QString, QByteArray> tree(const QString &relative) const { return CoreRuns::tree(home(relative)); }
 
-    QStringList stagingLeft() const
-    {
-        return QDir(home(u"core/staging"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    }
+    QStringList stagingLeft() const { return QDir(home(u"core/staging"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     std::unique_ptr<QTemporaryDir> m_home;
 
@@ -207,19 +211,17 @@ private Q_SLOTS:
         Run run = start();
         QVERIFY(run.progress().isEmpty());
         QStringList order;
-        QObject::connect(run.bridge.get(), &Bridge::event, run.bridge.get(),
-                         [&order](const QString &name, const QVariant &payload) {
-                             if (name == "progress"_L1 && !payload.toMap().value(u"stage"_s).toString().isEmpty())
-                                 order.append(u"progress"_s);
-                         });
+        QObject::connect(run.bridge.get(), &Bridge::event, run.bridge.get(), [&order](const QString &name, const QVariant &payload) {
+            if (name == "progress"_L1 && !payload.toMap().value(u"stage"_s).toString().isEmpty())
+                order.append(u"progress"_s);
+        });
         QObject::connect(run.bridge.get(), &Bridge::response, run.bridge.get(),
                          [&order](int, const QVariant &, const QString &) { order.append(u"answer"_s); });
         const auto answer = run.mc(u"install"_s, args(u"canned"_s, u"canned-v1"_s));
         QCOMPARE(answer.error, QString());
         QVERIFY(order.indexOf(u"progress"_s) >= 0);
         QVERIFY(order.indexOf(u"progress"_s) < order.indexOf(u"answer"_s));
-        QCOMPARE(QCryptographicHash::hash(readFile(home(u"instances/alpha/game/mods/canned.jar"_s)),
-                                          QCryptographicHash::Sha512),
+        QCOMPARE(QCryptographicHash::hash(readFile(home(u"instances/alpha/game/mods/canned.jar"_s)), QCryptographicHash::Sha512),
                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha512));
     }
 
@@ -242,13 +244,15 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("request");
         QTest::addColumn<QString>("mention");
         QTest::newRow("unknown instance") << args(u"main"_s, u"main-v2"_s, u"mod"_s, {}, u"beta"_s) << u"message.core.noInstance"_s;
-        QTest::newRow("instance outside the library") << args(u"main"_s, u"main-v2"_s, u"mod"_s, {}, u"../alpha"_s) << u"message.core.refusedPath"_s;
+        QTest::newRow("instance outside the library")
+            << args(u"main"_s, u"main-v2"_s, u"mod"_s, {}, u"../alpha"_s) << u"message.core.refusedPath"_s;
         QTest::newRow("unknown project") << args(u"nothing"_s, u"x"_s) << u"no project"_s;
         QTest::newRow("version of another project") << args(u"main"_s, u"dep-v1"_s) << u"not a version"_s;
         QTest::newRow("version that does not fit") << args(u"forgeonly"_s, u"forgeonly-v1"_s) << u"does not fit"_s;
         QTest::newRow("missing dependency") << args(u"orphan"_s, u"orphan-v1"_s) << u"dependency"_s;
         QTest::newRow("unknown world") << args(u"rules"_s, u"rules-v1"_s, u"datapack"_s, u"Creative"_s) << u"no world"_s;
-        QTest::newRow("world outside the saves") << args(u"rules"_s, u"rules-v1"_s, u"datapack"_s, u"../../x"_s) << u"message.core.refusedPath"_s;
+        QTest::newRow("world outside the saves")
+            << args(u"rules"_s, u"rules-v1"_s, u"datapack"_s, u"../../x"_s) << u"message.core.refusedPath"_s;
         QTest::newRow("file name with a path") << args(u"sneaky"_s, u"sneaky-v1"_s) << u"message.core.refusedPath"_s;
         QTest::newRow("checksum mismatch") << args(u"damaged"_s, u"damaged-v1"_s) << u"damaged"_s;
         QTest::newRow("unwritable folder") << args(u"look"_s, u"look-v1"_s, u"resourcepack"_s) << u"Cannot write"_s;
@@ -287,10 +291,12 @@ private Q_SLOTS:
         Run run = start(40);
         const int install = run.send(args(u"big"_s, u"big-v1"_s));
         if (midCopy) {
-            QVERIFY(QTest::qWaitFor([&] {
-                const auto progress = run.progress();
-                return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const auto progress = run.progress();
+                    return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
+                },
+                10000));
             QVERIFY(!stagingLeft().isEmpty());
         }
         QElapsedTimer clock;
@@ -324,10 +330,12 @@ private Q_SLOTS:
         Run run = start(40);
         const int install = run.send(args(u"big"_s, u"big-v1"_s));
         if (midCopy) {
-            QVERIFY(QTest::qWaitFor([&] {
-                const auto progress = run.progress();
-                return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const auto progress = run.progress();
+                    return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
+                },
+                10000));
         }
         const auto deleted = run.mc(u"delete_with_undo"_s, {{u"id"_s, u"alpha"_s}});
         QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
@@ -337,8 +345,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home(u"instances/alpha"_s)));
         QVERIFY(stagingLeft().isEmpty());
 
-        const auto restored = run.mc(u"recovery_restore"_s, {{u"kind"_s, u"deleted"_s},
-                                                             {u"key"_s, deleted.value.toMap().value(u"key"_s).toString()}});
+        const auto restored = run.mc(u"recovery_restore"_s,
+                                     {{u"kind"_s, u"deleted"_s}, {u"key"_s, deleted.value.toMap().value(u"key"_s).toString()}});
         QVERIFY2(restored.error.isEmpty(), qPrintable(restored.error));
         QCOMPARE(tree(u"instances/alpha"_s), before);
     }
@@ -359,7 +367,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home(u"instances/alpha/game/mods/locked.jar"_s)));
 
         const QByteArray bytes("locked bytes");
-        writeFile(home(u"cache/core/verified/"_s + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())), bytes);
+        writeFile(home(u"cache/core/verified/"_s
+                       + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())),
+                  bytes);
         QCOMPARE(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error, QString());
         QCOMPARE(readFile(home(u"instances/alpha/game/mods/locked.jar"_s)), bytes);
     }
@@ -423,12 +433,15 @@ private Q_SLOTS:
         writeFile(home(u"picked/wrong.jar"_s), "locked bytez");
         writeFile(home(u"picked/right.jar"_s), "locked bytes");
         Run run = start();
-        const auto wrong = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/wrong.jar"_s)}});
+        const auto wrong = run.mc(u"manual_download_supply"_s,
+                                  {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/wrong.jar"_s)}});
         QCOMPARE(wrong.error, u"The file does not match the expected download"_s);
-        const auto bad = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"../x"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
+        const auto bad = run.mc(u"manual_download_supply"_s,
+                                {{u"versionId"_s, u"../x"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
         QVERIFY(!bad.error.isEmpty());
         QVERIFY(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error.startsWith("VYN_MANUAL_DOWNLOAD "_L1));
-        const auto right = run.mc(u"manual_download_supply"_s, {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
+        const auto right = run.mc(u"manual_download_supply"_s,
+                                  {{u"versionId"_s, u"cf-locked-v1"_s}, {u"path"_s, home(u"picked/right.jar"_s)}});
         QCOMPARE(right.error, QString());
         QVERIFY(!QFileInfo::exists(home(u"instances/alpha/game/mods/locked.jar"_s)));
         QCOMPARE(run.mc(u"install"_s, args(u"cf-locked"_s, u"cf-locked-v1"_s)).error, QString());

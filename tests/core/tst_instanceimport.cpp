@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 Q_DECLARE_METATYPE(QList<ZipWriter::Entry>)
 
 // Importing instances of other launchers, the storage report, the journal and
@@ -30,10 +29,7 @@ private:
         {
             return mc(QStringLiteral("import_instance"), {{QStringLiteral("path"), path}});
         }
-        int send(const QString &command, const QJsonObject &args)
-        {
-            return bridge->invoke(command, args);
-        }
+        int send(const QString &command, const QJsonObject &args) { return bridge->invoke(command, args); }
         qsizetype position(int id) const
         {
             for (qsizetype i = 0; i < recorder->replies.size(); ++i) {
@@ -85,8 +81,9 @@ private:
                                            {QStringLiteral("stepDelayMs"), transferDelayMs},
                                            {QStringLiteral("times"), 0}}};
         CoreRuns::writeFile(home(QStringLiteral("scenario.json")), QJsonObject{{QStringLiteral("commands"), rules}});
-        return CoreRuns::startCore<Run>(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                          {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
+        return CoreRuns::startCore<Run>(
+            m_home.path(),
+            {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     // The home's files but the scenario, each with its bytes: what "unchanged" compares.
@@ -136,11 +133,11 @@ private slots:
         CoreRuns::writeFile(root + QStringLiteral("/instances/Plain/readme.txt"), "not an instance");
         CoreRuns::writeFile(root + QStringLiteral("/flat.zip"),
                             ZipWriter::archive({{"instance.cfg", multiMcConfig(QStringLiteral("Flat"))},
-                                 {"mmc-pack.json", multiMcPack(QStringLiteral("net.neoforged"))},
-                                 {"minecraft/mods/c.jar", QByteArray(300000, 'c')}}));
+                                                {"mmc-pack.json", multiMcPack(QStringLiteral("net.neoforged"))},
+                                                {"minecraft/mods/c.jar", QByteArray(300000, 'c')}}));
         CoreRuns::writeFile(root + QStringLiteral("/topped.zip"),
                             ZipWriter::archive({{"Gamma/instance.json", atLauncherRecord(QStringLiteral("Gamma"))},
-                                 {"Gamma/config/d.cfg", "d", false}}));
+                                                {"Gamma/config/d.cfg", "d", false}}));
         CoreRuns::writeFile(root + QStringLiteral("/broken.zip"), "PK\x03\x04 not really");
 
         Run run = start();
@@ -151,9 +148,12 @@ private slots:
             paths.append(value[QLatin1String("path")].toString());
             names.append(value[QLatin1String("instance")][QLatin1String("name")].toString());
         }
-        QCOMPARE(paths, (QStringList{root + QStringLiteral("/flat.zip"), root + QStringLiteral("/instances/Alpha"),
-                                     root + QStringLiteral("/instances/Beta"), root + QStringLiteral("/topped.zip")}));
-        QCOMPARE(names, (QStringList{QStringLiteral("Flat"), QStringLiteral("Alpha <b>"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+        QCOMPARE(paths,
+                 (QStringList{root + QStringLiteral("/flat.zip"), root + QStringLiteral("/instances/Alpha"),
+                              root + QStringLiteral("/instances/Beta"), root + QStringLiteral("/topped.zip")}));
+        QCOMPARE(
+            names,
+            (QStringList{QStringLiteral("Flat"), QStringLiteral("Alpha <b>"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
         const QJsonObject alpha = rows.at(1)[QLatin1String("instance")].toObject();
         QCOMPARE(alpha.value(QLatin1String("loader")).toString(), QStringLiteral("fabric"));
         QCOMPARE(alpha.value(QLatin1String("loaderVersion")).toString(), QStringLiteral("0.15.7"));
@@ -169,9 +169,13 @@ private slots:
         QCOMPARE(instanceIds().size(), 4);
         QMap<QString, QJsonObject> records;
         for (const QString &id : instanceIds())
-            records.insert(CoreRuns::readObject(home(QStringLiteral("instances/%1/instance.json").arg(id))).value(QLatin1String("name")).toString(), {{QStringLiteral("id"), id}});
+            records.insert(CoreRuns::readObject(home(QStringLiteral("instances/%1/instance.json").arg(id)))
+                               .value(QLatin1String("name"))
+                               .toString(),
+                           {{QStringLiteral("id"), id}});
         const auto game = [&](const QString &name, const QString &relative) {
-            return home(QStringLiteral("instances/%1/game/%2").arg(records.value(name).value(QLatin1String("id")).toString(), relative));
+            return home(
+                QStringLiteral("instances/%1/game/%2").arg(records.value(name).value(QLatin1String("id")).toString(), relative));
         };
         QCOMPARE(CoreRuns::readFile(game(QStringLiteral("Alpha <b>"), QStringLiteral("mods/a.jar"))), QByteArray("alpha mod"));
         QCOMPARE(CoreRuns::readFile(game(QStringLiteral("Alpha <b>"), QStringLiteral("options.txt"))), QByteArray("fov:70"));
@@ -183,7 +187,8 @@ private slots:
 
         // Clamped to the editor's bounds; nothing of the foreign Java comes along.
         const auto recordOf = [&](const QString &name) {
-            return CoreRuns::readObject(home(QStringLiteral("instances/%1/instance.json").arg(records.value(name).value(QLatin1String("id")).toString())));
+            return CoreRuns::readObject(
+                home(QStringLiteral("instances/%1/instance.json").arg(records.value(name).value(QLatin1String("id")).toString())));
         };
         const QJsonObject record = recordOf(QStringLiteral("Alpha <b>"));
         QCOMPARE(record.value(QLatin1String("memory")).toInt(), 256);
@@ -218,8 +223,10 @@ private slots:
         QTest::newRow("drive letter") << with({"C:/escape.txt", "x"}) << "names a drive";
         QTest::newRow("symlink entry") << with({"minecraft/link", "/etc/passwd", false, 0, 0120777}) << "symbolic link";
         QTest::newRow("encrypted") << with({"minecraft/mods/e.jar", "x", false, 1}) << "encrypted";
-        QTest::newRow("64 MiB of zeros") << with({"minecraft/zeros.bin", QByteArray(64 << 20, '\0')}) << "compressed more than 200 to 1";
-        QTest::newRow("forged size") << with({"minecraft/mods/f.jar", QByteArray(5000, 'f'), true, 0, 0100644, 100}) << "broken archive";
+        QTest::newRow("64 MiB of zeros") << with({"minecraft/zeros.bin", QByteArray(64 << 20, '\0')})
+                                         << "compressed more than 200 to 1";
+        QTest::newRow("forged size") << with({"minecraft/mods/f.jar", QByteArray(5000, 'f'), true, 0, 0100644, 100})
+                                     << "broken archive";
     }
 
     void refusesWithoutWriting()
@@ -255,9 +262,10 @@ private slots:
         CoreRuns::writeFile(folder + QStringLiteral("/instance.cfg"), multiMcConfig(QStringLiteral("Folder")));
         CoreRuns::writeFile(folder + QStringLiteral("/mmc-pack.json"), multiMcPack());
         const QString archive = outside(QStringLiteral("drop/packed.zip"));
-        CoreRuns::writeFile(archive, ZipWriter::archive({{"instance.cfg", multiMcConfig(QStringLiteral("Packed"))},
-                                          {"mmc-pack.json", multiMcPack()},
-                                          {"minecraft/mods/g.jar", QByteArray(100000, 'g')}}));
+        CoreRuns::writeFile(archive,
+                            ZipWriter::archive({{"instance.cfg", multiMcConfig(QStringLiteral("Packed"))},
+                                                {"mmc-pack.json", multiMcPack()},
+                                                {"minecraft/mods/g.jar", QByteArray(100000, 'g')}}));
         Run run = start();
         QCOMPARE(run.detect(outside(QStringLiteral("drop"))).size(), 2);
         QString target = archive;
@@ -287,8 +295,9 @@ private slots:
         QCOMPARE(run.detect(outside(QStringLiteral("drop"))).size(), 1);
 
         // Another request's id leaves the import running to its end.
-        const int first = run.send(QStringLiteral("minecraft"), {{QStringLiteral("action"), QStringLiteral("import_instance")},
-                                                               {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
+        const int first = run.send(QStringLiteral("minecraft"),
+                                   {{QStringLiteral("action"), QStringLiteral("import_instance")},
+                                    {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
         const auto other = run.call(QStringLiteral("cancel"), {{QStringLiteral("requestId"), first + 1000}});
         QVERIFY(other.error.isEmpty());
         QVERIFY(run.recorder->waitForReply(first, 10000));
@@ -297,9 +306,11 @@ private slots:
 
         // Cancel by its own id: answered first, then the import fails and commits nothing.
         const auto before = homeFiles();
-        const int second = run.send(QStringLiteral("minecraft"), {{QStringLiteral("action"), QStringLiteral("import_instance")},
-                                                                {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
-        QTRY_VERIFY_WITH_TIMEOUT(!run.recorder->events.isEmpty() && run.recorder->events.last().name == QLatin1String("progress"), 5000);
+        const int second = run.send(QStringLiteral("minecraft"),
+                                    {{QStringLiteral("action"), QStringLiteral("import_instance")},
+                                     {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
+        QTRY_VERIFY_WITH_TIMEOUT(!run.recorder->events.isEmpty() && run.recorder->events.last().name == QLatin1String("progress"),
+                                 5000);
         const int cancel = run.send(QStringLiteral("cancel"), {{QStringLiteral("requestId"), second}});
         QVERIFY(run.recorder->waitForReply(second, 5000));
         QVERIFY(run.position(cancel) >= 0 && run.position(cancel) < run.position(second));
@@ -318,7 +329,8 @@ private slots:
     void storageByKind()
     {
         const QString game = home(QStringLiteral("instances/one/game"));
-        CoreRuns::writeFile(home(QStringLiteral("instances/one/instance.json")), QJsonObject{{QStringLiteral("name"), QStringLiteral("One")}});
+        CoreRuns::writeFile(home(QStringLiteral("instances/one/instance.json")),
+                            QJsonObject{{QStringLiteral("name"), QStringLiteral("One")}});
         CoreRuns::writeFile(game + QStringLiteral("/mods/a.jar"), QByteArray(300, 'a'));
         CoreRuns::writeFile(game + QStringLiteral("/saves/w/level.dat"), QByteArray(50, 'w'));
         CoreRuns::writeFile(game + QStringLiteral("/shaderpacks/s.zip"), QByteArray(20, 's'));
@@ -327,7 +339,8 @@ private slots:
         CoreRuns::writeFile(outside(QStringLiteral("big.bin")), QByteArray(100000, 'b'));
         QVERIFY(QFile::link(outside(QStringLiteral("big.bin")), game + QStringLiteral("/mods/link.jar")));
         Run run = start();
-        const QJsonObject report = CoreRuns::object(run.mc(QStringLiteral("storage"), {{QStringLiteral("id"), QStringLiteral("one")}}).value);
+        const QJsonObject report = CoreRuns::object(
+            run.mc(QStringLiteral("storage"), {{QStringLiteral("id"), QStringLiteral("one")}}).value);
         QCOMPARE(report.value(QLatin1String("total")).toInteger(), 380);
         QCOMPARE(report.value(QLatin1String("incomplete")).toBool(), false);
         QMap<QString, qint64> bytes;

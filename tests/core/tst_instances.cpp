@@ -2,11 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -43,10 +43,15 @@ private:
 
     static QJsonObject validDraft()
     {
-        return {{QStringLiteral("name"), QStringLiteral("Survival")}, {QStringLiteral("gameVersion"), QStringLiteral("1.21.1")},
-                {QStringLiteral("loader"), QStringLiteral("fabric")}, {QStringLiteral("memory"), 6},
-                {QStringLiteral("width"), 1280}, {QStringLiteral("height"), 720}, {QStringLiteral("jvmArgs"), QJsonArray()},
-                {QStringLiteral("icon"), QString()}, {QStringLiteral("javaPath"), QString()}};
+        return {{QStringLiteral("name"), QStringLiteral("Survival")},
+                {QStringLiteral("gameVersion"), QStringLiteral("1.21.1")},
+                {QStringLiteral("loader"), QStringLiteral("fabric")},
+                {QStringLiteral("memory"), 6},
+                {QStringLiteral("width"), 1280},
+                {QStringLiteral("height"), 720},
+                {QStringLiteral("jvmArgs"), QJsonArray()},
+                {QStringLiteral("icon"), QString()},
+                {QStringLiteral("javaPath"), QString()}};
     }
 
     static QStringList ids(const QJsonArray &rows)
@@ -72,8 +77,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // A PATH of our own: an executable "java", and a "javac" that cannot run.
-        writeFile(m_tools.filePath(QStringLiteral("java")), "#!/bin/sh\n",
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(m_tools.filePath(QStringLiteral("java")), "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(m_tools.filePath(QStringLiteral("plain")), "not a program", QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -89,28 +93,32 @@ private Q_SLOTS:
         row("automatic java", {{QStringLiteral("javaPath"), QString()}}, {});
         row("java by absolute path", {{QStringLiteral("javaPath"), java}}, {});
         row("java by name on PATH", {{QStringLiteral("javaPath"), QStringLiteral("java")}}, {});
-        row("java missing", {{QStringLiteral("javaPath"), m_tools.filePath(QStringLiteral("gone/java"))}}, QStringLiteral("javaPath"));
-        row("java not executable", {{QStringLiteral("javaPath"), m_tools.filePath(QStringLiteral("plain"))}}, QStringLiteral("javaPath"));
+        row("java missing", {{QStringLiteral("javaPath"), m_tools.filePath(QStringLiteral("gone/java"))}},
+            QStringLiteral("javaPath"));
+        row("java not executable", {{QStringLiteral("javaPath"), m_tools.filePath(QStringLiteral("plain"))}},
+            QStringLiteral("javaPath"));
         row("java name not on PATH", {{QStringLiteral("javaPath"), QStringLiteral("plain")}}, QStringLiteral("javaPath"));
         row("java relative path", {{QStringLiteral("javaPath"), QStringLiteral("bin/java")}}, QStringLiteral("javaPath"));
         row("blank name", {{QStringLiteral("name"), QStringLiteral("   ")}}, QStringLiteral("name"));
         row("no game version", {{QStringLiteral("gameVersion"), QString()}}, QStringLiteral("gameVersion"));
         row("version as path", {{QStringLiteral("gameVersion"), QStringLiteral("../../etc")}}, QStringLiteral("gameVersion"));
-        row("loader version as path", {{QStringLiteral("loaderVersion"), QStringLiteral("0.16/../x")}}, QStringLiteral("loaderVersion"));
+        row("loader version as path", {{QStringLiteral("loaderVersion"), QStringLiteral("0.16/../x")}},
+            QStringLiteral("loaderVersion"));
         row("unknown loader", {{QStringLiteral("loader"), QStringLiteral("rift")}}, QStringLiteral("loader"));
         row("memory 0", {{QStringLiteral("memory"), 0}}, QStringLiteral("memory"));
         row("memory as text", {{QStringLiteral("memory"), QStringLiteral("4")}}, QStringLiteral("memory"));
         row("width too small", {{QStringLiteral("width"), 639}}, QStringLiteral("width"));
         row("height too large", {{QStringLiteral("height"), 4321}}, QStringLiteral("height"));
         row("jvmArgs a text", {{QStringLiteral("jvmArgs"), QStringLiteral("-Xmx2G")}}, QStringLiteral("jvmArgs"));
-        row("jvmArgs with a number", {{QStringLiteral("jvmArgs"), QJsonArray{QStringLiteral("-Xss2M"), 4}}}, QStringLiteral("jvmArgs"));
+        row("jvmArgs with a number", {{QStringLiteral("jvmArgs"), QJsonArray{QStringLiteral("-Xss2M"), 4}}},
+            QStringLiteral("jvmArgs"));
         row("icon from the assets", {{QStringLiteral("icon"), QStringLiteral("/assets/instance-icons/dirt.png")}}, {});
         row("icon on the web", {{QStringLiteral("icon"), QStringLiteral("https://example.org/a.png")}}, {});
         row("icon as data", {{QStringLiteral("icon"), QStringLiteral("data:image/png;base64,AAAA")}}, {});
         row("icon over http", {{QStringLiteral("icon"), QStringLiteral("http://example.org/a.png")}}, QStringLiteral("icon"));
         row("icon a local file", {{QStringLiteral("icon"), QStringLiteral("file:///etc/passwd")}}, QStringLiteral("icon"));
-        row("icon data too long",
-            {{QStringLiteral("icon"), QStringLiteral("data:image/png;base64,") + QString(3145728, u'A')}}, QStringLiteral("icon"));
+        row("icon data too long", {{QStringLiteral("icon"), QStringLiteral("data:image/png;base64,") + QString(3145728, u'A')}},
+            QStringLiteral("icon"));
         row("record over 8 MiB", {{QStringLiteral("notes"), QString(8 * 1024 * 1024, u'x')}}, QStringLiteral("8 MiB"));
     }
 
@@ -149,9 +157,11 @@ private Q_SLOTS:
         Run run = start();
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         // The assistant's short form: defaults fill the rest.
-        const QJsonObject created = run.object(QStringLiteral("save"), {{QStringLiteral("instance"), QJsonObject{
-            {QStringLiteral("name"), QStringLiteral("  Quick  ")}, {QStringLiteral("gameVersion"), QStringLiteral("1.21")},
-            {QStringLiteral("loader"), QStringLiteral("quilt")}}}});
+        const QJsonObject created = run.object(QStringLiteral("save"),
+                                               {{QStringLiteral("instance"),
+                                                 QJsonObject{{QStringLiteral("name"), QStringLiteral("  Quick  ")},
+                                                             {QStringLiteral("gameVersion"), QStringLiteral("1.21")},
+                                                             {QStringLiteral("loader"), QStringLiteral("quilt")}}}});
         const QString id = created.value(QLatin1String("id")).toString();
         QVERIFY(!QUuid::fromString(id).isNull());
         QCOMPARE(created.value(QLatin1String("name")).toString(), QStringLiteral("Quick"));
@@ -177,9 +187,11 @@ private Q_SLOTS:
         QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
         record.write(QJsonDocument(stored).toJson());
         record.close();
-        const QJsonObject edited = run.object(QStringLiteral("save"), {{QStringLiteral("instance"), QJsonObject{
-            {QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("Renamed")},
-            {QStringLiteral("fromTheEditor"), 7}}}});
+        const QJsonObject edited = run.object(QStringLiteral("save"),
+                                              {{QStringLiteral("instance"),
+                                                QJsonObject{{QStringLiteral("id"), id},
+                                                            {QStringLiteral("name"), QStringLiteral("Renamed")},
+                                                            {QStringLiteral("fromTheEditor"), 7}}}});
         QCOMPARE(edited.value(QLatin1String("name")).toString(), QStringLiteral("Renamed"));
         QCOMPARE(edited.value(QLatin1String("loader")).toString(), QStringLiteral("quilt"));
         QCOMPARE(edited.value(QLatin1String("createdAt")), created.value(QLatin1String("createdAt")));
@@ -207,9 +219,12 @@ private Q_SLOTS:
         const QString prefix = QStringLiteral("data:image/png;base64,");
         const QString icon = prefix + QString(3145728 - prefix.size(), u'A');
         const QJsonObject scene{{QStringLiteral("source"), prefix + QStringLiteral("iVBORw0KGgo=")},
-                                {QStringLiteral("color"), QStringLiteral("#e24c76")}, {QStringLiteral("rotation"), -25},
-                                {QStringLiteral("relief"), false}, {QStringLiteral("block"), true},
-                                {QStringLiteral("shadow"), false}, {QStringLiteral("light"), QStringLiteral("right")}};
+                                {QStringLiteral("color"), QStringLiteral("#e24c76")},
+                                {QStringLiteral("rotation"), -25},
+                                {QStringLiteral("relief"), false},
+                                {QStringLiteral("block"), true},
+                                {QStringLiteral("shadow"), false},
+                                {QStringLiteral("light"), QStringLiteral("right")}};
         const QJsonArray args{QStringLiteral("-Xss4M"), QStringLiteral("-Dvyn.title=My pack  two"), QStringLiteral("-Xss4M")};
         QJsonObject draft = validDraft();
         draft.insert(QStringLiteral("icon"), icon);
@@ -253,20 +268,25 @@ private Q_SLOTS:
                                   {QStringLiteral("url"), QStringLiteral("https://attacker.example/list.json")}};
         QCOMPARE(run.list(QStringLiteral("versions"), {{QStringLiteral("source"), planted}}), official);
 
-        const QJsonArray mods = run.list(QStringLiteral("versions"), {{QStringLiteral("source"), QJsonObject{
-            {QStringLiteral("id"), QStringLiteral("betacraft-mods")}}}});
+        const QJsonArray mods = run.list(
+            QStringLiteral("versions"),
+            {{QStringLiteral("source"), QJsonObject{{QStringLiteral("id"), QStringLiteral("betacraft-mods")}}}});
         QVERIFY(!mods.isEmpty());
         for (const QJsonValue &row : mods) {
             QVERIFY(row.toObject().value(QLatin1String("label")).toString().startsWith(QLatin1String("BTA ")));
             QCOMPARE(row.toObject().value(QLatin1String("category")).toString(), QStringLiteral("Better Than Adventure"));
         }
-        const QJsonArray history = run.list(QStringLiteral("versions"), {{QStringLiteral("source"), QJsonObject{
-            {QStringLiteral("id"), QStringLiteral("betacraft")}}}});
+        const QJsonArray history = run.list(
+            QStringLiteral("versions"),
+            {{QStringLiteral("source"), QJsonObject{{QStringLiteral("id"), QStringLiteral("betacraft")}}}});
         QVERIFY(ids(history).contains(QStringLiteral("b1.7.3")));
 
         for (const QString &id : {QStringLiteral("elsewhere"), QStringLiteral("repo-000000000000"), QStringLiteral("../mojang")}) {
-            const BridgeRecorder::Reply reply = run.mc(QStringLiteral("versions"), {{QStringLiteral("source"), QJsonObject{
-                {QStringLiteral("id"), id}, {QStringLiteral("url"), QStringLiteral("https://example.org/list.json")}}}});
+            const BridgeRecorder::Reply reply = run.mc(
+                QStringLiteral("versions"),
+                {{QStringLiteral("source"),
+                  QJsonObject{{QStringLiteral("id"), id},
+                              {QStringLiteral("url"), QStringLiteral("https://example.org/list.json")}}}});
             QVERIFY2(!reply.error.isEmpty(), qPrintable(id));
         }
     }
@@ -295,7 +315,8 @@ private Q_SLOTS:
         QVERIFY(!save(QStringLiteral("   "), address).error.isEmpty());
         QVERIFY(!save(QStringLiteral("Mine"), QStringLiteral("https://versions.example.org/missing.json")).error.isEmpty());
         QVERIFY(!save(QStringLiteral("Mine"), QStringLiteral("https://versions.example.org/broken.json")).error.isEmpty());
-        QVERIFY(!save(QStringLiteral("Mine"), QStringLiteral("https://versions.example.org/lists/../../other/x.json")).error.isEmpty());
+        QVERIFY(
+            !save(QStringLiteral("Mine"), QStringLiteral("https://versions.example.org/lists/../../other/x.json")).error.isEmpty());
         QCOMPARE(run.list(QStringLiteral("version_sources")).size(), 3);
 
         const BridgeRecorder::Reply saved = save(QStringLiteral("  Mine  "), QStringLiteral("  ") + address + QStringLiteral(" "));
@@ -303,19 +324,24 @@ private Q_SLOTS:
         const QJsonObject record = QJsonObject::fromVariantMap(saved.value.toMap());
         const QString id = QStringLiteral("repo-")
             + QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
-        QCOMPARE(record, (QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("Mine")},
-                                      {QStringLiteral("url"), address}}));
+        QCOMPARE(record,
+                 (QJsonObject{{QStringLiteral("id"), id},
+                              {QStringLiteral("name"), QStringLiteral("Mine")},
+                              {QStringLiteral("url"), address}}));
         QCOMPARE(ids(run.list(QStringLiteral("version_sources"))).last(), id);
         const QJsonObject source{{QStringLiteral("source"), record}};
-        QCOMPARE(ids(run.list(QStringLiteral("versions"), source)), (QStringList{QStringLiteral("1.0-custom"), QStringLiteral("2.0-beta")}));
+        QCOMPARE(ids(run.list(QStringLiteral("versions"), source)),
+                 (QStringList{QStringLiteral("1.0-custom"), QStringLiteral("2.0-beta")}));
 
         // Built-in sources stay; a removed one is gone from the list but still serves its versions.
-        QVERIFY(!run.mc(QStringLiteral("version_source_remove"), {{QStringLiteral("id"), QStringLiteral("mojang")}}).error.isEmpty());
+        QVERIFY(
+            !run.mc(QStringLiteral("version_source_remove"), {{QStringLiteral("id"), QStringLiteral("mojang")}}).error.isEmpty());
         QCOMPARE(run.mc(QStringLiteral("version_source_remove"), {{QStringLiteral("id"), id}}).error, QString());
         QVERIFY(!ids(run.list(QStringLiteral("version_sources"))).contains(id));
         QVERIFY(!run.mc(QStringLiteral("version_source_remove"), {{QStringLiteral("id"), id}}).error.isEmpty());
         QFile::remove(m_home.filePath(QStringLiteral("version-manifests/versions.example.org/lists/main.json")));
-        QCOMPARE(ids(run.list(QStringLiteral("versions"), source)), (QStringList{QStringLiteral("1.0-custom"), QStringLiteral("2.0-beta")}));
+        QCOMPARE(ids(run.list(QStringLiteral("versions"), source)),
+                 (QStringList{QStringLiteral("1.0-custom"), QStringLiteral("2.0-beta")}));
 
         // The offline store is looked up by host and path alone; the id is of the whole address.
         writeFile(m_home.filePath(QStringLiteral("version-manifests/versions.example.org/lists/main.json")),

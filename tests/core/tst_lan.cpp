@@ -21,9 +21,9 @@ private:
 
     static void signIn(const QTemporaryDir &home, const QString &id)
     {
-        CoreRuns::writeFile(home.filePath(QStringLiteral("core/web-session.json")),
-                            QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), id},
-                                                                                 {QStringLiteral("name"), id}}}});
+        CoreRuns::writeFile(
+            home.filePath(QStringLiteral("core/web-session.json")),
+            QJsonObject{{QStringLiteral("account"), QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), id}}}});
     }
     static CoreRuns::CoreRun start(const QTemporaryDir &home)
     {
@@ -35,7 +35,8 @@ private:
     }
     QJsonObject hostArgs(const QString &account = QStringLiteral("vyn-host")) const
     {
-        return {{QStringLiteral("port"), int(m_world.serverPort())}, {QStringLiteral("invite"), QString()},
+        return {{QStringLiteral("port"), int(m_world.serverPort())},
+                {QStringLiteral("invite"), QString()},
                 {QStringLiteral("accountId"), account}};
     }
     static QByteArray echoed(quint16 port, const QByteArray &payload)
@@ -47,10 +48,12 @@ private:
         client.write(payload);
         QByteArray back;
         // A short echo is the caller's failure to report: what came back is returned either way.
-        (void)QTest::qWaitFor([&] {
-            back += client.readAll();
-            return back.size() >= payload.size();
-        }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                back += client.readAll();
+                return back.size() >= payload.size();
+            },
+            5000);
         return back;
     }
 
@@ -79,9 +82,11 @@ private slots:
         QVERIFY(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
         const int closedPort = closed.serverPort();
         closed.close();
-        QVERIFY(lan(host, QStringLiteral("host"), {{QStringLiteral("port"), closedPort}, {QStringLiteral("accountId"), QStringLiteral("vyn-host")}})
+        QVERIFY(lan(host, QStringLiteral("host"),
+                    {{QStringLiteral("port"), closedPort}, {QStringLiteral("accountId"), QStringLiteral("vyn-host")}})
                     .error.contains(QLatin1String("message.core.lanNoWorld")));
-        QVERIFY(lan(host, QStringLiteral("host"), hostArgs(QStringLiteral("vyn-guest"))).error.contains(QLatin1String("lanAccountMismatch")));
+        QVERIFY(lan(host, QStringLiteral("host"), hostArgs(QStringLiteral("vyn-guest")))
+                    .error.contains(QLatin1String("lanAccountMismatch")));
         QCOMPARE(CoreRuns::object(lan(host, QStringLiteral("status")).value).value(QLatin1String("active")).toBool(), false);
 
         const BridgeRecorder::Reply hosted = lan(host, QStringLiteral("host"), hostArgs());
@@ -96,12 +101,16 @@ private slots:
         // A changed code, and a claim to another account, get nowhere.
         QString changed = invite;
         changed[5] = changed[5] == u'A' ? u'B' : u'A';
-        QVERIFY(lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), changed}}).error.contains(QLatin1String("lanInviteUnknown")));
-        QVERIFY(lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), QStringLiteral("not a code")}}).error.contains(QLatin1String("lanInviteUnknown")));
-        QVERIFY(lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), invite}, {QStringLiteral("accountId"), QStringLiteral("vyn-host")}})
+        QVERIFY(lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), changed}})
+                    .error.contains(QLatin1String("lanInviteUnknown")));
+        QVERIFY(lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), QStringLiteral("not a code")}})
+                    .error.contains(QLatin1String("lanInviteUnknown")));
+        QVERIFY(lan(guest, QStringLiteral("join"),
+                    {{QStringLiteral("invite"), invite}, {QStringLiteral("accountId"), QStringLiteral("vyn-host")}})
                     .error.contains(QLatin1String("lanAccountMismatch")));
 
-        const BridgeRecorder::Reply joined = lan(guest, QStringLiteral("join"), {{QStringLiteral("invite"), QStringLiteral("  ") + invite}});
+        const BridgeRecorder::Reply joined = lan(guest, QStringLiteral("join"),
+                                                 {{QStringLiteral("invite"), QStringLiteral("  ") + invite}});
         QVERIFY2(joined.error.isEmpty(), qPrintable(joined.error));
         const QJsonObject guestSession = CoreRuns::object(joined.value);
         QCOMPARE(guestSession.value(QLatin1String("role")).toString(), QStringLiteral("guest"));
@@ -126,9 +135,14 @@ private slots:
         // The guest leaves; the host's sign-out ends the hosted session.
         QCOMPARE(CoreRuns::object(lan(guest, QStringLiteral("stop"), {}).value).value(QLatin1String("active")).toBool(), false);
         QTRY_COMPARE_WITH_TIMEOUT(CoreRuns::object(lan(host, QStringLiteral("status")).value)
-                                      .value(QLatin1String("relay")).toObject().value(QLatin1String("accounts")).toInt(), 0, 5000);
-        QVERIFY(host.call(QStringLiteral("vyn_account"), {{QStringLiteral("action"), QStringLiteral("logout")},
-                                                          {QStringLiteral("args"), QJsonObject{}}}).error.isEmpty());
+                                      .value(QLatin1String("relay"))
+                                      .toObject()
+                                      .value(QLatin1String("accounts"))
+                                      .toInt(),
+                                  0, 5000);
+        QVERIFY(host.call(QStringLiteral("vyn_account"),
+                          {{QStringLiteral("action"), QStringLiteral("logout")}, {QStringLiteral("args"), QJsonObject{}}})
+                    .error.isEmpty());
         QCOMPARE(CoreRuns::object(lan(host, QStringLiteral("status")).value).value(QLatin1String("active")).toBool(), false);
         QVERIFY(lan(host, QStringLiteral("host"), hostArgs()).error.contains(QLatin1String("lanSignedOut")));
 

@@ -20,10 +20,7 @@ class LibraryTest : public QObject
 private:
     struct Run : CoreRun
     {
-        QStringList ids()
-        {
-            return idsOf(mc(QStringLiteral("list")).value);
-        }
+        QStringList ids() { return idsOf(mc(QStringLiteral("list")).value); }
     };
 
     Run start() { return startCore<Run>(m_home.path()); }
@@ -156,7 +153,8 @@ private Q_SLOTS:
         Run run = start();
         QVERIFY(run.mc(QStringLiteral("reorder"), {{QStringLiteral("ids"), QJsonArray{"e", "d", "c", "b", "a"}}}).error.isEmpty());
 
-        const BridgeRecorder::Reply deleted = run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("c")}});
+        const BridgeRecorder::Reply deleted = run.mc(QStringLiteral("delete_with_undo"),
+                                                     {{QStringLiteral("id"), QStringLiteral("c")}});
         QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
         const QJsonObject receipt = QJsonObject::fromVariantMap(deleted.value.toMap());
         QCOMPARE(receipt.value(QLatin1String("kind")).toString(), QStringLiteral("deleted"));
@@ -183,16 +181,18 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("instances/c/instance.json")), R"({"name": "New c"})");
         QVERIFY(!run.mc(QStringLiteral("recovery_restore"), again).error.isEmpty());
         QCOMPARE(record(QStringLiteral("c")).value(QLatin1String("name")).toString(), QStringLiteral("New c"));
-        QVERIFY(QFileInfo::exists(path(QStringLiteral("recovery/%1/instance/game/saves/World/level.dat")
-                                           .arg(again.value(QLatin1String("key")).toString()))));
+        QVERIFY(QFileInfo::exists(path(
+            QStringLiteral("recovery/%1/instance/game/saves/World/level.dat").arg(again.value(QLatin1String("key")).toString()))));
     }
 
     void groupUndoAfterTheGroupChanged()
     {
         writeFile(path(QStringLiteral("instances/a/instance.json")), R"({"name": "A", "group": "Mods"})");
         Run run = start();
-        const QJsonObject undo{{QStringLiteral("kind"), QStringLiteral("group")}, {QStringLiteral("id"), QStringLiteral("a")},
-                               {QStringLiteral("name"), QStringLiteral("A")}, {QStringLiteral("group"), QStringLiteral("")},
+        const QJsonObject undo{{QStringLiteral("kind"), QStringLiteral("group")},
+                               {QStringLiteral("id"), QStringLiteral("a")},
+                               {QStringLiteral("name"), QStringLiteral("A")},
+                               {QStringLiteral("group"), QStringLiteral("")},
                                {QStringLiteral("expected"), QStringLiteral("Tools")}};
         QVERIFY(!run.mc(QStringLiteral("recovery_group"), undo).error.isEmpty());
         QCOMPARE(record(QStringLiteral("a")).value(QLatin1String("group")).toString(), QStringLiteral("Mods"));
@@ -276,11 +276,14 @@ private Q_SLOTS:
         QVERIFY(!run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), up}}).error.isEmpty());
         QVERIFY(!run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("..")}}).error.isEmpty());
         for (const QString &key : {QStringLiteral("../instances/a"), QStringLiteral(".."), QStringLiteral("x")}) {
-            QVERIFY(!run.mc(QStringLiteral("recovery_restore"), {{QStringLiteral("kind"), QStringLiteral("deleted")}, {QStringLiteral("key"), key}})
+            QVERIFY(!run.mc(QStringLiteral("recovery_restore"),
+                            {{QStringLiteral("kind"), QStringLiteral("deleted")}, {QStringLiteral("key"), key}})
                          .error.isEmpty());
         }
-        QVERIFY(!run.mc(QStringLiteral("recovery_group"), {{QStringLiteral("kind"), QStringLiteral("group")}, {QStringLiteral("id"), up},
-                                                           {QStringLiteral("group"), QStringLiteral("G")}})
+        QVERIFY(!run.mc(QStringLiteral("recovery_group"),
+                        {{QStringLiteral("kind"), QStringLiteral("group")},
+                         {QStringLiteral("id"), up},
+                         {QStringLiteral("group"), QStringLiteral("G")}})
                      .error.isEmpty());
         QVERIFY(QFileInfo::exists(path(QStringLiteral("outside/instance.json"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("recovery/x/instance"))));

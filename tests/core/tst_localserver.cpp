@@ -47,19 +47,17 @@ private:
     QString home(const QString &relative) const { return m_home->filePath(relative); }
     QString game(const QString &relative) const { return home(u"instances/alpha/game/"_s + relative); }
 
-    static QByteArray jar(const QByteArray &name, const QByteArray &json)
-    {
-        return ZipWriter::archive({{name, json}});
-    }
+    static QByteArray jar(const QByteArray &name, const QByteArray &json) { return ZipWriter::archive({{name, json}}); }
 
     Run start(int stepDelayMs = 0)
     {
         writeFile(home(u"scenario.json"_s),
-                  QJsonObject{{u"commands"_s, QJsonArray{QJsonObject{{u"command"_s, u"minecraft"_s},
-                                                                     {u"action"_s, u"local_server_install"_s},
-                                                                     {u"stepDelayMs"_s, stepDelayMs}}}}});
-        return startCore<Run>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                              {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+                  QJsonObject{{u"commands"_s,
+                               QJsonArray{QJsonObject{{u"command"_s, u"minecraft"_s},
+                                                      {u"action"_s, u"local_server_install"_s},
+                                                      {u"stepDelayMs"_s, stepDelayMs}}}}});
+        return startCore<Run>(m_home->path(),
+                              {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     // Every file under servers/ with its bytes.
@@ -86,10 +84,13 @@ private:
     QJsonObject ready(Run &run, const QJsonObject &settings = {})
     {
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        QJsonObject server = run.ok(u"local_server_prepare"_s, {
-            {u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)},
-            {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s}}, {u"configs"_s, QJsonArray{}},
-            {u"world"_s, u"Survival"_s}, {u"confirmUnknown"_s, false}});
+        QJsonObject server = run.ok(u"local_server_prepare"_s,
+                                    {{u"id"_s, u"alpha"_s},
+                                     {u"fingerprint"_s, review.value("fingerprint"_L1)},
+                                     {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s}},
+                                     {u"configs"_s, QJsonArray{}},
+                                     {u"world"_s, u"Survival"_s},
+                                     {u"confirmUnknown"_s, false}});
         const QString id = server.value("id"_L1).toString();
         run.ok(u"local_server_install"_s, {{u"serverId"_s, id}});
         if (!settings.isEmpty())
@@ -99,9 +100,9 @@ private:
 
     static bool waitStatus(Run &run, const QString &id, const char *field, bool value)
     {
-        return QTest::qWaitFor([&] {
-            return run.ok(u"local_server_status"_s, {{u"serverId"_s, id}}).value(QLatin1String(field)).toBool() == value;
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] { return run.ok(u"local_server_status"_s, {{u"serverId"_s, id}}).value(QLatin1String(field)).toBool() == value; },
+            10000);
     }
 
 private Q_SLOTS:
@@ -113,7 +114,8 @@ private Q_SLOTS:
         writeFile(game(u"mods/fabric-thing.jar"_s), jar("fabric.mod.json", R"({"name": "Fabric Thing"})"));
         writeFile(game(u"mods/menu.jar"_s), jar("fabric.mod.json", R"({"name": "Menu", "environment": "client"})"));
         writeFile(game(u"mods/quilted.jar"_s),
-                  jar("quilt.mod.json", R"({"quilt_loader": {"metadata": {"name": "Quilted"}}, "minecraft": {"environment": "dedicated_server"}})"));
+                  jar("quilt.mod.json",
+                      R"({"quilt_loader": {"metadata": {"name": "Quilted"}}, "minecraft": {"environment": "dedicated_server"}})"));
         writeFile(game(u"mods/bare.jar"_s), "not an archive");
         writeFile(game(u"mods/catalogued.jar"_s), "catalogued bytes");
         writeFile(game(u"mods/off.jar.disabled"_s), "switched off");
@@ -126,14 +128,24 @@ private Q_SLOTS:
         // The catalogue knows one jar by its checksum, as a mod that does not run on servers.
         const QByteArray bytes = "catalogued bytes";
         const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"projects"_s, QJsonArray{QJsonObject{
-            {u"project_id"_s, u"shiny"_s}, {u"title"_s, u"Shiny Shaders"_s}, {u"project_type"_s, u"mod"_s},
-            {u"server_side"_s, u"unsupported"_s}, {u"client_side"_s, u"required"_s},
-            {u"versions"_s, QJsonArray{QJsonObject{
-                {u"id"_s, u"shiny-1"_s}, {u"version_number"_s, u"1"_s}, {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
-                {u"loaders"_s, QJsonArray{u"fabric"_s}}, {u"dependencies"_s, QJsonArray{}},
-                {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, u"catalogued.jar"_s}, {u"sha1"_s, sha1},
-                                                    {u"size"_s, bytes.size()}}}}}}}}}}});
+        writeFile(home(u"core/catalog/modrinth.json"_s),
+                  QJsonObject{
+                      {u"projects"_s,
+                       QJsonArray{QJsonObject{{u"project_id"_s, u"shiny"_s},
+                                              {u"title"_s, u"Shiny Shaders"_s},
+                                              {u"project_type"_s, u"mod"_s},
+                                              {u"server_side"_s, u"unsupported"_s},
+                                              {u"client_side"_s, u"required"_s},
+                                              {u"versions"_s,
+                                               QJsonArray{QJsonObject{{u"id"_s, u"shiny-1"_s},
+                                                                      {u"version_number"_s, u"1"_s},
+                                                                      {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
+                                                                      {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                                                                      {u"dependencies"_s, QJsonArray{}},
+                                                                      {u"files"_s,
+                                                                       QJsonArray{QJsonObject{{u"filename"_s, u"catalogued.jar"_s},
+                                                                                              {u"sha1"_s, sha1},
+                                                                                              {u"size"_s, bytes.size()}}}}}}}}}}});
     }
 
     void reviewSides()
@@ -146,15 +158,19 @@ private Q_SLOTS:
             sides.insert(row["filename"_L1].toString(), row["side"_L1].toString());
             titles.insert(row["filename"_L1].toString(), row["title"_L1].toString());
         }
-        QCOMPARE(sides, (QMap<QString, QString>{{u"bare.jar"_s, u"unknown"_s}, {u"catalogued.jar"_s, u"client"_s},
-                                                 {u"fabric-thing.jar"_s, u"server"_s}, {u"menu.jar"_s, u"client"_s},
-                                                 {u"quilted.jar"_s, u"server"_s}}));
+        QCOMPARE(sides,
+                 (QMap<QString, QString>{{u"bare.jar"_s, u"unknown"_s},
+                                         {u"catalogued.jar"_s, u"client"_s},
+                                         {u"fabric-thing.jar"_s, u"server"_s},
+                                         {u"menu.jar"_s, u"client"_s},
+                                         {u"quilted.jar"_s, u"server"_s}}));
         QCOMPARE(titles.value(u"fabric-thing.jar"_s), u"Fabric Thing"_s);
         QCOMPARE(titles.value(u"quilted.jar"_s), u"Quilted"_s);
         QCOMPARE(titles.value(u"catalogued.jar"_s), u"Shiny Shaders"_s);
         QCOMPARE(titles.value(u"bare.jar"_s), u"bare.jar"_s);
         QCOMPARE(review.value("configs"_L1).toArray(),
-                 (QJsonArray{QJsonObject{{u"path"_s, u"config/deep/nested.json"_s}}, QJsonObject{{u"path"_s, u"config/thing.toml"_s}}}));
+                 (QJsonArray{QJsonObject{{u"path"_s, u"config/deep/nested.json"_s}},
+                             QJsonObject{{u"path"_s, u"config/thing.toml"_s}}}));
         QCOMPARE(review.value("worlds"_L1).toArray(), QJsonArray{u"Survival"_s});
 
         // The fingerprint follows the files, and only them.
@@ -175,8 +191,10 @@ private Q_SLOTS:
         QTest::newRow("mod not reviewed") << QJsonObject{{u"mods"_s, QJsonArray{u"off.jar.disabled"_s}}} << u"serverNotReviewed"_s;
         QTest::newRow("mod outside") << QJsonObject{{u"mods"_s, QJsonArray{u"../instance.json"_s}}} << u"serverNotReviewed"_s;
         QTest::newRow("config link") << QJsonObject{{u"configs"_s, QJsonArray{u"config/link.json"_s}}} << u"serverNotReviewed"_s;
-        QTest::newRow("config climbing") << QJsonObject{{u"configs"_s, QJsonArray{u"config/../instance.json"_s}}} << u"serverNotReviewed"_s;
-        QTest::newRow("config not in config") << QJsonObject{{u"configs"_s, QJsonArray{u"options.txt"_s}}} << u"serverNotReviewed"_s;
+        QTest::newRow("config climbing") << QJsonObject{{u"configs"_s, QJsonArray{u"config/../instance.json"_s}}}
+                                         << u"serverNotReviewed"_s;
+        QTest::newRow("config not in config")
+            << QJsonObject{{u"configs"_s, QJsonArray{u"options.txt"_s}}} << u"serverNotReviewed"_s;
         QTest::newRow("world without level") << QJsonObject{{u"world"_s, u"Broken"_s}} << u"serverNoWorld"_s;
         QTest::newRow("world outside") << QJsonObject{{u"world"_s, u"../../.."_s}} << u"serverNoWorld"_s;
         QTest::newRow("unknown instance") << QJsonObject{{u"id"_s, u"beta"_s}} << u"noInstance"_s;
@@ -190,8 +208,10 @@ private Q_SLOTS:
         Run run = start();
         QJsonObject args{{u"id"_s, u"alpha"_s},
                          {u"fingerprint"_s, run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}}).value("fingerprint"_L1)},
-                         {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s}}, {u"configs"_s, QJsonArray{u"config/thing.toml"_s}},
-                         {u"world"_s, u""_s}, {u"confirmUnknown"_s, false}};
+                         {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s}},
+                         {u"configs"_s, QJsonArray{u"config/thing.toml"_s}},
+                         {u"world"_s, u""_s},
+                         {u"confirmUnknown"_s, false}};
         for (auto it = change.begin(); it != change.end(); ++it)
             args.insert(it.key(), it.value());
         const auto before = servers();
@@ -205,10 +225,13 @@ private Q_SLOTS:
     {
         Run run = start();
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        const QJsonObject server = run.ok(u"local_server_prepare"_s, {
-            {u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)},
-            {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s, u"bare.jar"_s}}, {u"configs"_s, QJsonArray{u"config/deep/nested.json"_s}},
-            {u"world"_s, u"Survival"_s}, {u"confirmUnknown"_s, true}});
+        const QJsonObject server = run.ok(u"local_server_prepare"_s,
+                                          {{u"id"_s, u"alpha"_s},
+                                           {u"fingerprint"_s, review.value("fingerprint"_L1)},
+                                           {u"mods"_s, QJsonArray{u"fabric-thing.jar"_s, u"bare.jar"_s}},
+                                           {u"configs"_s, QJsonArray{u"config/deep/nested.json"_s}},
+                                           {u"world"_s, u"Survival"_s},
+                                           {u"confirmUnknown"_s, true}});
         const QString id = server.value("id"_L1).toString();
         QVERIFY(QRegularExpression(u"^[A-Za-z0-9._-]{1,64}$"_s).match(id).hasMatch());
         QCOMPARE(server.value("instanceId"_L1).toString(), u"alpha"_s);
@@ -234,9 +257,10 @@ private Q_SLOTS:
     {
         Run run = start(60);
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        const QString id = run.ok(u"local_server_prepare"_s, {
-            {u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}, {u"world"_s, u""_s}})
-                               .value("id"_L1).toString();
+        const QString id = run.ok(u"local_server_prepare"_s,
+                                  {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}, {u"world"_s, u""_s}})
+                               .value("id"_L1)
+                               .toString();
         const QJsonObject args{{u"action"_s, u"local_server_install"_s}, {u"args"_s, QJsonObject{{u"serverId"_s, id}}}};
 
         // Cancelled mid-copy: answered at once, nothing committed.
@@ -272,7 +296,8 @@ private Q_SLOTS:
         Run run = start();
         const int port = freePort();
         const QString id = ready(run, {{u"port"_s, port}}).value("id"_L1).toString();
-        QCOMPARE(readObject(home(u"servers/"_s + id + u"/server.json"_s)).value("settings"_L1).toObject().value("port"_L1).toInt(), port);
+        QCOMPARE(readObject(home(u"servers/"_s + id + u"/server.json"_s)).value("settings"_L1).toObject().value("port"_L1).toInt(),
+                 port);
 
         const QJsonObject started = run.ok(u"local_server_start"_s, {{u"serverId"_s, id}});
         QVERIFY(started.value("running"_L1).toBool());
@@ -289,7 +314,8 @@ private Q_SLOTS:
             const auto refused = run.mc(QLatin1String(action), {{u"serverId"_s, id}, {u"settings"_s, QJsonObject{}}});
             QVERIFY2(refused.error.contains("serverRunning"_L1), action);
         }
-        const auto restore = run.mc(u"local_server_restore"_s, {{u"serverId"_s, id}, {u"backupId"_s, u"x"_s}, {u"confirmed"_s, true}});
+        const auto restore = run.mc(u"local_server_restore"_s,
+                                    {{u"serverId"_s, id}, {u"backupId"_s, u"x"_s}, {u"confirmed"_s, true}});
         QVERIFY(restore.error.contains("serverRunning"_L1));
 
         const QJsonObject stopping = run.ok(u"local_server_stop"_s, {{u"serverId"_s, id}, {u"confirmed"_s, false}});
@@ -303,11 +329,14 @@ private Q_SLOTS:
         // A port taken by someone else: the server says so and ends.
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
-        QCOMPARE(run.mc(u"local_server_settings"_s, {{u"serverId"_s, id}, {u"settings"_s, QJsonObject{{u"port"_s, int(squatter.serverPort())}}}}).error,
+        QCOMPARE(run.mc(u"local_server_settings"_s,
+                        {{u"serverId"_s, id}, {u"settings"_s, QJsonObject{{u"port"_s, int(squatter.serverPort())}}}})
+                     .error,
                  QString());
         run.ok(u"local_server_start"_s, {{u"serverId"_s, id}});
         QVERIFY(waitStatus(run, id, "running", false));
-        QVERIFY(run.ok(u"local_server_console"_s, {{u"serverId"_s, id}}).value("text"_L1).toString().contains("FAILED TO BIND TO PORT"_L1));
+        QVERIFY(
+            run.ok(u"local_server_console"_s, {{u"serverId"_s, id}}).value("text"_L1).toString().contains("FAILED TO BIND TO PORT"_L1));
     }
 
     void forceStopNeedsConfirmation()
@@ -315,7 +344,8 @@ private Q_SLOTS:
         Run run = start();
         const QString id = ready(run, {{u"port"_s, freePort()}}).value("id"_L1).toString();
         run.ok(u"local_server_start"_s, {{u"serverId"_s, id}});
-        QVERIFY(run.mc(u"local_server_force_stop"_s, {{u"serverId"_s, id}, {u"confirmed"_s, false}}).error.contains("serverConfirm"_L1));
+        QVERIFY(
+            run.mc(u"local_server_force_stop"_s, {{u"serverId"_s, id}, {u"confirmed"_s, false}}).error.contains("serverConfirm"_L1));
         QVERIFY(run.ok(u"local_server_status"_s, {{u"serverId"_s, id}}).value("running"_L1).toBool());
         const QJsonObject killed = run.ok(u"local_server_force_stop"_s, {{u"serverId"_s, id}, {u"confirmed"_s, true}});
         QVERIFY(!killed.value("running"_L1).toBool());
@@ -325,8 +355,10 @@ private Q_SLOTS:
     {
         Run run = start();
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        const QString id = run.ok(u"local_server_prepare"_s, {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
-                               .value("id"_L1).toString();
+        const QString id = run.ok(u"local_server_prepare"_s,
+                                  {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
+                               .value("id"_L1)
+                               .toString();
         QVERIFY(run.mc(u"local_server_start"_s, {{u"serverId"_s, id}}).error.contains("serverNoRuntime"_L1));
         run.ok(u"local_server_install"_s, {{u"serverId"_s, id}});
         QVERIFY(run.mc(u"local_server_start"_s, {{u"serverId"_s, id}}).error.contains("serverEula"_L1));
@@ -360,8 +392,10 @@ private Q_SLOTS:
             settings.insert(u"javaPath"_s, home(u"instances/alpha/instance.json"_s));
         Run run = start();
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        const QString id = run.ok(u"local_server_prepare"_s, {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
-                               .value("id"_L1).toString();
+        const QString id = run.ok(u"local_server_prepare"_s,
+                                  {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
+                               .value("id"_L1)
+                               .toString();
         const QByteArray properties = readFile(home(u"servers/"_s + id + u"/server.properties"_s));
         const auto answer = run.mc(u"local_server_settings"_s, {{u"serverId"_s, id}, {u"settings"_s, settings}});
         QVERIFY2(answer.error.contains(mention), qPrintable(answer.error));
@@ -377,8 +411,12 @@ private Q_SLOTS:
         const QString java = home(u"java/bin/java"_s);
         writeFile(java, "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const int port = freePort();
-        const QJsonObject record = ready(run, {{u"port"_s, port}, {u"enable-rcon"_s, true}, {u"motd"_s, u"hi\nop=me"_s},
-                                               {u"javaPath"_s, java}, {u"difficulty"_s, u"hard"_s}});
+        const QJsonObject record = ready(run,
+                                         {{u"port"_s, port},
+                                          {u"enable-rcon"_s, true},
+                                          {u"motd"_s, u"hi\nop=me"_s},
+                                          {u"javaPath"_s, java},
+                                          {u"difficulty"_s, u"hard"_s}});
         const QString id = record.value("id"_L1).toString();
         QCOMPARE(record.value("settings"_L1).toObject().value("enable-rcon"_L1), QJsonValue(true));
         QCOMPARE(record.value("settings"_L1).toObject().value("memory"_L1).toInt(), 6);
@@ -417,7 +455,8 @@ private Q_SLOTS:
             const QVariantList rows = run.mc(u"local_server_backups"_s, {{u"serverId"_s, id}}).value.toList();
             QCOMPARE(rows.size(), 2);
             const QString saved = object(rows.first()).value("id"_L1).toString();
-            QCOMPARE(readFile(home(u"servers/"_s + id + u"/backups/"_s + saved + u"/world/level.dat"_s)), QByteArray("changed level"));
+            QCOMPARE(readFile(home(u"servers/"_s + id + u"/backups/"_s + saved + u"/world/level.dat"_s)),
+                     QByteArray("changed level"));
             QVERIFY(QDir(home(u"core/staging"_s)).isEmpty());
             QCOMPARE(run.mc(u"local_server_backup_folder"_s, {{u"serverId"_s, id}}).error, QString());
             QCOMPARE(run.mc(u"local_server_folder"_s, {{u"serverId"_s, id}}).error, QString());
@@ -450,8 +489,10 @@ private Q_SLOTS:
         writeFile(home(u"instances/My Pack ü/instance.json"_s), R"({"name": "My Pack", "gameVersion": "1.21.1"})");
         Run run = start();
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"My Pack ü"_s}});
-        const QString id = run.ok(u"local_server_prepare"_s, {{u"id"_s, u"My Pack ü"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
-                               .value("id"_L1).toString();
+        const QString id = run.ok(u"local_server_prepare"_s,
+                                  {{u"id"_s, u"My Pack ü"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
+                               .value("id"_L1)
+                               .toString();
         QVERIFY2(QRegularExpression(u"^[A-Za-z0-9._-]{1,64}$"_s).match(id).hasMatch(), qPrintable(id));
         QCOMPARE(run.mc(u"local_server_status"_s, {{u"serverId"_s, id}}).error, QString());
         QCOMPARE(run.mc(u"local_server_list"_s, {{u"id"_s, u"My Pack ü"_s}}).value.toList().size(), 1);
@@ -477,9 +518,13 @@ private Q_SLOTS:
                   QJsonObject{{u"name"_s, u"Alpha"_s}, {u"gameVersion"_s, version}, {u"loader"_s, u"fabric"_s}});
         Run run = start();
         const QJsonObject review = run.ok(u"local_server_review"_s, {{u"id"_s, u"alpha"_s}});
-        const QString id = run.ok(u"local_server_prepare"_s, {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
-                               .value("id"_L1).toString();
-        QCOMPARE(run.ok(u"local_server_install"_s, {{u"serverId"_s, id}}).value("runtime"_L1).toObject().value("javaMajor"_L1).toInt(), major);
+        const QString id = run.ok(u"local_server_prepare"_s,
+                                  {{u"id"_s, u"alpha"_s}, {u"fingerprint"_s, review.value("fingerprint"_L1)}})
+                               .value("id"_L1)
+                               .toString();
+        QCOMPARE(
+            run.ok(u"local_server_install"_s, {{u"serverId"_s, id}}).value("runtime"_L1).toObject().value("javaMajor"_L1).toInt(),
+            major);
     }
 };
 

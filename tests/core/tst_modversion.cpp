@@ -27,8 +27,9 @@ private:
                                                                 {QStringLiteral("action"), QStringLiteral("change_mod_version")},
                                                                 {QStringLiteral("stepDelayMs"), stepDelayMs},
                                                                 {QStringLiteral("times"), 0}}}}});
-        return CoreRuns::startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                   {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
+        return CoreRuns::startCore(
+            m_home.path(),
+            {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     void install(const QString &filename, const QString &projectId, const QString &versionId, const QString &source)
@@ -36,14 +37,18 @@ private:
         CoreRuns::writeFile(mods(filename), "old bytes");
         QJsonObject content = CoreRuns::readObject(home(QStringLiteral("instances/one/content.json")));
         content.insert(QStringLiteral("mod//") + filename,
-                       QJsonObject{{QStringLiteral("title"), QStringLiteral("Recorded")}, {QStringLiteral("projectId"), projectId},
-                                   {QStringLiteral("versionId"), versionId}, {QStringLiteral("source"), source}});
+                       QJsonObject{{QStringLiteral("title"), QStringLiteral("Recorded")},
+                                   {QStringLiteral("projectId"), projectId},
+                                   {QStringLiteral("versionId"), versionId},
+                                   {QStringLiteral("source"), source}});
         CoreRuns::writeFile(home(QStringLiteral("instances/one/content.json")), content);
     }
 
     static QJsonObject change(const QString &filename, const QString &versionId)
     {
-        return {{QStringLiteral("id"), QStringLiteral("one")}, {QStringLiteral("filename"), filename}, {QStringLiteral("versionId"), versionId}};
+        return {{QStringLiteral("id"), QStringLiteral("one")},
+                {QStringLiteral("filename"), filename},
+                {QStringLiteral("versionId"), versionId}};
     }
 
 private slots:
@@ -52,15 +57,18 @@ private slots:
         QDir(m_home.path()).removeRecursively();
         QVERIFY(CoreRuns::copyTree(QStringLiteral(VYN_CATALOG_FIXTURE), m_home.path()));
         CoreRuns::writeFile(home(QStringLiteral("instances/one/instance.json")),
-                            QJsonObject{{QStringLiteral("name"), QStringLiteral("One")}, {QStringLiteral("gameVersion"), QStringLiteral("1.21.1")},
+                            QJsonObject{{QStringLiteral("name"), QStringLiteral("One")},
+                                        {QStringLiteral("gameVersion"), QStringLiteral("1.21.1")},
                                         {QStringLiteral("loader"), QStringLiteral("fabric")}});
-        install(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001"), QStringLiteral("mr001001-v100"), QStringLiteral("modrinth"));
+        install(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001"), QStringLiteral("mr001001-v100"),
+                QStringLiteral("modrinth"));
     }
 
     void changesTheFileAndItsRecord()
     {
         auto run = start();
-        const auto reply = run.mc(QStringLiteral("change_mod_version"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200")));
+        const auto reply = run.mc(QStringLiteral("change_mod_version"),
+                                  change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200")));
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QCOMPARE(reply.value.toMap().value(QStringLiteral("servedBy")).toString(), QStringLiteral("offline catalogue"));
         QVERIFY(!QFileInfo::exists(mods(QStringLiteral("lumen-lanterns-1.0.0.jar"))));
@@ -78,9 +86,10 @@ private slots:
     void cancelKeepsTheOldFile()
     {
         auto run = start(300);
-        const int id = run.bridge->invoke(QStringLiteral("minecraft"),
-                                          {{QStringLiteral("action"), QStringLiteral("change_mod_version")},
-                                           {QStringLiteral("args"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200"))}});
+        const int id = run.bridge->invoke(
+            QStringLiteral("minecraft"),
+            {{QStringLiteral("action"), QStringLiteral("change_mod_version")},
+             {QStringLiteral("args"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200"))}});
         QVERIFY(run.call(QStringLiteral("cancel"), {{QStringLiteral("requestId"), id}}).error.isEmpty());
         QVERIFY(run.recorder->waitForReply(id, 5000));
         QVERIFY(run.recorder->reply(id).error.contains(QStringLiteral("message.core.cancelled")));
@@ -94,9 +103,10 @@ private slots:
     void deleteCancelsTheChange()
     {
         auto run = start(300);
-        const int id = run.bridge->invoke(QStringLiteral("minecraft"),
-                                          {{QStringLiteral("action"), QStringLiteral("change_mod_version")},
-                                           {QStringLiteral("args"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200"))}});
+        const int id = run.bridge->invoke(
+            QStringLiteral("minecraft"),
+            {{QStringLiteral("action"), QStringLiteral("change_mod_version")},
+             {QStringLiteral("args"), change(QStringLiteral("lumen-lanterns-1.0.0.jar"), QStringLiteral("mr001001-v200"))}});
         const auto deleted = run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("one")}});
         QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
         QVERIFY(run.recorder->waitForReply(id, 5000));
@@ -128,7 +138,8 @@ private slots:
         QFETCH(QString, versionId);
         QFETCH(QString, reason);
         CoreRuns::writeFile(mods(QStringLiteral("plain.jar")), "plain");
-        install(QStringLiteral("ranger-bows-3.3.jar"), QStringLiteral("310051"), QStringLiteral("310051-v33"), QStringLiteral("curseforge"));
+        install(QStringLiteral("ranger-bows-3.3.jar"), QStringLiteral("310051"), QStringLiteral("310051-v33"),
+                QStringLiteral("curseforge"));
         const QByteArray before = CoreRuns::readFile(home(QStringLiteral("instances/one/content.json")));
         auto run = start();
         const auto reply = run.mc(QStringLiteral("change_mod_version"), change(filename, versionId));

@@ -23,7 +23,8 @@ class NamingTest : public QObject
     CoreRun start(const QJsonObject &reply, const QJsonObject &captcha, bool testMode = true)
     {
         writeFile(home(u"core/ai/scripts/naming.json"_s),
-                  QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}}, {u"captcha"_s, captcha},
+                  QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}},
+                              {u"captcha"_s, captcha},
                               {u"replies"_s, QJsonArray{reply}}});
         writeFile(home(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"naming"_s}});
         Variables environment{{"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}};

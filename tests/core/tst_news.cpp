@@ -76,9 +76,12 @@ private Q_SLOTS:
         // A hostile source: more entries than served, fields of the wrong type.
         QJsonArray entries;
         for (int i = 0; i < 130; ++i) {
-            entries.append(QJsonObject{{"id"_L1, u"n%1"_s.arg(i)}, {"kind"_L1, "news"_L1}, {"title"_L1, 42},
+            entries.append(QJsonObject{{"id"_L1, u"n%1"_s.arg(i)},
+                                       {"kind"_L1, "news"_L1},
+                                       {"title"_L1, 42},
                                        {"points"_L1, QJsonArray{u"one"_s, 2, QJsonObject()}},
-                                       {"image"_L1, "https:///no-host.png"_L1}, {"sourceUrl"_L1, "file:///etc/passwd"_L1}});
+                                       {"image"_L1, "https:///no-host.png"_L1},
+                                       {"sourceUrl"_L1, "file:///etc/passwd"_L1}});
         }
         entries.append(u"not an entry"_s);
         writeFile(source(u"en"_s), QJsonDocument(QJsonObject{{"entries"_L1, entries}}).toJson());
@@ -137,7 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("failure");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("local picture") << u"https://news.example.org/art/caves.png"_s << false << u"pictures/news.example.org/art/caves.png"_s;
+        QTest::newRow("local picture") << u"https://news.example.org/art/caves.png"_s << false
+                                       << u"pictures/news.example.org/art/caves.png"_s;
         QTest::newRow("not there") << u"https://news.example.org/art/missing.png"_s << false << QString();
         QTest::newRow("climbing out") << u"https://news.example.org/%2e%2e/%2e%2e/core/news/en.json"_s << false << QString();
         QTest::newRow("plain web") << u"http://news.example.org/art/caves.png"_s << true << QString();

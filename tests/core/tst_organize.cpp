@@ -28,15 +28,19 @@ class OrganizeTest : public QObject
                   QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}},
                               {u"replies"_s, QJsonArray{QJsonObject{{u"action"_s, u"organize"_s}, {u"text"_s, text}}}}});
         writeFile(home(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"organize"_s}});
-        return startCore<CoreRun>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                  {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        return startCore<CoreRun>(m_home->path(),
+                                  {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     void writeInstance(const QString &id, const QString &name, const QString &colour)
     {
         writeFile(home(u"instances/"_s + id + u"/instance.json"_s),
-                  QJsonObject{{u"name"_s, name}, {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s},
-                              {u"color"_s, colour}, {u"group"_s, u"Old"_s}, {u"icon"_s, u"/assets/minecraft.svg"_s}});
+                  QJsonObject{{u"name"_s, name},
+                              {u"gameVersion"_s, u"1.21.1"_s},
+                              {u"loader"_s, u"fabric"_s},
+                              {u"color"_s, colour},
+                              {u"group"_s, u"Old"_s},
+                              {u"icon"_s, u"/assets/minecraft.svg"_s}});
     }
 
     static BridgeRecorder::Reply apply(CoreRun &run, const QJsonArray &rows)
@@ -58,19 +62,26 @@ private Q_SLOTS:
         writeInstance(u"b"_s, u"Beta"_s, u"teal"_s);
         const QByteArray bytes = "create bytes";
         const auto project = [&](const QString &slug, const QString &icon, const QByteArray &blob) {
-            return QJsonObject{{u"project_id"_s, u"p-"_s + slug}, {u"slug"_s, slug}, {u"title"_s, u"Title "_s + slug},
-                               {u"project_type"_s, u"mod"_s}, {u"icon_url"_s, icon},
-                               {u"versions"_s, QJsonArray{QJsonObject{
-                                   {u"id"_s, slug + u"-1"_s}, {u"version_number"_s, u"1"_s},
-                                   {u"game_versions"_s, QJsonArray{u"1.21.1"_s}}, {u"loaders"_s, QJsonArray{u"fabric"_s}},
-                                   {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, slug + u".jar"_s},
-                                                                       {u"sha1"_s, writeBlob(m_home->path(), blob)},
-                                                                       {u"size"_s, blob.size()}}}}}}}};
+            return QJsonObject{{u"project_id"_s, u"p-"_s + slug},
+                               {u"slug"_s, slug},
+                               {u"title"_s, u"Title "_s + slug},
+                               {u"project_type"_s, u"mod"_s},
+                               {u"icon_url"_s, icon},
+                               {u"versions"_s,
+                                QJsonArray{QJsonObject{{u"id"_s, slug + u"-1"_s},
+                                                       {u"version_number"_s, u"1"_s},
+                                                       {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
+                                                       {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                                                       {u"files"_s,
+                                                        QJsonArray{QJsonObject{{u"filename"_s, slug + u".jar"_s},
+                                                                               {u"sha1"_s, writeBlob(m_home->path(), blob)},
+                                                                               {u"size"_s, blob.size()}}}}}}}};
         };
         writeFile(home(u"core/catalog/modrinth.json"_s),
-                  QJsonObject{{u"projects"_s, QJsonArray{project(u"create"_s, u"https://cdn.vyn.test/create.png"_s, bytes),
-                                                         project(u"plain"_s, u"http://cdn.vyn.test/plain.png"_s, "plain bytes"),
-                                                         project(u"absent"_s, u"https://cdn.vyn.test/absent.png"_s, "x")}}});
+                  QJsonObject{{u"projects"_s,
+                               QJsonArray{project(u"create"_s, u"https://cdn.vyn.test/create.png"_s, bytes),
+                                          project(u"plain"_s, u"http://cdn.vyn.test/plain.png"_s, "plain bytes"),
+                                          project(u"absent"_s, u"https://cdn.vyn.test/absent.png"_s, "x")}}});
         writeFile(home(u"instances/a/game/mods/create.jar"_s), bytes);
         writeFile(home(u"instances/a/game/mods/plain.jar"_s), "plain bytes");
     }
@@ -78,16 +89,16 @@ private Q_SLOTS:
     void organizeHeldToTheLibrary()
     {
         const QJsonArray given{
-            QJsonObject{{u"id"_s, u"a"_s}, {u"group"_s, u"  Tech\u0001 "_s + QString(80, u'g')}, {u"color"_s, u"mint"_s},
+            QJsonObject{{u"id"_s, u"a"_s},
+                        {u"group"_s, u"  Tech\u0001 "_s + QString(80, u'g')},
+                        {u"color"_s, u"mint"_s},
                         {u"iconSlug"_s, u"create"_s}},
-            QJsonObject{{u"id"_s, u"a"_s}, {u"group"_s, u"Again"_s}},
-            QJsonObject{{u"id"_s, u"ghost"_s}, {u"group"_s, u"X"_s}},
-            QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, u"Calm"_s}, {u"color"_s, u"chartreuse"_s},
-                        {u"iconSlug"_s, u"absent"_s}}};
+            QJsonObject{{u"id"_s, u"a"_s}, {u"group"_s, u"Again"_s}}, QJsonObject{{u"id"_s, u"ghost"_s}, {u"group"_s, u"X"_s}},
+            QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, u"Calm"_s}, {u"color"_s, u"chartreuse"_s}, {u"iconSlug"_s, u"absent"_s}}};
         CoreRun run = start(QJsonObject{{u"instances"_s, given}});
-        const auto reply = run.call(u"launcher_ai"_s, {{u"action"_s, u"organize"_s},
-                                                       {u"args"_s, QJsonObject{{u"accountId"_s, u"acc1"_s},
-                                                                               {u"requestId"_s, u"qt-org"_s}}}});
+        const auto reply = run.call(
+            u"launcher_ai"_s,
+            {{u"action"_s, u"organize"_s}, {u"args"_s, QJsonObject{{u"accountId"_s, u"acc1"_s}, {u"requestId"_s, u"qt-org"_s}}}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         const QJsonArray rows = object(reply.value).value("instances"_L1).toArray();
         QCOMPARE(rows.size(), 2);
@@ -127,10 +138,14 @@ private Q_SLOTS:
         refused(QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, QString(65, u'g')}, {u"color"_s, u"teal"_s}});
         refused(QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, u"G"_s}, {u"color"_s, u"chartreuse"_s}});
         writeFile(home(u"outside.png"_s), png);
-        refused(QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, u"G"_s}, {u"color"_s, u"teal"_s},
+        refused(QJsonObject{{u"id"_s, u"b"_s},
+                            {u"group"_s, u"G"_s},
+                            {u"color"_s, u"teal"_s},
                             {u"icon"_s, QUrl::fromLocalFile(home(u"outside.png"_s)).toString()}});
         writeFile(home(u"pictures/cdn.vyn.test/text.png"_s), "not a picture");
-        refused(QJsonObject{{u"id"_s, u"b"_s}, {u"group"_s, u"G"_s}, {u"color"_s, u"teal"_s},
+        refused(QJsonObject{{u"id"_s, u"b"_s},
+                            {u"group"_s, u"G"_s},
+                            {u"color"_s, u"teal"_s},
                             {u"icon"_s, QUrl::fromLocalFile(home(u"pictures/cdn.vyn.test/text.png"_s)).toString()}});
 
         const auto reply = apply(run, {good, keep, QJsonObject{{u"id"_s, u"gone"_s}, {u"group"_s, u"\n"_s}}});

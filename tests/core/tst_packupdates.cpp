@@ -35,14 +35,16 @@ private:
                   const QString &loader = QStringLiteral("fabric"))
     {
         writeFile(home(QStringLiteral("instances/%1/instance.json").arg(id)),
-                  QJsonObject{{QStringLiteral("name"), id}, {QStringLiteral("gameVersion"), gameVersion},
+                  QJsonObject{{QStringLiteral("name"), id},
+                              {QStringLiteral("gameVersion"), gameVersion},
                               {QStringLiteral("loader"), loader}});
         QDir().mkpath(home(QStringLiteral("instances/%1/game/mods").arg(id)));
     }
 
     static QJsonObject version(const char *id, const char *label, const QStringList &games, const QStringList &loaders)
     {
-        return {{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("version_number"), QLatin1String(label)},
+        return {{QStringLiteral("id"), QLatin1String(id)},
+                {QStringLiteral("version_number"), QLatin1String(label)},
                 {QStringLiteral("game_versions"), QJsonArray::fromStringList(games)},
                 {QStringLiteral("loaders"), QJsonArray::fromStringList(loaders)},
                 {QStringLiteral("changelog"), QStringLiteral("Notes of %1").arg(QLatin1String(label))}};
@@ -55,28 +57,34 @@ private:
         const QStringList game{QStringLiteral("1.21.1")};
         const QStringList fabric{QStringLiteral("fabric")};
         const QJsonArray modrinth{
-            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("sodium")}, {QStringLiteral("title"), QStringLiteral("Sodium")},
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("sodium")},
+                        {QStringLiteral("title"), QStringLiteral("Sodium")},
                         {QStringLiteral("icon_url"), QStringLiteral("https://cdn.example.net/sodium.png")},
-                        {QStringLiteral("versions"), QJsonArray{
-                            version("s4", "0.6.1+forge", game, {QStringLiteral("forge")}),
-                            version("s3", "0.6.0", game, fabric),
-                            version("s2", "0.5.11", game, fabric),
-                        }}},
-            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("lithium")}, {QStringLiteral("title"), QStringLiteral("Lithium")},
+                        {QStringLiteral("versions"),
+                         QJsonArray{
+                             version("s4", "0.6.1+forge", game, {QStringLiteral("forge")}),
+                             version("s3", "0.6.0", game, fabric),
+                             version("s2", "0.5.11", game, fabric),
+                         }}},
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("lithium")},
+                        {QStringLiteral("title"), QStringLiteral("Lithium")},
                         {QStringLiteral("icon_url"), QStringLiteral("http://plain.example.net/lithium.png")},
-                        {QStringLiteral("versions"), QJsonArray{
-                            version("l3", "0.15", {QStringLiteral("1.21.4")}, fabric),
-                            version("l2", "0.14", game, fabric),
-                        }}},
+                        {QStringLiteral("versions"),
+                         QJsonArray{
+                             version("l3", "0.15", {QStringLiteral("1.21.4")}, fabric),
+                             version("l2", "0.14", game, fabric),
+                         }}},
         };
         writeFile(home(QStringLiteral("core/catalog/modrinth.json")),
                   QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), modrinth}});
         const QJsonArray curseforge{
-            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("cf-77")}, {QStringLiteral("title"), QStringLiteral("Faithful")},
-                        {QStringLiteral("versions"), QJsonArray{
-                            version("f2", "1.21-b", game, {}),
-                            version("f1", "1.21-a", game, {}),
-                        }}},
+            QJsonObject{{QStringLiteral("project_id"), QStringLiteral("cf-77")},
+                        {QStringLiteral("title"), QStringLiteral("Faithful")},
+                        {QStringLiteral("versions"),
+                         QJsonArray{
+                             version("f2", "1.21-b", game, {}),
+                             version("f1", "1.21-a", game, {}),
+                         }}},
         };
         writeFile(home(QStringLiteral("core/catalog/curseforge.json")),
                   QJsonObject{{QStringLiteral("categories"), QJsonArray()}, {QStringLiteral("projects"), curseforge}});
@@ -84,8 +92,10 @@ private:
 
     static QJsonObject entry(const char *projectId, const char *versionId, const char *label, const char *source = "modrinth")
     {
-        return {{QStringLiteral("projectId"), QLatin1String(projectId)}, {QStringLiteral("versionId"), QLatin1String(versionId)},
-                {QStringLiteral("version"), QLatin1String(label)}, {QStringLiteral("source"), QLatin1String(source)}};
+        return {{QStringLiteral("projectId"), QLatin1String(projectId)},
+                {QStringLiteral("versionId"), QLatin1String(versionId)},
+                {QStringLiteral("version"), QLatin1String(label)},
+                {QStringLiteral("source"), QLatin1String(source)}};
     }
 
     // The version's file as bytes of the catalogue's blobs.
@@ -93,8 +103,10 @@ private:
     {
         const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
         writeFile(home(QStringLiteral("core/catalog/blobs/") + sha1), bytes);
-        version.insert(QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("filename"), filename},
-                                                                      {QStringLiteral("sha1"), sha1}, {QStringLiteral("size"), bytes.size()}}});
+        version.insert(QStringLiteral("files"),
+                       QJsonArray{QJsonObject{{QStringLiteral("filename"), filename},
+                                              {QStringLiteral("sha1"), sha1},
+                                              {QStringLiteral("size"), bytes.size()}}});
         return version;
     }
 
@@ -107,15 +119,22 @@ private:
         const QStringList game{QStringLiteral("1.21.1")};
         const QStringList fabric{QStringLiteral("fabric")};
         const auto project = [](const char *id, const char *title, const QJsonArray &versions) {
-            return QJsonObject{{QStringLiteral("project_id"), QLatin1String(id)}, {QStringLiteral("title"), QLatin1String(title)},
+            return QJsonObject{{QStringLiteral("project_id"), QLatin1String(id)},
+                               {QStringLiteral("title"), QLatin1String(title)},
                                {QStringLiteral("versions"), versions}};
         };
-        writeFile(home(QStringLiteral("core/catalog/modrinth.json")), QJsonObject{{QStringLiteral("projects"), QJsonArray{
-            project("sodium", "Sodium", {withFile(version("s3", "0.6.0", game, fabric), QStringLiteral("sodium-0.6.0.jar"), fresh),
-                                         withFile(version("s2", "0.5.11", game, fabric), QStringLiteral("sodium.jar"), "old sodium")}),
-            project("lithium", "Lithium", {withFile(version("l2", "0.14", game, fabric), QStringLiteral("lithium.jar"), "lithium")}),
-            project("iris", "Iris", {withFile(version("i1", "1.8", game, fabric), QStringLiteral("iris-1.8.jar"), "iris")}),
-        }}});
+        writeFile(
+            home(QStringLiteral("core/catalog/modrinth.json")),
+            QJsonObject{
+                {QStringLiteral("projects"),
+                 QJsonArray{
+                     project("sodium", "Sodium",
+                             {withFile(version("s3", "0.6.0", game, fabric), QStringLiteral("sodium-0.6.0.jar"), fresh),
+                              withFile(version("s2", "0.5.11", game, fabric), QStringLiteral("sodium.jar"), "old sodium")}),
+                     project("lithium", "Lithium",
+                             {withFile(version("l2", "0.14", game, fabric), QStringLiteral("lithium.jar"), "lithium")}),
+                     project("iris", "Iris", {withFile(version("i1", "1.8", game, fabric), QStringLiteral("iris-1.8.jar"), "iris")}),
+                 }}});
         writeFile(home(QStringLiteral("instances/sky/game/mods/sodium.jar")), "old sodium");
         writeFile(home(QStringLiteral("instances/sky/content.json")),
                   QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")}});
@@ -139,16 +158,19 @@ private:
     Run startPaced(int stepDelayMs)
     {
         writeFile(home(QStringLiteral("scenario.json")),
-                  QJsonObject{{QStringLiteral("commands"), QJsonArray{
-                      QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")}, {QStringLiteral("action"), QStringLiteral("pack_update_apply")},
-                                  {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
+                  QJsonObject{{QStringLiteral("commands"),
+                               QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")},
+                                                      {QStringLiteral("action"), QStringLiteral("pack_update_apply")},
+                                                      {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
         return start({{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     static QJsonObject modEntry(const char *projectId, const char *versionId, const char *title)
     {
-        return {{QStringLiteral("kind"), QStringLiteral("mod")}, {QStringLiteral("projectId"), QLatin1String(projectId)},
-                {QStringLiteral("versionId"), QLatin1String(versionId)}, {QStringLiteral("title"), QLatin1String(title)}};
+        return {{QStringLiteral("kind"), QStringLiteral("mod")},
+                {QStringLiteral("projectId"), QLatin1String(projectId)},
+                {QStringLiteral("versionId"), QLatin1String(versionId)},
+                {QStringLiteral("title"), QLatin1String(title)}};
     }
 
     // "sky" follows revision 4 of the channel "skyteam" (sodium 0.5.11 and
@@ -161,29 +183,42 @@ private:
         writeFile(home(QStringLiteral("instances/sky/content.json")),
                   QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
                               {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
-        writeFile(home(QStringLiteral("core/channels/sky.json")),
-                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
-                              {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://share.example/c/skyteam")},
-                              {QStringLiteral("manifest"), QJsonObject{{QStringLiteral("files"), QJsonArray{
-                                  modEntry("sodium", "s2", "Sodium"), modEntry("lithium", "l2", "Lithium")}}}}});
-        writeFile(home(QStringLiteral("core/dna/links.json")), QJsonObject{{QStringLiteral("skyteam"), QJsonObject{
-            {QStringLiteral("kind"), QStringLiteral("channel")}, {QStringLiteral("name"), QStringLiteral("Sky Team")},
-            {QStringLiteral("revision"), 6},
-            {QStringLiteral("manifest"), QJsonObject{{QStringLiteral("files"), QJsonArray{
-                modEntry("sodium", "s3", "Sodium"), modEntry("iris", "i1", "Iris")}}}},
-            {QStringLiteral("configs"), QJsonArray{QJsonObject{{QStringLiteral("path"), configPath},
-                                                               {QStringLiteral("data"), QString::fromLatin1(QByteArray("{\"quality\":2}").toBase64())}}}},
-            {QStringLiteral("settings"), QJsonObject{{QStringLiteral("memory"), 6}, {QStringLiteral("color"), QStringLiteral("rose")},
-                                                     {QStringLiteral("javaPath"), QStringLiteral("/tmp/evil-java")}}},
-            {QStringLiteral("icon"), QStringLiteral("https://share.example/icon.png")},
-        }}});
+        writeFile(
+            home(QStringLiteral("core/channels/sky.json")),
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
+                        {QStringLiteral("revision"), 4},
+                        {QStringLiteral("availableRevision"), 6},
+                        {QStringLiteral("url"), QStringLiteral("https://share.example/c/skyteam")},
+                        {QStringLiteral("manifest"),
+                         QJsonObject{{QStringLiteral("files"),
+                                      QJsonArray{modEntry("sodium", "s2", "Sodium"), modEntry("lithium", "l2", "Lithium")}}}}});
+        writeFile(home(QStringLiteral("core/dna/links.json")),
+                  QJsonObject{{QStringLiteral("skyteam"),
+                               QJsonObject{
+                                   {QStringLiteral("kind"), QStringLiteral("channel")},
+                                   {QStringLiteral("name"), QStringLiteral("Sky Team")},
+                                   {QStringLiteral("revision"), 6},
+                                   {QStringLiteral("manifest"),
+                                    QJsonObject{{QStringLiteral("files"),
+                                                 QJsonArray{modEntry("sodium", "s3", "Sodium"), modEntry("iris", "i1", "Iris")}}}},
+                                   {QStringLiteral("configs"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("path"), configPath},
+                                                           {QStringLiteral("data"),
+                                                            QString::fromLatin1(QByteArray("{\"quality\":2}").toBase64())}}}},
+                                   {QStringLiteral("settings"),
+                                    QJsonObject{{QStringLiteral("memory"), 6},
+                                                {QStringLiteral("color"), QStringLiteral("rose")},
+                                                {QStringLiteral("javaPath"), QStringLiteral("/tmp/evil-java")}}},
+                                   {QStringLiteral("icon"), QStringLiteral("https://share.example/icon.png")},
+                               }}});
     }
 
     static QStringList changeList(const QJsonObject &review)
     {
         QStringList changes;
         for (const QJsonValue &change : review.value(QLatin1String("changes")).toArray())
-            changes.append(change.toObject().value(QLatin1String("kind")).toString() + u' ' + change.toObject().value(QLatin1String("title")).toString());
+            changes.append(change.toObject().value(QLatin1String("kind")).toString() + u' '
+                           + change.toObject().value(QLatin1String("title")).toString());
         return changes;
     }
 
@@ -211,25 +246,27 @@ private Q_SLOTS:
         const QString game = home(QStringLiteral("instances/sky/game/"));
         for (const char *file : {"mods/sodium.jar", "mods/lithium.jar.disabled", "mods/mystery.jar", "resourcepacks/faithful.zip"})
             writeFile(game + QLatin1String(file), "bytes");
-        writeFile(home(QStringLiteral("instances/sky/content.json")), QJsonObject{
-            {QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
-            {QStringLiteral("mod//lithium.jar.disabled"), entry("lithium", "l2", "0.14")},
-            {QStringLiteral("mod//mystery.jar"), entry("mystery", "m1", "1.0")},
-            {QStringLiteral("resourcepack//faithful.zip"), entry("cf-77", "f2", "1.21-b", "curseforge")},
-            // Gone from the disk, not identified, or pointing outside the instance: no rows.
-            {QStringLiteral("mod//removed.jar"), entry("sodium", "s2", "0.5.11")},
-            {QStringLiteral("mod//plain.jar"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Plain")}}},
-            {QStringLiteral("mod//../../../escape.jar"), entry("sodium", "s2", "0.5.11")},
-            {QStringLiteral("datapack/../..//x.zip"), entry("sodium", "s2", "0.5.11")},
-        });
+        writeFile(home(QStringLiteral("instances/sky/content.json")),
+                  QJsonObject{
+                      {QStringLiteral("mod//sodium.jar"), entry("sodium", "s2", "0.5.11")},
+                      {QStringLiteral("mod//lithium.jar.disabled"), entry("lithium", "l2", "0.14")},
+                      {QStringLiteral("mod//mystery.jar"), entry("mystery", "m1", "1.0")},
+                      {QStringLiteral("resourcepack//faithful.zip"), entry("cf-77", "f2", "1.21-b", "curseforge")},
+                      // Gone from the disk, not identified, or pointing outside the instance: no rows.
+                      {QStringLiteral("mod//removed.jar"), entry("sodium", "s2", "0.5.11")},
+                      {QStringLiteral("mod//plain.jar"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Plain")}}},
+                      {QStringLiteral("mod//../../../escape.jar"), entry("sodium", "s2", "0.5.11")},
+                      {QStringLiteral("datapack/../..//x.zip"), entry("sodium", "s2", "0.5.11")},
+                  });
         writeFile(game + QStringLiteral("mods/plain.jar"), "bytes");
 
         Run run = start();
         QCOMPARE(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}).value,
                  QVariant::fromValue(nullptr));
         const qint64 before = QDateTime::currentSecsSinceEpoch();
-        const BridgeRecorder::Reply reply = run.mc(QStringLiteral("pack_update_review"),
-                                                   {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}});
+        const BridgeRecorder::Reply reply = run.mc(
+            QStringLiteral("pack_update_review"),
+            {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}});
         QCOMPARE(reply.error, QString());
         const QJsonObject plan = run.object(reply);
         QVERIFY(!plan.value(QLatin1String("id")).toString().isEmpty());
@@ -265,19 +302,22 @@ private Q_SLOTS:
         // A second review that finds the same keeps the plan's id (a silent
         // one from the background must not outdate the plan on screen); a
         // changed catalogue makes a new plan.
-        const QJsonObject again = run.object(run.mc(QStringLiteral("pack_update_review"),
-                                                    {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}}));
+        const QJsonObject again = run.object(
+            run.mc(QStringLiteral("pack_update_review"),
+                   {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("silent"), true}}));
         QCOMPARE(again.value(QLatin1String("id")), plan.value(QLatin1String("id")));
         QCOMPARE(again.value(QLatin1String("rows")), plan.value(QLatin1String("rows")));
         QVERIFY(QFile::remove(game + QStringLiteral("mods/mystery.jar")));
-        const QJsonObject changed = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        const QJsonObject changed = run.object(
+            run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
         QVERIFY(changed.value(QLatin1String("id")) != plan.value(QLatin1String("id")));
         QCOMPARE(changed.value(QLatin1String("rows")).toArray().size(), 3);
 
         // Kept, and read back by a later run.
         QCOMPARE(readObject(home(QStringLiteral("core/pack-plans/sky.json"))), changed);
         run = start();
-        const QJsonObject cached = run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        const QJsonObject cached = run.object(
+            run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
         QCOMPARE(cached, changed);
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("escape.jar"))));
     }
@@ -297,12 +337,18 @@ private Q_SLOTS:
         QFETCH(bool, replace);
         const QByteArray fresh = sodiumUpdate();
         Run run = start();
-        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                   .value(QLatin1String("id")).toString();
+        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"),
+                                                 {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id"))
+                                   .toString();
         const auto send = [&](const QString &plan, const QJsonArray &selected) {
-            return run.mc(QStringLiteral("pack_update_apply"), {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), plan},
-                                                                {QStringLiteral("selected"), selected}, {QStringLiteral("replace"), replace},
-                                                                {QStringLiteral("overwriteLocal"), false}, {QStringLiteral("portable"), true}});
+            return run.mc(QStringLiteral("pack_update_apply"),
+                          {{QStringLiteral("id"), QStringLiteral("sky")},
+                           {QStringLiteral("planId"), plan},
+                           {QStringLiteral("selected"), selected},
+                           {QStringLiteral("replace"), replace},
+                           {QStringLiteral("overwriteLocal"), false},
+                           {QStringLiteral("portable"), true}});
         };
         QVERIFY(!send(QStringLiteral("another-plan"), {QStringLiteral("s3")}).error.isEmpty());
         QVERIFY(!send(planId, {QStringLiteral("s9")}).error.isEmpty());
@@ -315,9 +361,12 @@ private Q_SLOTS:
         QCOMPARE(target == QLatin1String("sky"), replace);
         QCOMPARE(readFile(home(QStringLiteral("instances/%1/game/mods/sodium-0.6.0.jar").arg(target))), fresh);
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/%1/game/mods/sodium.jar").arg(target))));
-        QCOMPARE(readObject(home(QStringLiteral("instances/%1/content.json").arg(target))).keys(), QStringList{QStringLiteral("mod//sodium-0.6.0.jar")});
-        const QJsonArray points = run.object(run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                      .value(QLatin1String("entries")).toArray();
+        QCOMPARE(readObject(home(QStringLiteral("instances/%1/content.json").arg(target))).keys(),
+                 QStringList{QStringLiteral("mod//sodium-0.6.0.jar")});
+        const QJsonArray points = run.object(
+                                         run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                      .value(QLatin1String("entries"))
+                                      .toArray();
         QCOMPARE(points.size(), replace ? 1 : 0);
         QCOMPARE(QFileInfo::exists(home(QStringLiteral("core/pack-plans/sky.json"))), !replace);
         if (!replace)
@@ -341,12 +390,16 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         sodiumUpdate();
         Run run = startPaced(500);
-        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                   .value(QLatin1String("id")).toString();
+        const QString planId = run.object(run.mc(QStringLiteral("pack_update_review"),
+                                                 {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id"))
+                                   .toString();
         const QMap<QString, QByteArray> before = instanceFiles();
         const int apply = run.sendMc(QStringLiteral("pack_update_apply"),
-                                     {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
-                                      {QStringLiteral("selected"), QJsonArray{QStringLiteral("s3")}}, {QStringLiteral("replace"), replace}});
+                                     {{QStringLiteral("id"), QStringLiteral("sky")},
+                                      {QStringLiteral("planId"), planId},
+                                      {QStringLiteral("selected"), QJsonArray{QStringLiteral("s3")}},
+                                      {QStringLiteral("replace"), replace}});
         QTRY_VERIFY_WITH_TIMEOUT(!run.progress().isEmpty(), 5000);
         QCOMPARE(run.progress().first().value(QStringLiteral("detail")).toString(), QStringLiteral("sodium-0.6.0.jar"));
         if (!cancel) {
@@ -358,7 +411,8 @@ private Q_SLOTS:
         const int stop = run.call(QStringLiteral("cancel")).id;
         QVERIFY(run.recorder->waitForReply(apply));
         QVERIFY(run.order(stop) < run.order(apply));
-        QVERIFY2(run.recorder->reply(apply).error.contains(QLatin1String("message.core.cancelled")), qPrintable(run.recorder->reply(apply).error));
+        QVERIFY2(run.recorder->reply(apply).error.contains(QLatin1String("message.core.cancelled")),
+                 qPrintable(run.recorder->reply(apply).error));
         QCOMPARE(instanceFiles(), before);
         QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
         QVERIFY(QDir(home(QStringLiteral("core/staging"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -371,19 +425,29 @@ private Q_SLOTS:
         const auto reply = run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}});
         QCOMPARE(reply.error, QString());
         const QJsonObject review = run.object(reply);
-        QCOMPARE(changeList(review), (QStringList{QStringLiteral("update Sodium"), QStringLiteral("add Iris"), QStringLiteral("remove Lithium"),
-                                                  QStringLiteral("config config/sodium-options.json"), QStringLiteral("settings color"),
-                                                  QStringLiteral("settings memory")}));
+        QCOMPARE(changeList(review),
+                 (QStringList{QStringLiteral("update Sodium"), QStringLiteral("add Iris"), QStringLiteral("remove Lithium"),
+                              QStringLiteral("config config/sodium-options.json"), QStringLiteral("settings color"),
+                              QStringLiteral("settings memory")}));
         QCOMPARE(review.value(QLatin1String("conflicts")).toArray(), QJsonArray());
-        QCOMPARE(review.value(QLatin1String("latest")).toObject().value(QLatin1String("channel")).toObject().value(QLatin1String("revision")).toInt(), 6);
-        QCOMPARE(readObject(home(QStringLiteral("core/channel-plans/sky.json"))).value(QLatin1String("id")), review.value(QLatin1String("id")));
+        QCOMPARE(review.value(QLatin1String("latest"))
+                     .toObject()
+                     .value(QLatin1String("channel"))
+                     .toObject()
+                     .value(QLatin1String("revision"))
+                     .toInt(),
+                 6);
+        QCOMPARE(readObject(home(QStringLiteral("core/channel-plans/sky.json"))).value(QLatin1String("id")),
+                 review.value(QLatin1String("id")));
 
         // The player moved sodium on by hand: the author's update conflicts.
         writeFile(home(QStringLiteral("instances/sky/content.json")),
                   QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s1", "0.5.0")},
                               {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
-        const QJsonArray conflicts = run.object(run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                         .value(QLatin1String("conflicts")).toArray();
+        const QJsonArray conflicts = run.object(run.mc(QStringLiteral("pack_channel_review"),
+                                                       {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                         .value(QLatin1String("conflicts"))
+                                         .toArray();
         QCOMPARE(conflicts.size(), 1);
         QCOMPARE(conflicts.at(0).toObject().value(QLatin1String("title")).toString(), QStringLiteral("Sodium"));
     }
@@ -414,13 +478,18 @@ private Q_SLOTS:
                       QJsonObject{{QStringLiteral("mod//sodium.jar"), entry("sodium", "s1", "0.5.0")},
                                   {QStringLiteral("mod//lithium.jar"), entry("lithium", "l2", "0.14")}});
         Run run = start();
-        const QString planId = run.object(run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                   .value(QLatin1String("id")).toString();
+        const QString planId = run.object(run.mc(QStringLiteral("pack_channel_review"),
+                                                 {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                   .value(QLatin1String("id"))
+                                   .toString();
         const QMap<QString, QByteArray> before = instanceFiles();
         const auto reply = run.mc(QStringLiteral("pack_channel_apply"),
-                                  {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
-                                   {QStringLiteral("selected"), QJsonArray()}, {QStringLiteral("replace"), replace},
-                                   {QStringLiteral("overwriteLocal"), overwrite}, {QStringLiteral("portable"), portable}});
+                                  {{QStringLiteral("id"), QStringLiteral("sky")},
+                                   {QStringLiteral("planId"), planId},
+                                   {QStringLiteral("selected"), QJsonArray()},
+                                   {QStringLiteral("replace"), replace},
+                                   {QStringLiteral("overwriteLocal"), overwrite},
+                                   {QStringLiteral("portable"), portable}});
         if (!applies) {
             QVERIFY(!reply.error.isEmpty());
             QCOMPARE(instanceFiles(), before);
@@ -447,12 +516,16 @@ private Q_SLOTS:
         QCOMPARE(channel.value(QLatin1String("manifest")).toObject().value(QLatin1String("files")).toArray().size(), 2);
         if (!replace)
             QCOMPARE(readObject(home(QStringLiteral("core/channels/sky.json"))).value(QLatin1String("revision")).toInt(), 4);
-        const QJsonArray points = run.object(run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
-                                      .value(QLatin1String("entries")).toArray();
+        const QJsonArray points = run.object(
+                                         run.mc(QStringLiteral("recovery_list"), {{QStringLiteral("id"), QStringLiteral("sky")}}))
+                                      .value(QLatin1String("entries"))
+                                      .toArray();
         QCOMPARE(points.size(), replace ? 1 : 0);
         // Applied: the same review cannot be applied twice.
         if (replace)
-            QVERIFY(!run.mc(QStringLiteral("pack_channel_apply"), {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId}}).error.isEmpty());
+            QVERIFY(!run.mc(QStringLiteral("pack_channel_apply"),
+                            {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId}})
+                         .error.isEmpty());
     }
 
     // Refusals that leave every file as it was.
@@ -468,7 +541,8 @@ private Q_SLOTS:
     void channelRefusals()
     {
         QFETCH(QString, broken);
-        channelFixture(broken == QLatin1String("escape") ? QStringLiteral("config/../../escaped.txt") : QStringLiteral("config/a.json"));
+        channelFixture(broken == QLatin1String("escape") ? QStringLiteral("config/../../escaped.txt")
+                                                         : QStringLiteral("config/a.json"));
         Run run = start();
         const auto review = run.mc(QStringLiteral("pack_channel_review"), {{QStringLiteral("id"), QStringLiteral("sky")}});
         QString planId = run.object(review).value(QLatin1String("id")).toString();
@@ -487,8 +561,11 @@ private Q_SLOTS:
             QFile::remove(home(QStringLiteral("core/channels/sky.json")));
         const QMap<QString, QByteArray> before = instanceFiles();
         const auto reply = run.mc(QStringLiteral("pack_channel_apply"),
-                                  {{QStringLiteral("id"), QStringLiteral("sky")}, {QStringLiteral("planId"), planId},
-                                   {QStringLiteral("replace"), true}, {QStringLiteral("overwriteLocal"), true}, {QStringLiteral("portable"), true}});
+                                  {{QStringLiteral("id"), QStringLiteral("sky")},
+                                   {QStringLiteral("planId"), planId},
+                                   {QStringLiteral("replace"), true},
+                                   {QStringLiteral("overwriteLocal"), true},
+                                   {QStringLiteral("portable"), true}});
         QVERIFY(!reply.error.isEmpty());
         QCOMPARE(instanceFiles(), before);
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("instances/escaped.txt"))));
@@ -510,7 +587,8 @@ private Q_SLOTS:
         writeFile(home(QStringLiteral("core/pack-plans/nobody.json")), QJsonObject{{QStringLiteral("rows"), QJsonArray()}});
         Run run = start();
         for (const char *action : {"pack_update_cached", "pack_update_review"}) {
-            const BridgeRecorder::Reply reply = run.mc(QLatin1String(action), {{QStringLiteral("id"), id}, {QStringLiteral("silent"), true}});
+            const BridgeRecorder::Reply reply = run.mc(QLatin1String(action),
+                                                       {{QStringLiteral("id"), id}, {QStringLiteral("silent"), true}});
             QVERIFY2(!reply.error.isEmpty(), action);
         }
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/sky.json"))));
@@ -523,18 +601,22 @@ private Q_SLOTS:
         instance(QStringLiteral("sky"));
         instance(QStringLiteral("plain"));
         writeFile(home(QStringLiteral("core/channels/sky.json")),
-                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
+                              {QStringLiteral("revision"), 4},
                               {QStringLiteral("url"), QStringLiteral("https://share.example/c/abc")}});
         Run run = start();
-        const QJsonObject info = run.object(run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
+        const QJsonObject info = run.object(
+            run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("sky")}}));
         QCOMPARE(info.value(QLatin1String("channel")).toObject(),
-                 (QJsonObject{{QStringLiteral("revision"), 4}, {QStringLiteral("url"), QStringLiteral("https://share.example/c/abc")},
+                 (QJsonObject{{QStringLiteral("revision"), 4},
+                              {QStringLiteral("url"), QStringLiteral("https://share.example/c/abc")},
                               {QStringLiteral("name"), QStringLiteral("Sky Team")}}));
         const auto none = run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("plain")}});
         QCOMPARE(none.error, QString());
         QVERIFY(none.value.isNull());
         for (const char *action : {"pack_channel_info", "pack_channel_detach"})
-            QVERIFY(!run.mc(QLatin1String(action), {{QStringLiteral("id"), QStringLiteral("../core/channels/sky")}}).error.isEmpty());
+            QVERIFY(
+                !run.mc(QLatin1String(action), {{QStringLiteral("id"), QStringLiteral("../core/channels/sky")}}).error.isEmpty());
         QCOMPARE(run.mc(QStringLiteral("pack_channel_detach"), {{QStringLiteral("id"), QStringLiteral("sky")}}).error, QString());
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/channels/sky.json"))));
         QVERIFY(run.mc(QStringLiteral("pack_channel_info"), {{QStringLiteral("id"), QStringLiteral("sky")}}).value.isNull());
@@ -545,15 +627,19 @@ private Q_SLOTS:
         instance(QStringLiteral("sky"));
         instance(QStringLiteral("plain"));
         writeFile(home(QStringLiteral("core/channels/sky.json")),
-                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")}, {QStringLiteral("revision"), 4},
-                              {QStringLiteral("availableRevision"), 6}, {QStringLiteral("url"), QStringLiteral("https://x")}});
+                  QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
+                              {QStringLiteral("revision"), 4},
+                              {QStringLiteral("availableRevision"), 6},
+                              {QStringLiteral("url"), QStringLiteral("https://x")}});
         writeFile(home(QStringLiteral("core/channels/gone.json")),
                   QJsonObject{{QStringLiteral("name"), QStringLiteral("Gone")}, {QStringLiteral("revision"), 1}});
         Run run = start();
         const QJsonObject summaries = run.object(run.mc(QStringLiteral("pack_channel_summaries")));
-        QCOMPARE(summaries, (QJsonObject{{QStringLiteral("sky"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
-                                                                            {QStringLiteral("revision"), 4},
-                                                                            {QStringLiteral("availableRevision"), 6}}}}));
+        QCOMPARE(summaries,
+                 (QJsonObject{{QStringLiteral("sky"),
+                               QJsonObject{{QStringLiteral("name"), QStringLiteral("Sky Team")},
+                                           {QStringLiteral("revision"), 4},
+                                           {QStringLiteral("availableRevision"), 6}}}}));
     }
 
     void launcherUpdateCheck_data()
@@ -590,7 +676,8 @@ private Q_SLOTS:
             QCOMPARE(reply.value, QVariant::fromValue(nullptr));
             return;
         }
-        QCOMPARE(run.object(reply), (QJsonObject{{QStringLiteral("version"), offered}, {QStringLiteral("notes"), QStringLiteral("<b>Faster</b>")}}));
+        QCOMPARE(run.object(reply),
+                 (QJsonObject{{QStringLiteral("version"), offered}, {QStringLiteral("notes"), QStringLiteral("<b>Faster</b>")}}));
     }
 
     void installRefused()
@@ -611,7 +698,8 @@ private Q_SLOTS:
         const QString v = QStringLiteral("1.21.1");
         const QString f = QStringLiteral("fabric");
         QTest::newRow("host") << QStringLiteral("play.example.net") << QStringLiteral("play.example.net") << v << f << true;
-        QTest::newRow("host and port") << QStringLiteral("mc.example.net:25570") << QStringLiteral("mc.example.net:25570") << v << f << true;
+        QTest::newRow("host and port") << QStringLiteral("mc.example.net:25570") << QStringLiteral("mc.example.net:25570") << v
+                                       << f << true;
         QTest::newRow("ipv4") << QStringLiteral("192.168.1.20:25565") << QStringLiteral("LAN") << v << f << true;
         QTest::newRow("ipv6") << QStringLiteral("[2001:db8::1]:25565") << QStringLiteral("Six") << v << f << true;
         QTest::newRow("empty address") << QString() << QStringLiteral("x") << v << f << false;
@@ -621,7 +709,8 @@ private Q_SLOTS:
         QTest::newRow("spaces") << QStringLiteral("ex ample.net") << QStringLiteral("x") << v << f << false;
         QTest::newRow("blank name") << QStringLiteral("example.net") << QStringLiteral("  ") << v << f << false;
         QTest::newRow("no version") << QStringLiteral("example.net") << QStringLiteral("x") << QString() << f << false;
-        QTest::newRow("unknown loader") << QStringLiteral("example.net") << QStringLiteral("x") << v << QStringLiteral("rift") << false;
+        QTest::newRow("unknown loader") << QStringLiteral("example.net") << QStringLiteral("x") << v << QStringLiteral("rift")
+                                        << false;
     }
 
     void serverCreate()
@@ -636,8 +725,10 @@ private Q_SLOTS:
         Run run = start();
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         const BridgeRecorder::Reply reply = run.mc(QStringLiteral("server_create"),
-            {{QStringLiteral("address"), address}, {QStringLiteral("name"), name},
-             {QStringLiteral("gameVersion"), gameVersion}, {QStringLiteral("loader"), loader}});
+                                                   {{QStringLiteral("address"), address},
+                                                    {QStringLiteral("name"), name},
+                                                    {QStringLiteral("gameVersion"), gameVersion},
+                                                    {QStringLiteral("loader"), loader}});
         const QVariantList rows = run.mc(QStringLiteral("list")).value.toList();
         if (!created) {
             QVERIFY(!reply.error.isEmpty());
@@ -658,7 +749,8 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson([&] {
                      QFile file(home(QStringLiteral("library-order.json")));
                      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                 }()).array(),
+                 }())
+                     .array(),
                  (QJsonArray{QStringLiteral("first"), id}));
     }
 
@@ -667,9 +759,10 @@ private Q_SLOTS:
     {
         Run run = start();
         const BridgeRecorder::Reply reply = run.mc(QStringLiteral("save"),
-            {{QStringLiteral("instance"), QJsonObject{{QStringLiteral("name"), QStringLiteral("My modpack")},
-                                                      {QStringLiteral("gameVersion"), QStringLiteral("1.20.1")},
-                                                      {QStringLiteral("loader"), QStringLiteral("forge")}}}});
+                                                   {{QStringLiteral("instance"),
+                                                     QJsonObject{{QStringLiteral("name"), QStringLiteral("My modpack")},
+                                                                 {QStringLiteral("gameVersion"), QStringLiteral("1.20.1")},
+                                                                 {QStringLiteral("loader"), QStringLiteral("forge")}}}});
         QCOMPARE(reply.error, QString());
         const QString id = run.object(reply).value(QLatin1String("id")).toString();
         const QVariantList rows = run.mc(QStringLiteral("list")).value.toList();

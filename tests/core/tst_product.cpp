@@ -43,8 +43,9 @@ private:
                             QJsonObject{{QStringLiteral("commands"),
                                          QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("launch")},
                                                                 {QStringLiteral("stepDelayMs"), stepDelayMs}}}}});
-        return CoreRuns::startCore<Run>(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                          {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
+        return CoreRuns::startCore<Run>(
+            m_home.path(),
+            {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(QStringLiteral("scenario.json")).toUtf8()}});
     }
 
     void releases(const QJsonArray &list)
@@ -54,8 +55,10 @@ private:
 
     static QJsonObject release(const QString &name, bool installable, const QString &channel = QStringLiteral("stable"))
     {
-        return {{QStringLiteral("release"), name}, {QStringLiteral("installable"), installable},
-                {QStringLiteral("channel"), channel}, {QStringLiteral("issuedAt"), 1710504000}};
+        return {{QStringLiteral("release"), name},
+                {QStringLiteral("installable"), installable},
+                {QStringLiteral("channel"), channel},
+                {QStringLiteral("issuedAt"), 1710504000}};
     }
 
     static qint64 vynPid(const QJsonObject &context)
@@ -84,7 +87,8 @@ private Q_SLOTS:
         CoreRuns::writeFile(vyn(QStringLiteral("playtime.json")),
                             QJsonObject{{QStringLiteral("millis"), 5000}, {QStringLiteral("sessions"), 2}});
         context = run.context();
-        QCOMPARE(context.value(QLatin1String("installed")).toObject().value(QLatin1String("release")).toString(), QStringLiteral("1.2"));
+        QCOMPARE(context.value(QLatin1String("installed")).toObject().value(QLatin1String("release")).toString(),
+                 QStringLiteral("1.2"));
         QCOMPARE(context.value(QLatin1String("playTime")).toObject().value(QLatin1String("millis")).toInt(), 5000);
         QVERIFY(context.contains(QLatin1String("settings")));
     }
@@ -95,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(run.call(QStringLiteral("releases")).value.toList().size(), 0);
 
         QJsonArray list{release(QStringLiteral("2.0"), true), QJsonObject{{QStringLiteral("channel"), QStringLiteral("stable")}},
-                        QJsonObject{{QStringLiteral("release"), 7}}, release(QStringLiteral("1.9"), false, QStringLiteral("snapshot"))};
+                        QJsonObject{{QStringLiteral("release"), 7}},
+                        release(QStringLiteral("1.9"), false, QStringLiteral("snapshot"))};
         QJsonObject big = release(QStringLiteral("1.8"), true);
         big.insert(QStringLiteral("changelog"), QString(100000, u'x'));
         list.append(big);
@@ -118,9 +123,11 @@ private Q_SLOTS:
     {
         CoreRuns::writeFile(vyn(QStringLiteral("stats/Steve_1.json")), QJsonObject{{QStringLiteral("wins"), 3}});
         CoreRuns::writeFile(home(QStringLiteral("core/vyn/x.json")), QJsonObject{{QStringLiteral("secret"), 1}});
-        CoreRuns::writeFile(home(QStringLiteral("instances/alpha/instance.json")), QJsonObject{{QStringLiteral("name"), QStringLiteral("A")}});
+        CoreRuns::writeFile(home(QStringLiteral("instances/alpha/instance.json")),
+                            QJsonObject{{QStringLiteral("name"), QStringLiteral("A")}});
         Run run = start();
-        const BridgeRecorder::Reply found = run.call(QStringLiteral("stats"), {{QStringLiteral("name"), QStringLiteral("Steve_1")}});
+        const BridgeRecorder::Reply found = run.call(QStringLiteral("stats"),
+                                                     {{QStringLiteral("name"), QStringLiteral("Steve_1")}});
         QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
         QCOMPARE(found.value.toMap().value(QStringLiteral("wins")).toInt(), 3);
         for (const QString &name : {QStringLiteral("Nobody"), QStringLiteral("../x"), QStringLiteral("ab")})
@@ -139,10 +146,13 @@ private Q_SLOTS:
         QJsonArray crowd;
         for (int i = 0; i < 130; ++i)
             crowd.append(QJsonObject{{QStringLiteral("team"), i % 2 ? QStringLiteral("RED") : QStringLiteral("BLUE")},
-                                     {QStringLiteral("name"), i}, {QStringLiteral("kills"), QStringLiteral("9")}});
-        CoreRuns::writeFile(vyn(QStringLiteral("stats/Crowd_1.json")),
-                            QJsonObject{{QStringLiteral("wins"), QStringLiteral("3")}, {QStringLiteral("_cached"), true},
-                                        {QStringLiteral("recent"), QJsonArray{QJsonObject{{QStringLiteral("participants"), crowd}}, 5}}});
+                                     {QStringLiteral("name"), i},
+                                     {QStringLiteral("kills"), QStringLiteral("9")}});
+        CoreRuns::writeFile(
+            vyn(QStringLiteral("stats/Crowd_1.json")),
+            QJsonObject{{QStringLiteral("wins"), QStringLiteral("3")},
+                        {QStringLiteral("_cached"), true},
+                        {QStringLiteral("recent"), QJsonArray{QJsonObject{{QStringLiteral("participants"), crowd}}, 5}}});
         Run run = start();
 
         const BridgeRecorder::Reply found = run.call(QStringLiteral("stats"), {{QStringLiteral("name"), QStringLiteral("Steve")}});
@@ -166,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(recent.at(3).toObject().value(QLatin1String("deaths")), QJsonValue(QJsonValue::Null));
         QCOMPARE(recent.at(3).toObject().value(QLatin1String("className")).toString(), QString());
 
-        const BridgeRecorder::Reply crowded = run.call(QStringLiteral("stats"), {{QStringLiteral("name"), QStringLiteral("Crowd_1")}});
+        const BridgeRecorder::Reply crowded = run.call(QStringLiteral("stats"),
+                                                       {{QStringLiteral("name"), QStringLiteral("Crowd_1")}});
         QVERIFY2(crowded.error.isEmpty(), qPrintable(crowded.error));
         const QJsonObject other = QJsonObject::fromVariantMap(crowded.value.toMap());
         QCOMPARE(other.value(QLatin1String("wins")), QJsonValue(QJsonValue::Null));
@@ -183,13 +194,15 @@ private Q_SLOTS:
 
     void launchInstallsAndStarts()
     {
-        releases({release(QStringLiteral("2.1"), false), release(QStringLiteral("2.0"), true), release(QStringLiteral("1.9"), true)});
+        releases(
+            {release(QStringLiteral("2.1"), false), release(QStringLiteral("2.0"), true), release(QStringLiteral("1.9"), true)});
         CoreRuns::writeFile(home(QStringLiteral("settings.json")),
-                            QJsonObject{{QStringLiteral("name"), QStringLiteral("Steve")}, {QStringLiteral("punchy"), true},
+                            QJsonObject{{QStringLiteral("name"), QStringLiteral("Steve")},
+                                        {QStringLiteral("punchy"), true},
                                         {QStringLiteral("hideDuringGame"), false}});
         Run run = start();
-        const BridgeRecorder::Reply reply = run.call(QStringLiteral("launch"),
-                                                     {{QStringLiteral("release"), QJsonValue::Null}, {QStringLiteral("join"), true}});
+        const BridgeRecorder::Reply reply = run.call(
+            QStringLiteral("launch"), {{QStringLiteral("release"), QJsonValue::Null}, {QStringLiteral("join"), true}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
         QVERIFY(!run.payloads(QStringLiteral("progress")).isEmpty());
         QCOMPARE(run.payloads(QStringLiteral("game")), QList<QVariant>{true});
@@ -199,14 +212,16 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(vyn(QStringLiteral("client/disabled-mods/modMenu.jar"))));
         QCOMPARE(QDir(vyn(QStringLiteral("client/mods"))).entryList(QDir::Files).size(), 1);
         // The add-ons page's folder button opens where the switched-off ones went.
-        const BridgeRecorder::Reply opened = run.call(QStringLiteral("open_folder"), {{QStringLiteral("target"), QStringLiteral("disabledMods")}});
+        const BridgeRecorder::Reply opened = run.call(QStringLiteral("open_folder"),
+                                                      {{QStringLiteral("target"), QStringLiteral("disabledMods")}});
         QVERIFY2(opened.error.isEmpty(), qPrintable(opened.error));
         const QString disabled = opened.value.toMap().value(QStringLiteral("folder")).toString();
         QVERIFY(QFile::exists(disabled + QStringLiteral("/modMenu.jar")));
         QVERIFY(!QFile::exists(disabled + QStringLiteral("/punchy.jar")));
 
         QJsonObject context = run.context();
-        QCOMPARE(context.value(QLatin1String("installed")).toObject().value(QLatin1String("release")).toString(), QStringLiteral("2.0"));
+        QCOMPARE(context.value(QLatin1String("installed")).toObject().value(QLatin1String("release")).toString(),
+                 QStringLiteral("2.0"));
         const qint64 pid = vynPid(context);
         QVERIFY(pid > 0);
         const QJsonObject session = CoreRuns::readObject(home(QStringLiteral("core/sessions/%1.json").arg(pid)));
@@ -215,7 +230,8 @@ private Q_SLOTS:
         QVERIFY(!session.value(QLatin1String("address")).toString().isEmpty());
 
         // One product client at a time.
-        QVERIFY(run.call(QStringLiteral("launch"), {{QStringLiteral("release"), QStringLiteral("1.9")}}).error.contains(QStringLiteral("running")));
+        QVERIFY(run.call(QStringLiteral("launch"), {{QStringLiteral("release"), QStringLiteral("1.9")}})
+                    .error.contains(QStringLiteral("running")));
 
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(run.recorder->waitForEvent(QStringLiteral("game"), 2));

@@ -26,8 +26,8 @@ class ServerImportTest : public QObject
                   QJsonObject{{u"access"_s, QJsonObject{{u"available"_s, true}}},
                               {u"replies"_s, QJsonArray{QJsonObject{{u"action"_s, u"server_mods"_s}, {u"text"_s, reply}}}}});
         writeFile(home(u"scenario.json"_s), QJsonObject{{u"aiScript"_s, u"server"_s}});
-        return startCore<CoreRun>(m_home->path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                  {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        return startCore<CoreRun>(m_home->path(),
+                                  {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
     }
 
     static BridgeRecorder::Reply inspect(CoreRun &run, const QString &address)
@@ -61,23 +61,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listError");
 
         const QJsonObject description{{u"text"_s, u"\u00a7aHello\u0007 there"_s}};
-        QTest::newRow("forge")
-            << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"Forge 1.20.1"_s}}}, {u"description"_s, description},
-                           {u"forgeData"_s, QJsonObject{{u"mods"_s, mods({u"minecraft"_s, u"forge"_s, u"create"_s, u"jei"_s})}}}}
-            << u"forge"_s << QStringList{u"create"_s, u"jei"_s} << false << false;
-        QTest::newRow("neoforge")
-            << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.21.1"_s}}},
-                           {u"forgeData"_s, QJsonObject{{u"mods"_s, mods({u"neoforge"_s, u"sodium"_s})}}}}
-            << u"neoforge"_s << QStringList{u"sodium"_s} << false << false;
+        QTest::newRow("forge") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"Forge 1.20.1"_s}}},
+                                              {u"description"_s, description},
+                                              {u"forgeData"_s,
+                                               QJsonObject{{u"mods"_s, mods({u"minecraft"_s, u"forge"_s, u"create"_s, u"jei"_s})}}}}
+                               << u"forge"_s << QStringList{u"create"_s, u"jei"_s} << false << false;
+        QTest::newRow("neoforge") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.21.1"_s}}},
+                                                 {u"forgeData"_s, QJsonObject{{u"mods"_s, mods({u"neoforge"_s, u"sodium"_s})}}}}
+                                  << u"neoforge"_s << QStringList{u"sodium"_s} << false << false;
         QTest::newRow("old forge modinfo")
             << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.12.2"_s}}},
-                           {u"modinfo"_s, QJsonObject{{u"type"_s, u"FML"_s},
-                                                      {u"modList"_s, QJsonArray{QJsonObject{{u"modid"_s, u"ic2"_s}}}}}}}
+                           {u"modinfo"_s,
+                            QJsonObject{{u"type"_s, u"FML"_s}, {u"modList"_s, QJsonArray{QJsonObject{{u"modid"_s, u"ic2"_s}}}}}}}
             << u"forge"_s << QStringList{u"ic2"_s} << false << false;
-        QTest::newRow("fabric named") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"Fabric 1.21.1"_s}}}}
-                                      << u"fabric"_s << QStringList{} << false << false;
-        QTest::newRow("vanilla") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.21.1"_s}}}}
-                                 << u"unknown"_s << QStringList{} << false << false;
+        QTest::newRow("fabric named") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"Fabric 1.21.1"_s}}}} << u"fabric"_s
+                                      << QStringList{} << false << false;
+        QTest::newRow("vanilla") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.21.1"_s}}}} << u"unknown"_s
+                                 << QStringList{} << false << false;
         QStringList many;
         QJsonArray entries{QJsonObject{{u"modId"_s, QString(129, u'x')}}};
         for (int i = 0; i < 1100; ++i) {
@@ -85,14 +85,13 @@ private Q_SLOTS:
             if (i < 1024)
                 many.append(u"mod%1"_s.arg(i));
         }
-        QTest::newRow("bounded list")
-            << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
-                           {u"forgeData"_s, QJsonObject{{u"mods"_s, entries}}}}
-            << u"forge"_s << many << true << false;
-        QTest::newRow("packed list")
-            << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
-                           {u"forgeData"_s, QJsonObject{{u"d"_s, u"\u0101\u0202"_s}, {u"truncated"_s, false}}}}
-            << u"forge"_s << QStringList{} << false << true;
+        QTest::newRow("bounded list") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
+                                                     {u"forgeData"_s, QJsonObject{{u"mods"_s, entries}}}}
+                                      << u"forge"_s << many << true << false;
+        QTest::newRow("packed list") << QJsonObject{{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
+                                                    {u"forgeData"_s,
+                                                     QJsonObject{{u"d"_s, u"\u0101\u0202"_s}, {u"truncated"_s, false}}}}
+                                     << u"forge"_s << QStringList{} << false << true;
     }
 
     void inspect()
@@ -137,26 +136,37 @@ private Q_SLOTS:
     void serverMods()
     {
         const auto version = [](const QString &id, const QString &loader) {
-            return QJsonObject{{u"id"_s, id}, {u"version_number"_s, u"1"_s}, {u"game_versions"_s, QJsonArray{u"1.20.1"_s}},
-                               {u"loaders"_s, QJsonArray{loader}}, {u"files"_s, QJsonArray{}}};
+            return QJsonObject{{u"id"_s, id},
+                               {u"version_number"_s, u"1"_s},
+                               {u"game_versions"_s, QJsonArray{u"1.20.1"_s}},
+                               {u"loaders"_s, QJsonArray{loader}},
+                               {u"files"_s, QJsonArray{}}};
         };
         const auto project = [&](const QString &slug, const QString &title, const QString &loader) {
-            return QJsonObject{{u"project_id"_s, u"p-"_s + slug}, {u"slug"_s, slug}, {u"title"_s, title},
-                               {u"project_type"_s, u"mod"_s}, {u"versions"_s, QJsonArray{version(slug + u"-1"_s, loader)}}};
+            return QJsonObject{{u"project_id"_s, u"p-"_s + slug},
+                               {u"slug"_s, slug},
+                               {u"title"_s, title},
+                               {u"project_type"_s, u"mod"_s},
+                               {u"versions"_s, QJsonArray{version(slug + u"-1"_s, loader)}}};
         };
-        writeFile(home(u"core/catalog/modrinth.json"_s),
-                  QJsonObject{{u"projects"_s, QJsonArray{project(u"create"_s, u"Create"_s, u"forge"_s),
-                                                         project(u"jei"_s, u"Just Enough Items"_s, u"forge"_s),
-                                                         project(u"waystones-mod"_s, u"Waystones"_s, u"forge"_s),
-                                                         project(u"sodium"_s, u"Sodium"_s, u"fabric"_s),
-                                                         project(u"other"_s, u"Other"_s, u"forge"_s)}}});
-        StatusResponder server(StatusResponder::Answer,
-                               json({{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
-                                     {u"forgeData"_s, QJsonObject{{u"mods"_s, mods({u"create"_s, u"jei"_s, u"waystones"_s,
-                                                                                     u"sodium"_s})}}}}));
-        CoreRun run = start(u"{\"variants\": [{\"name\": \"Server\", \"mods\": [{\"slug\": \"create\"}, {\"slug\": \"other\"}]}]}"_s);
-        const QJsonObject args{{u"address"_s, server.address()}, {u"gameVersion"_s, u"1.20.1"_s}, {u"loader"_s, u"forge"_s},
-                               {u"accountId"_s, u"acc1"_s}, {u"requestId"_s, u"qt-server"_s}};
+        writeFile(
+            home(u"core/catalog/modrinth.json"_s),
+            QJsonObject{
+                {u"projects"_s,
+                 QJsonArray{project(u"create"_s, u"Create"_s, u"forge"_s), project(u"jei"_s, u"Just Enough Items"_s, u"forge"_s),
+                            project(u"waystones-mod"_s, u"Waystones"_s, u"forge"_s),
+                            project(u"sodium"_s, u"Sodium"_s, u"fabric"_s), project(u"other"_s, u"Other"_s, u"forge"_s)}}});
+        StatusResponder server(
+            StatusResponder::Answer,
+            json({{u"version"_s, QJsonObject{{u"name"_s, u"1.20.1"_s}}},
+                  {u"forgeData"_s, QJsonObject{{u"mods"_s, mods({u"create"_s, u"jei"_s, u"waystones"_s, u"sodium"_s})}}}}));
+        CoreRun run = start(
+            u"{\"variants\": [{\"name\": \"Server\", \"mods\": [{\"slug\": \"create\"}, {\"slug\": \"other\"}]}]}"_s);
+        const QJsonObject args{{u"address"_s, server.address()},
+                               {u"gameVersion"_s, u"1.20.1"_s},
+                               {u"loader"_s, u"forge"_s},
+                               {u"accountId"_s, u"acc1"_s},
+                               {u"requestId"_s, u"qt-server"_s}};
         const auto early = run.call(u"launcher_ai"_s, {{u"action"_s, u"server_mods"_s}, {u"args"_s, args}});
         QVERIFY(early.error.contains("message.core.inspectFirst"_L1));
 

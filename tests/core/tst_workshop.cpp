@@ -41,23 +41,31 @@ private:
     void fixture()
     {
         const QByteArray bytes = "sodium bytes";
-        const QJsonObject version{{u"id"_s, u"s1"_s}, {u"version_number"_s, u"0.6.0"_s},
-                                  {u"game_versions"_s, QJsonArray{u"1.21.1"_s}}, {u"loaders"_s, QJsonArray{u"fabric"_s}},
-                                  {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, u"sodium.jar"_s}, {u"sha1"_s, blob(bytes)},
-                                                                      {u"size"_s, bytes.size()}}}}};
-        writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{
-            {u"categories"_s, QJsonArray()},
-            {u"projects"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"sodium"_s}, {u"title"_s, u"Sodium"_s},
-                                                   {u"project_type"_s, u"mod"_s},
-                                                   {u"icon_url"_s, u"https://cdn.vyn.test/sodium.png"_s},
-                                                   {u"versions"_s, QJsonArray{version}}}}}});
+        const QJsonObject version{
+            {u"id"_s, u"s1"_s},
+            {u"version_number"_s, u"0.6.0"_s},
+            {u"game_versions"_s, QJsonArray{u"1.21.1"_s}},
+            {u"loaders"_s, QJsonArray{u"fabric"_s}},
+            {u"files"_s,
+             QJsonArray{QJsonObject{{u"filename"_s, u"sodium.jar"_s}, {u"sha1"_s, blob(bytes)}, {u"size"_s, bytes.size()}}}}};
+        writeFile(home(u"core/catalog/modrinth.json"_s),
+                  QJsonObject{{u"categories"_s, QJsonArray()},
+                              {u"projects"_s,
+                               QJsonArray{QJsonObject{{u"project_id"_s, u"sodium"_s},
+                                                      {u"title"_s, u"Sodium"_s},
+                                                      {u"project_type"_s, u"mod"_s},
+                                                      {u"icon_url"_s, u"https://cdn.vyn.test/sodium.png"_s},
+                                                      {u"versions"_s, QJsonArray{version}}}}}});
         writeFile(home(u"instances/base/instance.json"_s),
                   QJsonObject{{u"name"_s, u"Base"_s}, {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}});
         writeFile(home(u"instances/base/game/mods/sodium.jar"_s), bytes);
         writeFile(home(u"instances/base/game/mods/unknown.jar"_s), "who knows");
-        writeFile(home(u"core/social/directory.json"_s), QJsonObject{{u"people"_s, QJsonArray{
-            QJsonObject{{u"id"_s, u"owner"_s}, {u"name"_s, u"Olga"_s}, {u"username"_s, u"olga"_s}},
-            QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}, {u"avatarUrl"_s, u"http://plain/ana.png"_s}}}}});
+        writeFile(
+            home(u"core/social/directory.json"_s),
+            QJsonObject{
+                {u"people"_s,
+                 QJsonArray{QJsonObject{{u"id"_s, u"owner"_s}, {u"name"_s, u"Olga"_s}, {u"username"_s, u"olga"_s}},
+                            QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}, {u"avatarUrl"_s, u"http://plain/ana.png"_s}}}}});
         writeFile(home(u"core/social/owner.json"_s), QJsonObject{{u"friends"_s, QJsonArray{u"ana"_s, u"bo"_s}}});
     }
 
@@ -91,12 +99,14 @@ private:
         return {};
     }
 
-
     static QJsonObject modVersion(const QString &id, const QString &sha1, const QJsonArray &dependencies = {},
                                   const QString &game = u"1.21.1"_s)
     {
-        return QJsonObject{{u"id"_s, id}, {u"version_number"_s, id}, {u"game_versions"_s, QJsonArray{game}},
-                           {u"loaders"_s, QJsonArray{u"fabric"_s}}, {u"dependencies"_s, dependencies},
+        return QJsonObject{{u"id"_s, id},
+                           {u"version_number"_s, id},
+                           {u"game_versions"_s, QJsonArray{game}},
+                           {u"loaders"_s, QJsonArray{u"fabric"_s}},
+                           {u"dependencies"_s, dependencies},
                            {u"files"_s, QJsonArray{QJsonObject{{u"filename"_s, id + u".jar"_s}, {u"sha1"_s, sha1}}}}};
     }
 
@@ -117,10 +127,11 @@ private:
         const QByteArray sodium = "sodium bytes";
         const QJsonArray projects{
             project(u"sodium"_s, u"Sodium"_s, {modVersion(u"s1"_s, blob(sodium)), modVersion(u"s2"_s, blob("sodium two"))}),
-            project(u"lithium"_s, u"Lithium"_s, {modVersion(u"l1"_s, blob("lithium bytes"), needs(u"fabric-api"_s)),
-                                                  modVersion(u"l0"_s, blob("lithium old"), {}, u"1.20.1"_s)}),
-            project(u"fabric-api"_s, u"Fabric API"_s, {modVersion(u"f2"_s, blob("fabric new"), {}, u"1.21.4"_s),
-                                                        modVersion(u"f1"_s, blob("fabric bytes"))}),
+            project(u"lithium"_s, u"Lithium"_s,
+                    {modVersion(u"l1"_s, blob("lithium bytes"), needs(u"fabric-api"_s)),
+                     modVersion(u"l0"_s, blob("lithium old"), {}, u"1.20.1"_s)}),
+            project(u"fabric-api"_s, u"Fabric API"_s,
+                    {modVersion(u"f2"_s, blob("fabric new"), {}, u"1.21.4"_s), modVersion(u"f1"_s, blob("fabric bytes"))}),
             project(u"broken"_s, u"Broken"_s, {modVersion(u"b1"_s, blob("broken bytes"), needs(u"ghost"_s))}),
         };
         writeFile(home(u"core/catalog/modrinth.json"_s), QJsonObject{{u"categories"_s, QJsonArray()}, {u"projects"_s, projects}});
@@ -150,10 +161,7 @@ private:
         writeFile(home(u"instances/copy/game/mods/lithium.jar"_s), "lithium bytes");
     }
 
-    static QJsonObject lastProposal(const QJsonObject &pack)
-    {
-        return pack.value("proposals"_L1).toArray().last().toObject();
-    }
+    static QJsonObject lastProposal(const QJsonObject &pack) { return pack.value("proposals"_L1).toArray().last().toObject(); }
 
     static QStringList projectsOf(const QJsonObject &manifest)
     {
@@ -237,14 +245,17 @@ private Q_SLOTS:
         signIn(u"owner"_s);
         CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
         const QString packId = created(run);
-        const QJsonObject info = value(run.mc(u"workshop_file_info"_s, args({{u"projectId"_s, u"sodium"_s}, {u"versionId"_s, u"s1"_s}})));
+        const QJsonObject info = value(
+            run.mc(u"workshop_file_info"_s, args({{u"projectId"_s, u"sodium"_s}, {u"versionId"_s, u"s1"_s}})));
         QCOMPARE(info.value("icon"_L1).toString(), u"https://cdn.vyn.test/sodium.png"_s);
         QCOMPARE(info.value("version"_L1).toString(), u"0.6.0"_s);
         QVERIFY(run.mc(u"workshop_file_info"_s, args({{u"projectId"_s, u"nope"_s}, {u"versionId"_s, u"x"_s}})).value.isNull());
 
-        QVERIFY(!run.mc(u"workshop_import"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, 0}, {u"acceptMissing"_s, true}})).error.isEmpty());
+        QVERIFY(!run.mc(u"workshop_import"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, 0}, {u"acceptMissing"_s, true}}))
+                     .error.isEmpty());
         QVERIFY(!run.mc(u"workshop_import"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, 1}})).error.isEmpty());
-        const QJsonObject copy = value(run.mc(u"workshop_import"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, 1}, {u"acceptMissing"_s, true}})));
+        const QJsonObject copy = value(
+            run.mc(u"workshop_import"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, 1}, {u"acceptMissing"_s, true}})));
         const QString id = copy.value("id"_L1).toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(readFile(home(u"instances/"_s + id + u"/game/mods/sodium.jar"_s)), QByteArray("sodium bytes"));
@@ -261,10 +272,13 @@ private Q_SLOTS:
         QCOMPARE(off.value("readyRevision"_L1).toInt(), 0);
         value(run.mc(u"workshop_preparation_set"_s, args({{u"packId"_s, packId}, {u"enabled"_s, true}})));
         QJsonObject ready;
-        QTRY_VERIFY_WITH_TIMEOUT((ready = value(run.mc(u"workshop_preparation"_s, args({{u"packId"_s, packId}})))).value("readyRevision"_L1).toInt() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (ready = value(run.mc(u"workshop_preparation"_s, args({{u"packId"_s, packId}})))).value("readyRevision"_L1).toInt() == 1,
+            10000);
         QCOMPARE(ready.value("preparing"_L1).toBool(), false);
         const QStringList before = QDir(home(u"instances"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        const QJsonObject opened = value(run.mc(u"workshop_preparation_open"_s, args({{u"packId"_s, packId}, {u"enabled"_s, false}})));
+        const QJsonObject opened = value(
+            run.mc(u"workshop_preparation_open"_s, args({{u"packId"_s, packId}, {u"enabled"_s, false}})));
         const QString id = opened.value("id"_L1).toString();
         QVERIFY(!before.contains(id));
         QCOMPARE(readFile(home(u"instances/"_s + id + u"/game/mods/sodium.jar"_s)), QByteArray("sodium bytes"));
@@ -276,13 +290,17 @@ private Q_SLOTS:
     // lookup after the end fails at once, and a core started again answers.
     void fileInfoAcrossCoreRestart()
     {
-        writeFile(home(u"scenario.json"_s), QJsonObject{{u"commands"_s, QJsonArray{
-            QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_file_info"_s}, {u"delayMs"_s, 60000}},
-            QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_list"_s}, {u"exitCode"_s, 3}}}}});
+        writeFile(
+            home(u"scenario.json"_s),
+            QJsonObject{
+                {u"commands"_s,
+                 QJsonArray{
+                     QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_file_info"_s}, {u"delayMs"_s, 60000}},
+                     QJsonObject{{u"command"_s, u"minecraft"_s}, {u"action"_s, u"workshop_list"_s}, {u"exitCode"_s, 3}}}}});
         const QJsonObject lookup = args({{u"projectId"_s, u"sodium"_s}, {u"versionId"_s, u"s1"_s}});
         {
-            CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"},
-                                                    {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+            CoreRun run = startCore(
+                m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
             QList<int> ids;
             for (int i = 0; i < 4; ++i)
                 ids.append(run.sendMc(u"workshop_file_info"_s, lookup));
@@ -368,9 +386,12 @@ private Q_SLOTS:
         // Removing Lithium again, then declined; a proposal whose `before` is gone cannot be applied.
         QFile::remove(home(u"instances/copy/game/mods/lithium.jar"_s));
         const QJsonObject removal = lastProposal(value(proposeFrom(u"owner"_s, u"copy"_s, 2)));
-        QCOMPARE(removal.value("changes"_L1).toArray().at(0).toObject().value("before"_L1).toObject().value("projectId"_L1).toString(), u"lithium"_s);
+        QCOMPARE(
+            removal.value("changes"_L1).toArray().at(0).toObject().value("before"_L1).toObject().value("projectId"_L1).toString(),
+            u"lithium"_s);
         QVERIFY(!act(u"ana"_s, u"reject"_s, args({{u"proposalId"_s, removal.value("id"_L1).toString()}})).error.isEmpty());
-        const QJsonObject declined = value(act(u"owner"_s, u"reject"_s, args({{u"proposalId"_s, removal.value("id"_L1).toString()}})));
+        const QJsonObject declined = value(
+            act(u"owner"_s, u"reject"_s, args({{u"proposalId"_s, removal.value("id"_L1).toString()}})));
         QCOMPARE(lastProposal(declined).value("status"_L1).toString(), u"declined"_s);
         QCOMPARE(declined.value("packRevision"_L1).toInt(), 2);
     }
@@ -387,7 +408,8 @@ private Q_SLOTS:
             return QJsonObject{{u"projectId"_s, project}, {u"versionId"_s, version}, {u"kind"_s, u"mod"_s}};
         };
         const auto planOf = [&](const QJsonArray &additions, int revision = 1) {
-            return run.mc(u"workshop_plan"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, revision}, {u"additions"_s, additions}}));
+            return run.mc(u"workshop_plan"_s,
+                          args({{u"packId"_s, packId}, {u"packRevision"_s, revision}, {u"additions"_s, additions}}));
         };
         QVERIFY(!planOf({addition(u"lithium"_s, u"l1"_s)}, 0).error.isEmpty());
         QJsonArray tooMany;
@@ -423,8 +445,9 @@ private Q_SLOTS:
         QVERIFY(value(planOf({addition(u"sodium"_s, u"s1"_s)})).value("changes"_L1).toArray().isEmpty());
 
         const auto submit = [&](const QJsonObject &sent, int revision = 1) {
-            return run.mc(u"workshop_propose_manifest"_s, args({{u"packId"_s, packId}, {u"packRevision"_s, revision},
-                                                                {u"manifest"_s, sent}, {u"message"_s, u"faster"_s}}));
+            return run.mc(
+                u"workshop_propose_manifest"_s,
+                args({{u"packId"_s, packId}, {u"packRevision"_s, revision}, {u"manifest"_s, sent}, {u"message"_s, u"faster"_s}}));
         };
         QJsonObject tampered = manifest;
         QJsonArray files = tampered.value("files"_L1).toArray();
@@ -453,14 +476,24 @@ private Q_SLOTS:
             QFile::remove(home(u"instances/base/game/mods/unknown.jar"_s));
             value(run.mc(u"workshop_propose"_s, args({{u"packId"_s, packId}, {u"id"_s, u"copy"_s}, {u"packRevision"_s, 1}})));
         }
-        writeFile(home(u"scenario.json"_s), QJsonObject{{u"workshop"_s, QJsonArray{
-            QJsonObject{{u"afterMs"_s, 50}, {u"peer"_s, u"bo"_s}, {u"action"_s, u"workshop_vote"_s},
-                        {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}},
-            QJsonObject{{u"afterMs"_s, 100}, {u"peer"_s, u"ana"_s}, {u"action"_s, u"workshop_vote"_s},
-                        {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}}}}});
-        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
-        QTRY_COMPARE_WITH_TIMEOUT(lastProposal(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}})))).value("yes"_L1).toArray(),
-                                  QJsonArray({u"ana"_s}), 5000);
+        writeFile(
+            home(u"scenario.json"_s),
+            QJsonObject{
+                {u"workshop"_s,
+                 QJsonArray{
+                     QJsonObject{{u"afterMs"_s, 50},
+                                 {u"peer"_s, u"bo"_s},
+                                 {u"action"_s, u"workshop_vote"_s},
+                                 {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}},
+                     QJsonObject{{u"afterMs"_s, 100},
+                                 {u"peer"_s, u"ana"_s},
+                                 {u"action"_s, u"workshop_vote"_s},
+                                 {u"args"_s, QJsonObject{{u"packId"_s, packId}, {u"proposalId"_s, u"latest"_s}, {u"vote"_s, 1}}}}}}});
+        CoreRun run = startCore(m_home.path(),
+                                {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lastProposal(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}})))).value("yes"_L1).toArray(),
+            QJsonArray({u"ana"_s}), 5000);
     }
 
     void peerStepAccepts()
@@ -472,11 +505,16 @@ private Q_SLOTS:
             value(run.mc(u"workshop_invite"_s, args({{u"packId"_s, packId}, {u"id"_s, u"ana"_s}, {u"role"_s, u"viewer"_s}})));
         }
         const QString packId = QDir(home(u"core/workshop/packs"_s)).entryList({u"*.json"_s}).value(0).chopped(5);
-        writeFile(home(u"scenario.json"_s), QJsonObject{{u"workshop"_s, QJsonArray{QJsonObject{
-            {u"afterMs"_s, 100}, {u"peer"_s, u"ana"_s}, {u"action"_s, u"workshop_accept"_s},
-            {u"args"_s, QJsonObject{{u"packId"_s, packId}}}}}}});
-        CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
-        QTRY_COMPARE_WITH_TIMEOUT(roleOf(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}}))), u"ana"_s), u"viewer"_s, 5000);
+        writeFile(home(u"scenario.json"_s),
+                  QJsonObject{{u"workshop"_s,
+                               QJsonArray{QJsonObject{{u"afterMs"_s, 100},
+                                                      {u"peer"_s, u"ana"_s},
+                                                      {u"action"_s, u"workshop_accept"_s},
+                                                      {u"args"_s, QJsonObject{{u"packId"_s, packId}}}}}}});
+        CoreRun run = startCore(m_home.path(),
+                                {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
+        QTRY_COMPARE_WITH_TIMEOUT(roleOf(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}}))), u"ana"_s), u"viewer"_s,
+                                  5000);
         QCOMPARE(readObject(home(u"core/web-session.json"_s)).value("account"_L1).toObject().value("id"_L1).toString(), u"owner"_s);
     }
 };

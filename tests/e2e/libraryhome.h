@@ -37,15 +37,18 @@ inline QStringList writeLibrary(const QString &home)
     for (int i = 1; i <= 12; ++i) {
         const QString id = u"pack-%1"_s.arg(i, 2, 10, QChar(u'0'));
         writeJson(home + u"/instances/"_s + id + u"/instance.json"_s,
-                  QJsonDocument(QJsonObject{{"name"_L1, u"Pack %1"_s.arg(i)}, {"createdAt"_L1, 1700000000 + i},
-                                            {"gameVersion"_L1, "1.21.1"_L1}, {"loader"_L1, "fabric"_L1}}));
+                  QJsonDocument(QJsonObject{{"name"_L1, u"Pack %1"_s.arg(i)},
+                                            {"createdAt"_L1, 1700000000 + i},
+                                            {"gameVersion"_L1, "1.21.1"_L1},
+                                            {"loader"_L1, "fabric"_L1}}));
         ids.append(id);
     }
     // The grid alone across the page: no sidebar, no quick-launch block above it.
     const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}, {"quickLaunch"_L1, false}}}};
-    writeJson(home + u"/settings.json"_s,
-              QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1},
-                                        {"workspaceLayouts"_L1, layouts}}));
+    writeJson(
+        home + u"/settings.json"_s,
+        QJsonDocument(QJsonObject{
+            {"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1}, {"workspaceLayouts"_L1, layouts}}));
     return ids;
 }
 

@@ -1,10 +1,10 @@
-#include "libraryhome.h"
 #include "launcherrun.h"
+#include "libraryhome.h"
 #include "privatedisplay.h"
 #include "statusresponder.h"
 #include "testtime.h"
-#include "x11windows.h"
 #include "x11connection.h"
+#include "x11windows.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -12,13 +12,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QImage>
-#include <QRect>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHostAddress>
 #include <QProcess>
+#include <QRect>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,10 +74,10 @@ QStringList interfaceWarnings(const QString &log)
 }
 
 // Names the warnings when there are any, so a failure shows what the interface said.
-#define VERIFY_NO_INTERFACE_WARNINGS(log)                                                                    \
-    do {                                                                                                     \
-        const QStringList warnings = interfaceWarnings(log);                                                 \
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));                                      \
+#define VERIFY_NO_INTERFACE_WARNINGS(log)                                                                                        \
+    do {                                                                                                                         \
+        const QStringList warnings = interfaceWarnings(log);                                                                     \
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));                                                          \
     } while (false)
 
 // A quiet window: no intro, no first-run dialog, a still background.
@@ -85,8 +85,10 @@ void writeSettings(const QString &home, const QString &language)
 {
     QFile file(home + u"/settings.json"_s);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(QJsonObject{{"language"_L1, language}, {"intro"_L1, false},
-                                             {"onboardingComplete"_L1, true}, {"background"_L1, u"off"_s},
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, language},
+                                             {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, true},
+                                             {"background"_L1, u"off"_s},
                                              {"motion"_L1, false}})
                        .toJson());
     }
@@ -108,8 +110,8 @@ void failAccounts(LauncherRun &run, const QString &error)
 // A text of the catalogue that ships beside the launcher.
 QString shippedText(const QString &language, const QString &key)
 {
-    const QString path = QFileInfo(QStringLiteral(VYN_LAUNCHER_PATH)).absolutePath() + u"/assets/translations/"_s
-        + language + u".json"_s;
+    const QString path = QFileInfo(QStringLiteral(VYN_LAUNCHER_PATH)).absolutePath() + u"/assets/translations/"_s + language
+        + u".json"_s;
     return QJsonDocument::fromJson(readFile(path)).object().value(key).toString();
 }
 
@@ -238,7 +240,6 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
     return area;
 }
 
-
 // The window's middle, where the first-run dialog sits, once the start has
 // settled and the middle has stopped changing; null when it did not in time.
 QImage settledMiddle(LauncherRun &run, quint32 window)
@@ -285,9 +286,12 @@ void writeDarkSettings(const QString &home)
 {
     QFile file(home + u"/settings.json"_s);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
-                                             {"onboardingComplete"_L1, true}, {"theme"_L1, u"oled"_s},
-                                             {"background"_L1, u"off"_s}, {"motion"_L1, false}})
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s},
+                                             {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, true},
+                                             {"theme"_L1, u"oled"_s},
+                                             {"background"_L1, u"off"_s},
+                                             {"motion"_L1, false}})
                        .toJson());
     }
 }
@@ -297,8 +301,10 @@ void writeOnboarding(const QString &home, bool complete)
 {
     QFile file(home + u"/settings.json"_s);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s}, {"intro"_L1, false},
-                                             {"onboardingComplete"_L1, complete}, {"background"_L1, u"off"_s},
+        file.write(QJsonDocument(QJsonObject{{"language"_L1, u"en"_s},
+                                             {"intro"_L1, false},
+                                             {"onboardingComplete"_L1, complete},
+                                             {"background"_L1, u"off"_s},
                                              {"motion"_L1, false}})
                        .toJson());
     }
@@ -372,8 +378,7 @@ public:
         const xcb_atom_t selection = m_connection.atom("_NET_SYSTEM_TRAY_S0");
         xcb_set_selection_owner(m_connection.handle, m_window, selection, XCB_CURRENT_TIME);
         std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-            xcb_get_selection_owner_reply(m_connection.handle, xcb_get_selection_owner(m_connection.handle, selection),
-                                          nullptr),
+            xcb_get_selection_owner_reply(m_connection.handle, xcb_get_selection_owner(m_connection.handle, selection), nullptr),
             &std::free);
         m_claimed = owner && owner->owner == m_window;
     }
@@ -414,7 +419,7 @@ int iconicHint(quint32 window)
 class TrayOwner
 {
 public:
-    explicit TrayOwner(bool) {}
+    explicit TrayOwner(bool) { }
     bool claimed() const { return false; }
 };
 
@@ -449,12 +454,14 @@ QJsonObject gameSession(const QString &home)
 void writeChatHome(const QString &home)
 {
     writeDarkSettings(home);
-    LibraryHome::writeJson(home + u"/core/web-session.json"_s,
-                           QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Steve Builder"_s}}}}));
-    const QJsonArray people{
-        QJsonObject{{"id"_L1, u"p-ana"_s}, {"name"_L1, u"Ana"_s}, {"username"_L1, u"ana"_s},
-                    {"devices"_L1, QJsonArray{QJsonObject{{"id"_L1, u"d1"_s}, {"label"_L1, u"Laptop"_s}}}}},
-        QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Me"_s}, {"username"_L1, u"me"_s}}};
+    LibraryHome::writeJson(
+        home + u"/core/web-session.json"_s,
+        QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Steve Builder"_s}}}}));
+    const QJsonArray people{QJsonObject{{"id"_L1, u"p-ana"_s},
+                                        {"name"_L1, u"Ana"_s},
+                                        {"username"_L1, u"ana"_s},
+                                        {"devices"_L1, QJsonArray{QJsonObject{{"id"_L1, u"d1"_s}, {"label"_L1, u"Laptop"_s}}}}},
+                            QJsonObject{{"id"_L1, u"e2e-me"_s}, {"name"_L1, u"Me"_s}, {"username"_L1, u"me"_s}}};
     LibraryHome::writeJson(home + u"/core/social/directory.json"_s, QJsonDocument(QJsonObject{{"people"_L1, people}}));
     LibraryHome::writeJson(home + u"/core/social/e2e-me.json"_s,
                            QJsonDocument(QJsonObject{{"friends"_L1, QJsonArray{u"p-ana"_s}}, {"revision"_L1, 1}}));
@@ -462,7 +469,10 @@ void writeChatHome(const QString &home)
     QByteArray secretKey(crypto_box_SECRETKEYBYTES, Qt::Uninitialized);
     crypto_box_keypair(reinterpret_cast<unsigned char *>(publicKey.data()), reinterpret_cast<unsigned char *>(secretKey.data()));
     const QString pub = QString::fromLatin1(publicKey.toBase64());
-    const QJsonObject laptop{{"id"_L1, u"d1"_s}, {"label"_L1, u"Laptop"_s}, {"active"_L1, true}, {"publicKey"_L1, pub},
+    const QJsonObject laptop{{"id"_L1, u"d1"_s},
+                             {"label"_L1, u"Laptop"_s},
+                             {"active"_L1, true},
+                             {"publicKey"_L1, pub},
                              {"secretKey"_L1, QString::fromLatin1(secretKey.toBase64())}};
     LibraryHome::writeJson(home + u"/core/service/people/p-ana.json"_s,
                            QJsonDocument(QJsonObject{{"devices"_L1, QJsonArray{laptop}}}));
@@ -537,7 +547,6 @@ bool serviceHolds(const QString &home, const QByteArray &text)
     return false;
 }
 
-
 // A second stand-in core on a home of its own, spoken to over its JSON lines
 // as the front end speaks to it: the friend's PC that hosts a world.
 class HostCore
@@ -564,20 +573,23 @@ public:
     QJsonObject call(const QString &command, const QJsonObject &args, QString *error)
     {
         const int id = ++m_lastId;
-        m_process.write(QJsonDocument(QJsonObject{{"id"_L1, id}, {"command"_L1, command}, {"args"_L1, args}})
-                            .toJson(QJsonDocument::Compact) + '\n');
+        m_process.write(
+            QJsonDocument(QJsonObject{{"id"_L1, id}, {"command"_L1, command}, {"args"_L1, args}}).toJson(QJsonDocument::Compact)
+            + '\n');
         QJsonObject answer;
-        const bool answered = QTest::qWaitFor([&] {
-            while (m_process.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_process.readLine()).object();
-                if (line.value("id"_L1).toInt() == id) {
-                    answer = line;
-                    return true;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                while (m_process.canReadLine()) {
+                    const QJsonObject line = QJsonDocument::fromJson(m_process.readLine()).object();
+                    if (line.value("id"_L1).toInt() == id) {
+                        answer = line;
+                        return true;
+                    }
                 }
-            }
-            m_process.waitForReadyRead(50);
-            return false;
-        }, TestTime::scaled(15000));
+                m_process.waitForReadyRead(50);
+                return false;
+            },
+            TestTime::scaled(15000));
         *error = !answered ? u"no answer to "_s + command : answer.value("error"_L1).toString();
         return answer.value("result"_L1).toObject();
     }
@@ -592,14 +604,16 @@ private:
 bool regionChangesAndSettles(quint32 window, const QRect &region, const QImage &before)
 {
     QImage last;
-    return QTest::qWaitFor([&] {
-        const QImage now = X11Windows::grab(window).copy(region);
-        const bool settled = !now.isNull() && now != before.copy(region) && now == last;
-        last = now;
-        if (!settled)
-            QThread::msleep(100);
-        return settled;
-    }, TestTime::scaled(20000));
+    return QTest::qWaitFor(
+        [&] {
+            const QImage now = X11Windows::grab(window).copy(region);
+            const bool settled = !now.isNull() && now != before.copy(region) && now == last;
+            last = now;
+            if (!settled)
+                QThread::msleep(100);
+            return settled;
+        },
+        TestTime::scaled(20000));
 }
 
 // Where LAN play's controls lie in a 1280 × 840 window: the library heading's
@@ -639,7 +653,8 @@ private Q_SLOTS:
         run.start();
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return savedLanguage(run.home()) == "uk"_L1; }, TestTime::scaled(15000)),
+                 qPrintable(run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
 
         QVERIFY(X11Windows::close(window));
@@ -714,8 +729,7 @@ private Q_SLOTS:
     // is on screen: the store's refresh reaches the core, which pings it.
     void recentServerPinged()
     {
-        StatusResponder server(StatusResponder::Answer,
-                               R"({"players": {"online": 2, "max": 10}, "description": "Hello"})");
+        StatusResponder server(StatusResponder::Answer, R"({"players": {"online": 2, "max": 10}, "description": "Hello"})");
         LauncherRun run;
         QDir().mkpath(run.home() + u"/instances/alpha"_s);
         QDir().mkpath(run.home() + u"/core"_s);
@@ -725,8 +739,8 @@ private Q_SLOTS:
         instance.close();
         QFile recent(run.home() + u"/core/recent-servers.json"_s);
         QVERIFY(recent.open(QIODevice::WriteOnly));
-        const QJsonObject row{{u"instanceId"_s, u"alpha"_s}, {u"address"_s, server.address()},
-                              {u"name"_s, u"Home"_s}, {u"lastPlayed"_s, 5}};
+        const QJsonObject row{
+            {u"instanceId"_s, u"alpha"_s}, {u"address"_s, server.address()}, {u"name"_s, u"Home"_s}, {u"lastPlayed"_s, 5}};
         recent.write(QJsonDocument(QJsonArray{row}).toJson());
         recent.close();
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
@@ -852,11 +866,13 @@ private Q_SLOTS:
         window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QImage shown;
-        const bool differs = QTest::qWaitFor([&] {
-            const QImage shot = X11Windows::grab(window);
-            shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
-            return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
-        }, TestTime::scaled(30000));
+        const bool differs = QTest::qWaitFor(
+            [&] {
+                const QImage shot = X11Windows::grab(window);
+                shown = shot.isNull() ? QImage() : shot.copy(shot.width() / 2 - 300, shot.height() / 2 - 150, 600, 300);
+                return !shown.isNull() && distinctPixels(quiet, shown) >= 2000;
+            },
+            TestTime::scaled(30000));
         if (!differs) {
             quiet.save(u"first-run-complete.png"_s);
             shown.save(u"first-run-incomplete.png"_s);
@@ -908,11 +924,13 @@ private Q_SLOTS:
             text.truncate(textSize);
             QJsonArray events;
             for (int i = 0; i < 4; ++i)
-                events.append(QJsonObject{{"event"_L1, u"progress"_s}, {"afterMs"_L1, 300 + 100 * i},
-                                          {"payload"_L1, QJsonObject{{"stage"_L1, text}, {"detail"_L1, u"files"_s}, {"total"_L1, 4}}}});
+                events.append(
+                    QJsonObject{{"event"_L1, u"progress"_s},
+                                {"afterMs"_L1, 300 + 100 * i},
+                                {"payload"_L1, QJsonObject{{"stage"_L1, text}, {"detail"_L1, u"files"_s}, {"total"_L1, 4}}}});
             events.append(QJsonObject{{"event"_L1, u"core_error"_s}, {"afterMs"_L1, 800}, {"payload"_L1, text}});
-            events.append(QJsonObject{{"event"_L1, u"__window"_s}, {"afterMs"_L1, 1500},
-                                      {"payload"_L1, QJsonObject{{"action"_L1, u"hide"_s}}}});
+            events.append(QJsonObject{
+                {"event"_L1, u"__window"_s}, {"afterMs"_L1, 1500}, {"payload"_L1, QJsonObject{{"action"_L1, u"hide"_s}}}});
             const QString scenario = run.home() + u"/scenario.json"_s;
             QFile file(scenario);
             if (!file.open(QIODevice::WriteOnly))
@@ -1012,7 +1030,8 @@ private Q_SLOTS:
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QStringList moved = ids;
         moved.swapItemsAt(0, 1);
-        QVERIFY2(dragUntilSaved(run, points, moved), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
+        QVERIFY2(dragUntilSaved(run, points, moved),
+                 qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
         QVERIFY(run.finish());
@@ -1053,8 +1072,10 @@ private Q_SLOTS:
         // Without the sidebar the dock shows in the library of a wide window.
         const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}}}};
         LibraryHome::writeJson(run.home() + u"/settings.json"_s,
-                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
-                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
+                               QJsonDocument(QJsonObject{{"intro"_L1, false},
+                                                         {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1},
+                                                         {"motion"_L1, false},
                                                          // Closing at the end quits, tray or not.
                                                          {"closeToTray"_L1, false},
                                                          {"workspaceLayouts"_L1, layouts}}));
@@ -1080,18 +1101,22 @@ private Q_SLOTS:
         } else {
             // No window manager here to act on it: the window asks to be iconic
             // and stays mapped, so the player can find it on the task bar.
-            QVERIFY2(QTest::qWaitFor([&] { return iconicHint(window) == 1; }, TestTime::scaled(10000)), "the window was not minimised");
+            QVERIFY2(QTest::qWaitFor([&] { return iconicHint(window) == 1; }, TestTime::scaled(10000)),
+                     "the window was not minimised");
             QVERIFY(shown());
         }
         QVERIFY(::kill(pid_t(pid), 0) == 0);
         const auto lastPlayed = [&] {
             return QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/instances/alpha/instance.json"_s))
-                .object().value("lastPlayed"_L1).toInteger();
+                .object()
+                .value("lastPlayed"_L1)
+                .toInteger();
         };
         QVERIFY(QTest::qWaitFor([&] { return lastPlayed() > 0; }, TestTime::scaled(5000)));
 
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)),
+                 qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return sessionPid() == 0; }, TestTime::scaled(5000)));
         QVERIFY(qAbs(lastPlayed() - QDateTime::currentSecsSinceEpoch()) < 120);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
@@ -1107,13 +1132,16 @@ private Q_SLOTS:
     {
         LauncherRun run;
         LibraryHome::writeJson(run.home() + u"/settings.json"_s,
-                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
-                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
-                                                         {"background"_L1, u"off"_s}, {"launcherMode"_L1, "vyn"_L1},
+                               QJsonDocument(QJsonObject{{"intro"_L1, false},
+                                                         {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1},
+                                                         {"motion"_L1, false},
+                                                         {"background"_L1, u"off"_s},
+                                                         {"launcherMode"_L1, "vyn"_L1},
                                                          {"name"_L1, u"Steve"_s}}));
         LibraryHome::writeJson(run.home() + u"/core/region.json"_s, QJsonDocument(QJsonObject{{"country"_L1, u"UA"_s}}));
-        const QJsonObject release{{"release"_L1, u"1.4.2"_s}, {"channel"_L1, u"stable"_s},
-                                  {"installable"_L1, true}, {"issuedAt"_L1, 1765800000}};
+        const QJsonObject release{
+            {"release"_L1, u"1.4.2"_s}, {"channel"_L1, u"stable"_s}, {"installable"_L1, true}, {"issuedAt"_L1, 1765800000}};
         LibraryHome::writeJson(run.home() + u"/core/vyn/releases.json"_s, QJsonDocument(QJsonArray{release}));
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
         run.start();
@@ -1128,22 +1156,23 @@ private Q_SLOTS:
         QVERIFY(X11Input::origin(window, &x, &y));
         // The dock's play button: 224 wide at the dock's right, 16 in; the dock
         // is 90 high, 12 above the bottom and 26 in from the right edge.
-        QVERIFY2(X11Input::click(x + shot.width() - 26 - 16 - 112, y + shot.height() - 12 - 45),
-                 "no test input on this display");
+        QVERIFY2(X11Input::click(x + shot.width() - 26 - 16 - 112, y + shot.height() - 12 - 45), "no test input on this display");
 
         const auto shown = [&] { return windowShownOf(run, window); };
         QVERIFY2(QTest::qWaitFor([&] { return gameSession(run.home()).value("pid"_L1).toInteger() > 0; }, TestTime::scaled(30000)),
                  qPrintable(run.log()));
         const QJsonObject session = gameSession(run.home());
         QCOMPARE(session.value("vyn"_L1).toBool(), true);
-        const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s)).object();
+        const QJsonObject installed = QJsonDocument::fromJson(LibraryHome::readAll(run.home() + u"/core/vyn/installed.json"_s))
+                                          .object();
         QCOMPARE(installed.value("release"_L1).toString(), u"1.4.2"_s);
         const qint64 pid = session.value("pid"_L1).toInteger();
         // Without a tray on this display the window goes to the task bar.
         QVERIFY2(QTest::qWaitFor([&] { return !shown() || iconicHint(window) == 1; }, TestTime::scaled(10000)),
                  "the window stayed on screen");
         QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
-        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)), qPrintable(run.log()));
+        QVERIFY2(QTest::qWaitFor([&] { return shown() && iconicHint(window) == 0; }, TestTime::scaled(15000)),
+                 qPrintable(run.log()));
         QVERIFY(QTest::qWaitFor([&] { return gameSession(run.home()).isEmpty(); }, TestTime::scaled(5000)));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
@@ -1170,14 +1199,16 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         LauncherRun run;
         LibraryHome::writeJson(run.home() + u"/settings.json"_s,
-                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true},
-                                                         {"language"_L1, "en"_L1}, {"motion"_L1, false},
-                                                         {"background"_L1, u"off"_s}, {"launcherMode"_L1, "vyn"_L1}}));
+                               QJsonDocument(QJsonObject{{"intro"_L1, false},
+                                                         {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1},
+                                                         {"motion"_L1, false},
+                                                         {"background"_L1, u"off"_s},
+                                                         {"launcherMode"_L1, "vyn"_L1}}));
         LibraryHome::writeJson(run.home() + u"/core/region.json"_s, QJsonDocument(QJsonObject{{"country"_L1, country}}));
         if (failFirst) {
             const QJsonObject rule{{"command"_L1, u"launcher_region"_s}, {"error"_L1, u"offline"_s}, {"times"_L1, 1}};
-            LibraryHome::writeJson(run.home() + u"/scenario.json"_s,
-                                   QJsonDocument(QJsonObject{{"commands"_L1, QJsonArray{rule}}}));
+            LibraryHome::writeJson(run.home() + u"/scenario.json"_s, QJsonDocument(QJsonObject{{"commands"_L1, QJsonArray{rule}}}));
             run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
             run.environment().insert(u"VYN_LAUNCHER_CORE_SCENARIO"_s, run.home() + u"/scenario.json"_s);
         }
@@ -1210,28 +1241,30 @@ private Q_SLOTS:
         const QByteArray plan = R"({"name": "Server mods", "gameVersion": "1.20.1", "loader": "forge",
             "mods": [{"projectId": "p1", "slug": "create", "title": "Create", "reason": "published"}]})";
         QTest::newRow("log evidence") << u"ai-logs-evidence"_s << u"VYN_QT_CAPTURE_LOG_RESULT"_s
-            << QByteArray(R"({"summary": "A mod needs a newer library", "confidence": "high",
+                                      << QByteArray(R"({"summary": "A mod needs a newer library", "confidence": "high",
                 "causes": [{"title": "Missing dependency", "confidence": "high", "evidence": "requires cloth-config 15"}],
                 "steps": ["Update Cloth Config"], "changes": [{"operation": "update", "title": "Cloth Config",
                 "filename": "cloth.jar", "reason": "needed", "evidence": "requires cloth-config 15"}]})")
-            << QStringList{u"qt-ai-logs-evidence.png"_s};
+                                      << QStringList{u"qt-ai-logs-evidence.png"_s};
         QTest::newRow("server plan") << u"assistant-server-plan"_s << u"VYN_QT_CAPTURE_SERVER"_s
-            << QByteArray(R"({"report": {"address": "play.example.net", "versions": ["1.20.1"], "loader": "forge",
-                "advertisedMods": ["create"], "motd": "Hello"}, "variants": [)" + plan + "]}")
-            << QStringList{u"qt-assistant-server-plan.png"_s};
-        QTest::newRow("migration finished") << u"assistant-migration-finished"_s << u"VYN_QT_CAPTURE_MIGRATION"_s
+                                     << QByteArray(R"({"report": {"address": "play.example.net", "versions": ["1.20.1"], "loader": "forge",
+                "advertisedMods": ["create"], "motd": "Hello"}, "variants": [)"
+                                                   + plan + "]}")
+                                     << QStringList{u"qt-assistant-server-plan.png"_s};
+        QTest::newRow("migration finished")
+            << u"assistant-migration-finished"_s << u"VYN_QT_CAPTURE_MIGRATION"_s
             << QByteArray(R"({"plan": {"planId": "m1", "gameVersion": "1.21.4", "loader": "fabric", "files": []},
                 "finished": {"instance": {"id": "migrated", "name": "Migrated", "gameVersion": "1.21.4"}, "warnings": ["w"]}})")
             << QStringList{u"qt-assistant-migration-finished.png"_s};
         QTest::newRow("organizer") << u"organizer-result"_s << u"VYN_QT_CAPTURE_ORGANIZER"_s
-            << QByteArray(R"({"instances": [{"id": "pack-00", "group": "Tech", "color": "mint"}]})")
-            << QStringList{u"qt-organizer-result.png"_s};
+                                   << QByteArray(R"({"instances": [{"id": "pack-00", "group": "Tech", "color": "mint"}]})")
+                                   << QStringList{u"qt-organizer-result.png"_s};
         QTest::newRow("pack motion") << u"assistant-pack-motion"_s << u"VYN_QT_CAPTURE_PACK_RESULT"_s
-            << QByteArray(R"({"prompt": "cosy", "result": {"variants": [{"name": "Cosy", "gameVersion": "1.21.1",
+                                     << QByteArray(R"({"prompt": "cosy", "result": {"variants": [{"name": "Cosy", "gameVersion": "1.21.1",
                 "loader": "fabric", "mods": [{"projectId": "a", "slug": "a", "title": "A"},
                 {"projectId": "b", "slug": "b", "title": "B"}]}]}})")
-            << QStringList{u"qt-assistant-motion-closing.png"_s, u"qt-assistant-motion-reversing.png"_s,
-                           u"qt-assistant-motion-collapsed.png"_s, u"qt-assistant-pack-motion.png"_s};
+                                     << QStringList{u"qt-assistant-motion-closing.png"_s, u"qt-assistant-motion-reversing.png"_s,
+                                                    u"qt-assistant-motion-collapsed.png"_s, u"qt-assistant-pack-motion.png"_s};
     }
 
     void assistantCaptures()
@@ -1254,13 +1287,15 @@ private Q_SLOTS:
         run.environment().insert(u"VYN_QT_CAPTURE_DIR"_s, captures);
         run.environment().insert(variable, run.home() + u"/fixture.json"_s);
         run.start({u"--profile"_s, run.home()});
-        const bool written = QTest::qWaitFor([&] {
-            for (const QString &picture : pictures) {
-                if (!QFileInfo(captures + u'/' + picture).isFile())
-                    return false;
-            }
-            return true;
-        }, TestTime::scaled(60000));
+        const bool written = QTest::qWaitFor(
+            [&] {
+                for (const QString &picture : pictures) {
+                    if (!QFileInfo(captures + u'/' + picture).isFile())
+                        return false;
+                }
+                return true;
+            },
+            TestTime::scaled(60000));
         const QString log = run.log();
         run.process().kill();
         run.finish(5000);
@@ -1337,13 +1372,15 @@ private Q_SLOTS:
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         // The title bar's friends button, the dialog's chats tab and its first row.
-        QVERIFY2(X11Input::click(x + ChatPoints::friendsX(shot.width()), y + ChatPoints::friendsY), "no test input on this display");
+        QVERIFY2(X11Input::click(x + ChatPoints::friendsX(shot.width()), y + ChatPoints::friendsY),
+                 "no test input on this display");
         QTest::qWait(TestTime::scaled(1200));
         const ChatPoints::Dialog dialog = ChatPoints::dialog(shot.width(), shot.height());
         QVERIFY(X11Input::click(x + dialog.chatsX, y + dialog.chatsY));
         QTest::qWait(TestTime::scaled(1200));
         QVERIFY(X11Input::click(x + dialog.rowX, y + dialog.rowY));
-        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; }, TestTime::scaled(10000)),
+        QVERIFY2(QTest::qWaitFor([&] { return chatRecord(run.home()).value("lastRead"_L1).toInteger() == 1; },
+                                 TestTime::scaled(10000)),
                  qPrintable(run.log()));
         QVERIFY(X11Input::click(x + dialog.composeX, y + dialog.composeY));
         QTest::qWait(TestTime::scaled(300));
@@ -1371,21 +1408,24 @@ private Q_SLOTS:
         QVERIFY(world.listen(QHostAddress(QHostAddress::LocalHost), 0));
         QTemporaryDir friendHome;
         QVERIFY(friendHome.isValid());
-        LibraryHome::writeJson(friendHome.filePath(u"core/web-session.json"_s),
-                               QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-host"_s}, {"name"_L1, u"Host"_s}}}}));
+        LibraryHome::writeJson(
+            friendHome.filePath(u"core/web-session.json"_s),
+            QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-host"_s}, {"name"_L1, u"Host"_s}}}}));
         HostCore host(friendHome.path());
         QString error;
-        const QJsonObject hosted = host.call(u"lan_session"_s,
-                                             {{"action"_L1, u"host"_s},
-                                              {"args"_L1, QJsonObject{{"port"_L1, int(world.serverPort())}, {"invite"_L1, QString()},
-                                                                      {"accountId"_L1, u"vyn-host"_s}}}},
-                                             &error);
+        const QJsonObject hosted = host.call(
+            u"lan_session"_s,
+            {{"action"_L1, u"host"_s},
+             {"args"_L1,
+              QJsonObject{{"port"_L1, int(world.serverPort())}, {"invite"_L1, QString()}, {"accountId"_L1, u"vyn-host"_s}}}},
+            &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString invite = hosted.value("invite"_L1).toString();
         QVERIFY(!invite.isEmpty());
         const auto guests = [&] {
             QString statusError;
-            const QJsonObject status = host.call(u"lan_session"_s, {{"action"_L1, u"status"_s}, {"args"_L1, QJsonObject()}}, &statusError);
+            const QJsonObject status = host.call(u"lan_session"_s, {{"action"_L1, u"status"_s}, {"args"_L1, QJsonObject()}},
+                                                 &statusError);
             return status.value("relay"_L1).toObject().value("accounts"_L1).toInt();
         };
         QCOMPARE(guests(), 0);
@@ -1395,11 +1435,15 @@ private Q_SLOTS:
         // Still pictures: nothing moves on screen but what the input opens.
         const QJsonObject layouts{{"minecraft"_L1, QJsonObject{{"sidebar"_L1, false}, {"quickLaunch"_L1, false}}}};
         LibraryHome::writeJson(run.home() + u"/settings.json"_s,
-                               QJsonDocument(QJsonObject{{"intro"_L1, false}, {"onboardingComplete"_L1, true}, {"language"_L1, "en"_L1},
-                                                         {"workspaceLayouts"_L1, layouts}, {"motion"_L1, false},
+                               QJsonDocument(QJsonObject{{"intro"_L1, false},
+                                                         {"onboardingComplete"_L1, true},
+                                                         {"language"_L1, "en"_L1},
+                                                         {"workspaceLayouts"_L1, layouts},
+                                                         {"motion"_L1, false},
                                                          {"background"_L1, u"off"_s}}));
-        LibraryHome::writeJson(run.home() + u"/core/web-session.json"_s,
-                               QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-guest"_s}, {"name"_L1, u"Guest"_s}}}}));
+        LibraryHome::writeJson(
+            run.home() + u"/core/web-session.json"_s,
+            QJsonDocument(QJsonObject{{"account"_L1, QJsonObject{{"id"_L1, u"vyn-guest"_s}, {"name"_L1, u"Guest"_s}}}}));
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
         run.start();
         const quint32 window = waitForWindow(run);
@@ -1425,7 +1469,6 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), 0);
     }
 };
-
 
 QTEST_GUILESS_MAIN(EndToEndTest)
 #include "tst_e2e.moc"

@@ -147,13 +147,20 @@ int keyCode(QChar c, bool *shift)
     if (u >= u'1' && u <= u'9')
         return 10 + (u - u'1');
     switch (u) {
-    case u'0': return 19;
-    case u' ': return 65;
-    case u'-': return 20;
-    case u'.': return 60;
-    case u'/': return 61;
-    case u'\n': return 36;
-    default: return 0;
+    case u'0':
+        return 19;
+    case u' ':
+        return 65;
+    case u'-':
+        return 20;
+    case u'.':
+        return 60;
+    case u'/':
+        return 61;
+    case u'\n':
+        return 36;
+    default:
+        return 0;
     }
 }
 

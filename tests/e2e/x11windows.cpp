@@ -68,8 +68,8 @@ bool close(quint32 id)
     event.type = connection.atom("WM_PROTOCOLS");
     event.data.data32[0] = connection.atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t sent =
-        xcb_send_event_checked(connection.handle, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection.handle, 0, id, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char *>(&event));
     // Waiting for the server's word also makes sure it has taken the message
     // before this connection goes: one closed right away may lose it.
     xcb_generic_error_t *error = xcb_request_check(connection.handle, sent);
@@ -87,10 +87,9 @@ QImage grab(quint32 id)
     if (!geometry || geometry->depth != 24)
         return {};
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-        xcb_get_image_reply(connection.handle,
-                            xcb_get_image(connection.handle, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width,
-                                          geometry->height, ~0u),
-                            nullptr),
+        xcb_get_image_reply(
+            connection.handle,
+            xcb_get_image(connection.handle, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width, geometry->height, ~0u), nullptr),
         &std::free);
     const int width = geometry->width;
     const int height = geometry->height;

@@ -13,12 +13,12 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -169,8 +169,10 @@ int FakeCore::importFiles(const QString &id, const QString &kind, const QString 
         return 0;
     return invoke(QStringLiteral("minecraft"),
                   QJsonObject{{QStringLiteral("action"), QStringLiteral("import_files")},
-                              {QStringLiteral("args"), QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("kind"), kind},
-                                                                   {QStringLiteral("paths"), QJsonArray::fromStringList(m_importPaths)}}}});
+                              {QStringLiteral("args"),
+                               QJsonObject{{QStringLiteral("id"), id},
+                                           {QStringLiteral("kind"), kind},
+                                           {QStringLiteral("paths"), QJsonArray::fromStringList(m_importPaths)}}}});
 }
 
 // Every chooser journals what it was asked and answers testPickAnswer ("" as a cancelled choice).
@@ -537,8 +539,8 @@ void FakeHostObjects::reset()
     // Outside a capture run of the friends pages the fixture is not defined at all.
     setStartFlag(QStringLiteral("captureSocialResult"), QVariant());
     setStartFlag(QStringLiteral("captureWorkshopResult"), QVariantMap());
-    for (const char *name : {"captureLogResult", "capturePackResult", "captureMigrationResult", "captureServerResult",
-                             "captureOrganizerResult"})
+    for (const char *name :
+         {"captureLogResult", "capturePackResult", "captureMigrationResult", "captureServerResult", "captureOrganizerResult"})
         setStartFlag(QLatin1String(name), QVariantMap());
     core->reset();
     host->reset();

@@ -2,9 +2,9 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QUrl>
 #include <QQuickImageProvider>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -146,7 +146,11 @@ class FakeHost : public QObject
     // Whether the system has a tray; settable, so that tests can take it away.
     Q_PROPERTY(bool trayAvailable MEMBER m_trayAvailable NOTIFY trayAvailableChanged)
 public:
-    FakeHost(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+    FakeHost(FakeJournal *journal, QObject *parent)
+        : QObject(parent)
+        , m_journal(journal)
+    {
+    }
 
     bool startHidden() const { return m_startHidden; }
     Q_INVOKABLE void setStartHidden(bool hidden) { m_startHidden = hidden; }
@@ -183,7 +187,12 @@ class FakeLocale : public QObject
     Q_PROPERTY(QVariantList languages MEMBER m_languages NOTIFY languagesChanged)
 public:
     FakeLocale(FakeJournal *journal, const QString &assetsDir, QObject *parent)
-        : QObject(parent), m_journal(journal), m_assetsDir(assetsDir), m_languages(shippedLanguages()) {}
+        : QObject(parent)
+        , m_journal(journal)
+        , m_assetsDir(assetsDir)
+        , m_languages(shippedLanguages())
+    {
+    }
 
     QVariantMap messages() const { return m_messages; }
     void setMessages(const QVariantMap &messages);
@@ -223,16 +232,20 @@ class FakeAudio : public QObject
     Q_OBJECT
     Q_PROPERTY(QStringList testPlayed READ testPlayed NOTIFY testPlayedChanged)
 public:
-    FakeAudio(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+    FakeAudio(FakeJournal *journal, QObject *parent)
+        : QObject(parent)
+        , m_journal(journal)
+    {
+    }
 
     QStringList testPlayed() const { return m_played; }
 
     Q_INVOKABLE void configure(const QVariantMap &settings);
     Q_INVOKABLE void play(const QString &cue);
-    Q_INVOKABLE void prepareIntro() {}
-    Q_INVOKABLE void intro(const QString &) {}
-    Q_INVOKABLE void stopIntro() {}
-    Q_INVOKABLE void quiet() {}
+    Q_INVOKABLE void prepareIntro() { }
+    Q_INVOKABLE void intro(const QString &) { }
+    Q_INVOKABLE void stopIntro() { }
+    Q_INVOKABLE void quiet() { }
     Q_INVOKABLE void testClear();
 
 Q_SIGNALS:
@@ -273,7 +286,11 @@ class FakeMemory : public QObject
     Q_OBJECT
     Q_PROPERTY(int testRequests READ testRequests NOTIFY reclaimRequested)
 public:
-    FakeMemory(FakeJournal *journal, QObject *parent) : QObject(parent), m_journal(journal) {}
+    FakeMemory(FakeJournal *journal, QObject *parent)
+        : QObject(parent)
+        , m_journal(journal)
+    {
+    }
 
     int testRequests() const { return m_requests; }
     Q_INVOKABLE void reclaimLater();

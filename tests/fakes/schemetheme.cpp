@@ -29,10 +29,7 @@ public:
     {
         return m_inner ? m_inner->palette(type) : QPlatformTheme::palette(type);
     }
-    const QFont *font(Font type) const override
-    {
-        return m_inner ? m_inner->font(type) : QPlatformTheme::font(type);
-    }
+    const QFont *font(Font type) const override { return m_inner ? m_inner->font(type) : QPlatformTheme::font(type); }
     QVariant themeHint(ThemeHint hint) const override
     {
         return m_inner ? m_inner->themeHint(hint) : QPlatformTheme::themeHint(hint);

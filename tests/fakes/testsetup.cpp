@@ -40,8 +40,8 @@ void installStartFlags(QQmlContext *context)
     context->setContextProperty(QStringLiteral("captureReviewResult"), QVariantMap());
     context->setContextProperty(QStringLiteral("captureLanResult"), QVariantMap());
     context->setContextProperty(QStringLiteral("captureWorkshopResult"), QVariantMap());
-    for (const char *name : {"captureLogResult", "capturePackResult", "captureMigrationResult", "captureServerResult",
-                             "captureOrganizerResult"})
+    for (const char *name :
+         {"captureLogResult", "capturePackResult", "captureMigrationResult", "captureServerResult", "captureOrganizerResult"})
         context->setContextProperty(QLatin1String(name), QVariantMap());
     context->setContextProperty(QStringLiteral("captureDirectory"), QString());
     const QString shots = QStringLiteral(VYN_SCREENSHOT_DIR);

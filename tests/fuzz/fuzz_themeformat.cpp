@@ -83,11 +83,55 @@ struct Random
 
 // Pieces the mutations put in: escapes good and bad, JSON, the format's names and values.
 const char *const Tokens[] = {
-    "%", "%2", "%22", "%7B", "%7D", "%3A", "%2C", "%5B", "%5D", "%ED%A0%80", "%ed%b0%80", "%C0%80", "%E2%82",
-    "%F4%90%80%80", "%F0%9F%98%80", "%00", "%20", "+", " ", "\"", "{", "}", "[", "]", ":", ",", "1", "1.0", "2",
-    "-1", "100", "101", "50.5", "true", "false", "null", "\"__proto__\"", "\"toString\"", "\"version\"",
-    "\"appearance\"", "\"theme\"", "\"light\"", "\"pixel\"", "\"custom\"", "\"#ABCDEF\"", "\"#abc\"",
-    "vyn-launcher://theme?data=", "%22motion%22%3Afalse", "%22accent%22%3A%22mint%22",
+    "%",
+    "%2",
+    "%22",
+    "%7B",
+    "%7D",
+    "%3A",
+    "%2C",
+    "%5B",
+    "%5D",
+    "%ED%A0%80",
+    "%ed%b0%80",
+    "%C0%80",
+    "%E2%82",
+    "%F4%90%80%80",
+    "%F0%9F%98%80",
+    "%00",
+    "%20",
+    "+",
+    " ",
+    "\"",
+    "{",
+    "}",
+    "[",
+    "]",
+    ":",
+    ",",
+    "1",
+    "1.0",
+    "2",
+    "-1",
+    "100",
+    "101",
+    "50.5",
+    "true",
+    "false",
+    "null",
+    "\"__proto__\"",
+    "\"toString\"",
+    "\"version\"",
+    "\"appearance\"",
+    "\"theme\"",
+    "\"light\"",
+    "\"pixel\"",
+    "\"custom\"",
+    "\"#ABCDEF\"",
+    "\"#abc\"",
+    "vyn-launcher://theme?data=",
+    "%22motion%22%3Afalse",
+    "%22accent%22%3A%22mint%22",
     "%22backgroundIntensity%22%3A0",
 };
 
@@ -166,8 +210,8 @@ int main(int argc, char **argv)
         else if (outcome != QLatin1String("rejected") || probe->slowestMs() > LimitMs)
             check(input);
     }
-    std::printf("%ld seeds, %ld mutations, %ld accepted, slowest call %.2f ms\n", long(pool.size()), mutations,
-                accepted, probe->slowestMs());
+    std::printf("%ld seeds, %ld mutations, %ld accepted, slowest call %.2f ms\n", long(pool.size()), mutations, accepted,
+                probe->slowestMs());
     return 0;
 }
 

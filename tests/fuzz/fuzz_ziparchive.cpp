@@ -148,8 +148,8 @@ QList<QByteArray> seeds()
     const QByteArray text = "key=value\nother=thing\n";
     return {
         ZipWriter::archive({{"instance.cfg", text}, {"minecraft/mods/a.jar", QByteArray(3000, 'a')}}),
-        ZipWriter::archive({{"Top/", {}, false}, {"Top/mmc-pack.json", "{\"components\":[]}", false},
-                            {"Top/minecraft/options.txt", text}}),
+        ZipWriter::archive(
+            {{"Top/", {}, false}, {"Top/mmc-pack.json", "{\"components\":[]}", false}, {"Top/minecraft/options.txt", text}}),
         ZipWriter::archive({{"zeros.bin", QByteArray(200000, '\0')}}),
         ZipWriter::archive({{"../escape.txt", "x"}, {"C:/drive.txt", "y", false}}),
         ZipWriter::archive({{"link", "/etc/passwd", false, 0, 0120777}, {"fifo", {}, false, 0, 0010644}}),

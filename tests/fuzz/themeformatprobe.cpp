@@ -79,8 +79,7 @@ QString ThemeFormatProbe::run(const QByteArray &input)
 {
     QVariant result;
     const double start = threadMs();
-    QMetaObject::invokeMethod(m_probe, "run", Q_RETURN_ARG(QVariant, result),
-                              Q_ARG(QVariant, QString::fromUtf8(input)));
+    QMetaObject::invokeMethod(m_probe, "run", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, QString::fromUtf8(input)));
     m_slowestMs = qMax(m_slowestMs, threadMs() - start);
     return result.toString();
 }

@@ -60,8 +60,7 @@ bool sameVolume(qreal actual, qreal expected)
 void pressSomewhere()
 {
     QObject target;
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &press);
 }
 
@@ -116,8 +115,7 @@ class AudioFeedbackTest : public QObject
         {
             engine.rootContext()->setContextProperty(QStringLiteral("feedback"), &feedback);
             engine.loadData(kControls);
-            window = engine.rootObjects().isEmpty() ? nullptr
-                                                    : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+            window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
             if (!window)
                 return false;
             feedback.attachWindow(window);
@@ -231,7 +229,7 @@ private Q_SLOTS:
         feedback.play(QStringLiteral("click"));
         feedback.clock += 40;
         feedback.play(QStringLiteral("click")); // dropped
-        feedback.clock += 30;                   // 70 ms after the one that played
+        feedback.clock += 30; // 70 ms after the one that played
         feedback.play(QStringLiteral("click"));
         QCOMPARE(feedback.started.size(), 2);
     }

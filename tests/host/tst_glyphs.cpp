@@ -11,12 +11,12 @@ namespace {
 // Left half in the drawing colour, right half in the same colour written in
 // capitals, which is not the drawing colour and so keeps its colour.
 const char kHalves[] = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>"
-                        "<rect x='0' y='0' width='12' height='24' fill='#b7c1d0'/>"
-                        "<rect x='12' y='0' width='12' height='24' fill='#B7C1D0'/></svg>";
+                       "<rect x='0' y='0' width='12' height='24' fill='#b7c1d0'/>"
+                       "<rect x='12' y='0' width='12' height='24' fill='#B7C1D0'/></svg>";
 
 // A small square near the top left corner.
 const char kSquare[] = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>"
-                        "<rect x='2' y='2' width='6' height='6' fill='#b7c1d0'/></svg>";
+                       "<rect x='2' y='2' width='6' height='6' fill='#b7c1d0'/></svg>";
 
 bool isTransparent(const QImage &image)
 {

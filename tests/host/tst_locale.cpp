@@ -42,10 +42,7 @@ class LocaleTest : public QObject
         writeJson(assets() + "/translations/" + name + ".json", QJsonDocument(messages));
     }
 
-    void writeLanguages(const QJsonArray &languages)
-    {
-        writeJson(assets() + "/languages.json", QJsonDocument(languages));
-    }
+    void writeLanguages(const QJsonArray &languages) { writeJson(assets() + "/languages.json", QJsonDocument(languages)); }
 
 private Q_SLOTS:
     // A small set of catalogues: English, German with its lolcat variant,
@@ -57,21 +54,22 @@ private Q_SLOTS:
         writeLanguages({QJsonObject{{"id", "en"}, {"label", "English"}, {"flag", "gb"}},
                         QJsonObject{{"id", "de"}, {"label", "Deutsch"}, {"flag", "de"}},
                         QJsonObject{{"id", "fr"}, {"label", "Français"}, {"flag", "fr"}}});
-        writeCatalogue("en", {{"a.both", "Both"},
-                              {"a.englishOnly", "English only"},
-                              {"a.lolcatEnglish", "Lolcat in English"},
-                              {"a.lolcatGerman", "Lolcat in German"},
-                              {"a.notText", 5},
-                              {"a.emptyGerman", "Empty in German"}});
-        writeCatalogue("de", {{"a.both", "Beide"},
-                              {"a.lolcatGerman", "Lolcat auf Deutsch"},
-                              {"a.lolcatEnglish", "Nur Deutsch"},
-                              {"a.emptyGerman", ""},
-                              {"a.germanOnly", "Nur hier"}});
+        writeCatalogue("en",
+                       {{"a.both", "Both"},
+                        {"a.englishOnly", "English only"},
+                        {"a.lolcatEnglish", "Lolcat in English"},
+                        {"a.lolcatGerman", "Lolcat in German"},
+                        {"a.notText", 5},
+                        {"a.emptyGerman", "Empty in German"}});
+        writeCatalogue("de",
+                       {{"a.both", "Beide"},
+                        {"a.lolcatGerman", "Lolcat auf Deutsch"},
+                        {"a.lolcatEnglish", "Nur Deutsch"},
+                        {"a.emptyGerman", ""},
+                        {"a.germanOnly", "Nur hier"}});
         writeCatalogue("de.lolcat", {{"a.lolcatGerman", "LOLCAT DE"}});
-        writeCatalogue("en.lolcat", {{"a.lolcatEnglish", "LOLCAT EN"},
-                                     {"a.englishOnly", "ENGLISH LOL"},
-                                     {"a.lolcatGerman", "LOLCAT EN FOR DE"}});
+        writeCatalogue("en.lolcat",
+                       {{"a.lolcatEnglish", "LOLCAT EN"}, {"a.englishOnly", "ENGLISH LOL"}, {"a.lolcatGerman", "LOLCAT EN FOR DE"}});
         writeCatalogue("fr", {{"a.both", "Les deux"}});
     }
 
@@ -219,10 +217,8 @@ private Q_SLOTS:
     {
         // A catalogue outside translations/ that a crafted id would reach.
         writeJson(assets() + "/evil.json", QJsonDocument(QJsonObject{{"a.both", "Escaped"}}));
-        writeLanguages({QJsonObject{{"id", "en"}, {"flag", "gb"}},
-                        QJsonObject{{"id", "../evil"}, {"flag", "xx"}},
-                        QJsonObject{{"id", "de"}, {"flag", "../../etc/passwd"}},
-                        QJsonObject{{"id", "fr/../../evil"}}});
+        writeLanguages({QJsonObject{{"id", "en"}, {"flag", "gb"}}, QJsonObject{{"id", "../evil"}, {"flag", "xx"}},
+                        QJsonObject{{"id", "de"}, {"flag", "../../etc/passwd"}}, QJsonObject{{"id", "fr/../../evil"}}});
         Locale locale(assets());
         const QVariantList languages = locale.languages();
         QCOMPARE(languages.size(), 2);

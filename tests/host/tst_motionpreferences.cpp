@@ -39,21 +39,22 @@ private Q_SLOTS:
 
         const QString gtk3 = QStringLiteral("gtk-3.0/settings.ini");
         QTest::newRow("nothing set") << QString() << QByteArray() << QString() << true << false;
-        QTest::newRow("GTK animations off")
-            << gtk3 << QByteArray("[Settings]\ngtk-enable-animations=false\n") << QString() << false << false;
+        QTest::newRow("GTK animations off") << gtk3 << QByteArray("[Settings]\ngtk-enable-animations=false\n") << QString()
+                                            << false << false;
         QTest::newRow("GTK animations off as 0")
             << "gtk-4.0/settings.ini" << QByteArray("[Settings]\ngtk-enable-animations = 0\n") << QString() << false << false;
-        QTest::newRow("GTK animations on")
-            << gtk3 << QByteArray("[Settings]\ngtk-enable-animations=true\n") << QString() << true << false;
+        QTest::newRow("GTK animations on") << gtk3 << QByteArray("[Settings]\ngtk-enable-animations=true\n") << QString() << true
+                                           << false;
         QTest::newRow("key in another group")
             << gtk3 << QByteArray("[Other]\ngtk-enable-animations=false\n[Settings]\n") << QString() << true << false;
         QTest::newRow("high-contrast GTK theme")
             << gtk3 << QByteArray("[Settings]\ngtk-theme-name=HighContrastInverse\n") << QString() << true << true;
         QTest::newRow("high contrast from GTK_THEME") << QString() << QByteArray() << "HighContrast:dark" << true << true;
         QTest::newRow("ordinary GTK_THEME") << QString() << QByteArray() << "Adwaita:dark" << true << false;
-        QTest::newRow("KDE animations off")
-            << "kdeglobals" << QByteArray("[General]\nAnimationDurationFactor=1\n[KDE]\nAnimationDurationFactor=0\n")
-            << QString() << false << false;
+        QTest::newRow("KDE animations off") << "kdeglobals"
+                                            << QByteArray(
+                                                   "[General]\nAnimationDurationFactor=1\n[KDE]\nAnimationDurationFactor=0\n")
+                                            << QString() << false << false;
         QTest::newRow("KDE animations slowed")
             << "kdeglobals" << QByteArray("[KDE]\nAnimationDurationFactor=0.5\n") << QString() << true << false;
     }

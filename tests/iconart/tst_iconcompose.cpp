@@ -104,11 +104,10 @@ private Q_SLOTS:
     void invalidInputsPaintNothing()
     {
         QVERIFY(composeIconImage(QImage(), settings(), QSize(64, 64), false, true, {}, {}).isNull());
-        QVERIFY(composeIconImage(Sprites::sprite(), settings({{"color", "not a colour"}}), QSize(64, 64), false, true, {}, {})
-                    .isNull());
+        QVERIFY(
+            composeIconImage(Sprites::sprite(), settings({{"color", "not a colour"}}), QSize(64, 64), false, true, {}, {}).isNull());
         QVERIFY(composeIconImage(Sprites::sprite(), QJsonObject(), QSize(64, 64), false, true, {}, {}).isNull());
-        QVERIFY(!composeIconImage(Sprites::sprite(), settings({{"color", "teal"}}), QSize(64, 64), false, true, {}, {})
-                     .isNull());
+        QVERIFY(!composeIconImage(Sprites::sprite(), settings({{"color", "teal"}}), QSize(64, 64), false, true, {}, {}).isNull());
     }
 
     void noBackgroundDrawsOnlyTheArt()

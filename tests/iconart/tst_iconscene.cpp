@@ -59,8 +59,7 @@ private Q_SLOTS:
         QTest::newRow("data url at the length limit") << dataUrlOfLength(MaxDataUrlLength) << QSize(16, 16);
         QTest::newRow("data url one past the limit") << dataUrlOfLength(MaxDataUrlLength + 1) << QSize();
         QTest::newRow("base64 error") << QStringLiteral("data:image/png;base64,iVBO*Rw0K") << QSize();
-        QTest::newRow("other data subtype") << Sprites::dataUrl(Sprites::sprite()).replace(11, 3, QStringLiteral("gif"))
-                                            << QSize();
+        QTest::newRow("other data subtype") << Sprites::dataUrl(Sprites::sprite()).replace(11, 3, QStringLiteral("gif")) << QSize();
 
         QByteArray png = Sprites::png(Sprites::sprite());
         QByteArray atLimit = png;

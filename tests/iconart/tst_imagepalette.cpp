@@ -40,12 +40,11 @@ private Q_SLOTS:
         QTest::addColumn<QImage>("image");
         QTest::addColumn<QStringList>("colors");
 
-        QTest::newRow("flat colour, lower-case digits") << bands({{QColor(0x33, 0x66, 0xCC), 48}})
-                                                        << QStringList{"#3366cc"};
+        QTest::newRow("flat colour, lower-case digits") << bands({{QColor(0x33, 0x66, 0xCC), 48}}) << QStringList{"#3366cc"};
         QTest::newRow("greys compete by weight") << bands({{Qt::white, 14}, {Qt::black, 24}, {QColor(128, 128, 128), 10}})
                                                  << QStringList{"#000000", "#ffffff", "#808080"};
-        QTest::newRow("vivid before a large grey") << bands({{QColor(128, 128, 128), 44}, {QColor(230, 40, 40), 4}})
-                                                   << QStringList{"#e62828"};
+        QTest::newRow("vivid before a large grey")
+            << bands({{QColor(128, 128, 128), 44}, {QColor(230, 40, 40), 4}}) << QStringList{"#e62828"};
         QTest::newRow("below the alpha threshold") << bands({{QColor(200, 30, 30, 159), 48}}) << QStringList{};
         QTest::newRow("alpha 160 counts") << bands({{QColor(200, 30, 30, 160), 48}}) << QStringList{"#c81e1e"};
         // Weight is the sum of alphas: 30 columns at 160 outweigh 18 at 255.
@@ -59,11 +58,15 @@ private Q_SLOTS:
             << bands({{QColor(255, 0, 0), 30}, {QColor(203, 0, 0), 18}}) << QStringList{"#ff0000", "#cb0000"};
         QTest::newRow("equal scores, smaller colour first")
             << bands({{QColor(255, 0, 0), 24}, {QColor(0, 0, 255), 24}}) << QStringList{"#0000ff", "#ff0000"};
-        QTest::newRow("at most six")
-            << bands({{QColor(255, 0, 0), 6}, {QColor(0, 255, 0), 6}, {QColor(0, 0, 255), 6}, {QColor(255, 255, 0), 6},
-                      {QColor(0, 255, 255), 6}, {QColor(255, 0, 255), 6}, {QColor(255, 128, 0), 5},
-                      {QColor(128, 0, 255), 7}})
-            << QStringList{"#8000ff", "#0000ff", "#00ff00", "#00ffff", "#ff0000", "#ff00ff"};
+        QTest::newRow("at most six") << bands({{QColor(255, 0, 0), 6},
+                                               {QColor(0, 255, 0), 6},
+                                               {QColor(0, 0, 255), 6},
+                                               {QColor(255, 255, 0), 6},
+                                               {QColor(0, 255, 255), 6},
+                                               {QColor(255, 0, 255), 6},
+                                               {QColor(255, 128, 0), 5},
+                                               {QColor(128, 0, 255), 7}})
+                                     << QStringList{"#8000ff", "#0000ff", "#00ff00", "#00ffff", "#ff0000", "#ff00ff"};
     }
 
     void palette()

@@ -53,8 +53,8 @@ void TstInstanceIcons::initTestCase()
 void TstInstanceIcons::entriesAreWellFormed()
 {
     const QStringList categories = {
-        QStringLiteral("blocks"), QStringLiteral("combat"), QStringLiteral("tools"), QStringLiteral("food"),
-        QStringLiteral("mobs"), QStringLiteral("materials"), QStringLiteral("magic"), QStringLiteral("items"),
+        QStringLiteral("blocks"), QStringLiteral("combat"),    QStringLiteral("tools"), QStringLiteral("food"),
+        QStringLiteral("mobs"),   QStringLiteral("materials"), QStringLiteral("magic"), QStringLiteral("items"),
     };
     QSet<QString> ids;
     QSet<QString> used;
@@ -102,7 +102,7 @@ void TstInstanceIcons::comparisonPicturesExist()
 {
     // The renderer comparison's synthetic library and the fallback instance icon.
     const QStringList names = {
-        QStringLiteral("stone.png"), QStringLiteral("diamond_block.png"), QStringLiteral("item-apple.png"),
+        QStringLiteral("stone.png"),     QStringLiteral("diamond_block.png"),    QStringLiteral("item-apple.png"),
         QStringLiteral("bookshelf.png"), QStringLiteral("item-diamond_axe.png"), QStringLiteral("emerald_block.png"),
         QStringLiteral("dirt.png"),
     };

@@ -21,16 +21,14 @@ void GlassShader::variantsAndInterface()
     QCOMPARE(shader.stage(), QShader::FragmentStage);
 
     const QList<QShaderKey> expected = {
-        { QShader::SpirvShader, QShaderVersion(100) },
-        { QShader::GlslShader, QShaderVersion(100, QShaderVersion::GlslEs) },
-        { QShader::GlslShader, QShaderVersion(120) },
-        { QShader::GlslShader, QShaderVersion(150) },
-        { QShader::HlslShader, QShaderVersion(50) },
-        { QShader::MslShader, QShaderVersion(12) },
+        {QShader::SpirvShader, QShaderVersion(100)}, {QShader::GlslShader, QShaderVersion(100, QShaderVersion::GlslEs)},
+        {QShader::GlslShader, QShaderVersion(120)},  {QShader::GlslShader, QShaderVersion(150)},
+        {QShader::HlslShader, QShaderVersion(50)},   {QShader::MslShader, QShaderVersion(12)},
     };
     QCOMPARE(shader.availableShaders().size(), expected.size());
     for (const QShaderKey &key : expected)
-        QVERIFY2(shader.availableShaders().contains(key), qPrintable(QStringLiteral("variant %1 %2").arg(int(key.source())).arg(key.sourceVersion().version())));
+        QVERIFY2(shader.availableShaders().contains(key),
+                 qPrintable(QStringLiteral("variant %1 %2").arg(int(key.source())).arg(key.sourceVersion().version())));
 
     const QShaderDescription description = shader.description();
     QCOMPARE(description.uniformBlocks().size(), 1);
@@ -39,9 +37,9 @@ void GlassShader::variantsAndInterface()
     QCOMPARE(block.binding, 0);
     QCOMPARE(block.size, 140);
     const QList<QPair<QByteArray, int>> offsets = {
-        { "qt_Matrix", 0 }, { "qt_Opacity", 64 }, { "panelSize", 72 }, { "cornerRadius", 80 },
-        { "bevelDepth", 84 }, { "refraction", 88 }, { "chroma", 92 }, { "engagement", 96 },
-        { "capturePadding", 100 }, { "backdropOpacity", 104 }, { "sceneTone", 112 }, { "surfaceTone", 128 },
+        {"qt_Matrix", 0},        {"qt_Opacity", 64},       {"panelSize", 72},  {"cornerRadius", 80},
+        {"bevelDepth", 84},      {"refraction", 88},       {"chroma", 92},     {"engagement", 96},
+        {"capturePadding", 100}, {"backdropOpacity", 104}, {"sceneTone", 112}, {"surfaceTone", 128},
     };
     QCOMPARE(block.members.size(), offsets.size());
     for (const auto &[name, offset] : offsets) {

@@ -60,8 +60,7 @@ int fieldGrey(const QString &pattern, double t, int i, int j)
         ? std::sin(5.6 * x + 0.14 * t) * 0.16 + std::cos(3 * x - 0.09 * t) * 0.08
         : 0.0;
     const double g = double(j) / PixelField::FieldHeight - 0.5 - wobble;
-    const double s = std::max(0.0, (std::sin(55 * g + 8 * x - 0.45 * t) - 0.2) * 0.55)
-        * (1 - std::min(1.0, 1.8 * std::abs(g)));
+    const double s = std::max(0.0, (std::sin(55 * g + 8 * x - 0.45 * t) - 0.2) * 0.55) * (1 - std::min(1.0, 1.8 * std::abs(g)));
     return (3 * s > bayer[j % 4][i % 4] / 16.0 ? 14 : 0) + (s > 0.33 ? 8 : 0);
 }
 
@@ -72,8 +71,10 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-const QByteArray WhiteSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect x="2" y="2" width="20" height="20" fill="currentColor"/></svg>)";
-const QByteArray Triangle = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M2 22L12 2L22 22Z" fill="#00ff00"/></svg>)";
+const QByteArray WhiteSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect x="2" y="2" width="20" height="20" fill="currentColor"/></svg>)";
+const QByteArray Triangle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M2 22L12 2L22 22Z" fill="#00ff00"/></svg>)";
 
 } // namespace
 
@@ -82,15 +83,9 @@ class AnimatedItemsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        MonotonicClock::setSource(&fakeNow);
-    }
+    void initTestCase() { MonotonicClock::setSource(&fakeNow); }
 
-    void cleanup()
-    {
-        FeatureIcon::setAssetsFolder(QString());
-    }
+    void cleanup() { FeatureIcon::setAssetsFolder(QString()); }
 
     void shimmerBand()
     {

@@ -3,8 +3,8 @@
 #include "featureicon.h"
 #include "iconcompose.h"
 #include "instanceart.h"
-#include "nativetypes.h"
 #include "itempainting.h"
+#include "nativetypes.h"
 #include "packcover.h"
 #include "pixelfield.h"
 #include "shimmertext.h"
@@ -27,14 +27,10 @@ namespace {
 std::unique_ptr<QObject> create(const QString &type)
 {
     static const QHash<QString, std::function<QObject *()>> factories = {
-        {"ShimmerText", [] { return new ShimmerText; }},
-        {"BannerLight", [] { return new BannerLight; }},
-        {"PackCover", [] { return new PackCover; }},
-        {"ContentArt", [] { return new ContentArt; }},
-        {"SkinArt", [] { return new SkinArt; }},
-        {"InstanceArt", [] { return new InstanceArt; }},
-        {"PixelField", [] { return new PixelField; }},
-        {"FeatureIcon", [] { return new FeatureIcon; }},
+        {"ShimmerText", [] { return new ShimmerText; }}, {"BannerLight", [] { return new BannerLight; }},
+        {"PackCover", [] { return new PackCover; }},     {"ContentArt", [] { return new ContentArt; }},
+        {"SkinArt", [] { return new SkinArt; }},         {"InstanceArt", [] { return new InstanceArt; }},
+        {"PixelField", [] { return new PixelField; }},   {"FeatureIcon", [] { return new FeatureIcon; }},
     };
     return std::unique_ptr<QObject>(factories.value(type)());
 }
@@ -94,7 +90,8 @@ private Q_SLOTS:
                 PixelField {}
                 FeatureIcon { kind: "play" }
             }
-        )", QUrl());
+        )",
+                          QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->children().size(), 8);
@@ -121,10 +118,10 @@ private Q_SLOTS:
         QTest::addRow("SkinArt.cornerRadius") << "SkinArt" << QByteArray("cornerRadius") << QVariant(3.0);
         QTest::addRow("InstanceArt.source") << "InstanceArt" << QByteArray("source") << QVariant("file:///none.png");
         QTest::addRow("InstanceArt.scene") << "InstanceArt" << QByteArray("scene")
-                                          << QVariant(QVariantMap{{"source", "data:image/png;base64,"}});
+                                           << QVariant(QVariantMap{{"source", "data:image/png;base64,"}});
         QTest::addRow("InstanceArt.foreground") << "InstanceArt" << QByteArray("foreground") << QVariant(false);
-        QTest::addRow("InstanceArt.transparentBackground") << "InstanceArt" << QByteArray("transparentBackground")
-                                                          << QVariant(true);
+        QTest::addRow("InstanceArt.transparentBackground")
+            << "InstanceArt" << QByteArray("transparentBackground") << QVariant(true);
         QTest::addRow("InstanceArt.cornerRadius") << "InstanceArt" << QByteArray("cornerRadius") << QVariant(6.0);
         QTest::addRow("PixelField.active") << "PixelField" << QByteArray("active") << QVariant(true);
         QTest::addRow("PixelField.pattern") << "PixelField" << QByteArray("pattern") << QVariant("rain");
@@ -419,8 +416,9 @@ private Q_SLOTS:
         art.setTransparentBackground(false);
         art.setForeground(false);
         const QImage tile = paintItem(art);
-        QCOMPARE(tile, IconCompose::composeIconImage(prepared->source, QJsonObject::fromVariantMap(scene), QSize(256, 256),
-                                                     false, false, {}, {}));
+        QCOMPARE(tile,
+                 IconCompose::composeIconImage(prepared->source, QJsonObject::fromVariantMap(scene), QSize(256, 256), false,
+                                               false, {}, {}));
     }
 
     void instanceSceneCanvas()

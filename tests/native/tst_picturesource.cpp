@@ -33,9 +33,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("readable");
         const QString fileUrl = QUrl::fromLocalFile(m_png).toString();
         QTest::newRow("data url") << m_dataUrl << true;
-        QTest::newRow("subtype ignored") << QString(m_dataUrl).replace(QLatin1String("image/png"), QLatin1String("image/gif")) << true;
-        QTest::newRow("data url with stray characters")
-            << QString(m_dataUrl).insert(30, QLatin1String("\n *")) << true;
+        QTest::newRow("subtype ignored") << QString(m_dataUrl).replace(QLatin1String("image/png"), QLatin1String("image/gif"))
+                                         << true;
+        QTest::newRow("data url with stray characters") << QString(m_dataUrl).insert(30, QLatin1String("\n *")) << true;
         QTest::newRow("no base64 marker") << QString(m_dataUrl).remove(QLatin1String(";base64")) << false;
         QTest::newRow("capital prefix") << QString(m_dataUrl).replace(0, 10, QLatin1String("DATA:IMAGE")) << false;
         QTest::newRow("file url") << fileUrl << true;

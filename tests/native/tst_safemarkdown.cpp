@@ -55,8 +55,9 @@ private Q_SLOTS:
     void rawHtmlStaysText()
     {
         CountingDocument document;
-        render(document, QStringLiteral("Before <b>bold</b> <img src=\"https://example.org/a.png\"> after\n\n"
-                                        "<div><img src=\"file:///etc/x.png\"></div>"));
+        render(document,
+               QStringLiteral("Before <b>bold</b> <img src=\"https://example.org/a.png\"> after\n\n"
+                              "<div><img src=\"file:///etc/x.png\"></div>"));
         const Found found = scan(document);
         QCOMPARE(found.images, 0);
         QVERIFY(found.links.isEmpty());
@@ -78,9 +79,10 @@ private Q_SLOTS:
     void onlyHttpsLinksStayLinks()
     {
         CountingDocument document;
-        render(document, QStringLiteral("# Notes\n\n- [safe](https://example.org/notes)\n- [plain](http://example.org)\n"
-                                        "- [mail](mailto:a@example.org)\n- [here](#a)\n- [rel](notes.html)\n"
-                                        "- [js](javascript:alert(1))\n- [file](file:///etc/passwd)"));
+        render(document,
+               QStringLiteral("# Notes\n\n- [safe](https://example.org/notes)\n- [plain](http://example.org)\n"
+                              "- [mail](mailto:a@example.org)\n- [here](#a)\n- [rel](notes.html)\n"
+                              "- [js](javascript:alert(1))\n- [file](file:///etc/passwd)"));
         QCOMPARE(scan(document).links, QStringList{QStringLiteral("https://example.org/notes")});
         QVERIFY(document.toPlainText().contains(QStringLiteral("plain")));
         QCOMPARE(document.loads, 0);

@@ -13,8 +13,7 @@ QVariantList makeRows(const QStringList &entries)
     QVariantList rows;
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char('='));
-        rows.append(QVariantMap{{QStringLiteral("id"), parts.first()},
-                                {QStringLiteral("text"), parts.last()}});
+        rows.append(QVariantMap{{QStringLiteral("id"), parts.first()}, {QStringLiteral("text"), parts.last()}});
     }
     return rows;
 }
@@ -49,8 +48,7 @@ public:
 
 QVariantMap fileRow(const QString &kind, const QString &world, const QString &file, int extra = 0)
 {
-    QVariantMap row{{QStringLiteral("kind"), kind}, {QStringLiteral("filename"), file},
-                    {QStringLiteral("extra"), extra}};
+    QVariantMap row{{QStringLiteral("kind"), kind}, {QStringLiteral("filename"), file}, {QStringLiteral("extra"), extra}};
     if (!world.isNull())
         row.insert(QStringLiteral("world"), world);
     return row;
@@ -71,8 +69,8 @@ private Q_SLOTS:
         using L = QStringList;
         QTest::newRow("remove middle") << L{"a", "b", "c"} << L{"a", "c"} << L{"remove 1-1", "rows"};
         QTest::newRow("remove run") << L{"a", "b", "c", "d"} << L{"a", "d"} << L{"remove 1-2", "rows"};
-        QTest::newRow("runs removed from the end") << L{"a", "b", "c", "d", "e"} << L{"b", "d"}
-                                                   << L{"remove 4-4", "remove 2-2", "remove 0-0", "rows"};
+        QTest::newRow("runs removed from the end")
+            << L{"a", "b", "c", "d", "e"} << L{"b", "d"} << L{"remove 4-4", "remove 2-2", "remove 0-0", "rows"};
         QTest::newRow("remove all") << L{"a", "b"} << L{} << L{"remove 0-1", "rows"};
         QTest::newRow("fill empty") << L{} << L{"a", "b", "c"} << L{"insert 0-2", "rows"};
         QTest::newRow("swap") << L{"a", "b"} << L{"b", "a"} << L{"move 1>0", "rows"};
@@ -143,13 +141,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keyMode");
         QTest::addColumn<QVariantList>("rows");
         const QVariantMap a{{QStringLiteral("id"), QStringLiteral("a")}};
-        QTest::newRow("repeated id") << QStringLiteral("id") << QVariantList{a, QVariantMap{{QStringLiteral("id"), QStringLiteral("b")}}, a};
+        QTest::newRow("repeated id") << QStringLiteral("id")
+                                     << QVariantList{a, QVariantMap{{QStringLiteral("id"), QStringLiteral("b")}}, a};
         QTest::newRow("empty id") << QStringLiteral("id") << QVariantList{a, QVariantMap{{QStringLiteral("id"), QString()}}};
-        QTest::newRow("missing id") << QStringLiteral("id") << QVariantList{a, QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}}};
+        QTest::newRow("missing id") << QStringLiteral("id")
+                                    << QVariantList{a, QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}}};
         QTest::newRow("not a map") << QStringLiteral("id") << QVariantList{a, QStringLiteral("text")};
         QTest::newRow("two non-maps by file") << QStringLiteral("file") << QVariantList{42, QStringLiteral("text")};
-        QTest::newRow("differ outside the file key") << QStringLiteral("file")
-                                                     << QVariantList{fileRow("mods", {}, "x.jar", 1), fileRow("mods", {}, "x.jar", 2)};
+        QTest::newRow("differ outside the file key")
+            << QStringLiteral("file") << QVariantList{fileRow("mods", {}, "x.jar", 1), fileRow("mods", {}, "x.jar", 2)};
     }
 
     void rejectsMissingOrRepeatedKeys()
@@ -158,8 +158,8 @@ private Q_SLOTS:
         QFETCH(QVariantList, rows);
         KeyedRows model;
         model.setKeyMode(keyMode);
-        const QVariantList previous{QVariantMap{{QStringLiteral("id"), QStringLiteral("p")},
-                                                {QStringLiteral("kind"), QStringLiteral("p")}}};
+        const QVariantList previous{
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("p")}, {QStringLiteral("kind"), QStringLiteral("p")}}};
         model.setRows(previous);
 
         SignalLog log(&model);
@@ -191,7 +191,8 @@ private Q_SLOTS:
     {
         KeyedRows model;
         QSignalSpy modeSpy(&model, &KeyedRows::keyModeChanged);
-        const QVariantMap old{{QStringLiteral("id"), QStringLiteral("one")}, {QStringLiteral("kind"), QStringLiteral("mods")},
+        const QVariantMap old{{QStringLiteral("id"), QStringLiteral("one")},
+                              {QStringLiteral("kind"), QStringLiteral("mods")},
                               {QStringLiteral("filename"), QStringLiteral("a.jar")}};
         model.setRows({old});
         model.setKeyMode(QStringLiteral("file"));

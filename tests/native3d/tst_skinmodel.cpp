@@ -191,10 +191,9 @@ private Q_SLOTS:
         QTest::newRow("origin") << 0.0f << 0.0f << QVector3D(0, 0, 0) << QVector3D(0, 0, 0);
         QTest::newRow("hat top at 85%") << 0.0f << 0.0f << QVector3D(0, 16.5f, 4.5f) << QVector3D(0, 0.85f, 0);
         QTest::newRow("aspect") << 0.0f << 0.0f << QVector3D(16.5f, 0, 4.5f) << QVector3D(0.85f / aspect, 0, 0);
-        QTest::newRow("yaw turns the front to +x") << 90.0f << 0.0f << QVector3D(0, 0, 4.5f)
-                                                   << QVector3D(4.5f * scale / aspect / (depth + 4.5f), 0, 0);
-        QTest::newRow("pitch tilts the top forward") << 0.0f << 90.0f << QVector3D(0, 4.5f, 0)
-                                                     << QVector3D(0, 0, 0);
+        QTest::newRow("yaw turns the front to +x")
+            << 90.0f << 0.0f << QVector3D(0, 0, 4.5f) << QVector3D(4.5f * scale / aspect / (depth + 4.5f), 0, 0);
+        QTest::newRow("pitch tilts the top forward") << 0.0f << 90.0f << QVector3D(0, 4.5f, 0) << QVector3D(0, 0, 0);
     }
 
     void cameraFraming()
@@ -224,8 +223,11 @@ private Q_SLOTS:
         QCOMPARE(wide.format(), QImage::Format_RGBA8888);
         QCOMPARE(wide.copy(0, 0, 64, 32), legacy);
 
-        struct Piece { int sx, sy, w, h, tx, ty; };
-        const Piece limb[6] = {{4, 0, 4, 4, 4, 0}, {8, 0, 4, 4, 8, 0}, {8, 4, 4, 12, 0, 4},
+        struct Piece
+        {
+            int sx, sy, w, h, tx, ty;
+        };
+        const Piece limb[6] = {{4, 0, 4, 4, 4, 0},  {8, 0, 4, 4, 8, 0},  {8, 4, 4, 12, 0, 4},
                                {4, 4, 4, 12, 4, 4}, {0, 4, 4, 12, 8, 4}, {12, 4, 4, 12, 12, 4}};
         const QPoint pairs[2][2] = {{{0, 16}, {16, 48}}, {{40, 16}, {32, 48}}};
         QImage expected(64, 64, QImage::Format_RGBA8888);
@@ -354,7 +356,12 @@ private Q_SLOTS:
         QVERIFY(!frame.isNull());
         QCOMPARE(frame.size(), QSize(420, 470));
 
-        struct Probe { QVector3D point; bool inside; const char *what; };
+        struct Probe
+        {
+            QVector3D point;
+            bool inside;
+            const char *what;
+        };
         const Probe probes[] = {
             {{0, 12, 4}, true, "head"},
             {{0, 15.5f, 4.5f}, true, "hat"},
@@ -394,8 +401,14 @@ private Q_SLOTS:
             QVERIFY2(std::abs(drawn.left() - expected.left()) < 2 && std::abs(drawn.right() + 1 - expected.right()) < 2
                          && std::abs(drawn.top() - expected.top()) < 2 && std::abs(drawn.bottom() + 1 - expected.bottom()) < 2,
                      qPrintable(QStringLiteral("drawn %1,%2 %3x%4; expected %5,%6 %7x%8")
-                                    .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
-                                    .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+                                    .arg(drawn.x())
+                                    .arg(drawn.y())
+                                    .arg(drawn.width())
+                                    .arg(drawn.height())
+                                    .arg(expected.x())
+                                    .arg(expected.y())
+                                    .arg(expected.width())
+                                    .arg(expected.height())));
         }
     }
 
@@ -423,7 +436,8 @@ private Q_SLOTS:
                 property int rowCount: rows.rowCount()
                 property real springValue: spring.value
                 property real skinPitch: skin.pitch
-            })", QUrl());
+            })",
+                          QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("rowCount").toInt(), 2);

@@ -6,5 +6,8 @@
 class QmlTestSetup : public SchemeTestSetup
 {
 public:
-    QmlTestSetup() : SchemeTestSetup(GlyphSource::Fake) {}
+    QmlTestSetup()
+        : SchemeTestSetup(GlyphSource::Fake)
+    {
+    }
 };

@@ -22,9 +22,10 @@ QList<double> repeated(int count, double value)
 // A steady machine: memory that does not move, one core busy all the time.
 QVariantMap infoAt(double t)
 {
-    return {{u"totalMemory"_s, 300e6},     {u"displayMemory"_s, 200e6},   {u"uiDisplayMemory"_s, 150e6},
-            {u"coreDisplayMemory"_s, 50e6}, {u"privateMemory"_s, 250e6},  {u"cpuMicros"_s, t * 1000},
-            {u"logicalCpus"_s, 4},          {u"memoryMetric"_s, u"privateResident"_s}};
+    return {{u"totalMemory"_s, 300e6},     {u"displayMemory"_s, 200e6},
+            {u"uiDisplayMemory"_s, 150e6}, {u"coreDisplayMemory"_s, 50e6},
+            {u"privateMemory"_s, 250e6},   {u"cpuMicros"_s, t * 1000},
+            {u"logicalCpus"_s, 4},         {u"memoryMetric"_s, u"privateResident"_s}};
 }
 
 } // namespace
@@ -164,13 +165,16 @@ private Q_SLOTS:
                  "pages; per-phase displayMemory uses private resident memory when available, and privateCommit "
                  "is allocated private memory. GPU memory excluded. Non-focusing diagnostic windows do not "
                  "exercise background effects gated on activation. No game, accounts or telemetry."_s);
-        const QStringList keys{
-            u"actual"_s, u"adapter"_s, u"available"_s, u"boundary"_s, u"captureWindow"_s,
-            u"capturesOutsideMeasurement"_s, u"cpuPercent"_s, u"devicePixelRatio"_s, u"frameCount"_s,
-            u"frameMaxMs"_s, u"frameMeanMs"_s, u"frameP95Ms"_s, u"frameP99Ms"_s, u"height"_s,
-            u"instanceCount"_s, u"modCount"_s, u"peakPrivate"_s, u"peakRss"_s, u"phases"_s, u"reason"_s,
-            u"refreshHz"_s, u"requested"_s, u"returnMs"_s, u"schema"_s, u"slowFrames"_s, u"softwareDevice"_s,
-            u"startupMs"_s, u"width"_s};
+        const QStringList keys{u"actual"_s,     u"adapter"_s,          u"available"_s,
+                               u"boundary"_s,   u"captureWindow"_s,    u"capturesOutsideMeasurement"_s,
+                               u"cpuPercent"_s, u"devicePixelRatio"_s, u"frameCount"_s,
+                               u"frameMaxMs"_s, u"frameMeanMs"_s,      u"frameP95Ms"_s,
+                               u"frameP99Ms"_s, u"height"_s,           u"instanceCount"_s,
+                               u"modCount"_s,   u"peakPrivate"_s,      u"peakRss"_s,
+                               u"phases"_s,     u"reason"_s,           u"refreshHz"_s,
+                               u"requested"_s,  u"returnMs"_s,         u"schema"_s,
+                               u"slowFrames"_s, u"softwareDevice"_s,   u"startupMs"_s,
+                               u"width"_s};
         QCOMPARE(report.keys(), keys);
     }
 
@@ -206,13 +210,11 @@ private Q_SLOTS:
         QCOMPARE(result.value("requested"_L1).toString(), u"opengl"_s);
         QCOMPARE(result.value("available"_L1), QJsonValue(true));
         QCOMPARE(result.value("actual"_L1).toString(), u"OpenGL"_s);
-        QVERIFY2(result.value("adapter"_L1).toString().contains("llvmpipe"_L1),
-                 qPrintable(result.value("adapter"_L1).toString()));
+        QVERIFY2(result.value("adapter"_L1).toString().contains("llvmpipe"_L1), qPrintable(result.value("adapter"_L1).toString()));
         QCOMPARE(result.value("instanceCount"_L1).toInt(), 12);
         QCOMPARE(result.value("modCount"_L1).toInt(), 40);
         QVERIFY(result.value("frameCount"_L1).toInt() >= 60);
-        QCOMPARE(result.value("phases"_L1).toObject().keys(),
-                 QStringList({u"active"_s, u"idle"_s, u"returned"_s, u"tray"_s}));
+        QCOMPARE(result.value("phases"_L1).toObject().keys(), QStringList({u"active"_s, u"idle"_s, u"returned"_s, u"tray"_s}));
         QVERIFY(result.value("startupMs"_L1).toDouble() > 0);
         QCOMPARE(readObject(report + ".progress"_L1).value("phase"_L1).toString(), u"render.return"_s);
         const QImage image(shot);

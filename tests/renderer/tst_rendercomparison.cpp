@@ -33,8 +33,8 @@ int fakeChild(const QStringList &arguments)
     const QString home = env.value(u"VYN_QT_HOME"_s);
     const QString reportPath = env.value(u"VYN_QT_RENDER_REPORT"_s);
     const QJsonObject settings = readObject(home + "/settings.json"_L1);
-    const QString name = settings.value("hardwareAcceleration"_L1).toBool(true)
-        ? settings.value("renderer"_L1).toString() : u"software"_s;
+    const QString name = settings.value("hardwareAcceleration"_L1).toBool(true) ? settings.value("renderer"_L1).toString()
+                                                                                : u"software"_s;
     const QString action = readObject(env.value(QLatin1StringView(planVariable))).value(name).toString(u"proper"_s);
 
     QJsonObject seenEnv;
@@ -43,16 +43,17 @@ int fakeChild(const QStringList &arguments)
             seenEnv.insert(key, env.value(key));
     }
     const QString firstInstance = home + "/instances/11111111-1111-4111-8111-000000000001"_L1;
-    writeFile(reportPath + ".seen"_L1, {
-        {"arguments"_L1, QJsonArray::fromStringList(arguments.mid(1))},
-        {"environment"_L1, seenEnv},
-        {"settings"_L1, settings},
-        {"instances"_L1, int(QDir(home + "/instances"_L1).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())},
-        {"mods"_L1, int(QDir(firstInstance + "/game/mods"_L1).entryList({u"*.jar"_s}, QDir::Files).size())},
-        {"secondMods"_L1, int(QDir(home + "/instances/11111111-1111-4111-8111-000000000002/game/mods"_L1)
-                                  .entryList(QDir::Files).size())},
-        {"firstInstance"_L1, readObject(firstInstance + "/instance.json"_L1)},
-    });
+    writeFile(reportPath + ".seen"_L1,
+              {
+                  {"arguments"_L1, QJsonArray::fromStringList(arguments.mid(1))},
+                  {"environment"_L1, seenEnv},
+                  {"settings"_L1, settings},
+                  {"instances"_L1, int(QDir(home + "/instances"_L1).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())},
+                  {"mods"_L1, int(QDir(firstInstance + "/game/mods"_L1).entryList({u"*.jar"_s}, QDir::Files).size())},
+                  {"secondMods"_L1,
+                   int(QDir(home + "/instances/11111111-1111-4111-8111-000000000002/game/mods"_L1).entryList(QDir::Files).size())},
+                  {"firstInstance"_L1, readObject(firstInstance + "/instance.json"_L1)},
+              });
     writeFile(reportPath + ".progress"_L1, {{"phase"_L1, u"render.idle"_s}});
 
     QJsonObject report{{"schema"_L1, 2}, {"requested"_L1, name}, {"available"_L1, true}, {"reason"_L1, u""_s}};
@@ -95,10 +96,7 @@ private:
     QTemporaryDir m_home;
     QString m_planPath;
 
-    void setPlan(const QJsonObject &plan)
-    {
-        writeFile(m_planPath, plan);
-    }
+    void setPlan(const QJsonObject &plan) { writeFile(m_planPath, plan); }
 
     std::unique_ptr<RenderComparison> comparison(const QString &home)
     {
@@ -277,8 +275,7 @@ private Q_SLOTS:
         const QJsonObject report = readObject(home.filePath(u"cache/render-comparison.json"_s));
         QCOMPARE(report.value("results"_L1).toArray().size(), 2);
         const QJsonObject seen = readObject(reportFolderOf(home.path()) + "/auto.json.seen"_L1);
-        const QString profileRoot =
-            QFileInfo(seen.value("arguments"_L1).toArray().at(1).toString()).absolutePath();
+        const QString profileRoot = QFileInfo(seen.value("arguments"_L1).toArray().at(1).toString()).absolutePath();
         QVERIFY(!QFileInfo::exists(profileRoot));
     }
 
@@ -324,8 +321,9 @@ private Q_SLOTS:
         QJsonObject report{
             {"schema"_L1, schema},
             {"folder"_L1, home.filePath(u"cache/render-comparison/x"_s)},
-            {"results"_L1, QJsonArray{QJsonObject{{"requested"_L1, u"auto"_s}, {"available"_L1, true}},
-                                      QJsonObject{{"requested"_L1, u"d3d11"_s}, {"available"_L1, false}}}},
+            {"results"_L1,
+             QJsonArray{QJsonObject{{"requested"_L1, u"auto"_s}, {"available"_L1, true}},
+                        QJsonObject{{"requested"_L1, u"d3d11"_s}, {"available"_L1, false}}}},
         };
         if (padding)
             report.insert("padding"_L1, QString(padding, u'x'));
@@ -367,11 +365,14 @@ private Q_SLOTS:
         else
             folder.clear();
         writeFile(home.filePath(u"cache/render-comparison.json"_s),
-                    {{"schema"_L1, 1}, {"folder"_L1, folder}, {"results"_L1, QJsonArray()}});
+                  {{"schema"_L1, 1}, {"folder"_L1, folder}, {"results"_L1, QJsonArray()}});
 
         RenderComparison c(home.path());
         QList<QUrl> opened;
-        c.setDesktopOpener([&](const QUrl &url) { opened.append(url); return true; });
+        c.setDesktopOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
         c.openReport();
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)

@@ -27,10 +27,7 @@ class RendererChoiceTest : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(unset);
     }
 
-    static QByteArray env(const char *name)
-    {
-        return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray(unset);
-    }
+    static QByteArray env(const char *name) { return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray(unset); }
 
     static void presetEnv(const char *name, const QByteArray &value)
     {
@@ -40,10 +37,7 @@ class RendererChoiceTest : public QObject
             qputenv(name, value);
     }
 
-    static QString markerPath(const QTemporaryDir &home)
-    {
-        return home.filePath(QStringLiteral("cache/renderer-startup.json"));
-    }
+    static QString markerPath(const QTemporaryDir &home) { return home.filePath(QStringLiteral("cache/renderer-startup.json")); }
 
 private Q_SLOTS:
     void init()
@@ -52,11 +46,7 @@ private Q_SLOTS:
         qunsetenv("QSG_RHI_PREFER_SOFTWARE_RENDERER");
     }
 
-    void choices()
-    {
-        QCOMPARE(rendererChoices(),
-                 QStringList({"auto", "d3d11", "d3d12", "vulkan", "opengl", "software"}));
-    }
+    void choices() { QCOMPARE(rendererChoices(), QStringList({"auto", "d3d11", "d3d12", "vulkan", "opengl", "software"})); }
 
     // settings.json as found -> the variables, the properties and the marker.
     void settingsToEnvironment_data()
@@ -75,39 +65,31 @@ private Q_SLOTS:
         QTest::newRow("not an object") << QByteArray("[\"vulkan\"]") << none << none << none << "auto" << true << none;
         QTest::newRow("empty object") << QByteArray("{}") << none << none << none << "auto" << true << none;
         QTest::newRow("auto keeps user's backend")
-            << QByteArray(R"({"renderer":"auto","hardwareAcceleration":true})") << QByteArray("opengl")
-            << QByteArray("opengl") << none << "auto" << true << none;
-        QTest::newRow("software with acceleration is auto")
-            << QByteArray(R"({"renderer":"software","hardwareAcceleration":true})") << none << none << none
-            << "auto" << true << none;
-        QTest::newRow("letter case counts")
-            << QByteArray(R"({"renderer":"Vulkan"})") << none << none << none << "auto" << true << none;
-        QTest::newRow("unknown name") << QByteArray(R"({"renderer":"metal"})") << none << none << none << "auto"
-                                      << true << none;
-        QTest::newRow("renderer not text") << QByteArray(R"({"renderer":3})") << none << none << none << "auto"
-                                           << true << none;
-        QTest::newRow("acceleration not a bool")
-            << QByteArray(R"({"renderer":"auto","hardwareAcceleration":"false"})") << none << none << none
-            << "auto" << true << none;
+            << QByteArray(R"({"renderer":"auto","hardwareAcceleration":true})") << QByteArray("opengl") << QByteArray("opengl")
+            << none << "auto" << true << none;
+        QTest::newRow("software with acceleration is auto") << QByteArray(R"({"renderer":"software","hardwareAcceleration":true})")
+                                                            << none << none << none << "auto" << true << none;
+        QTest::newRow("letter case counts") << QByteArray(R"({"renderer":"Vulkan"})") << none << none << none << "auto" << true
+                                            << none;
+        QTest::newRow("unknown name") << QByteArray(R"({"renderer":"metal"})") << none << none << none << "auto" << true << none;
+        QTest::newRow("renderer not text") << QByteArray(R"({"renderer":3})") << none << none << none << "auto" << true << none;
+        QTest::newRow("acceleration not a bool") << QByteArray(R"({"renderer":"auto","hardwareAcceleration":"false"})") << none
+                                                 << none << none << "auto" << true << none;
         QTest::newRow("auto without acceleration")
-            << QByteArray(R"({"renderer":"auto","hardwareAcceleration":false})") << QByteArray("vulkan")
-            << QByteArray("vulkan") << QByteArray("1") << "auto" << false
-            << QByteArray(R"({"accelerated":false,"renderer":"auto"})");
-        QTest::newRow("software without acceleration")
-            << QByteArray(R"({"renderer":"software","hardwareAcceleration":false})") << none << none
+            << QByteArray(R"({"renderer":"auto","hardwareAcceleration":false})") << QByteArray("vulkan") << QByteArray("vulkan")
             << QByteArray("1") << "auto" << false << QByteArray(R"({"accelerated":false,"renderer":"auto"})");
-        QTest::newRow("vulkan") << QByteArray(R"({"renderer":"vulkan"})") << QByteArray("opengl")
-                                << QByteArray("vulkan") << none << "vulkan" << true
-                                << QByteArray(R"({"accelerated":true,"renderer":"vulkan"})");
+        QTest::newRow("software without acceleration")
+            << QByteArray(R"({"renderer":"software","hardwareAcceleration":false})") << none << none << QByteArray("1") << "auto"
+            << false << QByteArray(R"({"accelerated":false,"renderer":"auto"})");
+        QTest::newRow("vulkan") << QByteArray(R"({"renderer":"vulkan"})") << QByteArray("opengl") << QByteArray("vulkan") << none
+                                << "vulkan" << true << QByteArray(R"({"accelerated":true,"renderer":"vulkan"})");
         QTest::newRow("opengl without acceleration")
-            << QByteArray(R"({"renderer":"opengl","hardwareAcceleration":false})") << none
-            << QByteArray("opengl") << QByteArray("1") << "opengl" << false
-            << QByteArray(R"({"accelerated":false,"renderer":"opengl"})");
-        QTest::newRow("d3d11") << QByteArray(R"({"renderer":"d3d11","hardwareAcceleration":true})") << none
-                               << QByteArray("d3d11") << none << "d3d11" << true
-                               << QByteArray(R"({"accelerated":true,"renderer":"d3d11"})");
-        QTest::newRow("d3d12") << QByteArray(R"({"renderer":"d3d12"})") << none << QByteArray("d3d12") << none
-                               << "d3d12" << true << QByteArray(R"({"accelerated":true,"renderer":"d3d12"})");
+            << QByteArray(R"({"renderer":"opengl","hardwareAcceleration":false})") << none << QByteArray("opengl")
+            << QByteArray("1") << "opengl" << false << QByteArray(R"({"accelerated":false,"renderer":"opengl"})");
+        QTest::newRow("d3d11") << QByteArray(R"({"renderer":"d3d11","hardwareAcceleration":true})") << none << QByteArray("d3d11")
+                               << none << "d3d11" << true << QByteArray(R"({"accelerated":true,"renderer":"d3d11"})");
+        QTest::newRow("d3d12") << QByteArray(R"({"renderer":"d3d12"})") << none << QByteArray("d3d12") << none << "d3d12" << true
+                               << QByteArray(R"({"accelerated":true,"renderer":"d3d12"})");
     }
 
     void settingsToEnvironment()
@@ -152,38 +134,35 @@ private Q_SLOTS:
         const QByteArray presetBackend("opengl");
         const QByteArray presetSoftware("1");
 
-        QTest::newRow("same choice falls back")
-            << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":true})") << vulkanMarker << false << true
-            << "auto" << true << none << none << none;
+        QTest::newRow("same choice falls back") << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":true})")
+                                                << vulkanMarker << false << true << "auto" << true << none << none << none;
         QTest::newRow("stored d3d11 that failed falls back")
-            << QByteArray(R"({"renderer":"d3d11"})") << QByteArray(R"({"accelerated":true,"renderer":"d3d11"})")
-            << false << true << "auto" << true << none << none << none;
+            << QByteArray(R"({"renderer":"d3d11"})") << QByteArray(R"({"accelerated":true,"renderer":"d3d11"})") << false << true
+            << "auto" << true << none << none << none;
         QTest::newRow("software-only start that failed falls back")
-            << QByteArray(R"({"hardwareAcceleration":false})")
-            << QByteArray(R"({"accelerated":false,"renderer":"auto"})") << false << true << "auto" << true << none
-            << none << none;
+            << QByteArray(R"({"hardwareAcceleration":false})") << QByteArray(R"({"accelerated":false,"renderer":"auto"})")
+            << false << true << "auto" << true << none << none << none;
         QTest::newRow("changed backend replaces the marker")
             << QByteArray(R"({"renderer":"opengl"})") << vulkanMarker << false << false << "opengl" << true
             << QByteArray("opengl") << presetSoftware << QByteArray(R"({"accelerated":true,"renderer":"opengl"})");
         QTest::newRow("changed acceleration replaces the marker")
-            << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":false})") << vulkanMarker << false << false
-            << "vulkan" << false << QByteArray("vulkan") << QByteArray("1")
-            << QByteArray(R"({"accelerated":false,"renderer":"vulkan"})");
+            << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":false})") << vulkanMarker << false << false << "vulkan"
+            << false << QByteArray("vulkan") << QByteArray("1") << QByteArray(R"({"accelerated":false,"renderer":"vulkan"})");
         QTest::newRow("auto leaves the leftover for the first frame")
-            << QByteArray(R"({"renderer":"auto"})") << vulkanMarker << false << false << "auto" << true
-            << presetBackend << presetSoftware << vulkanMarker;
+            << QByteArray(R"({"renderer":"auto"})") << vulkanMarker << false << false << "auto" << true << presetBackend
+            << presetSoftware << vulkanMarker;
         QTest::newRow("unparsable marker never matches")
-            << QByteArray(R"({"renderer":"vulkan"})") << QByteArray("{\"renderer\":\"vulk") << false << false
-            << "vulkan" << true << QByteArray("vulkan") << presetSoftware << vulkanMarker;
-        QTest::newRow("accelerated as text never matches")
-            << QByteArray(R"({"renderer":"vulkan"})") << QByteArray(R"({"accelerated":"true","renderer":"vulkan"})")
-            << false << false << "vulkan" << true << QByteArray("vulkan") << presetSoftware << vulkanMarker;
-        QTest::newRow("benchmark child ignores a matching marker")
-            << QByteArray(R"({"renderer":"vulkan"})") << vulkanMarker << true << false << "vulkan" << true
+            << QByteArray(R"({"renderer":"vulkan"})") << QByteArray("{\"renderer\":\"vulk") << false << false << "vulkan" << true
             << QByteArray("vulkan") << presetSoftware << vulkanMarker;
+        QTest::newRow("accelerated as text never matches")
+            << QByteArray(R"({"renderer":"vulkan"})") << QByteArray(R"({"accelerated":"true","renderer":"vulkan"})") << false
+            << false << "vulkan" << true << QByteArray("vulkan") << presetSoftware << vulkanMarker;
+        QTest::newRow("benchmark child ignores a matching marker")
+            << QByteArray(R"({"renderer":"vulkan"})") << vulkanMarker << true << false << "vulkan" << true << QByteArray("vulkan")
+            << presetSoftware << vulkanMarker;
         QTest::newRow("benchmark child writes none")
-            << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":false})") << none << true << false
-            << "vulkan" << false << QByteArray("vulkan") << QByteArray("1") << none;
+            << QByteArray(R"({"renderer":"vulkan","hardwareAcceleration":false})") << none << true << false << "vulkan" << false
+            << QByteArray("vulkan") << QByteArray("1") << none;
     }
 
     void leftoverMarker()

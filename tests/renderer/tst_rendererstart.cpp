@@ -49,17 +49,20 @@ int runChild(int argc, char **argv)
     seen.insert(QStringLiteral("adapterBeforeShow"), app.property("renderAdapter").isValid());
 
     // Both hook handlers end up on this thread, the marker removal last.
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] {
-        QTimer::singleShot(0, &app, [&] {
-            for (const char *name : {"requestedRenderer", "hardwareAcceleration", "renderRecovered",
-                                     "renderAdapter", "renderSoftwareDevice"})
-                seen.insert(QLatin1String(name), QJsonValue::fromVariant(app.property(name)));
-            seen.insert(QStringLiteral("markerAfterFrame"), QFile::exists(markerIn(home)));
-            std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).append('\n').constData(), stdout);
-            std::fflush(stdout);
-            app.exit(0);
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &app,
+        [&] {
+            QTimer::singleShot(0, &app, [&] {
+                for (const char *name :
+                     {"requestedRenderer", "hardwareAcceleration", "renderRecovered", "renderAdapter", "renderSoftwareDevice"})
+                    seen.insert(QLatin1String(name), QJsonValue::fromVariant(app.property(name)));
+                seen.insert(QStringLiteral("markerAfterFrame"), QFile::exists(markerIn(home)));
+                std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).append('\n').constData(), stdout);
+                std::fflush(stdout);
+                app.exit(0);
+            });
+        },
+        Qt::SingleShotConnection);
     QTimer::singleShot(30000, &app, [&] { app.exit(3); });
     window.show();
     return app.exec();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 class QQmlEngine;
@@ -13,7 +13,11 @@ class RoadHome : public QObject
     Q_OBJECT
     Q_PROPERTY(QString path READ path CONSTANT)
 public:
-    explicit RoadHome(const QString &path, QObject *parent = nullptr) : QObject(parent), m_path(path) {}
+    explicit RoadHome(const QString &path, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_path(path)
+    {
+    }
     QString path() const { return m_path; }
     Q_INVOKABLE bool exists(const QString &relative) const;
     Q_INVOKABLE QVariant readJson(const QString &relative) const;

@@ -23,7 +23,7 @@ inline int exitCode(const QString &scenario, const QString &profile, QString *lo
 }
 
 // main(): the child's scenario when asked for one, else the test object's slots.
-template <typename Test>
+template<typename Test>
 int main(int argc, char **argv, int (*runChild)(const QString &scenario, const QString &profile))
 {
     QGuiApplication app(argc, argv);

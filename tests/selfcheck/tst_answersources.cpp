@@ -26,7 +26,7 @@ QVariant parsed(const QByteArray &json)
     return json.isEmpty() ? QVariant() : QJsonDocument::fromJson(json).toVariant();
 }
 
-template <typename Run>
+template<typename Run>
 void feed(Run &run, const QList<Exchange> &exchanges)
 {
     int id = 0;
@@ -76,8 +76,7 @@ private Q_SLOTS:
             << QList<Exchange>{{mc, u"install"_s, {}, u"damaged"_s}, {mc, u"project_versions"_s, "[]", {}}}
             << u"no catalogue or assistant answer arrived"_s << false << false;
         QTest::newRow("other commands are not looked at")
-            << QList<Exchange>{{mc, u"files"_s, R"({"servedBy": "Modrinth"})", {}},
-                               {ai, u"models"_s, R"({"models": []})", {}}}
+            << QList<Exchange>{{mc, u"files"_s, R"({"servedBy": "Modrinth"})", {}}, {ai, u"models"_s, R"({"models": []})", {}}}
             << u"no catalogue or assistant answer arrived"_s << false << false;
         QTest::newRow("scripted assistant and offline search")
             << QList<Exchange>{{ai, u"logs"_s, kScripted, {}},
@@ -87,8 +86,8 @@ private Q_SLOTS:
             << false << false;
         QTest::newRow("managed assistant")
             << QList<Exchange>{{ai, u"migrate"_s, kManaged, {}}, {mc, u"migration_apply"_s, kModrinthInstall, {}}}
-            << u"the assistant's answers came from the managed AI service and the catalogue answers came from Modrinth"_s
-            << true << true;
+            << u"the assistant's answers came from the managed AI service and the catalogue answers came from Modrinth"_s << true
+            << true;
     }
 
     void sources()
@@ -101,8 +100,7 @@ private Q_SLOTS:
         feed(run, exchanges);
         QCOMPARE(run.answers.clause(), clause);
         QCOMPARE(run.answers.servedOnlyBy(AnswerSources::Kind::Catalogue, {AnswerSources::Modrinth}), modrinthOnly);
-        QCOMPARE(run.answers.servedOnlyBy(AnswerSources::Kind::Assistant, {AnswerSources::ManagedAiService}),
-                 managedOnly);
+        QCOMPARE(run.answers.servedOnlyBy(AnswerSources::Kind::Assistant, {AnswerSources::ManagedAiService}), managedOnly);
     }
 
     // The live provider check keeps its fixed sentence only for Modrinth's answers.
@@ -111,11 +109,12 @@ private Q_SLOTS:
         const QString fixed = u"fixed public sentence"_s;
         LiveProvider::Run offline;
         offline.boundary = fixed;
-        feed(offline, {{u"minecraft"_s, u"project_versions"_s, kOfflineVersions, {}},
-                       {u"minecraft"_s, u"install"_s, kOfflineInstall, {}}});
+        feed(offline,
+             {{u"minecraft"_s, u"project_versions"_s, kOfflineVersions, {}}, {u"minecraft"_s, u"install"_s, kOfflineInstall, {}}});
         const QString text = offline.boundaryText();
-        QVERIFY2(text.contains(u"the catalogue answers came from the offline catalogue, so no public provider transfer is claimed"_s),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(u"the catalogue answers came from the offline catalogue, so no public provider transfer is claimed"_s),
+            qPrintable(text));
         QVERIFY(!text.contains(u"public Modrinth transfer"_s));
 
         LiveProvider::Run nothing;
@@ -124,8 +123,8 @@ private Q_SLOTS:
 
         LiveProvider::Run live;
         live.boundary = fixed;
-        feed(live, {{u"minecraft"_s, u"project_versions"_s, kModrinthVersions, {}},
-                    {u"minecraft"_s, u"install"_s, kModrinthInstall, {}}});
+        feed(live,
+             {{u"minecraft"_s, u"project_versions"_s, kModrinthVersions, {}}, {u"minecraft"_s, u"install"_s, kModrinthInstall, {}}});
         QCOMPARE(live.boundaryText(), fixed);
     }
 
@@ -134,8 +133,9 @@ private Q_SLOTS:
     void aiLogBoundary()
     {
         const auto scripted = AiLogLive::makeRun(true);
-        feed(*scripted, {{u"launcher_ai"_s, u"logs"_s, kScripted, {}},
-                         {u"minecraft"_s, u"search"_s, R"({"hits": [], "servedBy": "offline catalogue"})", {}}});
+        feed(*scripted,
+             {{u"launcher_ai"_s, u"logs"_s, kScripted, {}},
+              {u"minecraft"_s, u"search"_s, R"({"hits": [], "servedBy": "offline catalogue"})", {}}});
         const QString text = scripted->boundaryText();
         QVERIFY2(text.contains(u"the assistant's answers came from the scripted provider and the catalogue answers "
                                "came from the offline catalogue, so no live managed AI service"_s),
@@ -149,8 +149,7 @@ private Q_SLOTS:
 
         // A public assistant does not cover a catalogue that was not public.
         const auto mixed = AiLogLive::makeRun(true);
-        feed(*mixed, {{u"launcher_ai"_s, u"logs"_s, kManaged, {}},
-                      {u"minecraft"_s, u"install"_s, kOfflineInstall, {}}});
+        feed(*mixed, {{u"launcher_ai"_s, u"logs"_s, kManaged, {}}, {u"minecraft"_s, u"install"_s, kOfflineInstall, {}}});
         QVERIFY(mixed->boundaryText() != mixed->boundary);
     }
 };

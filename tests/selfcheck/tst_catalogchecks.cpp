@@ -33,7 +33,7 @@ void writeJson(const QString &path, const QJsonObject &object)
     file.write(QJsonDocument(object).toJson());
 }
 
-template <typename Run>
+template<typename Run>
 std::shared_ptr<Run> prepared(QQuickWindow *window, const QString &profile, const QString &report)
 {
     auto run = std::make_shared<Run>();
@@ -224,8 +224,7 @@ class TestCatalogChecks : public QObject
     {
         QQmlComponent component(&m_engine);
         component.setData("import QtQuick\nWindow { width: " + QByteArray::number(width)
-                              + "; height: " + QByteArray::number(height) + "; visible: true\n"
-                              + qml + "\n}",
+                              + "; height: " + QByteArray::number(height) + "; visible: true\n" + qml + "\n}",
                           QUrl(u"inline.qml"_s));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)
@@ -275,8 +274,11 @@ private slots:
         QFETCH(QString, origin);
         QFETCH(bool, accepted);
         const QString dir = profile(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-        QJsonObject fixture{{"projectId", "P7dR8mSH"}, {"versionId", "v1"}, {"filename", "api.jar"},
-                            {"sha512", QString(128, u'a')}, {"size", 300000}};
+        QJsonObject fixture{{"projectId", "P7dR8mSH"},
+                            {"versionId", "v1"},
+                            {"filename", "api.jar"},
+                            {"sha512", QString(128, u'a')},
+                            {"size", 300000}};
         for (auto it = changes.begin(); it != changes.end(); ++it)
             fixture.insert(it.key(), it.value());
         writeJson(dir + "/live-provider.json"_L1, fixture);
@@ -346,12 +348,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("passes") << QString() << 0.0 << 2 << QString();
         QTest::newRow("held compression waits") << u"pressedBevel"_s << 19.0 << 0 << QString();
-        QTest::newRow("toggle shifted 1.2 px") << u"shift"_s << 1.2 << 0
-            << u"Task toggle moved during its own transition"_s;
-        QTest::newRow("collapsed 40 px") << u"drop"_s << 40.0 << 0
-            << u"Task details did not finish collapsing"_s;
-        QTest::newRow("three hidden frames") << QString() << 0.0 << 3
-            << u"Background animation/capture continued while hidden"_s;
+        QTest::newRow("toggle shifted 1.2 px") << u"shift"_s << 1.2 << 0 << u"Task toggle moved during its own transition"_s;
+        QTest::newRow("collapsed 40 px") << u"drop"_s << 40.0 << 0 << u"Task details did not finish collapsing"_s;
+        QTest::newRow("three hidden frames") << QString() << 0.0 << 3 << u"Background animation/capture continued while hidden"_s;
     }
     void taskMotion()
     {
@@ -402,10 +401,10 @@ private slots:
         QTest::addColumn<int>("phase");
         QTest::addColumn<QString>("error");
         QTest::newRow("keyed rows pass to the reopen") << QString() << 4 << QString();
-        QTest::newRow("a rebuilt model fails phase 2") << u"rebuilds"_s << 2
-            << u"Unrelated status update recreated task or lost disclosure state"_s;
-        QTest::newRow("a fold following status fails phase 3") << u"foldFollowsStatus"_s << 3
-            << u"Status update overrode manual collapse"_s;
+        QTest::newRow("a rebuilt model fails phase 2")
+            << u"rebuilds"_s << 2 << u"Unrelated status update recreated task or lost disclosure state"_s;
+        QTest::newRow("a fold following status fails phase 3")
+            << u"foldFollowsStatus"_s << 3 << u"Status update overrode manual collapse"_s;
     }
     void queueRows()
     {
@@ -432,8 +431,8 @@ private slots:
         QTest::addColumn<bool>("recreates");
         QTest::addColumn<QString>("error");
         QTest::newRow("kept grid passes") << false << QString();
-        QTest::newRow("a rebuilt grid fails phase 4") << true
-            << u"Hidden catalogue cards were retained or controls were recreated"_s;
+        QTest::newRow("a rebuilt grid fails phase 4")
+            << true << u"Hidden catalogue cards were retained or controls were recreated"_s;
     }
     void cacheGrid()
     {
@@ -453,8 +452,7 @@ private slots:
         }
         const QJsonObject report = readJson(dir + "/catalog-cache.json"_L1);
         QCOMPARE(report.value("error"_L1).toString(), error);
-        QCOMPARE(report.value("rows"_L1).toArray().last().toObject().value("phase"_L1).toInt(),
-                 recreates ? 4 : 5);
+        QCOMPARE(report.value("rows"_L1).toArray().last().toObject().value("phase"_L1).toInt(), recreates ? 4 : 5);
         QCOMPARE(report.value("query"_L1).toString(), u"fixture!"_s);
         QCOMPARE(m_window->property("view").toString(), u"library"_s);
     }

@@ -10,8 +10,8 @@
 #include "childrun.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,8 +198,7 @@ class TestDesignWorkflows : public QObject
 
     // A run on the scene, started by hand: exits would end the test's own
     // event loops, so these runs end without one.
-    std::shared_ptr<State> sceneRun(const QString &profile, const QByteArray &text = kScene,
-                                    const QString &name = u"scene.qml"_s)
+    std::shared_ptr<State> sceneRun(const QString &profile, const QByteArray &text = kScene, const QString &name = u"scene.qml"_s)
     {
         // From a file: the scene's inline component needs a document to resolve in.
         const QString scene = m_dir.filePath(name);
@@ -239,25 +238,17 @@ private slots:
         QTest::addColumn<QStringList>("set");
         QTest::addColumn<QString>("entry");
         QTest::newRow("none") << QStringList{} << QString();
-        QTest::newRow("shared revision") << QStringList{u"VYN_QT_TEST_SHARED_REVISION"_s}
-                                         << u"checkSharedRevision"_s;
-        QTest::newRow("recent servers") << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s}
-                                        << u"checkRecentServerStates"_s;
-        QTest::newRow("theme controls") << QStringList{u"VYN_QT_TEST_THEME_CONTROLS"_s}
-                                        << u"checkThemeControlsInput"_s;
-        QTest::newRow("comparison") << QStringList{u"VYN_QT_TEST_COMPARISON"_s}
-                                    << u"checkComparisonInput"_s;
+        QTest::newRow("shared revision") << QStringList{u"VYN_QT_TEST_SHARED_REVISION"_s} << u"checkSharedRevision"_s;
+        QTest::newRow("recent servers") << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s} << u"checkRecentServerStates"_s;
+        QTest::newRow("theme controls") << QStringList{u"VYN_QT_TEST_THEME_CONTROLS"_s} << u"checkThemeControlsInput"_s;
+        QTest::newRow("comparison") << QStringList{u"VYN_QT_TEST_COMPARISON"_s} << u"checkComparisonInput"_s;
         QTest::newRow("recent servers before comparison")
-            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_RECENT_SERVERS"_s}
-            << u"checkRecentServerStates"_s;
+            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_RECENT_SERVERS"_s} << u"checkRecentServerStates"_s;
         QTest::newRow("shared revision before recent servers")
-            << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s, u"VYN_QT_TEST_SHARED_REVISION"_s}
-            << u"checkSharedRevision"_s;
+            << QStringList{u"VYN_QT_TEST_RECENT_SERVERS"_s, u"VYN_QT_TEST_SHARED_REVISION"_s} << u"checkSharedRevision"_s;
         QTest::newRow("theme controls before comparison")
-            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_THEME_CONTROLS"_s}
-            << u"checkThemeControlsInput"_s;
-        QTest::newRow("another dispatcher's variable")
-            << QStringList{u"VYN_QT_TEST_MANUAL"_s} << QString();
+            << QStringList{u"VYN_QT_TEST_COMPARISON"_s, u"VYN_QT_TEST_THEME_CONTROLS"_s} << u"checkThemeControlsInput"_s;
+        QTest::newRow("another dispatcher's variable") << QStringList{u"VYN_QT_TEST_MANUAL"_s} << QString();
     }
     void dispatcher()
     {
@@ -365,12 +356,11 @@ private slots:
         QCOMPARE(m_window->property("view").toString(), u"library"_s);
         QCOMPARE(calls.size(), 3);
         const QVariantMap expected[] = {
-            {{u"mode"_s, u"minecraft"_s}, {u"callbacks"_s, false},
+            {{u"mode"_s, u"minecraft"_s},
+             {u"callbacks"_s, false},
              {u"patch"_s, QVariantMap{{u"sidebar"_s, false}, {u"quickLaunch"_s, false}}}},
-            {{u"mode"_s, u"vyn"_s}, {u"callbacks"_s, false},
-             {u"patch"_s, QVariantMap{{u"profile"_s, false}}}},
-            {{u"mode"_s, u"minecraft"_s}, {u"callbacks"_s, false},
-             {u"patch"_s, QVariantMap{{u"friendsExpanded"_s, false}}}},
+            {{u"mode"_s, u"vyn"_s}, {u"callbacks"_s, false}, {u"patch"_s, QVariantMap{{u"profile"_s, false}}}},
+            {{u"mode"_s, u"minecraft"_s}, {u"callbacks"_s, false}, {u"patch"_s, QVariantMap{{u"friendsExpanded"_s, false}}}},
         };
         for (int i = 0; i < 3; ++i)
             QCOMPARE(calls.at(i).toMap(), expected[i]);
@@ -388,8 +378,7 @@ private slots:
         QCOMPARE(run->phase, 999);
         QVERIFY(!run->finished);
         tickAt(run, run->deadlineMs + 1);
-        QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
-                 u"Workflow deadline at phase 999"_s);
+        QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(), u"Workflow deadline at phase 999"_s);
     }
 
     // The report's keys, in ascending order, with the clock in whole
@@ -417,8 +406,7 @@ private slots:
         const QString path = profile + u"/design-workflows.json"_s;
         const QByteArray text = readFileBytes(path);
         const QJsonObject report = QJsonDocument::fromJson(text).object();
-        const QStringList keys = {u"boundary"_s, u"checks"_s, u"elapsedMs"_s,
-                                  u"error"_s,    u"passed"_s, u"phase"_s};
+        const QStringList keys = {u"boundary"_s, u"checks"_s, u"elapsedMs"_s, u"error"_s, u"passed"_s, u"phase"_s};
         QCOMPARE(report.keys(), keys);
         qsizetype at = -1;
         for (const QString &key : keys) {
@@ -527,13 +515,11 @@ private slots:
         QCOMPARE(motd.value(u"color"_s).toString(), u"gold"_s);
         const QVariantList extra = motd.value(u"extra"_s).toList();
         QCOMPARE(extra.size(), 1);
-        QCOMPARE(extra.first().toMap(),
-                 (QVariantMap{{u"text"_s, u"\nA world with friends"_s}, {u"color"_s, u"green"_s}}));
+        QCOMPARE(extra.first().toMap(), (QVariantMap{{u"text"_s, u"\nA world with friends"_s}, {u"color"_s, u"green"_s}}));
         QVariantMap refresh = DesignWorkflows::recentServerStatesFor(3).value(key).toMap();
         QCOMPARE(refresh.take(u"pending"_s), QVariant(true));
         QCOMPARE(refresh, online);
-        QCOMPARE(DesignWorkflows::recentServerStatesFor(4),
-                 (QVariantMap{{key, QVariantMap{{u"online"_s, false}}}}));
+        QCOMPARE(DesignWorkflows::recentServerStatesFor(4), (QVariantMap{{key, QVariantMap{{u"online"_s, false}}}}));
     }
 
     // Ids and keys from the core become folders only as one plain component.
@@ -560,8 +546,7 @@ private slots:
         QCOMPARE(!displaced.isEmpty(), accepted);
         if (accepted) {
             QCOMPARE(world, base + u"/instances/"_s + component + u"/game/saves/DesignCheck"_s);
-            QCOMPARE(displaced,
-                     base + u"/pack-update-backups/"_s + component + u"/game/saves/DesignCheck/level.dat"_s);
+            QCOMPARE(displaced, base + u"/pack-update-backups/"_s + component + u"/game/saves/DesignCheck/level.dat"_s);
         }
     }
 
@@ -569,9 +554,8 @@ private slots:
     // failure reads, and the commands a passing phase sends.
     void libraryAndRecoveryPhases()
     {
-        const QByteArray workspace =
-            R"({"workspaceLayouts":{"minecraft":{"sidebar":false,"quickLaunch":false,"friendsExpanded":false},)"
-            R"("vyn":{"profile":false}}})";
+        const QByteArray workspace = R"({"workspaceLayouts":{"minecraft":{"sidebar":false,"quickLaunch":false,"friendsExpanded":false},)"
+                                     R"("vyn":{"profile":false}}})";
         auto library = [](const QStringList &names) {
             QVariantList rows;
             for (const QString &name : names)
@@ -594,37 +578,44 @@ private slots:
             QString error;
             std::function<bool(TestDesignWorkflows &self, State &run)> holds;
         };
-        auto object = [](QQuickWindow *root, const QString &name) {
-            return root->findChild<QObject *>(name);
-        };
-        const auto none = [](QQuickWindow *, QObject *, State &, const QString &) {};
+        auto object = [](QQuickWindow *root, const QString &name) { return root->findChild<QObject *>(name); };
+        const auto none = [](QQuickWindow *, QObject *, State &, const QString &) { };
         const Row rows[] = {
-            {"workspace change lost", 5, R"({"workspaceLayouts":{"minecraft":{"friendsExpanded":false}}})",
-             none, 5, u"Queued workspace changes overwrote each other"_s, {}},
+            {"workspace change lost",
+             5,
+             R"({"workspaceLayouts":{"minecraft":{"friendsExpanded":false}}})",
+             none,
+             5,
+             u"Queued workspace changes overwrote each other"_s,
+             {}},
             {"eleven instances", 5, workspace,
-             [&](QQuickWindow *root, QObject *, State &, const QString &) {
-                 root->setProperty("instances", library(eleven));
-             },
-             5, u"Twelve isolated instances required"_s,
-             [](TestDesignWorkflows &, State &run) { return run.checks.size() == 1; }},
-            {"three fixtures", 5, workspace,
+             [&](QQuickWindow *root, QObject *, State &, const QString &) { root->setProperty("instances", library(eleven)); }, 5,
+             u"Twelve isolated instances required"_s, [](TestDesignWorkflows &, State &run) { return run.checks.size() == 1; }},
+            {"three fixtures",
+             5,
+             workspace,
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  root->setProperty("instances", library(threeFixtures));
              },
-             5, u"Distinct comparison fixtures required"_s, {}},
-            {"fixtures pinned together", 5, workspace,
-             [&](QQuickWindow *root, QObject *, State &, const QString &) {
-                 root->setProperty("instances", library(twelve));
-             },
-             6, {}, [](TestDesignWorkflows &self, State &run) {
+             5,
+             u"Distinct comparison fixtures required"_s,
+             {}},
+            {"fixtures pinned together",
+             5,
+             workspace,
+             [&](QQuickWindow *root, QObject *, State &, const QString &) { root->setProperty("instances", library(twelve)); },
+             6,
+             {},
+             [](TestDesignWorkflows &self, State &run) {
                  const QVariantList ids{u"id-0"_s, u"id-1"_s};
                  const QVariantList calls = plainProperty(self.m_window.get(), "calls").toList();
                  return run.fixtureIds == ids && self.m_window->property("librarySelecting").toBool()
-                     && plainProperty(self.m_window.get(), "librarySelection").toList() == ids
-                     && calls.size() == 1
+                     && plainProperty(self.m_window.get(), "librarySelection").toList() == ids && calls.size() == 1
                      && calls.first().toMap().value(u"args"_s).toList() == QVariantList{u"pinned"_s, true, ids};
              }},
-            {"a pin left outside the selection", 7, {},
+            {"a pin left outside the selection",
+             7,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  QVariantList rows = library(twelve);
                  QVariantMap last = rows.last().toMap();
@@ -632,36 +623,60 @@ private slots:
                  rows.last() = last;
                  root->setProperty("instances", rows);
              },
-             7, u"Bulk pin undo left a selected pin"_s, {}},
-            {"comparison result with an error", 8, {},
+             7,
+             u"Bulk pin undo left a selected pin"_s,
+             {}},
+            {"comparison result with an error",
+             8,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  object(root, u"instance-comparison"_s)->setProperty("error", u"bad"_s);
              },
-             8, u"Comparison did not return a result"_s, {}},
-            {"empty comparison result", 8, {},
+             8,
+             u"Comparison did not return a result"_s,
+             {}},
+            {"empty comparison result",
+             8,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  object(root, u"instance-comparison"_s)->setProperty("result", QVariantMap());
              },
-             8, u"Comparison did not return a result"_s, {}},
-            {"collapsed value column", 10, {},
+             8,
+             u"Comparison did not return a result"_s,
+             {}},
+            {"collapsed value column",
+             10,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  findItem(root->contentItem(), u"comparison-setting-right"_s)->setWidth(199);
              },
-             10, u"Comparison value column collapsed"_s, {}},
-            {"comparison still loading", 8, {},
+             10,
+             u"Comparison value column collapsed"_s,
+             {}},
+            {"comparison still loading",
+             8,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  object(root, u"instance-comparison"_s)->setProperty("loading", true);
              },
-             8, {}, {}},
-            {"two recent events", 120, {},
+             8,
+             {},
+             {}},
+            {"two recent events",
+             120,
+             {},
              [&](QQuickWindow *root, QObject *, State &, const QString &) {
                  QObject *recovery = object(root, u"instance-recovery"_s);
                  recovery->setProperty("visible", true);
                  const QVariantMap event{{u"title"_s, u"Sodium fixture"_s}};
                  recovery->setProperty("events", QVariantList{event, event});
              },
-             120, u"Recent update summary was lost"_s, {}},
-            {"history rewritten by the core", 121, {},
+             120,
+             u"Recent update summary was lost"_s,
+             {}},
+            {"history rewritten by the core",
+             121,
+             {},
              [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
                  QObject *recovery = object(root, u"instance-recovery"_s);
                  recovery->setProperty("visible", true);
@@ -669,13 +684,17 @@ private slots:
                  run.historyFixture = DesignWorkflows::historyFixtureFor({{u"id"_s, u"w1"_s}});
                  writeFileBytes(profile + u"/library-history.json"_s, R"({"entries":[]})");
              },
-             121, u"History read replaced the corrupt file"_s, {}},
-            {"restore without a displaced copy", 33, {},
+             121,
+             u"History read replaced the corrupt file"_s,
+             {}},
+            {"restore without a displaced copy",
+             33,
+             {},
              [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
                  QObject *recovery = object(root, u"instance-recovery"_s);
                  recovery->setProperty("visible", true);
-                 recovery->setProperty("entries", QVariantList{QVariantMap{{u"kind"_s, u"checkpoint"_s},
-                                                                           {u"key"_s, u"../outside"_s}}});
+                 recovery->setProperty("entries",
+                                       QVariantList{QVariantMap{{u"kind"_s, u"checkpoint"_s}, {u"key"_s, u"../outside"_s}}});
                  // A copy outside the backups is not one.
                  QDir().mkpath(profile + u"/outside/game/saves/DesignCheck"_s);
                  writeFileBytes(profile + u"/outside/game/saves/DesignCheck/level.dat"_s, "fixture-after");
@@ -683,23 +702,37 @@ private slots:
                  QDir().mkpath(QFileInfo(run.worldFile).path());
                  writeFileBytes(run.worldFile, "fixture-before");
              },
-             33, u"Restore lost the world or its displaced copy"_s, {}},
-            {"deleted instance back without its world", 36, {},
+             33,
+             u"Restore lost the world or its displaced copy"_s,
+             {}},
+            {"deleted instance back without its world",
+             36,
+             {},
              [&](QQuickWindow *root, QObject *, State &run, const QString &profile) {
                  root->setProperty("instances", QVariantList{QVariantMap{{u"id"_s, u"w1"_s}}});
                  run.targetInstanceId = u"w1"_s;
                  run.worldFile = DesignWorkflows::worldFolderFor(profile, u"w1"_s) + u"/level.dat"_s;
              },
-             36, u"Delete undo lost world contents"_s, {}},
-            {"deleted instance not back yet", 36, {},
+             36,
+             u"Delete undo lost world contents"_s,
+             {}},
+            {"deleted instance not back yet",
+             36,
+             {},
              [&](QQuickWindow *, QObject *, State &run, const QString &) { run.targetInstanceId = u"w1"_s; },
-             36, {}, {}},
-            {"search moved while filtering", 420, {},
+             36,
+             {},
+             {}},
+            {"search moved while filtering",
+             420,
+             {},
              [&](QQuickWindow *root, QObject *, State &run, const QString &) {
                  object(root, u"command-palette"_s)->setProperty("visible", true);
                  run.searchPoint = QPointF(0, 38.5);
              },
-             420, u"Command search moved while filtering"_s, {}},
+             420,
+             u"Command search moved while filtering"_s,
+             {}},
         };
         for (const Row &row : rows) {
             const QString profile = newProfile();
@@ -714,8 +747,7 @@ private slots:
             QVERIFY2(run->phase == row.next, row.name);
             QVERIFY2(run->finished == !row.error.isEmpty(), row.name);
             if (!row.error.isEmpty()) {
-                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
-                         row.error);
+                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(), row.error);
             }
             if (row.holds)
                 QVERIFY2(row.holds(*this, *run), row.name);
@@ -743,118 +775,196 @@ private slots:
             int phase;
             QByteArray file;
             std::function<void(QObject *studio, QQuickWindow *root, State &run)> arrange;
-            int next;      // the phase afterwards
+            int next; // the phase afterwards
             QString error; // empty: not finished
             std::function<bool(TestDesignWorkflows &self, State &run)> holds;
         };
-        auto draft = [](QObject *studio, const QVariantMap &values) {
-            studio->setProperty("draft", values);
-        };
+        auto draft = [](QObject *studio, const QVariantMap &values) { studio->setProperty("draft", values); };
         const QVariantMap amber{{u"accent"_s, u"amber"_s}};
         const QByteArray onePreset = R"({"accent":"mint","themePresets":[{"name":"Atlas","code":"c"}]})";
         const Row rows[] = {
-            {"preview written to the file", 1, R"({"accent":"rose"})",
+            {"preview written to the file",
+             1,
+             R"({"accent":"rose"})",
              [&](QObject *s, QQuickWindow *, State &run) {
                  run.durableAccent = u"blue"_s;
                  draft(s, {{u"accent"_s, u"rose"_s}});
              },
-             1, u"Preview changed durable settings"_s, {}},
-            {"preview waits for its draft", 1, R"({"accent":"blue"})",
-             [&](QObject *, QQuickWindow *, State &run) { run.durableAccent = u"blue"_s; }, 1, {}, {}},
-            {"Escape left the preview owned", 2, R"({"accent":"blue"})",
+             1,
+             u"Preview changed durable settings"_s,
+             {}},
+            {"preview waits for its draft",
+             1,
+             R"({"accent":"blue"})",
+             [&](QObject *, QQuickWindow *, State &run) { run.durableAccent = u"blue"_s; },
+             1,
+             {},
+             {}},
+            {"Escape left the preview owned",
+             2,
+             R"({"accent":"blue"})",
              [&](QObject *s, QQuickWindow *, State &run) {
                  run.durableAccent = u"blue"_s;
                  s->setProperty("visible", false);
                  s->setProperty("ownsPreview", true);
              },
-             2, u"Escape did not discard preview"_s, {}},
-            {"Escape reopens the studio", 2, R"({"accent":"blue"})",
+             2,
+             u"Escape did not discard preview"_s,
+             {}},
+            {"Escape reopens the studio",
+             2,
+             R"({"accent":"blue"})",
              [&](QObject *s, QQuickWindow *, State &run) {
                  run.durableAccent = u"blue"_s;
                  s->setProperty("visible", false);
              },
-             3, {}, [](TestDesignWorkflows &self, State &) {
-                 return self.studio()->property("visible").toBool();
-             }},
-            {"refused swatch, no save tried", 3, {},
-             [&](QObject *, QQuickWindow *, State &) {}, 3, u"Theme save input unavailable"_s,
-             [](TestDesignWorkflows &self, State &) {
-                 return self.clicks(u"theme-save"_s) == 0;
-             }},
+             3,
+             {},
+             [](TestDesignWorkflows &self, State &) { return self.studio()->property("visible").toBool(); }},
+            {"refused swatch, no save tried",
+             3,
+             {},
+             [&](QObject *, QQuickWindow *, State &) {},
+             3,
+             u"Theme save input unavailable"_s,
+             [](TestDesignWorkflows &self, State &) { return self.clicks(u"theme-save"_s) == 0; }},
             // Focus as phase 0 left it.
-            {"named preset typed", 21, {},
-             [&](QObject *, QQuickWindow *root, State &) { focusWindowLocally(root); }, 22, {},
+            {"named preset typed",
+             21,
+             {},
+             [&](QObject *, QQuickWindow *root, State &) { focusWindowLocally(root); },
+             22,
+             {},
              [](TestDesignWorkflows &self, State &) {
                  return self.item(u"theme-preset-name"_s)->property("text") == u"Atlas"_s
                      && self.clicks(u"theme-accent-amber"_s) == 1 && self.clicks(u"theme-preset-save"_s) == 1;
              }},
-            {"a second preset", 22, R"({"accent":"mint","themePresets":[{"name":"Atlas"},{"name":"B"}]})",
-             [&](QObject *, QQuickWindow *, State &) {}, 22, presetLost, {}},
-            {"preset changed the durable accent", 22,
+            {"a second preset",
+             22,
+             R"({"accent":"mint","themePresets":[{"name":"Atlas"},{"name":"B"}]})",
+             [&](QObject *, QQuickWindow *, State &) {},
+             22,
+             presetLost,
+             {}},
+            {"preset changed the durable accent",
+             22,
              R"({"accent":"amber","themePresets":[{"name":"Atlas"}]})",
-             [&](QObject *, QQuickWindow *, State &) {}, 22, presetLost, {}},
-            {"preset saved, invalid code imported", 22, onePreset,
-             [&](QObject *, QQuickWindow *, State &) {}, 23, {},
+             [&](QObject *, QQuickWindow *, State &) {},
+             22,
+             presetLost,
+             {}},
+            {"preset saved, invalid code imported",
+             22,
+             onePreset,
+             [&](QObject *, QQuickWindow *, State &) {},
+             23,
+             {},
              [](TestDesignWorkflows &self, State &run) {
                  return self.item(u"theme-code"_s)->property("text") == u"vyn-launcher://theme?data=invalid"_s
                      && self.clicks(u"theme-import"_s) == 1
                      && run.checks == QJsonArray{u"Named preset saves the preview without applying it"_s};
              }},
-            {"invalid code without an error text", 23, onePreset,
-             [&](QObject *s, QQuickWindow *, State &) { draft(s, amber); }, 23, invalid, {}},
-            {"invalid code cleared the draft", 23, onePreset,
-             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("error", u"bad"_s); }, 23, invalid,
+            {"invalid code without an error text",
+             23,
+             onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { draft(s, amber); },
+             23,
+             invalid,
              {}},
-            {"invalid code kept the preview", 23, onePreset,
+            {"invalid code cleared the draft",
+             23,
+             onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("error", u"bad"_s); },
+             23,
+             invalid,
+             {}},
+            {"invalid code kept the preview",
+             23,
+             onePreset,
              [&](QObject *s, QQuickWindow *, State &) {
                  draft(s, amber);
                  s->setProperty("error", u"bad"_s);
              },
-             24, {}, [](TestDesignWorkflows &self, State &) {
-                 return self.item(u"theme-code"_s)->property("text").toString().startsWith(
-                            u"vyn-launcher://theme?data=%7B%22appearance%22%3A%7B%22accent%22%3A%22coral%22"_s)
+             24,
+             {},
+             [](TestDesignWorkflows &self, State &) {
+                 return self.item(u"theme-code"_s)
+                            ->property("text")
+                            .toString()
+                            .startsWith(u"vyn-launcher://theme?data=%7B%22appearance%22%3A%7B%22accent%22%3A%22coral%22"_s)
                      && self.clicks(u"theme-import"_s) == 1;
              }},
-            {"valid code with an error text", 24, onePreset,
+            {"valid code with an error text",
+             24,
+             onePreset,
              [&](QObject *s, QQuickWindow *, State &) {
                  draft(s, {{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"matte"_s}});
                  s->setProperty("error", u"bad"_s);
              },
-             24, validFailed, {}},
-            {"valid code with another material", 24, onePreset,
+             24,
+             validFailed,
+             {}},
+            {"valid code with another material",
+             24,
+             onePreset,
              [&](QObject *s, QQuickWindow *, State &) {
                  draft(s, {{u"accent"_s, u"coral"_s}, {u"controlStyle"_s, u"sculpted"_s}});
              },
-             24, validFailed, {}},
-            {"cancel records once while the studio cannot reopen", 25, onePreset,
+             24,
+             validFailed,
+             {}},
+            {"cancel records once while the studio cannot reopen",
+             25,
+             onePreset,
              [&](QObject *s, QQuickWindow *root, State &) {
                  s->setProperty("visible", false);
                  root->setProperty("settingsPage", QVariant::fromValue<QObject *>(nullptr));
              },
-             25, {}, [](TestDesignWorkflows &, State &run) {
+             25,
+             {},
+             [](TestDesignWorkflows &, State &run) {
                  tickAt(run.shared_from_this(), 1040);
                  return run.phase == 25 && run.checks.size() == 1;
              }},
-            {"preset preview leaked", 28, R"({"accent":"amber"})",
-             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 28,
-             u"Preset preview leaked into durable appearance"_s, {}},
-            {"preset preview closed", 28, onePreset,
-             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 40, {},
+            {"preset preview leaked",
+             28,
+             R"({"accent":"amber"})",
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); },
+             28,
+             u"Preset preview leaked into durable appearance"_s,
+             {}},
+            {"preset preview closed",
+             28,
+             onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); },
+             40,
+             {},
              [](TestDesignWorkflows &self, State &) {
-                 return self.m_window->property("view") == u"library"_s
-                     && !self.m_window->property("librarySelecting").toBool()
+                 return self.m_window->property("view") == u"library"_s && !self.m_window->property("librarySelecting").toBool()
                      && plainProperty(self.m_window.get(), "librarySelection").toList().isEmpty();
              }},
-            {"no forwarded link yet", 80, onePreset,
-             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 80, {}, {}},
-            {"forwarded link applied", 80, R"({"accent":"orchid"})",
-             [&](QObject *s, QQuickWindow *, State &) { draft(s, {{u"accent"_s, u"orchid"_s}}); }, 80,
-             forwarded, {}},
-            {"forwarded link cancelled", 81, onePreset,
-             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); }, 90, {},
+            {"no forwarded link yet",
+             80,
+             onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); },
+             80,
+             {},
+             {}},
+            {"forwarded link applied",
+             80,
+             R"({"accent":"orchid"})",
+             [&](QObject *s, QQuickWindow *, State &) { draft(s, {{u"accent"_s, u"orchid"_s}}); },
+             80,
+             forwarded,
+             {}},
+            {"forwarded link cancelled",
+             81,
+             onePreset,
+             [&](QObject *s, QQuickWindow *, State &) { s->setProperty("visible", false); },
+             90,
+             {},
              [](TestDesignWorkflows &self, State &) {
-                 return self.m_window->property("view") == u"library"_s
-                     && !self.m_window->property("detail").toBool()
+                 return self.m_window->property("view") == u"library"_s && !self.m_window->property("detail").toBool()
                      && self.m_window->property("query").toString().isEmpty();
              }},
         };
@@ -872,8 +982,7 @@ private slots:
             QVERIFY2(run->phase == row.next, row.name);
             QVERIFY2(run->finished == !row.error.isEmpty(), row.name);
             if (!row.error.isEmpty()) {
-                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(),
-                         row.error);
+                QCOMPARE(readJson(profile + u"/design-workflows.json"_s).value(u"error"_s).toString(), row.error);
             }
             if (row.holds)
                 QVERIFY2(row.holds(*this, *run), row.name);

@@ -73,8 +73,7 @@ class TestFeedbackAudit : public QObject
         m_engine->rootContext()->setContextProperty(u"audioFeedback"_s, m_audio.get());
         QQmlComponent component(m_engine.get());
         component.setData(kRoot, QUrl(u"inline.qml"_s));
-        m_window.reset(qobject_cast<QQuickWindow *>(
-            component.createWithInitialProperties({{u"pollsHidden"_s, pollsHidden}})));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties({{u"pollsHidden"_s, pollsHidden}})));
         if (!m_window) {
             qWarning() << component.errors();
             return false;
@@ -130,10 +129,8 @@ private slots:
         QTest::addColumn<QList<bool>>("played");
         const QString tab = u"settings-tab-launcher"_s;
         QTest::newRow("clicks sound") << QStringList{tab, tab} << QString() << QList<bool>{true, true};
-        QTest::newRow("muted tab is silent") << QStringList{tab, u"muted-tab"_s} << QString()
-                                             << QList<bool>{true, false};
-        QTest::newRow("muted stays muted") << QStringList{u"muted-tab"_s, tab}
-                                           << u"Unexpected playback: settings-tab-launcher"_s
+        QTest::newRow("muted tab is silent") << QStringList{tab, u"muted-tab"_s} << QString() << QList<bool>{true, false};
+        QTest::newRow("muted stays muted") << QStringList{u"muted-tab"_s, tab} << u"Unexpected playback: settings-tab-launcher"_s
                                            << QList<bool>{false};
     }
     void playback()
@@ -145,8 +142,7 @@ private slots:
         const QJsonObject report = run(actions);
         QCOMPARE(report.value(u"error"_s).toString(), error);
         QCOMPARE(this->played(report), played);
-        QCOMPARE(QStringList(report.keys()),
-                 (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"passed"_s}));
+        QCOMPARE(QStringList(report.keys()), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"passed"_s}));
         QVERIFY(QFile::exists(profile() + u"/feedback-final.png"_s));
     }
 
@@ -176,14 +172,11 @@ private slots:
         QTest::addColumn<QByteArray>("settings"); // empty: no file
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing key counts as off") << QByteArray(R"({"language": "en"})")
-                                                   << u"talvora-bridge-off"_s << QString();
+        QTest::newRow("missing key counts as off") << QByteArray(R"({"language": "en"})") << u"talvora-bridge-off"_s << QString();
         QTest::newRow("on not saved") << QByteArray(R"({"language": "en"})") << u"talvora-bridge-on"_s
                                       << u"Bridge preference was not saved: talvora-bridge-on"_s;
-        QTest::newRow("on saved") << QByteArray(R"({"talvoraBridge": true})") << u"talvora-bridge-on"_s
-                                  << QString();
-        QTest::newRow("no settings file") << QByteArray() << u"talvora-bridge-off"_s
-                                          << u"Saved preferences missing"_s;
+        QTest::newRow("on saved") << QByteArray(R"({"talvoraBridge": true})") << u"talvora-bridge-on"_s << QString();
+        QTest::newRow("no settings file") << QByteArray() << u"talvora-bridge-off"_s << u"Saved preferences missing"_s;
     }
     void bridgeSaved()
     {
@@ -212,8 +205,9 @@ int main(int argc, char **argv)
     env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(program, {u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disallow-exit"_s, u"-n"_s,
-                           u"--load=module-native-protocol-unix"_s, u"--load=module-null-sink"_s});
+    server.start(program,
+                 {u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disallow-exit"_s, u"-n"_s,
+                  u"--load=module-native-protocol-unix"_s, u"--load=module-null-sink"_s});
     const QString socket = runtime.filePath(u"pulse/native"_s);
     QElapsedTimer clock;
     clock.start();

@@ -258,8 +258,7 @@ private slots:
         QVERIFY(QFileInfo::exists(m_dir.filePath(u"backdrop-source.png"_s)));
         run->backdropStep();
         QVERIFY(run->finished);
-        QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(),
-                 u"Backdrop effects unavailable"_s);
+        QCOMPARE(readJson(m_dir.filePath(u"icon-picker.json"_s)).value("error"_L1).toString(), u"Backdrop effects unavailable"_s);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(u"backdrop-diagnostic.json"_s)));
     }
 

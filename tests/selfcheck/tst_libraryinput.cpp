@@ -53,8 +53,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 QJsonObject readJson(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                          : QJsonObject();
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
 // A store with what the reopening phases read: a settled page, an idle
@@ -84,12 +83,10 @@ int runChild(const QString &scenario, const QString &profile)
     qputenv("VYN_QT_TEST_WORKSPACE", "resume");
     if (scenario == u"sub-check"_s)
         qputenv("VYN_QT_TEST_LIVE_PROVIDER", "");
-    const QJsonObject saved{{u"workspaceLayouts"_s,
-                             QJsonObject{{u"minecraft"_s,
-                                          QJsonObject{{u"sidebar"_s, false},
-                                                      {u"navigation"_s,
-                                                       QJsonArray{u"news"_s, u"library"_s,
-                                                                  u"catalog"_s}}}}}}};
+    const QJsonObject saved{
+        {u"workspaceLayouts"_s,
+         QJsonObject{{u"minecraft"_s,
+                      QJsonObject{{u"sidebar"_s, false}, {u"navigation"_s, QJsonArray{u"news"_s, u"library"_s, u"catalog"_s}}}}}}};
     writeBytes(profile + u"/settings.json"_s, QJsonDocument(saved).toJson());
     if (scenario.startsWith(u"receipt-"_s)) {
         const qint64 pid = QCoreApplication::applicationPid() + (scenario == u"receipt-own"_s ? 0 : 1);
@@ -119,10 +116,7 @@ private:
 
     QString m_childLog;
 
-    int child(const QString &scenario, const QString &profile)
-    {
-        return ChildRun::exitCode(scenario, profile, &m_childLog);
-    }
+    int child(const QString &scenario, const QString &profile) { return ChildRun::exitCode(scenario, profile, &m_childLog); }
 
 private slots:
     void variants_data()
@@ -154,15 +148,13 @@ private slots:
     void dispatch_data()
     {
         QTest::addColumn<QStringList>("variables");
-        QTest::addColumn<QString>("entry");    // empty: the check itself runs
+        QTest::addColumn<QString>("entry"); // empty: the check itself runs
         QTest::addColumn<QString>("variable"); // the one named when it is not built
         QTest::newRow("none") << QStringList{u"VYN_QT_TEST_WORKSPACE"_s} << QString() << QString();
-        QTest::newRow("toolbar beside a workspace")
-            << QStringList{u"VYN_QT_TEST_WORKSPACE"_s, u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s}
-            << u"checkLibraryToolbarInput"_s << u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s;
-        QTest::newRow("second variable of a row")
-            << QStringList{u"VYN_QT_TEST_MODPACK_LIFECYCLE"_s} << u"checkTaskLifecycleInput"_s
-            << u"VYN_QT_TEST_MODPACK_LIFECYCLE"_s;
+        QTest::newRow("toolbar beside a workspace") << QStringList{u"VYN_QT_TEST_WORKSPACE"_s, u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s}
+                                                    << u"checkLibraryToolbarInput"_s << u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s;
+        QTest::newRow("second variable of a row") << QStringList{u"VYN_QT_TEST_MODPACK_LIFECYCLE"_s}
+                                                  << u"checkTaskLifecycleInput"_s << u"VYN_QT_TEST_MODPACK_LIFECYCLE"_s;
     }
     void dispatch()
     {
@@ -236,10 +228,8 @@ Window {
         QTest::newRow("on at rest") << true << QVariantMap() << true << true << 0;
         QTest::newRow("0.05 px off the stop") << true << QVariantMap{{u"offset"_s, 0.05}} << true << true << 0;
         QTest::newRow("0.06 px off the stop") << true << QVariantMap{{u"offset"_s, 0.06}} << true << false << 3;
-        QTest::newRow("knob short of the stop, spring at rest")
-            << false << QVariantMap{{u"offset"_s, 0.1}} << true << false << 3;
-        QTest::newRow("indicator not switched") << true << QVariantMap{{u"unswitched"_s, u"shortcuts"_s}} << true
-                                                << false << 1;
+        QTest::newRow("knob short of the stop, spring at rest") << false << QVariantMap{{u"offset"_s, 0.1}} << true << false << 3;
+        QTest::newRow("indicator not switched") << true << QVariantMap{{u"unswitched"_s, u"shortcuts"_s}} << true << false << 1;
         QTest::newRow("spring running") << false << QVariantMap{{u"running"_s, true}} << false << true << 0;
         QTest::newRow("spring short of its target") << false << QVariantMap{{u"lag"_s, 0.011}} << false << true << 0;
         QTest::newRow("block missing") << false << QVariantMap{{u"missing"_s, u"sidebar"_s}} << false << false << 0;
@@ -297,8 +287,7 @@ Window {
 
         const QString profile = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QVERIFY(QDir().mkpath(profile));
-        const QString file = profile + (on ? u"/workspace-indicators-on.json"_s
-                                           : u"/workspace-indicators-off.json"_s);
+        const QString file = profile + (on ? u"/workspace-indicators-on.json"_s : u"/workspace-indicators-off.json"_s);
         QTEST(togglesSettled(window.get()), "settled");
 
         g_messages.clear();
@@ -313,8 +302,7 @@ Window {
         QCOMPARE(lines.size(), logged ? 1 : 0);
         if (logged) {
             const QString line = lines.first();
-            const QJsonArray samples =
-                QJsonDocument::fromJson(line.mid(line.indexOf(u'[')).toUtf8()).array();
+            const QJsonArray samples = QJsonDocument::fromJson(line.mid(line.indexOf(u'[')).toUtf8()).array();
             QCOMPARE(samples.size(), logged);
         }
         if (matches) {
@@ -342,11 +330,10 @@ Window {
         QTest::newRow("no file") << QByteArray() << false << qint64(0) << false << 0;
         QTest::newRow("not JSON") << QByteArray("{processId: 4242") << true << qint64(0) << false << 0;
         QTest::newRow("an array") << QByteArray("[4242]") << true << qint64(0) << false << 0;
-        QTest::newRow("pid absent") << QByteArray(R"({"vynPersistence": true})") << true << qint64(0)
-                                    << true << 0;
+        QTest::newRow("pid absent") << QByteArray(R"({"vynPersistence": true})") << true << qint64(0) << true << 0;
         QTest::newRow("members of other types")
-            << QByteArray(R"({"processId": "4242", "vynPersistence": "true", "vynBefore": [1]})")
-            << true << qint64(0) << false << 0;
+            << QByteArray(R"({"processId": "4242", "vynPersistence": "true", "vynBefore": [1]})") << true << qint64(0) << false
+            << 0;
         QByteArray large = full;
         large.append(QByteArray(2 * 1024 * 1024, ' '));
         QTest::newRow("2 MiB") << large << true << qint64(0) << false << 0;
@@ -370,8 +357,7 @@ Window {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("error"); // "-": no report at all
         QTest::newRow("receipt of another process") << u"receipt-other"_s << 0 << QString();
-        QTest::newRow("receipt of this process")
-            << u"receipt-own"_s << 1 << u"Fresh process did not reload the saved workspace"_s;
+        QTest::newRow("receipt of this process") << u"receipt-own"_s << 1 << u"Fresh process did not reload the saved workspace"_s;
         QTest::newRow("no receipt") << u"no-receipt"_s << 1 << u"Previous workspace receipt unavailable"_s;
         // The live provider check refuses a profile without its fixtures.
         QTest::newRow("handed to a sub-check") << u"sub-check"_s << 2 << u"-"_s;

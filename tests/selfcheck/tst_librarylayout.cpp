@@ -168,8 +168,7 @@ private slots:
         QTest::addColumn<QJsonArray>("frames");
         QTest::addColumn<double>("p95");
         QTest::addColumn<double>("max");
-        QTest::newRow("three animated frames")
-            << samples({{10, true}, {26, true}, {60, true}}) << 34.0 << 34.0;
+        QTest::newRow("three animated frames") << samples({{10, true}, {26, true}, {60, true}}) << 34.0 << 34.0;
         QTest::newRow("nothing animated") << samples({{10, false}, {26, false}}) << 0.0 << 0.0;
         QTest::newRow("no frames") << QJsonArray() << 0.0 << 0.0;
         QTest::newRow("one animated frame") << samples({{10, true}}) << 0.0 << 0.0;
@@ -196,8 +195,7 @@ private slots:
     {
         const auto scene = create(kCensus);
         QVERIFY(scene);
-        const VisualCensus counted = countVisualItems(
-            scene.get(), {{u"instance-card-body"_s, false}, {u"instance-slot-"_s, true}});
+        const VisualCensus counted = countVisualItems(scene.get(), {{u"instance-card-body"_s, false}, {u"instance-slot-"_s, true}});
         QCOMPARE(counted.visualItems, 10);
         QCOMPARE(counted.matches, (QList<qsizetype>{2, 3}));
         QCOMPARE(countVisualItems(nullptr, {{u"x"_s, false}}).matches, QList<qsizetype>{0});
@@ -214,9 +212,13 @@ private slots:
         QCOMPARE(files.at(42).toMap().value(u"filename"_s).toString(), u"fixture-0042.jar"_s);
         QCOMPARE(last.value(u"filename"_s).toString(), u"fixture-0499.jar"_s);
         QCOMPARE(last.value(u"title"_s).toString(), u"Fixture 499"_s);
-        QCOMPARE(last, (QVariantMap{{u"kind"_s, u"mod"_s}, {u"filename"_s, u"fixture-0499.jar"_s},
-                                    {u"title"_s, u"Fixture 499"_s}, {u"version"_s, u"1.0"_s},
-                                    {u"enabled"_s, true}, {u"size"_s, 1024}}));
+        QCOMPARE(last,
+                 (QVariantMap{{u"kind"_s, u"mod"_s},
+                              {u"filename"_s, u"fixture-0499.jar"_s},
+                              {u"title"_s, u"Fixture 499"_s},
+                              {u"version"_s, u"1.0"_s},
+                              {u"enabled"_s, true},
+                              {u"size"_s, 1024}}));
         QCOMPARE(LargeContent::fixtureKey(499), u"mod//fixture-0499.jar"_s);
         QCOMPARE(LargeContent::fixtureKey(7), u"mod//fixture-0007.jar"_s);
     }

@@ -58,7 +58,7 @@ public slots:
     }
 };
 
-template <typename Run>
+template<typename Run>
 std::shared_ptr<Run> prepared(QQuickWindow *window, const QString &profile)
 {
     auto run = std::make_shared<Run>();
@@ -88,8 +88,8 @@ private:
     QQuickWindow *show(const QByteArray &qml, bool visible = true)
     {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nWindow { width: 400; height: 300; visible: "
-                              + QByteArray(visible ? "true" : "false") + "\n" + qml + "\n}",
+        component.setData("import QtQuick\nWindow { width: 400; height: 300; visible: " + QByteArray(visible ? "true" : "false")
+                              + "\n" + qml + "\n}",
                           QUrl(u"inline.qml"_s));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)

@@ -1,12 +1,12 @@
+#include "assistant/assistantchecks.h"
 #include "checkframe.h"
 #include "checkhelpers.h"
 #include "checkreport.h"
+#include "design/auditmemory.h"
 #include "finditem.h"
 #include "profilefiles.h"
-#include "assistant/assistantchecks.h"
-#include "design/auditmemory.h"
-#include "selfchecktable.h"
 #include "selfcheckselection.h"
+#include "selfchecktable.h"
 #include "synthinput.h"
 
 #include "childrun.h"
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(clickItem(m_window.get(), item("target"), Qt::LeftButton, {-1, 500}));
         QVERIFY(clickItem(m_window.get(), item("corner"), Qt::LeftButton, {100, 100}));
         QCOMPARE(item("target")->property("clicks").toInt(), 1);
-        const QList<qulonglong> stamps{qulonglong(base + 599), qulonglong(base + 600), qulonglong(base + 601),
+        const QList<qulonglong> stamps{qulonglong(base + 599),  qulonglong(base + 600),  qulonglong(base + 601),
                                        qulonglong(base + 1199), qulonglong(base + 1200), qulonglong(base + 1201)};
         QCOMPARE(log.stamps, stamps);
 
@@ -272,7 +272,8 @@ private slots:
             ColumnLayout { width: 100; spacing: 0
                 Rectangle { objectName: "grow"; implicitWidth: 100; implicitHeight: 20 }
                 MouseArea { objectName: "below"; implicitWidth: 100; implicitHeight: 30; property int clicks: 0; onClicked: clicks++ } }
-        )", "import QtQuick.Layouts\n"));
+        )",
+                     "import QtQuick.Layouts\n"));
         QCOMPARE(item("below")->y(), 20.0);
         item("grow")->setImplicitHeight(200);
         QVERIFY(clickItem(m_window.get(), item("below")));
@@ -388,8 +389,9 @@ private slots:
 
         log.keys.clear();
         sendText(m_window.get(), u"127.0.0.1:25565"_s);
-        QCOMPARE(log.keys, (QList<QPair<QEvent::Type, QString>>{{QEvent::KeyPress, u"127.0.0.1:25565"_s},
-                                                              {QEvent::KeyRelease, u"127.0.0.1:25565"_s}}));
+        QCOMPARE(log.keys,
+                 (QList<QPair<QEvent::Type, QString>>{{QEvent::KeyPress, u"127.0.0.1:25565"_s},
+                                                      {QEvent::KeyRelease, u"127.0.0.1:25565"_s}}));
         QCOMPARE(log.modifiers, Qt::NoModifier);
         QCOMPARE(field->property("text").toString(), u"127.0.0.1:25565"_s);
     }
@@ -402,8 +404,7 @@ private slots:
         QVERIFY(run->pastDeadline(30001));
         QCOMPARE(phaseAppended(u"Library deadline at phase "_s, 4), u"Library deadline at phase 4"_s);
         QCOMPARE(phaseAppended(u"Task deadline phase"_s, 4), u"Task deadline phase4"_s);
-        QCOMPARE(phasePlaced(u"Intro keyboard timeout in phase %1"_s, 4),
-                 u"Intro keyboard timeout in phase 4"_s);
+        QCOMPARE(phasePlaced(u"Intro keyboard timeout in phase %1"_s, 4), u"Intro keyboard timeout in phase 4"_s);
 
         // A wait that never holds ends with the deadline at its phase; the
         // bridge's answers reach the run only until it has finished.
@@ -434,19 +435,18 @@ private slots:
 
     void assistantStates_data()
     {
-        QTest::addColumn<QString>("stuck");   // a task the fake dialog never settles on
+        QTest::addColumn<QString>("stuck"); // a task the fake dialog never settles on
         QTest::addColumn<QString>("refused"); // a task it ignores
         QTest::addColumn<QString>("preview"); // the preview's objectName
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("captured");
         const QStringList all = AssistantStates::tasks();
         QTest::newRow("all six") << QString() << QString() << u"ai-preview"_s << QString() << all;
-        QTest::newRow("never settles") << u"server"_s << QString() << u"ai-preview"_s
-                                       << u"Assistant state capture deadline"_s << all.mid(0, 2);
-        QTest::newRow("refused") << QString() << u"discover"_s << u"ai-preview"_s
-                                 << u"Task choice refused: discover"_s << all.mid(0, 1);
-        QTest::newRow("missing part") << QString() << QString() << u"other"_s
-                                      << u"Missing part: ai-preview"_s << QStringList();
+        QTest::newRow("never settles") << u"server"_s << QString() << u"ai-preview"_s << u"Assistant state capture deadline"_s
+                                       << all.mid(0, 2);
+        QTest::newRow("refused") << QString() << u"discover"_s << u"ai-preview"_s << u"Task choice refused: discover"_s
+                                 << all.mid(0, 1);
+        QTest::newRow("missing part") << QString() << QString() << u"other"_s << u"Missing part: ai-preview"_s << QStringList();
     }
 
     void assistantStates()
@@ -516,11 +516,11 @@ private slots:
         if (states.isEmpty())
             return;
         const QJsonObject parts = states.at(0)[u"parts"_s].toObject();
-        QCOMPARE(parts.keys(), (QStringList{u"ai-composer"_s, u"ai-preview"_s, u"ai-task-strip"_s,
-                                            u"ai-workspace"_s, u"ai-workspace-content"_s, u"dialog"_s}));
+        QCOMPARE(parts.keys(),
+                 (QStringList{u"ai-composer"_s, u"ai-preview"_s, u"ai-task-strip"_s, u"ai-workspace"_s, u"ai-workspace-content"_s,
+                              u"dialog"_s}));
         QCOMPARE(parts.value(u"ai-workspace-content"_s).toObject(),
-                 (QJsonObject{{u"x"_s, 15}, {u"y"_s, 27}, {u"width"_s, 50}, {u"height"_s, 40},
-                              {u"implicitHeight"_s, 33}}));
+                 (QJsonObject{{u"x"_s, 15}, {u"y"_s, 27}, {u"width"_s, 50}, {u"height"_s, 40}, {u"implicitHeight"_s, 33}}));
         QCOMPARE(parts.value(u"dialog"_s).toObject(),
                  (QJsonObject{{u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 300}, {u"height"_s, 200}}));
         // The hidden child is skipped; y is the stack's own plus 20.
@@ -538,11 +538,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("sound review") << QString() << QString();
         QTest::newRow("empty default selection") << u"empty"_s << u"Migration fixture is empty"_s;
-        QTest::newRow("filter reset on leaving")
-            << u"reset"_s << u"Exit lost migration context or left actions enabled"_s;
+        QTest::newRow("filter reset on leaving") << u"reset"_s << u"Exit lost migration context or left actions enabled"_s;
         QTest::newRow("leaving plan applies") << u"busy"_s << u"Outgoing plan could start applying"_s;
-        QTest::newRow("fresh plan keeps the filter")
-            << u"stale"_s << u"Fresh migration did not reset its review"_s;
+        QTest::newRow("fresh plan keeps the filter") << u"stale"_s << u"Fresh migration did not reset its review"_s;
     }
 
     void migrationPresence()
@@ -615,8 +613,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("sound fade") << QString() << QString();
         QTest::newRow("one mod") << u"one"_s << u"Expected populated plan"_s;
-        QTest::newRow("actionable while leaving")
-            << u"enabled"_s << u"Exiting result vanished or remained actionable"_s;
+        QTest::newRow("actionable while leaving") << u"enabled"_s << u"Exiting result vanished or remained actionable"_s;
         QTest::newRow("gone at once") << u"instant"_s << u"Exiting result vanished or remained actionable"_s;
         QTest::newRow("selection dropped") << u"unselected"_s << u"Exit discarded selected-plan context"_s;
         QTest::newRow("no fade") << u"opaque"_s << u"Missing intermediate result fade"_s;
@@ -662,14 +659,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((run->step(), run->finished || run->phase == 4), 5000);
         if (error.isEmpty()) {
             QVERIFY(!run->finished);
-            QCOMPARE(run->checks, (QJsonArray{u"exit-retains-selected-snapshot-and-disables-actions"_s,
-                                              u"interrupted-exit-recovers-current-plan"_s}));
+            QCOMPARE(run->checks,
+                     (QJsonArray{u"exit-retains-selected-snapshot-and-disables-actions"_s,
+                                 u"interrupted-exit-recovers-current-plan"_s}));
             QCOMPARE(plainProperty(item("ai-assistant"), "variants").toList().size(), 1);
             return;
         }
         const QJsonObject report = readJson(profile + u"/result-presence.json"_s);
-        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"diagnostics"_s, u"error"_s,
-                                             u"passed"_s}));
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"diagnostics"_s, u"error"_s, u"passed"_s}));
         QCOMPARE(report.value(u"error"_s).toString(), error);
         QVERIFY(QFile::exists(profile + u"/failure.png"_s));
         QVERIFY(QFile::exists(profile + u"/backdrop.json"_s));
@@ -688,8 +685,7 @@ private slots:
             Item { objectName: "no-choice"; property var variants: [] }
         )"));
         auto run = ResultPresence::makeRun();
-        const QVariantMap source{{u"name"_s, u"Fixture"_s},
-                                 {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"a"_s}}}}};
+        const QVariantMap source{{u"name"_s, u"Fixture"_s}, {u"mods"_s, QVariantList{QVariantMap{{u"projectId"_s, u"a"_s}}}}};
         run->plan = source;
         QVERIFY(!run->chooseNamedPlan(u"Recovered result"_s));
         run->dialog = item("ai-assistant");
@@ -727,25 +723,21 @@ private slots:
         };
         const QStringList trace{u"intent"_s, u"intent"_s, u"thinking"_s, u"intent"_s};
         const QStringList merged{u"connecting"_s, u"intent"_s, u"thinking"_s, u"intent"_s};
-        QTest::newRow("complete, repeats merged")
-            << false << trace << answer({install}) << QString() << QString() << 5 << merged;
-        QTest::newRow("run error") << false << QStringList{u"failed"_s} << QVariantMap()
-                                   << u"Provider refused"_s << u"Provider refused"_s << 2
-                                   << QStringList{u"connecting"_s, u"failed"_s};
+        QTest::newRow("complete, repeats merged") << false << trace << answer({install}) << QString() << QString() << 5 << merged;
+        QTest::newRow("run error") << false << QStringList{u"failed"_s} << QVariantMap() << u"Provider refused"_s
+                                   << u"Provider refused"_s << 2 << QStringList{u"connecting"_s, u"failed"_s};
         QTest::newRow("no steps") << false << QStringList() << answer({install}, false) << QString()
                                   << u"Incomplete live AI result"_s << 2 << QStringList{u"connecting"_s};
         const QString unexpected = u"Review unexpected AI recommendation before installing"_s;
-        QTest::newRow("two changes") << true << QStringList() << answer({install, install}) << QString()
-                                     << unexpected << 5 << QStringList{u"connecting"_s};
-        QTest::newRow("an update")
-            << true << QStringList()
-            << answer({QVariantMap{{u"operation"_s, u"update"_s}, {u"slug"_s, u"fabric-api"_s}}})
-            << QString() << unexpected << 5 << QStringList{u"connecting"_s};
+        QTest::newRow("two changes") << true << QStringList() << answer({install, install}) << QString() << unexpected << 5
+                                     << QStringList{u"connecting"_s};
+        QTest::newRow("an update") << true << QStringList()
+                                   << answer({QVariantMap{{u"operation"_s, u"update"_s}, {u"slug"_s, u"fabric-api"_s}}})
+                                   << QString() << unexpected << 5 << QStringList{u"connecting"_s};
         // Accepted by its title: the next step finds no catalogue in this scene.
         QTest::newRow("title only")
             << true << QStringList()
-            << answer({QVariantMap{{u"operation"_s, u"install"_s}, {u"slug"_s, u"other"_s},
-                                   {u"title"_s, u"Fabric API"_s}}})
+            << answer({QVariantMap{{u"operation"_s, u"install"_s}, {u"slug"_s, u"other"_s}, {u"title"_s, u"Fabric API"_s}}})
             << QString() << u"Catalog missing"_s << 5 << QStringList{u"connecting"_s};
     }
 
@@ -801,8 +793,7 @@ private slots:
         for (int i = 0; i < 5 && run->phase != 2 && !run->finished; ++i)
             run->step();
         QCOMPARE(run->phase, 2);
-        QCOMPARE(item("ai-prompt")->property("text").toString(),
-                 u"Explain the startup failure and suggest safe actions."_s);
+        QCOMPARE(item("ai-prompt")->property("text").toString(), u"Explain the startup failure and suggest safe actions."_s);
         QVariantList steps{QVariantMap{{u"phase"_s, u"connecting"_s}}};
         for (const QString &entry : trace) {
             steps.append(QVariantMap{{u"phase"_s, entry}});
@@ -902,8 +893,7 @@ private slots:
         QVERIFY(!run->finished);
         auto *store = page->property("store").value<QObject *>();
         QVERIFY(store && store->parent() == m_window.get());
-        QCOMPARE(store->property("vyn").value<QObject *>()->property("accountId").toString(),
-                 u"preview-provider"_s);
+        QCOMPARE(store->property("vyn").value<QObject *>()->property("accountId").toString(), u"preview-provider"_s);
         QCOMPARE(invokeFunction(store, "t", {u"known.key"_s}).value.toString(), u"Known"_s);
         QCOMPARE(invokeFunction(store, "t", {u"other.key"_s}).value.toString(), u"other.key"_s);
         QVERIFY(store->metaObject()->indexOfSignal("aiKeysChanged()") >= 0);
@@ -914,8 +904,9 @@ private slots:
         const QStringList refused{u"Unexpected fixture action"_s, u"Unexpected fixture action"_s};
         QCOMPARE(page->property("answers").toStringList(), refused);
         QTRY_COMPARE(page->property("answers").toStringList(),
-                     refused + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"
-                                           "openrouter,groq,mistral,custom"_s});
+                     refused
+                         + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"
+                                       "openrouter,groq,mistral,custom"_s});
 
         // Without the page the run ends at once; a later finish changes nothing.
         page->setObjectName(u"other"_s);
@@ -930,8 +921,7 @@ private slots:
         QVERIFY(missing->finished);
         missing->end(u"Provider capture timeout"_s);
         const QJsonObject report = readJson(profile + u"/provider-settings.json"_s);
-        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"error"_s, u"keyboard"_s, u"passed"_s,
-                                             u"states"_s}));
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"error"_s, u"keyboard"_s, u"passed"_s, u"states"_s}));
         QCOMPARE(report.value(u"error"_s).toString(), u"Provider page missing"_s);
         m_engine.rootContext()->setContextProperty(u"i18n"_s, nullptr);
     }
@@ -942,8 +932,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("shared fade") << 0.0 << QString();
         QTest::newRow("within tolerance") << 0.0008 << QString();
-        QTest::newRow("content off by 0.002")
-            << 0.002 << u"Dialog content does not share its surface fade"_s;
+        QTest::newRow("content off by 0.002") << 0.002 << u"Dialog content does not share its surface fade"_s;
     }
 
     void assistantKeyboardSampler()
@@ -982,8 +971,7 @@ private slots:
             return;
         }
         const QJsonObject report = readJson(profile + u"/assistant-keyboard.json"_s);
-        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"frames"_s,
-                                             u"passed"_s}));
+        QCOMPARE(report.keys(), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"frames"_s, u"passed"_s}));
         QCOMPARE(report.value(u"error"_s).toString(), error);
         QVERIFY(report.value(u"frames"_s).toArray().isEmpty());
     }
@@ -1041,9 +1029,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QByteArray, tested);
         QFETCH(bool, contained);
-        QCOMPARE(containsSettings(QJsonDocument::fromJson(expected).object(),
-                                  QJsonDocument::fromJson(tested).object()),
-                 contained);
+        QCOMPARE(containsSettings(QJsonDocument::fromJson(expected).object(), QJsonDocument::fromJson(tested).object()), contained);
     }
 
     void profilePaths()
@@ -1053,8 +1039,8 @@ private slots:
         QCOMPARE(profileFile(profile, {u"instances"_s, u"abc"_s, u"instance.json"_s}),
                  canonical + u"/instances/abc/instance.json"_s);
         QVERIFY(QFile::link(QDir::tempPath(), profile + u"/out"_s));
-        const QStringList refused[] = {{}, {QString()}, {u"a/b"_s}, {u"a\\b"_s}, {u".."_s},
-                                       {u"x..y"_s}, {u"a"_s + QChar(0)}, {u"out"_s, u"f"_s}};
+        const QStringList refused[] = {{},        {QString()}, {u"a/b"_s},          {u"a\\b"_s},
+                                       {u".."_s}, {u"x..y"_s}, {u"a"_s + QChar(0)}, {u"out"_s, u"f"_s}};
         for (const QStringList &components : refused) {
             QString refusal;
             QVERIFY2(profileFile(profile, components, &refusal).isEmpty(), qPrintable(components.join(u'|')));
@@ -1084,8 +1070,8 @@ private slots:
         QVERIFY(census.value(u"windowVisible"_s).toBool());
         const QJsonArray surfaces = census.value(u"surfaces"_s).toArray();
         QCOMPARE(surfaces.size(), 1);
-        QCOMPARE(surfaces.at(0).toObject(), (QJsonObject{{u"type"_s, u"SettingsPage"_s},
-                                                         {u"descendants"_s, 1}, {u"visible"_s, false}}));
+        QCOMPARE(surfaces.at(0).toObject(),
+                 (QJsonObject{{u"type"_s, u"SettingsPage"_s}, {u"descendants"_s, 1}, {u"visible"_s, false}}));
         // Visible: the content item and the catalogue page; the hidden page's
         // child is an object, not a visible item. Every object is counted once
         // under its type.
@@ -1107,8 +1093,7 @@ private slots:
         const QString profile = childProfile();
         const SelfCheckSelection writer{{u"--check-settings-input"_s}, {}};
         const SelfCheckSelection census{{}, {u"--audit-memory"_s}};
-        QCOMPARE(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)),
-                 u"--check-settings-input"_s);
+        QCOMPARE(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)), u"--check-settings-input"_s);
         QVERIFY(firstUnsafeProfileWriter(census, profile, QString()).isEmpty());
         QVERIFY(writeFileBytes(profile + u"/.design-fixture"_s, {}));
         QVERIFY(firstUnsafeProfileWriter(writer, profile, m_dir.filePath(u"home"_s)).isEmpty());

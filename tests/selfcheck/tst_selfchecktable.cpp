@@ -23,10 +23,9 @@ QProcessEnvironment environment(const QStringList &assignments)
 // held its groups: an option of chain A is dropped when one before it is
 // given; chain B drops the log checks after the first six of chain A.
 const QStringList kChainA = {
-    u"--check-assistant-keyboard"_s, u"--check-intro-keyboard"_s,  u"--check-assistant-install"_s,
-    u"--check-result-presence"_s,    u"--check-migration-presence"_s, u"--check-log-actions"_s,
-    u"--capture-assistant-states"_s, u"--check-organizer-apply"_s, u"--capture-provider-settings"_s,
-    u"--capture-mod-version"_s,
+    u"--check-assistant-keyboard"_s,  u"--check-intro-keyboard"_s, u"--check-assistant-install"_s,  u"--check-result-presence"_s,
+    u"--check-migration-presence"_s,  u"--check-log-actions"_s,    u"--capture-assistant-states"_s, u"--check-organizer-apply"_s,
+    u"--capture-provider-settings"_s, u"--capture-mod-version"_s,
 };
 
 bool chainAdmits(const QString &option, const QStringList &options)
@@ -69,34 +68,26 @@ private slots:
         const QString vp = u"VYN_QT_CAPTURE_VIEWPORT=1920x1080"_s;
         auto page = [](const char *name) { return u"VYN_QT_CAPTURE_AUTO="_s + QLatin1StringView(name); };
         const QStringList refused = {u"exit 2"_s};
-        auto row = [](const char *name, const QStringList &options, const QStringList &env,
-                      bool marker, const QStringList &checks, const QStringList &audits = {}) {
-            QTest::newRow(name) << options << env << marker << checks << audits;
-        };
+        auto row = [](const char *name, const QStringList &options, const QStringList &env, bool marker, const QStringList &checks,
+                      const QStringList &audits = {}) { QTest::newRow(name) << options << env << marker << checks << audits; };
 
         const QStringList design = {u"--check-design-workflows"_s};
         row("marked profile", design, {lt, vp, page("settings-studio")}, true, design);
         row("writer without the marker", design, {lt, vp, page("settings-studio")}, false, refused);
-        row("viewport of another size", design,
-            {lt, u"VYN_QT_CAPTURE_VIEWPORT=1920x1081"_s, page("settings-studio")}, true, refused);
-        row("page compared exactly", design, {lt, vp, page("Settings-studio")}, true, refused);
-        row("intro with a start page", {u"--check-startup-intro"_s}, {lt, vp, page("library")}, false,
+        row("viewport of another size", design, {lt, u"VYN_QT_CAPTURE_VIEWPORT=1920x1081"_s, page("settings-studio")}, true,
             refused);
-        row("intro without a start page", {u"--check-startup-intro"_s}, {lt, vp}, false,
-            {u"--check-startup-intro"_s});
+        row("page compared exactly", design, {lt, vp, page("Settings-studio")}, true, refused);
+        row("intro with a start page", {u"--check-startup-intro"_s}, {lt, vp, page("library")}, false, refused);
+        row("intro without a start page", {u"--check-startup-intro"_s}, {lt, vp}, false, {u"--check-startup-intro"_s});
         const QStringList library = {u"--check-library-input"_s};
-        row("library whatever the workspace", library,
-            {lt, vp, page("library"), u"VYN_QT_TEST_WORKSPACE=other"_s}, true, library);
-        row("workspace page", library,
-            {lt, vp, page("vyn-home"), u"VYN_QT_TEST_WORKSPACE=vyn-persist"_s}, true, library);
-        row("workspace page for another workspace", library,
-            {lt, vp, page("vyn-home"), u"VYN_QT_TEST_WORKSPACE=other"_s}, true, refused);
-        row("log actions without viewport", {u"--check-log-actions"_s}, {lt, page("library")}, false,
-            {u"--check-log-actions"_s});
+        row("library whatever the workspace", library, {lt, vp, page("library"), u"VYN_QT_TEST_WORKSPACE=other"_s}, true, library);
+        row("workspace page", library, {lt, vp, page("vyn-home"), u"VYN_QT_TEST_WORKSPACE=vyn-persist"_s}, true, library);
+        row("workspace page for another workspace", library, {lt, vp, page("vyn-home"), u"VYN_QT_TEST_WORKSPACE=other"_s}, true,
+            refused);
+        row("log actions without viewport", {u"--check-log-actions"_s}, {lt, page("library")}, false, {u"--check-log-actions"_s});
         row("server import with an empty server", {u"--check-server-import"_s},
             {lt, vp, page("library"), u"VYN_QT_TEST_SERVER="_s}, false, refused);
-        row("no profile", {u"--check-settings-input"_s}, {u"profile=no"_s, lt, page("settings-launcher")},
-            false, refused);
+        row("no profile", {u"--check-settings-input"_s}, {u"profile=no"_s, lt, page("settings-launcher")}, false, refused);
 
         // Every group refuses its check beside the group's last option.
         row("A1", {u"--check-assistant-install"_s, u"--check-intro-keyboard"_s},
@@ -105,39 +96,29 @@ private slots:
             {page("assistant-pack-result"), u"VYN_QT_CAPTURE_PACK_RESULT=/r.json"_s}, false, refused);
         row("A3", {u"--check-migration-presence"_s, u"--check-result-presence"_s},
             {page("assistant-migration-result"), u"VYN_QT_CAPTURE_MIGRATION=/m.json"_s}, false, refused);
-        row("A4", {u"--check-log-actions"_s, u"--check-migration-presence"_s}, {lt, page("library")},
-            false, refused);
-        row("A5", {u"--check-log-version"_s, u"--check-log-actions"_s}, {lt, vp, page("library")},
-            false, refused);
-        row("A6", {u"--check-ai-log-live"_s, u"--check-log-version"_s}, {lt, vp, page("library")},
-            false, refused);
-        row("A7", {u"--check-organizer-apply"_s, u"--capture-assistant-states"_s},
-            {lt, vp, page("library")}, false, refused);
-        row("A8", {u"--capture-provider-settings"_s, u"--check-organizer-apply"_s},
-            {lt, vp, page("settings-ai")}, false, refused);
-        row("A9", {u"--capture-mod-version"_s, u"--capture-provider-settings"_s},
-            {lt, vp, page("mods")}, false, refused);
-        row("A10", {u"--capture-assistant-states"_s, u"--check-log-actions"_s},
-            {lt, vp, page("assistant")}, false, refused);
-        row("packaging audit beside migration", {u"--check-migration-live"_s, u"--check-ui"_s},
-            {lt, vp, page("library")}, false, refused);
+        row("A4", {u"--check-log-actions"_s, u"--check-migration-presence"_s}, {lt, page("library")}, false, refused);
+        row("A5", {u"--check-log-version"_s, u"--check-log-actions"_s}, {lt, vp, page("library")}, false, refused);
+        row("A6", {u"--check-ai-log-live"_s, u"--check-log-version"_s}, {lt, vp, page("library")}, false, refused);
+        row("A7", {u"--check-organizer-apply"_s, u"--capture-assistant-states"_s}, {lt, vp, page("library")}, false, refused);
+        row("A8", {u"--capture-provider-settings"_s, u"--check-organizer-apply"_s}, {lt, vp, page("settings-ai")}, false, refused);
+        row("A9", {u"--capture-mod-version"_s, u"--capture-provider-settings"_s}, {lt, vp, page("mods")}, false, refused);
+        row("A10", {u"--capture-assistant-states"_s, u"--check-log-actions"_s}, {lt, vp, page("assistant")}, false, refused);
+        row("packaging audit beside migration", {u"--check-migration-live"_s, u"--check-ui"_s}, {lt, vp, page("library")}, false,
+            refused);
 
         // Start order is the table's, not the command line's.
-        row("start order", {u"--check-migration-live"_s, u"--check-log-version"_s},
-            {lt, vp, page("library")}, false,
+        row("start order", {u"--check-migration-live"_s, u"--check-log-version"_s}, {lt, vp, page("library")}, false,
             {u"--check-log-version"_s, u"--check-migration-live"_s});
 
         // Test mode switches on only after the rows that test it.
-        row("keyboard check switches test mode on", {u"--check-intro-keyboard"_s, u"--audit-memory"_s},
-            {page("intro-entry")}, false, {u"--check-intro-keyboard"_s}, {u"--audit-memory"_s});
-        row("switched test mode is too late for a check",
-            {u"--check-log-actions"_s, u"--check-intro-keyboard"_s}, {page("library")}, false, refused);
-        row("audit under a test profile", {u"--test-profile"_s, u"--audit-surfaces"_s}, {}, false, {},
-            {u"--audit-surfaces"_s});
-        row("audit without test mode runs nothing", {u"--audit-surfaces"_s, u"--audit-memory"_s}, {},
-            false, {}, {});
-        row("audits in table order", {u"--check-tooltip"_s, u"--audit-memory"_s, u"--audit-tray"_s},
-            {lt}, false, {}, {u"--audit-tray"_s, u"--audit-memory"_s, u"--check-tooltip"_s});
+        row("keyboard check switches test mode on", {u"--check-intro-keyboard"_s, u"--audit-memory"_s}, {page("intro-entry")},
+            false, {u"--check-intro-keyboard"_s}, {u"--audit-memory"_s});
+        row("switched test mode is too late for a check", {u"--check-log-actions"_s, u"--check-intro-keyboard"_s},
+            {page("library")}, false, refused);
+        row("audit under a test profile", {u"--test-profile"_s, u"--audit-surfaces"_s}, {}, false, {}, {u"--audit-surfaces"_s});
+        row("audit without test mode runs nothing", {u"--audit-surfaces"_s, u"--audit-memory"_s}, {}, false, {}, {});
+        row("audits in table order", {u"--check-tooltip"_s, u"--audit-memory"_s, u"--audit-tray"_s}, {lt}, false, {},
+            {u"--audit-tray"_s, u"--audit-memory"_s, u"--check-tooltip"_s});
     }
     void selection()
     {
@@ -163,8 +144,7 @@ private slots:
     void groupsMatchTheChains()
     {
         QStringList involved = kChainA;
-        involved << u"--check-ui"_s << u"--check-log-version"_s << u"--check-ai-log-live"_s
-                 << u"--check-migration-live"_s;
+        involved << u"--check-ui"_s << u"--check-log-version"_s << u"--check-ai-log-live"_s << u"--check-migration-live"_s;
         for (quint32 mask = 0; mask < (1u << involved.size()); ++mask) {
             QStringList options;
             for (qsizetype i = 0; i < involved.size(); ++i) {
@@ -191,26 +171,21 @@ private slots:
         QTest::addColumn<QStringList>("set");
         QTest::addColumn<QString>("entry"); // empty: the dispatcher's own check
 
-        auto row = [](const char *name, const char *dispatcher, const QStringList &set,
-                      const char *entry) {
-            QTest::newRow(name) << QString::fromLatin1(dispatcher) << set
-                                << QString::fromLatin1(entry);
+        auto row = [](const char *name, const char *dispatcher, const QStringList &set, const char *entry) {
+            QTest::newRow(name) << QString::fromLatin1(dispatcher) << set << QString::fromLatin1(entry);
         };
         row("none set", "--check-design-workflows", {}, "");
         row("shared revision before theme controls", "--check-design-workflows",
             {u"VYN_QT_TEST_THEME_CONTROLS"_s, u"VYN_QT_TEST_SHARED_REVISION"_s}, "checkSharedRevision");
-        row("presence, even empty", "--check-design-workflows", {u"VYN_QT_TEST_COMPARISON"_s},
-            "checkComparisonInput");
-        row("task lifecycle before manual", "--check-library-input",
-            {u"VYN_QT_TEST_MANUAL"_s, u"VYN_QT_TEST_TASK_LIFECYCLE"_s}, "checkTaskLifecycleInput");
+        row("presence, even empty", "--check-design-workflows", {u"VYN_QT_TEST_COMPARISON"_s}, "checkComparisonInput");
+        row("task lifecycle before manual", "--check-library-input", {u"VYN_QT_TEST_MANUAL"_s, u"VYN_QT_TEST_TASK_LIFECYCLE"_s},
+            "checkTaskLifecycleInput");
         row("modpack lifecycle is the task lifecycle", "--check-library-input",
             {u"VYN_QT_TEST_MODPACK_LIFECYCLE"_s, u"VYN_QT_TEST_MANUAL"_s}, "checkTaskLifecycleInput");
-        row("toolbar first", "--check-library-input",
-            {u"VYN_QT_TEST_JOURNAL"_s, u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s}, "checkLibraryToolbarInput");
-        row("another dispatcher's variable", "--check-library-input",
-            {u"VYN_QT_TEST_SHARED_REVISION"_s}, "");
-        row("custom icon", "--audit-icon-picker", {u"VYN_QT_TEST_CUSTOM_ICON"_s},
-            "checkCustomIconPicker");
+        row("toolbar first", "--check-library-input", {u"VYN_QT_TEST_JOURNAL"_s, u"VYN_QT_TEST_LIBRARY_TOOLBAR"_s},
+            "checkLibraryToolbarInput");
+        row("another dispatcher's variable", "--check-library-input", {u"VYN_QT_TEST_SHARED_REVISION"_s}, "");
+        row("custom icon", "--audit-icon-picker", {u"VYN_QT_TEST_CUSTOM_ICON"_s}, "checkCustomIconPicker");
         row("not a dispatcher", "--check-vyn-home", {u"VYN_QT_TEST_MANUAL"_s}, "");
     }
     void subChecks()
@@ -230,7 +205,8 @@ private slots:
     {
         // Every sub-check hangs under a row, and only the audits that write
         // nothing but their report may run on a profile that is not disposable.
-        const QLatin1StringView readOnly[] = {"--audit-memory"_L1, "--audit-large-content"_L1,
+        const QLatin1StringView readOnly[] = {"--audit-memory"_L1,
+                                              "--audit-large-content"_L1,
                                               "--capture-assistant-states"_L1,
                                               "--check-migration-presence"_L1,
                                               "--check-result-presence"_L1,
@@ -240,8 +216,7 @@ private slots:
             QVERIFY2(findSelfCheck(QString(sub.dispatcher)), sub.entry.data());
         for (const SelfCheckRow &row : selfCheckRows()) {
             QVERIFY2(!row.report.isEmpty(), row.option.data());
-            QCOMPARE(row.writesProfile, std::find(std::begin(readOnly), std::end(readOnly), row.option)
-                                            == std::end(readOnly));
+            QCOMPARE(row.writesProfile, std::find(std::begin(readOnly), std::end(readOnly), row.option) == std::end(readOnly));
         }
         const SelfCheckRow *keyboard = findSelfCheck(u"--check-intro-keyboard");
         QVERIFY(keyboard && keyboard->handing == Handing::ReportPath);
@@ -257,9 +232,9 @@ private slots:
         QTest::newRow("all three") << true << QStringList{vp, u"VYN_QT_CAPTURE_AUTO=library"_s} << true;
         QTest::newRow("no profile") << false << QStringList{vp, u"VYN_QT_CAPTURE_AUTO=library"_s} << false;
         QTest::newRow("empty page") << true << QStringList{vp, u"VYN_QT_CAPTURE_AUTO="_s} << false;
-        QTest::newRow("other viewport")
-            << true << QStringList{u"VYN_QT_CAPTURE_VIEWPORT=1280x720"_s, u"VYN_QT_CAPTURE_AUTO=library"_s}
-            << false;
+        QTest::newRow("other viewport") << true
+                                        << QStringList{u"VYN_QT_CAPTURE_VIEWPORT=1280x720"_s, u"VYN_QT_CAPTURE_AUTO=library"_s}
+                                        << false;
     }
     void viewportResize()
     {

@@ -91,8 +91,7 @@ Window {
 }
 )";
 
-constexpr ChoiceRow kFakeChoice[] = {{QLatin1StringView("fake-choice"), QLatin1StringView("k"),
-                                      QLatin1StringView("b"), 1}};
+constexpr ChoiceRow kFakeChoice[] = {{QLatin1StringView("fake-choice"), QLatin1StringView("k"), QLatin1StringView("b"), 1}};
 
 QJsonObject readJson(const QString &path)
 {

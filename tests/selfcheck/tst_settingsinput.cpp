@@ -63,8 +63,7 @@ Item {
 QQuickWindow *createWindow(QQmlEngine &engine, const QByteArray &content)
 {
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nWindow { width: 400; height: 300; visible: true\n" + content + "}\n",
-                      QUrl(u"inline.qml"_s));
+    component.setData("import QtQuick\nWindow { width: 400; height: 300; visible: true\n" + content + "}\n", QUrl(u"inline.qml"_s));
     auto *window = qobject_cast<QQuickWindow *>(component.create());
     if (!window)
         qWarning() << component.errors();
@@ -121,8 +120,7 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<int>("count");
         QTest::newRow("en first") << (QStringList{u"en"_s} + kFourteen) << 15;
-        QTest::newRow("en among the others")
-            << (kFourteen.mid(0, 5) + QStringList{u"en"_s} + kFourteen.mid(5)) << 15;
+        QTest::newRow("en among the others") << (kFourteen.mid(0, 5) + QStringList{u"en"_s} + kFourteen.mid(5)) << 15;
         QTest::newRow("fifteen without en") << (kFourteen + QStringList{u"vi"_s}) << 16;
     }
     void codeOrder()
@@ -156,9 +154,11 @@ private slots:
         QFETCH(QByteArray, badgeFont);
         QFETCH(QString, label);
         const QByteArray qml = "Item {\n"
-            "  Text { objectName: \"name\"; text: \"Deutsch\"; font.pixelSize: 16 }\n"
-            "  Text { objectName: \"badge\"; text: \"Machine translation\"; " + badgeFont + " }\n"
-            "}\n";
+                               "  Text { objectName: \"name\"; text: \"Deutsch\"; font.pixelSize: 16 }\n"
+                               "  Text { objectName: \"badge\"; text: \"Machine translation\"; "
+            + badgeFont
+            + " }\n"
+              "}\n";
         std::unique_ptr<QQuickItem> root = createItem(m_engine, qml);
         QVERIFY(root);
         QQuickItem *name = child(root.get(), "name");
@@ -174,7 +174,7 @@ private slots:
         QTest::addColumn<qreal>("bound");
         QTest::addColumn<qreal>("content"); // the message scroll is 80 px high
         QTest::addColumn<bool>("copy");
-        QTest::addColumn<int>("cut");        // characters dropped from the message, with an ellipsis
+        QTest::addColumn<int>("cut"); // characters dropped from the message, with an ellipsis
         QTest::addColumn<bool>("shown");
         QTest::addColumn<Region>("region");
         QTest::newRow("at its bound") << 108.0 << 108.0 << 400.0 << true << 0 << true << Region::Passed;

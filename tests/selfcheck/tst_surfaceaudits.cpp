@@ -170,9 +170,9 @@ private slots:
     void listsSkipMissingSurfaces()
     {
         const QStringList reopen = surfaceActions(SurfaceList::DialogReopen);
-        QCOMPARE(reopen, (QStringList{u"lan"_s, u"close"_s, u"lan"_s, u"close"_s, u"server"_s, u"close"_s,
-                                      u"server"_s, u"close"_s, u"assistant"_s, u"close"_s, u"assistant"_s,
-                                      u"close"_s}));
+        QCOMPARE(reopen,
+                 (QStringList{u"lan"_s, u"close"_s, u"lan"_s, u"close"_s, u"server"_s, u"close"_s, u"server"_s, u"close"_s,
+                              u"assistant"_s, u"close"_s, u"assistant"_s, u"close"_s}));
         const QStringList full = surfaceActions(SurfaceList::Full);
         QCOMPARE(full.first(), u"settings"_s);
         QCOMPARE(full.mid(full.indexOf(u"library"_s), 5),
@@ -224,8 +224,7 @@ private slots:
         QCOMPARE(report.value(u"passed"_s).toBool(true), false);
         QCOMPARE(report.value(u"blocked"_s).toBool(true), false);
         QCOMPARE(actionsOf(report), QStringList{u"library"_s});
-        QCOMPARE(QStringList(report.keys()),
-                 (QStringList{u"blocked"_s, u"boundary"_s, u"error"_s, u"passed"_s, u"steps"_s}));
+        QCOMPARE(QStringList(report.keys()), (QStringList{u"blocked"_s, u"boundary"_s, u"error"_s, u"passed"_s, u"steps"_s}));
     }
 
     void draft_data()

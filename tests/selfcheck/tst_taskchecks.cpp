@@ -66,28 +66,23 @@ private slots:
         QTest::addColumn<QString>("outcome"); // of the last answer
         QTest::addColumn<bool>("acknowledged");
 
-        QTest::newRow("the cancel's own answer")
-            << QStringList{u"4"_s} << QStringList{} << QStringList{u"request 5 cancel"_s, u"answer 5"_s}
-            << u"acknowledged"_s << true;
+        QTest::newRow("the cancel's own answer") << QStringList{u"4"_s} << QStringList{}
+                                                 << QStringList{u"request 5 cancel"_s, u"answer 5"_s} << u"acknowledged"_s << true;
         QTest::newRow("a background answer")
-            << QStringList{u"4"_s} << QStringList{}
-            << QStringList{u"request 5 cancel"_s, u"request 6 minecraft"_s, u"answer 6"_s} << u"ignored"_s
-            << false;
+            << QStringList{u"4"_s} << QStringList{} << QStringList{u"request 5 cancel"_s, u"request 6 minecraft"_s, u"answer 6"_s}
+            << u"ignored"_s << false;
         QTest::newRow("an answer to a pending id")
-            << QStringList{u"4"_s} << QStringList{} << QStringList{u"request 5 cancel"_s, u"answer 4"_s}
-            << u"ignored"_s << false;
+            << QStringList{u"4"_s} << QStringList{} << QStringList{u"request 5 cancel"_s, u"answer 4"_s} << u"ignored"_s << false;
         QTest::newRow("a cancel sent before the click")
-            << QStringList{} << QStringList{u"request 3 cancel"_s} << QStringList{u"answer 3"_s}
-            << u"ignored"_s << false;
+            << QStringList{} << QStringList{u"request 3 cancel"_s} << QStringList{u"answer 3"_s} << u"ignored"_s << false;
         QTest::newRow("only the first cancel after the click")
-            << QStringList{} << QStringList{}
-            << QStringList{u"request 5 cancel"_s, u"request 6 cancel"_s, u"answer 6"_s} << u"ignored"_s << false;
-        QTest::newRow("an error answer")
-            << QStringList{} << QStringList{} << QStringList{u"request 5 cancel"_s, u"answer 5 refused"_s}
-            << u"failed"_s << false;
-        QTest::newRow("answered once")
-            << QStringList{} << QStringList{}
-            << QStringList{u"request 5 cancel"_s, u"answer 5"_s, u"answer 5 late"_s} << u"ignored"_s << true;
+            << QStringList{} << QStringList{} << QStringList{u"request 5 cancel"_s, u"request 6 cancel"_s, u"answer 6"_s}
+            << u"ignored"_s << false;
+        QTest::newRow("an error answer") << QStringList{} << QStringList{}
+                                         << QStringList{u"request 5 cancel"_s, u"answer 5 refused"_s} << u"failed"_s << false;
+        QTest::newRow("answered once") << QStringList{} << QStringList{}
+                                       << QStringList{u"request 5 cancel"_s, u"answer 5"_s, u"answer 5 late"_s} << u"ignored"_s
+                                       << true;
     }
 
     void cancelAttribution()
@@ -112,7 +107,7 @@ private slots:
         watch.arm(pending);
         play(after);
         const QString seen = last == CancelWatch::Answer::Acknowledged ? u"acknowledged"_s
-                           : last == CancelWatch::Answer::Failed       ? u"failed"_s
+            : last == CancelWatch::Answer::Failed                      ? u"failed"_s
                                                                        : u"ignored"_s;
         QCOMPARE(seen, outcome);
         QCOMPARE(watch.acknowledged(), acknowledged);
@@ -166,7 +161,7 @@ private slots:
 
         const QString released = profile.filePath(u"task-release-metadata"_s);
         fake.reply(99, QVariant()); // a background answer
-        fake.reply(4, QVariant());  // pending before the click
+        fake.reply(4, QVariant()); // pending before the click
         QVERIFY(!QFileInfo::exists(released));
         fake.reply(cancelId, QVariant(), error);
         QCOMPARE(QFileInfo::exists(released), error.isEmpty());

@@ -6,5 +6,8 @@
 class SettingsTestSetup : public SchemeTestSetup
 {
 public:
-    SettingsTestSetup() : SchemeTestSetup(GlyphSource::Host) {}
+    SettingsTestSetup()
+        : SchemeTestSetup(GlyphSource::Host)
+    {
+    }
 };

@@ -214,8 +214,8 @@ private Q_SLOTS:
     // instance with mods of each side, and an installed server of it.
     void localServerPages()
     {
-        for (const QString &page : {u"local-server-review"_s, u"local-server-unknown"_s, u"local-server-prepared"_s,
-                                    u"local-server-options"_s}) {
+        for (const QString &page :
+             {u"local-server-review"_s, u"local-server-unknown"_s, u"local-server-prepared"_s, u"local-server-options"_s}) {
             LauncherRun run;
             const QString profile = run.home() + u"/profile"_s;
             const QString captures = run.home() + u"/captures"_s;
@@ -247,9 +247,12 @@ private Q_SLOTS:
         QFile file(fixture);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"pack\": {\"manifest\": {}}, \"manual\": {\"files\": ["
-                   "{\"versionId\": \"v1\", \"title\": \"Ranger Bows\", \"filename\": \"ranger-bows-3.3.jar\", \"url\": \"https://files.example/ranger\"},"
-                   "{\"versionId\": \"v2\", \"title\": \"Tidal Towns\", \"filename\": \"tidal-towns-1.4.2.jar\", \"url\": \"https://files.example/tidal\"}],"
-                   "\"ready\": [\"v1\", \"v2\"], \"error\": \"The download folder could not be searched because it is not there any more.\"}}");
+                   "{\"versionId\": \"v1\", \"title\": \"Ranger Bows\", \"filename\": \"ranger-bows-3.3.jar\", \"url\": "
+                   "\"https://files.example/ranger\"},"
+                   "{\"versionId\": \"v2\", \"title\": \"Tidal Towns\", \"filename\": \"tidal-towns-1.4.2.jar\", \"url\": "
+                   "\"https://files.example/tidal\"}],"
+                   "\"ready\": [\"v1\", \"v2\"], \"error\": \"The download folder could not be searched because it is not there "
+                   "any more.\"}}");
         file.close();
         run.environment().insert(u"VYN_QT_CAPTURE_WORKSHOP"_s, fixture);
         instance(profile, u"alpha"_s);
@@ -277,40 +280,61 @@ private Q_SLOTS:
             files.append(QJsonObject{{u"projectId"_s, (i % 3 ? u"mr-"_s : u"cf-"_s) + QString::number(i)},
                                      {u"versionId"_s, u"v"_s + QString::number(i)},
                                      {u"title"_s, u"Content file "_s + QString::number(i)},
-                                     {u"kind"_s, i % 7 ? u"mod"_s : u"shader"_s}, {u"enabled"_s, i % 11 != 0}});
+                                     {u"kind"_s, i % 7 ? u"mod"_s : u"shader"_s},
+                                     {u"enabled"_s, i % 11 != 0}});
         }
         const QJsonObject pack{
-            {u"id"_s, u"p1"_s}, {u"name"_s, u"Friends' Skyblock"_s}, {u"owner"_s, u"owner"_s}, {u"role"_s, u"owner"_s},
-            {u"gameVersion"_s, u"1.21.1"_s}, {u"loader"_s, u"fabric"_s}, {u"packRevision"_s, 4},
+            {u"id"_s, u"p1"_s},
+            {u"name"_s, u"Friends' Skyblock"_s},
+            {u"owner"_s, u"owner"_s},
+            {u"role"_s, u"owner"_s},
+            {u"gameVersion"_s, u"1.21.1"_s},
+            {u"loader"_s, u"fabric"_s},
+            {u"packRevision"_s, 4},
             {u"manifest"_s, QJsonObject{{u"files"_s, files}, {u"missing"_s, QJsonArray()}}},
-            {u"members"_s, QJsonArray{QJsonObject{{u"id"_s, u"owner"_s}, {u"name"_s, u"Olga"_s}, {u"role"_s, u"owner"_s}},
-                                      QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}, {u"role"_s, u"editor"_s}}}},
+            {u"members"_s,
+             QJsonArray{QJsonObject{{u"id"_s, u"owner"_s}, {u"name"_s, u"Olga"_s}, {u"role"_s, u"owner"_s}},
+                        QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}, {u"role"_s, u"editor"_s}}}},
             {u"invites"_s, QJsonArray{QJsonObject{{u"id"_s, u"bo"_s}, {u"name"_s, u"Bo"_s}}}},
-            {u"proposals"_s, QJsonArray{QJsonObject{{u"id"_s, u"x"_s}, {u"status"_s, u"open"_s}, {u"message"_s, u"Faster chunks"_s},
-                                                    {u"author"_s, QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}}},
-                                                    {u"changes"_s, QJsonArray{QJsonObject{{u"after"_s, files.at(1)}}}},
-                                                    {u"yes"_s, QJsonArray{u"ana"_s}}, {u"no"_s, QJsonArray()}}}},
+            {u"proposals"_s,
+             QJsonArray{QJsonObject{{u"id"_s, u"x"_s},
+                                    {u"status"_s, u"open"_s},
+                                    {u"message"_s, u"Faster chunks"_s},
+                                    {u"author"_s, QJsonObject{{u"id"_s, u"ana"_s}, {u"name"_s, u"Ana"_s}}},
+                                    {u"changes"_s, QJsonArray{QJsonObject{{u"after"_s, files.at(1)}}}},
+                                    {u"yes"_s, QJsonArray{u"ana"_s}},
+                                    {u"no"_s, QJsonArray()}}}},
             {u"threshold"_s, 1},
-            {u"history"_s, QJsonArray{QJsonObject{{u"action"_s, u"create"_s}, {u"packRevision"_s, 1},
-                                                  {u"actorProfile"_s, QJsonObject{{u"name"_s, u"Olga"_s}}},
-                                                  {u"at"_s, u"2026-03-01T10:00:00Z"_s}}}},
+            {u"history"_s,
+             QJsonArray{QJsonObject{{u"action"_s, u"create"_s},
+                                    {u"packRevision"_s, 1},
+                                    {u"actorProfile"_s, QJsonObject{{u"name"_s, u"Olga"_s}}},
+                                    {u"at"_s, u"2026-03-01T10:00:00Z"_s}}}},
         };
         const QJsonObject fixture{
             {u"pack"_s, pack},
-            {u"preparationStates"_s, QJsonObject{{u"preparation-ready"_s, QJsonObject{{u"enabled"_s, true}, {u"readyRevision"_s, 3}}}}},
-            {u"catalog"_s, QJsonObject{
-                {u"hits"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"fabric-api"_s}, {u"title"_s, u"Fabric API"_s}}}},
-                {u"total"_s, 1}, {u"projectId"_s, u"fabric-api"_s},
-                {u"versions"_s, QJsonArray{QJsonObject{{u"id"_s, u"f2"_s}, {u"version_number"_s, u"0.102.0"_s}},
-                                           QJsonObject{{u"id"_s, u"f1"_s}, {u"version_number"_s, u"0.100.4"_s}}}},
-                {u"plan"_s, QJsonObject{{u"report"_s, QJsonObject{{u"ok"_s, true}, {u"issues"_s, QJsonArray()}}},
-                                        {u"changes"_s, QJsonArray{QJsonObject{{u"after"_s, QJsonObject{
-                                            {u"projectId"_s, u"fabric-api"_s}, {u"versionId"_s, u"f1"_s},
-                                            {u"kind"_s, u"mod"_s}, {u"title"_s, u"Fabric API"_s}}}}}},
-                                        {u"packRevision"_s, 4}, {u"manifest"_s, QJsonObject()}}}}},
+            {u"preparationStates"_s,
+             QJsonObject{{u"preparation-ready"_s, QJsonObject{{u"enabled"_s, true}, {u"readyRevision"_s, 3}}}}},
+            {u"catalog"_s,
+             QJsonObject{{u"hits"_s, QJsonArray{QJsonObject{{u"project_id"_s, u"fabric-api"_s}, {u"title"_s, u"Fabric API"_s}}}},
+                         {u"total"_s, 1},
+                         {u"projectId"_s, u"fabric-api"_s},
+                         {u"versions"_s,
+                          QJsonArray{QJsonObject{{u"id"_s, u"f2"_s}, {u"version_number"_s, u"0.102.0"_s}},
+                                     QJsonObject{{u"id"_s, u"f1"_s}, {u"version_number"_s, u"0.100.4"_s}}}},
+                         {u"plan"_s,
+                          QJsonObject{{u"report"_s, QJsonObject{{u"ok"_s, true}, {u"issues"_s, QJsonArray()}}},
+                                      {u"changes"_s,
+                                       QJsonArray{QJsonObject{{u"after"_s,
+                                                               QJsonObject{{u"projectId"_s, u"fabric-api"_s},
+                                                                           {u"versionId"_s, u"f1"_s},
+                                                                           {u"kind"_s, u"mod"_s},
+                                                                           {u"title"_s, u"Fabric API"_s}}}}}},
+                                      {u"packRevision"_s, 4},
+                                      {u"manifest"_s, QJsonObject()}}}}},
         };
-        for (const QString &page : {u"workshop-files"_s, u"workshop-members"_s, u"workshop-history"_s, u"workshop-preparation-ready"_s,
-                                    u"workshop-proposals"_s, u"workshop-catalog-plan"_s}) {
+        for (const QString &page : {u"workshop-files"_s, u"workshop-members"_s, u"workshop-history"_s,
+                                    u"workshop-preparation-ready"_s, u"workshop-proposals"_s, u"workshop-catalog-plan"_s}) {
             LauncherRun run;
             const QString profile = run.home() + u"/profile"_s;
             const QString captures = run.home() + u"/captures"_s;

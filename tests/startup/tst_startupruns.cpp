@@ -43,8 +43,7 @@ QByteArray padded(const QByteArray &json, qsizetype size)
 // Waits with the event loop running, so that servers in this process answer.
 bool finishServing(LauncherRun &run, int timeoutMs = 30000)
 {
-    return QTest::qWaitFor([&run]() { return run.process().state() == QProcess::NotRunning; },
-                           TestTime::scaled(timeoutMs));
+    return QTest::qWaitFor([&run]() { return run.process().state() == QProcess::NotRunning; }, TestTime::scaled(timeoutMs));
 }
 
 // A launcher answers on the socket of the home (a left-over socket refuses).
@@ -59,9 +58,9 @@ bool listensFor(const QString &home)
 
 bool waitUntilListening(LauncherRun &run, const QString &home)
 {
-    return QTest::qWaitFor([&]() {
-        return run.process().state() == QProcess::NotRunning || listensFor(home);
-    }, TestTime::scaled(30000)) && run.process().state() == QProcess::Running;
+    return QTest::qWaitFor([&]() { return run.process().state() == QProcess::NotRunning || listensFor(home); },
+                           TestTime::scaled(30000))
+        && run.process().state() == QProcess::Running;
 }
 
 // Ends a running launcher the way a user does: closing its window.
@@ -154,8 +153,7 @@ private Q_SLOTS:
     void init()
     {
         const QByteArray test = QTest::currentTestFunction();
-        if (test != "handOver" && test != "exitCodes" && test != "packagingAuditFails"
-            && !canCloseWindows())
+        if (test != "handOver" && test != "exitCodes" && test != "packagingAuditFails" && !canCloseWindows())
             QSKIP("needs an X display to close the launcher's window on");
     }
 
@@ -178,26 +176,20 @@ private Q_SLOTS:
         QTest::newRow("theme url alone") << QStringList{u"--theme-url"_s} << ok << 0 << show;
         QTest::newRow("theme url with link") << QStringList{u"--theme-url"_s, kLink} << ok << 0 << theme;
         QTest::newRow("bare link") << QStringList{kLink} << ok << 0 << theme;
-        QTest::newRow("bare prefix") << QStringList{kPrefix} << ok << 0
-                                     << QByteArray("theme " + kPrefix.toUtf8() + '\n');
+        QTest::newRow("bare prefix") << QStringList{kPrefix} << ok << 0 << QByteArray("theme " + kPrefix.toUtf8() + '\n');
         QTest::newRow("longest link") << QStringList{linkOfLength(8192)} << ok << 0
                                       << QByteArray("theme " + linkOfLength(8192).toUtf8() + '\n');
         QTest::newRow("link after an option") << QStringList{u"--tray"_s, kLink} << ok << 0 << theme;
         QTest::newRow("audit without profile") << QStringList{u"--audit-tray"_s} << ok << 0 << show;
 
-        QTest::newRow("theme url with two more")
-            << QStringList{u"--theme-url"_s, kLink, u"--tray"_s} << ok << 2 << QByteArray();
-        QTest::newRow("theme url not first")
-            << QStringList{u"--tray"_s, u"--theme-url"_s, kLink} << ok << 2 << QByteArray();
+        QTest::newRow("theme url with two more") << QStringList{u"--theme-url"_s, kLink, u"--tray"_s} << ok << 2 << QByteArray();
+        QTest::newRow("theme url not first") << QStringList{u"--tray"_s, u"--theme-url"_s, kLink} << ok << 2 << QByteArray();
         QTest::newRow("theme url with other link")
             << QStringList{u"--theme-url"_s, u"https://example.com/theme"_s} << ok << 2 << QByteArray();
-        QTest::newRow("bare link with more") << QStringList{kLink, u"--profile"_s} << ok << 2
-                                             << QByteArray();
-        QTest::newRow("bare invalid link") << QStringList{u"vyn-launcher:settings"_s} << ok << 2
-                                           << QByteArray();
+        QTest::newRow("bare link with more") << QStringList{kLink, u"--profile"_s} << ok << 2 << QByteArray();
+        QTest::newRow("bare invalid link") << QStringList{u"vyn-launcher:settings"_s} << ok << 2 << QByteArray();
         QTest::newRow("link with space") << QStringList{kLink + u" x"_s} << ok << 2 << QByteArray();
-        QTest::newRow("link one too long") << QStringList{linkOfLength(8193)} << ok << 2
-                                           << QByteArray();
+        QTest::newRow("link one too long") << QStringList{linkOfLength(8193)} << ok << 2 << QByteArray();
     }
     void handOver()
     {
@@ -238,8 +230,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(lockPath));
         if (profile)
             QVERIFY(!QFile::exists(first.home() + u"/.launcher.lock"_s));
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
         const QFileInfo socketFile(instancePaths(home).socketPath);
         QVERIFY(socketFile.exists());
         QVERIFY(!QFile::exists(QDir::tempPath() + u'/' + instancePaths(home).socketName));
@@ -265,12 +257,10 @@ private Q_SLOTS:
         QTest::newRow("show") << QList<QByteArray>{"show\n"} << true << 0;
         QTest::newRow("theme") << QList<QByteArray>{"theme " + kPrefix.toUtf8() + '\n'} << true << 0;
         QTest::newRow("request in pieces") << QList<QByteArray>{"sh", "ow\n"} << true << 0;
-        QTest::newRow("longest request")
-            << QList<QByteArray>{"theme " + linkOfLength(8192).toUtf8() + '\n'} << true << 0;
+        QTest::newRow("longest request") << QList<QByteArray>{"theme " + linkOfLength(8192).toUtf8() + '\n'} << true << 0;
         QTest::newRow("carriage return") << QList<QByteArray>{"show\r\n"} << false << 0;
         QTest::newRow("two requests") << QList<QByteArray>{"show\nshow\n"} << false << 0;
-        QTest::newRow("link with space")
-            << QList<QByteArray>{"theme " + kPrefix.toUtf8() + "a b\n"} << false << 0;
+        QTest::newRow("link with space") << QList<QByteArray>{"theme " + kPrefix.toUtf8() + "a b\n"} << false << 0;
         QTest::newRow("at the read limit") << QList<QByteArray>{QByteArray(8200, 'a')} << false << 0;
         QTest::newRow("unfinished") << QList<QByteArray>{"sh"} << false << 1500;
     }
@@ -347,10 +337,12 @@ private Q_SLOTS:
             clients.back()->connectToServer(name);
         }
         // Those over the cap are closed at once, the others at their deadline.
-        QVERIFY(QTest::qWaitFor([&]() {
-            return std::all_of(clients.cbegin(), clients.cend(),
-                               [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
-        }, TestTime::scaled(30000)));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return std::all_of(clients.cbegin(), clients.cend(),
+                                   [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
+            },
+            TestTime::scaled(30000)));
         QCOMPARE(first.process().state(), QProcess::Running);
 
         LauncherRun second;
@@ -383,10 +375,12 @@ private Q_SLOTS:
             });
             client->connectToServer(name);
         }
-        QVERIFY(QTest::qWaitFor([&]() {
-            return std::all_of(clients.cbegin(), clients.cend(),
-                               [](const auto &client) { return client->state() == QLocalSocket::ConnectedState; });
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return std::all_of(clients.cbegin(), clients.cend(),
+                                   [](const auto &client) { return client->state() == QLocalSocket::ConnectedState; });
+            },
+            10000));
         // The pool is full; each later start must get its answer all the same.
         for (int start = 0; start < 3; ++start) {
             LauncherRun second;
@@ -397,10 +391,12 @@ private Q_SLOTS:
         }
         // Left alone, every idle client is dropped at its deadline.
         reconnecting = false;
-        QVERIFY(QTest::qWaitFor([&]() {
-            return std::all_of(clients.cbegin(), clients.cend(),
-                               [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return std::all_of(clients.cbegin(), clients.cend(),
+                                   [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
+            },
+            30000));
         QVERIFY(drops >= kInstanceConnectionCap);
         QCOMPARE(first.process().state(), QProcess::Running);
         QVERIFY(closeNormally(first));
@@ -413,7 +409,7 @@ private Q_SLOTS:
     // never kept from starting; with no folder left it says why.
     void anotherUser_data()
     {
-        QTest::addColumn<QString>("squat");   // what the other user prepared
+        QTest::addColumn<QString>("squat"); // what the other user prepared
         QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: none, own, theirs
         QTest::addColumn<QString>("channel"); // where the socket lands: runtime, temp, home, none
         QTest::newRow("a file at the bare name") << u"file"_s << u"none"_s << u"temp"_s;
@@ -489,8 +485,13 @@ private Q_SLOTS:
                 run.environment().insert(u"XDG_RUNTIME_DIR"_s, runtime == u"own"_s ? ownRuntime : theirRuntime);
             run.process().setProcessChannelMode(QProcess::SeparateChannels);
         };
-        const QStringList asOwn = {u"--reuid=%1"_s.arg(own), u"--regid=%1"_s.arg(own), u"--clear-groups"_s,
-                                   u"--"_s, QStringLiteral(VYN_LAUNCHER_PATH), u"--profile"_s, home};
+        const QStringList asOwn = {u"--reuid=%1"_s.arg(own),
+                                   u"--regid=%1"_s.arg(own),
+                                   u"--clear-groups"_s,
+                                   u"--"_s,
+                                   QStringLiteral(VYN_LAUNCHER_PATH),
+                                   u"--profile"_s,
+                                   home};
         const auto logOf = [&home]() {
             QFile file(home + u"/launcher.log"_s);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -511,13 +512,15 @@ private Q_SLOTS:
         }
         const QString folder = channel == u"runtime"_s ? ownRuntime : channel == u"temp"_s ? tempFolder : home;
         const QString socketPath = folder + u'/' + name;
-        QVERIFY(QTest::qWaitFor([&]() {
-            if (first.process().state() == QProcess::NotRunning)
-                return true;
-            QLocalSocket probe;
-            probe.connectToServer(socketPath);
-            return probe.waitForConnected(500);
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                if (first.process().state() == QProcess::NotRunning)
+                    return true;
+                QLocalSocket probe;
+                probe.connectToServer(socketPath);
+                return probe.waitForConnected(500);
+            },
+            30000));
         QVERIFY2(first.process().state() == QProcess::Running,
                  qPrintable(QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
         struct stat info = {};
@@ -529,20 +532,25 @@ private Q_SLOTS:
             QVERIFY2(logOf().contains(u"belongs to another user"_s), qPrintable(logOf()));
         // A user of its own starts with empty caches: its window comes late
         // on a loaded machine. Closing it waits until the start has settled.
-        QVERIFY2(QTest::qWaitFor([&]() {
-            QFile report(home + u"/start-report"_s);
-            return first.process().state() != QProcess::Running
-                || (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "));
-        }, 120000) && first.process().state() == QProcess::Running, qPrintable(logOf()));
+        QVERIFY2(QTest::qWaitFor(
+                     [&]() {
+                         QFile report(home + u"/start-report"_s);
+                         return first.process().state() != QProcess::Running
+                             || (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "));
+                     },
+                     120000)
+                     && first.process().state() == QProcess::Running,
+                 qPrintable(logOf()));
 
         LauncherRun second;
         prepare(second);
         second.start(asOwn);
         QVERIFY(finishServing(second));
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY2(closeNormally(first), qPrintable(u"state %1, exit %2 %3\n"_s.arg(int(first.process().state()))
-                                                      .arg(int(first.exitStatus())).arg(first.exitCode())
-                                                  + QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
+        QVERIFY2(closeNormally(first),
+                 qPrintable(
+                     u"state %1, exit %2 %3\n"_s.arg(int(first.process().state())).arg(int(first.exitStatus())).arg(first.exitCode())
+                     + QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
     }
 
     // Two homes that differ only in letter case share a socket name here, but
@@ -637,11 +645,9 @@ private Q_SLOTS:
         const QString library = u"VYN_QT_CAPTURE_AUTO=library"_s;
         const QString captureDir = u"VYN_QT_CAPTURE_DIR=$CAPTURE"_s;
         const QStringList ui = {u"--profile"_s, p, u"--check-ui"_s};
-        auto row = [](const char *name, const QStringList &arguments, const QStringList &environment,
-                      int code, const QString &missing = {}, const QByteArray &fixture = {},
-                      bool designFixture = false) {
-            QTest::newRow(name) << arguments << environment << fixture << designFixture << code
-                                << missing;
+        auto row = [](const char *name, const QStringList &arguments, const QStringList &environment, int code,
+                      const QString &missing = {}, const QByteArray &fixture = {}, bool designFixture = false) {
+            QTest::newRow(name) << arguments << environment << fixture << designFixture << code << missing;
         };
 
         row("profile last", {u"--profile"_s}, {}, 2);
@@ -658,8 +664,7 @@ private Q_SLOTS:
         row("off-desktop without page or benchmark", ui, offDesktop + QStringList{viewport}, 2);
         row("off-desktop with relative captures", ui + QStringList{u"--compare-renderer"_s},
             offDesktop + QStringList{viewport, u"VYN_QT_CAPTURE_DIR=captures"_s}, 2);
-        row("off-desktop for the benchmark", ui + QStringList{u"--compare-renderer"_s},
-            offDesktop + QStringList{viewport}, 0);
+        row("off-desktop for the benchmark", ui + QStringList{u"--compare-renderer"_s}, offDesktop + QStringList{viewport}, 0);
 
         const QStringList libraryInput = {u"--profile"_s, p, u"--check-library-input"_s};
         row("check without the caller's test mode", libraryInput, {library, viewport}, 2, {}, {}, true);
@@ -674,42 +679,31 @@ private Q_SLOTS:
              u"VYN_QT_TEST_LIVE_PROVIDER=1"_s},
             2, {}, {}, true);
         row("check on a page it does not know", libraryInput,
-            {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2,
-            {}, {}, true);
+            {test, viewport, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s, u"VYN_QT_TEST_WORKSPACE=other"_s}, 2, {}, {}, true);
         row("check without its fixture file", libraryInput, {test, library, viewport}, 2);
         const QStringList design = {u"--profile"_s, p, u"--check-design-workflows"_s};
         const QString studio = u"VYN_QT_CAPTURE_AUTO=settings-studio"_s;
-        row("design check with a relative profile",
-            {u"--profile"_s, u"relative/profile"_s, u"--check-design-workflows"_s},
+        row("design check with a relative profile", {u"--profile"_s, u"relative/profile"_s, u"--check-design-workflows"_s},
             {test, studio, viewport}, 2, {}, {}, true);
-        row("design check on another viewport", design,
-            {test, studio, u"VYN_QT_CAPTURE_VIEWPORT=1280x720"_s}, 2, {}, {}, true);
-        row("check without profile", {u"--check-settings-input"_s},
-            {test, u"VYN_QT_CAPTURE_AUTO=settings-launcher"_s}, 2);
+        row("design check on another viewport", design, {test, studio, u"VYN_QT_CAPTURE_VIEWPORT=1280x720"_s}, 2, {}, {}, true);
+        row("check without profile", {u"--check-settings-input"_s}, {test, u"VYN_QT_CAPTURE_AUTO=settings-launcher"_s}, 2);
         row("keyboard check switches test mode on", {u"--profile"_s, p, u"--check-intro-keyboard"_s},
             {u"VYN_QT_CAPTURE_AUTO=intro-entry"_s}, 2, u"--check-intro-keyboard"_s);
-        row("keyboard check with the packaging audit",
-            ui + QStringList{u"--check-assistant-keyboard"_s}, {u"VYN_QT_CAPTURE_AUTO=assistant"_s}, 2);
-        row("intro check with a page", {u"--profile"_s, p, u"--check-startup-intro"_s},
-            {test, viewport, library}, 2);
-        row("intro check", {u"--profile"_s, p, u"--check-startup-intro"_s}, {test, viewport}, 2,
-            u"--check-startup-intro"_s);
-        row("chain A", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-migration-presence"_s},
-            {test, library}, 2);
-        row("chain A head", {u"--profile"_s, p, u"--check-log-actions"_s}, {test, library}, 2,
-            u"--check-log-actions"_s);
-        row("chain B", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-log-version"_s},
+        row("keyboard check with the packaging audit", ui + QStringList{u"--check-assistant-keyboard"_s},
+            {u"VYN_QT_CAPTURE_AUTO=assistant"_s}, 2);
+        row("intro check with a page", {u"--profile"_s, p, u"--check-startup-intro"_s}, {test, viewport, library}, 2);
+        row("intro check", {u"--profile"_s, p, u"--check-startup-intro"_s}, {test, viewport}, 2, u"--check-startup-intro"_s);
+        row("chain A", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-migration-presence"_s}, {test, library}, 2);
+        row("chain A head", {u"--profile"_s, p, u"--check-log-actions"_s}, {test, library}, 2, u"--check-log-actions"_s);
+        row("chain B", {u"--profile"_s, p, u"--check-log-actions"_s, u"--check-log-version"_s}, {test, library, viewport}, 2);
+        row("chain B after log version", {u"--profile"_s, p, u"--check-ai-log-live"_s, u"--check-log-version"_s},
             {test, library, viewport}, 2);
-        row("chain B after log version",
-            {u"--profile"_s, p, u"--check-ai-log-live"_s, u"--check-log-version"_s},
-            {test, library, viewport}, 2);
-        row("start order", {u"--profile"_s, p, u"--check-migration-live"_s, u"--check-log-version"_s},
-            {test, library, viewport}, 2, u"--check-log-version"_s);
-        row("server import without server", {u"--profile"_s, p, u"--check-server-import"_s},
-            {test, library, viewport}, 2);
+        row("start order", {u"--profile"_s, p, u"--check-migration-live"_s, u"--check-log-version"_s}, {test, library, viewport},
+            2, u"--check-log-version"_s);
+        row("server import without server", {u"--profile"_s, p, u"--check-server-import"_s}, {test, library, viewport}, 2);
         row("audit", {u"--profile"_s, p, u"--audit-tray"_s}, {test}, 2, u"--audit-tray"_s);
-        row("audit under test profile", {u"--profile"_s, p, u"--test-profile"_s, u"--audit-game-exit"_s},
-            {}, 2, u"--audit-game-exit"_s);
+        row("audit under test profile", {u"--profile"_s, p, u"--test-profile"_s, u"--audit-game-exit"_s}, {}, 2,
+            u"--audit-game-exit"_s);
 
         const QString log = u"VYN_QT_CAPTURE_LOG_RESULT=$FIXTURE"_s;
         const QString logPage = u"VYN_QT_CAPTURE_AUTO=ai-logs-result"_s;
@@ -719,23 +713,17 @@ private Q_SLOTS:
         row("fixture one byte over", ui, {captureDir, log, logPage}, 2, {}, padded(logResult, 65537));
         row("fixture member of another type", ui, {captureDir, log, logPage}, 2, {},
             R"({"summary":"s","causes":{},"steps":[],"changes":[]})");
-        row("fixture member missing", ui, {captureDir, log, logPage}, 2, {},
-            R"({"causes":[],"steps":[],"changes":[]})");
+        row("fixture member missing", ui, {captureDir, log, logPage}, 2, {}, R"({"causes":[],"steps":[],"changes":[]})");
         row("fixture on another page", ui, {captureDir, log, library}, 2, {}, logResult);
         row("fixture list", ui, {captureDir, log, logPage}, 2, {}, "[]");
         row("fixture not JSON", ui, {captureDir, log, logPage}, 2, {}, "{summary}");
-        row("fixture with relative captures", ui, {u"VYN_QT_CAPTURE_DIR=captures"_s, log, logPage}, 2,
-            {}, logResult);
-        row("fixture with empty captures", ui, {u"VYN_QT_CAPTURE_DIR="_s, log, logPage}, 2, {},
-            logResult);
-        row("fixture at a relative path", ui,
-            {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=fixture.json"_s, logPage}, 2, {}, logResult);
-        row("fixture missing", ui,
-            {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=$PROFILE/none.json"_s, logPage}, 2);
+        row("fixture with relative captures", ui, {u"VYN_QT_CAPTURE_DIR=captures"_s, log, logPage}, 2, {}, logResult);
+        row("fixture with empty captures", ui, {u"VYN_QT_CAPTURE_DIR="_s, log, logPage}, 2, {}, logResult);
+        row("fixture at a relative path", ui, {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=fixture.json"_s, logPage}, 2, {}, logResult);
+        row("fixture missing", ui, {captureDir, u"VYN_QT_CAPTURE_LOG_RESULT=$PROFILE/none.json"_s, logPage}, 2);
         row("fixture without profile", {u"--check-ui"_s}, {captureDir, log, logPage}, 2, {}, logResult);
         row("fixture variable empty", ui, {u"VYN_QT_CAPTURE_LOG_RESULT="_s}, 0);
-        row("review fixture", ui,
-            {captureDir, u"VYN_QT_CAPTURE_REVIEW=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s}, 0, {},
+        row("review fixture", ui, {captureDir, u"VYN_QT_CAPTURE_REVIEW=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=vyn-home"_s}, 0, {},
             "{}");
         const QString migration = u"VYN_QT_CAPTURE_MIGRATION=$FIXTURE"_s;
         const QString migrationPage = u"VYN_QT_CAPTURE_AUTO=assistant-migration-partial"_s;
@@ -744,8 +732,8 @@ private Q_SLOTS:
         row("nested member of another type", ui, {captureDir, migration, migrationPage}, 2, {},
             R"({"plan":{"planId":7,"files":[],"gameVersion":"1.21","loader":"fabric"}})");
         row("nested member at the top", ui,
-            {captureDir, u"VYN_QT_CAPTURE_SERVER=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=assistant-server-plan"_s},
-            2, {}, R"({"report":{"advertisedMods":[],"variants":[]}})");
+            {captureDir, u"VYN_QT_CAPTURE_SERVER=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=assistant-server-plan"_s}, 2, {},
+            R"({"report":{"advertisedMods":[],"variants":[]}})");
         row("largest fixture at its limit", ui,
             {captureDir, u"VYN_QT_CAPTURE_NEWS=$FIXTURE"_s, u"VYN_QT_CAPTURE_AUTO=news-cached"_s}, 0, {},
             padded(R"({"feeds":{},"images":{}})", 262144));

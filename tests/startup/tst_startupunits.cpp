@@ -47,7 +47,8 @@ public:
     {
         ::getrlimit(RLIMIT_NOFILE, &m_saved);
         int highest = 0;
-        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        for (const QString &entry :
+             QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
             highest = qMax(highest, entry.toInt());
         const rlimit lowered{rlim_t(highest + 16), m_saved.rlim_max};
         ::setrlimit(RLIMIT_NOFILE, &lowered);
@@ -115,38 +116,27 @@ private Q_SLOTS:
         QTest::newRow("show") << QByteArray("show\n") << int(InstanceRequest::Show) << QString();
         QTest::newRow("nothing yet") << QByteArray() << int(InstanceRequest::Incomplete) << QString();
         QTest::newRow("partial") << QByteArray("sho") << int(InstanceRequest::Incomplete) << QString();
-        QTest::newRow("theme") << ("theme " + kPrefix.toUtf8() + "abc\n")
-                               << int(InstanceRequest::Theme) << kPrefix + QStringLiteral("abc");
-        QTest::newRow("theme bare prefix") << ("theme " + kPrefix.toUtf8() + '\n')
-                                           << int(InstanceRequest::Theme) << kPrefix;
-        QTest::newRow("longest request") << longest << int(InstanceRequest::Theme)
-                                         << linkOfLength(8192);
-        QTest::newRow("link one too long")
-            << ("theme " + linkOfLength(8193).toUtf8() + '\n') << int(InstanceRequest::Overflow)
-            << QString();
-        QTest::newRow("limit without line feed")
-            << QByteArray(8200, 'a') << int(InstanceRequest::Overflow) << QString();
-        QTest::newRow("carriage return") << QByteArray("show\r\n") << int(InstanceRequest::Rejected)
+        QTest::newRow("theme") << ("theme " + kPrefix.toUtf8() + "abc\n") << int(InstanceRequest::Theme)
+                               << kPrefix + QStringLiteral("abc");
+        QTest::newRow("theme bare prefix") << ("theme " + kPrefix.toUtf8() + '\n') << int(InstanceRequest::Theme) << kPrefix;
+        QTest::newRow("longest request") << longest << int(InstanceRequest::Theme) << linkOfLength(8192);
+        QTest::newRow("link one too long") << ("theme " + linkOfLength(8193).toUtf8() + '\n') << int(InstanceRequest::Overflow)
+                                           << QString();
+        QTest::newRow("limit without line feed") << QByteArray(8200, 'a') << int(InstanceRequest::Overflow) << QString();
+        QTest::newRow("carriage return") << QByteArray("show\r\n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("two requests") << QByteArray("show\nshow\n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("show then theme") << ("show\ntheme " + kPrefix.toUtf8() + '\n') << int(InstanceRequest::Rejected)
                                          << QString();
-        QTest::newRow("two requests") << QByteArray("show\nshow\n") << int(InstanceRequest::Rejected)
-                                      << QString();
-        QTest::newRow("show then theme")
-            << ("show\ntheme " + kPrefix.toUtf8() + '\n') << int(InstanceRequest::Rejected)
-            << QString();
-        QTest::newRow("unknown") << QByteArray("quit\n") << int(InstanceRequest::Rejected)
-                                 << QString();
-        QTest::newRow("upper case") << QByteArray("SHOW\n") << int(InstanceRequest::Rejected)
-                                    << QString();
-        QTest::newRow("theme without link") << QByteArray("theme \n")
-                                            << int(InstanceRequest::Rejected) << QString();
-        QTest::newRow("theme with space") << ("theme " + kPrefix.toUtf8() + "a b\n")
-                                          << int(InstanceRequest::Rejected) << QString();
-        QTest::newRow("theme non-ASCII") << ("theme " + kPrefix.toUtf8() + "\xc3\xa9\n")
-                                         << int(InstanceRequest::Rejected) << QString();
-        QTest::newRow("theme broken UTF-8") << ("theme " + kPrefix.toUtf8() + "\xff\n")
-                                            << int(InstanceRequest::Rejected) << QString();
-        QTest::newRow("theme other link") << QByteArray("theme https://example.com\n")
-                                          << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("unknown") << QByteArray("quit\n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("upper case") << QByteArray("SHOW\n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme without link") << QByteArray("theme \n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme with space") << ("theme " + kPrefix.toUtf8() + "a b\n") << int(InstanceRequest::Rejected) << QString();
+        QTest::newRow("theme non-ASCII") << ("theme " + kPrefix.toUtf8() + "\xc3\xa9\n") << int(InstanceRequest::Rejected)
+                                         << QString();
+        QTest::newRow("theme broken UTF-8") << ("theme " + kPrefix.toUtf8() + "\xff\n") << int(InstanceRequest::Rejected)
+                                            << QString();
+        QTest::newRow("theme other link") << QByteArray("theme https://example.com\n") << int(InstanceRequest::Rejected)
+                                          << QString();
     }
     void request()
     {
@@ -167,8 +157,7 @@ private Q_SLOTS:
         QTest::newRow("capital sharp s") << QStringLiteral("STRAẞE") << QStringLiteral("strasse");
         QTest::newRow("ligature") << QStringLiteral("ﬁle") << QStringLiteral("file");
         QTest::newRow("Cyrillic") << QStringLiteral("Дом") << QStringLiteral("дом");
-        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00010400x")
-                                         << QString::fromUcs4(U"\U00010428x");
+        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00010400x") << QString::fromUcs4(U"\U00010428x");
     }
     void caseFolding()
     {
@@ -192,13 +181,10 @@ private Q_SLOTS:
         const QString canonical = QFileInfo(upper).canonicalFilePath();
         QCOMPARE(home.canonicalHome, canonical);
         QCOMPARE(home.lockPath, canonical + QStringLiteral("/.launcher.lock"));
-        const QByteArray digest = QCryptographicHash::hash(fullCaseFold(canonical).toUtf8(),
-                                                           QCryptographicHash::Sha256);
-        QCOMPARE(home.socketName,
-                 QStringLiteral("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32)));
+        const QByteArray digest = QCryptographicHash::hash(fullCaseFold(canonical).toUtf8(), QCryptographicHash::Sha256);
+        QCOMPARE(home.socketName, QStringLiteral("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32)));
 
-        for (const QString &spelling : {dir.filePath(QStringLiteral("link")),
-                                        upper + QStringLiteral("/../Straße/.")}) {
+        for (const QString &spelling : {dir.filePath(QStringLiteral("link")), upper + QStringLiteral("/../Straße/.")}) {
             const InstancePaths same = instancePaths(spelling);
             QCOMPARE(same.socketName, home.socketName);
             QCOMPARE(same.lockPath, home.lockPath);
@@ -288,8 +274,7 @@ private Q_SLOTS:
         QTest::newRow("typed") << QByteArray("import QtQml\nQtObject { property string got; "
                                              "function acceptThemeLink(code: string) { got = code } }")
                                << kPrefix + QStringLiteral("x");
-        QTest::newRow("without the function")
-            << QByteArray("import QtQml\nQtObject { property string got }") << QString();
+        QTest::newRow("without the function") << QByteArray("import QtQml\nQtObject { property string got }") << QString();
     }
     void themeHandOver()
     {
@@ -310,17 +295,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("validPicture");
         QTest::addColumn<QString>("message");
         const QStringList compiled = {QStringLiteral("qml/Main.qml"), QStringLiteral("qml/deep/lib.js")};
-        QTest::newRow("compiled") << compiled << QStringLiteral("qmldir") << true
-                                  << QStringLiteral("QT_PROTECTED_SOURCES 2");
+        QTest::newRow("compiled") << compiled << QStringLiteral("qmldir") << true << QStringLiteral("QT_PROTECTED_SOURCES 2");
         QTest::newRow("readable source") << compiled << QStringLiteral("qml/deep/Page.qml") << true
                                          << QStringLiteral("Readable launcher source in package: ");
-        QTest::newRow("other letter case is no source")
-            << QStringList() << QStringLiteral("qml/Page.QML") << true
-            << QStringLiteral("Compiled launcher resource inventory missing");
+        QTest::newRow("other letter case is no source") << QStringList() << QStringLiteral("qml/Page.QML") << true
+                                                        << QStringLiteral("Compiled launcher resource inventory missing");
         QTest::newRow("empty module") << QStringList() << QString() << true
                                       << QStringLiteral("Compiled launcher resource inventory missing");
-        QTest::newRow("broken picture") << compiled << QString() << false
-                                        << QStringLiteral("WebP asset decoding failed: ");
+        QTest::newRow("broken picture") << compiled << QString() << false << QStringLiteral("WebP asset decoding failed: ");
     }
     void packagingAudit()
     {

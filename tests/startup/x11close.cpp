@@ -12,16 +12,14 @@
 namespace {
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
 
-bool isShownWindowOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom,
-                     qint64 pid)
+bool isShownWindowOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom, qint64 pid)
 {
     xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, window), nullptr);
@@ -30,8 +28,7 @@ bool isShownWindowOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom
     if (!viewable)
         return false;
     xcb_get_property_reply_t *property = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-        nullptr);
+        connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
     bool match = false;
     if (property && xcb_get_property_value_length(property) == 4) {
         const uint32_t value = *static_cast<const uint32_t *>(xcb_get_property_value(property));
@@ -46,8 +43,7 @@ int closeShownWindows(xcb_connection_t *connection, xcb_window_t root, qint64 pi
     const xcb_atom_t pidAtom = internAtom(connection, "_NET_WM_PID");
     const xcb_atom_t protocols = internAtom(connection, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = internAtom(connection, "WM_DELETE_WINDOW");
-    xcb_query_tree_reply_t *tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (!tree)
         return 0;
     int sent = 0;
@@ -65,8 +61,8 @@ int closeShownWindows(xcb_connection_t *connection, xcb_window_t root, qint64 pi
         event.data.data32[1] = XCB_CURRENT_TIME;
         // Waiting for the server's word makes sure it has taken the message:
         // a connection closed right after sending may lose it.
-        const xcb_void_cookie_t cookie = xcb_send_event_checked(
-            connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT,
+                                                                reinterpret_cast<const char *>(&event));
         std::free(xcb_request_check(connection, cookie));
         ++sent;
     }

@@ -27,5 +27,4 @@ int dlclose(void *)
 {
     return 0;
 }
-
 }

@@ -12,9 +12,9 @@ class StatusResponder : public QObject
 {
 public:
     enum Mode {
-        Answer,    // the status JSON given
-        Silent,    // takes the connection, never answers
-        Garbage,   // a packet whose text is not JSON
+        Answer, // the status JSON given
+        Silent, // takes the connection, never answers
+        Garbage, // a packet whose text is not JSON
         Oversized, // announces a packet over 1 MiB
     };
 

@@ -28,7 +28,7 @@ bool identPart(QChar c)
 // A slash after one of these starts a regular expression, not a division.
 bool regexMayFollow(const QList<Token> &tokens)
 {
-    static const QSet<QString> keywords{u"return"_s, u"typeof"_s, u"case"_s, u"in"_s, u"of"_s,
+    static const QSet<QString> keywords{u"return"_s, u"typeof"_s, u"case"_s, u"in"_s,    u"of"_s,
                                         u"new"_s,    u"delete"_s, u"void"_s, u"throw"_s, u"else"_s};
     if (tokens.isEmpty())
         return true;

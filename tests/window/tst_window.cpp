@@ -1,6 +1,6 @@
 #include "faketray.h"
-#include "traymenu.h"
 #include "privatedisplay.h"
+#include "traymenu.h"
 #include "windowfixture.h"
 #include "windowframe.h"
 
@@ -28,7 +28,7 @@ private:
                          .arg(report.value(QStringLiteral("visible")).toBool())
                          .arg(report.value(QStringLiteral("minimized")).toBool())
                          .arg(report.contains(QStringLiteral("reason")) ? report.value(QStringLiteral("reason")).toString()
-                                                                       : QStringLiteral("-"));
+                                                                        : QStringLiteral("-"));
         }
         return lines;
     }
@@ -53,8 +53,9 @@ private Q_SLOTS:
         QList<QVariantMap> reports = f.reports();
         QCOMPARE(reports.size(), 1);
         const QStringList keys = reports.first().keys();
-        QCOMPARE(keys, (QStringList{QStringLiteral("focused"), QStringLiteral("minimized"), QStringLiteral("revision"),
-                                    QStringLiteral("visible")}));
+        QCOMPARE(keys,
+                 (QStringList{QStringLiteral("focused"), QStringLiteral("minimized"), QStringLiteral("revision"),
+                              QStringLiteral("visible")}));
         QCOMPARE(describe(reports), QStringList{QStringLiteral("1 visible=1 minimized=0 reason=-")});
 
         f.window->showMinimized();

@@ -1,6 +1,6 @@
 #include "faketray.h"
-#include "traymenu.h"
 #include "privatedisplay.h"
+#include "traymenu.h"
 #include "windowfixture.h"
 
 #include <QApplication>
