@@ -34,6 +34,10 @@
 #include <numeric>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 const int PageSize = 24;
@@ -523,6 +527,11 @@ Read readCatalogue(const QString &path, const Stamp &stamp, const std::atomic_bo
     Read read{stamp, file.open(QIODevice::ReadOnly) ? parseCatalogue(file.readAll(), stop) : nullptr, {}};
     if (!read.data)
         read.error = QStringLiteral("The catalogue file %1 cannot be read").arg(QDir::toNativeSeparators(path));
+#if defined(__GLIBC__)
+    // The projects were parsed one by one between the records kept; the
+    // memory that left free between them goes back to the system.
+    ::malloc_trim(0);
+#endif
     return read;
 }
 

@@ -442,10 +442,12 @@ private Q_SLOTS:
         const int first = run.sendMc(u"search"_s, searchArgs({{u"query"_s, u"Generated Mod 1999"_s}}));
         const int newest = run.sendMc(u"search"_s, searchArgs({{u"sort"_s, u"newest"_s}}));
         const int context = run.bridge->invoke(u"context"_s);
+        const int cancel = run.bridge->invoke(u"cancel"_s, {});
         const int categories = run.sendMc(u"categories"_s, {{u"source"_s, u"modrinth"_s}});
         QVERIFY(run.recorder->waitForReply(categories, 120000));
         QVERIFY(run.recorder->hasReply(first) && run.recorder->hasReply(newest) && run.recorder->hasReply(context));
         QCOMPARE_LT(run.order(context), run.order(first));
+        QCOMPARE_LT(run.order(cancel), run.order(first));
         QCOMPARE_LT(run.order(first), run.order(newest));
         QCOMPARE_LT(run.order(newest), run.order(categories));
         const auto result = [&](int id) { return object(run.recorder->reply(id).value); };
