@@ -1,8 +1,10 @@
 // The offline catalogues. No network: each catalogue is a file of the home,
 // core/catalog/<source>.json = {categories, projects}, with the files' bytes in
 // core/catalog/blobs/<sha1>. A catalogue is read once and kept in memory until
-// its file changes or the player asks for fresh data. Everything a search
-// carries is matched as plain text, never as a pattern or a path.
+// its file changes or the player asks for fresh data; the requests that need
+// it wait while it is read on a thread of its own, and the core answers the
+// others meanwhile. Everything a search carries is matched as plain text,
+// never as a pattern or a path.
 
 #include "catalog.h"
 #include "contentrecords.h"
@@ -11,6 +13,7 @@
 #include "library.h"
 #include "testorigin.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -20,9 +23,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <numeric>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -64,70 +78,410 @@ QStringList strings(const QJsonValue &value)
     return list;
 }
 
-// What a search reads of a version and of a project, taken out of the JSON
-// once when the file is read.
-struct VersionFacts
+// A catalogue is kept as its file's bytes and one compact record per project:
+// what a search matches, filters and sorts by, taken out of the JSON once when
+// the file is read. The project's JSON is parsed again from its bytes only for
+// the few projects an answer shows.
+struct Span
 {
-    QStringList gameVersions;
-    QStringList loaders;
+    quint32 at = 0;
+    quint32 size = 0;
 };
 
-struct ProjectFacts
+struct Record
 {
-    QString kind;
-    // Case-folded, for plain-text matching.
-    QString title;
-    QString slug;
-    QString author;
-    QString description;
-    QStringList categories;
+    // The project's JSON in the file's bytes.
+    qsizetype start = 0;
+    qsizetype length = 0;
+    // Case-folded UTF-8, for plain-text matching.
+    Span title, slug, author, description;
+    // As written, for the orders.
+    Span published, updated;
+    // Into Catalogue::tags: the categories, then the versions' game versions and loaders.
+    quint32 tags = 0;
+    quint32 kind = 0;
     bool openSource = false;
     bool clientUnsupported = false;
     bool serverUnsupported = false;
     double downloads = 0;
     double follows = 0;
-    QString published;
-    QString updated;
-    QList<VersionFacts> versions;
 };
 
-// One catalogue file as read, with its index of file hashes.
+// A run of name ids in Catalogue::tags.
+struct Names
+{
+    const quint32 *first = nullptr;
+    quint32 count = 0;
+    bool contains(quint32 name) const { return std::find(first, first + count, name) != first + count; }
+};
+
+// Sorts a search can ask for, each kept as the projects' order once.
+enum Order { ByDownloads, ByFollows, ByPublished, ByUpdated, OrderCount };
+
+struct Sha1Entry
+{
+    std::array<quint8, 20> sha1;
+    int project;
+    int version;
+};
+
+// One catalogue file as read.
 struct Catalogue
 {
-    QDateTime modified;
-    qint64 size = -1;
-    QJsonObject document;
+    QByteArray bytes;
     QJsonArray categories;
-    QList<QJsonObject> projects;
-    QList<ProjectFacts> facts;
+    std::vector<Record> records;
+    QByteArray texts;
+    std::vector<quint32> tags;
+    // Game versions, loaders, categories and kinds, each once.
+    QStringList names;
+    QHash<QString, quint32> nameIds;
     // A project id may name one project of each kind.
     QHash<QString, QList<int>> byId;
-    // sha1 -> (project index, version index)
-    QHash<QString, std::pair<int, int>> bySha1;
+    // Sorted by sha1; of equal ones the first listed comes first.
+    std::vector<Sha1Entry> bySha1;
+    std::vector<quint32> orders[OrderCount];
+
+    static constexpr quint32 NoName = std::numeric_limits<quint32>::max();
+    quint32 nameId(const QString &name) const { return nameIds.value(name, NoName); }
+    const QString &kindOf(int index) const { return names.at(records.at(index).kind); }
+    QByteArrayView text(Span span) const { return QByteArrayView(texts).sliced(span.at, span.size); }
+    QJsonObject project(int index) const
+    {
+        const Record &record = records.at(index);
+        return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + record.start, record.length)).object();
+    }
+    Names categoriesOf(int index) const
+    {
+        const quint32 *at = tags.data() + records.at(index).tags;
+        return {at + 1, *at};
+    }
+    // Calls visit(version index, game versions, loaders) for each version until it returns true; that index, or -1.
+    template<typename Visit>
+    int findVersion(int index, Visit visit) const
+    {
+        const quint32 *at = tags.data() + records.at(index).tags;
+        at += 1 + *at;
+        const quint32 count = *at++;
+        for (quint32 v = 0; v < count; ++v) {
+            const Names games{at + 1, *at};
+            at += 1 + *at;
+            const Names loaders{at + 1, *at};
+            at += 1 + *at;
+            if (visit(int(v), games, loaders))
+                return int(v);
+        }
+        return -1;
+    }
 };
 
-ProjectFacts factsOf(const QJsonObject &project)
+std::optional<std::array<quint8, 20>> sha1Bytes(const QString &hex)
 {
-    ProjectFacts facts;
-    facts.kind = project.value(QLatin1String("project_type")).toString();
-    facts.title = project.value(QLatin1String("title")).toString().toCaseFolded();
-    facts.slug = project.value(QLatin1String("slug")).toString().toCaseFolded();
-    facts.author = project.value(QLatin1String("author")).toString().toCaseFolded();
-    facts.description = project.value(QLatin1String("description")).toString().toCaseFolded();
-    facts.categories = strings(project.value(QLatin1String("categories")));
-    facts.openSource = project.value(QLatin1String("open_source")).toBool();
-    facts.clientUnsupported = project.value(QLatin1String("client_side")).toString() == QLatin1String("unsupported");
-    facts.serverUnsupported = project.value(QLatin1String("server_side")).toString() == QLatin1String("unsupported");
-    facts.downloads = project.value(QLatin1String("downloads")).toDouble();
-    facts.follows = project.value(QLatin1String("follows")).toDouble();
-    facts.published = project.value(QLatin1String("published")).toString();
-    facts.updated = project.value(QLatin1String("updated")).toString();
-    for (const QJsonValue &value : project.value(QLatin1String("versions")).toArray()) {
-        const QJsonObject version = value.toObject();
-        facts.versions.append(
-            {strings(version.value(QLatin1String("game_versions"))), strings(version.value(QLatin1String("loaders")))});
+    if (hex.size() != 40)
+        return std::nullopt;
+    std::array<quint8, 20> bytes{};
+    for (int i = 0; i < 40; ++i) {
+        const char16_t c = hex.at(i).unicode();
+        const int digit = c >= u'0' && c <= u'9' ? c - u'0'
+            : c >= u'a' && c <= u'f'             ? c - u'a' + 10
+            : c >= u'A' && c <= u'F'             ? c - u'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        bytes[i / 2] = quint8(bytes[i / 2] << 4 | digit);
     }
-    return facts;
+    return bytes;
+}
+
+// Takes the records out of the projects as they are parsed one by one.
+class CatalogueBuilder
+{
+public:
+    explicit CatalogueBuilder(Catalogue &catalogue)
+        : m_catalogue(catalogue)
+    {
+    }
+
+    void add(qsizetype start, qsizetype length, const QJsonObject &project)
+    {
+        Catalogue &c = m_catalogue;
+        const QString id = project.value(QLatin1String("project_id")).toString();
+        if (id.isEmpty())
+            return;
+        const QString kind = project.value(QLatin1String("project_type")).toString();
+        QList<int> &same = c.byId[id];
+        if (std::any_of(same.begin(), same.end(), [&](int index) { return c.kindOf(index) == kind; }))
+            return;
+        const int index = int(c.records.size());
+        Record record;
+        record.start = start;
+        record.length = length;
+        record.kind = name(kind);
+        record.title = folded(project, "title");
+        record.slug = folded(project, "slug");
+        record.author = folded(project, "author");
+        record.description = folded(project, "description");
+        record.published = text(project.value(QLatin1String("published")).toString().toUtf8());
+        record.updated = text(project.value(QLatin1String("updated")).toString().toUtf8());
+        record.openSource = project.value(QLatin1String("open_source")).toBool();
+        record.clientUnsupported = project.value(QLatin1String("client_side")).toString() == QLatin1String("unsupported");
+        record.serverUnsupported = project.value(QLatin1String("server_side")).toString() == QLatin1String("unsupported");
+        record.downloads = project.value(QLatin1String("downloads")).toDouble();
+        record.follows = project.value(QLatin1String("follows")).toDouble();
+        record.tags = quint32(c.tags.size());
+        names(project.value(QLatin1String("categories")));
+        const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
+        c.tags.push_back(quint32(versions.size()));
+        for (qsizetype v = 0; v < versions.size(); ++v) {
+            const QJsonObject version = versions.at(v).toObject();
+            names(version.value(QLatin1String("game_versions")));
+            names(version.value(QLatin1String("loaders")));
+            for (const QJsonValue &f : version.value(QLatin1String("files")).toArray()) {
+                if (const auto sha1 = sha1Bytes(f.toObject().value(QLatin1String("sha1")).toString()))
+                    c.bySha1.push_back({*sha1, index, int(v)});
+            }
+        }
+        c.records.push_back(record);
+        same.append(index);
+    }
+
+    bool overflowed() const { return m_overflow; }
+
+    void finish()
+    {
+        Catalogue &c = m_catalogue;
+        c.records.shrink_to_fit();
+        c.tags.shrink_to_fit();
+        c.texts.squeeze();
+        std::stable_sort(c.bySha1.begin(), c.bySha1.end(), [](const Sha1Entry &a, const Sha1Entry &b) { return a.sha1 < b.sha1; });
+        c.bySha1.shrink_to_fit();
+        // Each order once, greatest first; equal ones stay in the file's order.
+        const auto sortBy = [&](Order order, auto greater) {
+            std::vector<quint32> &list = c.orders[order];
+            list.resize(c.records.size());
+            std::iota(list.begin(), list.end(), 0u);
+            std::stable_sort(list.begin(), list.end(), [&](quint32 a, quint32 b) { return greater(c.records[a], c.records[b]); });
+        };
+        sortBy(ByDownloads, [](const Record &a, const Record &b) { return a.downloads > b.downloads; });
+        sortBy(ByFollows, [](const Record &a, const Record &b) { return a.follows > b.follows; });
+        sortBy(ByPublished, [&](const Record &a, const Record &b) { return c.text(a.published) > c.text(b.published); });
+        sortBy(ByUpdated, [&](const Record &a, const Record &b) { return c.text(a.updated) > c.text(b.updated); });
+    }
+
+private:
+    Span text(const QByteArray &bytes)
+    {
+        // Texts are found by 32-bit offsets; a catalogue past that is not read.
+        if (m_catalogue.texts.size() + bytes.size() > std::numeric_limits<quint32>::max()) {
+            m_overflow = true;
+            return {};
+        }
+        Span span{quint32(m_catalogue.texts.size()), quint32(bytes.size())};
+        m_catalogue.texts.append(bytes);
+        return span;
+    }
+
+    Span folded(const QJsonObject &project, const char *field)
+    {
+        return text(project.value(QLatin1String(field)).toString().toCaseFolded().toUtf8());
+    }
+
+    quint32 name(const QString &name)
+    {
+        Catalogue &c = m_catalogue;
+        const auto found = c.nameIds.constFind(name);
+        if (found != c.nameIds.constEnd())
+            return *found;
+        const quint32 id = quint32(c.names.size());
+        c.names.append(name);
+        c.nameIds.insert(name, id);
+        return id;
+    }
+
+    void names(const QJsonValue &list)
+    {
+        const QJsonArray items = list.toArray();
+        m_catalogue.tags.push_back(quint32(items.size()));
+        for (const QJsonValue &item : items)
+            m_catalogue.tags.push_back(name(item.toString()));
+    }
+
+    Catalogue &m_catalogue;
+    bool m_overflow = false;
+};
+
+// The catalogue file is walked at the top level only: each project is parsed
+// (and so checked) on its own and dropped once its record is taken, so no
+// tree of the whole file is ever held. Every other member is checked whole.
+class Scanner
+{
+public:
+    explicit Scanner(QByteArrayView text, qsizetype at = 0)
+        : m_text(text)
+        , m_at(at)
+    {
+    }
+
+    void space()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\n' || m_text[m_at] == '\r'))
+            ++m_at;
+    }
+    bool take(char c)
+    {
+        space();
+        if (m_at >= m_text.size() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool peek(char c)
+    {
+        space();
+        return m_at < m_text.size() && m_text[m_at] == c;
+    }
+    bool atEnd()
+    {
+        space();
+        return m_at >= m_text.size();
+    }
+    qsizetype at() const { return m_at; }
+
+    // The key of a member, decoded; false when there is none.
+    bool key(QString *key)
+    {
+        space();
+        const qsizetype from = m_at;
+        if (!peek('"') || !skipValue())
+            return false;
+        const QByteArrayView raw = m_text.sliced(from, m_at - from);
+        if (!raw.contains('\\')) {
+            *key = QString::fromUtf8(raw.sliced(1, raw.size() - 2));
+            return true;
+        }
+        const QJsonDocument decoded = QJsonDocument::fromJson("[" + raw.toByteArray() + "]");
+        if (!decoded.isArray())
+            return false;
+        *key = decoded.array().at(0).toString();
+        return true;
+    }
+
+    // Past one value; its extent is checked by whoever parses it.
+    bool skipValue()
+    {
+        space();
+        int depth = 0;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c == '"') {
+                for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
+                    if (m_text[m_at] == '\\')
+                        ++m_at;
+                }
+                if (m_at >= m_text.size())
+                    return false;
+                ++m_at;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++m_at;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return false;
+                --depth;
+                ++m_at;
+            } else if (depth == 0) {
+                const qsizetype from = m_at;
+                while (m_at < m_text.size() && !QByteArrayView(",:}] \t\r\n").contains(m_text[m_at]))
+                    ++m_at;
+                return m_at > from;
+            } else {
+                ++m_at;
+            }
+            if (depth == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArrayView m_text;
+    qsizetype m_at = 0;
+};
+
+// A value of the file checked the way the whole file used to be.
+std::optional<QJsonValue> parseValue(QByteArrayView raw)
+{
+    const QJsonDocument document = QJsonDocument::fromJson("[" + raw.toByteArray() + "]");
+    if (!document.isArray())
+        return std::nullopt;
+    return document.array().at(0);
+}
+
+// Null when the bytes are not a catalogue, or stop was raised meanwhile.
+std::shared_ptr<Catalogue> parseCatalogue(const QByteArray &bytes, const std::atomic_bool *stop = nullptr)
+{
+    auto catalogue = std::make_shared<Catalogue>();
+    catalogue->bytes = bytes;
+    Scanner scan(bytes);
+    if (!scan.take('{'))
+        return {};
+    // The last of a name counts, as it did for the whole document.
+    std::optional<std::pair<qsizetype, qsizetype>> projects;
+    std::optional<QJsonValue> categories;
+    for (bool first = true; !scan.take('}'); first = false) {
+        QString key;
+        if ((!first && !scan.take(',')) || !scan.key(&key) || !scan.take(':'))
+            return {};
+        scan.space();
+        const qsizetype from = scan.at();
+        if (!scan.skipValue())
+            return {};
+        const QByteArrayView raw = QByteArrayView(bytes).sliced(from, scan.at() - from);
+        if (key == QLatin1String("projects") && raw.startsWith('[')) {
+            projects = std::pair{from, scan.at()};
+            continue;
+        }
+        const std::optional<QJsonValue> value = parseValue(raw);
+        if (!value)
+            return {};
+        if (key == QLatin1String("projects"))
+            projects.reset();
+        else if (key == QLatin1String("categories"))
+            categories = value;
+    }
+    if (!scan.atEnd())
+        return {};
+    catalogue->categories = categories ? categories->toArray() : QJsonArray();
+
+    CatalogueBuilder builder(*catalogue);
+    if (projects) {
+        Scanner items(bytes, projects->first);
+        items.take('[');
+        for (bool first = true; !items.take(']'); first = false) {
+            if (stop && *stop)
+                return {};
+            if (!first && !items.take(','))
+                return {};
+            items.space();
+            const qsizetype from = items.at();
+            if (!items.skipValue())
+                return {};
+            const qsizetype length = items.at() - from;
+            const QByteArray raw = QByteArray::fromRawData(bytes.constData() + from, length);
+            if (bytes.at(from) == '{') {
+                const QJsonDocument document = QJsonDocument::fromJson(raw);
+                if (!document.isObject())
+                    return {};
+                builder.add(from, length, document.object());
+            } else if (!parseValue(raw)) {
+                return {};
+            }
+        }
+    }
+    if (builder.overflowed())
+        return {};
+    builder.finish();
+    return catalogue;
 }
 
 QString cataloguePath(const CoreState &state, const QString &source)
@@ -135,70 +489,99 @@ QString cataloguePath(const CoreState &state, const QString &source)
     return state.home() + QStringLiteral("/core/catalog/") + source + QStringLiteral(".json");
 }
 
-// Catalogues stay in memory per file path for the life of the process.
-QHash<QString, std::shared_ptr<const Catalogue>> &loaded()
+bool fromOrigin(const CoreState &state, const QString &source)
 {
-    static QHash<QString, std::shared_ptr<const Catalogue>> all;
+    return source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid();
+}
+
+struct Stamp
+{
+    QDateTime modified;
+    qint64 size = -1;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QFileInfo &info)
+{
+    return {info.lastModified(), info.size()};
+}
+
+// A catalogue file as read, or why it could not be; either stands until the file changes.
+struct Read
+{
+    Stamp stamp;
+    std::shared_ptr<const Catalogue> data;
+    QString error;
+};
+
+// Catalogues stay in memory per file path for the life of the process.
+QHash<QString, Read> &loaded()
+{
+    static QHash<QString, Read> all;
     return all;
 }
 
-// The project of that id and kind, else the first of that id; -1 when none.
-int indexOf(const Catalogue &catalogue, const QString &id, const QString &kind = {})
-{
-    const QList<int> found = catalogue.byId.value(id);
-    for (int index : found) {
-        if (catalogue.facts.at(index).kind == kind)
-            return index;
-    }
-    return found.isEmpty() ? -1 : found.first();
-}
-
-std::shared_ptr<Catalogue> parseCatalogue(const QByteArray &bytes)
-{
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (!document.isObject())
-        return {};
-    auto catalogue = std::make_shared<Catalogue>();
-    const QJsonObject root = document.object();
-    catalogue->document = root;
-    catalogue->categories = root.value(QLatin1String("categories")).toArray();
-    for (const QJsonValue &value : root.value(QLatin1String("projects")).toArray()) {
-        const QJsonObject project = value.toObject();
-        const QString id = project.value(QLatin1String("project_id")).toString();
-        const QString kind = project.value(QLatin1String("project_type")).toString();
-        if (id.isEmpty())
-            continue;
-        const QList<int> same = catalogue->byId.value(id);
-        if (std::any_of(same.begin(), same.end(), [&](int index) { return catalogue->facts.at(index).kind == kind; }))
-            continue;
-        const int index = int(catalogue->projects.size());
-        catalogue->projects.append(project);
-        catalogue->facts.append(factsOf(project));
-        catalogue->byId[id].append(index);
-        const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
-        for (int v = 0; v < versions.size(); ++v) {
-            for (const QJsonValue &f : versions.at(v).toObject().value(QLatin1String("files")).toArray()) {
-                const QString sha1 = f.toObject().value(QLatin1String("sha1")).toString().toLower();
-                if (!sha1.isEmpty() && !catalogue->bySha1.contains(sha1))
-                    catalogue->bySha1.insert(sha1, {index, v});
-            }
-        }
-    }
-    return catalogue;
-}
-
-std::shared_ptr<const Catalogue> readCatalogue(const QString &path, const QFileInfo &info, QString *error)
+Read readCatalogue(const QString &path, const Stamp &stamp, const std::atomic_bool *stop)
 {
     QFile file(path);
-    auto catalogue = file.open(QIODevice::ReadOnly) ? parseCatalogue(file.readAll()) : nullptr;
-    if (!catalogue) {
-        *error = QStringLiteral("The catalogue file %1 cannot be read").arg(QDir::toNativeSeparators(path));
-        return {};
-    }
-    catalogue->modified = info.lastModified();
-    catalogue->size = info.size();
-    return catalogue;
+    Read read{stamp, file.open(QIODevice::ReadOnly) ? parseCatalogue(file.readAll(), stop) : nullptr, {}};
+    if (!read.data)
+        read.error = QStringLiteral("The catalogue file %1 cannot be read").arg(QDir::toNativeSeparators(path));
+#if defined(__GLIBC__)
+    // The projects were parsed one by one between the records kept; the
+    // memory that left free between them goes back to the system.
+    ::malloc_trim(0);
+#endif
+    return read;
+}
+
+// A catalogue being read on a thread of its own, so that the request loop
+// answers meanwhile; what waits for it runs from the loop once it is kept.
+struct Reading
+{
+    QThread *thread = nullptr;
+    std::shared_ptr<Read> result;
+    bool kept = false;
+    QList<std::function<void()>> waiting;
+};
+
+QHash<QString, std::shared_ptr<Reading>> &reading()
+{
+    static QHash<QString, std::shared_ptr<Reading>> all;
+    return all;
+}
+
+std::atomic_bool &quitting()
+{
+    static std::atomic_bool stop{false};
+    return stop;
+}
+
+void keep(const QString &path, Reading &read)
+{
+    if (read.kept)
+        return;
+    read.kept = true;
+    loaded().insert(path, *read.result);
+    if (reading().value(path).get() == &read)
+        reading().remove(path);
+}
+
+std::shared_ptr<Reading> startReading(const QString &path, const Stamp &stamp)
+{
+    auto read = std::make_shared<Reading>();
+    read->result = std::make_shared<Read>();
+    read->thread = QThread::create([path, stamp, result = read->result] { *result = readCatalogue(path, stamp, &quitting()); });
+    QObject::connect(read->thread, &QThread::finished, qApp, [path, read] {
+        keep(path, *read);
+        std::exchange(read->thread, nullptr)->deleteLater();
+        const QList<std::function<void()>> waiting = std::exchange(read->waiting, {});
+        for (const auto &then : waiting)
+            then();
+    });
+    reading().insert(path, read);
+    read->thread->start();
+    return read;
 }
 
 // The CurseForge catalogue as last read from the test origin.
@@ -208,69 +591,169 @@ std::shared_ptr<const Catalogue> &remote()
     return kept;
 }
 
-// The catalogue of a source; read again when its file changed or when asked to.
-std::shared_ptr<const Catalogue> catalogue(const CoreState &state, const QString &source, bool refresh, QString *error)
+// The catalogue of a source as its file stands, read here when it is not kept:
+// the request handlers read ahead off the loop (readFirst), so this waits only
+// for callers elsewhere in the core.
+std::shared_ptr<const Catalogue> catalogue(const CoreState &state, const QString &source, QString *error)
 {
-    if (source == QLatin1String("curseforge") && TestOrigin::origin(state).isValid()) {
+    if (fromOrigin(state, source)) {
         if (!remote())
             *error = QStringLiteral("The CurseForge catalogue has not been read from its origin");
         return remote();
     }
     const QString path = cataloguePath(state, source);
     const QFileInfo info(path);
-    auto &all = loaded();
     if (!info.isFile()) {
-        all.remove(path);
+        loaded().remove(path);
         *error = QStringLiteral("The %1 catalogue is not available offline").arg(sourceName(source));
         return {};
     }
-    const auto kept = all.value(path);
-    if (kept && !refresh && kept->modified == info.lastModified() && kept->size == info.size())
-        return kept;
-    auto fresh = readCatalogue(path, info, error);
-    if (fresh)
-        all.insert(path, fresh);
-    else
-        all.remove(path);
-    return fresh;
+    if (const std::shared_ptr<Reading> read = reading().value(path)) {
+        read->thread->wait();
+        keep(path, *read);
+    }
+    const Stamp stamp = stampOf(info);
+    auto kept = loaded().find(path);
+    if (kept == loaded().end() || kept->stamp != stamp)
+        kept = loaded().insert(path, readCatalogue(path, stamp, nullptr));
+    if (!kept->data)
+        *error = kept->error;
+    return kept->data;
 }
 
-// The front end's rule for a version fitting a target.
-bool fits(const VersionFacts &version, const QString &kind, const QString &gameVersion, const QString &loader)
+// The project of that id and kind, else the first of that id; -1 when none.
+int indexOf(const Catalogue &catalogue, const QString &id, const QString &kind = {})
+{
+    const QList<int> found = catalogue.byId.value(id);
+    for (int index : found) {
+        if (catalogue.kindOf(index) == kind)
+            return index;
+    }
+    return found.isEmpty() ? -1 : found.first();
+}
+
+// What a request needs read before it is answered.
+struct Needs
+{
+    QStringList sources;
+    // Read again even when the file looks unchanged.
+    bool refresh = false;
+};
+
+// Whether a needed catalogue is being read, or has to be.
+bool mustRead(const CoreState &state, const Needs &needs)
+{
+    for (const QString &source : needs.sources) {
+        const QString path = cataloguePath(state, source);
+        const QFileInfo info(path);
+        if (fromOrigin(state, source) || !info.isFile())
+            continue;
+        const auto kept = loaded().constFind(path);
+        if (reading().contains(path) || needs.refresh || kept == loaded().constEnd() || kept->stamp != stampOf(info))
+            return true;
+    }
+    return false;
+}
+
+// Starts the reads the sources need, then runs then once none of them is
+// being read; requests that wait for one read are answered in their order.
+void whenRead(CoreState &state, const Needs &needs, const std::function<void()> &then)
+{
+    std::shared_ptr<Reading> first;
+    for (const QString &source : needs.sources) {
+        const QString path = cataloguePath(state, source);
+        const QFileInfo info(path);
+        if (fromOrigin(state, source) || !info.isFile())
+            continue;
+        std::shared_ptr<Reading> read = reading().value(path);
+        if (!read) {
+            const auto kept = loaded().constFind(path);
+            if (!needs.refresh && kept != loaded().constEnd() && kept->stamp == stampOf(info))
+                continue;
+            read = startReading(path, stampOf(info));
+        }
+        if (!first)
+            first = read;
+    }
+    if (!first) {
+        then();
+        return;
+    }
+    // Checked again then: the file may have changed while it was read.
+    first->waiting.append([&state, sources = needs.sources, then] { whenRead(state, {sources, false}, then); });
+}
+
+// The handler, answered once the catalogues it needs are read; at once when they are kept.
+Handler readFirst(std::function<Needs(const QJsonObject &args)> needsOf, Handler handler)
+{
+    return [needsOf, handler](CoreState &state, const QJsonObject &args) -> Outcome {
+        const Needs needs = needsOf(args);
+        if (!mustRead(state, needs))
+            return handler(state, args);
+        const QJsonValue requestId = state.requestId;
+        return Outcome::deferred([&state, needs, handler, args, requestId](const DeferredReply &reply) {
+            whenRead(state, needs, [&state, handler, args, requestId, reply] {
+                state.requestId = requestId;
+                const Outcome outcome = handler(state, args);
+                state.requestId = QJsonValue();
+                if (outcome.later)
+                    outcome.later(reply);
+                else
+                    reply.send(outcome);
+            });
+        });
+    };
+}
+
+// Whether a version fits a target, by the names of the catalogue.
+bool fits(Names games, Names loaders, const QString &kind, const QString &gameVersion, quint32 game, const QString &loader,
+          quint32 loaderId)
 {
     if (kind == QLatin1String("modpack"))
         return true;
-    if (!gameVersion.isEmpty() && !version.gameVersions.contains(gameVersion))
+    if (!gameVersion.isEmpty() && !games.contains(game))
         return false;
-    if (kind == QLatin1String("mod") && !loader.isEmpty() && !version.loaders.contains(loader))
+    if (kind == QLatin1String("mod") && !loader.isEmpty() && !loaders.contains(loaderId))
         return false;
     return true;
 }
 
-// The first fitting version, or -1.
-int firstFitting(const ProjectFacts &project, const QString &kind, const QString &gameVersion, const QString &loader)
+// The front end's rule for a version record fitting a target.
+bool fits(const QJsonObject &version, const QString &kind, const QString &gameVersion, const QString &loader)
 {
-    for (int i = 0; i < project.versions.size(); ++i) {
-        if (fits(project.versions.at(i), kind, gameVersion, loader))
-            return i;
-    }
-    return -1;
+    if (kind == QLatin1String("modpack"))
+        return true;
+    if (!gameVersion.isEmpty() && !strings(version.value(QLatin1String("game_versions"))).contains(gameVersion))
+        return false;
+    if (kind == QLatin1String("mod") && !loader.isEmpty() && !strings(version.value(QLatin1String("loaders"))).contains(loader))
+        return false;
+    return true;
+}
+
+// The first fitting version of the project, or -1.
+int firstFitting(const Catalogue &data, int index, const QString &kind, const QString &gameVersion, const QString &loader)
+{
+    const quint32 game = data.nameId(gameVersion);
+    const quint32 loaderId = data.nameId(loader);
+    return data.findVersion(
+        index, [&](int, Names games, Names loaders) { return fits(games, loaders, kind, gameVersion, game, loader, loaderId); });
 }
 
 // How well a project matches the case-folded query, lower is better; -1 when it does not.
-int matchRank(const ProjectFacts &project, const QString &query)
+int matchRank(const Catalogue &data, const Record &project, QByteArrayView query)
 {
     if (query.isEmpty())
         return 0;
-    if (project.title.startsWith(query))
+    const QByteArrayView title = data.text(project.title);
+    if (title.startsWith(query))
         return 0;
-    if (project.title.contains(query))
+    if (title.contains(query))
         return 1;
-    if (project.slug.contains(query))
+    if (data.text(project.slug).contains(query))
         return 2;
-    if (project.author.contains(query))
+    if (data.text(project.author).contains(query))
         return 3;
-    if (project.description.contains(query))
+    if (data.text(project.description).contains(query))
         return 4;
     return -1;
 }
@@ -339,7 +822,7 @@ Outcome search(CoreState &state, const QJsonObject &args)
     QList<std::pair<QString, std::shared_ptr<const Catalogue>>> searched;
     for (const QString &name : source == QLatin1String("all") ? sources() : QStringList{source}) {
         QString problem;
-        if (auto data = catalogue(state, name, args.value(QLatin1String("refresh")).toBool(), &problem))
+        if (auto data = catalogue(state, name, &problem))
             searched.append({name, data});
         else if (error.isEmpty())
             error = problem;
@@ -347,9 +830,15 @@ Outcome search(CoreState &state, const QJsonObject &args)
     if (searched.isEmpty())
         return Outcome::fail(error);
 
-    const QString query = typed.trimmed().toCaseFolded();
+    const QByteArray query = typed.trimmed().toCaseFolded().toUtf8();
     const bool client = environment == QLatin1String("client");
     const bool server = environment == QLatin1String("server");
+    const bool byVersion = !gameVersion.isEmpty() || (!loader.isEmpty() && kind == QLatin1String("mod"));
+    const bool relevance = sort == QLatin1String("relevance");
+    const Order order = sort == QLatin1String("follows") ? ByFollows
+        : sort == QLatin1String("newest")                ? ByPublished
+        : sort == QLatin1String("updated")               ? ByUpdated
+                                                         : ByDownloads;
     struct Match
     {
         qsizetype catalogue;
@@ -357,54 +846,77 @@ Outcome search(CoreState &state, const QJsonObject &args)
         int rank;
         int version;
     };
+    const auto recordOf = [&](const Match &match) -> const Record & {
+        return searched.at(match.catalogue).second->records.at(match.index);
+    };
+    // Whether a goes before b in the asked order; equal ones keep the catalogues' order.
+    const auto before = [&](const Match &a, const Match &b) {
+        const Record &x = recordOf(a);
+        const Record &y = recordOf(b);
+        switch (order) {
+        case ByFollows:
+            return x.follows > y.follows;
+        case ByPublished:
+            return searched.at(a.catalogue).second->text(x.published) > searched.at(b.catalogue).second->text(y.published);
+        case ByUpdated:
+            return searched.at(a.catalogue).second->text(x.updated) > searched.at(b.catalogue).second->text(y.updated);
+        default:
+            if (relevance && a.rank != b.rank)
+                return a.rank < b.rank;
+            return x.downloads > y.downloads;
+        }
+    };
+    // Each catalogue is walked in its kept order, so its matches come sorted;
+    // by relevance they are taken rank by rank.
     QList<Match> matches;
     for (qsizetype c = 0; c < searched.size(); ++c) {
-        const auto &data = searched.at(c).second;
-        for (int i = 0; i < data->facts.size(); ++i) {
-            const ProjectFacts &project = data->facts.at(i);
-            if (project.kind != kind)
+        const Catalogue &data = *searched.at(c).second;
+        const quint32 kindId = data.nameId(kind);
+        QList<quint32> categoryIds;
+        for (const QString &name : wanted)
+            categoryIds.append(data.nameId(name));
+        if (kindId == Catalogue::NoName || categoryIds.contains(Catalogue::NoName))
+            continue;
+        const quint32 game = data.nameId(gameVersion);
+        const quint32 loaderId = data.nameId(loader);
+        QList<Match> ranked[5];
+        for (const quint32 i : data.orders[order]) {
+            const Record &project = data.records[i];
+            if (project.kind != kindId)
                 continue;
             if (openSource && !project.openSource)
                 continue;
             if ((client && project.clientUnsupported) || (server && project.serverUnsupported))
                 continue;
-            if (!wanted.isEmpty()
-                && !std::all_of(wanted.begin(), wanted.end(), [&](const QString &c) { return project.categories.contains(c); }))
-                continue;
-            const int rank = matchRank(project, query);
+            if (!categoryIds.isEmpty()) {
+                const Names categories = data.categoriesOf(int(i));
+                if (!std::all_of(categoryIds.begin(), categoryIds.end(), [&](quint32 id) { return categories.contains(id); }))
+                    continue;
+            }
+            const int rank = matchRank(data, project, query);
             if (rank < 0)
                 continue;
             int version = -1;
-            if (!gameVersion.isEmpty() || (!loader.isEmpty() && kind == QLatin1String("mod"))) {
-                version = firstFitting(project, kind, gameVersion, loader);
+            if (byVersion) {
+                version = data.findVersion(int(i), [&](int, Names games, Names loaders) {
+                    return fits(games, loaders, kind, gameVersion, game, loader, loaderId);
+                });
                 if (version < 0)
                     continue;
             }
-            matches.append({c, i, rank, version});
+            ranked[relevance ? rank : 0].append({c, int(i), rank, version});
         }
-    }
-
-    const auto factsOf = [&](const Match &match) -> const ProjectFacts & {
-        return searched.at(match.catalogue).second->facts.at(match.index);
-    };
-    const auto by = [&](auto key) {
-        std::stable_sort(matches.begin(), matches.end(),
-                         [&](const Match &a, const Match &b) { return key(factsOf(a)) > key(factsOf(b)); });
-    };
-    if (sort == QLatin1String("relevance")) {
-        std::stable_sort(matches.begin(), matches.end(), [&](const Match &a, const Match &b) {
-            if (a.rank != b.rank)
-                return a.rank < b.rank;
-            return factsOf(a).downloads > factsOf(b).downloads;
-        });
-    } else if (sort == QLatin1String("downloads")) {
-        by([](const ProjectFacts &p) { return p.downloads; });
-    } else if (sort == QLatin1String("follows")) {
-        by([](const ProjectFacts &p) { return p.follows; });
-    } else if (sort == QLatin1String("newest")) {
-        by([](const ProjectFacts &p) -> const QString & { return p.published; });
-    } else {
-        by([](const ProjectFacts &p) -> const QString & { return p.updated; });
+        QList<Match> found = std::move(ranked[0]);
+        for (int rank = 1; rank < 5; ++rank)
+            found.append(ranked[rank]);
+        if (matches.isEmpty()) {
+            matches = std::move(found);
+        } else {
+            QList<Match> merged;
+            merged.reserve(matches.size() + found.size());
+            std::merge(matches.begin(), matches.end(), found.begin(), found.end(), std::back_inserter(merged), before);
+            matches = std::move(merged);
+        }
     }
 
     QJsonArray hits;
@@ -412,11 +924,10 @@ Outcome search(CoreState &state, const QJsonObject &args)
     for (qsizetype i = offset; i < matches.size() && hits.size() < PageSize; ++i) {
         const Match &match = matches.at(i);
         const auto &[name, data] = searched.at(match.catalogue);
-        const QJsonObject &project = data->projects.at(match.index);
+        const QJsonObject project = data->project(match.index);
         QJsonObject hit = hitOf(project, name);
         if (!gameVersion.isEmpty()) {
-            const int version = match.version >= 0 ? match.version
-                                                   : firstFitting(data->facts.at(match.index), kind, gameVersion, loader);
+            const int version = match.version >= 0 ? match.version : firstFitting(*data, match.index, kind, gameVersion, loader);
             if (version >= 0) {
                 hit.insert(QStringLiteral("compatibleVersion"),
                            versionRecord(project.value(QLatin1String("versions")).toArray().at(version).toObject()));
@@ -445,7 +956,7 @@ Outcome categories(CoreState &state, const QJsonObject &args)
     if (!sources().contains(source))
         return failBadText(QStringLiteral("catalogue"), source);
     QString error;
-    const auto data = catalogue(state, source, false, &error);
+    const auto data = catalogue(state, source, &error);
     if (!data)
         return Outcome::fail(error);
     return Outcome::ok(data->categories);
@@ -467,7 +978,7 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
         if (!only.isEmpty() && only != source)
             continue;
         QString error;
-        const auto data = catalogue(state, source, false, &error);
+        const auto data = catalogue(state, source, &error);
         if (!data) {
             if (firstError.isEmpty())
                 firstError = error;
@@ -477,14 +988,13 @@ Outcome projectVersions(CoreState &state, const QJsonObject &args)
         const int found = indexOf(*data, id, kind);
         if (found < 0)
             continue;
-        const QJsonArray versions = data->projects.at(found).value(QLatin1String("versions")).toArray();
-        const ProjectFacts &facts = data->facts.at(found);
-        const QString projectKind = kind.isEmpty() ? facts.kind : kind;
+        const QJsonArray versions = data->project(found).value(QLatin1String("versions")).toArray();
+        const QString projectKind = kind.isEmpty() ? data->kindOf(found) : kind;
         // The answer is a plain list, so each record says where it came from.
         const QString served = Catalog::servedBy(state, source);
         QJsonArray answer;
         for (int i = 0; i < versions.size(); ++i) {
-            if (fits(facts.versions.at(i), projectKind, gameVersion, loader)) {
+            if (fits(versions.at(i).toObject(), projectKind, gameVersion, loader)) {
                 QJsonObject record = versionRecord(versions.at(i).toObject());
                 record.insert(QStringLiteral("servedBy"), served);
                 answer.append(record);
@@ -524,7 +1034,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
     QList<std::pair<QString, std::shared_ptr<const Catalogue>>> catalogues;
     for (const QString &source : sources()) {
         QString ignored;
-        if (auto data = catalogue(state, source, false, &ignored))
+        if (auto data = catalogue(state, source, &ignored))
             catalogues.append({source, data});
     }
     const QHash<QString, QJsonObject> notes = ContentRecords::read(instance);
@@ -534,14 +1044,15 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
     QJsonArray answer;
     for (Library::ContentFile &file : rows) {
         bool matched = false;
-        if (!catalogues.isEmpty()) {
-            const QString sha1 = sha1Of(file.path);
+        const auto sha1 = catalogues.isEmpty() ? std::nullopt : sha1Bytes(sha1Of(file.path));
+        if (sha1) {
             for (const auto &[source, data] : catalogues) {
-                const auto found = data->bySha1.constFind(sha1);
-                if (found == data->bySha1.constEnd())
+                const auto found = std::lower_bound(data->bySha1.begin(), data->bySha1.end(), *sha1,
+                                                    [](const Sha1Entry &entry, const auto &sha1) { return entry.sha1 < sha1; });
+                if (found == data->bySha1.end() || found->sha1 != *sha1)
                     continue;
-                const QJsonObject &project = data->projects.at(found->first);
-                const QJsonObject version = project.value(QLatin1String("versions")).toArray().at(found->second).toObject();
+                const QJsonObject project = data->project(found->project);
+                const QJsonObject version = project.value(QLatin1String("versions")).toArray().at(found->version).toObject();
                 file.row.insert(QStringLiteral("projectId"), project.value(QLatin1String("project_id")));
                 file.row.insert(QStringLiteral("versionId"), version.value(QLatin1String("id")));
                 file.row.insert(QStringLiteral("version"), version.value(QLatin1String("version_number")));
@@ -591,7 +1102,7 @@ std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QStr
     QString firstError;
     for (const QString &source : sources()) {
         QString problem;
-        const auto data = catalogue(state, source, false, &problem);
+        const auto data = catalogue(state, source, &problem);
         if (!data) {
             if (firstError.isEmpty())
                 firstError = problem;
@@ -599,7 +1110,7 @@ std::optional<Catalog::Project> Catalog::find(const CoreState &state, const QStr
         }
         const int found = indexOf(*data, id, kind);
         if (found >= 0)
-            return Project{source, data->projects.at(found)};
+            return Project{source, data->project(found)};
     }
     *error = QStringLiteral("There is no project \"%1\" in the offline catalogues").arg(id.left(FieldLimit));
     return std::nullopt;
@@ -610,9 +1121,9 @@ QList<Catalog::Project> Catalog::projects(const CoreState &state)
     QList<Project> all;
     for (const QString &source : sources()) {
         QString ignored;
-        if (const auto data = catalogue(state, source, false, &ignored)) {
-            for (const QJsonObject &project : data->projects)
-                all.append({source, project});
+        if (const auto data = catalogue(state, source, &ignored)) {
+            for (int index = 0; index < int(data->records.size()); ++index)
+                all.append({source, data->project(index)});
         }
     }
     return all;
@@ -622,8 +1133,7 @@ bool Catalog::fits(const QJsonObject &version, const QString &kind, const QStrin
 {
     if (kind != QLatin1String("modpack") && gameVersion.isEmpty())
         return false;
-    return ::fits({strings(version.value(QLatin1String("game_versions"))), strings(version.value(QLatin1String("loaders")))},
-                  kind, gameVersion, loader);
+    return ::fits(version, kind, gameVersion, loader);
 }
 
 QJsonArray Catalog::identified(CoreState &state, const QString &id)
@@ -643,7 +1153,7 @@ bool Catalog::findVersion(const CoreState &state, const QString &projectId, cons
         if (!source.isEmpty() && source != name)
             continue;
         QString ignored;
-        const auto data = catalogue(state, name, false, &ignored);
+        const auto data = catalogue(state, name, &ignored);
         if (!data)
             continue;
         const QList<int> found = data->byId.value(projectId);
@@ -651,13 +1161,12 @@ bool Catalog::findVersion(const CoreState &state, const QString &projectId, cons
             continue;
         // The project of that id (of whichever kind) that holds the version.
         for (int index : found) {
-            const QJsonObject &project = data->projects.at(index);
-            const ProjectFacts &facts = data->facts.at(index);
+            const QJsonObject project = data->project(index);
             const QJsonArray versions = project.value(QLatin1String("versions")).toArray();
             for (int i = 0; i < versions.size(); ++i) {
                 if (versions.at(i).toObject().value(QLatin1String("id")).toString() != versionId)
                     continue;
-                if (!fits(facts.versions.at(i), QStringLiteral("mod"), gameVersion, loader)) {
+                if (!fits(versions.at(i).toObject(), QStringLiteral("mod"), gameVersion, loader)) {
                     *error = QStringLiteral("The version \"%1\" does not fit this instance's game version and loader")
                                  .arg(versionId.left(FieldLimit));
                     return false;
@@ -692,8 +1201,8 @@ QString Catalog::servedBy(const CoreState &state, const QString &source)
 QJsonObject Catalog::document(const CoreState &state, const QString &source)
 {
     QString ignored;
-    const auto data = catalogue(state, source, false, &ignored);
-    return data ? data->document : QJsonObject();
+    const auto data = catalogue(state, source, &ignored);
+    return data ? QJsonDocument::fromJson(data->bytes).object() : QJsonObject();
 }
 
 Handler Catalog::withOrigin(Handler handler)
@@ -730,9 +1239,35 @@ Handler Catalog::withOrigin(Handler handler)
 
 void addCatalogHandlers(Dispatcher &dispatcher)
 {
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("search"), Catalog::withOrigin(search));
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("categories"), Catalog::withOrigin(categories));
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("project_versions"), Catalog::withOrigin(projectVersions));
-    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("identify_files"), Catalog::withOrigin(identifyFiles));
+    const auto named = [](const QString &source) {
+        return source == QLatin1String("all") ? sources() : sources().contains(source) ? QStringList{source} : QStringList();
+    };
+    const auto searchNeeds = [named](const QJsonObject &args) {
+        return Needs{named(args.value(QLatin1String("source")).toString()), args.value(QLatin1String("refresh")).toBool()};
+    };
+    const auto sourceNeeds = [named](const QJsonObject &args) {
+        return Needs{named(args.value(QLatin1String("source")).toString()), false};
+    };
+    const auto anyNeeds = [named](const QJsonObject &args) {
+        const QString only = args.value(QLatin1String("source")).toString();
+        return Needs{only.isEmpty() ? sources() : named(only), false};
+    };
+    const auto bothNeeds = [](const QJsonObject &) { return Needs{sources(), false}; };
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("search"),
+                         Catalog::withOrigin(readFirst(searchNeeds, search)));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("categories"),
+                         Catalog::withOrigin(readFirst(sourceNeeds, categories)));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("project_versions"),
+                         Catalog::withOrigin(readFirst(anyNeeds, projectVersions)));
+    dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("identify_files"),
+                         Catalog::withOrigin(readFirst(bothNeeds, identifyFiles)));
+    // A read under way when the core quits is stopped and waited for.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        quitting() = true;
+        for (const std::shared_ptr<Reading> &read : std::as_const(reading())) {
+            if (read->thread)
+                read->thread->wait();
+        }
+    });
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("worlds"), worlds);
 }

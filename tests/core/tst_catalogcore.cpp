@@ -85,6 +85,57 @@ private:
         return {};
     }
 
+    // A catalogue of count generated mods, large enough that reading it takes the core a while.
+    static QByteArray generatedCatalogue(int count)
+    {
+        QByteArray json = R"({"categories": [{"name": "utility", "project_type": "mod"}], "projects": [)";
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                json += ",\n";
+            const QString sha1 = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha1).toHex());
+            json += uR"({"project_id": "gen%1", "slug": "generated-%1", "title": "Generated Mod %1", "author": "Author %2",
+ "description": "Generated project number %1 for the first search.", "downloads": %3, "follows": %4,
+ "categories": ["utility"], "project_type": "mod", "published": "2025-%5-01T08:00:00Z", "updated": "2026-01-%6T08:00:00Z",
+ "client_side": "required", "server_side": "optional", "open_source": true,
+ "versions": [{"id": "gen%1-v1", "version_number": "1.0.0", "game_versions": ["1.21.1"], "loaders": ["fabric"],
+   "files": [{"filename": "generated-%1.jar", "sha1": "%7", "size": 10}]}]})"_s.arg(i)
+                        .arg(i % 37)
+                        .arg((i * 7919) % 1000003)
+                        .arg(i % 500)
+                        .arg(1 + i % 12, 2, 10, QChar(u'0'))
+                        .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                        .arg(sha1)
+                        .toUtf8();
+        }
+        return json + "]}";
+    }
+
+    // The process of the core started on that home.
+    static qint64 corePid(const QString &home)
+    {
+        const QByteArray wanted = "VYN_QT_HOME=" + home.toUtf8();
+        for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number || !readFile(u"/proc/%1/cmdline"_s.arg(pid)).contains("vyn-launcher-core"))
+                continue;
+            if (readFile(u"/proc/%1/environ"_s.arg(pid)).split('\0').contains(wanted))
+                return pid;
+        }
+        return -1;
+    }
+
+    // Everything the process has read so far, files and pipes alike.
+    static qint64 bytesRead(qint64 pid)
+    {
+        for (const QByteArray &line : readFile(u"/proc/%1/io"_s.arg(pid)).split('\n')) {
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return -1;
+    }
+
     // A fresh copy of the fixture for a test that changes the home.
     void freshHome()
     {
@@ -146,6 +197,10 @@ private Q_SLOTS:
                                         << QStringList{u"310000"_s, u"310017"_s, u"mr001001"_s};
         QTest::newRow("all catalogues, last page")
             << QJsonObject{{u"source"_s, u"all"_s}, {u"offset"_s, 44}} << 46 << QStringList();
+        QTest::newRow("all catalogues, newest") << QJsonObject{{u"source"_s, u"all"_s}, {u"sort"_s, u"newest"_s}} << 46
+                                                << QStringList{u"mr001024"_s, u"mr001012"_s, u"310153"_s, u"mr001023"_s};
+        QTest::newRow("all catalogues, updated") << QJsonObject{{u"source"_s, u"all"_s}, {u"sort"_s, u"updated"_s}} << 46
+                                                 << QStringList{u"310085"_s, u"mr001008"_s, u"mr001032"_s, u"mr001020"_s};
     }
 
     void search()
@@ -369,6 +424,94 @@ private Q_SLOTS:
         QCOMPARE(byFile.value(u"noted.jar.disabled"_s).value("enabled"_L1).toBool(), false);
 
         QVERIFY(run.mc(u"identify_files"_s, {{u"id"_s, u"../one"_s}}).error.contains("message.core.refusedPath"_L1));
+    }
+
+    // A catalogue is read off the request loop: what comes while the first
+    // search reads it is answered at once, the requests that need it in their
+    // order once it is read; it is read once, and again once per change.
+    void firstSearchLeavesTheLoopFree()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(u"core/catalog/modrinth.json"_s);
+        const QByteArray large = generatedCatalogue(20000);
+        writeFile(path, large);
+        Run run = start(home.path());
+        const qint64 pid = corePid(home.path());
+        QVERIFY(pid > 0);
+        const qint64 before = bytesRead(pid);
+        const int first = run.sendMc(u"search"_s, searchArgs({{u"query"_s, u"Generated Mod 1999"_s}}));
+        const int newest = run.sendMc(u"search"_s, searchArgs({{u"sort"_s, u"newest"_s}}));
+        const int context = run.bridge->invoke(u"context"_s);
+        const int cancel = run.bridge->invoke(u"cancel"_s, {});
+        const int categories = run.sendMc(u"categories"_s, {{u"source"_s, u"modrinth"_s}});
+        QVERIFY(run.recorder->waitForReply(categories, 120000));
+        QVERIFY(run.recorder->hasReply(first) && run.recorder->hasReply(newest) && run.recorder->hasReply(context));
+        QCOMPARE_LT(run.order(context), run.order(first));
+        QCOMPARE_LT(run.order(cancel), run.order(first));
+        QCOMPARE_LT(run.order(first), run.order(newest));
+        QCOMPARE_LT(run.order(newest), run.order(categories));
+        const auto result = [&](int id) { return object(run.recorder->reply(id).value); };
+        QCOMPARE(result(first).value("total_hits"_L1).toInt(), 11);
+        QCOMPARE(ids(result(newest).value("hits"_L1).toArray()).mid(0, 3), (QStringList{u"gen11"_s, u"gen23"_s, u"gen35"_s}));
+        QCOMPARE(array(run.recorder->reply(categories).value).size(), 1);
+        const qint64 once = bytesRead(pid) - before;
+        QCOMPARE_GE(once, large.size());
+        QCOMPARE_LT(once, 2 * large.size());
+
+        // Kept: nothing is read again while the file stands.
+        const qint64 kept = bytesRead(pid);
+        QCOMPARE(object(run.mc(u"search"_s, searchArgs({{u"sort"_s, u"updated"_s}})).value).value("total_hits"_L1).toInt(), 20000);
+        QVERIFY(run.mc(u"project_versions"_s, {{u"projectId"_s, u"gen7"_s}}).error.isEmpty());
+        QCOMPARE_LT(bytesRead(pid) - kept, large.size() / 100);
+
+        const QByteArray changed = generatedCatalogue(2000);
+        writeFile(path, changed);
+        const qint64 again = bytesRead(pid);
+        QCOMPARE(object(run.mc(u"search"_s, searchArgs({})).value).value("total_hits"_L1).toInt(), 2000);
+        QCOMPARE(object(run.mc(u"search"_s, searchArgs({{u"query"_s, u"Mod 1999"_s}})).value).value("total_hits"_L1).toInt(), 1);
+        QCOMPARE_GE(bytesRead(pid) - again, changed.size());
+        QCOMPARE_LT(bytesRead(pid) - again, 2 * changed.size());
+    }
+
+    // A file that is not a catalogue is reported, once per change; odd but
+    // well-formed ones are read as they stand.
+    void catalogueFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("total");
+        const QByteArray mod = R"({"project_id": "a", "title": "A", "project_type": "mod", "versions": []})";
+        QTest::newRow("not JSON") << QByteArray("catalogue") << -1;
+        QTest::newRow("cut short") << QByteArray(R"({"projects": [)" + mod) << -1;
+        QTest::newRow("a list") << QByteArray("[" + mod + "]") << -1;
+        QTest::newRow("a broken project") << QByteArray(R"({"projects": [{"project_id": "a", "title": }]})") << -1;
+        QTest::newRow("a broken member") << QByteArray(R"({"other": [1, 2,], "projects": [)" + mod + "]}") << -1;
+        QTest::newRow("a stray comma") << QByteArray(R"({"projects": [)" + mod + ",]}") << -1;
+        QTest::newRow("text after it") << QByteArray(R"({"projects": []} {})") << -1;
+        QTest::newRow("empty") << QByteArray("{}") << 0;
+        QTest::newRow("projects not a list") << QByteArray(R"({"projects": {"a": 1}})") << 0;
+        QTest::newRow("other values among the projects")
+            << QByteArray(R"( {"categories": 3, "projects": [1, "two", null, )" + mod + R"(, {"title": "no id"}]} )") << 1;
+        QTest::newRow("the last of a name counts") << QByteArray(R"({"projects": [)" + mod + R"(], "proj\u0065cts": [)" + mod
+                                                                 + ", " + QByteArray(mod).replace(R"("a")", R"("b")") + "]}")
+                                                   << 2;
+        QTest::newRow("an id twice, one kept") << QByteArray(R"({"projects": [)" + mod + ", " + mod + "]}") << 1;
+    }
+
+    void catalogueFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, total);
+        QTemporaryDir home;
+        writeFile(home.filePath(u"core/catalog/modrinth.json"_s), file);
+        Run run = start(home.path());
+        const BridgeRecorder::Reply reply = run.mc(u"search"_s, searchArgs({}));
+        if (total < 0) {
+            QVERIFY2(reply.error.contains("cannot be read"_L1), qPrintable(reply.error));
+            QVERIFY(run.mc(u"categories"_s, {{u"source"_s, u"modrinth"_s}}).error.contains("cannot be read"_L1));
+        } else {
+            QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
+            QCOMPARE(object(reply.value).value("total_hits"_L1).toInt(), total);
+        }
     }
 
     void worlds()
