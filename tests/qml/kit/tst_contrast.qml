@@ -29,6 +29,8 @@ TestCase {
     ]
     // Colours a page draws itself, by theme kind, on the backgrounds it uses.
     readonly property var drawnPairs: [
+        { name: "slider track", text: false, light: "#d9dde3", dark: "#2b2e34", on: ["surface"] },
+        { name: "slider ring", text: false, mixed: () => UiTheme.mix(UiTheme.line, UiTheme.text, 0.25), on: ["surface"] },
         { name: "migration alternative", text: true, light: "#805b10", dark: "#e4c58b", on: ["surface", "raised"] },
         { name: "chosen instance colour ring", text: false, light: "#f2f6ff", dark: "#f2f6ff", on: ["surface"] },
         { name: "news snapshot bullet", text: true, light: "#e0c0ff", dark: "#e0c0ff", on: ["surface"] },
@@ -40,14 +42,18 @@ TestCase {
     // separator line is drawn soft on purpose in every theme; the accent table
     // and the focus edge mixed from it are too pale for white in the light
     // theme, where the vivid wash also brings the muted text on a chosen
-    // control just under 4.5; the instance colour ring and the news bullets
-    // have their own fixed colours, meant for the dark themes.
+    // control just under 4.5; the slider's track and resting ring are soft
+    // (its value shows in the accent fill and dot); the instance colour ring
+    // and the news bullets have their own fixed colours, meant for the dark
+    // themes.
     readonly property var exceptions: [
         "light/line/base", "light/line/surface", "light/line/raised",
         "graphite/line/base", "graphite/line/surface", "graphite/line/raised",
         "oled/line/base", "oled/line/surface", "oled/line/raised",
         "light/edge/surface", "light/edge/raised", "graphite/edge/surface", "graphite/edge/raised", "oled/edge/raised",
         "light/accent/surface", "light/accent/raised", "light/accent/selected", "light/muted/selected",
+        "light/slider track/surface", "graphite/slider track/surface", "oled/slider track/surface",
+        "light/slider ring/surface", "graphite/slider ring/surface",
         "light/chosen instance colour ring/surface", "light/news snapshot bullet/surface",
         "light/news release bullet/surface", "light/news bullet/surface"
     ]
@@ -89,7 +95,7 @@ TestCase {
                         note(themeName + "/" + pair.fg + "/" + back, ratio(UiTheme[pair.fg], UiTheme[back]), shapeRatio)
                 }
                 for (const pair of drawnPairs) {
-                    const colour = UiTheme.light ? pair.light : pair.dark
+                    const colour = pair.mixed ? pair.mixed() : UiTheme.light ? pair.light : pair.dark
                     for (const back of pair.on)
                         note(themeName + "/" + pair.name + "/" + back, ratio(colour, UiTheme[back]), pair.text ? textRatio : shapeRatio)
                 }
