@@ -305,11 +305,14 @@ Item {
                         // way down to its heading and about a row of its list.
                         readonly property real queueLeast: queuePanel.leastHeight
                         // Too low for the whole queue above a row of cards.
-                        readonly property bool queueSqueezed: queuePanel.visible
-                                                              && height < neededHeight - queueLeast + queuePanel.implicitHeight - 0.5
+                        // Read from the page's state, not from `visible`, which a
+                        // hidden page turns false: the layout keeps through a visit elsewhere.
+                        readonly property bool queueShown: catalog.queue.length > 0
+                        readonly property bool queueSqueezed: queueShown
+                                                              && height < neededHeight - queueLeast + queuePanel.unfoldedHeight - 0.5
                         readonly property real neededHeight: statusRow.implicitHeight
-                                                             + (errorNotice.visible ? errorNotice.implicitHeight + 12 : 0)
-                                                             + (queuePanel.visible ? queueLeast + 12 : 0)
+                                                             + (catalog.error !== "" ? errorNotice.implicitHeight + 12 : 0)
+                                                             + (queueShown ? queueLeast + 12 : 0)
                                                              + 12 + resultsArea.cellHeight + 12 + pagerRow.implicitHeight
 
                         Layout.fillWidth: true

@@ -27,6 +27,9 @@ PanelSurface {
     implicitHeight: body.implicitHeight + 28
     // The least the page gives the panel: its heading, the note and room for
     // an instance's heading and one row of the list, which scrolls.
+    // Its height with the list part open, whether open or not: the page's
+    // choice to squeeze it holds through a fold, so the list keeps its place.
+    readonly property real unfoldedHeight: 28 + queueHeading.implicitHeight + 12 + listColumn.implicitHeight
     readonly property real leastHeight: Math.ceil(Math.min(implicitHeight, 28 + queueHeading.implicitHeight + 12
                                                            + (page.queueExpanded ? queueNote.implicitHeight + 12 + 116 : 0)))
 
