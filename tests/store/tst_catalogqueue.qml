@@ -432,7 +432,8 @@ TestCase {
     // --- the queue panel's rows -------------------------------------------
 
     function test_rowsGroupAndSurvive() {
-        open({ active: true })
+        // Tall enough for the three rows above a row of results.
+        open({ active: true, height: 1000 })
         page.addQueue(hit("a"), fitting("a"), alpha, "mod", "")
         page.addQueue(hit("b"), { id: "b-v1", version_number: "1", game_versions: ["1.20.1"], loaders: ["forge"] },
                       beta, "mod", "")

@@ -174,6 +174,22 @@ Item {
             mouseWheel(page, 300, 150, 0, -120)
             tryVerify(() => page.contentY > 0)
             compare(slider.value, 50)
+            // At an end a notch further that way is the page's again.
+            page.contentY = 0
+            slider.value = 0
+            const moves = spy(slider, "moved")
+            mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)
+            tryVerify(() => page.contentY > 0, 2000, "a notch down past the low end scrolls the page")
+            compare(slider.value, 0)
+            page.contentY = 20
+            slider.value = 100
+            mouseWheel(slider, slider.width / 2, slider.height / 2, 0, 120)
+            tryVerify(() => page.contentY < 20, 2000, "a notch up past the high end scrolls the page")
+            compare(slider.value, 100)
+            compare(moves.count, 0)
+            mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)
+            compare(slider.value, 90, "from the end the other way is a step again")
+            compare(moves.count, 1)
         }
 
         function test_settingToggleIsControlled() {

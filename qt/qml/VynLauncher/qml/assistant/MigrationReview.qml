@@ -403,11 +403,12 @@ Item {
                                 spacing: 7
                                 visible: row.entry.status === "alternative"
 
-                                Glyph { name: "arrow"; color: "#e4c58b" }
+                                // The sand of the dark themes reads too pale on white.
+                                Glyph { name: "arrow"; color: UiTheme.light ? "#805b10" : "#e4c58b" }
                                 ReviewText {
                                     Layout.fillWidth: true
                                     text: row.entry.title ? String(row.entry.title) : ""
-                                    color: "#e4c58b"
+                                    color: UiTheme.light ? "#805b10" : "#e4c58b"
                                     font.pixelSize: 15
                                     lineHeight: 22.5
                                 }

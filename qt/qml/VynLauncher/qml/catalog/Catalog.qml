@@ -236,75 +236,131 @@ Item {
         color: UiTheme.surface
         radius: UiTheme.radius(24)
 
-        ColumnLayout {
+        // A window too low for the page scrolls the whole page, so that the
+        // results always keep a row of cards.
+        Flickable {
+            id: pageScroll
+            objectName: "catalog-page-scroll"
+
+            // The least height at which every part keeps its room: the filter
+            // panel and the queue scroll inside themselves below this.
+            readonly property real neededHeight: 48 + header.implicitHeight + 18 + 52 + 18
+                                                 + Math.max(240, resultsColumn.neededHeight)
+
             anchors.fill: parent
-            anchors.margins: 24
-            spacing: 18
-
-            CatalogHeader {
-                Layout.fillWidth: true
-                page: catalog
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: Math.max(height, neededHeight)
+            ScrollBar.vertical: ScrollBar {
+                policy: pageScroll.contentHeight > pageScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
-            SearchBox {
-                id: queryBox
-                objectName: "catalog-query"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 52
-                text: catalog.query
-                maximumLength: 256
-                placeholderText: catalog.store.t("interface.findAModModpackOrAuthor")
-                onTextEdited: {
-                    catalog.query = text
-                    catalog.filtersChanged()
-                }
-                onAccepted: catalog.searchNow(false)
-                Component.onCompleted: catalog.searchBox = queryBox
-            }
+            ColumnLayout {
+                x: 24
+                y: 24
+                width: pageScroll.width - 48
+                height: pageScroll.contentHeight - 48
+                spacing: 18
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                spacing: 24
-
-                CatalogFilterPanel {
-                    Layout.preferredWidth: 290
-                    Layout.fillHeight: true
+                CatalogHeader {
+                    id: header
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: implicitHeight
                     page: catalog
                 }
 
-                ColumnLayout {
+                SearchBox {
+                    id: queryBox
+                    objectName: "catalog-query"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 52
+                    Layout.minimumHeight: 52
+                    text: catalog.query
+                    maximumLength: 256
+                    placeholderText: catalog.store.t("interface.findAModModpackOrAuthor")
+                    onTextEdited: {
+                        catalog.query = text
+                        catalog.filtersChanged()
+                    }
+                    onAccepted: catalog.searchNow(false)
+                    Component.onCompleted: catalog.searchBox = queryBox
+                }
+
+                RowLayout {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    spacing: 12
+                    spacing: 24
 
-                    CatalogStatusRow {
-                        Layout.fillWidth: true
+                    CatalogFilterPanel {
+                        Layout.preferredWidth: 290
+                        Layout.fillHeight: true
                         page: catalog
                     }
 
-                    VynError {
-                        objectName: "catalog-error"
-                        Layout.fillWidth: true
-                        maximumBodyHeight: 96
-                        message: catalog.error
-                    }
+                    ColumnLayout {
+                        id: resultsColumn
 
-                    CatalogQueuePanel {
-                        Layout.fillWidth: true
-                        page: catalog
-                    }
+                        // One row of cards below everything else; the queue gives
+                        // way down to its heading and about a row of its list.
+                        readonly property real queueLeast: queuePanel.leastHeight
+                        // Too low for the whole queue above a row of cards.
+                        // Read from the page's state, not from `visible`, which a
+                        // hidden page turns false: the layout keeps through a visit elsewhere.
+                        readonly property bool queueShown: catalog.queue.length > 0
+                        readonly property bool queueSqueezed: queueShown
+                                                              && height < neededHeight - queueLeast + queuePanel.unfoldedHeight - 0.5
+                        readonly property real neededHeight: statusRow.implicitHeight
+                                                             + (catalog.error !== "" ? errorNotice.implicitHeight + 12 : 0)
+                                                             + (queueShown ? queueLeast + 12 : 0)
+                                                             + 12 + resultsArea.cellHeight + 12 + pagerRow.implicitHeight
 
-                    CatalogResults {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        Layout.rightMargin: -16
-                        page: catalog
-                    }
+                        spacing: 12
 
-                    CatalogPager {
-                        Layout.fillWidth: true
-                        page: catalog
+                        CatalogStatusRow {
+                            id: statusRow
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: implicitHeight
+                            page: catalog
+                        }
+
+                        VynError {
+                            id: errorNotice
+                            objectName: "catalog-error"
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: implicitHeight
+                            maximumBodyHeight: 96
+                            message: catalog.error
+                        }
+
+                        CatalogQueuePanel {
+                            id: queuePanel
+                            Layout.fillWidth: true
+                            // Filling only to give way (a layout keeps other items at their size).
+                            Layout.fillHeight: squeezed
+                            Layout.minimumHeight: resultsColumn.queueLeast
+                            Layout.maximumHeight: implicitHeight
+                            squeezed: resultsColumn.queueSqueezed
+                            page: catalog
+                        }
+
+                        CatalogResults {
+                            id: resultsArea
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.minimumHeight: cellHeight
+                            Layout.rightMargin: -16
+                            page: catalog
+                        }
+
+                        CatalogPager {
+                            id: pagerRow
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: implicitHeight
+                            page: catalog
+                        }
                     }
                 }
             }

@@ -24,11 +24,15 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: width
         contentHeight: column.implicitHeight
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: ScrollBar {
+            id: filterBar
+            policy: scroller.contentHeight > scroller.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
-            width: scroller.width
+            // Clear of the scroll bar while it shows.
+            width: scroller.width - (filterBar.policy === ScrollBar.AlwaysOn ? filterBar.width + 6 : 0)
             spacing: 14
 
             CatalogTargetSection {

@@ -13,6 +13,9 @@ PanelSurface {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    // Set by the page while it gives the panel less than it asks for: the list
+    // part then gives way and scrolls.
+    property bool squeezed: false
     readonly property var store: page ? page.store : null
     readonly property bool anyDone: page.queue.some(row => row.status === "done")
     readonly property bool anyPending: page.queue.some(row => row.status === "waiting" || row.status === "error")
@@ -22,6 +25,13 @@ PanelSurface {
     border.color: UiTheme.line
     radius: UiTheme.radius(14)
     implicitHeight: body.implicitHeight + 28
+    // The least the page gives the panel: its heading, the note and room for
+    // an instance's heading and one row of the list, which scrolls.
+    // Its height with the list part open, whether open or not: the page's
+    // choice to squeeze it holds through a fold, so the list keeps its place.
+    readonly property real unfoldedHeight: 28 + queueHeading.implicitHeight + 12 + listColumn.implicitHeight
+    readonly property real leastHeight: Math.ceil(Math.min(implicitHeight, 28 + queueHeading.implicitHeight + 12
+                                                           + (page.queueExpanded ? queueNote.implicitHeight + 12 + 116 : 0)))
 
     ColumnLayout {
         id: body
@@ -33,6 +43,7 @@ PanelSurface {
         spacing: 12
 
         RowLayout {
+            id: queueHeading
             Layout.fillWidth: true
             spacing: 12
 
@@ -96,6 +107,8 @@ PanelSurface {
             id: details
             objectName: "catalog-queue-details"
             Layout.fillWidth: true
+            // Filling only to give way: a layout holds other items at their size.
+            Layout.fillHeight: panel.squeezed
             Layout.minimumHeight: 0
             Layout.maximumHeight: implicitHeight
             clip: true
@@ -116,9 +129,12 @@ PanelSurface {
             ColumnLayout {
                 id: listColumn
                 width: details.width
+                // Held to the room the page leaves, the list scrolls instead of being cut.
+                height: panel.squeezed ? details.height : implicitHeight
                 spacing: 12
 
                 VynText {
+                    id: queueNote
                     Layout.fillWidth: true
                     text: panel.page.store.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
                     color: UiTheme.muted
@@ -131,13 +147,17 @@ PanelSurface {
                     objectName: "catalog-task-list"
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(400, Math.max(260, 0.42 * panel.page.height), contentHeight)
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 0
                     model: panel.page.queueRows
                     spacing: 8
                     cacheBuffer: 260
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     contentWidth: width
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.vertical: ScrollBar {
+                        policy: queueList.contentHeight > queueList.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    }
                     Component.onCompleted: panel.page.queueList = queueList
 
                     section.property: "instanceId"

@@ -12,6 +12,8 @@ Item {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    // The height of one row of cards: the least the page leaves the grid.
+    readonly property real cellHeight: grid.cellHeight
 
     GridView {
         id: grid
@@ -27,7 +29,10 @@ Item {
         cellWidth: width / Results.columns(width)
         cellHeight: 260
         model: []
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Shown while there is more than fits, so that a cut card reads as one.
+        ScrollBar.vertical: ScrollBar {
+            policy: grid.contentHeight > grid.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         delegate: CatalogCard {
             page: results.page

@@ -20,8 +20,10 @@ RowLayout {
         text: row.page.store.t("interface.searching")
     }
 
+    // In a narrow column the order choice gives way first, so the count stays whole.
     VynText {
         Layout.fillWidth: true
+        Layout.minimumWidth: Math.min(implicitWidth, 160)
         visible: !row.page.searching
         text: (Number(row.page.total).toLocaleString(Qt.locale(row.page.language), "f", 0)
                + row.page.store.t("copy.minecraftLauncher.projectsSuffix"))
@@ -61,7 +63,11 @@ RowLayout {
 
     Choice {
         objectName: "catalog-sort"
+        // Filling only to give way: never wider than its 240.
+        Layout.fillWidth: true
         Layout.preferredWidth: 240
+        Layout.maximumWidth: 240
+        Layout.minimumWidth: 100
         store: row.store
         label: row.page.store.t("interface.sortBy")
         options: (row.page.source, row.page.sortOptions())

@@ -69,16 +69,29 @@ Rectangle {
         }
 
         VynText {
+            id: nameLabel
             objectName: "instance-editor-name"
             Layout.fillWidth: true
             text: Draft.text(panel.draft.name) || panel.editor.store.t("instances.create")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
+            // Two lines at most, broken between words where they fit; the full
+            // name is in the tooltip.
             wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             color: UiTheme.text
             font.family: UiTheme.fontFamily
             font.pixelSize: UiTheme.fontSize(19)
             font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
+
+            HoverHandler { id: nameHover }
+
+            VynToolTip {
+                objectName: "instance-editor-name-tip"
+                requested: nameHover.hovered && nameLabel.truncated
+                text: nameLabel.text
+            }
         }
 
         VynText {
@@ -148,6 +161,11 @@ Rectangle {
                             color: entry.hovered && !entry.current ? UiTheme.raised : "transparent"
                         }
 
+                        VynToolTip {
+                            requested: entry.hovered && entryTitle.truncated
+                            text: entry.modelData.title
+                        }
+
                         contentItem: Row {
                             leftPadding: 13
                             spacing: 12
@@ -159,7 +177,11 @@ Rectangle {
                             }
 
                             VynText {
+                                id: entryTitle
                                 anchors.verticalCenter: parent.verticalCenter
+                                // Inside the row: a long title in some languages ends in an ellipsis.
+                                width: Math.min(implicitWidth, entry.width - 13 - 12 - 24 - 10)
+                                elide: Text.ElideRight
                                 text: entry.modelData.title
                                 textFormat: Text.PlainText
                                 color: entry.current ? UiTheme.text : UiTheme.muted

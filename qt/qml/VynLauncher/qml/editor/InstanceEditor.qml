@@ -298,7 +298,10 @@ VynDialog {
                 contentHeight: sectionColumn.height + 56
                 // Edits typed while a save is in flight would be lost when the dialog closes.
                 enabled: !editor.busy
-                ScrollBar.vertical: ScrollBar {}
+                // In sight while part of the section is out of it.
+                ScrollBar.vertical: ScrollBar {
+                    policy: sectionBody.contentHeight > sectionBody.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
                 Column {
                     id: sectionColumn

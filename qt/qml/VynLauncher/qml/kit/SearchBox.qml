@@ -9,9 +9,13 @@ import VynLauncher
 T.TextField {
     id: control
 
+    // A narrow box whose placeholder is long in some languages lets it take
+    // a second line and grows to hold it, rather than cutting it.
+    property bool placeholderWraps: false
+
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
-    implicitHeight: 44
+    implicitHeight: placeholderWraps ? Math.max(44, Math.ceil(placeholder.implicitHeight) + 16) : 44
     leftPadding: 48
     topPadding: 10
     bottomPadding: 10
@@ -29,14 +33,17 @@ T.TextField {
     VynText {
         id: placeholder
         x: control.leftPadding
-        y: control.topPadding
+        y: control.placeholderWraps ? 0 : control.topPadding
         width: control.width - control.leftPadding - control.rightPadding
-        height: control.height - control.topPadding - control.bottomPadding
+        height: control.placeholderWraps ? control.height : control.height - control.topPadding - control.bottomPadding
         text: control.placeholderText
         textFormat: Text.PlainText
         font: control.font
         color: control.placeholderTextColor
         verticalAlignment: control.verticalAlignment
+        wrapMode: control.placeholderWraps ? Text.Wrap : Text.NoWrap
+        maximumLineCount: 2
+        lineHeight: control.placeholderWraps ? 1.1 : 1
         elide: Text.ElideRight
         visible: !control.length && !control.preeditText
     }

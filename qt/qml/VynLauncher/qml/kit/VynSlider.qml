@@ -15,9 +15,8 @@ T.Slider {
     rightPadding: 14
     orientation: Qt.Horizontal
     hoverEnabled: true
-    // A wheel notch over the slider moves it one step; a wheel anywhere else
-    // stays the page's.
-    wheelEnabled: true
+    // The wheel is taken by the area below, which lets it pass at an end.
+    wheelEnabled: false
     opacity: enabled ? 1 : 0.45
 
     background: Rectangle {
@@ -79,5 +78,27 @@ T.Slider {
 
     HoverHandler {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    // A wheel notch over the slider moves it one step; one that would move it
+    // past an end, or a wheel anywhere else, stays the page's.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        enabled: control.enabled
+        onWheel: (wheel) => {
+            const angle = wheel.angleDelta
+            const notches = (angle.y === 0 ? angle.x : wheel.inverted ? -angle.y : angle.y) / 120
+            const step = control.stepSize === 0 ? 0.1 : control.stepSize
+            const low = Math.min(control.from, control.to)
+            const high = Math.max(control.from, control.to)
+            const next = Math.max(low, Math.min(high, control.value + step * notches))
+            if (notches === 0 || next === control.value) {
+                wheel.accepted = false
+                return
+            }
+            control.value = next
+            control.moved()
+        }
     }
 }

@@ -17,6 +17,14 @@ ColumnLayout {
     readonly property bool studioSettled: studio.opened && !studio.presenting
     readonly property bool studioActive: studio.visible
     readonly property var stored: store && store.settings ? store.settings : ({})
+    // The theme and accent in effect: a missing or unknown value shows as the
+    // one the look falls back to, so a card and a swatch are always marked.
+    readonly property string shownTheme: ["system", "graphite", "light", "oled"].indexOf(stored.theme) >= 0
+                                         ? String(stored.theme) : "oled"
+    readonly property string shownAccent: stored.accent === "custom" && /^#[0-9a-fA-F]{6}$/.test(String(stored.customAccent || ""))
+                                          ? "custom"
+                                          : UiTheme.accents.some(row => row.id === stored.accent) ? String(stored.accent)
+                                          : UiTheme.accents[0].id
     readonly property bool backgroundOff: stored.background === "off"
     readonly property bool samplesAnimated: visible && Window.window !== null && Window.window.active
                                             && (stored.background === undefined || stored.background === "animated")
@@ -66,10 +74,10 @@ ColumnLayout {
     }
 
     function accentName() {
-        if (stored.accent === "custom")
+        if (shownAccent === "custom")
             return String(UiTheme.accent).toUpperCase()
         const rows = UiTheme.accents
-        const row = rows.find(entry => entry.id === stored.accent) || rows[0]
+        const row = rows.find(entry => entry.id === shownAccent) || rows[0]
         return section.store?.t(row.nameKey) ?? ""
     }
 
@@ -96,31 +104,42 @@ ColumnLayout {
         function onSettingsChanged() { section.intensity = section.storedIntensity() }
     }
 
-    RowLayout {
+    // The heading beside its buttons while both fit, else the buttons below it.
+    Flow {
+        id: headingRow
+        readonly property bool inline: width >= heading.implicitWidth + spacing + headingButtons.implicitWidth
         Layout.fillWidth: true
         spacing: 12
 
         VynText {
-            Layout.fillWidth: true
+            id: heading
+            width: headingRow.inline ? headingRow.width - headingRow.spacing - headingButtons.width : headingRow.width
+            height: headingRow.inline ? Math.max(implicitHeight, headingButtons.height) : implicitHeight
             text: section.store?.t("settings.appearance") ?? ""
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
+            verticalAlignment: Text.AlignVCenter
             font.pixelSize: UiTheme.fontSize(26)
             font.weight: UiTheme.pixelFont ? Font.Normal : 650
         }
 
-        VynButton {
-            objectName: "settings-theme-studio"
-            text: section.store?.t("appearance.studio") ?? ""
-            glyph: "image"
-            onClicked: studio.begin("")
-        }
+        Row {
+            id: headingButtons
+            spacing: 12
 
-        VynButton {
-            objectName: "settings-appearance-reset"
-            text: section.store?.t("interface.resetAppearance") ?? ""
-            glyph: "settings"
-            onClicked: section.changed(Object.assign({}, section.resetPatch))
+            VynButton {
+                objectName: "settings-theme-studio"
+                text: section.store?.t("appearance.studio") ?? ""
+                glyph: "image"
+                onClicked: studio.begin("")
+            }
+
+            VynButton {
+                objectName: "settings-appearance-reset"
+                text: section.store?.t("interface.resetAppearance") ?? ""
+                glyph: "settings"
+                onClicked: section.changed(Object.assign({}, section.resetPatch))
+            }
         }
     }
 
@@ -134,7 +153,7 @@ ColumnLayout {
             delegate: T.AbstractButton {
                 id: card
                 required property var modelData
-                readonly property bool current: section.stored.theme === modelData.id
+                readonly property bool current: section.shownTheme === modelData.id
                 readonly property string name: modelData.label !== undefined ? modelData.label : (section.store?.t(modelData.nameKey) ?? "")
 
                 objectName: "settings-theme-" + modelData.id
@@ -179,6 +198,8 @@ ColumnLayout {
                             height: 70
                             radius: 8
                             color: card.modelData.panel
+                            // A narrow card keeps the tiles inside the miniature.
+                            clip: true
 
                             Rectangle { width: 23; height: parent.height; radius: 8; color: card.modelData.muted; opacity: 0.12 }
                             Rectangle { x: 7; y: 10; width: 10; height: 10; radius: 3; color: UiTheme.accent }
@@ -229,11 +250,22 @@ ColumnLayout {
                             font.pixelSize: UiTheme.fontSize(16)
                         }
 
-                        Glyph {
-                            name: "check"
-                            size: 20
+                        // The chosen card's mark, as the chosen swatch has it: a
+                        // check on a disc of the accent.
+                        Rectangle {
+                            objectName: "settings-theme-mark"
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                            radius: 12
                             color: UiTheme.accent
                             visible: card.current
+
+                            Glyph {
+                                anchors.centerIn: parent
+                                name: "check"
+                                size: 16
+                                color: UiTheme.contrastInk(UiTheme.accent)
+                            }
                         }
                     }
                 }
@@ -263,12 +295,15 @@ ColumnLayout {
             }
         }
 
-        RowLayout {
+        // The swatches stay on one line; the custom colour button moves below
+        // them when the line has no room left for it.
+        Flow {
+            id: accentRow
             Layout.fillWidth: true
             spacing: 16
 
             Flow {
-                Layout.fillWidth: true
+                width: Math.min(accentRow.width, UiTheme.accents.length * 52 - 10)
                 spacing: 10
 
                 Repeater {
@@ -277,7 +312,7 @@ ColumnLayout {
                     delegate: T.AbstractButton {
                         id: swatch
                         required property var modelData
-                        readonly property bool current: section.stored.accent === modelData.id
+                        readonly property bool current: section.shownAccent === modelData.id
 
                         objectName: "settings-accent-" + modelData.id
                         width: 42

@@ -375,6 +375,7 @@ Item {
                     SearchBox {
                         id: searchBox
                         Layout.fillWidth: true
+                        placeholderWraps: true
                         placeholderText: page.store.t("settings.search")
                         onTextEdited: page.search = text
                     }
@@ -387,7 +388,15 @@ Item {
                         boundsBehavior: Flickable.StopAtBounds
                         contentWidth: width
                         contentHeight: rows.height
-                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        // Always in sight while rows are out of it; the rows and the
+                        // marker stop short of it.
+                        ScrollBar.vertical: ScrollBar {
+                            id: navigationBar
+                            policy: navigationList.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        }
+
+                        readonly property bool overflows: contentHeight > height + 0.5
+                        readonly property real rowWidth: width - (overflows ? navigationBar.width + 6 : 0)
 
                         ControlSurface {
                             id: selectionMarker
@@ -405,7 +414,7 @@ Item {
                                 void rowRepeater.revision
                                 return rowRepeater.count > 0 ? rowRepeater.itemAt(selectedIndex) : null
                             }
-                            width: navigationList.width
+                            width: navigationList.rowWidth
                             y: marker.value
                             height: markerHeight.value
                             chosen: true
@@ -436,7 +445,7 @@ Item {
 
                         Column {
                             id: rows
-                            width: navigationList.width
+                            width: navigationList.rowWidth
                             spacing: 5
 
                             Repeater {
@@ -553,7 +562,9 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 contentWidth: width
                 contentHeight: paneColumn.height + 56
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: ScrollBar {
+                    policy: content.contentHeight > content.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
                 onContentYChanged: {
                     // Written into the existing object: nothing binds to the offsets.
