@@ -425,7 +425,7 @@ void Bridge::handleLine(QByteArrayView line)
     // Checked whole, then only the members handed on are read, straight into
     // their values, before anything is emitted.
     JsonLine::Members members;
-    if (!JsonLine::readMembers(line, &members))
+    if (!JsonLine::readMembers(line, &members, {QLatin1StringView("result"), QLatin1StringView("payload")}))
         return;
     const JsonLine::Member *id = nullptr, *result = nullptr, *error = nullptr, *name = nullptr, *payload = nullptr;
     for (const JsonLine::Member &member : members) {
@@ -441,7 +441,7 @@ void Bridge::handleLine(QByteArrayView line)
         else if (member.is(QLatin1StringView("payload")))
             payload = &member;
     }
-    const auto read = [](const JsonLine::Member *member) { return member ? JsonLine::toVariant(member->value) : QVariant(); };
+    const auto read = [](const JsonLine::Member *member) { return member ? member->variant : QVariant(); };
     const auto text = [](const JsonLine::Member *member) { return member ? JsonLine::toText(member->value) : QString(); };
 
     if (id) {
