@@ -1,16 +1,11 @@
 #include "jsonline.h"
 
-#include <QBuffer>
-#include <QCborStreamWriter>
-#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QStringEncoder>
 #include <QVariantList>
-#include <QtNumeric>
-#include <qfloat16.h>
 
 #include <algorithm>
 #include <charconv>
@@ -522,164 +517,6 @@ void appendEscaped(QByteArray &out, const char *begin, const char *end)
     out.append(run, end - run);
 }
 
-// A whole or other double as QJsonDocument writes it.
-void appendDouble(QByteArray &out, double number)
-{
-    if (!std::isfinite(number)) {
-        out.append("null");
-        return;
-    }
-    constexpr qint64 none = std::numeric_limits<qint64>::min();
-    const qint64 whole = QJsonValue(number).toInteger(none);
-    if (whole != none)
-        JsonLine::appendInteger(out, whole);
-    else
-        out.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
-}
-
-// A container's CBOR as QCborValue::toCbor writes it, written out as compact
-// JSON. The CBOR of a container is its stored bytes as they are (ASCII texts
-// never widened), so a long text crosses in two copies and a scan; anything
-// this does not expect makes it give up, and the caller writes the value the
-// slow way.
-class CborToJson
-{
-public:
-    CborToJson(QByteArrayView cbor)
-        : m_p(reinterpret_cast<const uchar *>(cbor.data()))
-        , m_end(m_p + cbor.size())
-    {
-    }
-
-    bool write(QByteArray &out) { return value(out, 0) && m_p == m_end; }
-
-private:
-    bool head(int *major, quint64 *argument, int *info)
-    {
-        if (m_p == m_end)
-            return false;
-        const uchar initial = *m_p++;
-        *major = initial >> 5;
-        *info = initial & 31;
-        if (*info < 24) {
-            *argument = quint64(*info);
-            return true;
-        }
-        const int bytes = *info == 24 ? 1 : *info == 25 ? 2 : *info == 26 ? 4 : *info == 27 ? 8 : 0;
-        if (bytes == 0 || m_end - m_p < bytes)
-            return false;
-        quint64 read = 0;
-        for (int i = 0; i < bytes; ++i)
-            read = read << 8 | m_p[i];
-        m_p += bytes;
-        *argument = read;
-        return true;
-    }
-
-    bool text(QByteArray &out, quint64 length)
-    {
-        if (quint64(m_end - m_p) < length)
-            return false;
-        const char *begin = reinterpret_cast<const char *>(m_p);
-        out.append('"');
-        appendEscaped(out, begin, begin + length);
-        out.append('"');
-        m_p += length;
-        return true;
-    }
-
-    bool value(QByteArray &out, int depth)
-    {
-        int major = 0, info = 0;
-        quint64 argument = 0;
-        if (depth > JsonLine::MaxDepth || !head(&major, &argument, &info))
-            return false;
-        switch (major) {
-        case 0:
-            if (argument > quint64(std::numeric_limits<qint64>::max()))
-                return false;
-            JsonLine::appendInteger(out, qint64(argument));
-            return true;
-        case 1:
-            if (argument > quint64(std::numeric_limits<qint64>::max()))
-                return false;
-            JsonLine::appendInteger(out, -1 - qint64(argument));
-            return true;
-        case 3:
-            return info != 31 && text(out, argument);
-        case 4:
-            if (info == 31)
-                return false;
-            out.append('[');
-            for (quint64 i = 0; i < argument; ++i) {
-                if (i > 0)
-                    out.append(',');
-                if (!value(out, depth + 1))
-                    return false;
-            }
-            out.append(']');
-            return true;
-        case 5:
-            if (info == 31)
-                return false;
-            out.append('{');
-            for (quint64 i = 0; i < argument; ++i) {
-                if (i > 0)
-                    out.append(',');
-                int keyMajor = 0, keyInfo = 0;
-                quint64 keyLength = 0;
-                if (!head(&keyMajor, &keyLength, &keyInfo) || keyMajor != 3 || keyInfo == 31 || !text(out, keyLength))
-                    return false;
-                out.append(':');
-                if (!value(out, depth + 1))
-                    return false;
-            }
-            out.append('}');
-            return true;
-        case 7:
-            switch (info) {
-            case 20:
-                out.append("false");
-                return true;
-            case 21:
-                out.append("true");
-                return true;
-            case 22:
-            case 23:
-                out.append("null");
-                return true;
-            case 25: {
-                const quint16 bits = quint16(argument);
-                qfloat16 half;
-                std::memcpy(&half, &bits, sizeof bits);
-                appendDouble(out, double(float(half)));
-                return true;
-            }
-            case 26: {
-                const quint32 bits = quint32(argument);
-                float single;
-                std::memcpy(&single, &bits, sizeof bits);
-                appendDouble(out, double(single));
-                return true;
-            }
-            case 27: {
-                double number;
-                std::memcpy(&number, &argument, sizeof number);
-                appendDouble(out, number);
-                return true;
-            }
-            default:
-                return false;
-            }
-        default:
-            return false;
-        }
-    }
-
-    const uchar *m_p;
-    const uchar *m_end;
-};
-
 } // namespace
 
 void JsonLine::appendString(QByteArray &out, QStringView text)
@@ -733,10 +570,7 @@ void JsonLine::appendInteger(QByteArray &out, qint64 value)
     out.append(digits, written.ptr - digits);
 }
 
-namespace {
-
-// QJsonDocument's compact writing, value by value: for what the CBOR way gives up on.
-void appendJson(QByteArray &out, const QJsonValue &value)
+void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -750,14 +584,14 @@ void appendJson(QByteArray &out, const QJsonValue &value)
             constexpr qint64 none = std::numeric_limits<qint64>::min();
             const qint64 whole = value.toInteger(none);
             if (whole != none)
-                JsonLine::appendInteger(out, whole);
+                appendInteger(out, whole);
             else
                 out.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
         }
         return;
     }
     case QJsonValue::String:
-        JsonLine::appendString(out, value.toString());
+        appendString(out, value.toString());
         return;
     case QJsonValue::Array: {
         out.append('[');
@@ -765,7 +599,7 @@ void appendJson(QByteArray &out, const QJsonValue &value)
         for (const QJsonValue &item : value.toArray()) {
             if (!std::exchange(first, false))
                 out.append(',');
-            appendJson(out, item);
+            appendValue(out, item);
         }
         out.append(']');
         return;
@@ -776,9 +610,9 @@ void appendJson(QByteArray &out, const QJsonValue &value)
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
             if (it != object.constBegin())
                 out.append(',');
-            JsonLine::appendString(out, it.key());
+            appendString(out, it.key());
             out.append(':');
-            appendJson(out, it.value());
+            appendValue(out, it.value());
         }
         out.append('}');
         return;
@@ -788,38 +622,6 @@ void appendJson(QByteArray &out, const QJsonValue &value)
         out.append("null");
         return;
     }
-}
-
-} // namespace
-
-void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
-{
-    if (value.isObject() || value.isArray()) {
-        // A container written from its CBOR: its texts as they are stored.
-        // One writer a thread, kept: a new one would cost a small reply more
-        // than its whole writing.
-        struct Writer
-        {
-            QByteArray bytes;
-            QBuffer buffer{&bytes};
-            QCborStreamWriter cbor{&buffer};
-            Writer() { buffer.open(QIODevice::WriteOnly); }
-        };
-        thread_local Writer writer;
-        writer.buffer.seek(0);
-        writer.bytes.truncate(0);
-        QCborValue::fromJsonValue(value).toCbor(writer.cbor);
-        const qsizetype start = out.size();
-        const bool written = CborToJson(writer.bytes).write(out);
-        if (writer.bytes.capacity() > 4 * 1024 * 1024)
-            writer.bytes = QByteArray();
-        if (written)
-            return;
-        out.truncate(start);
-        appendJson(out, value);
-        return;
-    }
-    appendJson(out, value);
 }
 
 namespace {
