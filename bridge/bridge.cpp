@@ -261,9 +261,14 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     const qsizetype start = line.size();
     line.append("{\"args\":");
     JsonLine::appendValue(line, args);
-    line.append(",\"command\":");
-    JsonLine::appendString(line, command);
-    line.append(",\"id\":");
+    // The command's part of the line is kept from the last request: most come in runs of one command.
+    if (command != m_lastCommand) {
+        m_lastCommand = command;
+        m_commandPart = ",\"command\":";
+        JsonLine::appendString(m_commandPart, command);
+        m_commandPart.append(",\"id\":");
+    }
+    line.append(m_commandPart);
     JsonLine::appendInteger(line, id);
     line.append("}\n");
     // The core would drop a longer line unread: it is refused here instead.

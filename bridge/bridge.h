@@ -114,6 +114,8 @@ private:
     QByteArray m_outgoing; // request lines not written yet, or not whole
     qsizetype m_outgoingSent = 0; // bytes of m_outgoing the pipe has taken
     bool m_flushDue = false; // m_outgoing waits for the end of the event loop's pass
+    QString m_lastCommand;
+    QByteArray m_commandPart; // ,"command":<m_lastCommand>,"id":
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this
