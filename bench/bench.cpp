@@ -11,7 +11,9 @@
 // is noisy, and the pinned bridge figures are the stable ones.
 //
 // VYN_BENCH_IDLE_MS (default 5000) is when after the start memory is read;
-// VYN_BENCH_SCALE (default 1) scales the bridge's operation counts.
+// VYN_BENCH_SCALE (default 1) scales the bridge's operation counts;
+// VYN_BENCH_INSTRUCTIONS=1 (tools/bench's default) also counts the bridge's
+// instructions per round trip of each side under valgrind.
 
 #include "results.h"
 #include "x11close.h"
@@ -562,8 +564,8 @@ int benchBridge(int rounds)
     }()));
     // Where the time goes: instructions per round trip of each side, pinned as above.
     const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    if (qEnvironmentVariableIntValue("VYN_BENCH_INSTRUCTIONS") == 0 && qEnvironmentVariableIsSet("VYN_BENCH_INSTRUCTIONS")) {
-        say(QStringLiteral("(instructions per trip: not counted, VYN_BENCH_INSTRUCTIONS=0)\n"));
+    if (qEnvironmentVariableIntValue("VYN_BENCH_INSTRUCTIONS") == 0) {
+        say(QStringLiteral("(instructions per trip: not counted without VYN_BENCH_INSTRUCTIONS=1)\n"));
     } else if (valgrind.isEmpty()) {
         say(QStringLiteral("(instructions per trip: not counted, no valgrind)\n"));
     } else {
