@@ -11,7 +11,9 @@
 // is noisy, and the pinned bridge figures are the stable ones.
 //
 // VYN_BENCH_IDLE_MS (default 5000) is when after the start memory is read;
-// VYN_BENCH_SCALE (default 1) scales the bridge's operation counts.
+// VYN_BENCH_SCALE (default 1) scales the bridge's operation counts;
+// VYN_BENCH_INSTRUCTIONS=1 (tools/bench's default) also counts the bridge's
+// instructions per round trip of each side under valgrind.
 
 #include "results.h"
 #include "x11close.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -29,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <sched.h>
 #include <unistd.h>
@@ -402,6 +406,82 @@ int pinnedCpu()
     return 0;
 }
 
+// Instructions of one side of a pair per round trip, counted by valgrind
+// (cachegrind, no cache simulation; hardware counters are often missing in a
+// container). Two runs of different lengths: their difference leaves out the
+// start and the end. The first side is the client, the second the process it
+// started.
+struct SideInstructions
+{
+    double client = NaN;
+    double server = NaN;
+};
+
+// Total instructions of the client and of its child in one run under valgrind.
+std::optional<std::pair<double, double>> countedRun(const QString &valgrind, const QStringList &command, int cpu)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return std::nullopt;
+    QProcess process;
+    process.setProgram(valgrind);
+    process.setArguments(QStringList{QStringLiteral("--tool=cachegrind"), QStringLiteral("--cache-sim=no"),
+                                     QStringLiteral("--trace-children=yes"), QStringLiteral("--quiet"),
+                                     QStringLiteral("--cachegrind-out-file=%1/counts.%p").arg(dir.path())}
+                         + command);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (cpu >= 0) {
+        process.setChildProcessModifier([cpu] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
+    }
+    process.start();
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    // One file a process: the client's command line is the one run here.
+    double client = NaN, server = NaN;
+    const QString clientCommand = command.join(u' ');
+    for (const QFileInfo &info : QDir(dir.path()).entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString cmd;
+        double total = NaN;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("cmd: "))
+                cmd = QString::fromLocal8Bit(line.mid(5)).trimmed();
+            else if (line.startsWith("summary: "))
+                total = line.mid(9).trimmed().split(' ').constFirst().toDouble();
+        }
+        if (cmd == clientCommand)
+            client = total;
+        else
+            server = total;
+    }
+    if (!std::isfinite(client) || !std::isfinite(server))
+        return std::nullopt;
+    return std::pair{client, server};
+}
+
+// A client's round trips for a count: the count and the tenth that warms up.
+SideInstructions instructionsPerTrip(const QString &valgrind, const std::function<QStringList(long)> &command, long count, int cpu)
+{
+    const long longer = 3 * count;
+    const auto shortRun = countedRun(valgrind, command(count), cpu);
+    const auto longRun = countedRun(valgrind, command(longer), cpu);
+    if (!shortRun || !longRun)
+        return {};
+    const double trips = double((longer + longer / 10) - (count + count / 10));
+    return {(longRun->first - shortRun->first) / trips, (longRun->second - shortRun->second) / trips};
+}
+
 int benchBridge(int rounds)
 {
     const QString client = binDir() + QStringLiteral("/bench/bridgeclient");
@@ -482,6 +562,44 @@ int benchBridge(int rounds)
                               sizes.value(kind.name).value(QStringLiteral("reply_bytes")));
         return parts.join(QStringLiteral(", "));
     }()));
+    // Where the time goes: instructions per round trip of each side, pinned as above.
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (qEnvironmentVariableIntValue("VYN_BENCH_INSTRUCTIONS") == 0) {
+        say(QStringLiteral("(instructions per trip: not counted without VYN_BENCH_INSTRUCTIONS=1)\n"));
+    } else if (valgrind.isEmpty()) {
+        say(QStringLiteral("(instructions per trip: not counted, no valgrind)\n"));
+    } else {
+        QList<QStringList> counted{{QString(), QStringLiteral("bridge"), QStringLiteral("core"), QStringLiteral("raw client"),
+                                    QStringLiteral("raw echo"), QStringLiteral("bridge+core / raw")}};
+        QStringList fields;
+        for (const Kind &kind : kinds) {
+            const Fields size = sizes.value(kind.name);
+            // Few trips are enough for a count; the long lines' kinds take fewer.
+            const long count = std::max(2L, kind.rate ? scaled(500) : scaled(10));
+            const SideInstructions bridgeSide = instructionsPerTrip(
+                valgrind, [&](long n) { return QStringList{client, kind.name, QString::number(n)}; }, count, cpu);
+            const SideInstructions rawSide = instructionsPerTrip(
+                valgrind,
+                [&](long n) {
+                    return QStringList{echo,
+                                       QStringLiteral("client"),
+                                       QString::number(n),
+                                       QString::number(kind.inFlight),
+                                       size.value(QStringLiteral("request_bytes"), QStringLiteral("100")),
+                                       size.value(QStringLiteral("reply_bytes"), QStringLiteral("100"))};
+                },
+                count, cpu);
+            const auto thousands = [](double value) { return std::isfinite(value) ? figure(value / 1000) : QStringLiteral("-"); };
+            counted.append({kind.label.section(u',', 0, 0), thousands(bridgeSide.client), thousands(bridgeSide.server),
+                            thousands(rawSide.client), thousands(rawSide.server),
+                            figure((bridgeSide.client + bridgeSide.server) / (rawSide.client + rawSide.server))});
+            fields << QStringLiteral("%1_bridge=%2 %1_core=%3 %1_raw_client=%4 %1_raw_echo=%5")
+                          .arg(kind.name, figure(bridgeSide.client), figure(bridgeSide.server), figure(rawSide.client),
+                               figure(rawSide.server));
+        }
+        say(QStringLiteral("instructions per round trip, thousands (valgrind, pinned):\n") + table(counted));
+        say(QStringLiteral("bench bridge-instructions %1\n").arg(fields.join(u' ')));
+    }
     const auto median = [&](const QString &key) { return figure(spread(ratios(program.value(key), reference.value(key))).median); };
     say(QStringLiteral("bench bridge small_pinned_ratio=%1 inflight_pinned_ratio=%2 mib_request_ratio=%3 mib_reply_ratio=%4\n")
             .arg(median(QStringLiteral("small/pinned")), median(QStringLiteral("inflight/pinned")),

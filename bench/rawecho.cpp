@@ -2,12 +2,13 @@
 // processes costs with nothing in the way. "rawecho client" starts "rawecho
 // echo" on two pipes, as the bridge starts the core, and sends it lines of the
 // given size; the echo answers every line with one of its own size and parses
-// nothing.
+// nothing. Its pipes are widened to 1 MiB and it reads 1 MiB at a time, as
+// the bridge and the core do.
 //
 //   rawecho echo REPLY_BYTES
 //   rawecho client COUNT IN_FLIGHT REQUEST_BYTES REPLY_BYTES
 //
-// The client prints "result ops=<COUNT> ns=<time>"; a tenth of COUNT more goes
+// The client prints "result ops=<COUNT> ns=<time> ... pipe_bytes=<n>"; a tenth of COUNT more goes
 // first, untimed, to warm up.
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 extern char **environ;
 
 namespace {
+
+// What one read takes at most and what the pipes are widened to: the bridge's figure.
+constexpr size_t Chunk = 1024 * 1024;
 
 // A line of exactly `bytes` bytes, line feed included, shaped like a message.
 std::string line(const char *head, long bytes)
@@ -69,7 +73,7 @@ long readLines(int fd, char *chunk, size_t size)
 int echo(long replyBytes)
 {
     const std::string reply = line("{\"id\":1,\"result\":\"", replyBytes);
-    static char chunk[65536];
+    static char chunk[Chunk];
     std::string out;
     for (;;) {
         const long lines = readLines(STDIN_FILENO, chunk, sizeof chunk);
@@ -91,28 +95,38 @@ long long nowNs()
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-int client(long count, long inFlight, long requestBytes, long replyBytes)
+int client(const char *self, long count, long inFlight, long requestBytes, long replyBytes)
 {
     int toEcho[2], fromEcho[2];
     if (pipe(toEcho) != 0 || pipe(fromEcho) != 0)
         return 2;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toEcho[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromEcho[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, toEcho[1]);
-    posix_spawn_file_actions_addclose(&actions, fromEcho[0]);
+#ifdef F_SETPIPE_SZ
+    fcntl(toEcho[1], F_SETPIPE_SZ, int(Chunk));
+    fcntl(fromEcho[0], F_SETPIPE_SZ, int(Chunk));
+    const long pipeBytes = std::min(fcntl(toEcho[1], F_GETPIPE_SZ), fcntl(fromEcho[0], F_GETPIPE_SZ));
+#else
+    const long pipeBytes = 0;
+#endif
     const std::string size = std::to_string(replyBytes);
     char *arguments[] = {const_cast<char *>("rawecho"), const_cast<char *>("echo"), const_cast<char *>(size.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, arguments, environ) != 0)
+    // Started by the path it was started by: under valgrind /proc/self/exe
+    // names valgrind, which also wants a plain fork to follow the child.
+    const pid_t child = fork();
+    if (child < 0)
         return 2;
-    posix_spawn_file_actions_destroy(&actions);
+    if (child == 0) {
+        dup2(toEcho[0], STDIN_FILENO);
+        dup2(fromEcho[1], STDOUT_FILENO);
+        for (const int fd : {toEcho[0], toEcho[1], fromEcho[0], fromEcho[1]})
+            close(fd);
+        execve(self, arguments, environ);
+        _exit(127);
+    }
     close(toEcho[0]);
     close(fromEcho[1]);
 
     const std::string request = line("{\"id\":1,\"command\":\"echo\",\"args\":{\"pad\":\"", requestBytes);
-    static char chunk[65536];
+    static char chunk[Chunk];
     const long warmup = count / 10;
     const long total = warmup + count;
     long sent = 0, received = 0;
@@ -148,8 +162,8 @@ int client(long count, long inFlight, long requestBytes, long replyBytes)
         std::fprintf(stderr, "rawecho: the echo went away\n");
         return 1;
     }
-    std::printf("result ops=%ld ns=%lld request_bytes=%ld reply_bytes=%ld\n", count, elapsed, long(request.size()),
-                long(line("{\"id\":1,\"result\":\"", replyBytes).size()));
+    std::printf("result ops=%ld ns=%lld request_bytes=%ld reply_bytes=%ld pipe_bytes=%ld\n", count, elapsed, long(request.size()),
+                long(line("{\"id\":1,\"result\":\"", replyBytes).size()), pipeBytes);
     return 0;
 }
 
@@ -162,7 +176,8 @@ int main(int argc, char *argv[])
     if (argc == 6 && std::strcmp(argv[1], "client") == 0) {
         const long count = std::atol(argv[2]), inFlight = std::atol(argv[3]);
         if (count > 0 && inFlight > 0)
-            return client(count, inFlight, std::atol(argv[4]), std::atol(argv[5]));
+            return client(std::strchr(argv[0], '/') ? argv[0] : "/proc/self/exe", count, inFlight, std::atol(argv[4]),
+                          std::atol(argv[5]));
     }
     std::fprintf(stderr, "usage: rawecho echo REPLY_BYTES | rawecho client COUNT IN_FLIGHT REQUEST_BYTES REPLY_BYTES\n");
     return 2;

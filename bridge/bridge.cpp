@@ -7,6 +7,7 @@
 #include "jsonline.h"
 #include "showntext.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaMethod>
@@ -187,6 +188,12 @@ void Bridge::startCore(const QString &program)
     m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &Bridge::writeOutgoing);
+    // Requests issued outside a read leave before the loop sleeps (aboutToBlock)
+    // or, in a loop that does not sleep, as its next pass starts (awake).
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Bridge::flushWrites);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &Bridge::flushWrites);
+    }
 }
 
 namespace {
@@ -207,7 +214,9 @@ void Bridge::closeInput()
     dropNotifier(m_writeNotifier);
     if (m_toCore >= 0)
         ::close(std::exchange(m_toCore, -1));
-    m_outgoing.clear();
+    m_outgoing = QByteArray();
+    m_outgoingSent = 0;
+    m_flushDue = false;
 }
 
 void Bridge::closeOutput()
@@ -245,30 +254,39 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         allowCoreForeground(m_process.processId());
 
     // The line as QJsonDocument writes it ({"args","command","id"}, compact),
-    // put together without building the outer object.
-    // Built in a buffer kept from line to line: a long request does not
-    // take fresh memory every time.
-    QByteArray &line = m_line;
-    line.truncate(0);
+    // put together without building the outer object, straight after the
+    // lines still waiting to leave: requests of one pass leave in one write.
+    const bool writing = m_toCore >= 0;
+    QByteArray &line = m_outgoing;
+    const qsizetype start = line.size();
     line.append("{\"args\":");
     JsonLine::appendValue(line, args);
-    line.append(",\"command\":");
-    JsonLine::appendString(line, command);
-    line.append(",\"id\":");
+    // The command's part of the line is kept from the last request: most come in runs of one command.
+    if (command != m_lastCommand) {
+        m_lastCommand = command;
+        m_commandPart = ",\"command\":";
+        JsonLine::appendString(m_commandPart, command);
+        m_commandPart.append(",\"id\":");
+    }
+    line.append(m_commandPart);
     JsonLine::appendInteger(line, id);
     line.append("}\n");
     // The core would drop a longer line unread: it is refused here instead.
-    const bool tooLong = line.size() - 1 > MaxRequest;
-    if (!tooLong) {
-        m_pending.insert(id);
-        send(line);
-    }
-    if (line.capacity() > KeptCapacity)
-        line = QByteArray();
+    const bool tooLong = line.size() - start - 1 > MaxRequest;
+    if (tooLong || !writing)
+        line.truncate(start);
     if (tooLong) {
+        if (line.isEmpty() && line.capacity() > KeptCapacity)
+            line = QByteArray();
         failLater(id, TooLong);
         return id;
     }
+    m_pending.insert(id);
+    // Inside a read the lines leave once its replies are handled; at any
+    // other time before the event loop looks for more work. Lines waiting
+    // for room in the pipe leave when it has some.
+    if (writing && !m_writeNotifier->isEnabled())
+        m_flushDue = true;
     // Most runs have nobody listening: the action is looked up only for a listener.
     static const QMetaMethod requestedSignal = QMetaMethod::fromSignal(&Bridge::requested);
     if (isSignalConnected(requestedSignal))
@@ -276,49 +294,36 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     return id;
 }
 
-void Bridge::send(QByteArrayView line)
+void Bridge::flushWrites()
 {
-    if (m_toCore < 0)
-        return;
-    // Written at once; what the pipe does not take waits, in order, for room.
-    qsizetype written = 0;
-    if (m_outgoing.isEmpty()) {
-        while (written < line.size()) {
-            const ssize_t count = writeNoSignal(m_toCore, line.constData() + written, size_t(line.size() - written),
-                                                m_pipeSignalCaught);
-            if (count > 0) {
-                written += count;
-            } else if (count < 0 && errno == EINTR) {
-                continue;
-            } else if (count < 0 && errno == EAGAIN) {
-                break;
-            } else {
-                writeFailed();
-                return;
-            }
-        }
-        if (written == line.size())
-            return;
-    }
-    m_outgoing.append(line.sliced(written));
-    m_writeNotifier->setEnabled(true);
+    if (m_flushDue)
+        writeOutgoing();
 }
 
 void Bridge::writeOutgoing()
 {
-    while (!m_outgoing.isEmpty()) {
-        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData(), size_t(m_outgoing.size()), m_pipeSignalCaught);
+    m_flushDue = false;
+    // Written from where the pipe stopped taking, with no copy of the rest.
+    while (m_toCore >= 0 && m_outgoingSent < m_outgoing.size()) {
+        const ssize_t count = writeNoSignal(m_toCore, m_outgoing.constData() + m_outgoingSent,
+                                            size_t(m_outgoing.size() - m_outgoingSent), m_pipeSignalCaught);
         if (count > 0) {
-            m_outgoing.remove(0, count);
+            m_outgoingSent += count;
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else if (count < 0 && errno == EAGAIN) {
+            m_writeNotifier->setEnabled(true);
             return;
         } else {
             writeFailed();
             return;
         }
     }
+    m_outgoingSent = 0;
+    if (m_outgoing.capacity() > KeptCapacity)
+        m_outgoing = QByteArray();
+    else
+        m_outgoing.truncate(0);
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);
 }
@@ -327,12 +332,12 @@ void Bridge::writeOutgoing()
 bool Bridge::flushOutgoing(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (m_toCore >= 0 && !m_outgoing.isEmpty() && !deadline.hasExpired()) {
+    while (m_toCore >= 0 && m_outgoingSent < m_outgoing.size() && !deadline.hasExpired()) {
         pollfd room{m_toCore, POLLOUT, 0};
         if (::poll(&room, 1, int(deadline.remainingTime())) > 0)
             writeOutgoing();
     }
-    return m_outgoing.isEmpty();
+    return m_outgoingSent >= m_outgoing.size();
 }
 
 void Bridge::failLater(int id, const QString &text)
@@ -408,6 +413,8 @@ void Bridge::takeLines()
         m_consumed = 0;
         m_scanned = 0;
     }
+    // Requests the replies set off leave together, before anything else runs.
+    flushWrites();
     if (--m_readDepth == 0 && m_consumed > 0) {
         if (m_consumed == m_buffer.size() && m_buffer.capacity() > KeptCapacity)
             m_buffer = QByteArray();
@@ -423,7 +430,7 @@ void Bridge::handleLine(QByteArrayView line)
     // Checked whole, then only the members handed on are read, straight into
     // their values, before anything is emitted.
     JsonLine::Members members;
-    if (!JsonLine::readMembers(line, &members))
+    if (!JsonLine::readMembers(line, &members, {QLatin1StringView("result"), QLatin1StringView("payload")}))
         return;
     const JsonLine::Member *id = nullptr, *result = nullptr, *error = nullptr, *name = nullptr, *payload = nullptr;
     for (const JsonLine::Member &member : members) {
@@ -439,7 +446,7 @@ void Bridge::handleLine(QByteArrayView line)
         else if (member.is(QLatin1StringView("payload")))
             payload = &member;
     }
-    const auto read = [](const JsonLine::Member *member) { return member ? JsonLine::toVariant(member->value) : QVariant(); };
+    const auto read = [](const JsonLine::Member *member) { return member ? member->variant : QVariant(); };
     const auto text = [](const JsonLine::Member *member) { return member ? JsonLine::toText(member->value) : QString(); };
 
     if (id) {

@@ -78,7 +78,7 @@ public:
 Q_SIGNALS:
     void response(int id, const QVariant &value, const QString &error);
     void event(const QString &name, const QVariant &payload);
-    // A request line has been written: its id, command and "action" argument.
+    // A request line has been issued: its id, command and "action" argument.
     void requested(int id, const QString &command, const QString &action);
     void readyChanged();
     void rendererChanged();
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
 private:
     void startCore(const QString &program);
-    void send(QByteArrayView line);
+    void flushWrites();
     void writeOutgoing();
     bool flushOutgoing(int timeoutMs);
     void closeInput();
@@ -111,8 +111,11 @@ private:
     int m_fromCore = -1;
     QSocketNotifier *m_writeNotifier = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
-    QByteArray m_outgoing; // request bytes the pipe has not taken yet
-    QByteArray m_line; // the request being put together
+    QByteArray m_outgoing; // request lines not written yet, or not whole
+    qsizetype m_outgoingSent = 0; // bytes of m_outgoing the pipe has taken
+    bool m_flushDue = false; // m_outgoing waits for the end of the event loop's pass
+    QString m_lastCommand;
+    QByteArray m_commandPart; // ,"command":<m_lastCommand>,"id":
     QByteArray m_buffer;
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QVariantList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -37,11 +38,32 @@ public:
         });
     }
 
-    // The top-level members as they are written, each value checked and not read.
-    bool members(JsonLine::Members *out)
+    // The top-level members as they are written, each value checked, and
+    // read only where its name is one of `read`.
+    bool members(JsonLine::Members *out, std::initializer_list<QLatin1StringView> read)
     {
-        return entries<false>(1, [out](QByteArrayView key, QString &&, QByteArrayView value, QVariant &&) {
-            out->append({key, value, key.contains('\\')});
+        return items(1, '}', [&] {
+            skipSpace();
+            if (!peek('"'))
+                return false;
+            const char *keyStart = m_p + 1;
+            if (!string<false>(nullptr))
+                return false;
+            JsonLine::Member member;
+            member.key = QByteArrayView(keyStart, m_p - 1 - keyStart);
+            member.keyEscaped = member.key.contains('\\');
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            skipSpace();
+            member.read = std::any_of(read.begin(), read.end(), [&](QLatin1StringView name) { return member.is(name); });
+            const char *valueStart = m_p;
+            if (member.read ? !value<true>(&member.variant, 1) : !value<false>(nullptr, 1))
+                return false;
+            member.value = QByteArrayView(valueStart, m_p - valueStart);
+            out->append(std::move(member));
+            return true;
         });
     }
 
@@ -624,10 +646,10 @@ bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
     return true;
 }
 
-bool JsonLine::readMembers(QByteArrayView line, Members *members)
+bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializer_list<QLatin1StringView> read)
 {
     Members found;
-    if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found); }))
+    if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, read); }))
         return false;
     *members = std::move(found);
     return true;

@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 #include <QVariantMap>
 
+#include <initializer_list>
+
 // The line protocol's JSON, shared by the bridge and the stand-in core. Lines
 // are read straight into the values the interface gets: one pass over the
 // bytes, no QJsonDocument in between. Strict JSON (RFC 8259):
@@ -29,6 +31,9 @@ struct Member
     QByteArrayView key;
     QByteArrayView value;
     bool keyEscaped = false;
+    // The value as toVariant reads it, for the members asked to be read.
+    bool read = false;
+    QVariant variant;
 
     bool is(QLatin1StringView name) const;
 };
@@ -36,8 +41,9 @@ using Members = QVarLengthArray<Member, 8>;
 
 // The members of the object a line holds, in their order, for a reader that
 // wants only some of them: the whole line is checked as parseObject checks
-// it, and nothing is read. False when parseObject would be false.
-bool readMembers(QByteArrayView line, Members *members);
+// it, and only the members named in `read` are read, in the same pass over
+// the bytes. False when parseObject would be false.
+bool readMembers(QByteArrayView line, Members *members, std::initializer_list<QLatin1StringView> read = {});
 
 // A member's value, read as parseObject reads it.
 QVariant toVariant(QByteArrayView value);

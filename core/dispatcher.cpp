@@ -15,21 +15,25 @@ void Dispatcher::addAction(const QString &command, const QString &action, Handle
     m_actions[command].insert(action, std::move(handler));
 }
 
-bool Dispatcher::isEnvelope(const QString &command)
+bool Dispatcher::isEnvelope(QAnyStringView command)
 {
-    static const QStringList envelopes{
-        QStringLiteral("minecraft"),       QStringLiteral("chat"),        QStringLiteral("social"),
-        QStringLiteral("lan_session"),     QStringLiteral("launcher_ai"), QStringLiteral("ai_keys"),
-        QStringLiteral("captcha_browser"), QStringLiteral("vyn_account"),
+    static constexpr QLatin1StringView envelopes[]{
+        QLatin1StringView("minecraft"),       QLatin1StringView("chat"),        QLatin1StringView("social"),
+        QLatin1StringView("lan_session"),     QLatin1StringView("launcher_ai"), QLatin1StringView("ai_keys"),
+        QLatin1StringView("captcha_browser"), QLatin1StringView("vyn_account"),
     };
-    return envelopes.contains(command);
+    for (const QLatin1StringView envelope : envelopes) {
+        if (QAnyStringView::equal(command, envelope))
+            return true;
+    }
+    return false;
 }
 
 namespace {
 
 // Where the handler lies in its table, not a copy of it; null when there is none.
-template<typename Table>
-const Handler *handlerIn(const Table &table, const QString &name)
+template<typename Table, typename Name>
+const Handler *handlerIn(const Table &table, Name name)
 {
     const auto found = table.constFind(name);
     return found == table.constEnd() || !*found ? nullptr : &*found;
@@ -37,15 +41,17 @@ const Handler *handlerIn(const Table &table, const QString &name)
 
 } // namespace
 
-Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJsonObject &args) const
+template<typename Name>
+Outcome Dispatcher::dispatchTo(CoreState &state, Name command, const QJsonObject &args) const
 {
     if (isEnvelope(command)) {
         const QString action = args.value(QLatin1String("action")).toString();
         const auto actions = m_actions.constFind(command);
         const Handler *handler = actions == m_actions.constEnd() ? nullptr : handlerIn(*actions, action);
         if (!handler) {
-            return Outcome::fail(action.isEmpty() ? QStringLiteral("The command \"%1\" needs an action").arg(command)
-                                                  : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, command));
+            return Outcome::fail(action.isEmpty()
+                                     ? QStringLiteral("The command \"%1\" needs an action").arg(command)
+                                     : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, QString(command)));
         }
         return (*handler)(state, args.value(QLatin1String("args")).toObject());
     }
@@ -53,4 +59,14 @@ Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJs
     if (!handler)
         return Outcome::fail(QStringLiteral("Unknown command \"%1\"").arg(command));
     return (*handler)(state, args);
+}
+
+Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJsonObject &args) const
+{
+    return dispatchTo(state, command, args);
+}
+
+Outcome Dispatcher::dispatch(CoreState &state, QLatin1StringView command, const QJsonObject &args) const
+{
+    return dispatchTo(state, command, args);
 }

@@ -14,12 +14,17 @@ public:
     void addAction(const QString &command, const QString &action, Handler handler);
 
     // Envelope commands carry {action, args} instead of plain arguments.
-    static bool isEnvelope(const QString &command);
+    static bool isEnvelope(QAnyStringView command);
 
     // Every request gets an answer: an unknown name is answered with an error.
     Outcome dispatch(CoreState &state, const QString &command, const QJsonObject &args) const;
+    // The same for a name as a request line holds it, plain ASCII, looked up where it lies.
+    Outcome dispatch(CoreState &state, QLatin1StringView command, const QJsonObject &args) const;
 
 private:
+    template<typename Name>
+    Outcome dispatchTo(CoreState &state, Name command, const QJsonObject &args) const;
+
     QHash<QString, Handler> m_commands;
     QHash<QString, QHash<QString, Handler>> m_actions;
 };

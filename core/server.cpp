@@ -126,6 +126,20 @@ std::optional<QJsonValue> leadingId(QByteArrayView head)
     return JsonLine::toJsonValue(members.at(0).value);
 }
 
+// A text member's text as it lies in the line when it is plain ASCII with
+// no escapes, as command names are; a null view otherwise.
+QByteArrayView plainText(QByteArrayView value)
+{
+    if (value.size() < 2 || value.front() != '"')
+        return {};
+    const QByteArrayView text = value.sliced(1, value.size() - 2);
+    for (const char c : text) {
+        if (c == '\\' || uchar(c) >= 0x80)
+            return {};
+    }
+    return text.data() ? text : QByteArrayView("", 0);
+}
+
 } // namespace
 
 CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
@@ -294,15 +308,22 @@ void CoreServer::handle(QByteArrayView line)
     if (!idMember)
         return;
     const QJsonValue id = JsonLine::toJsonValue(idMember->value);
-    const QString command = JsonLine::toText(commandText);
     const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
-    // Only test scripts have rules; without them the action is not read here.
-    std::optional<Scenario::Rule> rule;
-    if (m_scenario.hasRules()) {
-        const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
-        rule = m_scenario.take(command, action);
+    // Only test scripts have rules; without them the command is looked up
+    // where it lies in the line, as it mostly is written: plain ASCII.
+    if (!m_scenario.hasRules()) {
+        const QByteArrayView plain = plainText(commandText);
+        m_state.requestId = id;
+        const Outcome outcome = plain.data() ? m_dispatcher.dispatch(m_state, QLatin1StringView(plain), args)
+                                             : m_dispatcher.dispatch(m_state, JsonLine::toText(commandText), args);
+        m_state.requestId = QJsonValue();
+        send(id, outcome);
+        return;
     }
+    const QString command = JsonLine::toText(commandText);
+    const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
+    const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);
     if (!rule) {
         answer(id, command, args, {});
         return;
@@ -342,18 +363,23 @@ void CoreServer::answer(const QJsonValue &id, const QString &command, const QJso
         m_wire.fail(id, failure);
         return;
     }
-    const auto send = [this, id](const Outcome &outcome) {
+    m_state.requestId = id;
+    const Outcome outcome = m_dispatcher.dispatch(m_state, command, args);
+    m_state.requestId = QJsonValue();
+    send(id, outcome);
+}
+
+void CoreServer::send(const QJsonValue &id, const Outcome &outcome)
+{
+    const auto reply = [this, id](const Outcome &outcome) {
         if (outcome.error.isEmpty())
             m_wire.reply(id, outcome.result);
         else
             m_wire.fail(id, outcome.error);
     };
-    m_state.requestId = id;
-    const Outcome outcome = m_dispatcher.dispatch(m_state, command, args);
-    m_state.requestId = QJsonValue();
     // Long work keeps the reply and answers from the event loop.
     if (outcome.later)
-        outcome.later(DeferredReply(send));
+        outcome.later(DeferredReply(reply));
     else
-        send(outcome);
+        reply(outcome);
 }

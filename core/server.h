@@ -23,6 +23,7 @@ private:
     void handle(QByteArrayView line);
     void refuseDropped(QByteArrayView head);
     void answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure);
+    void send(const QJsonValue &id, const Outcome &outcome);
     void push(const Scenario::Event &event);
     void scheduleSocial(const QJsonArray &steps);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -86,16 +87,36 @@ void Wire::takeLines()
         flush();
 }
 
+namespace {
+
+// An id as QJsonDocument writes it; the front end's whole numbers go straight.
+void appendId(QByteArray &line, const QJsonValue &id)
+{
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    const qint64 whole = id.isDouble() ? id.toInteger(none) : none;
+    if (whole != none)
+        JsonLine::appendInteger(line, whole);
+    else
+        JsonLine::appendValue(line, id);
+}
+
+} // namespace
+
 void Wire::reply(const QJsonValue &id, const QJsonValue &result)
 {
+    // The fixed parts go as they are: only the id and a result other than null are formatted.
     QByteArray &line = startLine();
     line.append("{\"id\":");
-    JsonLine::appendValue(line, id);
-    if (!result.isUndefined()) {
-        line.append(",\"result\":");
-        JsonLine::appendValue(line, result);
+    appendId(line, id);
+    if (result.isNull()) {
+        line.append(",\"result\":null}\n");
+    } else {
+        if (!result.isUndefined()) {
+            line.append(",\"result\":");
+            JsonLine::appendValue(line, result);
+        }
+        line.append("}\n");
     }
-    line.append("}\n");
     endLine();
 }
 
@@ -105,7 +126,7 @@ void Wire::fail(const QJsonValue &id, const QString &error)
     line.append("{\"error\":");
     JsonLine::appendString(line, error);
     line.append(",\"id\":");
-    JsonLine::appendValue(line, id);
+    appendId(line, id);
     line.append("}\n");
     endLine();
 }

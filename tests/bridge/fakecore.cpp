@@ -5,6 +5,8 @@
 // Environment: VYN_FAKE_CORE_READY=0 keeps "__ready" back; VYN_FAKE_CORE_ON_EOF
 // is "exit" (default: end when the input closes), "linger" (keep running until
 // terminated) or "stubborn" (also ignore the termination request).
+// VYN_FAKE_CORE_READS=1 answers every request with the number of request
+// lines the read(2) that brought it in held, and does nothing else.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -61,6 +63,31 @@ int main()
 
     if (qgetenv("VYN_FAKE_CORE_READY") != "0")
         writeObject({{QStringLiteral("event"), QStringLiteral("__ready")}});
+
+    if (qgetenv("VYN_FAKE_CORE_READS") == "1") {
+        QByteArray held;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (count <= 0)
+                return 0;
+            held.append(chunk, count);
+            const qsizetype end = held.lastIndexOf('\n') + 1;
+            const QList<QByteArray> lines = held.first(end).split('\n');
+            held.remove(0, end);
+            // The answers to one read leave in one write.
+            QByteArray replies;
+            for (const QByteArray &line : lines) {
+                if (line.isEmpty())
+                    continue;
+                const QJsonValue id = QJsonDocument::fromJson(line).object().value(QLatin1String("id"));
+                replies += QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("result"), lines.size() - 1}})
+                               .toJson(QJsonDocument::Compact)
+                    + '\n';
+            }
+            writeAll(replies);
+        }
+    }
 
     std::string text;
     while (std::getline(std::cin, text)) {

@@ -1,6 +1,7 @@
 #include "bridge.h"
 #include "bridgerecorder.h"
 #include "showntext.h"
+#include "testtime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <csignal>
 
@@ -268,6 +271,62 @@ private Q_SLOTS:
             {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)}, {QStringLiteral("pauseMs"), 200}});
         QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, 10000));
         QCOMPARE(order, (QList<int>{201, 202, 203, id}));
+    }
+
+    // Requests issued in one pass of the event loop leave in one write; the
+    // pause between them would let a core read the first one alone.
+    void requestsOfOnePassLeaveTogether()
+    {
+        auto bridge = startFakeCore({{"VYN_FAKE_CORE_READS", "1"}});
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const int first = bridge->invoke(QStringLiteral("echo"));
+        QThread::msleep(100);
+        const int second = bridge->invoke(QStringLiteral("echo"), {{QStringLiteral("n"), 2}});
+        QVERIFY(recorder.waitForReply(second));
+        QCOMPARE(recorder.reply(first).value.toInt(), 2);
+        QCOMPARE(recorder.reply(second).value.toInt(), 2);
+
+        // Requests that replies read together set off leave together, once those replies are handled.
+        int a = 0, b = 0;
+        QList<int> followers;
+        connect(bridge.get(), &Bridge::response, this, [&](int id) {
+            if (id == a || id == b)
+                followers.append(bridge->invoke(QStringLiteral("echo")));
+        });
+        a = bridge->invoke(QStringLiteral("echo"));
+        b = bridge->invoke(QStringLiteral("echo"));
+        QVERIFY(QTest::qWaitFor([&] { return followers.size() == 2 && recorder.hasReply(followers.last()); }, 10000));
+        QCOMPARE(recorder.reply(b).value.toInt(), 2);
+        QCOMPARE(recorder.reply(followers.first()).value.toInt(), 2);
+        QCOMPARE(recorder.reply(followers.last()).value.toInt(), 2);
+    }
+
+    // A request leaves before the loop sleeps, whatever loop runs: a plain
+    // one, one that only polls, or one nested in a reply's receiver.
+    void requestsLeaveBeforeTheLoopSleeps()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        QEventLoop loop;
+        connect(bridge.get(), &Bridge::response, &loop, &QEventLoop::quit);
+        const int plain = bridge->invoke(QStringLiteral("echo"));
+        QTimer::singleShot(TestTime::scaled(10000), &loop, [&] { loop.exit(1); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(recorder.hasReply(plain));
+
+        int nested = 0;
+        bool nestedAnswered = false;
+        connect(bridge.get(), &Bridge::response, this, [&](int id) {
+            if (id != plain + 1)
+                return;
+            nested = bridge->invoke(QStringLiteral("echo"));
+            nestedAnswered = QTest::qWaitFor([&] { return recorder.hasReply(nested); }, 10000);
+        });
+        const int outer = bridge->invoke(QStringLiteral("echo"));
+        QVERIFY(recorder.waitForReply(outer));
+        QVERIFY(QTest::qWaitFor([&] { return nestedAnswered; }, 10000));
     }
 
     void readyEveryTime()

@@ -175,6 +175,9 @@ private Q_SLOTS:
                                                                    {QStringLiteral("b"), QString(65, u'y')},
                                                                    {QStringLiteral("c"), QString(63, u'z') + u'\u00e9'},
                                                                    {QStringLiteral("d"), QString(63, u'z') + u'\x7f'}};
+        QTest::newRow("long texts, nested and plain")
+            << QJsonObject{{QStringLiteral("pad"), QString(1 << 20, u'p')},
+                           {QStringLiteral("rows"), QJsonArray{QString(70000, u'r') + u'\n', QString(70000, u'\u00e9'), 1.5, -7}}};
         QTest::newRow("escape at every place")
             << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
     }
