@@ -315,6 +315,7 @@ T.ApplicationWindow {
     function launchRecentServer(instance, address) { Launch.launchRecentServer(win, instance, address) }
     function refreshRecentServers() { Launch.refreshRecentServers(win) }
     function refreshClients() { Launch.refreshClients(win) }
+    function followSession() { Launch.followSession(win) }
     function selectInstance(instance) { Launch.selectInstance(win, instance) }
     function reloadFiles() { Launch.reloadFiles(win) }
     function openInstanceFrom(card, instance) { Launch.openInstanceFrom(win, card, instance) }

@@ -227,6 +227,7 @@ function routeEvent(store, name, payload) {
 
     if (name === "game") {
         store.refreshClients()
+        store.followSession()
         const stopped = store.running && !payload
         store.running = !!payload
         if (stopped && store.launcherMode === "vyn" && store.vynMode) {
