@@ -57,7 +57,15 @@ TestCase {
         const play = item("instance-play-" + id)
         waitForRendering(play)
         mouseClick(play)
-        tryVerify(() => store.running, Quick.ms(20000), "the stand-in game runs")
+        // The stand-in game is a few kilobytes: the strip names no sizes rather than "0.0 MB / 0.0 MB".
+        let zeroSizes = ""
+        tryVerify(() => {
+            const bytes = item("launch-progress-bytes")
+            if (bytes && bytes.visible && bytes.text.indexOf("0.0 " ) === 0)
+                zeroSizes = bytes.text
+            return store.running
+        }, Quick.ms(20000), "the stand-in game runs")
+        compare(zeroSizes, "")
 
         // While the game runs, the card has lost its badge and shows today's date.
         tryVerify(() => {
