@@ -25,6 +25,11 @@ QtObject {
         return catalogue ? i18n.text(key) : key
     }
 
+    // The key and the count, so a test sees which text was asked for which count.
+    function plural(key, count) {
+        return t(key) + "/" + count
+    }
+
     function messageText(text) {
         return "translated:" + text
     }
