@@ -25,9 +25,10 @@ QtObject {
         return catalogue ? i18n.text(key) : key
     }
 
-    // The key and the count, so a test sees which text was asked for which count.
+    // A text with its count filled in; a bare key shows the count it was asked for.
     function plural(key, count) {
-        return t(key) + "/" + count
+        const text = t(key)
+        return text === key ? key + "/" + count : text.replace(/\{count\}/g, String(count))
     }
 
     function messageText(text) {

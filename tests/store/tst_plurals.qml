@@ -60,6 +60,25 @@ TestCase {
         compare(store.plural("stats.launches", data.count), data.text)
     }
 
+    function test_otherCounts_data() {
+        return [
+            { tag: "en one file", language: "en", key: "storage.files", count: 1, text: "1 file" },
+            { tag: "pt 21 files", language: "pt", key: "storage.files", count: 21, text: "21 arquivos" },
+            { tag: "nl 21 instances", language: "nl", key: "instances.count", count: 21, text: "21 instanties" },
+            { tag: "ru up to 1 player", language: "ru", key: "lan.playerLimit", count: 1, text: "До 1 игрока" },
+            { tag: "ru up to 5 players", language: "ru", key: "lan.playerLimit", count: 5, text: "До 5 игроков" },
+            { tag: "en apply to 1", language: "en", key: "copy.libraryOrganizer.applyTo", count: 1,
+              text: "Apply to 1 instance" },
+            { tag: "pl apply to 21", language: "pl", key: "copy.libraryOrganizer.applyTo", count: 21,
+              text: "Zastosuj do 21 instancji" },
+        ]
+    }
+
+    function test_otherCounts(data) {
+        verify(i18n.useCatalogue(data.language))
+        compare(store.plural(data.key, data.count), data.text)
+    }
+
     // A text without forms, a missing key and the general form read without a count.
     function test_plainAndMissing() {
         verify(i18n.useCatalogue("ru"))

@@ -80,7 +80,10 @@ Control {
             return ""
         const key = step.detailKey
         if (typeof key === "string" && key.startsWith("progress.")) {
-            const message = trace.store.t(key)
+            // A count among the values picks the text's plural form.
+            const count = step.values && typeof step.values === "object" ? step.values.count : undefined
+            const message = typeof count === "number" && typeof trace.store.plural === "function"
+                            ? trace.store.plural(key, count) : trace.store.t(key)
             if (message !== key)
                 return fill(message, step.values)
         }
