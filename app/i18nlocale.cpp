@@ -59,7 +59,12 @@ bool Locale::isLanguageId(const QString &id)
 QString Locale::text(const QString &key) const
 {
     const auto it = m_messages.constFind(key);
-    return it == m_messages.cend() ? key : it.value().toString();
+    if (it == m_messages.cend())
+        return key;
+    // A text with plural forms read without a count: the general form.
+    if (it.value().typeId() == QMetaType::QVariantMap)
+        return it.value().toMap().value(QStringLiteral("other")).toString();
+    return it.value().toString();
 }
 
 QVariant Locale::message(const QString &key) const
@@ -157,20 +162,28 @@ QVariantMap Locale::merge(const QString &selected, bool lolcat) const
         ownLolcat = selected == kEnglish ? baseLolcat : loadTranslation(selected + kLolcatSuffix);
     }
 
-    // English decides which keys exist; the others only supply texts.
+    // English decides which keys exist; the others only supply texts. A text
+    // is a string or an object of plural forms; anything else is no text.
+    const auto textOf = [](const QJsonValue &value) -> QVariant {
+        if (value.isString() && !value.toString().isEmpty())
+            return value.toString();
+        if (value.isObject() && value.toObject().value(QLatin1String("other")).isString())
+            return value.toObject().toVariantMap();
+        return {};
+    };
     QVariantMap merged;
     for (auto it = base.begin(); it != base.end(); ++it) {
-        const QString ownText = own.value(it.key()).toString();
-        const bool hasOwn = !ownText.isEmpty();
-        QString value = hasOwn ? ownText : (it.value().isString() ? it.value().toString() : QString());
+        const QVariant ownText = textOf(own.value(it.key()));
+        const bool hasOwn = ownText.isValid();
+        QVariant value = hasOwn ? ownText : textOf(it.value());
         if (lolcat) {
-            QString candidate = ownLolcat.value(it.key()).toString();
-            if (candidate.isEmpty() && !hasOwn)
-                candidate = baseLolcat.value(it.key()).toString();
-            if (!candidate.isEmpty())
+            QVariant candidate = textOf(ownLolcat.value(it.key()));
+            if (!candidate.isValid() && !hasOwn)
+                candidate = textOf(baseLolcat.value(it.key()));
+            if (candidate.isValid())
                 value = candidate;
         }
-        merged.insert(it.key(), value);
+        merged.insert(it.key(), value.isValid() ? value : QVariant(QString()));
     }
     return merged;
 }

@@ -25,6 +25,12 @@ QtObject {
         return catalogue ? i18n.text(key) : key
     }
 
+    // A text with its count filled in; a bare key shows the count it was asked for.
+    function plural(key, count) {
+        const text = t(key)
+        return text === key ? key + "/" + count : text.replace(/\{count\}/g, String(count))
+    }
+
     function messageText(text) {
         return "translated:" + text
     }

@@ -117,18 +117,10 @@ TestCase {
         verify(!byName("ai-pack-changes").visible)
     }
 
-    function test_modWord_data() {
-        const one = "copy.instanceAssistant.mod"
-        const few = "copy.instanceAssistant.modCountFew"
-        const many = "copy.instanceAssistant.modCountMany"
-        return [0, 1, 2, 4, 5, 11, 12, 13, 14, 21, 22, 101, 111].map(n => ({
-            tag: String(n), count: n,
-            key: [1, 21, 101].indexOf(n) >= 0 ? one : [2, 4, 22].indexOf(n) >= 0 ? few : many
-        }))
-    }
-
-    function test_modWord(data) {
-        compare(review.modWord(data.count), data.key)
+    // The word goes through the store's plural text with the count.
+    function test_modWord() {
+        for (const n of [0, 1, 2, 21])
+            compare(review.modWord(n), "copy.instanceAssistant.mod/" + n)
     }
 
     function test_grid_data() {
@@ -185,14 +177,14 @@ TestCase {
     function test_toggles_and_included_count() {
         show(variant("v", ["a", "b", "c"]), { selected: ["a"] })
         compare(byName("ai-pack-included-count").text, "1")
-        compare(byName("ai-pack-included-word").text, "copy.instanceAssistant.mod")
+        compare(byName("ai-pack-included-word").text, "copy.instanceAssistant.mod/1")
         const row = byName("ai-pack-mod-b")
         compare(Quick.byName(row, "ai-pack-mod-mark").name, "package-add")
         mouseClick(row)
         compare(toggledIds, ["b"])
         review.selected = []
         compare(byName("ai-pack-included-count").text, "0")
-        compare(byName("ai-pack-included-word").text, "copy.instanceAssistant.modCountMany")
+        compare(byName("ai-pack-included-word").text, "copy.instanceAssistant.mod/0")
         // Excluded rows stay listed.
         verify(byName("ai-pack-mod-a") !== null)
     }

@@ -281,7 +281,11 @@ void FakeLocale::setMessages(const QVariantMap &messages)
 QString FakeLocale::text(const QString &key) const
 {
     const auto it = m_messages.constFind(key);
-    return it == m_messages.constEnd() ? key : it->toString();
+    if (it == m_messages.constEnd())
+        return key;
+    if (it->typeId() == QMetaType::QVariantMap)
+        return it->toMap().value(QStringLiteral("other")).toString();
+    return it->toString();
 }
 
 void FakeLocale::configure(const QString &language, bool lolcat)
@@ -308,7 +312,7 @@ bool FakeLocale::useCatalogue(const QString &language)
         return false;
     QVariantMap merged = language == QLatin1String("en") ? own : load(QStringLiteral("en"));
     for (auto it = own.constBegin(); it != own.constEnd(); ++it) {
-        if (!it.value().toString().isEmpty())
+        if (!it.value().toString().isEmpty() || it.value().typeId() == QMetaType::QVariantMap)
             merged.insert(it.key(), it.value());
     }
     m_language = language;

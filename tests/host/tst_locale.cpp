@@ -60,17 +60,19 @@ private Q_SLOTS:
                         {"a.lolcatEnglish", "Lolcat in English"},
                         {"a.lolcatGerman", "Lolcat in German"},
                         {"a.notText", 5},
-                        {"a.emptyGerman", "Empty in German"}});
+                        {"a.emptyGerman", "Empty in German"},
+                        {"a.count", QJsonObject{{"one", "{count} mod"}, {"other", "{count} mods"}}}});
         writeCatalogue("de",
                        {{"a.both", "Beide"},
                         {"a.lolcatGerman", "Lolcat auf Deutsch"},
                         {"a.lolcatEnglish", "Nur Deutsch"},
                         {"a.emptyGerman", ""},
-                        {"a.germanOnly", "Nur hier"}});
+                        {"a.germanOnly", "Nur hier"},
+                        {"a.count", QJsonObject{{"one", "ein Mod"}, {"other", "{count} Mods"}}}});
         writeCatalogue("de.lolcat", {{"a.lolcatGerman", "LOLCAT DE"}});
         writeCatalogue("en.lolcat",
                        {{"a.lolcatEnglish", "LOLCAT EN"}, {"a.englishOnly", "ENGLISH LOL"}, {"a.lolcatGerman", "LOLCAT EN FOR DE"}});
-        writeCatalogue("fr", {{"a.both", "Les deux"}});
+        writeCatalogue("fr", {{"a.both", "Les deux"}, {"a.count", QJsonObject{{"one", "{count} mod"}}}});
     }
 
     void englishAtConstruction()
@@ -123,7 +125,32 @@ private Q_SLOTS:
         locale.configure("de", true);
         QVERIFY(!locale.messages().contains("a.germanOnly"));
         QCOMPARE(locale.text("a.germanOnly"), QStringLiteral("a.germanOnly"));
-        QCOMPARE(locale.messages().size(), 6);
+        QCOMPARE(locale.messages().size(), 7);
+    }
+
+    // Plural forms travel whole to the scripts, which pick one by the count;
+    // a form set without its general form is no text and English stands in.
+    void pluralForms_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("English") << "en" << "{count} mod" << "{count} mods";
+        QTest::newRow("own forms") << "de" << "ein Mod" << "{count} Mods";
+        QTest::newRow("forms without other") << "fr" << "{count} mod" << "{count} mods";
+    }
+
+    void pluralForms()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, one);
+        QFETCH(QString, other);
+        Locale locale(assets());
+        locale.configure(language, false);
+        const QVariantMap forms = locale.message("a.count").toMap();
+        QCOMPARE(forms.value("one").toString(), one);
+        QCOMPARE(forms.value("other").toString(), other);
+        QCOMPARE(locale.text("a.count"), other);
     }
 
     void unlistedLanguages_data()
@@ -279,8 +306,12 @@ private Q_SLOTS:
                 for (const QString &key : own.keys())
                     QVERIFY2(english.contains(key), qPrintable(id + ": " + key));
             }
-            for (auto it = own.begin(); it != own.end(); ++it)
-                QVERIFY2(!it.value().toString().isEmpty(), qPrintable(id + ": " + it.key()));
+            // A text, or plural forms whose general form is a text.
+            for (auto it = own.begin(); it != own.end(); ++it) {
+                const QString text = it.value().isObject() ? it.value().toObject().value("other").toString()
+                                                           : it.value().toString();
+                QVERIFY2(!text.isEmpty(), qPrintable(id + ": " + it.key()));
+            }
             locale.configure(id, false);
             QCOMPARE(locale.language(), id);
         }

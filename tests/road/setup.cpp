@@ -87,7 +87,7 @@ QString RoadHome::sha1(const QString &text) const
 
 RoadSetup::RoadSetup() = default;
 
-#ifdef VYN_ROAD_AI
+#if defined(VYN_ROAD_AI) || defined(VYN_ROAD_FIRST)
 // The offline catalogue the assistant's road picks its mods from.
 static void copyCatalogue(const QString &path)
 {
@@ -100,7 +100,9 @@ static void copyCatalogue(const QString &path)
         QFile::copy(source, target);
     }
 }
+#endif
 
+#ifdef VYN_ROAD_AI
 // A signed-in web account, a scripted provider in test mode, and the home's
 // "qt.log" for the Qt messages, which the AI road keeps and reads back.
 static void prepareAiRoad(const QString &path)
@@ -120,6 +122,23 @@ static void prepareAiRoad(const QString &path)
 }
 #endif
 
+#ifdef VYN_ROAD_FIRST
+// A new player's first minutes: signed out of the web account, the offline
+// catalogue, a core that refuses the browser sign-in as a build without it
+// does, paced installs, games of a few seconds, and the home's "qt.log".
+static void prepareFirstRoad(const QString &path)
+{
+    const RoadHome home(path);
+    copyCatalogue(path);
+    home.writeText(QStringLiteral("scenario.json"), QStringLiteral(R"({"commands": [
+        {"command": "vyn_account", "action": "login", "error": "VYN sign-in is not available in this build"},
+        {"command": "minecraft", "action": "install", "stepDelayMs": 150},
+        {"command": "minecraft", "action": "launch", "gameSeconds": 4}]})"));
+    qputenv("VYN_LAUNCHER_CORE_SCENARIO", (path + QStringLiteral("/scenario.json")).toUtf8());
+    qputenv("VYN_QT_LOG", (path + QStringLiteral("/qt.log")).toUtf8());
+}
+#endif
+
 void RoadSetup::applicationAvailable()
 {
     TestSetup::prepareApplication();
@@ -133,8 +152,10 @@ void RoadSetup::qmlEngineAvailable(QQmlEngine *engine)
     qputenv("VYN_QT_HOME", m_home.path().toUtf8());
     // The core's test mode: downloads folder inside the home, no outside programs opened.
     qputenv("VYN_LAUNCHER_TEST", "1");
-#ifdef VYN_ROAD_AI
+#if defined(VYN_ROAD_AI)
     prepareAiRoad(m_home.path());
+#elif defined(VYN_ROAD_FIRST)
+    prepareFirstRoad(m_home.path());
 #else
     // The other member of the workshop roads: whoever invites "p-ana" to a shared
     // pack sees the invitation accepted shortly after, and a proposal from the

@@ -25,6 +25,12 @@ QtObject {
     function reload(preferredId) { reloads = reloads.concat([preferredId === undefined ? null : preferredId]) }
     function detachRequest(id) { shell.detachRequest(id) }
     function t(key) { return i18n.text(key) }
+    // English's two forms are all the catalogue screens here need.
+    function plural(key, count) {
+        const value = i18n.message(key)
+        const text = value && typeof value === "object" ? (count === 1 && value.one ? value.one : value.other) : i18n.text(key)
+        return String(text).replace("{count}", String(count))
+    }
     function loadContentIcon(url, done) { shell.loadContentIcon(url, done) }
     function selectInstance(instance) {
         selected = selected.concat([instance.id])

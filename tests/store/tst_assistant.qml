@@ -223,7 +223,9 @@ TestCase {
 
         // Once the run has failed, the dialog may close again.
         core.reply(lastRun().id, null, "no provider")
-        compare(item("ai-error").text, "no provider")
+        compare(item("agent-trace-failure-text").text, "no provider")
+        verify(item("agent-trace-failure").visible)
+        verify(!item("ai-error").visible)
         verify(Quick.byName(dialog.contentItem, "dialog-close").enabled)
     }
 

@@ -676,12 +676,17 @@ TestCase {
         compare(page.chosenVersion, "second-v1")
         tryVerify(() => page.projectDialog.opened, Quick.ms(2000))
         verify(page.projectDialog.bodyActive)
-        // A source change closes the dialog and drops its body.
+        // A source change closes the dialog and drops its body once it has gone,
+        // never leaving an empty frame on screen meanwhile.
         const generation = page.projectGeneration
         page.source = "curseforge"
         verify(page.projectGeneration > generation)
+        tryVerify(() => {
+            verify(!page.projectDialog.visible || Quick.byName(page.projectDialog.contentItem, "catalog-project-content").item !== null,
+                   "a visible dialog keeps its body")
+            return !page.projectDialog.visible
+        }, Quick.ms(2000))
         verify(!page.projectDialog.bodyActive)
-        tryVerify(() => !page.projectDialog.opened, Quick.ms(2000))
     }
 
     function test_websiteRule_data() {

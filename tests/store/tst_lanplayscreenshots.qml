@@ -32,6 +32,7 @@ TestCase {
             return sent.length
         }
         function t(key) { return i18n.text(key) }
+        function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function openVynAccount() {}
     }
 

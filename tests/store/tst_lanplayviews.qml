@@ -28,6 +28,7 @@ TestCase {
             return sent.length
         }
         function t(key) { return key === "lan.playerLimit" ? "{count} players" : key }
+        function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function openVynAccount() { accountOpened += 1 }
     }
 

@@ -77,26 +77,29 @@ TestCase {
     function iconCalls() { return Quick.calls("minecraft", "icon").slice(iconBaseline) }
     function lastIcon() { const list = iconCalls(); return list[list.length - 1] }
 
+    // The count goes through the language's plural rule: Russian's three forms here.
     function test_countText_data() {
         const forms = { one: [1, 21, 101], few: [2, 3, 4, 22, 104], many: [0, 5, 11, 12, 14, 25, 111] }
-        const keys = { one: "copy.libraryOrganizer.instance", few: "copy.libraryOrganizer.instanceCountFew",
-                       many: "copy.libraryOrganizer.instanceCountMany" }
         const rows = []
         for (const form in forms) {
             for (const n of forms[form])
-                rows.push({ tag: String(n), n: n, key: keys[form] })
+                rows.push({ tag: String(n), n: n, form: form })
         }
         return rows
     }
 
     function test_countText(data) {
+        const words = { one: "сборка", few: "сборки", many: "сборок", other: "сборки" }
+        i18n.configure("ru", false)
+        i18n.messages = Object.assign({}, Fixture.messages, { "copy.libraryOrganizer.instance": words })
         const rows = []
         for (let i = 0; i < data.n; ++i)
             rows.push({ id: "i" + i, name: "I" + i })
         store.reload(null)
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
-        compare(organizer.instanceCount(), data.n + " " + data.key)
+        compare(organizer.instanceCount(), data.n + " " + words[data.form])
         compare(Quick.byName(organizer.contentItem, "organizer-generate").enabled, data.n > 0)
+        i18n.configure("en", false)
     }
 
     function test_resultTicksEveryRowAgain() {

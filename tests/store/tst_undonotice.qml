@@ -19,6 +19,7 @@ TestCase {
         property string undoError: ""
         property int undone: 0
         function t(key) { return i18n.text(key) }
+        function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function undoLast() { undone += 1 }
     }
 

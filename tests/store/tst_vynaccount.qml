@@ -82,10 +82,14 @@ TestCase {
 
     function test_signInButtons_data() {
         return [
-            { tag: "both offered", providers: { google: true, discord: true }, busy: false, google: true, discord: true },
-            { tag: "none offered", providers: { google: false, discord: false }, busy: false, google: false, discord: false },
-            { tag: "discord only", providers: { google: false, discord: true }, busy: false, google: false, discord: true },
-            { tag: "busy", providers: { google: true, discord: true }, busy: true, google: false, discord: false },
+            { tag: "both offered", providers: { google: true, discord: true }, busy: false, google: true, discord: true,
+              unavailable: false },
+            { tag: "none offered", providers: { google: false, discord: false }, busy: false, google: false, discord: false,
+              unavailable: true },
+            { tag: "discord only", providers: { google: false, discord: true }, busy: false, google: false, discord: true,
+              unavailable: false },
+            { tag: "busy", providers: { google: true, discord: true }, busy: true, google: false, discord: false,
+              unavailable: false },
         ]
     }
 
@@ -95,6 +99,8 @@ TestCase {
             session.action("logout")
         compare(find("vyn-account-login-google").enabled, data.google)
         compare(find("vyn-account-login-discord").enabled, data.discord)
+        // With no way in offered, the dialog says so rather than leave two dead buttons.
+        compare(find("vyn-account-unavailable").visible, data.unavailable)
         if (data.google) {
             mouseClick(find("vyn-account-login-google"))
             compare(call("login").args.args, { provider: "google" })

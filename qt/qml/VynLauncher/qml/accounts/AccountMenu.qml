@@ -55,6 +55,10 @@ T.Popup {
         Qt.callLater(menu.focusSelection)
     }
 
+    // Where the window's content starts: under the 40 px title bar and its
+    // gap, so the menu never covers the status or the window buttons.
+    readonly property int topBound: 48
+
     function place(anchor) {
         if (!anchor || !parent)
             return
@@ -64,7 +68,7 @@ T.Popup {
         const above = p.y - height - 10
         const below = p.y + anchor.height + 10
         const maxY = parent.height - height - 12
-        y = Math.max(12, Math.min(above >= 12 ? above : below, maxY))
+        y = Math.max(topBound, Math.min(above >= topBound ? above : below, maxY))
     }
 
     function selectedIndex() {
@@ -410,6 +414,41 @@ T.Popup {
                             }
                         }
 
+                        // No account yet: the first view says where to start, in words.
+                        Column {
+                            objectName: "account-empty"
+                            x: 12
+                            width: parent.width - 24
+                            topPadding: 8
+                            bottomPadding: 8
+                            spacing: 10
+                            visible: menu.rows.length === 0 && !menu.localShown
+
+                            VynText {
+                                width: parent.width
+                                text: menu.store.t("accounts.noAccountYet")
+                                color: UiTheme.muted
+                                font.pixelSize: UiTheme.fontSize(14)
+                                wrapMode: Text.Wrap
+                            }
+                            VynButton {
+                                objectName: "account-empty-nickname"
+                                width: parent.width
+                                glyph: "user-add"
+                                text: menu.store.t("ui.offlineSignIn")
+                                enabled: !menu.working
+                                onClicked: menu.page = "nickname"
+                            }
+                            VynButton {
+                                objectName: "account-empty-microsoft"
+                                width: parent.width
+                                glyph: "user"
+                                text: menu.store.t("accounts.microsoftSignIn")
+                                enabled: !menu.working
+                                onClicked: menu.microsoft()
+                            }
+                        }
+
                         AccountRow {
                             id: localRow
                             width: parent.width
@@ -426,7 +465,11 @@ T.Popup {
 
                     // Nickname: an offline name, checked as it is typed.
                     Column {
-                        width: parent.width
+                        // Padded like the other popups; the account rows span the menu.
+                        x: 12
+                        width: parent.width - 24
+                        topPadding: 8
+                        bottomPadding: 8
                         spacing: 12
                         visible: menu.page === "nickname"
 
@@ -460,9 +503,11 @@ T.Popup {
                             }
                         }
                         VynText {
+                            objectName: "account-purchase-notice"
                             width: parent.width
                             text: menu.store.t("ui.playingRequiresAPurchasedCopyOfMinecraft")
-                            color: "#ed8e9c"
+                            // A plain notice until something on this page was refused.
+                            color: menu.error !== "" ? UiTheme.danger : UiTheme.text
                             font.pixelSize: UiTheme.fontSize(14)
                             wrapMode: Text.Wrap
                         }
@@ -482,7 +527,11 @@ T.Popup {
 
                     // Microsoft: the wait for the sign-in the core runs.
                     Column {
-                        width: parent.width
+                        // Padded like the other popups; the account rows span the menu.
+                        x: 12
+                        width: parent.width - 24
+                        topPadding: 8
+                        bottomPadding: 8
                         spacing: 14
                         visible: menu.page === "microsoft"
 
@@ -504,7 +553,11 @@ T.Popup {
 
                     // Import: other launchers' accounts.
                     Column {
-                        width: parent.width
+                        // Padded like the other popups; the account rows span the menu.
+                        x: 12
+                        width: parent.width - 24
+                        topPadding: 8
+                        bottomPadding: 8
                         spacing: 9
                         visible: menu.page === "import"
 

@@ -16,6 +16,8 @@ Item {
     property bool loading: false
     property string busy: ""
     property string error: ""
+    // A status answer has replaced the placeholder snapshot.
+    property bool known: false
     property real deadline: 0
     property int epoch: 0
     property var link: null
@@ -55,8 +57,15 @@ Item {
             if (epoch !== expected)
                 return
             loading = false
-            error = String(message)
+            failed("status", message)
         })
+    }
+
+    // The failure stands in the dialog and in the log, which is all a player
+    // without the dialog open has to go on.
+    function failed(name, message) {
+        error = String(message)
+        console.warn("VYN account: " + name + " failed: " + error)
     }
 
     function action(name, args) {
@@ -93,7 +102,7 @@ Item {
                 return
             busy = ""
             deadline = 0
-            error = String(message)
+            failed(name, message)
         })
     }
 
@@ -123,12 +132,13 @@ Item {
                 return
             deadline = 0
             busy = ""
-            error = String(message)
+            failed("poll", message)
         })
     }
 
     function publish(value) {
         snapshot = value
+        known = true
         error = ""
     }
 

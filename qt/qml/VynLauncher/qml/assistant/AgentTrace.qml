@@ -17,6 +17,10 @@ Control {
     property bool active: false
     property int elapsed: 0
     property int expansion: -1
+    // Why the run failed, shown under its header; with `signInNeeded` the
+    // way to the account comes with it, where the request was made.
+    property string failure: ""
+    property bool signInNeeded: false
 
     readonly property bool expanded: expansion < 0 ? active : expansion === 1
     readonly property var last: steps && steps.length > 0 ? steps[steps.length - 1] : ({})
@@ -76,7 +80,10 @@ Control {
             return ""
         const key = step.detailKey
         if (typeof key === "string" && key.startsWith("progress.")) {
-            const message = trace.store.t(key)
+            // A count among the values picks the text's plural form.
+            const count = step.values && typeof step.values === "object" ? step.values.count : undefined
+            const message = typeof count === "number" && typeof trace.store.plural === "function"
+                            ? trace.store.plural(key, count) : trace.store.t(key)
             if (message !== key)
                 return fill(message, step.values)
         }
@@ -203,6 +210,31 @@ Control {
                         NumberAnimation { duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
                     }
                 }
+            }
+        }
+
+        RowLayout {
+            objectName: "agent-trace-failure"
+            visible: trace.failed && !trace.active && trace.failure !== ""
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            spacing: 12
+            VynText {
+                objectName: "agent-trace-failure-text"
+                Layout.fillWidth: true
+                text: trace.failure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: UiTheme.danger
+                font.pixelSize: UiTheme.fontSize(15)
+            }
+            VynButton {
+                objectName: "agent-trace-sign-in"
+                visible: trace.signInNeeded
+                glyph: "user"
+                text: trace.store ? trace.store.t("interface.signInToVyn") : ""
+                onClicked: if (trace.store) trace.store.openVynAccount("")
             }
         }
 

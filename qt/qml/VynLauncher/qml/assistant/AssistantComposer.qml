@@ -431,9 +431,8 @@ PanelSurface {
         VynText {
             objectName: "ai-error"
             Layout.fillWidth: true
-            readonly property string message: !composer.host ? ""
-                                              : composer.host.run.error !== "" ? composer.host.run.error
-                                              : composer.host.actionError
+            // A run's own failure stands in its trace, beside the request.
+            readonly property string message: composer.host ? composer.host.actionError : ""
             visible: message !== ""
             text: message
             color: UiTheme.danger

@@ -42,6 +42,8 @@ PanelSurface {
             steps: preview.host ? preview.host.run.steps : []
             active: !!preview.host && preview.host.run.busy
             elapsed: preview.host ? preview.host.run.elapsed : 0
+            failure: preview.host ? preview.host.run.error : ""
+            signInNeeded: !!preview.host && preview.host.run.accountId === ""
         }
 
         LogAnalysisResult {

@@ -13,26 +13,6 @@ function loaderName(id) {
     return value.charAt(0).toUpperCase() + value.substring(1)
 }
 
-// The plural form a count takes in the catalogues: "one" for 1, 21, 101 …,
-// "few" for 2–4, 22–24 …, "many" for the rest (0, 5–20, 111–114 …).
-function pluralForm(count) {
-    const n = Math.abs(Math.trunc(Number(count) || 0))
-    const tens = n % 100
-    const units = n % 10
-    if (units === 1 && tens !== 11)
-        return "one"
-    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        return "few"
-    return "many"
-}
-
-function modWordKey(count) {
-    const form = pluralForm(count)
-    return form === "one" ? "copy.instanceAssistant.mod"
-         : form === "few" ? "copy.instanceAssistant.modCountFew"
-         : "copy.instanceAssistant.modCountMany"
-}
-
 // Icons named by results come from outside: only a web picture or a picture
 // inside the assets folder is shown; anything else becomes "", the default
 // picture, so a host-less file address or "/assets/../" never reaches a reader.

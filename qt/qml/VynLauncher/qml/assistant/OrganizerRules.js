@@ -1,22 +1,13 @@
 .pragma library
 .import "StoreValues.js" as Values
 
-// The library organizer's pure rules: the instance count's plural form, the
-// rows an apply works through and the icons it may fetch.
+// The library organizer's pure rules: the instance count, the rows an apply
+// works through and the icons it may fetch.
 
-// The key of the count for n, by the rule of languages with three plural forms.
-function countKey(n) {
-    const ten = n % 10
-    const hundred = n % 100
-    if (ten === 1 && hundred !== 11)
-        return "copy.libraryOrganizer.instance"
-    if (ten >= 2 && ten <= 4 && (hundred < 12 || hundred > 14))
-        return "copy.libraryOrganizer.instanceCountFew"
-    return "copy.libraryOrganizer.instanceCountMany"
-}
-
-function countText(n, t) {
-    return String(n) + " " + t(countKey(n))
+// The count with its noun in the language's plural form; `plural` is the
+// store's text function for counts.
+function countText(n, plural) {
+    return String(n) + " " + plural("copy.libraryOrganizer.instance", n)
 }
 
 // The ticked rows, in row order.

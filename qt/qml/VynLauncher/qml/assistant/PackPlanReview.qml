@@ -63,7 +63,7 @@ Item {
     }
 
     function modWord(count) {
-        return review.store.t(AssistantText.modWordKey(count))
+        return review.store.plural("copy.instanceAssistant.mod", count)
     }
 
     function summary(variant, index) {

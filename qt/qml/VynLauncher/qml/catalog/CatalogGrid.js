@@ -7,6 +7,26 @@ function columns(width) {
     return Math.max(1, Math.floor(width / 326))
 }
 
+// What the search on display was limited to by the target instance: its game
+// version and loader, which Reset filters leaves alone. Read from the search's
+// own key so it names what was asked, not what the page holds now.
+function searchedTarget(page) {
+    let record = null
+    try {
+        record = JSON.parse(page.displayedSearchKey)
+    } catch (error) {
+        return ""
+    }
+    const version = record && typeof record.gameVersion === "string" ? record.gameVersion : ""
+    if (version === "")
+        return ""
+    const loader = typeof record.loader === "string" ? record.loader : ""
+    if (loader === "" || loader === "vanilla")
+        return version
+    const name = loader === "neoforge" ? "NeoForge" : loader.charAt(0).toUpperCase() + loader.substring(1)
+    return version + " \u00b7 " + name
+}
+
 function publishHits(page) {
     const grid = page.resultsGrid
     if (!grid)

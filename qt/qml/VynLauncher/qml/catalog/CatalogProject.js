@@ -49,15 +49,20 @@ function openProject(page, hit) {
     })
 }
 
+// The body goes once the dialog has gone: dropped while the dialog still
+// closes, it would leave an empty frame on screen. The dialog's closed signal
+// comes back here.
 function closeProject(page) {
     page.projectGeneration += 1
     const dialog = page.projectDialog
     if (!dialog)
         return
+    if (dialog.opened || dialog.visible) {
+        dialog.close()
+        return
+    }
     const wasLoaded = dialog.bodyActive
     dialog.bodyActive = false
-    if (dialog.opened || dialog.visible)
-        dialog.close()
     if (wasLoaded)
         page.reclaimMemory()
 }

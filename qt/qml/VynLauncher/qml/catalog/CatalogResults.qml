@@ -52,6 +52,8 @@ Item {
 
         Glyph {
             Layout.alignment: Qt.AlignHCenter
+            // A short grid (a small window) keeps the words and the button.
+            visible: results.height >= 320
             name: "search"
             size: 48
             color: UiTheme.muted
@@ -70,6 +72,21 @@ Item {
             Layout.fillWidth: true
             text: results.page.store.t("catalog.changeFilters")
             font.pixelSize: 16
+            color: UiTheme.muted
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        // The instance's version and loader narrow every search and stay
+        // through a reset; without naming them the player has no way out.
+        VynText {
+            objectName: "catalog-searched-for"
+            readonly property string searched: results.page.displayedSearchKey === "" ? "" : Results.searchedTarget(results.page)
+            Layout.fillWidth: true
+            visible: searched !== ""
+            text: results.page.store.t("catalog.searchedFor").replace("{target}", () => searched)
+                  .replace("{instance}", () => results.page.target ? String(results.page.target.name || "") : "")
+            font.pixelSize: 15
             color: UiTheme.muted
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

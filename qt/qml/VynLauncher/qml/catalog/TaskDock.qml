@@ -25,6 +25,8 @@ PanelSurface {
     readonly property var failedTask: tasks.find(task => task && task.status === "error" && !!task.error) || null
     readonly property bool pending: !!catalog && (catalog.taskRunning === true || catalog.taskRetryable === true)
     readonly property bool running: !!catalog && catalog.taskRunning === true
+    readonly property bool cancelling: running && catalog.taskCancelling === true
+    readonly property bool cancelled: !running && !!currentTask && currentTask.status === "cancelled"
 
     // The glass material.
     property bool shaderFailed: false
@@ -146,7 +148,15 @@ PanelSurface {
             TransferProgress {
                 id: transfer
                 width: parent.width
-                value: dock.store && dock.store.progress ? dock.store.progress : ({})
+                // A cancel is said at once: the core's last figures stay, its stage gives way.
+                value: {
+                    const progress = dock.store && dock.store.progress ? dock.store.progress : ({})
+                    if (!dock.cancelling)
+                        return progress
+                    const shown = Object.assign({}, progress)
+                    shown.stage = dock.store.t("tasks.cancelling")
+                    return shown
+                }
                 cancellable: false
             }
         }
@@ -183,6 +193,13 @@ PanelSurface {
                     color: UiTheme.muted
                     elide: Text.ElideRight
                 }
+            }
+
+            VynText {
+                objectName: "task-cancelled"
+                visible: dock.cancelled
+                text: dock.store.t("copy.minecraftLauncher.cancelled")
+                color: UiTheme.muted
             }
 
             VynText {

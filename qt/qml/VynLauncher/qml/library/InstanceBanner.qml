@@ -38,7 +38,7 @@ PanelSurface {
     }
 
     function countText(key, count) {
-        return store.t(key).replace("{count}", String(count))
+        return store.plural(key, count)
     }
 
     Behavior on managementMix {

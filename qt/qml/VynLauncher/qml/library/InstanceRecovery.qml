@@ -217,7 +217,7 @@ VynDialog {
             objectName: "recovery-unreadable"
             Layout.fillWidth: true
             visible: dialog.tab === "points" && dialog.unreadable > 0
-            text: dialog.store.t("recovery.unreadable").replace("{count}", String(dialog.unreadable))
+            text: dialog.store.plural("recovery.unreadable", dialog.unreadable)
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }

@@ -174,7 +174,9 @@ ColumnLayout {
             font.pixelSize: 14
             text: {
                 let shown = ""
-                if (Progress.num(strip.value ? strip.value.totalBytes : 0) > 0)
+                // Below a tenth of a megabyte both sides would read 0.0: no sizes to tell.
+                const total = Progress.num(strip.value ? strip.value.totalBytes : 0)
+                if (total >= 0.05 * 1048576)
                     shown = strip.mb(strip.value.transferred) + " / " + strip.mb(strip.value.totalBytes)
                 if (strip.speed > 0)
                     shown += " — " + strip.mb(strip.speed) + (strip.store?.t("copy.launchProgress.s") ?? "")

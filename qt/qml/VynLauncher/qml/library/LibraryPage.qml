@@ -251,7 +251,7 @@ Flickable {
                     text: String(count)
                     font.pixelSize: 16
                     color: UiTheme.muted
-                    Accessible.name: page.store.t("instances.count").replace("{count}", String(count))
+                    Accessible.name: page.store.plural("instances.count", count)
                 }
 
                 Item { Layout.fillWidth: true }

@@ -18,7 +18,7 @@ PanelSurface {
         if (!record)
             return ""
         if (record.kind === "metadata")
-            return store.t("library.updatedCount").replace("{count}", String(record.count))
+            return store.plural("library.updatedCount", record.count)
         if (record.kind === "deleted")
             return store.t("recovery.removed").replace("{name}", String(record.name))
         return store.t("recovery.moved").replace("{name}", String(record.name))

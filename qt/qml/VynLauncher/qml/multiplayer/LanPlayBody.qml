@@ -343,7 +343,7 @@ ScrollView {
                             VynText {
                                 objectName: "lan-player-limit"
                                 visible: view.hosting
-                                text: view.store.t("lan.playerLimit").replace("{count}", String(Rules.playerLimit(view.session)))
+                                text: view.store.plural("lan.playerLimit", Rules.playerLimit(view.session))
                                 textFormat: Text.PlainText
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)

@@ -27,6 +27,10 @@ VynDialog {
     readonly property bool waiting: !!session && session.deadline !== 0
     readonly property bool settled: !heightMotion.running
     readonly property var offered: snapshot.providers ? snapshot.providers : ({})
+    // The service answered and offers no way in: say so, or the disabled
+    // buttons are all the player sees.
+    readonly property bool unavailable: !!session && session.known && !loading && account === null
+                                        && offered.google !== true && offered.discord !== true
     readonly property var bound: account && Array.isArray(account.providers) ? account.providers : []
     readonly property var addable: account ? ["google", "discord"].filter(id => bound.indexOf(id) < 0 && offered[id] === true) : []
     readonly property string avatar: account ? PictureAddress.accountAvatar(account.avatar) : ""
@@ -159,6 +163,13 @@ VynDialog {
                     wrapMode: Text.Wrap
                     text: dialog.store?.t("interface.chooseASignInMethodAiAccessAndYour") ?? ""
                     color: UiTheme.muted
+                }
+                VynText {
+                    objectName: "vyn-account-unavailable"
+                    visible: dialog.unavailable
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: dialog.store?.t("interface.signInUnavailable") ?? ""
                 }
             }
 

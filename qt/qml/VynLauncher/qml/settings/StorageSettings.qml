@@ -192,7 +192,7 @@ ColumnLayout {
             VynText {
                 objectName: "storage-files"
                 visible: section.hasReport && !section.report.incomplete
-                text: section.hasReport ? (section.store?.t("storage.files") ?? "").replace("{count}", String(section.report.files)) : ""
+                text: section.hasReport ? (section.store?.plural("storage.files", section.report.files) ?? "") : ""
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)

@@ -263,6 +263,7 @@ T.ApplicationWindow {
     function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }
     function detachRequest(id) { Requests.detach(win, id) }
     function t(key) { return Requests.translate(win, key) }
+    function plural(key, count) { return Requests.translateCount(win, key, count) }
     // A core error as the request callbacks hand it on (coded messages translated).
     function messageText(text) { return Requests.prepare(win, text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
@@ -315,6 +316,7 @@ T.ApplicationWindow {
     function launchRecentServer(instance, address) { Launch.launchRecentServer(win, instance, address) }
     function refreshRecentServers() { Launch.refreshRecentServers(win) }
     function refreshClients() { Launch.refreshClients(win) }
+    function followSession() { Launch.followSession(win) }
     function selectInstance(instance) { Launch.selectInstance(win, instance) }
     function reloadFiles() { Launch.reloadFiles(win) }
     function openInstanceFrom(card, instance) { Launch.openInstanceFrom(win, card, instance) }

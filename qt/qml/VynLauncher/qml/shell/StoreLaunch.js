@@ -141,14 +141,28 @@ function selectInstance(store, instance) {
             ? store.statsSnapshots[id] : {}
     }
     store.reloadFiles()
-    if (!record)
-        return
+    if (record)
+        reloadStats(store, record)
+}
+
+function reloadStats(store, record) {
     const id = String(record.id)
     store.mc("stats", { id: record.id }, function (stats) {
         const value = Values.isMap(stats) ? stats : {}
         store.statsSnapshots[id] = value
         if (store.current && String(store.current.id) === id)
             store.instanceStats = value
+    })
+}
+
+// A game started or ended: the core has written the instance's last-played
+// time and its launch count, so the cards and the instance page read them
+// again. The rows are taken as they are (current kept, nothing reopened).
+function followSession(store) {
+    store.mc("list", {}, function (answer) {
+        store.acceptLibraryRows(answer)
+        if (Values.isMap(store.current))
+            reloadStats(store, store.current)
     })
 }
 

@@ -1,5 +1,6 @@
 .pragma library
 .import "StoreValues.js" as Values
+.import "Plurals.js" as Plurals
 
 // The one road to the core: requests, the table of pending callbacks, the routing
 // of replies by id and of pushed events. State lives on the store (the main
@@ -18,6 +19,18 @@ function translate(store, key) {
     // Reading the revision ties every binding that translates to language changes.
     void locale.revision
     return locale.text(key)
+}
+
+// The text of a key for a count: the language's plural form when the
+// catalogue gives forms, with every "{count}" filled in.
+function translateCount(store, key, count) {
+    const locale = store.hostEnv.translations
+    if (!locale)
+        return key
+    void locale.revision
+    const shown = String(count)
+    const message = Plurals.form(locale.message(key), locale.language, count)
+    return (message === "" ? key : message).replace(/\{count\}/g, () => shown)
 }
 
 // Characters a text from the core keeps once it is ready to be shown (the
@@ -227,6 +240,7 @@ function routeEvent(store, name, payload) {
 
     if (name === "game") {
         store.refreshClients()
+        store.followSession()
         const stopped = store.running && !payload
         store.running = !!payload
         if (stopped && store.launcherMode === "vyn" && store.vynMode) {

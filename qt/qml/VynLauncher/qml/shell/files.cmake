@@ -17,4 +17,5 @@ set(AREA_QML
     StoreContent.js
     StorePlans.js
     StoreValues.js
+    Plurals.js
 )
