@@ -1220,8 +1220,8 @@ private Q_SLOTS:
         QVERIFY2(window != 0, qPrintable(run.log()));
         if (mode == "minecraft"_L1)
             QVERIFY2(QTest::qWaitFor([&] { return saved() == mode; }, TestTime::scaled(15000)), qPrintable(run.log()));
-        else
-            QTest::qWait(TestTime::scaled(4000));
+        else // the one retry after a failed answer comes 30 s later and may switch: stay short of it
+            QTest::qWait(std::min(TestTime::scaled(4000), 20000));
         QCOMPARE(saved(), mode);
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
         QVERIFY(X11Windows::close(window));
