@@ -515,13 +515,13 @@ T.ApplicationWindow {
         // lays over it again; the layer is drawn anew only when something in
         // it changes. Not while the task dock's glass refracts the field (the
         // content then changes every tick and the layer would only add a pass)
-        // nor while the scene is copied for a blur.
+        // nor while the scene is copied for a blur or the intro plays over it.
         Item {
             id: sceneContent
             objectName: "launcher-scene-content"
             anchors.fill: parent
             layer.enabled: sceneBackdrop.animating && !(win.taskDock && win.taskDock.visible)
-                           && !scene.layer.enabled && !win.startupAnimating
+                           && !scene.layer.enabled && win.introFinished && !win.startupAnimating
             // Laid pixel for pixel: no filtering to pay for on each tick.
             layer.smooth: false
 
