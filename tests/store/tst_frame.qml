@@ -434,6 +434,9 @@ TestCase {
         compare(field.visible, data.visible)
         compare(field.pattern, data.pattern)
         compare(field.active, data.animated)
+        // Ticks draw the field and lay the content, drawn once, over it; a
+        // still field leaves the content drawn as it is.
+        compare(Quick.byName(scene(), "launcher-scene-content").layer.enabled, data.animated)
         compare(field.light, data.light === true)
         tryCompare(field, "opacity", data.opacity)
 

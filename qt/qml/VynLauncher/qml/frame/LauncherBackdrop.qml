@@ -18,13 +18,20 @@ Item {
     readonly property bool calm: store.detail || store.view === "settings"
     // The animated field, which the task dock's glass refracts.
     readonly property Item field: scenePixels
+    // Whether the field ticks now.
+    readonly property bool animating: scenePixels.active
+
+    // Set while the content above is layered and nothing copies the scene:
+    // the window's clear colour is then the base, and a tick fills no more
+    // than the field and the layer over it.
+    property bool bare: false
 
     // The window clears to the same colour: a first frame without the chrome
-    // needs no base of its own.
+    // needs no base of its own. Copies of the scene (the blurs) need it.
     Rectangle {
         objectName: "launcher-scene-base"
         anchors.fill: parent
-        visible: backdrop.store.firstFrameQueued
+        visible: backdrop.store.firstFrameQueued && !backdrop.bare
         color: UiTheme.base
     }
 

@@ -509,31 +509,48 @@ T.ApplicationWindow {
             id: sceneBackdrop
             anchors.fill: parent
             store: win
+            bare: sceneContent.layer.enabled
         }
 
-        // The pages and dialogs, between the backdrop and the rail.
-        StoreSurfaces {
-            id: surfaces
+        // Above the field: the pages, the dialogs and the chrome. While the
+        // field animates they are drawn once into a layer that each tick only
+        // lays over it again; the layer is drawn anew only when something in
+        // it changes. Not while the task dock's glass refracts the field (the
+        // content then changes every tick and the layer would only add a pass)
+        // nor while the scene is copied for a blur or the intro plays over it.
+        Item {
+            id: sceneContent
+            objectName: "launcher-scene-content"
             anchors.fill: parent
-            store: win
-        }
+            layer.enabled: sceneBackdrop.animating && !(win.taskDock && win.taskDock.visible)
+                           && !scene.layer.enabled && win.introFinished && !win.startupAnimating
+            // Laid pixel for pixel: no filtering to pay for on each tick.
+            layer.smooth: false
 
-        VynSession {
-            id: webSession
-            store: win
-        }
+            // The pages and dialogs, between the backdrop and the rail.
+            StoreSurfaces {
+                id: surfaces
+                anchors.fill: parent
+                store: win
+            }
 
-        // The chrome and the library page, by name like the lazy surfaces: built
-        // with the window, or while its first frame renders when the host asks so.
-        SurfaceLoader {
-            id: shellLoader
-            anchors.fill: parent
-            store: win
-            componentName: "LauncherShell"
-            // Not even looked up before the first frame: the lookup compiles it.
-            Component.onCompleted: {
-                if (!win.hostEnv.deferShell && resolve())
-                    active = true
+            VynSession {
+                id: webSession
+                store: win
+            }
+
+            // The chrome and the library page, by name like the lazy surfaces: built
+            // with the window, or while its first frame renders when the host asks so.
+            SurfaceLoader {
+                id: shellLoader
+                anchors.fill: parent
+                store: win
+                componentName: "LauncherShell"
+                // Not even looked up before the first frame: the lookup compiles it.
+                Component.onCompleted: {
+                    if (!win.hostEnv.deferShell && resolve())
+                        active = true
+                }
             }
         }
 
