@@ -6,8 +6,8 @@ interleaved with the empty window of tools/bench start (ROUNDS, 3 by default):
 first frame, settled, RSS of launcher + core, CPU-seconds of the start, frames
 and the largest gap during 3 s of wheel scrolling, and a keystroke in the
 library filter and in the command palette to the next presented frame.
-Figures are read, not asserted; the last line compares the largest size of
-10,000 or less with 100."""
+Figures are read, not asserted; the last line compares 10,000 (or, when it
+is not among the sizes, the largest) with 100."""
 import importlib.util
 import json
 import os
@@ -277,7 +277,7 @@ def main():
         return median(r.get(key, float("nan")) for r in results[size])
 
     small = 100 if 100 in sizes else sizes[0]
-    large = max([s for s in sizes if s <= 10000] or sizes)
+    large = 10000 if 10000 in sizes else max(sizes)
     anchored = [r.get("settled_ms", float("nan")) / a for r, a in zip(results[small], anchors)]
 
     def ratio(key):
