@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,7 +40,7 @@ QString recordPath(const CoreState &state, const QString &id)
 // library then costs one stat per instance.
 struct CachedRecord
 {
-    QDateTime modified;
+    qint64 modifiedNs = -1;
     qint64 size = -1;
     bool readable = false;
     QJsonObject record;
@@ -52,15 +55,17 @@ QHash<QString, CachedRecord> &cache()
 // The stored record, or nullopt when the file is missing or unreadable.
 std::optional<QJsonObject> storedRecord(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    // A plain stat: a file's time as a QDateTime costs a time-zone lookup.
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         cache().remove(path);
         return std::nullopt;
     }
+    const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     CachedRecord &entry = cache()[path];
-    if (entry.size != info.size() || entry.modified != info.lastModified()) {
-        entry.size = info.size();
-        entry.modified = info.lastModified();
+    if (entry.size != qint64(info.st_size) || entry.modifiedNs != modifiedNs) {
+        entry.size = qint64(info.st_size);
+        entry.modifiedNs = modifiedNs;
         entry.record = JsonFile::read(path, &entry.readable);
     }
     if (!entry.readable)
@@ -105,7 +110,6 @@ bool isPinned(const QJsonObject &record)
 QList<QJsonObject> orderedRows(const CoreState &state)
 {
     QHash<QString, QJsonObject> byId;
-    QList<QJsonObject> unordered;
     const QDir folder(state.instancesPath());
     for (const QString &id : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const std::optional<QJsonObject> record = storedRecord(recordPath(state, id));
@@ -122,16 +126,23 @@ QList<QJsonObject> orderedRows(const CoreState &state)
         byId.erase(found);
     }
     // The rest oldest first; instances made in the same second by their id.
-    for (const QJsonObject &row : std::as_const(byId))
-        unordered.append(row);
-    std::sort(unordered.begin(), unordered.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const qint64 left = a.value(QLatin1String("createdAt")).toInteger();
-        const qint64 right = b.value(QLatin1String("createdAt")).toInteger();
-        if (left != right)
-            return left < right;
-        return a.value(QLatin1String("id")).toString() < b.value(QLatin1String("id")).toString();
+    // The keys are read once, not at every comparison.
+    struct Unordered
+    {
+        qint64 createdAt;
+        QString id;
+        QJsonObject row;
+    };
+    std::vector<Unordered> rest;
+    rest.reserve(size_t(byId.size()));
+    for (auto it = byId.cbegin(); it != byId.cend(); ++it)
+        rest.push_back({it->value(QLatin1String("createdAt")).toInteger(), it.key(), *it});
+    std::sort(rest.begin(), rest.end(), [](const Unordered &a, const Unordered &b) {
+        return a.createdAt != b.createdAt ? a.createdAt < b.createdAt : a.id < b.id;
     });
-    rows.append(unordered);
+    rows.reserve(rows.size() + qsizetype(rest.size()));
+    for (Unordered &entry : rest)
+        rows.append(std::move(entry.row));
     std::stable_partition(rows.begin(), rows.end(), isPinned);
     return rows;
 }

@@ -33,10 +33,14 @@ void removeLeftoverTemporaries(const CoreState &state)
 {
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
     static const QRegularExpression coreRecord(QStringLiteral("^(.+\\.jsonl?|[0-9a-f]{40})$"));
+    // The suffix is tested by hand: a name filter compiles a pattern for every
+    // folder listed, and a large library has a folder per instance.
     const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
-        for (const QFileInfo &file :
-             QDir(folder).entryInfoList({QStringLiteral("*.??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
-            const QRegularExpressionMatch match = temporary.match(file.fileName());
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString name = file.fileName();
+            if (name.size() < 8 || name.at(name.size() - 7) != u'.')
+                continue;
+            const QRegularExpressionMatch match = temporary.match(name);
             if (!file.isSymLink() && match.hasMatch() && ours(match.captured(1)))
                 QFile::remove(file.absoluteFilePath());
         }

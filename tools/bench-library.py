@@ -16,11 +16,11 @@ SIZES = (120, 10000)
 LOADERS = ("fabric", "forge", "neoforge", "quilt", "")
 
 
-def write_home(home, size):
+def write_home(home, size, versions=("1.21.1",)):
     for i in range(size):
         folder = os.path.join(home, "instances", "bench-%05d" % i)
         os.makedirs(os.path.join(folder, "game"), exist_ok=True)
-        record = {"name": "Instance %d" % i, "createdAt": 1700000000 + i, "gameVersion": "1.21.1",
+        record = {"name": "Instance %d" % i, "createdAt": 1700000000 + i, "gameVersion": versions[i % len(versions)],
                   "loader": LOADERS[i % len(LOADERS)], "color": "blue"}
         if i % 7:
             record["lastPlayed"] = 1710000000 + i

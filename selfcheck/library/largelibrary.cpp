@@ -37,6 +37,8 @@ class LargeLibraryRun : public ContentRun
 public:
     int dragStep = 0;
     QString endId;
+    // The card focused from the keyboard while out of view.
+    QString keyboardId;
     QString firstId;
     QString secondId;
     QPointF dragStart;
@@ -194,9 +196,19 @@ void LargeLibraryRun::act(QQuickItem *scroll, const QJsonObject &sample)
         return advance();
     }
     case 7: {
-        QQuickItem *card = find("instance-slot-"_L1 + endId);
-        if (!card)
+        // The page makes slots a few rows beyond the view: the last of them is
+        // the offscreen card Tab reaches.
+        QQuickItem *card = nullptr;
+        if (QQuickItem *grid = find(u"library-grid"_s)) {
+            for (QQuickItem *child : grid->childItems()) {
+                if (child->objectName().startsWith("instance-slot-"_L1)
+                    && (!card || child->property("ordinal").toInt() > card->property("ordinal").toInt()))
+                    card = child;
+            }
+        }
+        if (!card || card->property("inViewport").toBool())
             return end(u"Offscreen keyboard card missing"_s);
+        keyboardId = card->property("instanceId").toString();
         // Keys reach the window's focus item only while it is the focus
         // window; inside this process only.
         focusWindowLocally(window);
@@ -204,8 +216,10 @@ void LargeLibraryRun::act(QQuickItem *scroll, const QJsonObject &sample)
         return advance();
     }
     case 8: {
-        QQuickItem *card = find("instance-slot-"_L1 + endId);
-        if (!card || !card->hasActiveFocus() || scroll->property("contentY").toReal() < savedContentHeight - viewport - 300)
+        QQuickItem *card = find("instance-slot-"_L1 + keyboardId);
+        const qreal top = card ? card->property("viewportOffset").toReal() : 0;
+        const qreal contentY = scroll->property("contentY").toReal();
+        if (!card || !card->hasActiveFocus() || contentY <= 0 || top + card->height() > contentY + viewport + 1)
             return end(u"Keyboard focus did not reveal offscreen card"_s);
         tapKey(window, Qt::Key_Return);
         return advance();

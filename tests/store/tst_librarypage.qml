@@ -214,7 +214,7 @@ TestCase {
             compare(body.opacity, 1)
     }
 
-    // A card scrolled away while it enters gives its count back with its body
+    // A card scrolled away while it enters gives its count back with its slot
     // and shows at once when it comes back.
     function test_scrolledAwayMidEntrance() {
         // The entrances stand still until the first card has gone, however
@@ -222,14 +222,14 @@ TestCase {
         testHost.holdAnimations(true)
         start(many(80))
         tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
-        const first = slot("i0")
-        verify(first.entranceCounted)
+        verify(slot("i0").entranceCounted)
         page().contentY = page().contentHeight - page().height
-        compare(first.artAnchor, null)
-        compare(first.entranceCounted, false)
+        compare(slot("i0"), null)
+        // A count kept by the card gone would never come back to 0.
         testHost.holdAnimations(false)
         settle()
         page().contentY = 0
+        const first = slot("i0")
         verify(first.artAnchor !== null)
         compare(first.entranceCounted, false)
         compare(part(first, "instance-card-body").opacity, 1)
@@ -362,14 +362,22 @@ TestCase {
         compare(viewport.contentY, above.viewportOffset)
 
         viewport.contentY = 0
-        const below = slot("i40")
+        // The last slot made below the view, as Tab reaches it.
+        const below = slot("i" + viewport.windowLast)
         verify(!below.inViewport)
         below.forceActiveFocus(Qt.TabFocusReason)
         compare(viewport.contentY, below.viewportOffset + below.height - viewport.height)
         verify(below.artAnchor !== null)
-        viewport.contentY = 0
+        // Far from the view the focused card keeps its slot and its body.
+        viewport.contentY = viewport.contentHeight - viewport.height
+        wait(0)
+        compare(slot(below.instanceId), below)
         verify(!below.inViewport)
         verify(below.artAnchor !== null, "the focused card lost its body")
+        const id = below.instanceId
+        viewport.forceActiveFocus()
+        tryCompare(viewport, "heldIds", [])
+        tryVerify(() => slot(id) === null)
     }
 
     function test_columns_data() {
@@ -503,28 +511,46 @@ TestCase {
         compare(store.libraryRows.rows.length, 1)
     }
 
-    // A large list gets its first screenful of slots at once and the rest in
-    // slices, while the grid's place is as high as the whole list from the start.
-    function test_slotsInSlices() {
-        store = Quick.createWindow()
-        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
-        core.reply(Quick.lastCall("minecraft", "list").id, many(2000))
+    // Slots exist only near the view: 10,000 instances have a screenful and a
+    // few rows of them wherever the scroll goes, each where its index puts it,
+    // while the grid's place is as high as the whole list; and the start asks
+    // the core the same things as it does for ten.
+    function test_slotsOnlyNearTheView() {
+        const slotsOf = () => Array.prototype.filter.call(grid().children, item => item.objectName.startsWith("instance-slot-"))
+        const requests = () => core.calls.map(call => call.command + "/" + (call.args.action || "")).sort()
+        start(many(10))
+        settle()
+        const small = requests()
+        store.destroy()
+        store = null
+        wait(0)
+        fakes.reset()
+        start(many(10000))
+        settle()
+        compare(requests(), small)
+
         const viewport = page()
-        const rows = Math.ceil(2000 / viewport.columns)
-        verify(grid().children.length - 1 < 2000, grid().children.length)
-        verify(grid().children.length - 1 >= viewport.firstScreenful)
+        const rows = Math.ceil(10000 / viewport.columns)
         compare(grid().parent.height, rows * 306 - 20)
-        tryCompare(grid().children, "length", 2001, 10000)
-        // A filter and its clearing start the slices again.
-        store.query = "Instance 1999"
-        compare(grid().children.length, 2)
+        const bound = (Math.ceil(viewport.height / viewport.pitch) + 3 + 2 * viewport.bufferRows) * viewport.columns
+        for (const y of [0, 150000, viewport.contentHeight - viewport.height, 40000]) {
+            viewport.contentY = Math.min(y, viewport.contentHeight - viewport.height)
+            wait(0)
+            const slots = slotsOf()
+            verify(slots.length <= bound, slots.length + " slots, at most " + bound)
+            const first = Math.floor((viewport.contentY - viewport.gridTop) / viewport.pitch) * viewport.columns
+            const card = slot("i" + Math.max(0, first + viewport.columns))
+            verify(card, "no slot in view at " + y)
+            compare(card.y, Math.floor(card.ordinal / viewport.columns) * viewport.pitch)
+        }
+        // A filter leaves the slots of what passes; its clearing a screenful again.
+        store.query = "Instance 9999"
+        compare(slotsOf().length, 1)
         store.query = ""
-        verify(grid().children.length - 1 < 2000)
-        tryCompare(grid().children, "length", 2001, 10000)
-        // A row more, once every slot is made, gets its slot too.
-        store.instances = many(2001)
-        tryCompare(grid().children, "length", 2002, 10000)
+        viewport.contentY = 0
+        wait(0)
+        verify(slotsOf().length <= bound)
+        verify(slot("i0"))
     }
 
     // Only the cards of the band around the view have bodies, wherever the

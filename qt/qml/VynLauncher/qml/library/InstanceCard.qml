@@ -41,6 +41,8 @@ Item {
     readonly property Item artAnchor: loader.item ? internal.anchor : null
     readonly property bool carried: store.handoff !== null && store.handoff !== undefined
                                     && store.handoff.active === true && store.handoff.instanceId === instanceId
+    // What keeps the slot alive away from the view (the page makes slots only near it).
+    readonly property bool held: dragging || containsFocus || carried
 
     function releaseEntrance() {
         if (!entranceCounted)
@@ -127,7 +129,15 @@ Item {
         if (parent === null)
             retireBody()
     }
+    onHeldChanged: {
+        const page = viewport as LibraryPage
+        if (page)
+            page.holdSlot(instanceId, held)
+    }
     Component.onDestruction: {
+        const page = viewport as LibraryPage
+        if (held && page)
+            page.holdSlot(instanceId, false)
         releaseEntrance()
         retireBody()
     }
@@ -147,6 +157,10 @@ Item {
             slot.retireBody()
         }
         onLoaded: {
+            // A card seen before its slot went away shows at once when it comes back.
+            const page = slot.viewport as LibraryPage
+            if (page && page.shownBefore(slot.instanceId))
+                slot.revealed = true
             const entering = !slot.revealed && UiMotion.enabled && slot.inViewport
                              && Date.now() < Number(slot.store.libraryRevealUntil)
                              && !(slot.store.handoff && slot.store.handoff.active === true)
@@ -158,6 +172,8 @@ Item {
                 internal.settle()
             }
             slot.revealed = true
+            if (page)
+                page.markShown(slot.instanceId)
         }
     }
 

@@ -11,9 +11,10 @@ import "LibraryFeatures.js" as LibraryFeatures
 // The library's scrolling column: heading, toolbar, the card grid and the empty
 // state, with places for the blocks of other surfaces. The page works out which
 // rows are near the view and tells only the cards entering or leaving that band,
-// so no card binds to the scroll position. A large library gets its first
-// screenful of slots at once and the rest in slices on the following frames,
-// while the grid's place keeps the whole library's height.
+// so no card binds to the scroll position. Slots exist only for the rows of the
+// band and a few rows either side of it, placed by their index, while the
+// grid's place keeps the whole library's height: a library of any size has a
+// screenful of slots.
 Flickable {
     id: page
 
@@ -33,12 +34,79 @@ Flickable {
     readonly property real cardHeight: listLayout ? (compactDensity ? 78 : 94) : (compactDensity ? 258 : 286)
     readonly property real gridTop: content.y + gridPlace.y
     readonly property int rowCount: store.libraryVisibleRows.length
-    // Slots made so far: the first screenful, then a slice per frame.
-    property int slotsWanted: 0
-    readonly property int firstScreenful: (Math.ceil((Math.max(height, 1080) + 2 * pitch) / pitch) + 2) * columns
-    readonly property var slicedRows: rowCount <= slotsWanted ? store.libraryVisibleRows
-                                                              : store.libraryVisibleRows.slice(0, slotsWanted)
     readonly property real pitch: cardHeight + rowSpacing
+    // The rows that have slots: the band and bufferRows rows of cards either
+    // side of it (at least 600 px of them), in card indices. Moved only when the
+    // band crosses a row. One object, so that both ends move in one write.
+    readonly property int bufferRows: Math.max(2, Math.ceil(600 / Math.max(1, pitch)))
+    property var slotWindow: ({ first: 0, last: -1 })
+    readonly property int windowFirst: slotWindow.first
+    readonly property int windowLast: slotWindow.last
+    // Cards that are focused, dragged or carried keep their slots wherever the
+    // scroll goes, as they kept their bodies before.
+    property var heldIds: []
+    property var releasedIds: []
+    // The slots' rows: the row's id, its index in the whole list, the record.
+    readonly property var windowRows: {
+        const rows = store.libraryVisibleRows
+        const shown = []
+        const inside = Object.create(null)
+        const last = Math.min(slotWindow.last, rows.length - 1)
+        for (let i = Math.max(0, slotWindow.first); i <= last; ++i) {
+            const row = rows[i]
+            if (row && row.id !== undefined) {
+                shown.push({ id: String(row.id), ordinal: i, instance: row })
+                inside[String(row.id)] = true
+            }
+        }
+        let outside = false
+        for (const id of heldIds) {
+            if (inside[id])
+                continue
+            const at = rows.findIndex(row => row && String(row.id) === id)
+            if (at >= 0) {
+                shown.push({ id: id, ordinal: at, instance: rows[at] })
+                outside = true
+            }
+        }
+        // In list order, which is the order of the keyboard's focus chain.
+        if (outside)
+            shown.sort((a, b) => a.ordinal - b.ordinal)
+        return shown
+    }
+
+    // The ids whose cards were shown under the current filters: a slot made
+    // again for one of them (it went away with the scroll) skips its entrance.
+    property var shownIds: ({})
+    readonly property string shownFilter: store.group + "\n" + store.query
+    onShownFilterChanged: shownIds = ({})
+
+    function shownBefore(id) {
+        return shownIds[id] === true
+    }
+
+    function markShown(id) {
+        shownIds[id] = true
+    }
+
+    function holdSlot(id, held) {
+        if (held) {
+            releasedIds = releasedIds.filter(other => other !== id)
+            if (heldIds.indexOf(id) < 0)
+                heldIds = heldIds.concat([id])
+        } else if (heldIds.indexOf(id) >= 0 && releasedIds.indexOf(id) < 0) {
+            // Later: a release may come while the slots are being changed.
+            releasedIds = releasedIds.concat([id])
+            Qt.callLater(dropReleased)
+        }
+    }
+
+    function dropReleased() {
+        const released = releasedIds
+        releasedIds = []
+        if (released.length > 0)
+            heldIds = heldIds.filter(id => released.indexOf(id) < 0)
+    }
     // The cards told they are in the band, and the band in card indices.
     property var banded: []
     property int bandFirst: 0
@@ -107,6 +175,8 @@ Flickable {
             bandLast = -1
             return
         }
+        if (height <= 0)
+            return
         const top = contentY - cardHeight - rowSpacing
         const bottom = contentY + height + cardHeight + rowSpacing
         // Row r spans gridTop + r * pitch .. + cardHeight.
@@ -116,19 +186,38 @@ Flickable {
         bandLast = Math.min(rowCount - 1, (lastRow + 1) * columns - 1)
     }
 
+    // The slots follow the band; a hidden page keeps the ones it had, so a
+    // return finds its cards where they were.
+    function moveWindow(first, last) {
+        if (first !== windowFirst || last !== windowLast)
+            slotWindow = { first: first, last: last }
+    }
+
+    function updateWindow() {
+        if (rowCount === 0) {
+            moveWindow(0, -1)
+        } else if (bandLast >= bandFirst) {
+            moveWindow(Math.max(0, bandFirst - bufferRows * columns), Math.min(rowCount - 1, bandLast + bufferRows * columns))
+        } else if (windowLast < 0 || windowLast >= rowCount) {
+            // Not measured yet (or hidden): the first screenful.
+            moveWindow(0, Math.min(rowCount - 1, Math.ceil(Math.max(height, 1080) / pitch + bufferRows) * columns - 1))
+        }
+    }
+
     function updateBand() {
         measureBand()
+        updateWindow()
         const kept = []
         for (const card of banded) {
-            if (!card || card.index === undefined)
+            if (!card || card.ordinal === undefined)
                 continue
-            if (inBand(card.index))
+            if (inBand(card.ordinal))
                 kept.push(card)
             else
                 card.inViewport = false
         }
         for (let i = bandFirst; i <= bandLast; ++i) {
-            const card = cardRepeater.itemAt(i) as InstanceCard
+            const card = cardRepeater.itemAt(i - windowFirst) as InstanceCard
             if (card && !card.inViewport) {
                 card.inViewport = true
                 kept.push(card)
@@ -168,23 +257,9 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    // A list that shrank starts its slices again when it grows back, so that a
-    // cleared filter never makes thousands of slots in one frame.
-    function resetSlices() {
-        slotsWanted = Math.max(Math.min(slotsWanted, rowCount), Math.min(rowCount, firstScreenful))
-    }
-
-    function growSlices() {
-        if (slotsWanted < rowCount)
-            sliceTimer.start()
-    }
-
-    onRowCountChanged: {
-        resetSlices()
-        growSlices()
-    }
-    onFirstScreenfulChanged: resetSlices()
-    onSlotsWantedChanged: growSlices()
+    onRowCountChanged: updateBand()
+    // Rows that moved within the window may have left the band or entered it.
+    onWindowRowsChanged: Qt.callLater(updateBand)
     onContentYChanged: updateBand()
     onHeightChanged: updateBand()
     onVisibleChanged: updateBand()
@@ -193,8 +268,7 @@ Flickable {
     onGridTopChanged: Qt.callLater(updateBand)
 
     Component.onCompleted: {
-        resetSlices()
-        growSlices()
+        updateBand()
         store.libraryViewport = page
         store.libraryGrid = cardGrid
         store.librarySearch = search
@@ -429,21 +503,8 @@ Flickable {
         }
 
         KeyedRows {
-            id: slicedModel
-            rows: page.slicedRows
-        }
-
-        // Started and stopped by hand: a bound "running" that its own tick
-        // changes is a binding loop whenever a start fires a tick at once.
-        Timer {
-            id: sliceTimer
-            interval: 16
-            repeat: true
-            onTriggered: {
-                page.slotsWanted = Math.min(page.rowCount, page.slotsWanted + 400)
-                if (page.slotsWanted >= page.rowCount)
-                    stop()
-            }
+            id: windowModel
+            rows: page.windowRows
         }
 
         // The grid's place is as high as the whole library, made or not.
@@ -456,50 +517,67 @@ Flickable {
                 return rows > 0 ? rows * page.cardHeight + (rows - 1) * page.rowSpacing : 0
             }
 
-            Grid {
+            // The cards are placed by their index in the whole list, so the
+            // grid is as high as its place.
+            Item {
                 id: cardGrid
                 objectName: "library-grid"
+                readonly property int columns: page.columns
+                readonly property real rowSpacing: page.rowSpacing
+                readonly property real columnSpacing: 18
                 width: parent.width
-                columns: page.columns
-                rowSpacing: page.rowSpacing
-                columnSpacing: 18
-
-                move: Transition {
-                    NumberAnimation {
-                        properties: "x,y"
-                        duration: UiMotion.duration(320)
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: UiMotion.settleCurve
-                    }
-                }
+                height: parent.height
 
                 Repeater {
                     id: cardRepeater
-                    model: slicedModel
+                    model: windowModel
 
                     onItemAdded: (index, item) => {
                         const card = item as InstanceCard
-                        if (card && page.inBand(index)) {
+                        if (card && page.inBand(card.ordinal)) {
                             card.inViewport = true
                             page.banded = page.banded.concat([card])
                         }
                     }
                     // Sent before the slot is released: a card dragged in the overlay
-                    // must go with its row.
-                    onItemRemoved: (index, item) => (item as InstanceCard).retireBody()
+                    // must go with its row, and an entering card gives its count back.
+                    onItemRemoved: (index, item) => {
+                        const card = item as InstanceCard
+                        card.releaseEntrance()
+                        card.retireBody()
+                    }
                     onCountChanged: Qt.callLater(page.updateBand)
 
                     InstanceCard {
                         required property var modelData
                         store: page.store
-                        instance: modelData
-                        ordinal: index
+                        instance: modelData.instance
+                        ordinal: modelData.ordinal
+                        // Cards that change places glide there; a window that
+                        // moves with the scroll leaves the others where they are.
+                        x: (ordinal % page.columns) * (page.cardWidth + cardGrid.columnSpacing)
+                        y: Math.floor(ordinal / page.columns) * page.pitch
                         width: page.cardWidth
                         listMode: page.listLayout
                         compact: page.compactDensity
                         viewport: page
-                        viewportOffset: page.gridTop + Math.floor(index / page.columns) * page.pitch
+                        viewportOffset: page.gridTop + Math.floor(ordinal / page.columns) * page.pitch
                         inViewport: false
+
+                        Behavior on x {
+                            NumberAnimation {
+                                duration: UiMotion.duration(320)
+                                easing.type: Easing.BezierSpline
+                                easing.bezierCurve: UiMotion.settleCurve
+                            }
+                        }
+                        Behavior on y {
+                            NumberAnimation {
+                                duration: UiMotion.duration(320)
+                                easing.type: Easing.BezierSpline
+                                easing.bezierCurve: UiMotion.settleCurve
+                            }
+                        }
                     }
                 }
             }
