@@ -68,10 +68,7 @@ FeatureIcon::FeatureIcon(QQuickItem *parent)
     , m_kind(QStringLiteral("dna"))
 {
     setAntialiasing(true);
-    // The glows drift a few pixels a second: a repaint a second keeps each
-    // step under three pixels of a soft glow, and every repaint redraws the
-    // scene's layer around the badge, where 20 a second cost a whole frame each.
-    m_frames.setInterval(1000);
+    m_frames.setInterval(50);
     connect(&m_frames, &QTimer::timeout, this, [this] { update(); });
     loadGlyph();
     // A parent given to the constructor brought its window before the overrides were in place.
