@@ -1,5 +1,6 @@
 #include "textfeed.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -9,6 +10,29 @@ namespace {
 // look alike are tried before the document is replaced instead.
 constexpr qsizetype probeLength = 64;
 constexpr int candidateLimit = 8;
+// Lines go into paragraphs of about this many characters, joined by line
+// separators: an edit at either end then moves a thousand paragraphs, not
+// every line, and a paragraph laid out again is short.
+constexpr qsizetype paragraphLength = 4096;
+
+// The text as the document holds it; `run` is the length of the paragraph it
+// continues, and is left at the length of the last one.
+QString paragraphs(const QString &text, qsizetype &run)
+{
+    QString out = text;
+    QChar *at = out.data();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (at[i] != QLatin1Char('\n')) {
+            ++run;
+        } else if (run >= paragraphLength) {
+            run = 0;
+        } else {
+            at[i] = QChar::LineSeparator;
+            ++run;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -17,13 +41,16 @@ TextFeed::TextFeed(QObject *parent)
 {
 }
 
-void TextFeed::setDocument(QQuickTextDocument *document)
+void TextFeed::setView(QQuickItem *view)
 {
-    if (m_document == document)
+    if (m_view == view)
         return;
-    m_document = document;
+    m_view = view;
+    m_document = view ? view->property("textDocument").value<QQuickTextDocument *>() : nullptr;
+    if (view)
+        view->setFlag(QQuickItem::ItemObservesViewport, true);
     m_shown.clear();
-    Q_EMIT documentChanged();
+    Q_EMIT viewChanged();
     apply();
 }
 
@@ -86,13 +113,15 @@ void TextFeed::apply()
     document->setUndoRedoEnabled(false);
     const qsizetype kept = document->characterCount() == m_shown.size() + 1 ? overlap(m_shown, next) : -1;
     if (kept < 0) {
-        document->setPlainText(next);
+        qsizetype run = 0;
+        document->setPlainText(paragraphs(next, run));
         m_appended = int(next.size());
         m_removed = int(m_shown.size());
         m_replacements += 1;
     } else {
+        // Two edits, not one block: a block spanning both ends would be laid
+        // out again from the first line to the last.
         QTextCursor cursor(document);
-        cursor.beginEditBlock();
         if (kept > 0) {
             cursor.setPosition(0);
             cursor.setPosition(int(kept), QTextCursor::KeepAnchor);
@@ -100,10 +129,10 @@ void TextFeed::apply()
         }
         const QString tail = next.mid(m_shown.size() - kept);
         if (!tail.isEmpty()) {
+            qsizetype run = document->lastBlock().length() - 1;
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(tail);
+            cursor.insertText(paragraphs(tail, run));
         }
-        cursor.endEditBlock();
         m_appended = int(tail.size());
         m_removed = int(kept);
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +18,10 @@ class TextFeed : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+    // The text item (a TextEdit or TextArea) whose document is fed. It is
+    // told to draw only what is in its viewport, as it does for a long text
+    // set whole, so a frame costs what is in sight.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     // What the last write did: characters appended and removed, and how many
@@ -29,8 +33,8 @@ class TextFeed : public QObject
 public:
     explicit TextFeed(QObject *parent = nullptr);
 
-    QQuickTextDocument *document() const { return m_document; }
-    void setDocument(QQuickTextDocument *document);
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
     QString text() const { return m_shown; }
     void setText(const QString &text);
     int limit() const { return m_limit; }
@@ -46,13 +50,14 @@ public:
     static qsizetype overlap(const QString &shown, const QString &next);
 
 Q_SIGNALS:
-    void documentChanged();
+    void viewChanged();
     void textChanged();
     void limitChanged();
 
 private:
     void apply();
 
+    QPointer<QQuickItem> m_view;
     QPointer<QQuickTextDocument> m_document;
     QString m_source;
     QString m_shown;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -141,8 +142,8 @@ private Q_SLOTS:
 
         const QString key = QStringLiteral("i2/p17/mod/");
         const int shown = int(shownKeys(queue).indexOf(key));
-        QVERIFY(queue.update(key, {{QStringLiteral("status"), QStringLiteral("error")},
-                                   {QStringLiteral("error"), QStringLiteral("Disk full")}}));
+        QVERIFY(queue.update(
+            key, {{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("error"), QStringLiteral("Disk full")}}));
         QCOMPARE(log.log, QStringList({QStringLiteral("change %1").arg(shown)}));
         QCOMPARE(keys.count(), 0);
         QCOMPARE(queue.errorCount(), 1);
@@ -207,14 +208,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("replaced");
 
         // Lines long enough that the kept part can be found by its start.
-        const auto line = [](const char *tag) { return QString::fromLatin1(tag) + QString(70, QLatin1Char('.')) + QLatin1Char('\n'); };
+        const auto line = [](const char *tag) {
+            return QString::fromLatin1(tag) + QString(70, QLatin1Char('.')) + QLatin1Char('\n');
+        };
         const QString one = line("one"), two = line("two"), three = line("three");
         QTest::newRow("continued") << one + two << one + two + three << 0 << one + two + three << int(three.size()) << 0 << false;
         QTest::newRow("head cut") << one + two << two + three << 0 << two + three << int(three.size()) << int(one.size()) << false;
         QTest::newRow("unrelated") << one + two << three << 0 << three << int(three.size()) << int((one + two).size()) << true;
         QTest::newRow("emptied") << one << QString() << 0 << QString() << 0 << int(one.size()) << true;
-        QTest::newRow("capped at a line") << QString() << one + two + three << int(three.size()) + 5 << three << int(three.size()) << 0
-                                          << true;
+        QTest::newRow("capped at a line") << QString() << one + two + three << int(three.size()) + 5 << three << int(three.size())
+                                          << 0 << true;
         QTest::newRow("capped, continued") << one + two << one + two + three << int((two + three).size()) << two + three
                                            << int(three.size()) << int(one.size()) << false;
     }
@@ -241,7 +244,8 @@ private Q_SLOTS:
 
         TextFeed feed;
         feed.setLimit(limit);
-        feed.setDocument(document);
+        feed.setView(qobject_cast<QQuickItem *>(edit.get()));
+        QVERIFY(qobject_cast<QQuickItem *>(edit.get())->flags().testFlag(QQuickItem::ItemObservesViewport));
         feed.setText(shown);
         const int before = feed.replacements();
         QTextCursor selection(document->textDocument());
@@ -259,6 +263,34 @@ private Q_SLOTS:
         QCOMPARE(feed.removed(), removed);
         if (!replaced && selection.hasSelection())
             QCOMPARE(selection.selectedText(), kept);
+    }
+
+    // Lines are held in a few long paragraphs, so an edit at either end moves
+    // few blocks; the text read back, selected or copied has its line breaks.
+    void feedHoldsLinesInParagraphs()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.PlainText; readOnly: true }", QUrl());
+        std::unique_ptr<QObject> edit(component.create());
+        QVERIFY2(edit, qPrintable(component.errorString()));
+        TextFeed feed;
+        feed.setView(qobject_cast<QQuickItem *>(edit.get()));
+        QString text;
+        for (int n = 0; n < 4000; ++n)
+            text += QStringLiteral("[12:00:00] [Server thread/INFO]: line %1\n").arg(n);
+        feed.setText(text);
+        QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QVERIFY2(document->blockCount() < 100, qPrintable(QString::number(document->blockCount())));
+        QCOMPARE(edit->property("text").toString(), text);
+        const QString more = QStringLiteral("one more line\nand another\n");
+        feed.setText(text.mid(text.indexOf(QLatin1Char('\n')) + 1) + more);
+        QCOMPARE(feed.replacements(), 1);
+        QCOMPARE(edit->property("text").toString(), text.mid(text.indexOf(QLatin1Char('\n')) + 1) + more);
+        QTextCursor cursor(document);
+        cursor.setPosition(0);
+        cursor.setPosition(80, QTextCursor::KeepAnchor);
+        QCOMPARE(cursor.selection().toPlainText(), text.mid(text.indexOf(QLatin1Char('\n')) + 1).left(80));
     }
 };
 

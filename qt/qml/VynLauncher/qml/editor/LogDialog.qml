@@ -159,7 +159,7 @@ VynDialog {
             TextFeed {
                 id: journalFeed
                 objectName: "journal-feed"
-                document: journalArea.textDocument
+                view: journalArea
                 limit: 256 * 1024
                 text: dialog.journalText()
             }

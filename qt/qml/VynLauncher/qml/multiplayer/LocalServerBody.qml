@@ -360,7 +360,7 @@ ScrollView {
                     TextFeed {
                         id: consoleFeed
                         objectName: "local-server-console-feed"
-                        document: consoleEdit.textDocument
+                        view: consoleEdit
                         text: view.dialog.consoleText
                     }
                 }
