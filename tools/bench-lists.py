@@ -55,7 +55,7 @@ def main():
                 samples.setdefault((area, size, name), []).append(value)
     figures = {key: statistics.median(values) for key, values in samples.items()}
     for (area, size, name), value in sorted(figures.items(), key=lambda item: (PARTS.index(item[0][0]), item[0][1], item[0][2])):
-        print("bench lists %s size=%d %s=%s (of %s)" % (area, size, name, ("%.3f" % value).rstrip("0").rstrip("."),
+        print("bench lists %s size=%d %s=%s (of %s)" % (area, size, name, ("%.4f" % value).rstrip("0").rstrip("."),
                                                         " ".join("%g" % v for v in samples[(area, size, name)])), flush=True)
 
     catalog = {"catalog_block_ms": "n/a", "catalog_rss_ratio": "n/a"}

@@ -6,8 +6,8 @@ import VynLauncher
 // `tools/bench lists`, which runs each function on its own, interleaved, and
 // reads the "BENCH lists ..." lines:
 //   queue    one status change through updateQueue at 100 / 1,000 / 5,000 /
-//            20,000 rows (mean of a batch of 50, median of 5 batches) and the
-//            longest frame gap after a batch
+//            20,000 rows (mean of a batch of at least 10 changes and 25 ms,
+//            median of 5 batches) and the longest frame gap after a batch
 //   chat     one older page of 50 messages over 500 / 5,000 / 20,000 shown:
 //            the longest frame gap from its answer on (worst and median of 6)
 //   console  one console poll that appends 2 KiB to a rolling text of 64 KiB /
@@ -142,7 +142,7 @@ TestCase {
         for (const count of [100, 1000, 5000, 20000]) {
             const store = catalogStore.createObject(bench)
             const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
-            const rows = []
+            let rows = []
             for (let i = 0; i < count; ++i) {
                 const instance = i % 20
                 rows.push({ key: "i" + instance + "/p" + i + "/mod/", instanceId: "i" + instance, instanceName: "Instance " + instance,
@@ -152,21 +152,30 @@ TestCase {
             let started = Date.now()
             page.queue = rows
             report("queue", count, "fill-ms", Date.now() - started)
+            // Only the keys stay in script: the collector's walks grow with what it holds.
+            const keys = rows.map(row => row.key)
+            rows = null
+            gc()
             wait(100)
             const means = []
             const gaps = []
             let n = 0
             for (let batch = 0; batch < 5; ++batch) {
+                // At least 10 changes and 25 ms, so that a fast change is still read.
                 let spent = 0
+                let made = 0
                 gaps.push(gapAfter(function () {
                     started = Date.now()
-                    for (let i = 0; i < 50; ++i, ++n)
-                        page.updateQueue(rows[(n * 7919) % count].key, { status: n % 2 ? "downloading" : "waiting" })
-                    spent = Date.now() - started
+                    do {
+                        page.updateQueue(keys[(n * 7919) % count], { status: n % 2 ? "downloading" : "waiting" })
+                        ++n
+                        ++made
+                        spent = Date.now() - started
+                    } while (made < 10 || spent < 25)
                 }, 100))
-                means.push(spent / 50)
+                means.push(spent / made)
             }
-            report("queue", count, "change-ms", median(means).toFixed(3))
+            report("queue", count, "change-ms", median(means).toFixed(4))
             report("queue", count, "frame-gap-ms", median(gaps))
             page.destroy()
             store.destroy()
