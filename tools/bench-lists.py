@@ -61,8 +61,7 @@ def main():
     catalog = {"catalog_block_ms": "n/a", "catalog_rss_ratio": "n/a"}
     script = os.path.join(TOP, "tools", "bench-lists-catalog.py")
     if os.path.exists(script):
-        output = subprocess.run([sys.executable, script, build], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                text=True).stdout.strip().splitlines()
+        output = subprocess.run([sys.executable, script, build], stdout=subprocess.PIPE, text=True).stdout.strip().splitlines()
         for line in output[:-1]:
             print(line, flush=True)
         if output:
