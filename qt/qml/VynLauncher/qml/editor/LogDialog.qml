@@ -63,6 +63,18 @@ VynDialog {
         store.update()
     }
 
+    // What the view shows: the journal's text, of it only the rows that fit
+    // in `limit` characters from the end, so a long journal is not joined whole.
+    function shownText(limit) {
+        if (rows.length === 0)
+            return journalText()
+        let size = 0
+        let first = rows.length
+        while (first > 0 && size <= limit)
+            size += rows[--first].length + 1
+        return first === 0 ? journalText() : rows.slice(first).join("\n")
+    }
+
     function journalText() {
         if (rows.length > 0)
             return rows.join("\n")
@@ -161,7 +173,7 @@ VynDialog {
                 objectName: "journal-feed"
                 view: journalArea
                 limit: 256 * 1024
-                text: dialog.journalText()
+                text: dialog.shownText(journalFeed.limit)
             }
         }
 
