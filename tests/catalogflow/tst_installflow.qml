@@ -79,7 +79,7 @@ TestCase {
         // In the library the dock follows the queue; its retry starts it.
         store.view = "library"
         tryVerify(() => dock.visible, 2000)
-        compare(dock.tasks.length, 2)
+        compare(dock.taskCount, 2)
         const retry = byName(dock, "task-retry")
         tryVerify(() => retry.visible && retry.enabled, 2000)
         click(retry)

@@ -470,6 +470,48 @@ TestCase {
         compare(page.queueRows.count, 2)
     }
 
+    // A status change in a long queue is applied to its row alone: one change
+    // of one model row, nothing inserted, moved or removed, every row item kept.
+    function test_statusChangeTouchesItsRowOnly() {
+        open({ active: true })
+        const rows = []
+        for (let i = 0; i < 300; ++i)
+            rows.push({ key: "i" + (i % 3) + "/p" + i + "/mod/", instanceId: "i" + (i % 3), instanceName: "Instance " + (i % 3),
+                        gameVersion: "1.21.1", loader: "fabric", projectId: "p" + i, title: "Project " + i,
+                        versionId: "p" + i + "-1", version: "1.0", kind: "mod", world: "", status: "waiting", error: "" })
+        page.queue = rows
+        waitForRendering(page)
+        const list = Quick.byName(page, "catalog-task-list")
+        const items = () => list.contentItem.children.filter(item => String(item.objectName).startsWith("catalog-task-"))
+        const before = items()
+        verify(before.length > 0 && before.length < 60, "only the rows in sight have items: " + before.length)
+        const spies = {}
+        for (const name of ["dataChanged", "rowsInserted", "rowsRemoved", "rowsMoved", "modelReset", "layoutChanged", "keysChanged"])
+            spies[name] = createTemporaryObject(spyComponent, testCase, { target: page.queueRows, signalName: name })
+        // A finished row stays folded, so every row keeps its place in sight.
+        const key = page.queueRows.get(1).key
+        const reads = page.queueRows.wholeReads
+        page.updateQueue(key, { status: "done" })
+        compare(spies.dataChanged.count, 1)
+        compare(spies.dataChanged.signalArguments[0][0].row, 1)
+        for (const name of ["rowsInserted", "rowsRemoved", "rowsMoved", "modelReset", "layoutChanged", "keysChanged"])
+            compare(spies[name].count, 0, name)
+        waitForRendering(page)
+        const after = items()
+        verify(before.every(item => after.indexOf(item) >= 0), "no row item was made again")
+        compare(Quick.byName(page, "catalog-task-" + key).item.status, "done")
+        compare(page.queueRows.wholeReads, reads, "nothing on the page read the whole queue again")
+        // The counters follow without a walk over the rows.
+        const failing = page.queueRows.get(250).key
+        page.updateQueue(failing, { status: "error", error: "Disk full" })
+        compare(spies.dataChanged.count, 2)
+        compare(page.queueErrors, 1)
+        compare(page.taskSummary.failedTask.key, failing)
+        compare([page.taskSummary.count, page.taskSummary.done, page.taskSummary.failures], [300, 1, 1])
+        compare(row(failing).error, "Disk full")
+        compare(page.queue.length, 300)
+    }
+
     // Folded away, the queue's details still come back on the next toggle.
     function test_queueFoldsAndReopens() {
         open({ active: true })

@@ -33,6 +33,10 @@ TestCase {
     }
 
     Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+    Component {
         id: threadComponent
         ChatThread {
             width: 700
@@ -209,6 +213,39 @@ TestCase {
         wait(0)
         wait(0)
         fuzzyCompare(rowOf(id).mapToItem(null, 0, 0).y, before, 1)
+    }
+
+    // An older page goes in front in one insertion and a fresh latest page
+    // rewrites the tail: neither touches the rows already shown before them.
+    function test_pagesTouchOnlyTheirRows() {
+        opened(page(201, 400))
+        const spies = {}
+        for (const name of ["dataChanged", "rowsInserted", "rowsRemoved", "rowsMoved", "modelReset", "layoutChanged"])
+            spies[name] = createTemporaryObject(spyComponent, testCase, { target: thread.messageRows, signalName: name })
+        thread.older()
+        answer("history", page(151, 201, { more: true }))
+        compare(spies.rowsInserted.count, 1)
+        compare([spies.rowsInserted.signalArguments[0][1], spies.rowsInserted.signalArguments[0][2]], [0, 49])
+        for (const name of ["dataChanged", "rowsRemoved", "rowsMoved", "modelReset", "layoutChanged"])
+            compare(spies[name].count, 0, name)
+        compare(thread.messages.length, 250)
+        compare(thread.messages[0].id, "m151")
+        compare(thread.messageRows.taken, 50, "the model was handed the page, not the history")
+
+        for (const name in spies)
+            spies[name].clear()
+        const latest = page(391, 401, { more: true })
+        latest.messages[0].body = "edited"
+        thread.apply(latest, true)
+        compare(thread.messages.length, 251)
+        compare(spies.rowsInserted.count, 1)
+        compare(spies.rowsInserted.signalArguments[0][1], 250)
+        compare(spies.dataChanged.count, 1)
+        compare(spies.dataChanged.signalArguments[0][0].row, 240)
+        for (const name of ["rowsRemoved", "rowsMoved", "modelReset", "layoutChanged"])
+            compare(spies[name].count, 0, name)
+        compare(thread.messageRows.rowCount(), 251)
+        compare(thread.messageRows.taken, 11)
     }
 
     function test_noticesDuringALoadLoadOnceMore() {

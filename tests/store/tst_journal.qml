@@ -66,6 +66,35 @@ TestCase {
         compare(core.testCopied, rows.join("\n"))
     }
 
+    // A load that adds rows appends them to the view's document; the view
+    // keeps the newest 256 KiB from a row's start, and copying takes every row.
+    function test_growingJournalAppendsAndIsCapped() {
+        const row = n => "2025-03-12 15:00:" + n + " install of a mod into an instance finished with some words"
+        const rows = (from, to) => { const list = []; for (let n = from; n <= to; ++n) list.push(row(n)); return list }
+        showAndAnswer(rows(1, 30))
+        const feed = dialog.journalFeed
+        verify(feed)
+        const replaced = feed.replacements
+        content().select(5, 25)
+        const selected = content().selectedText
+        mouseClick(item("journal-refresh"))
+        core.reply(Quick.lastCall("logs").id, rows(1, 34))
+        compare(content().text, rows(1, 34).join("\n"))
+        compare(feed.replacements, replaced)
+        compare(feed.appended, ("\n" + rows(31, 34).join("\n")).length)
+        compare(content().selectedText, selected)
+
+        const many = rows(1, 5000)
+        mouseClick(item("journal-refresh"))
+        core.reply(Quick.lastCall("logs").id, many)
+        const shown = content().text
+        verify(shown.length <= 256 * 1024, shown.length)
+        verify(shown.endsWith(row(5000)))
+        verify(many.indexOf(shown.split("\n")[0]) > 0, "the view begins at a whole row")
+        mouseClick(item("journal-copy"))
+        compare(core.testCopied, many.join("\n"))
+    }
+
     function test_refreshInFlightSendsNothingAndFailureKeepsRows() {
         showAndAnswer(["old row"])
         dialog.refresh()

@@ -388,6 +388,36 @@ TestCase {
         compare(edit.text, "")
     }
 
+    // A console that grows and loses its head to the core's cap is edited at
+    // both ends, not set again: a selection in the kept part stays.
+    function test_console_appends_to_its_document() {
+        selected(installed)
+        tryVerify(() => dialog.contentReady)
+        const edit = dialog.body.consoleEdit
+        const feed = dialog.body.consoleFeed
+        const line = n => "[12:00:00] [Server thread/INFO]: line " + n + " of the console with some words in it\n"
+        const text = (from, to) => { let out = ""; for (let n = from; n <= to; ++n) out += line(n); return out }
+        dialog.refreshStatus()
+        answer("local_server_status", { running: true, ready: true })
+        answer("local_server_console", { text: text(1, 40) })
+        const replaced = feed.replacements
+        edit.select(text(1, 4).length + 11, text(1, 4).length + 20)
+        const picked = edit.selectedText
+        dialog.refreshStatus()
+        answer("local_server_status", { running: true, ready: true })
+        answer("local_server_console", { text: text(1, 45) })
+        compare(feed.replacements, replaced)
+        compare(feed.appended, text(41, 45).length)
+        compare(edit.selectedText, picked)
+        dialog.refreshStatus()
+        answer("local_server_status", { running: true, ready: true })
+        answer("local_server_console", { text: text(4, 50) })
+        compare(feed.replacements, replaced)
+        compare([feed.removed, feed.appended], [text(1, 3).length, text(46, 50).length])
+        compare(edit.text, text(4, 50))
+        compare(edit.selectedText, picked)
+    }
+
     function test_capture_hooks_data() {
         return [
             { tag: "review", name: "local-server-review", selected: false, unknown: false },

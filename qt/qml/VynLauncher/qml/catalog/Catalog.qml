@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vyn.Native
 import VynLauncher
 import "CatalogSearch.js" as Search
 import "CatalogFilters.js" as Filters
@@ -67,20 +68,26 @@ Item {
     property var pendingSearches: ({})
 
     // The install queue and its run.
-    property var queue: []
+    // The rows live in the keyed model below; `queue` reads and writes them
+    // whole, in queue order. Nothing on the page binds to it, so a status
+    // change costs one row.
+    property alias queue: queueModel.rows
     property int queueEpoch: 0
     property bool running: false
     property bool cancelling: false
     property string activeKey: ""
     property string adding: ""
     property var queueRun: null
-    readonly property int queueErrors: queue.filter(row => row.status === "error").length
+    readonly property int queueErrors: queueModel.errorCount
 
     // The queue panel.
     property var taskExpansion: ({})
     property bool queueExpanded: true
-    readonly property ListModel queueRows: ListModel {}
-    property var queueRowsShadow: []
+    readonly property InstallQueue queueRows: InstallQueue {
+        id: queueModel
+        extra: catalog.projectInstallation
+        onKeysChanged: catalog.syncQueueRows()
+    }
     property Item queueList: null
 
     // The project dialog.
@@ -96,11 +103,13 @@ Item {
     property var projectInstallation: null
     property int installationEpoch: 0
     property bool projectCancelling: false
-    readonly property var taskRows: (queue, projectInstallation, Install.taskRows(catalog))
+    readonly property alias taskRows: queueModel.tasks
+    // What the task dock counts, without reading every row.
+    readonly property var taskSummary: (queueModel.revision, projectInstallation, Install.taskSummary(catalog))
     readonly property bool taskRunning: running || (!!projectInstallation && projectInstallation.status === "downloading")
     readonly property bool taskCancelling: cancelling || projectCancelling
-    readonly property bool taskRetryable: (queue, projectInstallation, Install.taskRetryable(catalog))
-    readonly property var activeTask: (queue, activeKey, projectInstallation, Install.activeTask(catalog))
+    readonly property bool taskRetryable: (queueModel.revision, projectInstallation, Install.taskRetryable(catalog))
+    readonly property var activeTask: (queueModel.revision, activeKey, projectInstallation, Install.activeTask(catalog))
 
     readonly property alias debounce: debounceTimer
     readonly property alias projectDialog: projectDialog
@@ -203,7 +212,6 @@ Item {
     onOpenSourceChanged: if (initialized) filtersChanged()
     onTargetIdentityChanged: if (initialized && active) refreshTarget()
     onHitsChanged: publishHits()
-    onQueueChanged: syncQueueRows()
     onActiveChanged: {
         publishHits()
         if (active && initialized) {

@@ -15,7 +15,7 @@ Rectangle {
 
     readonly property string projectId: String(modelData.project_id)
     readonly property bool alreadyInstalled: (page.installed, page.kind, page.world, page.isInstalled(projectId))
-    readonly property bool inQueue: (page.queue, page.target, page.kind, page.world, page.queued(projectId) !== undefined)
+    readonly property bool inQueue: (page.queueRows.revision, page.target, page.kind, page.world, page.queued(projectId) !== undefined)
     readonly property var button: Results.cardButton(page, modelData, alreadyInstalled, inQueue)
 
     objectName: "catalog-project-" + projectId

@@ -103,16 +103,35 @@ function runProjectInstallation(page, task) {
     }, begin)
 }
 
-function taskRows(page) {
-    const rows = Search.list(page.queue)
-    return page.projectInstallation ? rows.concat([page.projectInstallation]) : rows
+// The task dock's counts over the queue rows and the project installation,
+// read off the queue's counters.
+function taskSummary(page) {
+    const rows = page.queueRows
+    const record = page.projectInstallation
+    const failed = rows.failedRow
+    return {
+        count: rows.count + (record ? 1 : 0),
+        done: rows.doneCount + (record && record.status === "done" ? 1 : 0),
+        failures: rows.errorCount + (record && record.status === "error" ? 1 : 0),
+        failedTask: failed ? failed : record && record.status === "error" && !!record.error ? record : null
+    }
+}
+
+function summarize(tasks) {
+    const list = Search.list(tasks)
+    return {
+        count: list.length,
+        done: list.filter(task => task && task.status === "done").length,
+        failures: list.filter(task => task && task.status === "error").length,
+        failedTask: list.find(task => task && task.status === "error" && !!task.error) || null
+    }
 }
 
 function taskRetryable(page) {
     const record = page.projectInstallation
     if (record && (record.status === "error" || record.status === "cancelled"))
         return true
-    return Search.list(page.queue).some(row => row.status === "waiting" || row.status === "error")
+    return page.queueRows.waitingCount + page.queueRows.errorCount > 0
 }
 
 function activeTask(page) {
@@ -120,7 +139,7 @@ function activeTask(page) {
     if (record && record.status === "downloading")
         return record
     if (page.activeKey !== "") {
-        const row = Search.list(page.queue).find(item => item.key === page.activeKey)
+        const row = page.queueRows.row(page.activeKey)
         if (row)
             return row
     }

@@ -307,7 +307,7 @@ VynDialog {
                         visible: column.page.projectKind !== "modpack"
                         glyph: "plus"
                         text: column.page.store.t("interface.addToQueue")
-                        enabled: (column.page.installed, column.page.queue, Project.canQueueProject(column.page))
+                        enabled: (column.page.installed, column.page.queueRows.revision, Project.canQueueProject(column.page))
                         onClicked: Project.queueProject(column.page)
                     }
                     VynButton {

@@ -3,8 +3,9 @@
 .import "CatalogGrid.js" as Results
 
 // The install queue: rows waiting to be installed into instances, and the run
-// that installs them one at a time through the core. Every change builds a
-// new list with a new record for the changed row, so bindings follow.
+// that installs them one at a time through the core. The rows live in the
+// page's keyed model (`queueRows`): a change of one row is applied by key and
+// touches that row only.
 
 function snapshot(value) {
     return value === undefined || value === null ? null : JSON.parse(JSON.stringify(value))
@@ -41,10 +42,7 @@ function queued(page, projectId) {
     const target = page.target
     if (!target)
         return undefined
-    const id = text(target.id)
-    return Search.list(page.queue).find(row => row.instanceId === id && row.projectId === projectId
-                                        && row.kind === page.kind && row.world === page.world
-                                        && row.status !== "done")
+    return page.queueRows.match(text(target.id), text(projectId), text(page.kind), text(page.world))
 }
 
 function makeRow(key, instance, projectId, title, icon, versionId, version, contentKind, destination) {
@@ -70,9 +68,7 @@ function makeRow(key, instance, projectId, title, icon, versionId, version, cont
 // a running run has taken or still holds are left alone: the run would
 // otherwise mark done a row it did not install.
 function appendRows(page, rows, keep) {
-    const added = rows.filter(row => !keep(row.key))
-    const keys = added.map(row => row.key)
-    page.queue = Search.list(page.queue).filter(row => keys.indexOf(row.key) < 0).concat(added)
+    page.queueRows.append(rows.filter(row => !keep(row.key)))
 }
 
 function addQueue(page, hit, version, instance, contentKind, destination) {
@@ -123,20 +119,7 @@ function quickQueue(page, hit) {
 }
 
 function updateQueue(page, key, patch) {
-    let changed = false
-    const next = Search.list(page.queue).map(row => {
-        if (row.key !== key)
-            return row
-        changed = true
-        const copy = {}
-        for (const name in row)
-            copy[name] = row[name]
-        for (const name in patch || {})
-            copy[name] = patch[name]
-        return copy
-    })
-    if (changed)
-        page.queue = next
+    page.queueRows.update(text(key), patch || {})
 }
 
 function enqueuePlan(page, plan, instance, done, fail) {
@@ -164,13 +147,13 @@ function enqueuePlan(page, plan, instance, done, fail) {
 function removeQueue(page, key) {
     if (page.running)
         return
-    page.queue = Search.list(page.queue).filter(row => row.key !== key)
+    page.queueRows.remove(text(key))
 }
 
 function clearCompleted(page) {
     if (page.running)
         return
-    page.queue = Search.list(page.queue).filter(row => row.status !== "done")
+    page.queueRows.removeStatus("done")
 }
 
 // The run in progress: what it has left to install.
@@ -188,8 +171,10 @@ function downloadQueue(page, key) {
     if (page.running || !store || store.busy || store.running)
         return
     const wanted = text(key)
-    const pending = Search.list(page.queue).filter(row => (row.status === "waiting" || row.status === "error")
-                                                   && (wanted === "" || row.key === wanted)).map(row => snapshot(row))
+    const candidates = wanted === "" ? page.queueRows.withStatus(["waiting", "error"])
+                                     : [page.queueRows.row(wanted)].filter(row => !!row && (row.status === "waiting"
+                                                                                           || row.status === "error"))
+    const pending = candidates.map(row => snapshot(row))
     if (pending.length === 0)
         return
     page.queueEpoch += 1
@@ -244,7 +229,7 @@ function retry(page, run, key) {
     const store = page.store
     if (run.generation !== page.queueEpoch || page.running || !store || store.busy || store.running)
         return false
-    const row = Search.list(page.queue).find(item => item.key === key)
+    const row = page.queueRows.row(text(key))
     if (!row || row.status !== "error")
         return false
     run.pending = []

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vyn.Native
 import VynLauncher
 
 // The install queue on the catalogue page: counts and buttons, the rows grouped
@@ -17,10 +18,11 @@ PanelSurface {
     // part then gives way and scrolls.
     property bool squeezed: false
     readonly property var store: page ? page.store : null
-    readonly property bool anyDone: page.queue.some(row => row.status === "done")
-    readonly property bool anyPending: page.queue.some(row => row.status === "waiting" || row.status === "error")
+    readonly property InstallQueue rows: page.queueRows
+    readonly property bool anyDone: rows.doneCount > 0
+    readonly property bool anyPending: rows.waitingCount + rows.errorCount > 0
 
-    visible: page.queue.length > 0
+    visible: rows.count > 0
     color: UiTheme.surface
     border.color: UiTheme.line
     radius: UiTheme.radius(14)
@@ -52,7 +54,7 @@ PanelSurface {
             VynText {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                text: panel.page.store.t("interface.downloadQueue") + " " + panel.page.queue.length
+                text: panel.page.store.t("interface.downloadQueue") + " " + panel.rows.count
                 font.pixelSize: UiTheme.fontSize(18)
                 font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                 elide: Text.ElideRight
@@ -164,7 +166,7 @@ PanelSurface {
                     section.criteria: ViewSection.FullString
                     section.delegate: Item {
                         required property string section
-                        readonly property var group: panel.page.queueGroups().find(entry => entry.id === section)
+                        readonly property var group: panel.rows.group(section)
                         width: queueList.width
                         height: sectionTitle.implicitHeight + 14
                         VynText {

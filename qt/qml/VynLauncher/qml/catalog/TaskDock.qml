@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import VynLauncher
+import "CatalogInstall.js" as Install
 
 // The floating panel at the window's bottom that follows the catalogue's
 // install work while the player is elsewhere. It holds no task state: what it
@@ -18,11 +19,15 @@ PanelSurface {
     property bool expanded: true
     property Item backdrop
 
-    readonly property var tasks: catalog && catalog.taskRows ? catalog.taskRows : []
     readonly property var currentTask: catalog ? (catalog.activeTask || null) : null
-    readonly property int completed: tasks.filter(task => task && task.status === "done").length
-    readonly property int failures: tasks.filter(task => task && task.status === "error").length
-    readonly property var failedTask: tasks.find(task => task && task.status === "error" && !!task.error) || null
+    // The page's counters when it keeps them, so a status change in a long
+    // queue does not walk every row; else counted from the task rows.
+    readonly property var summary: !catalog ? Install.summarize([])
+                                            : catalog.taskSummary ? catalog.taskSummary : Install.summarize(catalog.taskRows)
+    readonly property int taskCount: summary.count
+    readonly property int completed: summary.done
+    readonly property int failures: summary.failures
+    readonly property var failedTask: summary.failedTask
     readonly property bool pending: !!catalog && (catalog.taskRunning === true || catalog.taskRetryable === true)
     readonly property bool running: !!catalog && catalog.taskRunning === true
     readonly property bool cancelling: running && catalog.taskCancelling === true
@@ -204,7 +209,7 @@ PanelSurface {
 
             VynText {
                 objectName: "task-counter"
-                text: dock.completed + " / " + dock.tasks.length
+                text: dock.completed + " / " + dock.taskCount
                 color: UiTheme.muted
             }
 

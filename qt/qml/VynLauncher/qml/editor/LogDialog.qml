@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vyn.Native
 import VynLauncher
 import "StoreValues.js" as Values
 
@@ -18,6 +19,7 @@ VynDialog {
     property string error: ""
     property int generation: 0
     property bool settled: false
+    readonly property TextFeed journalFeed: journalFeed
 
     objectName: "launcher-journal"
     title: store.t("updates.journal")
@@ -59,6 +61,18 @@ VynDialog {
             return
         store.capturePending = true
         store.update()
+    }
+
+    // What the view shows: the journal's text, of it only the rows that fit
+    // in `limit` characters from the end, so a long journal is not joined whole.
+    function shownText(limit) {
+        if (rows.length === 0)
+            return journalText()
+        let size = 0
+        let first = rows.length
+        while (first > 0 && size <= limit)
+            size += rows[--first].length + 1
+        return first === 0 ? journalText() : rows.slice(first).join("\n")
     }
 
     function journalText() {
@@ -137,6 +151,7 @@ VynDialog {
                 clip: true
 
                 TextArea {
+                    id: journalArea
                     objectName: "journal-content"
                     readOnly: true
                     selectByMouse: true
@@ -149,8 +164,16 @@ VynDialog {
                     selectionColor: UiTheme.selected
                     selectedTextColor: UiTheme.text
                     color: dialog.rows.length > 0 ? UiTheme.text : UiTheme.muted
-                    text: dialog.journalText()
                 }
+            }
+            // A load that adds rows only appends to the document; the view
+            // keeps the newest 256 KiB, as the server console does.
+            TextFeed {
+                id: journalFeed
+                objectName: "journal-feed"
+                view: journalArea
+                limit: 256 * 1024
+                text: dialog.shownText(journalFeed.limit)
             }
         }
 

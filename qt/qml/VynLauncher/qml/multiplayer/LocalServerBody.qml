@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vyn.Native
 import VynLauncher
 import "LocalServer.js" as Look
 
@@ -24,6 +25,7 @@ ScrollView {
     readonly property real bodyHeight: column.implicitHeight + 4 + 28
     readonly property ServerOptions optionsPanel: optionsPanel
     readonly property TextEdit consoleEdit: consoleEdit
+    readonly property TextFeed consoleFeed: consoleFeed
 
     objectName: "local-server-scroll"
     clip: true
@@ -341,7 +343,6 @@ ScrollView {
                             color: UiTheme.muted
                             selectionColor: UiTheme.accent
                             selectedTextColor: UiTheme.accentInk
-                            Component.onCompleted: text = view.dialog.consoleText
                         }
                         VynText {
                             objectName: "local-server-console-placeholder"
@@ -354,13 +355,13 @@ ScrollView {
                             color: UiTheme.muted
                         }
                     }
-                    // Each answer replaces the whole text, and only a changed one is set.
-                    Connections {
-                        target: view.dialog
-                        function onConsoleTextChanged() {
-                            if (consoleEdit.text !== view.dialog.consoleText)
-                                consoleEdit.text = view.dialog.consoleText
-                        }
+                    // Each answer replaces the whole text; one that continues
+                    // the shown one only appends to the document.
+                    TextFeed {
+                        id: consoleFeed
+                        objectName: "local-server-console-feed"
+                        view: consoleEdit
+                        text: view.dialog.consoleText
                     }
                 }
             }

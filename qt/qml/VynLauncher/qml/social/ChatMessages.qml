@@ -53,17 +53,19 @@ Item {
                 const item = messageList.itemAtIndex(index)
                 const message = thread.messages[index]
                 if (item && message)
-                    return { id: String(message.id), offset: item.y - messageList.contentY }
+                    return { id: String(message.id), index: index, offset: item.y - messageList.contentY }
             }
         }
         return null
     }
 
-    // Puts the anchored row back where it was in the view.
-    function restoreAnchor(anchor) {
+    // Puts the anchored row back where it was in the view; `shift` rows went in before it.
+    function restoreAnchor(anchor, shift) {
         if (!anchor)
             return
-        const index = thread.messages.findIndex(function (message) { return String(message.id) === anchor.id })
+        const moved = anchor.index + (Number(shift) || 0)
+        const index = moved < thread.messages.length && String(thread.messages[moved].id) === anchor.id ? moved
+                    : thread.messages.findIndex(function (message) { return String(message.id) === anchor.id })
         if (index < 0)
             return
         messageList.forceLayout()

@@ -115,6 +115,7 @@ ColumnLayout {
         confirmation = ""
         lastRead = ""
         history = null
+        messageRows.rows = []
         follow = true
         cooldownUntil = 0
         remaining = 0
@@ -173,18 +174,34 @@ ColumnLayout {
         const first = incoming.length > 0 ? Number(incoming[0].seq) || 0 : 0
         let messagesShown = incoming
         let more = record.more === true
+        let tailFrom = -1
         if (retainOlder === true && first !== 0 && messages.length > 0 && (Number(messages[0].seq) || 0) < first) {
-            // The shown list is already keyed: only an id that the new page repeats is left out of it.
-            const fresh = {}
-            for (const message of incoming)
-                fresh[String(message.id)] = true
+            // The shown list is ordered by seq: the older part ends where the
+            // new page begins, found without walking it.
             const shown = messages
-            let end = 0
-            while (end < shown.length && (Number(shown[end].seq) || 0) < first)
-                ++end
-            messagesShown = shown.slice(0, end).filter(function (message) { return !fresh[String(message.id)] }).concat(incoming)
+            let low = 0
+            let high = shown.length
+            while (low < high) {
+                const middle = (low + high) >> 1
+                if ((Number(shown[middle].seq) || 0) < first)
+                    low = middle + 1
+                else
+                    high = middle
+            }
+            if (messageRows.replaceFrom(low, incoming)) {
+                tailFrom = low
+                messagesShown = shown.slice(0, low).concat(incoming)
+            } else {
+                // The new page repeats an older id: that one is left out of the older part.
+                const fresh = {}
+                for (const message of incoming)
+                    fresh[String(message.id)] = true
+                messagesShown = shown.slice(0, low).filter(function (message) { return !fresh[String(message.id)] }).concat(incoming)
+            }
             more = history ? history.more === true : more
         }
+        if (tailFrom < 0)
+            messageRows.rows = messagesShown
         history = Object.assign({}, record, { messages: messagesShown, more: more })
         const wait = Math.max(0, Number(record.retryAfterMs) || 0)
         cooldownUntil = now.call(null) + wait
@@ -223,14 +240,15 @@ ColumnLayout {
             if (epoch !== asked)
                 return
             operation = ""
-            const shown = {}
-            for (const message of messages)
-                shown[String(message.id)] = true
-            const page = keyedMessages(value && value.messages).filter(function (message) { return !shown[String(message.id)] })
+            // The page goes in front: nothing already shown is walked again.
+            const page = keyedMessages(value && value.messages).filter(function (message) {
+                return !messageRows.contains(String(message.id))
+            })
+            messageRows.prepend(page)
             history = Object.assign({}, history, { more: !!(value && value.more === true), messages: page.concat(messages) })
             Qt.callLater(function () {
                 if (epoch === asked)
-                    messageBlock.restoreAnchor(anchor)
+                    messageBlock.restoreAnchor(anchor, page.length)
             })
             flushReload()
         }, function (message) {
@@ -410,10 +428,11 @@ ColumnLayout {
         onTriggered: thread.tick()
     }
 
-    KeyedRows {
+    // Written where `history` changes: whole for a first page, its tail for a
+    // fresh latest page, its front for an older page.
+    MessageRows {
         id: messageRows
         objectName: "chatMessageRows"
-        rows: thread.messages
     }
 
     RowLayout {

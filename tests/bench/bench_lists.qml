@@ -1,0 +1,316 @@
+import QtQuick
+import QtTest
+import VynLauncher
+
+// Figures, not checks: long lists outside the library. Run through
+// `tools/bench lists`, which runs each function on its own, interleaved, and
+// reads the "BENCH lists ..." lines:
+//   queue    one status change through updateQueue at 100 / 1,000 / 5,000 /
+//            20,000 rows (mean of a batch of at least 10 changes and 25 ms,
+//            median of 5 batches) and the longest frame gap after a batch
+//   chat     one older page of 50 messages over 500 / 5,000 / 20,000 shown:
+//            the longest frame gap from its answer on (worst and median of 6)
+//   console  one console poll that appends 2 KiB to a rolling text of 64 KiB /
+//            256 KiB / 4 MiB: the longest frame gap from its answer on
+//   journal  one journal load that appends 2 KiB of rows to the same sizes
+TestCase {
+    id: bench
+    name: "ListsBench"
+    width: 1280
+    height: 1000
+    visible: true
+    when: windowShown
+
+    property int frames: 0
+    property var swaps: []
+
+    // Keeps frames coming so that their gaps can be read.
+    Rectangle {
+        width: 20
+        height: 20
+        color: "red"
+        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: true }
+    }
+
+    Component {
+        id: pageComponent
+        Catalog {}
+    }
+    Component {
+        id: catalogStore
+        QtObject {
+            property var current: ({ id: "i0", name: "Instance 0", gameVersion: "1.21.1", loader: "fabric" })
+            property var instances: []
+            property var files: []
+            property bool busy: false
+            property bool running: false
+            property var progress: ({})
+            function mc() { return 0 }
+            function request() { return 0 }
+            function detachRequest() {}
+            function reload() {}
+            function t(key) { return i18n.text(key) }
+            function loadContentIcon(url, done) { done("") }
+        }
+    }
+
+    property var chatSent: []
+    QtObject {
+        id: chatStore
+        property StoreHost hostEnv: StoreHost {}
+        property bool active: true
+        property bool visible: true
+        property var settings: ({ language: "en" })
+        function t(key) { return key }
+        function loadFriendAvatar(url, done) { done("") }
+        function request(command, args, done) {
+            bench.chatSent.push({ action: args.action, done: done })
+            return bench.chatSent.length
+        }
+    }
+    Component {
+        id: threadComponent
+        ChatThread { width: 700; height: 680; store: chatStore }
+    }
+
+    QtObject {
+        id: serverStore
+        property StoreHost hostEnv: StoreHost {}
+        property bool busy: false
+        property var sent: []
+        property var requests: []
+        property string capturePending: ""
+        function mc(action, args, done) {
+            sent.push({ action: action, done: done })
+            return sent.length
+        }
+        function request(command, args, done) {
+            requests.push({ command: command, done: done })
+            return requests.length
+        }
+        function t(key) { return key }
+        function icon() { return "" }
+        function loaderIcon() { return "" }
+        function update() {}
+    }
+    Component {
+        id: serverComponent
+        LocalServer {}
+    }
+    Component {
+        id: journalComponent
+        LogDialog { store: serverStore }
+    }
+
+    function initTestCase() {
+        bench.Window.window.frameSwapped.connect(function () {
+            bench.frames += 1
+            bench.swaps.push(Date.now())
+        })
+    }
+
+    function median(values) {
+        const sorted = values.slice().sort((a, b) => a - b)
+        return sorted[Math.floor(sorted.length / 2)]
+    }
+
+    // The longest gap between frames from `action` on, until `settle` ms
+    // have passed with frames coming.
+    function gapAfter(action, settle) {
+        const from = Date.now()
+        action()
+        const f0 = frames
+        while (frames < f0 + 3 || Date.now() - from < settle)
+            wait(1)
+        let previous = from
+        let longest = 0
+        for (const at of swaps) {
+            if (at < from)
+                continue
+            longest = Math.max(longest, at - previous)
+            previous = at
+        }
+        swaps = []
+        return longest
+    }
+
+    function report(area, size, name, value) {
+        console.log("BENCH lists " + area + " " + size + " " + name + " " + value)
+    }
+
+    function test_queue() {
+        for (const count of [100, 1000, 5000, 20000]) {
+            const store = catalogStore.createObject(bench)
+            const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+            let rows = []
+            for (let i = 0; i < count; ++i) {
+                const instance = i % 20
+                rows.push({ key: "i" + instance + "/p" + i + "/mod/", instanceId: "i" + instance, instanceName: "Instance " + instance,
+                            gameVersion: "1.21.1", loader: "fabric", projectId: "p" + i, title: "Project " + i, icon: "",
+                            versionId: "p" + i + "-1", version: "1.0", kind: "mod", world: "", status: "waiting", error: "" })
+            }
+            let started = Date.now()
+            page.queue = rows
+            report("queue", count, "fill-ms", Date.now() - started)
+            // Only the keys stay in script: the collector's walks grow with what it holds.
+            const keys = rows.map(row => row.key)
+            rows = null
+            gc()
+            wait(100)
+            const means = []
+            const gaps = []
+            let n = 0
+            for (let batch = 0; batch < 5; ++batch) {
+                // At least 10 changes and 25 ms, so that a fast change is still read.
+                let spent = 0
+                let made = 0
+                gaps.push(gapAfter(function () {
+                    started = Date.now()
+                    do {
+                        page.updateQueue(keys[(n * 7919) % count], { status: n % 2 ? "downloading" : "waiting" })
+                        ++n
+                        ++made
+                        spent = Date.now() - started
+                    } while (made < 10 || spent < 25)
+                }, 100))
+                means.push(spent / made)
+            }
+            report("queue", count, "change-ms", median(means).toFixed(4))
+            report("queue", count, "frame-gap-ms", median(gaps))
+            page.destroy()
+            store.destroy()
+            wait(50)
+        }
+    }
+
+    function messages(from, to) {
+        const list = []
+        for (let seq = from; seq <= to; ++seq)
+            list.push({ id: "m" + seq, seq: seq, at: 1700000000 + seq * 60,
+                        body: "Message number " + seq + (seq % 7 ? "" : "\nwith a second line"),
+                        own: seq % 2 === 0, delivered: true })
+        return list
+    }
+
+    function test_chat() {
+        for (const count of [500, 5000, 20000]) {
+            const thread = threadComponent.createObject(bench)
+            thread.owner = "me"
+            thread.peer = { id: "p-ana", name: "Ana" }
+            thread.active = true
+            const last = 100000
+            let oldest = last - count + 1
+            chatSent.pop().done({ messages: messages(oldest, last), more: true, connection: "connected", trust: { devices: [] } })
+            wait(200)
+            const gaps = []
+            for (let page = 0; page < 6; ++page) {
+                tryVerify(() => !thread.busy, 300000)
+                thread.older()
+                const call = chatSent.pop()
+                const from = oldest - 50
+                gaps.push(gapAfter(function () {
+                    call.done({ messages: messages(from, oldest - 1), more: true })
+                }, 150))
+                oldest = from
+            }
+            report("chat", count, "page-worst-ms", Math.max.apply(null, gaps))
+            report("chat", count, "page-median-ms", median(gaps))
+            thread.destroy()
+            wait(50)
+        }
+    }
+
+    // A rolling log of `bytes`, the lines numbered from `first`.
+    function logLines(first, bytes) {
+        const lines = []
+        let size = 0
+        for (let n = first; size < bytes; ++n) {
+            const line = "[12:00:00] [Server thread/INFO]: <Player" + (n % 17) + "> line " + n + " with some words in it"
+            lines.push(line)
+            size += line.length + 1
+        }
+        return lines
+    }
+
+    function last(action) {
+        for (let i = serverStore.sent.length - 1; i >= 0; --i)
+            if (serverStore.sent[i].action === action)
+                return serverStore.sent[i]
+        return null
+    }
+
+    function test_console() {
+        for (const bytes of [64 * 1024, 256 * 1024, 4 * 1024 * 1024]) {
+            serverStore.sent = []
+            const dialog = serverComponent.createObject(bench, { store: serverStore })
+            dialog.show({ id: "alpha", name: "Alpha" })
+            tryCompare(dialog, "opened", true)
+            last("local_server_review").done({ fingerprint: 1, mods: [], configs: [] })
+            last("local_server_list").done([{ id: "s", stage: "runtime", eulaAcceptedAt: 1 }])
+            last("local_server_backups").done([])
+            let lines = logLines(0, bytes)
+            let next = lines.length
+            const poll = function () {
+                // The selection's own poll is the first.
+                if (!dialog.polling)
+                    dialog.refreshStatus()
+                const answer = last("local_server_console")
+                last("local_server_status").done({ running: true, ready: true })
+                return answer
+            }
+            // The figures time the answers, not the timer: polls are asked here.
+            dialog.pollTimer.interval = 100000000
+            const first = poll()
+            first.done({ text: lines.join("\n") + "\n" })
+            tryVerify(() => !dialog.polling, 300000)
+            wait(300)
+            const gaps = []
+            for (let round = 0; round < 6; ++round) {
+                // About 2 KiB of new output; the head gives way as the core's cap does.
+                const added = logLines(next, 2048)
+                next += added.length
+                lines = lines.slice(added.length).concat(added)
+                const text = lines.join("\n") + "\n"
+                const answer = poll()
+                gaps.push(gapAfter(function () { answer.done({ text: text }) }, 150))
+                tryVerify(() => !dialog.polling, 300000)
+            }
+            report("console", bytes, "poll-gap-ms", median(gaps))
+            report("console", bytes, "poll-worst-ms", Math.max.apply(null, gaps))
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+            dialog.destroy()
+            wait(50)
+        }
+    }
+
+    function test_journal() {
+        for (const bytes of [64 * 1024, 256 * 1024, 4 * 1024 * 1024]) {
+            serverStore.requests = []
+            const dialog = journalComponent.createObject(bench)
+            dialog.show()
+            tryCompare(dialog, "opened", true)
+            let lines = logLines(0, bytes)
+            let next = lines.length
+            serverStore.requests.pop().done(lines)
+            wait(300)
+            const gaps = []
+            for (let round = 0; round < 6; ++round) {
+                const added = logLines(next, 2048)
+                next += added.length
+                lines = lines.concat(added)
+                tryVerify(() => !dialog.loading, 300000)
+                dialog.refresh()
+                const answer = serverStore.requests.pop()
+                const rows = lines.slice()
+                gaps.push(gapAfter(function () { answer.done(rows) }, 150))
+            }
+            report("journal", bytes, "load-gap-ms", median(gaps))
+            report("journal", bytes, "load-worst-ms", Math.max.apply(null, gaps))
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+            dialog.destroy()
+            wait(50)
+        }
+    }
+}
