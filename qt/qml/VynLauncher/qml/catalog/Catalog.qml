@@ -315,13 +315,13 @@ Item {
                         // Too low for the whole queue above a row of cards.
                         // Read from the page's state, not from `visible`, which a
                         // hidden page turns false: the layout keeps through a visit elsewhere.
-                        readonly property bool queueShown: catalog.queue.length > 0
+                        readonly property bool queueShown: catalog.queueRows.count > 0
                         readonly property bool queueSqueezed: queueShown
                                                               && height < neededHeight - queueLeast + queuePanel.unfoldedHeight - 0.5
                         readonly property real neededHeight: statusRow.implicitHeight
                                                              + (catalog.error !== "" ? errorNotice.implicitHeight + 12 : 0)
                                                              + (queueShown ? queueLeast + 12 : 0)
-                                                             + 12 + resultsArea.cellHeight + 12 + pagerRow.implicitHeight
+                                                             + 12 + resultsArea.leastHeight + 12 + pagerRow.implicitHeight
 
                         Layout.fillWidth: true
                         Layout.fillHeight: true
@@ -358,7 +358,9 @@ Item {
                             id: resultsArea
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            Layout.minimumHeight: cellHeight
+                            Layout.minimumHeight: leastHeight
+                            // A squeezed queue takes all the room but the one row of cards.
+                            Layout.maximumHeight: resultsColumn.queueSqueezed ? leastHeight : Number.POSITIVE_INFINITY
                             Layout.rightMargin: -16
                             page: catalog
                         }

@@ -14,6 +14,8 @@ Item {
     property var page
     // The height of one row of cards: the least the page leaves the grid.
     readonly property real cellHeight: grid.cellHeight
+    // What the page keeps for the grid: a row, unless an error stands in for the results.
+    readonly property real leastHeight: page && page.hits.length === 0 && page.error !== "" ? 0 : cellHeight
 
     GridView {
         id: grid
