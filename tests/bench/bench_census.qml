@@ -30,9 +30,9 @@ TestCase {
         wait(300)
         const bare = fakes.census(store)
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null, 10000)
+        tryVerify(() => store.settingsPage !== null, Quick.ms(10000))
         store.editInstance(instances[0])
-        tryVerify(() => store.instanceEditor !== null, 10000)
+        tryVerify(() => store.instanceEditor !== null, Quick.ms(10000))
         wait(500)
         const times = []
         let last = null

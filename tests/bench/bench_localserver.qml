@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the local server dialog's frames while a 256 KiB
 // console is polled every 2 s against an empty console, and a review of
@@ -114,18 +115,18 @@ TestCase {
         last("local_server_list").done([])
         const started = Date.now()
         last("local_server_review").done(review)
-        tryVerify(() => dialog.settled, 10000)
-        verify(waitForRendering(dialog.contentItem, 10000))
+        tryVerify(() => dialog.settled, Quick.ms(10000))
+        verify(waitForRendering(dialog.contentItem, Quick.ms(10000)))
         const settledMs = Date.now() - started
         const keystrokes = []
         for (const text of ["m", "mo", "mod", "mod-1", "mod-19", "number 7"]) {
             const at = Date.now()
             dialog.query = text
-            verify(waitForRendering(dialog.contentItem, 5000))
+            verify(waitForRendering(dialog.contentItem, Quick.ms(5000)))
             keystrokes.push(Date.now() - at)
         }
         dialog.query = ""
-        verify(waitForRendering(dialog.contentItem, 5000))
+        verify(waitForRendering(dialog.contentItem, Quick.ms(5000)))
         let rows = 0
         const count = function (item) {
             if (!item)

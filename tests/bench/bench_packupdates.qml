@@ -34,7 +34,7 @@ TestCase {
         const started = Date.now()
         core.reply(Quick.lastCall("minecraft", "pack_update_cached").id, value)
         const answered = Date.now() - started
-        verify(waitForRendering(store.contentItem, 5000))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const elapsed = Date.now() - started
         const cards = Quick.findAll(dialog.contentItem, item => String(item.objectName).startsWith("pack-row-")
                                                              && item.versionId !== undefined).length
@@ -59,12 +59,12 @@ TestCase {
                         const started = Date.now()
                         run.dialog.selectAll()
                         calls.push(Date.now() - started)
-                        verify(waitForRendering(store.contentItem, 5000))
+                        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
                         toggles.push(Date.now() - started)
                     }
                 }
                 run.dialog.close()
-                tryVerify(() => store.packUpdates === null, 5000)
+                tryVerify(() => store.packUpdates === null, Quick.ms(5000))
             }
         }
         console.info("BENCH packupdates first settled frame, 20 rows: median " + median(small) + " ms")

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 #include "zipwriter.h"
 
 #include <QDir>
@@ -310,7 +311,7 @@ private slots:
                                     {{QStringLiteral("action"), QStringLiteral("import_instance")},
                                      {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
         QTRY_VERIFY_WITH_TIMEOUT(!run.recorder->events.isEmpty() && run.recorder->events.last().name == QLatin1String("progress"),
-                                 5000);
+                                 TestTime::scaled(5000));
         const int cancel = run.send(QStringLiteral("cancel"), {{QStringLiteral("requestId"), second}});
         QVERIFY(run.recorder->waitForReply(second, 5000));
         QVERIFY(run.position(cancel) >= 0 && run.position(cancel) < run.position(second));

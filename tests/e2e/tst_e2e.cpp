@@ -998,7 +998,7 @@ private Q_SLOTS:
         const int before = framesAfterSettled(run);
         QVERIFY(X11Input::click(x + 88 + 24 + 160, y + 136 + 22));
         // The focus border answers the click.
-        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, TestTime::scaled(10000));
         QVERIFY(X11Input::keys({9}));
         // Its fades end; a repaint that kept going would never rest.
         QVERIFY2(waitForRest(run), qPrintable(u"%1 frames since the click, still drawing"_s.arg(framesAfterSettled(run) - before)));

@@ -61,7 +61,7 @@ TestCase {
             wait(30)
         }
         const last = Date.now()
-        tryVerify(() => Object.keys(section.drafts).length === 0, 10000)
+        tryVerify(() => Object.keys(section.drafts).length === 0, Quick.ms(10000))
         const emptied = Date.now() - last
         const sorted = durations.slice().sort((a, b) => a - b)
         const p95 = sorted.length > 0 ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))] : -1

@@ -53,7 +53,7 @@ TestCase {
                 studio = section.data[i]
         }
         page.showThemeStudio("")
-        tryVerify(() => page.studioSettled, 5000)
+        tryVerify(() => page.studioSettled, Quick.ms(5000))
     }
 
     function cleanupTestCase() {
@@ -71,12 +71,12 @@ TestCase {
 
     function test_previewChanges() {
         stamps = []
-        tryVerify(() => stamps.length >= 61, 10000)
+        tryVerify(() => stamps.length >= 61, Quick.ms(10000))
         const idle = p95(stamps)
         stamps = []
         changesLeft = 60
         store.update()
-        tryVerify(() => changesLeft === 0 && stamps.length >= 61, 20000)
+        tryVerify(() => changesLeft === 0 && stamps.length >= 61, Quick.ms(20000))
         const busy = p95(stamps)
         console.log("frame p95: idle " + idle + " ms, 60 studio changes " + busy + " ms, ratio "
                     + (idle > 0 ? (busy / idle).toFixed(2) : "-") + " (limit 1.3)")

@@ -80,8 +80,8 @@ TestCase {
         let calls = core.testInfoCalls
         verify(calls >= 1)
         // Polled once per 3000 ms while shown in the focused window.
-        wait(3300)
-        verify(core.testInfoCalls >= calls + 1 && core.testInfoCalls <= calls + 2, core.testInfoCalls - calls)
+        tryVerify(() => core.testInfoCalls >= calls + 1, Quick.ms(4000))
+        verify(core.testInfoCalls <= calls + 2, core.testInfoCalls - calls)
 
         // Another section shown: no polling.
         page.section = "launcher"
@@ -103,7 +103,7 @@ TestCase {
         compare(core.testInfoCalls, calls)
         store.requestActivate()
         tryVerify(() => store.active)
-        tryVerify(() => core.testInfoCalls === calls + 1, 3500)
+        tryVerify(() => core.testInfoCalls === calls + 1, Quick.ms(3500))
     }
 
     function test_restartNotice_data() {

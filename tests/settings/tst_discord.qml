@@ -44,7 +44,7 @@ TestCase {
         tryVerify(() => section.refreshing)
         answerPoll({ statusKey: "presence.waiting", activity: null, worldIcon: "" })
         // The page puts its scroll position back once it has settled; clicks come after.
-        tryVerify(() => page.settled, 5000)
+        tryVerify(() => page.settled, Quick.ms(5000))
     }
 
     function item(name) {
@@ -240,7 +240,7 @@ TestCase {
         verify(section.foreground)
         const polls = Quick.calls("presence_status").length
         const generation = section.generation
-        tryVerify(() => Quick.calls("presence_status").length === polls + 1, 4000)
+        tryVerify(() => Quick.calls("presence_status").length === polls + 1, Quick.ms(4000))
         const late = Quick.lastCall("presence_status").id
         // Another window takes the focus: the section is in the background.
         const other = createTemporaryObject(otherWindow, test)

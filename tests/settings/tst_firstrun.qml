@@ -58,7 +58,7 @@ TestCase {
     // Moves and waits until the transition is over.
     function go(value) {
         dialog.move(value)
-        tryVerify(() => dialog.displayedStep === value && dialog.bodyOpacity === 1 && dialog.bodyOffset === 0, 2000)
+        tryVerify(() => dialog.displayedStep === value && dialog.bodyOpacity === 1 && dialog.bodyOffset === 0, Quick.ms(2000))
     }
 
     function test_opensOnlyWhileIncomplete_data() {

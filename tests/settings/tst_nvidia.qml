@@ -21,7 +21,7 @@ TestCase {
         tryVerify(() => store.visible)
         store.settingsSection = "nvidia"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null && Quick.byName(store.settingsPage, "nvidia-settings") !== null, 5000)
+        tryVerify(() => store.settingsPage !== null && Quick.byName(store.settingsPage, "nvidia-settings") !== null, Quick.ms(5000))
         page = store.settingsPage
         section = item("nvidia-settings")
         tryVerify(() => queries().length === 1)

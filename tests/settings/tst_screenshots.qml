@@ -38,7 +38,7 @@ TestCase {
         // The pointer away from the rows, so that none shows its hover.
         mouseMove(store.contentItem, 640, 800)
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(300)
 
         const image = grabImage(store.contentItem)

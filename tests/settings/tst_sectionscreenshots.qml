@@ -28,7 +28,7 @@ TestCase {
     function shoot(name) {
         mouseMove(store.contentItem, 5, store.height - 5)
         // A still scene may render nothing new; the grab renders what is there.
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
         wait(400)
         grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
     }

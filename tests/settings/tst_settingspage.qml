@@ -92,7 +92,7 @@ Item {
             if (initial.sectionComponents === undefined)
                 delete initial.sectionComponents
             const page = createTemporaryObject(pageComponent, root, initial)
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
             return page
         }
 
@@ -107,7 +107,7 @@ Item {
 
         function show(page, id) {
             page.section = id
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
         }
 
         function ids(page) {
@@ -250,7 +250,7 @@ Item {
                 compare(marker.y, target)
                 compare(marker.height, tab.height)
             }
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
             compare(marker.y, target)
             compare(marker.height, tab.height)
         }
@@ -263,7 +263,7 @@ Item {
             page.settledChanged.connect(() => { if (page.settled) seen.push(column.opacity) })
             page.section = "storage"
             tryVerify(() => column.opacity < 1)
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
             compare(column.opacity, 1)
             compare(column.y, 24)
             compare(seen, [1])
@@ -349,7 +349,7 @@ Item {
             verify(!page.keepAlive)
             // Still there in the answer's turn, gone one turn later.
             compare(store.settingsPage, page)
-            tryVerify(() => store.settingsPage === null, 2000)
+            tryVerify(() => store.settingsPage === null, Quick.ms(2000))
             verify(!store.settingsKeepAlive)
             verify(uiMemory.testRequests > reclaims)
         }
@@ -384,7 +384,7 @@ Item {
             const slider = Quick.byName(page, "settings-volume")
             slider.forceActiveFocus()
             fakes.keyClick(store, Qt.Key_Right)
-            tryVerify(() => store.settingsSaving, 1000)
+            tryVerify(() => store.settingsSaving, Quick.ms(1000))
             Fixture.confirmWrite(store)
             compare(page.error, "disk full")
             const start = Quick.byName(page, "settings-startWithSystem")

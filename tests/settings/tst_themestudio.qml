@@ -376,7 +376,7 @@ TestCase {
             Fixture.confirmWrite(store)
         }
         tryCompare(store, "view", "settings")
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.studioSettled, 5000)
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.studioSettled, Quick.ms(5000))
         compare(store.pendingThemeLink, "")
         compare(store.settingsPage.section, "appearance")
         page = store.settingsPage

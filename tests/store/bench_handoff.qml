@@ -61,8 +61,8 @@ TestCase {
         lastFrame = 0
         recording = true
         start()
-        tryVerify(() => store.handoff.armed || !store.handoff.active, 20000)
-        tryVerify(() => !store.handoff.active, 20000)
+        tryVerify(() => store.handoff.armed || !store.handoff.active, Quick.ms(20000))
+        tryVerify(() => !store.handoff.active, Quick.ms(20000))
         recording = false
         bodiesMax = Math.max(bodiesMax, liveBodies())
     }
@@ -77,7 +77,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         const page = store.libraryViewport
-        tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, 120000)
+        tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, Quick.ms(120000))
         wait(500)
         intervals = []
         bodiesMax = liveBodies()

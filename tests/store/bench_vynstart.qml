@@ -65,14 +65,14 @@ TestCase {
             answerWhenAsked("stats", { games: 10, wins: 4, captures: 2 })
             tryVerify(() => Quick.lastCall("skin") !== null)
             answerWhenAsked("skin", { data: "", slim: false })
-            tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, 60000)
+            tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, Quick.ms(60000))
         } else {
             const page = store.libraryViewport
             tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1
-                            && store.pendingEntrances === 0, 60000)
+                            && store.pendingEntrances === 0, Quick.ms(60000))
         }
         const before = framesSeen
-        tryVerify(() => framesSeen > before, 10000)
+        tryVerify(() => framesSeen > before, Quick.ms(10000))
         const elapsed = Date.now() - begun
         frameWatch.target = null
         store.destroy()

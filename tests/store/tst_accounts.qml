@@ -43,7 +43,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         answerAccounts()
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
     function answerAccounts(list) {

@@ -46,7 +46,7 @@ TestCase {
         if (status)
             core.reply(status.id, { online: true, players: 12, maximum: 100, motd: "A friendly server" })
         store.update()
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(300)
     }
 

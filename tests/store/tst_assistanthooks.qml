@@ -188,7 +188,7 @@ TestCase {
         journal.clear()
         dialog.captureMotion()
         compare(dialog.reviewPhase, 0)
-        tryVerify(() => journal.entries.filter(e => e.startsWith("screenshot:")).length === 4, 10000)
+        tryVerify(() => journal.entries.filter(e => e.startsWith("screenshot:")).length === 4, Quick.ms(10000))
         compare(journal.entries.filter(e => e.startsWith("screenshot:")),
                 ["screenshot:/tmp/shots/qt-assistant-motion-closing.png",
                  "screenshot:/tmp/shots/qt-assistant-motion-reversing.png",
@@ -217,7 +217,7 @@ TestCase {
             ignoreWarning(/No capture directory/)
         dialog.captureMotion()
         verify(dialog.motionReviewTimer.running)
-        tryVerify(() => !dialog.motionReviewTimer.running, 10000)
+        tryVerify(() => !dialog.motionReviewTimer.running, Quick.ms(10000))
         compare(journal.entries.filter(e => e.startsWith("screenshot:")), [])
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The assistant dialog in both themes, written to build/screenshots/ for a
 // look by eye: the pack tasks' empty states, a run in progress, a refined
@@ -63,7 +64,7 @@ TestCase {
     }
 
     function shot(dialog, name, theme) {
-        tryCompare(dialog, "settled", true, 5000)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/assistant-" + name + "-" + theme + ".png")
     }

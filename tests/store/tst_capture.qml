@@ -53,7 +53,7 @@ TestCase {
     function test_emptyLibrary() {
         start("library")
         answerList([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.captureFrames, 2)
         compare(store.capturePending, false)
         tryVerify(() => screenshots().length === 1)
@@ -80,7 +80,7 @@ TestCase {
         start("libary")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         tryVerify(() => screenshots().length === 1)
         compare(screenshots()[0], folder + "/qt-library.png")
     }
@@ -96,7 +96,7 @@ TestCase {
         verify(!store.captureDone)
         compare(store.captureFrames, 0)
         store.pendingEntrances = 0
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.settingsPage.section, "launcher")
         tryVerify(() => screenshots().length === 1)
         compare(screenshots()[0], folder + "/qt-settings-launcher.png")
@@ -147,7 +147,7 @@ TestCase {
         start(data.page)
         answerList([sky])
         answerFiles([])
-        tryVerify(() => screenshots().length === 1, 10000)
+        tryVerify(() => screenshots().length === 1, Quick.ms(10000))
         compare(screenshots()[0], folder + "/qt-" + data.page + ".png")
         const thread = store.friendsDialog.conversation
         compare(thread.messages.length, 1)
@@ -159,7 +159,7 @@ TestCase {
         ignoreWarning("Capture screenshot skipped: no capture directory was given")
         start("library", "")
         answerList([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         wait(50)
         compare(screenshots().length, 0)
     }
@@ -169,7 +169,7 @@ TestCase {
         start("launch-progress")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         verify(store.launching)
         verify(store.busy)
         compare(String(store.progress.stage), "Checking the game files")
@@ -181,7 +181,7 @@ TestCase {
         start("vyn-account")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.launcherMode, "minecraft")
         verify(store.vynAccountDialog.opened)
         compare(store.vynAccountDialog.section, "account")

@@ -96,7 +96,7 @@ TestCase {
 
     function test_shots(data) {
         const thread = start(data.theme).conversation
-        tryVerify(() => thread.messages.length === 6, 2000)
+        tryVerify(() => thread.messages.length === 6, Quick.ms(2000))
         save("chat-thread-" + data.tag)
         thread.messageList.positionViewAtBeginning()
         save("chat-days-" + data.tag)

@@ -359,7 +359,7 @@ TestCase {
         thread.apply(page(1, 0, { messages: list.concat([message(6, { body: "fresh" })]) }), false)
         tryVerify(() => rowOf("m6") !== null)
         verify(rowOf("m6").bubble.opacity < 1)
-        tryCompare(rowOf("m6").bubble, "opacity", 1, 1000)
+        tryCompare(rowOf("m6").bubble, "opacity", 1, Quick.ms(1000))
         compare(queued.bubble.opacity, 1)
     }
 
@@ -491,7 +491,7 @@ TestCase {
         thread.tick()
         compare(thread.remaining, 1)
         clock += 600
-        tryCompare(thread, "remaining", 0, 3000)
+        tryCompare(thread, "remaining", 0, Quick.ms(3000))
         verify(!thread.countdownTimer.running)
         thread.draft = "again"
         verify(thread.sendButton.enabled)

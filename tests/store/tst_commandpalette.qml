@@ -272,7 +272,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.requestActivate()
         tryVerify(() => store.active)
         store.instances = library
@@ -292,7 +292,7 @@ TestCase {
             // "restore" and "import" open their dialogs, which take the keys until they close.
             const opened = { restore: "instanceRecovery", import: "importDialog" }[query]
             if (opened) {
-                tryVerify(() => store[opened] && store[opened].opened, 5000, query + " opens its dialog")
+                tryVerify(() => store[opened] && store[opened].opened, Quick.ms(5000), query + " opens its dialog")
                 store[opened].close()
                 tryVerify(() => !store[opened] || !store[opened].visible)
             }
@@ -329,7 +329,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.instances = [{ id: "a", name: "Alpha Pack" }, { id: "c", name: "creative world" },
                            { id: "b", name: "Beta Mountains" }, { id: "d", name: "<b>Delta</b>" }]
         store.requestActivate()

@@ -49,7 +49,7 @@ TestCase {
 
     function initTestCase() {
         tryVerify(() => stage.visible && stage.contentItem.width === 960)
-        waitForRendering(stage.contentItem)
+        waitForRendering(stage.contentItem, Quick.ms(5000))
     }
 
     function init() {
@@ -150,7 +150,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const scene = store.backdropSource
         const frame = scene.children[scene.children.length - 1]
         verify(String(frame).startsWith("WindowEdges"))

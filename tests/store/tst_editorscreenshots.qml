@@ -51,7 +51,7 @@ TestCase {
 
     function shoot(name, theme) {
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")
     }

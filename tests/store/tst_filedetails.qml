@@ -171,7 +171,7 @@ TestCase {
         store.settings = Object.assign({}, store.settings, { theme: data.theme })
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(300)
         const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
         // A short file fits without scrolling.

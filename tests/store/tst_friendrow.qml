@@ -39,7 +39,7 @@ TestCase {
     function make(properties) {
         row = rowComponent.createObject(testCase, properties)
         spy.target = row
-        waitForRendering(row)
+        waitForRendering(row, Quick.ms(5000))
         return row
     }
     // The hints or texts of the visible controls, in order, with "!" for a disabled one.

@@ -96,7 +96,7 @@ TestCase {
 
     // A control of the person rows, once the list has laid them out.
     function rowControl(name) {
-        tryVerify(() => control(name) !== null, 2000, "no row control " + name)
+        tryVerify(() => control(name) !== null, Quick.ms(2000), "no row control " + name)
         return control(name)
     }
 
@@ -276,7 +276,7 @@ TestCase {
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.sent")), true)
         // The debounced search: waited for when it is due, else given its period.
         if (data.search)
-            tryVerify(() => count("social", "search") === searches + 1, 5000)
+            tryVerify(() => count("social", "search") === searches + 1, Quick.ms(5000))
         else
             wait(400)
         compare(count("social", "search"), searches + (data.search ? 1 : 0))
@@ -291,12 +291,12 @@ TestCase {
         dialog.query = "anas"
         dialog.query = "anast"
         // One search for the three keystrokes, however late the timer fires under load.
-        tryVerify(() => count("social", "search") > searches, 3000)
+        tryVerify(() => count("social", "search") > searches, Quick.ms(3000))
         wait(100)
         compare(count("social", "search"), searches + 1)
         const first = pending("social", "search")
         dialog.query = "bor"
-        tryVerify(() => count("social", "search") === searches + 2, 3000)
+        tryVerify(() => count("social", "search") === searches + 2, Quick.ms(3000))
         replied[first.id] = true
         core.reply(first.id, { users: [person("a", "Ana")] })
         compare(dialog.results, null)
@@ -312,7 +312,7 @@ TestCase {
     function test_failedSearchEndsAndReopenSearchesAgain() {
         opened()
         dialog.query = "ana"
-        tryVerify(() => pending("social", "search") !== null, 3000)
+        tryVerify(() => pending("social", "search") !== null, Quick.ms(3000))
         refuse("social", "search", "search is down")
         compare(dialog.error, "search is down")
         verify(!shown(dialog.contentItem, i => i.text === i18n.text("interface.findingPlayers")))

@@ -319,7 +319,7 @@ TestCase {
             verify(/^#[0-9a-f]{6}$/.test(colour), colour)
         const first = item("icon-scene-palette-0")
         verify(first)
-        verify(waitForRendering(first))
+        verify(waitForRendering(first, Quick.ms(5000)))
         verify(!item("icon-scene-palette-" + colours.length))
         mouseClick(first)
         compare(String(picker.backgroundColor), colours[0])
@@ -392,7 +392,7 @@ TestCase {
         showAndWait("", null, "")
         const grid = item("instance-icon-grid")
         tryCompare(grid, "count", 5000)
-        verify(waitForRendering(grid, 10000))
+        verify(waitForRendering(grid, Quick.ms(10000)))
         const columns = Math.max(1, Math.floor(grid.width / grid.cellWidth))
         const rows = Math.ceil(grid.height / grid.cellHeight) + 1 + 2 * Math.ceil(grid.cacheBuffer / grid.cellHeight)
         const alive = Quick.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length
@@ -404,7 +404,7 @@ TestCase {
         picker.show("", null, "")
         tryCompare(picker, "opened", true)
         item("instance-icon-search").text = "s"
-        waitForRendering(item("instance-icon-grid"), 1000)
+        waitForRendering(item("instance-icon-grid"), Quick.ms(1000))
         picker.close()
         tryCompare(picker, "visible", false)
     }

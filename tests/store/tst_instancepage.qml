@@ -51,7 +51,7 @@ TestCase {
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, [alpha])
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
         store.selectInstance(store.instances[0])
         store.openDetail()
         answerFiles(files)
@@ -68,7 +68,7 @@ TestCase {
     }
     function row(filename) { return rows().find(r => r.filename === filename) || null }
     function settle() {
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         // Past the reveal window, so that rows appearing now come without entrances.
         wait(360)
     }
@@ -126,7 +126,7 @@ TestCase {
         compare(store.pendingEntrances, counted.length)
         // The rows go while their entrances still play.
         store.detail = false
-        tryCompare(store, "pendingEntrances", 0, 200)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(200))
     }
 
     function test_toolbarLayouts_data() {

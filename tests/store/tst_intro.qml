@@ -415,7 +415,7 @@ TestCase {
         verify(store.startupAnimating)
         wait(200)
         compare(Quick.calls("minecraft", "list").length, 0)
-        tryCompare(store, "introFinished", true, 4000)
+        tryCompare(store, "introFinished", true, Quick.ms(4000))
         verify(!store.startupAnimating)
         tryCompare(store, "startupDataStarted", true)
         const order = journal.entries.filter(e => ["intro.finished", "invoke:minecraft/list", "invoke:minecraft/accounts",
@@ -492,7 +492,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         wait(300)
         const storeIntro = store.launcherIntro
         storeIntro.reviewTime = data.at

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // What the play-together dialog shows for its state, and the input rules of
 // its fields.
@@ -68,7 +69,7 @@ TestCase {
         const status = miniStore.sent[miniStore.sent.length - 1]
         status.done(record || { active: false })
         tryVerify(() => lan.contentReady)
-        waitForRendering(lan.contentItem)
+        waitForRendering(lan.contentItem, Quick.ms(5000))
     }
 
     function test_areas_data() {

@@ -34,7 +34,7 @@ TestCase {
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
-        waitForRendering(store.contentItem, 10000)
+        waitForRendering(store.contentItem, Quick.ms(10000))
     }
 
     function dock() { return store.launchDock }

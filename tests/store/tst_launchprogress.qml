@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The launch strip with a clock of the test's own: trail, speed samples,
 // ratios and their texts, details, MiB texts and the stage clock.
@@ -207,7 +208,7 @@ TestCase {
         tryVerify(() => host.active)
         compare(strip.elapsed, 7)
         clock = 109100
-        tryCompare(strip, "elapsed", 9, 2000)
+        tryCompare(strip, "elapsed", 9, Quick.ms(2000))
 
         // A known ratio stops the motion and puts the fill back.
         feed({ stage: "Copy", totalBytes: 10, transferred: 5 }, 109200)

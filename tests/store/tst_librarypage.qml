@@ -515,16 +515,16 @@ TestCase {
         verify(grid().children.length - 1 < 2000, grid().children.length)
         verify(grid().children.length - 1 >= viewport.firstScreenful)
         compare(grid().parent.height, rows * 306 - 20)
-        tryCompare(grid().children, "length", 2001, 10000)
+        tryCompare(grid().children, "length", 2001, Quick.ms(10000))
         // A filter and its clearing start the slices again.
         store.query = "Instance 1999"
         compare(grid().children.length, 2)
         store.query = ""
         verify(grid().children.length - 1 < 2000)
-        tryCompare(grid().children, "length", 2001, 10000)
+        tryCompare(grid().children, "length", 2001, Quick.ms(10000))
         // A row more, once every slot is made, gets its slot too.
         store.instances = many(2001)
-        tryCompare(grid().children, "length", 2002, 10000)
+        tryCompare(grid().children, "length", 2002, Quick.ms(10000))
     }
 
     // Only the cards of the band around the view have bodies, wherever the

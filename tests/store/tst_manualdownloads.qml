@@ -115,7 +115,7 @@ TestCase {
         dialog.chooseFolder()
         compare(dialog.error, "")
         compare(answerScan({ directory: "/picked", ready: [] }).directory, "/picked")
-        tryVerify(() => scans().length === count + 2, 4000, "polling again once the error is gone")
+        tryVerify(() => scans().length === count + 2, Quick.ms(4000), "polling again once the error is gone")
     }
 
     function test_closingMidScanDropsTheAnswer() {

@@ -398,9 +398,9 @@ TestCase {
         verify(!page.settled)
         wait(100)
         page.selected = "a"
-        tryCompare(page, "displayedArticle", page.article, 1000)
+        tryCompare(page, "displayedArticle", page.article, Quick.ms(1000))
         compare(page.displayedArticle.id, "a")
-        tryVerify(() => { answerImages(); return page.settled }, 3000)
+        tryVerify(() => { answerImages(); return page.settled }, Quick.ms(3000))
         const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
         compare(panel.opacity, 1)
         compare(panel.articleOffset, 0)
@@ -466,7 +466,7 @@ TestCase {
         const snapshot = imageCalls().filter(c => c.args.url.endsWith("snapshot.png"))[0]
         core.reply(snapshot.id, pictures + "snapshot.png")
         compare(frame.resolved, pictures + "snapshot.png")
-        tryVerify(() => { answerImages(); return page.settled }, 3000)
+        tryVerify(() => { answerImages(); return page.settled }, Quick.ms(3000))
     }
 
     function test_metaLine() {
@@ -708,7 +708,7 @@ TestCase {
                 }
             }
             return news.settled && news.imageQueue.length === 0 && news.imageActive === 0
-        }, 5000)
+        }, Quick.ms(5000))
         if (data.scrolled) {
             // The end of the article, with the source error; the list stays in sight.
             news.selected = "c"
@@ -718,7 +718,7 @@ TestCase {
             scroll.contentY = scroll.contentHeight - scroll.height
         }
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(500)
         grabImage(store.contentItem).save(screenshotDirectory + "/news-" + data.tag + ".png")
         store.view = "library"

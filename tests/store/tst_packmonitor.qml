@@ -234,7 +234,7 @@ TestCase {
         core.callsChanged.connect(answerSoon)
         try {
             store.instances = rows
-            tryVerify(() => !monitor.pending && monitor.queue.length === 0, 10000)
+            tryVerify(() => !monitor.pending && monitor.queue.length === 0, Quick.ms(10000))
         } finally {
             core.callsChanged.disconnect(answerSoon)
         }

@@ -29,7 +29,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/packs-" + name + "-" + theme + ".png")
     }

@@ -188,7 +188,7 @@ TestCase {
         core.reply(again.id, { id: "sky-2" })
         compare(spy.count, 1)
         verify(!store.busy)
-        tryVerify(() => !store.packUpdates, 3000, "closed and retired")
+        tryVerify(() => !store.packUpdates, Quick.ms(3000), "closed and retired")
         // Once closed the old retry refuses.
         compare(retry(), false)
     }

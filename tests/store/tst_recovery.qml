@@ -32,7 +32,7 @@ TestCase {
         const dialog = store.instanceRecovery
         verify(dialog)
         tryCompare(dialog, "opened", true)
-        tryVerify(() => dialog.width > 0, 5000, "laid out in the shown window")
+        tryVerify(() => dialog.width > 0, Quick.ms(5000), "laid out in the shown window")
         return dialog
     }
 

@@ -37,7 +37,7 @@ TestCase {
         compare(store.height, 840)
         compare(UiTheme.light, data.theme === "light")
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         // Let the tab selection and the backdrop settle into their first frames.
         wait(400)
 
@@ -106,8 +106,8 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(400)
         const grid = Quick.byName(store.contentItem, "library-grid")
         verify(Quick.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
@@ -157,7 +157,7 @@ TestCase {
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         store.selectInstance(store.instances[0])
         store.openDetail()
         for (const call of Quick.calls("minecraft", "files"))
@@ -166,7 +166,7 @@ TestCase {
             store.chooseFileKind(data.kind)
         else
             store.toggleSelection(store.files[1], false)
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(500)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/" + data.name + "-" + data.theme + ".png")
@@ -184,8 +184,8 @@ TestCase {
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         const card = Quick.byName(store.libraryGrid, "instance-slot-vanilla")
         store.openInstanceFrom(card, store.instances.find(i => i.id === "vanilla"))
         for (const call of Quick.calls("minecraft", "files"))
@@ -194,7 +194,7 @@ TestCase {
         wait(60)
         verify(store.handoff.active)
         grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
-        tryCompare(store.handoff, "active", false, 5000)
+        tryCompare(store.handoff, "active", false, Quick.ms(5000))
     }
 
     // The delete confirmation of the window names the instance and offers the
@@ -231,8 +231,8 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(300)
         verify(store.launchDock.visible)
         grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-idle-" + data.theme + ".png")
@@ -272,7 +272,7 @@ TestCase {
                                             language: "en", motion: false } })
         tryCompare(store, "startupDataStarted", true)
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         const root = store.contentItem.parent
 
         store.librarySelection = ["sky", "magic"]

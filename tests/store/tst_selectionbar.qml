@@ -30,7 +30,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true)
         const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, rows)
-        waitForRendering(store.contentItem, 10000)
+        waitForRendering(store.contentItem, Quick.ms(10000))
     }
 
     function rows(pinned) {

@@ -48,7 +48,7 @@ TestCase {
     function expand() {
         panel.expanded = true
         tryVerify(() => panel.settled && body().item !== null)
-        waitForRendering(panel)
+        waitForRendering(panel, Quick.ms(5000))
     }
 
     function test_valid_bounds_data() {
@@ -200,7 +200,7 @@ TestCase {
             under.expanded = true
             // 1: four equal aligned columns, a compact centred choice.
             tryVerify(() => under.settled && loader.item !== null)
-            waitForRendering(container)
+            waitForRendering(container, Quick.ms(5000))
             let previous = null
             for (const key of ["port", "memory", "maxPlayers", "viewDistance"]) {
                 const field = findChild(loader.item, "server-field-" + key)

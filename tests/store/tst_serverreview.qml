@@ -71,7 +71,7 @@ TestCase {
         last("local_server_review").done(review)
         last("local_server_list").done(servers || [])
         tryVerify(() => dialog.contentReady)
-        waitForRendering(dialog.contentItem)
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
     }
 
     function item(name) { return Quick.byName(dialog.contentItem, name) }

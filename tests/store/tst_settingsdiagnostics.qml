@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // "diagnostics" names the section that holds the journal entry: the real
 // settings page takes it as "advanced", the store follows, and the page settles.
@@ -40,13 +41,13 @@ TestCase {
         else
             store.settingsSection = "language"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null, 3000)
+        tryVerify(() => store.settingsPage !== null, Quick.ms(3000))
         const page = store.settingsPage
         if (!data.early)
             store.settingsSection = "diagnostics"
         tryCompare(page, "section", "advanced")
         compare(store.settingsSection, "advanced")
-        tryVerify(() => page.settled, 5000)
+        tryVerify(() => page.settled, Quick.ms(5000))
         verify(page.currentLoader.item)
         compare(page.currentLoader, page.loaders.advanced)
     }

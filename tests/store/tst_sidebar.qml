@@ -25,7 +25,7 @@ TestCase {
         verify(rail)
         verify(store.libraryRailVisible)
         tryCompare(rail, "visible", true)
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
     function cleanup() {

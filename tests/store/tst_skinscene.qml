@@ -180,7 +180,7 @@ Item {
         function test_swing(data) {
             const scene = make({ name: "", active: true })
             const model = scene.model
-            tryVerify(() => model.phase > 0.1, 2000)
+            tryVerify(() => model.phase > 0.1, Quick.ms(2000))
             if (!data.stop)
                 return
             data.stop(scene)

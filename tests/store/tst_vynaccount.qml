@@ -56,7 +56,7 @@ TestCase {
     }
     // The layouts, and so the dialog's height, follow on the next polish.
     function settle() {
-        waitForRendering(dialog.contentItem)
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
         tryVerify(() => dialog.settled)
     }
 

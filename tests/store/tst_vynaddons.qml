@@ -42,7 +42,7 @@ Item {
                 item.width = width
                 item.height = 900
             }
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             return item
         }
         function saves() { return Quick.calls("save_settings") }

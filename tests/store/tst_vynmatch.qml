@@ -140,7 +140,7 @@ Item {
             const match = root.fixture.recent[0]
             item.show(match)
             tryVerify(() => item.opened)
-            waitForRendering(item.contentItem)
+            waitForRendering(item.contentItem, Quick.ms(5000))
             verify(item.match === match, "shown as given, not copied")
             const blue = find(item, "match-team-BLUE")
             const red = find(item, "match-team-RED")

@@ -93,7 +93,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(testCase, 2000))
+        verify(waitForRendering(testCase, Quick.ms(2000)))
         wait(450)
         grabImage(testCase.Window.window.contentItem).save(screenshotDirectory + "/workshop-" + name + "-" + theme + ".png")
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -59,7 +60,7 @@ Item {
             compare(button.Accessible.name, "Done")
             UiMotion.enabled = true
             mouseMove(button, 10, 10)
-            tryVerify(() => UiToolTip.bubble.opened, 1000)
+            tryVerify(() => UiToolTip.bubble.opened, Quick.ms(1000))
             compare(UiToolTip.displayedText, "Close")
             mouseMove(root, 1, 1)
             tryVerify(() => UiToolTip.current === null)

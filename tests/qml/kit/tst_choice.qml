@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -107,7 +108,7 @@ Item {
             openWithKeys(choice)
             keyClick("b")
             compare(choice.typeahead, "b")
-            tryCompare(choice, "typeahead", "", 1500)
+            tryCompare(choice, "typeahead", "", Quick.ms(1500))
             keyClick("c")
             compare(currentValue(choice), "cherry")
         }
@@ -276,8 +277,8 @@ Item {
             tryVerify(() => popup.opened)
             // A loaded machine can drop the first synthetic move; keep the pointer moving over the arrow.
             let nudge = 0
-            tryVerify(() => { mouseMove(down, 20, 10 + (nudge++ % 2)); return list.contentY > 0 }, 3000)
-            tryVerify(() => !down.enabled, 3000, "scrolls to the end")
+            tryVerify(() => { mouseMove(down, 20, 10 + (nudge++ % 2)); return list.contentY > 0 }, Quick.ms(3000))
+            tryVerify(() => !down.enabled, Quick.ms(3000), "scrolls to the end")
             verify(list.atYEnd)
             const end = list.contentY
             compare(down.opacity, 0.35)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -147,7 +148,7 @@ Item {
             const spy = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "confirmed" })
             mouseClick(accept(dialog))
             verify(!accept(dialog).enabled)
-            tryVerify(() => accept(dialog).enabled, 2000)
+            tryVerify(() => accept(dialog).enabled, Quick.ms(2000))
             mouseClick(accept(dialog))
             compare(spy.count, 2)
         }

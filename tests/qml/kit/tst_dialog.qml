@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -92,7 +93,7 @@ Item {
             tryVerify(() => !dialog.visible)
             const again = openDialog({ busy: true })
             again.close()
-            tryVerify(() => !again.visible, 1000, "code can always close it")
+            tryVerify(() => !again.visible, Quick.ms(1000), "code can always close it")
         }
 
         function test_initialFocusAndSettled() {
@@ -131,12 +132,12 @@ Item {
             }
             dialog.presentationOpacityChanged.connect(stopper)
             dialog.open()
-            tryVerify(() => reached >= 0, 1000)
+            tryVerify(() => reached >= 0, Quick.ms(1000))
             dialog.presentationOpacityChanged.disconnect(stopper)
             let highest = 0
             const watch = () => { highest = Math.max(highest, dialog.presentationOpacity) }
             dialog.presentationOpacityChanged.connect(watch)
-            tryVerify(() => !dialog.visible, 2000)
+            tryVerify(() => !dialog.visible, Quick.ms(2000))
             dialog.presentationOpacityChanged.disconnect(watch)
             verify(highest <= reached + 0.05, "the fade-out starts where the fade-in stood: " + highest + " > " + reached)
             compare(dialog.presentationOpacity, 0)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -281,7 +282,7 @@ Item {
             verify(section.enabled)
             if (data.motion) {
                 verify(!section.settled)
-                tryVerify(() => section.settled, 1000)
+                tryVerify(() => section.settled, Quick.ms(1000))
             } else {
                 verify(section.settled)
             }
@@ -291,8 +292,8 @@ Item {
             verify(!section.enabled)
             if (data.motion) {
                 verify(section.visible, "stays visible while it shrinks")
-                tryVerify(() => !section.visible, 1000)
-                tryVerify(() => section.settled, 1000)
+                tryVerify(() => !section.visible, Quick.ms(1000))
+                tryVerify(() => section.settled, Quick.ms(1000))
             } else {
                 verify(!section.visible)
                 compare(section.height, 0)
@@ -305,10 +306,10 @@ Item {
             UiMotion.enabled = true
             const section = createTemporaryObject(collapseComponent, root, { expanded: true })
             const full = () => 40 + 16 + section.field.implicitHeight
-            tryCompare(section, "implicitHeight", full(), 1000, "created open, it shows its content")
+            tryCompare(section, "implicitHeight", full(), Quick.ms(1000), "created open, it shows its content")
             verify(section.visible)
             const extra = createTemporaryObject(growComponent, section.field.parent)
-            tryCompare(section, "implicitHeight", full() + 16 + 24, 1000, "grows with its content")
+            tryCompare(section, "implicitHeight", full() + 16 + 24, Quick.ms(1000), "grows with its content")
             verify(section.settled, "following the content is no opening motion")
             extra.destroy()
         }
@@ -323,11 +324,11 @@ Item {
             wait(20)
             verify(section.implicitHeight <= midway + 1, "reverses from where it stood")
             verify(!section.settled)
-            tryVerify(() => section.settled, 1000)
+            tryVerify(() => section.settled, Quick.ms(1000))
             const empty = createTemporaryObject(emptyCollapseComponent, root)
             empty.expanded = true
             verify(!empty.settled, "the content motion runs even with nothing to show")
-            tryVerify(() => empty.settled, 1000)
+            tryVerify(() => empty.settled, Quick.ms(1000))
             empty.expanded = false
             verify(!empty.settled)
             UiMotion.enabled = false

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 // Renders the kit's gallery in each theme and control style and writes the
 // pictures to the build's screenshots folder for a person to look at.
@@ -27,7 +28,7 @@ Item {
             // The scene's tooltip asked before the window was shown; ask again now.
             gallery.tooltipOwner.requested = false
             gallery.tooltipOwner.requested = true
-            tryVerify(() => UiToolTip.bubble.opened, 2000)
+            tryVerify(() => UiToolTip.bubble.opened, Quick.ms(2000))
             const themes = ["oled", "light", "graphite"]
             const styles = ["sculpted", "matte", "pixel"]
             for (let t = 0; t < themes.length; ++t) {
@@ -35,23 +36,23 @@ Item {
                     const accent = UiTheme.accents[(t * 3 + s) % UiTheme.accents.length].id
                     UiTheme.settings = { theme: themes[t], controlStyle: styles[s], accent: accent,
                                          corners: s === 1 ? "square" : "rounded", font: s === 2 ? "pixel" : "onest" }
-                    waitForRendering(gallery)
+                    waitForRendering(gallery, Quick.ms(5000))
                     wait(50)
                     let saved = false
                     const path = directory + "/kit-" + themes[t] + "-" + styles[s] + ".png"
                     // The window's content holds the popup overlay too, so the tooltip shows.
                     verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-                    tryVerify(() => saved, 5000, path)
+                    tryVerify(() => saved, Quick.ms(5000), path)
                 }
             }
         }
 
         function shoot(path) {
-            waitForRendering(gallery)
+            waitForRendering(gallery, Quick.ms(5000))
             wait(50)
             let saved = false
             verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-            tryVerify(() => saved, 5000, path)
+            tryVerify(() => saved, Quick.ms(5000), path)
         }
 
         function test_popupScreenshots() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -89,7 +90,7 @@ Item {
             tryCompare(icon, "status", Image.Ready)
             if (data.provider === "openai") {
                 // A point on the logo's ring: light as drawn, black once darkened.
-                waitForRendering(icon)
+                waitForRendering(icon, Quick.ms(5000))
                 const ink = grabImage(icon).pixel(16, 5)
                 verify(data.layer ? ink.r < 0.2 : ink.r > 0.8, "ring colour " + ink)
             }

@@ -134,7 +134,7 @@ Item {
             const canvas = Quick.byName(card, data.canvas)
             const spy = createTemporaryObject(paintSpy, root, { target: canvas })
             tryVerify(() => spy.count >= 1)
-            waitForRendering(card)
+            waitForRendering(card, Quick.ms(5000))
             const painted = spy.count
             mouseMove(card, card.width / 2, card.height / 2)
             tryCompare(card, "hovered", true)

@@ -69,7 +69,7 @@ Item {
         }
 
         function save(name, item) {
-            waitForRendering(root)
+            waitForRendering(root, Quick.ms(5000))
             wait(300)
             grabImage(item || root).save(screenshotDirectory + "/" + name + ".png")
         }

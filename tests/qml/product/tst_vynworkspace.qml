@@ -127,7 +127,7 @@ Item {
             store.mode.releases = releases(12)
             const list = Quick.byName(workspace, "vyn-sidebar-releases")
             compare(list.count, 9)
-            waitForRendering(list)
+            waitForRendering(list, Quick.ms(5000))
             const rows = Quick.findAll(list, item => item.objectName === "vyn-sidebar-release")
             compare(rows[0].Accessible.name, "1.0")
             mouseClick(rows[1])
