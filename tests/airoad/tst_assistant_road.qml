@@ -27,7 +27,7 @@ TestCase {
         store.showAssistant(store.current, "")
         const dialog = store.assistant
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryCompare(dialog, "versionsLoaded", true, Quick.ms(10000))
         compare(dialog.task, "modpack")
 
@@ -44,7 +44,7 @@ TestCase {
             verify(phases.indexOf(phase) >= 0, phase + " in " + phases)
         compare([dialog.plan.gameVersion, dialog.plan.loader], ["1.21.4", "fabric"])
         compare(dialog.plan.mods.map(mod => mod.slug), ["lumen-lanterns", "quiet-caves", "swift-chunks"])
-        tryVerify(() => dialog.packReview.visible)
+        tryVerify(() => dialog.packReview.visible, Quick.ms(5000))
 
         // Untick the caves through the review.
         const caves = dialog.plan.mods[1].projectId

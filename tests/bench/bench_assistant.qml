@@ -69,7 +69,7 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow({ width: 1600, height: 1000 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
 
         const opens = []
         for (let i = 0; i < 20; ++i)

@@ -35,7 +35,7 @@ TestCase {
     function openPicker(store, files) {
         store.showDna({ id: "alpha", name: "Alpha", gameVersion: "1.21.1" }, "")
         const dialog = store.dnaDialog
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "dna_configs").id, files)
         core.reply(Quick.lastCall("minecraft", "pack_channel_info").id, null)
         dialog.panel = "configs"
@@ -71,7 +71,7 @@ TestCase {
     function test_figures() {
         const store = Quick.createWindow({ width: 1400, height: 900 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
 
         const small = openPicker(store, configs(50, 5))
         const smallFrames = scrollFrames(store, small.list)
@@ -98,7 +98,7 @@ TestCase {
 
         store.showDna(null, "")
         const importing = store.dnaDialog
-        tryCompare(importing, "opened", true)
+        tryCompare(importing, "opened", true, Quick.ms(5000))
         const files = []
         for (let i = 0; i < 3000; ++i)
             files.push({ kind: i % 3 === 0 ? "resourcepack" : "mod", projectId: "p" + i, versionId: "v" + i, title: "Entry " + i })

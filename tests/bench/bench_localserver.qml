@@ -94,7 +94,7 @@ TestCase {
     function test_figures() {
         const dialog = dialogComponent.createObject(bench, { store: miniStore })
         dialog.show({ id: "alpha", name: "Alpha" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done({ fingerprint: 1, mods: [], configs: [] })
         last("local_server_list").done([{ id: "s", stage: "runtime", eulaAcceptedAt: 1 }])
         last("local_server_backups").done([])
@@ -104,14 +104,14 @@ TestCase {
                     + percentile(full, 0.95) + " ms (" + empty.length + " / " + full.length + " frames)")
 
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         const review = { fingerprint: 2, mods: [], configs: [], worlds: ["World"] }
         for (let i = 0; i < 2000; ++i)
             review.mods.push({ filename: "mod-" + i + ".jar", title: "Mod number " + i, side: ["server", "client", "unknown"][i % 3] })
         for (let i = 0; i < 5000; ++i)
             review.configs.push({ path: "config/folder-" + (i % 50) + "/file-" + i + ".toml" })
         dialog.show({ id: "alpha", name: "Alpha" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_list").done([])
         const started = Date.now()
         last("local_server_review").done(review)

@@ -30,7 +30,7 @@ TestCase {
     function opening(store, value) {
         store.showPackUpdates({ id: "sky", name: "Sky", gameVersion: "1.21.1" })
         const dialog = store.packUpdates
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const started = Date.now()
         core.reply(Quick.lastCall("minecraft", "pack_update_cached").id, value)
         const answered = Date.now() - started
@@ -44,7 +44,7 @@ TestCase {
     function test_figures() {
         const store = Quick.createWindow({ width: 1280, height: 840 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const rounds = 5
         const small = [], large = [], toggles = [], calls = [], answers = []
         let cards = 0

@@ -59,7 +59,7 @@ TestCase {
         const store = Quick.createWindow({ width: 1600, height: 1000 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         const rail = store.librarySidebar
         rail.showOffline = true

@@ -86,7 +86,7 @@ TestCase {
     function test_figures() {
         const dialog = workshopComponent.createObject(bench, { store: miniStore })
         dialog.show(null)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const list = Quick.byName(dialog.contentItem, "workshop-files")
         const search = Quick.byName(dialog.contentItem, "workshop-file-search")
         const rows = () => Quick.findAll(list.contentItem, item => String(item.objectName).startsWith("workshop-file-")).length

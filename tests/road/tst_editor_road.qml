@@ -53,10 +53,10 @@ TestCase {
         const name = find(editor.contentItem, "instance-name")
         name.text = "Road trip"
         name.textEdited()
-        tryVerify(() => save.enabled)
+        tryVerify(() => save.enabled, Quick.ms(5000))
         mouseClick(save)
         tryVerify(() => store.current !== null && store.current.name === "Road trip", Quick.ms(10000))
-        tryCompare(editor, "visible", false)
+        tryCompare(editor, "visible", false, Quick.ms(5000))
 
         const id = store.current.id
         compare(store.instances.length, before + 1)

@@ -51,7 +51,7 @@ TestCase {
         verify(button)
         // The badge counts the request from the core's first notice.
         tryCompare(button, "badge", "1", Quick.ms(10000))
-        tryCompare(button, "enabled", true)
+        tryCompare(button, "enabled", true, Quick.ms(5000))
         mouseClick(button)
         const dialog = store.ensureFriendsDialog()
         tryCompare(dialog, "opened", true, Quick.ms(10000))
@@ -61,7 +61,7 @@ TestCase {
         const requests = dialogControl(dialog, i => i.Accessible.name === store.t("copy.friends.requests"))
         verify(requests)
         mouseClick(requests)
-        tryCompare(dialog, "displayedTab", "requests")
+        tryCompare(dialog, "displayedTab", "requests", Quick.ms(5000))
         tryVerify(() => dialogControl(dialog, i => i.text === "Bo Road") !== null, Quick.ms(5000))
         const approve = dialogControl(dialog, i => i.hint === store.t("ui.approve"))
         verify(approve)
@@ -72,11 +72,11 @@ TestCase {
         compare(saved.incoming, [])
         compare(saved.friends.slice().sort(), ["p-ana", "p-bo"])
         tryCompare(dialog, "requestCount", 0, Quick.ms(5000))
-        tryCompare(dialog, "operation", "")
+        tryCompare(dialog, "operation", "", Quick.ms(5000))
         compare(dialog.friends.length, 2)
         compare(dialog.error, "")
         tryCompare(button, "badge", "", Quick.ms(5000))
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 }

@@ -36,7 +36,7 @@ TestCase {
         const dialog = store.ensureImportDialog()
         verify(dialog)
         dialog.open()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryVerify(() => !dialog.scanning, Quick.ms(10000))
         dialog.scan(home.path + "/elsewhere")
         tryVerify(() => !dialog.scanning && dialog.candidates.length === 2, Quick.ms(10000))

@@ -65,7 +65,7 @@ TestCase {
 
         verify(home.writeText("manual-downloads/locked.jar", "locked bytes"))
         tryVerify(() => dialog.isReady(dialog.files[0]), Quick.ms(5000))
-        tryCompare(overlayItem("manual-continue"), "enabled", true)
+        tryCompare(overlayItem("manual-continue"), "enabled", true, Quick.ms(5000))
         mouseClick(overlayItem("manual-continue"))
         tryVerify(() => installed !== null, Quick.ms(10000))
         verify(home.exists("instances/" + id + "/game/mods/locked.jar"))
@@ -90,8 +90,8 @@ TestCase {
         tryVerify(() => dialog.plan !== null && dialog.selected.length === 1, Quick.ms(10000))
         const reviewed = dialog.plan.id
         mouseClick(overlayItem("pack-replace"))
-        tryCompare(dialog, "replace", true)
-        tryCompare(overlayItem("pack-apply"), "enabled", true)
+        tryCompare(dialog, "replace", true, Quick.ms(5000))
+        tryCompare(overlayItem("pack-apply"), "enabled", true, Quick.ms(5000))
         // A click on a button still moving into place lands beside it.
         let last = null
         tryVerify(() => {

@@ -107,7 +107,7 @@ TestCase {
                    () => dialog.tab === "proposals")
         clickUntil(() => button(dialog, "interface.propose"), () => dialog.proposing)
         const catalog = dialog.proposalCatalog
-        tryCompare(catalog, "active", true)
+        tryCompare(catalog, "active", true, Quick.ms(5000))
         tryVerify(() => dialog.composerSettled, Quick.ms(5000))
 
         // Keys go to the test's own window, not the launcher's: the query is set, the button clicked.
@@ -144,7 +144,7 @@ TestCase {
         verify(approve())
         compare(approve().enabled, false)
         tryVerify(() => dialog.pack.proposals[0].yes.length === 1, Quick.ms(15000))
-        tryCompare(approve(), "enabled", true)
+        tryCompare(approve(), "enabled", true, Quick.ms(5000))
         settledClick(approve())
         tryVerify(() => !dialog.busy && dialog.pack.packRevision === 2, Quick.ms(10000))
         compare(dialog.pack.proposals[0].status, "accepted")

@@ -56,7 +56,7 @@ TestCase {
     function test_addonSwitchedThroughTheCore() {
         tryVerify(() => item("navigation-vyn-mods") !== null, Quick.ms(10000))
         mouseClick(item("navigation-vyn-mods"))
-        tryCompare(store, "view", "vyn-mods")
+        tryCompare(store, "view", "vyn-mods", Quick.ms(5000))
         tryVerify(() => item("vyn-addon-punchy") !== null && item("vyn-addon-punchy").visible, Quick.ms(10000))
         const toggle = item("vyn-addon-punchy")
         verify(!toggle.value)

@@ -111,7 +111,7 @@ TestCase {
 
         // The friend is invited as an editor; the scenario has them accept 200 ms later.
         mouseClick(tabButton("ui.members"))
-        tryCompare(dialog, "tab", "members")
+        tryCompare(dialog, "tab", "members", Quick.ms(5000))
         const friendChoice = Quick.findItem(dialog.contentItem, item => item.label === store.t("interface.friendToInvite"))
         verify(friendChoice.options.some(o => o.value === friendId))
         friendChoice.chosen(friendId)

@@ -46,11 +46,11 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "static", discord: { enabled: true } })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
         store.settingsSection = "discord"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null)
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null, Quick.ms(5000))
         const section = store.settingsPage.discord
         const field = Quick.byName(section, "discord-first-line")
         field.forceActiveFocus()

@@ -27,7 +27,7 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "static" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = "launcher"
     }
 

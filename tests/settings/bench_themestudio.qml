@@ -43,9 +43,9 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "animated", motion: true })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const page = Fixture.openSettings(bench, store, "appearance")
         const section = page.sectionItem("appearance")
         for (let i = 0; i < section.data.length; ++i) {

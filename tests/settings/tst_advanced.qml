@@ -33,9 +33,9 @@ TestCase {
         core.info = snapshot
         store = Quick.createWindow()
         Fixture.answerContext(settings, { launcherVersion: "2.4.0" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "advanced")
         if (os)
             page.platformOs = os
@@ -97,12 +97,12 @@ TestCase {
         // The window not focused: the figures stay as they were.
         elsewhere.visible = true
         elsewhere.requestActivate()
-        tryVerify(() => !store.active)
+        tryVerify(() => !store.active, Quick.ms(5000))
         calls = core.testInfoCalls
         wait(3300)
         compare(core.testInfoCalls, calls)
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         tryVerify(() => core.testInfoCalls === calls + 1, Quick.ms(3500))
     }
 

@@ -42,7 +42,7 @@ TestCase {
     function openOn(section, settings) {
         store = Quick.createWindow()
         Fixture.answerContext(Object.assign({ theme: "oled", background: "static" }, settings || {}))
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         return Fixture.openSettings(test, store, section)
     }
 

@@ -17,9 +17,9 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "launcher")
     }
 
@@ -139,7 +139,7 @@ TestCase {
         compare(store.settings.uiVolume, 90)
         compare(slider.value, held)
         mouseRelease(slider, x + 2, y)
-        tryVerify(() => store.settingsSaving)
+        tryVerify(() => store.settingsSaving, Quick.ms(5000))
         compare(Quick.lastCall("save_settings").args.settings.uiVolume, Math.floor(held + 0.5))
     }
 

@@ -32,7 +32,7 @@ TestCase {
     function test_launcherSection(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ theme: data.theme, background: "static", uiVolume: 35, startWithSystem: true })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         const page = Fixture.openSettings(test, store, "launcher")
         compare(UiTheme.light, data.theme === "light")
         // The pointer away from the rows, so that none shows its hover.

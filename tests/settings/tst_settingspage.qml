@@ -147,7 +147,7 @@ Item {
                 i18n.useCatalogue(data.language)
             page.search = data.search
             compare(ids(page), data.rows)
-            tryCompare(page, "settled", true)
+            tryCompare(page, "settled", true, Quick.ms(5000))
             compare(headingsShown(page), data.headings)
             for (const id of data.rows)
                 verify(findChild(page, "settings-tab-" + id) !== null, id)
@@ -262,7 +262,7 @@ Item {
             const seen = []
             page.settledChanged.connect(() => { if (page.settled) seen.push(column.opacity) })
             page.section = "storage"
-            tryVerify(() => column.opacity < 1)
+            tryVerify(() => column.opacity < 1, Quick.ms(5000))
             tryVerify(() => page.settled, Quick.ms(3000))
             compare(column.opacity, 1)
             compare(column.y, 24)
@@ -301,7 +301,7 @@ Item {
             verify(page.keepAlive)
             // A second request before the section exists replaces the waiting code.
             page.showThemeStudio("vyn-launcher://theme?data=second")
-            tryVerify(() => page.loaders.appearance.item !== null)
+            tryVerify(() => page.loaders.appearance.item !== null, Quick.ms(5000))
             compare(page.loaders.appearance.item.studioCodes, ["vyn-launcher://theme?data=second"])
             verify(!page.studioRequested)
             compare(page.studioCode, "")
@@ -313,9 +313,9 @@ Item {
         function openWindow(settings) {
             store = Quick.createWindow()
             Fixture.answerContext(settings)
-            tryVerify(() => store.visible)
+            tryVerify(() => store.visible, Quick.ms(5000))
             store.requestActivate()
-            tryVerify(() => store.active)
+            tryVerify(() => store.active, Quick.ms(5000))
             return Fixture.openSettings(test, store, "launcher")
         }
 
@@ -358,7 +358,7 @@ Item {
             openWindow({})
             const reclaims = uiMemory.testRequests
             store.view = "library"
-            tryCompare(store, "settingsPage", null)
+            tryCompare(store, "settingsPage", null, Quick.ms(5000))
             verify(uiMemory.testRequests > reclaims)
             // A fresh page starts on the kept section.
             const again = Fixture.openSettings(test, store)

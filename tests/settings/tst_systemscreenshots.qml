@@ -48,7 +48,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext(Object.assign({ theme: data.theme, background: "static" }, data.settings),
                               { totalMemory: 16, gamePath: "/home/player/.local/share/VYN/instances", launcherVersion: "0.1.0" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = data.section
         store.view = "settings"
         if (data.gpu) {

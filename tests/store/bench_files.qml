@@ -99,7 +99,7 @@ TestCase {
         store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [{ id: "bench", name: "Bench", gameVersion: "1.21.1", loader: "fabric" }])
         waitForRendering(store.contentItem, Quick.ms(5000))
         wait(300)

@@ -74,7 +74,7 @@ TestCase {
         store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         const page = store.libraryViewport
         tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, Quick.ms(120000))

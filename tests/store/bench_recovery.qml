@@ -117,7 +117,7 @@ TestCase {
             store = Quick.createWindow({ width: 1920, height: 1080 })
             frameWatch.target = store
             Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", motion: false } })
-            tryCompare(store, "startupDataStarted", true)
+            tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
             core.reply(Quick.lastCall("minecraft", "list").id, [
                 { id: "left", name: "Left", gameVersion: "1.21.1", loader: "fabric" },
                 { id: "right", name: "Right", gameVersion: "1.21.1", loader: "fabric" }

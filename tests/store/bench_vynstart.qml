@@ -55,15 +55,15 @@ TestCase {
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "ru", launcherMode: mode,
                                             name: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
-        tryVerify(() => Quick.lastCall("minecraft", "list") !== null)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => Quick.lastCall("minecraft", "list") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows(12))
         if (mode === "vyn") {
-            tryVerify(() => Quick.lastCall("releases") !== null)
+            tryVerify(() => Quick.lastCall("releases") !== null, Quick.ms(5000))
             answerWhenAsked("releases", releases(30))
             answerWhenAsked("context", { installed: null, playTime: { millis: 0, sessions: 0 } })
             answerWhenAsked("stats", { games: 10, wins: 4, captures: 2 })
-            tryVerify(() => Quick.lastCall("skin") !== null)
+            tryVerify(() => Quick.lastCall("skin") !== null, Quick.ms(5000))
             answerWhenAsked("skin", { data: "", slim: false })
             tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, Quick.ms(60000))
         } else {

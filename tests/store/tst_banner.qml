@@ -94,7 +94,7 @@ TestCase {
         banner.instance = null
         compare(part(banner, "instance-loader").text, "")
         compare(part(banner, "instance-version").text, "")
-        tryCompare(part(banner, "instance-title"), "text", "")
+        tryCompare(part(banner, "instance-title"), "text", "", Quick.ms(5000))
     }
 
     function test_badgeAndBusy() {

@@ -48,7 +48,7 @@ TestCase {
     property var store: null
 
     function initTestCase() {
-        tryVerify(() => stage.visible && stage.contentItem.width === 960)
+        tryVerify(() => stage.visible && stage.contentItem.width === 960, Quick.ms(5000))
         waitForRendering(stage.contentItem, Quick.ms(5000))
     }
 
@@ -158,8 +158,8 @@ TestCase {
         compare(frame.z, 100)
         store.width = 960
         store.height = 700
-        tryCompare(frame, "width", 960)
-        tryCompare(frame, "height", 700)
+        tryCompare(frame, "width", 960, Quick.ms(5000))
+        tryCompare(frame, "height", 700, Quick.ms(5000))
         const corner = area(frame, "bottom-right")
         compare([corner.x, corner.y], [950, 690])
         const left = area(frame, "left")

@@ -36,7 +36,7 @@ TestCase {
         store.showContentDetails(file)
         const dialog = store.ensureFileDetails()
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         return dialog
     }
 
@@ -86,7 +86,7 @@ TestCase {
         verify(!authors.visible)
         compare(dialog.picture(), "")
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     // Everything of the record is text: markup shows as written.
@@ -156,7 +156,7 @@ TestCase {
     function test_retiredAfterClose() {
         const first = open(mod)
         first.close()
-        tryCompare(first, "visible", false)
+        tryCompare(first, "visible", false, Quick.ms(5000))
         wait(300)
         const second = open(mod)
         verify(second !== first)

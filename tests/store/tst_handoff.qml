@@ -75,7 +75,7 @@ TestCase {
     function test_flightLandsAndBackTurnsRound() {
         flight.move(cardArt, alpha, true)
         compare([art().x, art().y, art().width], [40, 300, 96])
-        tryVerify(() => flight.armed && art().x > 100)
+        tryVerify(() => flight.armed && art().x > 100, Quick.ms(5000))
         const x = art().x
         const y = art().y
         flight.move(bannerArt, alpha, false)
@@ -100,7 +100,7 @@ TestCase {
         const anchor = createTemporaryObject(anchorComponent, scene)
         bannerStandIn.artAnchor = anchor
         flight.move(cardArt, alpha, true)
-        tryVerify(() => flight.armed)
+        tryVerify(() => flight.armed, Quick.ms(5000))
         anchor.destroy()
         tryCompare(flight, "active", false, Quick.ms(1000))
         verify(!flight.armed)

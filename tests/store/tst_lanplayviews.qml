@@ -65,10 +65,10 @@ TestCase {
         if (tab)
             lan.tab = tab
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         const status = miniStore.sent[miniStore.sent.length - 1]
         status.done(record || { active: false })
-        tryVerify(() => lan.contentReady)
+        tryVerify(() => lan.contentReady, Quick.ms(5000))
         waitForRendering(lan.contentItem, Quick.ms(5000))
     }
 
@@ -112,7 +112,7 @@ TestCase {
     function test_port_field_input() {
         open(null, "host")
         const field = item("lan-port")
-        tryVerify(() => field.activeFocus)
+        tryVerify(() => field.activeFocus, Quick.ms(5000))
         for (const key of [Qt.Key_1, Qt.Key_A, Qt.Key_Minus, Qt.Key_2, Qt.Key_3, Qt.Key_4, Qt.Key_5, Qt.Key_6])
             keyClick(key)
         compare(lan.port, "12345")
@@ -184,7 +184,7 @@ TestCase {
         lan.operation = "test"
         mouseClick(item("lan-details-toggle"))
         verify(lan.details)
-        tryVerify(() => lan.settled)
+        tryVerify(() => lan.settled, Quick.ms(5000))
         mouseClick(item("lan-copy-host-address"))
         compare(core.testCopied, "127.0.0.1:25565")
         compare(item("lan-copy-host-address").glyph, "check")
@@ -207,12 +207,12 @@ TestCase {
         lan.session = data.session || { active: false }
         lan.tab = data.tab
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         if (data.target === "") {
             verify(!item("lan-port").activeFocus && !item("lan-code").activeFocus)
             return
         }
-        tryVerify(() => item(data.target).activeFocus)
+        tryVerify(() => item(data.target).activeFocus, Quick.ms(5000))
     }
 
     function test_no_body_after_close() {
@@ -220,7 +220,7 @@ TestCase {
         lan.port = "777"
         const requests = uiMemory.testRequests
         lan.close()
-        tryCompare(lan, "visible", false)
+        tryCompare(lan, "visible", false, Quick.ms(5000))
         verify(!lan.contentReady)
         verify(!item("lan-content-scroll"))
         verify(uiMemory.testRequests > requests)
@@ -233,8 +233,8 @@ TestCase {
         lan.tab = "guest"
         lan.error = new Array(120).fill("The relay refused the connection.").join(" ")
         lan.open()
-        tryCompare(lan, "opened", true)
-        tryVerify(() => lan.contentReady)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
+        tryVerify(() => lan.contentReady, Quick.ms(5000))
         compare(miniStore.sent.length, 0)
         const notice = item("lan-error")
         verify(notice.visible)

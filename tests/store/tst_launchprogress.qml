@@ -51,7 +51,7 @@ TestCase {
         strip.value = ({})
         strip.active = true
         host.requestActivate()
-        tryVerify(() => host.active)
+        tryVerify(() => host.active, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -196,7 +196,7 @@ TestCase {
 
         other.raise()
         other.requestActivate()
-        tryVerify(() => !host.active)
+        tryVerify(() => !host.active, Quick.ms(5000))
         verify(!strip.presenting)
         verify(!timer.running)
         verify(!motion.running)
@@ -205,7 +205,7 @@ TestCase {
         compare(strip.elapsed, 0)
 
         host.requestActivate()
-        tryVerify(() => host.active)
+        tryVerify(() => host.active, Quick.ms(5000))
         compare(strip.elapsed, 7)
         clock = 109100
         tryCompare(strip, "elapsed", 9, Quick.ms(2000))

@@ -328,7 +328,7 @@ TestCase {
             core.reply(call.id, pictures + call.args.url.split("/").pop())
         const artworks = Quick.findAll(page, item => item.hasOwnProperty("decodeSize") && item.source !== "")
         compare(artworks.length, 2)
-        tryCompare(page, "settled", true)
+        tryCompare(page, "settled", true, Quick.ms(5000))
         compare(page.paintPending, 0)
         const thumbnail = artworks.filter(item => item.decodeSize.width === 512)[0]
         compare(thumbnail.source, pictures + "snapshot.png")
@@ -533,7 +533,7 @@ TestCase {
         const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         const frame = list.parent.parent
         // Columns lay out on the next frame.
-        tryVerify(() => scroll.contentHeight > frame.y + list.height + 400)
+        tryVerify(() => scroll.contentHeight > frame.y + list.height + 400, Quick.ms(5000))
         compare(list.shift, 0)
         scroll.contentY = frame.y + 200
         compare(list.shift, 200)
@@ -552,7 +552,7 @@ TestCase {
         answerNews(feed())
         verify(!page.compact)
         store.width = 1100
-        tryVerify(() => page.compact)
+        tryVerify(() => page.compact, Quick.ms(5000))
         const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         compare(list.width, 290)
     }
@@ -611,7 +611,7 @@ TestCase {
         UiTheme.settings = data.settings
         const made = createArtwork({ source: pictures + "trails.png", roundBottom: data.roundBottom, decodeSize: freshSize() })
         const artwork = made.artwork
-        tryCompare(artwork, "loading", false)
+        tryCompare(artwork, "loading", false, Quick.ms(5000))
         compare(made.tracker.paintPending, 0)
         wait(150)
         const image = grabImage(artwork)
@@ -644,7 +644,7 @@ TestCase {
         emptied.artwork.source = ""
         verify(!emptied.artwork.counted)
         compare(emptied.tracker.paintPending, 1)
-        tryCompare(emptied.tracker, "paintPending", 0)
+        tryCompare(emptied.tracker, "paintPending", 0, Quick.ms(5000))
         emptied.artwork.destroy()
         second.artwork.destroy()
 
@@ -656,7 +656,7 @@ TestCase {
     function test_artworkReveal() {
         UiMotion.enabled = false
         const still = createArtwork({ source: pictures + "market.png", reveal: true, decodeSize: freshSize() })
-        tryCompare(still.artwork, "loading", false)
+        tryCompare(still.artwork, "loading", false, Quick.ms(5000))
         verify(!still.artwork.animating)
         const result = Quick.findItem(still.artwork, item => item.hasOwnProperty("maskEnabled"))
         compare(result.opacity, 1)
@@ -665,7 +665,7 @@ TestCase {
 
         UiMotion.enabled = true
         const moving = createArtwork({ source: pictures + "caves.png", reveal: true, decodeSize: freshSize() })
-        tryCompare(moving.artwork, "animating", true)
+        tryCompare(moving.artwork, "animating", true, Quick.ms(5000))
         UiMotion.enabled = false
         verify(!moving.artwork.animating)
         const shownResult = Quick.findItem(moving.artwork, item => item.hasOwnProperty("maskEnabled"))
@@ -694,7 +694,7 @@ TestCase {
         setSettings({ theme: data.theme, motion: true })
         store.width = data.width
         store.view = "news"
-        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined)
+        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined, Quick.ms(5000))
         const news = store.minecraftNews
         verify(news.active)
         answerNews(data.fail ? null : feed(), data.fail ? "offline" : "")

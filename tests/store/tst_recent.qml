@@ -65,7 +65,7 @@ TestCase {
         store = Quick.createWindow({ width: 1400, height: 900 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", motion: false,
                                             workspaceLayouts: { minecraft: { sidebar: false } } } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         tryVerify(() => Quick.lastCall("minecraft", "recent_servers"), Quick.ms(5000), "no recent servers request")
         const recent = Quick.lastCall("minecraft", "recent_servers")

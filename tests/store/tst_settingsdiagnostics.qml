@@ -35,7 +35,7 @@ TestCase {
     function test_diagnosticsIsAdvanced(data) {
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         if (data.early)
             store.settingsSection = "diagnostics"
         else
@@ -45,7 +45,7 @@ TestCase {
         const page = store.settingsPage
         if (!data.early)
             store.settingsSection = "diagnostics"
-        tryCompare(page, "section", "advanced")
+        tryCompare(page, "section", "advanced", Quick.ms(5000))
         compare(store.settingsSection, "advanced")
         tryVerify(() => page.settled, Quick.ms(5000))
         verify(page.currentLoader.item)

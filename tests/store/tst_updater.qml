@@ -185,7 +185,7 @@ TestCase {
         compare(button.opacity, 1)
         compare(button.scale, 1)
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         let reached = false

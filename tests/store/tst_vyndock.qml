@@ -34,8 +34,8 @@ TestCase {
         mode = store.vynMode
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "ru",
                                                           launcherMode: "vyn", name: "Steve" }, settings || {}) })
-        tryCompare(store, "introFinished", true)
-        tryVerify(() => store.vynDock !== null)
+        tryCompare(store, "introFinished", true, Quick.ms(5000))
+        tryVerify(() => store.vynDock !== null, Quick.ms(5000))
         dock = store.vynDock
     }
 

@@ -118,7 +118,7 @@ TestCase {
         session.accountId = ""
         dialog = workshopComponent.createObject(testCase, { store: miniStore })
         dialog.show(null)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         shoot("signed-out", data.theme)
         session.accountId = "me"
         miniStore.sent[miniStore.sent.length - 1].done({ packs: [

@@ -30,7 +30,7 @@ Item {
             opener.forceActiveFocus(Qt.TabFocusReason)
             verify(opener.activeFocus)
             dialog.open()
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
             return dialog
         }
         function closeButton(dialog) { return findChild(dialog, "dialog-close") }
@@ -74,7 +74,7 @@ Item {
                 mouseClick(closeButton(dialog))
             else
                 dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             verify(opener.activeFocus, "focus is back on the opener")
             compare(dialog.returnFocusItem, null)
             verify(!dialog.focusCaptured)
@@ -90,7 +90,7 @@ Item {
             dialog.busy = false
             verify(closeButton(dialog).enabled)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             const again = openDialog({ busy: true })
             again.close()
             tryVerify(() => !again.visible, Quick.ms(1000), "code can always close it")
@@ -107,14 +107,14 @@ Item {
             dialog.open()
             verify(dialog.presenting)
             compare(spy.count, 0)
-            tryCompare(spy, "count", 1)
+            tryCompare(spy, "count", 1, Quick.ms(5000))
             verify(focusedWhenSettled, "initial focus is set before renderSettled")
             verify(!dialog.presenting)
             compare(dialog.presentationOpacity, 1)
             compare(dialog.presentationY, 0)
             dialog.field.visible = false
             dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             verify(opener.activeFocus)
         }
 
@@ -144,7 +144,7 @@ Item {
             compare(dialog.presentationY, 8, "reset for the next opening")
             dialog.open()
             verify(dialog.presentationOpacity < 0.2)
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
         }
 
         function test_heading() {

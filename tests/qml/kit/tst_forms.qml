@@ -105,14 +105,14 @@ Item {
             const mark = box.children[0]
             compare(box.color.toString(), UiTheme.accent.toString())
             compare(mark.name, "minus")
-            tryCompare(mark, "opacity", 1)
+            tryCompare(mark, "opacity", 1, Quick.ms(5000))
             compare(mark.scale, 1)
             check.partial = false
             compare(mark.name, "check")
-            tryVerify(() => mark.opacity < 1)
+            tryVerify(() => mark.opacity < 1, Quick.ms(5000))
             verify(mark.opacity > 0 ? mark.scale === 1 : true, "the mark keeps its size while it fades")
-            tryCompare(mark, "opacity", 0)
-            tryCompare(mark, "scale", 0.65)
+            tryCompare(mark, "opacity", 0, Quick.ms(5000))
+            tryCompare(mark, "scale", 0.65, Quick.ms(5000))
             check.checked = true
             UiMotion.enabled = false
             check.checked = false
@@ -173,7 +173,7 @@ Item {
             compare(page.contentY, 0, "the page stays while the slider takes the wheel")
             // Away from the slider the page scrolls and the slider keeps its value.
             mouseWheel(page, 300, 150, 0, -120)
-            tryVerify(() => page.contentY > 0)
+            tryVerify(() => page.contentY > 0, Quick.ms(5000))
             compare(slider.value, 50)
         }
 
@@ -200,14 +200,14 @@ Item {
             compare(toggle.implicitHeight, 52)
             const row = toggle.contentItem
             verify(!row.children[0].visible, "no tile without a glyph")
-            tryCompare(row.children[1], "x", 0)
+            tryCompare(row.children[1], "x", 0, Quick.ms(5000))
             toggle.glyph = "music"
             verify(row.children[0].visible)
-            tryCompare(row.children[0], "width", 42)
+            tryCompare(row.children[0], "width", 42, Quick.ms(5000))
             toggle.flatIcon = true
-            tryCompare(row.children[0], "width", 32)
+            tryCompare(row.children[0], "width", 32, Quick.ms(5000))
             toggle.description = new Array(30).fill("A description that wraps.").join(" ")
-            tryVerify(() => toggle.implicitHeight > 52)
+            tryVerify(() => toggle.implicitHeight > 52, Quick.ms(5000))
         }
 
         function test_searchBoxClear() {

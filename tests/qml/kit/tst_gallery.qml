@@ -62,18 +62,18 @@ Item {
             for (const theme of ["oled", "light", "graphite"]) {
                 UiTheme.settings = { theme: theme, accent: theme === "light" ? "indigo" : "mint" }
                 gallery.choice.openMenu()
-                tryVerify(() => gallery.choice.menuOpen)
+                tryVerify(() => gallery.choice.menuOpen, Quick.ms(5000))
                 gallery.menu.popup(gallery, 470, 560)
-                tryVerify(() => gallery.menu.opened)
+                tryVerify(() => gallery.menu.opened, Quick.ms(5000))
                 shoot(directory + "/kit-popups-" + theme + ".png")
                 gallery.menu.close()
                 findChild(gallery.choice, "choice-popup").close()
-                tryVerify(() => !gallery.choice.menuOpen)
+                tryVerify(() => !gallery.choice.menuOpen, Quick.ms(5000))
                 gallery.confirm.open()
-                tryVerify(() => gallery.confirm.opened)
+                tryVerify(() => gallery.confirm.opened, Quick.ms(5000))
                 shoot(directory + "/kit-confirm-" + theme + ".png")
                 gallery.confirm.close()
-                tryVerify(() => !gallery.confirm.visible)
+                tryVerify(() => !gallery.confirm.visible, Quick.ms(5000))
             }
         }
     }

@@ -33,7 +33,7 @@ Item {
             loader.dotSize = 8
             loader.dotGap = 4
             compare(loader.gridSide, 32)
-            tryCompare(loader, "implicitHeight", 32)
+            tryCompare(loader, "implicitHeight", 32, Quick.ms(5000))
             compare(dots(loader)[0].width, 8)
             compare(dots(loader)[4].x, 12)
         }

@@ -32,7 +32,7 @@ Item {
 
         function init() {
             Window.window.requestActivate()
-            tryVerify(() => Window.window.active)
+            tryVerify(() => Window.window.active, Quick.ms(5000))
         }
 
         function cleanup() {
@@ -51,7 +51,7 @@ Item {
             verify(!bubble.opened, "nothing shows before the delay")
             tryVerify(() => bubble.opened, Quick.ms(2000))
             verify(bubble.opacity < 1, "fades in")
-            tryCompare(bubble, "opacity", 1)
+            tryCompare(bubble, "opacity", 1, Quick.ms(5000))
             compare(bubble.parent, middle.Overlay.overlay)
             verify(label.visible)
             compare(label.text, "Hint")
@@ -60,7 +60,7 @@ Item {
             compare(UiToolTip.current, null)
             verify(!bubble.opened)
             verify(bubble.visible, "still visible while fading out")
-            tryVerify(() => UiToolTip.displayAnchor === null)
+            tryVerify(() => UiToolTip.displayAnchor === null, Quick.ms(5000))
             verify(!bubble.visible)
         }
 
@@ -174,7 +174,7 @@ Item {
                 wait(0)
             } else {
                 const window = windowComponent.createObject(null, { visible: true })
-                tryVerify(() => window.visible)
+                tryVerify(() => window.visible, Quick.ms(5000))
                 window.requestActivate()
                 tryVerify(() => !Window.window.active, Quick.ms(2000))
                 window.destroy()
