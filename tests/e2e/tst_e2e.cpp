@@ -271,11 +271,15 @@ int framesAfterSettled(const LauncherRun &run)
 // in a whole second; false when it keeps drawing.
 bool waitForRest(const LauncherRun &run, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    // Two quiet seconds in a row: on a loaded machine one second may be
+    // quiet only because the launcher got no processor in it.
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
+    int quiet = 0;
     while (!deadline.hasExpired()) {
         const int frames = framesAfterSettled(run);
         QThread::msleep(1000);
-        if (framesAfterSettled(run) - frames <= 2)
+        quiet = framesAfterSettled(run) - frames <= 2 ? quiet + 1 : 0;
+        if (quiet == 2)
             return true;
     }
     return false;
