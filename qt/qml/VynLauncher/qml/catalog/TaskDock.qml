@@ -19,9 +19,6 @@ PanelSurface {
     property bool expanded: true
     property Item backdrop
 
-    // The rows as a whole (queue order, then the project installation); they change
-    // with the queue's whole writes, while a row's own progress reaches the summary.
-    readonly property var tasks: catalog && catalog.taskRows ? catalog.taskRows : []
     readonly property var currentTask: catalog ? (catalog.activeTask || null) : null
     // The page's counters when it keeps them, so a status change in a long
     // queue does not walk every row; else counted from the task rows.
