@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The AI provider section on the real store, bridge and stand-in core with a
 // scripted provider: a key is checked, saved and removed, and the Qt log never
@@ -45,15 +46,15 @@ TestCase {
     function test_checkSaveRemove() {
         store = Qt.createComponent("VynLauncher", "Main").createObject(null)
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
-        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
+        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", Quick.ms(10000))
         let changes = 0
         store.aiKeysChanged.connect(() => changes += 1)
 
         const component = Qt.createComponent("VynLauncher", "AiProviderSettings")
         verify(component.status === Component.Ready, component.errorString())
         section = component.createObject(store.contentItem, { store: store, active: true, width: 900 })
-        tryVerify(() => section.config !== null, 10000)
+        tryVerify(() => section.config !== null, Quick.ms(10000))
         compare(section.config.access.available, true)
 
         // Check: the key goes to the core, the field is cleared, the models come back.
@@ -62,7 +63,7 @@ TestCase {
         verify(field)
         field.text = key
         section.check()
-        tryVerify(() => !section.busy, 10000)
+        tryVerify(() => !section.busy, Quick.ms(10000))
         compare(section.error, "")
         compare(section.models.map(model => model.id), ["gpt-road", "gpt-road-mini"])
         compare(field.text, "")
@@ -72,19 +73,19 @@ TestCase {
         // A wrong key is refused by the provider; the error never shows it.
         field.text = "sk-wrong-road"
         section.check()
-        tryVerify(() => !section.busy, 10000)
+        tryVerify(() => !section.busy, Quick.ms(10000))
         verify(section.error !== "")
         verify(section.error.indexOf("sk-wrong-road") < 0)
 
         // The right key again, then the order saved with an empty field: the stored key stays.
         field.text = key
         section.check()
-        tryVerify(() => !section.busy, 10000)
+        tryVerify(() => !section.busy, Quick.ms(10000))
         compare(section.error, "")
         compare(field.text, "")
         section.mode = "own"
         section.save()
-        tryVerify(() => !section.busy, 10000)
+        tryVerify(() => !section.busy, Quick.ms(10000))
         compare(section.error, "")
         compare(section.config.selected, "openai")
         compare(section.config.mode, "own")
@@ -92,7 +93,7 @@ TestCase {
         compare(entry("openai").configured, true)
 
         section.remove()
-        tryVerify(() => !section.busy, 10000)
+        tryVerify(() => !section.busy, Quick.ms(10000))
         compare(entry("openai").configured, false)
         compare(section.config.mode, "launcher")
 

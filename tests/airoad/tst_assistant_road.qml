@@ -21,30 +21,30 @@ TestCase {
     function test_promptToQueuedInstance() {
         store = Qt.createComponent("VynLauncher", "Main").createObject(null)
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
-        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
+        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", Quick.ms(10000))
 
         store.showAssistant(store.current, "")
         const dialog = store.assistant
         verify(dialog)
-        tryCompare(dialog, "opened", true)
-        tryCompare(dialog, "versionsLoaded", true, 10000)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
+        tryCompare(dialog, "versionsLoaded", true, Quick.ms(10000))
         compare(dialog.task, "modpack")
 
         dialog.prompt.text = "lanterns and quiet caves"
         verify(dialog.generateButton.enabled)
         dialog.generateButton.clicked()
         verify(dialog.run.busy)
-        tryVerify(() => dialog.run.steps.some(step => step.phase === "catalog"), 10000)
+        tryVerify(() => dialog.run.steps.some(step => step.phase === "catalog"), Quick.ms(10000))
         verify(dialog.trace.visible)
-        tryVerify(() => dialog.plan !== null, 20000)
+        tryVerify(() => dialog.plan !== null, Quick.ms(20000))
         compare(dialog.run.error, "")
         const phases = dialog.run.steps.map(step => step.phase)
         for (const phase of ["connecting", "intent", "catalog", "generation", "selection", "compatibility", "icons", "done"])
             verify(phases.indexOf(phase) >= 0, phase + " in " + phases)
         compare([dialog.plan.gameVersion, dialog.plan.loader], ["1.21.4", "fabric"])
         compare(dialog.plan.mods.map(mod => mod.slug), ["lumen-lanterns", "quiet-caves", "swift-chunks"])
-        tryVerify(() => dialog.packReview.visible)
+        tryVerify(() => dialog.packReview.visible, Quick.ms(5000))
 
         // Untick the caves through the review.
         const caves = dialog.plan.mods[1].projectId
@@ -57,7 +57,7 @@ TestCase {
         verify(apply.enabled)
         apply.clicked()
         // Done, the dialog closes and, idle, is unloaded.
-        tryVerify(() => store.assistant === null, 20000)
+        tryVerify(() => store.assistant === null, Quick.ms(20000))
         compare(store.current.name, "Lantern road")
         compare(store.view, "catalog")
         const queued = store.catalog.queue.filter(entry => entry.instanceId === String(store.current.id))

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // A migration over the real store, bridge and stand-in core: the plan of a
 // real "migrate" request shown by the review, saved as a copy; the finished
@@ -32,11 +33,11 @@ TestCase {
                        version("lantern-1", "1.20.1", "road-lantern-1.jar", "lantern one")] }] })))
         store = Qt.createComponent("VynLauncher", "Main").createObject(null)
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
-        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
+        tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", Quick.ms(10000))
         let record = null
         store.mc("save", { instance: { name: "Migrating road", gameVersion: "1.20.1", loader: "fabric" } }, value => record = value)
-        tryVerify(() => record !== null, 10000)
+        tryVerify(() => record !== null, Quick.ms(10000))
         const source = String(record.id)
         verify(home.writeText("instances/" + source + "/game/mods/road-lantern-1.jar", "lantern one"))
 
@@ -45,7 +46,7 @@ TestCase {
         store.request("launcher_ai", { action: "migrate", args: { id: source, gameVersion: "1.21.1", loader: "auto",
                                                                   accountId: "road-acc", requestId: "road-migrate" } },
                       value => plan = value, message => failure = String(message))
-        tryVerify(() => plan !== null || failure !== "", 20000)
+        tryVerify(() => plan !== null || failure !== "", Quick.ms(20000))
         compare(failure, "")
         compare(plan.files.length, 1)
         compare(plan.files[0].status, "exact")
@@ -56,9 +57,9 @@ TestCase {
         let migrated = null
         review.migrated.connect(instance => migrated = instance)
         review.plan = plan
-        tryVerify(() => review.retained && review.selected.length === 1, 5000)
+        tryVerify(() => review.retained && review.selected.length === 1, Quick.ms(5000))
         review.apply("copy")
-        tryVerify(() => review.finished !== null || review.error !== "", 20000)
+        tryVerify(() => review.finished !== null || review.error !== "", Quick.ms(20000))
         compare(review.error, "")
         verify(migrated)
         const copy = String(migrated.id)
@@ -68,7 +69,7 @@ TestCase {
         verify(home.exists("instances/" + source + "/game/mods/road-lantern-1.jar"))
         let listed = false
         store.reload(copy, () => listed = true)
-        tryVerify(() => listed, 10000)
+        tryVerify(() => listed, Quick.ms(10000))
         verify(store.instances.some(i => String(i.id) === copy))
     }
 }

@@ -37,7 +37,7 @@ TestCase {
             wait(20)
             const start = Date.now()
             last = component.createObject(bench, properties)
-            waitForRendering(last)
+            waitForRendering(last, Quick.ms(5000))
             times.push(Date.now() - start)
         }
         return { ms: median(times), item: last }
@@ -88,7 +88,7 @@ TestCase {
         }
         const review = packComponent.createObject(bench, { variants: variants, selected: variants[0].mods.map(mod => mod.projectId),
                                                             plan: variants[0] })
-        waitForRendering(review)
+        waitForRendering(review, Quick.ms(5000))
         const times = []
         for (let round = 0; round < 30; ++round) {
             const id = variants[0].mods[round].projectId

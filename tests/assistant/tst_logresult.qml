@@ -134,10 +134,10 @@ TestCase {
     function test_settled_while_a_card_moves() {
         UiMotion.enabled = true
         view.result = { changes: [change("install", "a"), change("update", "b\nc\nd")] }
-        tryCompare(view, "settled", true)
+        tryCompare(view, "settled", true, Quick.ms(5000))
         mouseClick(Quick.byName(all("ai-log-change")[1], "ai-log-excerpt-toggle"))
         verify(!view.settled)
-        tryCompare(view, "settled", true)
+        tryCompare(view, "settled", true, Quick.ms(5000))
         verify(all("ai-log-change")[1].expanded)
     }
 
@@ -145,13 +145,13 @@ TestCase {
         UiMotion.enabled = true
         const result = { summary: "Gone soon", changes: [change("install")] }
         view.result = result
-        tryCompare(view, "settled", true)
+        tryCompare(view, "settled", true, Quick.ms(5000))
         view.result = null
         verify(view.retained)
         verify(!view.enabled)
         compare(view.contentResult, result)
         compare(Quick.byName(view, "ai-log-summary").text, "Gone soon")
-        tryCompare(view, "retained", false)
+        tryCompare(view, "retained", false, Quick.ms(5000))
         compare(view.contentResult, null)
         compare(all("log-mod-action").length, 0)
     }

@@ -144,7 +144,7 @@ TestCase {
         review.filter = "alternative"
         compare(review.filteredFiles.length, 20)
         verify(review.filteredFiles.every(file => file.status === "alternative"))
-        tryCompare(list, "contentY", 0)
+        tryCompare(list, "contentY", 0, Quick.ms(5000))
         verify(byName("migration-filter-alternative").selected)
         // A short list is its own height, never below one row's room.
         review.filter = "missing"
@@ -355,7 +355,7 @@ TestCase {
         review.filter = "missing"
         review.toggle("mod/d.jar")
         review.confirmUpdate()
-        tryCompare(review, "settled", true)
+        tryCompare(review, "settled", true, Quick.ms(5000))
         review.plan = null
         // Everything stays as it was, inert, while it fades out.
         verify(review.retained)
@@ -364,7 +364,7 @@ TestCase {
         verify(review.confirmation)
         compare(review.selected.length, 4)
         compare(review.contentPlan.planId, "plan-1")
-        tryCompare(review, "retained", false)
+        tryCompare(review, "retained", false, Quick.ms(5000))
         compare(review.selected, [])
         compare(review.filter, "all")
         verify(!review.confirmation)

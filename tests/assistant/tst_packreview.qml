@@ -143,7 +143,7 @@ TestCase {
         compare(byName("ai-pack-variants").columns, data.columns)
         laidOut()
         const cards = variants.map((entry, i) => byName("ai-pack-variant-" + i))
-        tryVerify(() => cards.every(card => card.height > 0 && card.height === cards[0].height))
+        tryVerify(() => cards.every(card => card.height > 0 && card.height === cards[0].height), Quick.ms(5000))
         const summaries = Quick.findAll(review, item => item.objectName === "ai-pack-variant-summary")
         compare(summaries.length, data.count)
         // Only the first carries the recommended text; a variant's own count wins over the review's.
@@ -209,7 +209,7 @@ TestCase {
         UiMotion.enabled = true
         const plan = variant("v", ["a", "b"])
         show(plan, { previousPlan: variant("old", ["a"]) })
-        tryCompare(review, "settled", true)
+        tryCompare(review, "settled", true, Quick.ms(5000))
         review.plan = null
         // The last snapshot stays, inert, until the fade has ended.
         verify(review.retained)
@@ -218,7 +218,7 @@ TestCase {
         verify(byName("ai-pack-mod-b") !== null)
         mouseClick(byName("ai-pack-mod-b"))
         compare(toggledIds, [])
-        tryCompare(review, "retained", false)
+        tryCompare(review, "retained", false, Quick.ms(5000))
         compare(review.contentPlan, null)
         compare(review.content.variants.length, 0)
         compare(byName("ai-pack-mod-a"), null)

@@ -54,13 +54,13 @@ TestCase {
         // The core answers at once, as the stand-in does; the time ends at the
         // settled signal that follows the answers.
         answerOpening()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const before = settledSignals
         answerOpening()
-        tryVerify(() => dialog.settled && settledSignals > before, 5000)
+        tryVerify(() => dialog.settled && settledSignals > before, Quick.ms(5000))
         const took = settledAt - begun
         dialog.close()
-        tryCompare(store, "assistant", null, 5000)
+        tryCompare(store, "assistant", null, Quick.ms(5000))
         return took
     }
 
@@ -69,7 +69,7 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow({ width: 1600, height: 1000 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
 
         const opens = []
         for (let i = 0; i < 20; ++i)
@@ -89,13 +89,13 @@ TestCase {
 
         store.showAssistant(instance, "")
         const dialog = store.assistant
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answerOpening()
         const mods = []
         for (let i = 0; i < 30; ++i)
             mods.push({ projectId: "p" + i, slug: "mod-" + i, title: "Mod " + i, reason: "Reason " + i })
         dialog.choosePlan({ name: "Thirty", gameVersion: "1.21.1", loader: "fabric", mods: mods }, 0)
-        tryVerify(() => dialog.settled, 5000)
+        tryVerify(() => dialog.settled, Quick.ms(5000))
         const toggles = []
         for (let i = 0; i < 10; ++i) {
             const begun = Date.now()

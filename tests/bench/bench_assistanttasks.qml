@@ -50,7 +50,7 @@ TestCase {
                 }
             }
             return organizer.opened && organizer.settled
-        }, 20000)
+        }, Quick.ms(20000))
         const openMs = Date.now() - started
         const list = Quick.byName(organizer.contentItem, "organizer-rows")
         const delegates = list.contentItem.children.filter(item => String(item.objectName).startsWith("organizer-row-")).length

@@ -21,7 +21,7 @@ TestCase {
         i18n.useCatalogue("en")
         const store = Quick.createWindow({ width: 1600, height: 1000 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const instances = []
         for (let i = 0; i < 1000; ++i)
             instances.push({ id: "i" + i, name: "Instance " + i, version: "1.21.1", loader: "fabric",
@@ -30,9 +30,9 @@ TestCase {
         wait(300)
         const bare = fakes.census(store)
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null, 10000)
+        tryVerify(() => store.settingsPage !== null, Quick.ms(10000))
         store.editInstance(instances[0])
-        tryVerify(() => store.instanceEditor !== null, 10000)
+        tryVerify(() => store.instanceEditor !== null, Quick.ms(10000))
         wait(500)
         const times = []
         let last = null

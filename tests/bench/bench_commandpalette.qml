@@ -36,7 +36,7 @@ TestCase {
             store.showCommandPalette()
             const field = search()
             opening.push(Date.now() - started)
-            tryVerify(() => field.activeFocus)
+            tryVerify(() => field.activeFocus, Quick.ms(5000))
             started = Date.now()
             fakes.keyClick(store, Qt.Key_R)
             const shown = Quick.byName(store.overlayLayer, "command-list").count
@@ -44,7 +44,7 @@ TestCase {
             if (round === 0)
                 console.info("BENCH palette rows after one key over " + count + ": " + shown + ", field " + field.text + ", focus " + field.activeFocus)
             fakes.keyClick(store, Qt.Key_Escape)
-            tryVerify(() => !field.visible)
+            tryVerify(() => !field.visible, Quick.ms(5000))
         }
         return { open: median(opening), key: median(typing) }
     }
@@ -54,9 +54,9 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         measure(120)
         const small = measure(120)
         const large = measure(10000)

@@ -35,13 +35,13 @@ TestCase {
     function openPicker(store, files) {
         store.showDna({ id: "alpha", name: "Alpha", gameVersion: "1.21.1" }, "")
         const dialog = store.dnaDialog
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "dna_configs").id, files)
         core.reply(Quick.lastCall("minecraft", "pack_channel_info").id, null)
         dialog.panel = "configs"
         const picker = Quick.byName(dialog.contentItem, "dna-config-picker")
         picker.expanded = picker.grouped.map(g => g.id)
-        verify(waitForRendering(store.contentItem, 5000))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         return { dialog: dialog, picker: picker, list: Quick.byName(picker, "dna-config-list") }
     }
 
@@ -53,7 +53,7 @@ TestCase {
                 list.contentY = 0
             const started = Date.now()
             list.contentY = next > list.contentY ? next : 120
-            verify(waitForRendering(store.contentItem, 5000))
+            verify(waitForRendering(store.contentItem, Quick.ms(5000)))
             frames.push(Date.now() - started)
         }
         return frames
@@ -65,13 +65,13 @@ TestCase {
 
     function close(store, dialog) {
         dialog.close()
-        tryVerify(() => store.dnaDialog === null, 5000)
+        tryVerify(() => store.dnaDialog === null, Quick.ms(5000))
     }
 
     function test_figures() {
         const store = Quick.createWindow({ width: 1400, height: 900 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
 
         const small = openPicker(store, configs(50, 5))
         const smallFrames = scrollFrames(store, small.list)
@@ -82,7 +82,7 @@ TestCase {
         for (let i = 0; i < 9; ++i) {
             const started = Date.now()
             large.picker.toggle(["config/mod" + (i % 300) + "/file-" + i + ".json"])
-            verify(waitForRendering(store.contentItem, 5000))
+            verify(waitForRendering(store.contentItem, Quick.ms(5000)))
             selections.push(Date.now() - started)
         }
         const largeFrames = scrollFrames(store, large.list)
@@ -91,19 +91,19 @@ TestCase {
         for (const query of ["f", "fi", "fil", "file-4", "file-49"]) {
             const started = Date.now()
             large.picker.query = query
-            verify(waitForRendering(store.contentItem, 5000))
+            verify(waitForRendering(store.contentItem, Quick.ms(5000)))
             keystrokes.push(Date.now() - started)
         }
         close(store, large.dialog)
 
         store.showDna(null, "")
         const importing = store.dnaDialog
-        tryCompare(importing, "opened", true)
+        tryCompare(importing, "opened", true, Quick.ms(5000))
         const files = []
         for (let i = 0; i < 3000; ++i)
             files.push({ kind: i % 3 === 0 ? "resourcepack" : "mod", projectId: "p" + i, versionId: "v" + i, title: "Entry " + i })
         importing.manifest = { name: "Big", gameVersion: "1.21.1", files: files, missing: [] }
-        verify(waitForRendering(store.contentItem, 5000))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const contentRows = Quick.findAll(Quick.byName(importing.contentItem, "dna-content-list"),
                                           item => item.modelData !== undefined && item.height === 66).length
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the local server dialog's frames while a 256 KiB
 // console is polled every 2 s against an empty console, and a review of
@@ -93,7 +94,7 @@ TestCase {
     function test_figures() {
         const dialog = dialogComponent.createObject(bench, { store: miniStore })
         dialog.show({ id: "alpha", name: "Alpha" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done({ fingerprint: 1, mods: [], configs: [] })
         last("local_server_list").done([{ id: "s", stage: "runtime", eulaAcceptedAt: 1 }])
         last("local_server_backups").done([])
@@ -103,29 +104,29 @@ TestCase {
                     + percentile(full, 0.95) + " ms (" + empty.length + " / " + full.length + " frames)")
 
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         const review = { fingerprint: 2, mods: [], configs: [], worlds: ["World"] }
         for (let i = 0; i < 2000; ++i)
             review.mods.push({ filename: "mod-" + i + ".jar", title: "Mod number " + i, side: ["server", "client", "unknown"][i % 3] })
         for (let i = 0; i < 5000; ++i)
             review.configs.push({ path: "config/folder-" + (i % 50) + "/file-" + i + ".toml" })
         dialog.show({ id: "alpha", name: "Alpha" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_list").done([])
         const started = Date.now()
         last("local_server_review").done(review)
-        tryVerify(() => dialog.settled, 10000)
-        verify(waitForRendering(dialog.contentItem, 10000))
+        tryVerify(() => dialog.settled, Quick.ms(10000))
+        verify(waitForRendering(dialog.contentItem, Quick.ms(10000)))
         const settledMs = Date.now() - started
         const keystrokes = []
         for (const text of ["m", "mo", "mod", "mod-1", "mod-19", "number 7"]) {
             const at = Date.now()
             dialog.query = text
-            verify(waitForRendering(dialog.contentItem, 5000))
+            verify(waitForRendering(dialog.contentItem, Quick.ms(5000)))
             keystrokes.push(Date.now() - at)
         }
         dialog.query = ""
-        verify(waitForRendering(dialog.contentItem, 5000))
+        verify(waitForRendering(dialog.contentItem, Quick.ms(5000)))
         let rows = 0
         const count = function (item) {
             if (!item)

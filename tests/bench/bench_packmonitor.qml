@@ -67,7 +67,7 @@ TestCase {
         core.invoked.connect(sent)
         const started = Date.now()
         store.instances = rows
-        tryVerify(() => answered >= count && !monitor.pending && monitor.queue.length === 0, 600000)
+        tryVerify(() => answered >= count && !monitor.pending && monitor.queue.length === 0, Quick.ms(600000))
         const total = Date.now() - started
         core.invoked.disconnect(sent)
 

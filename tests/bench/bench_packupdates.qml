@@ -30,11 +30,11 @@ TestCase {
     function opening(store, value) {
         store.showPackUpdates({ id: "sky", name: "Sky", gameVersion: "1.21.1" })
         const dialog = store.packUpdates
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const started = Date.now()
         core.reply(Quick.lastCall("minecraft", "pack_update_cached").id, value)
         const answered = Date.now() - started
-        verify(waitForRendering(store.contentItem, 5000))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const elapsed = Date.now() - started
         const cards = Quick.findAll(dialog.contentItem, item => String(item.objectName).startsWith("pack-row-")
                                                              && item.versionId !== undefined).length
@@ -44,7 +44,7 @@ TestCase {
     function test_figures() {
         const store = Quick.createWindow({ width: 1280, height: 840 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const rounds = 5
         const small = [], large = [], toggles = [], calls = [], answers = []
         let cards = 0
@@ -59,12 +59,12 @@ TestCase {
                         const started = Date.now()
                         run.dialog.selectAll()
                         calls.push(Date.now() - started)
-                        verify(waitForRendering(store.contentItem, 5000))
+                        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
                         toggles.push(Date.now() - started)
                     }
                 }
                 run.dialog.close()
-                tryVerify(() => store.packUpdates === null, 5000)
+                tryVerify(() => store.packUpdates === null, Quick.ms(5000))
             }
         }
         console.info("BENCH packupdates first settled frame, 20 rows: median " + median(small) + " ms")

@@ -63,7 +63,7 @@ TestCase {
         }
         page.queue = rows
         const list = Quick.byName(page, "catalog-task-list")
-        waitForRendering(list)
+        waitForRendering(list, Quick.ms(5000))
         wait(200)
         const before = rowItems(list)
         const alive = before.length
@@ -83,7 +83,7 @@ TestCase {
             page.syncQueueRows()
             syncs.push(Date.now() - started)
         }
-        waitForRendering(list)
+        waitForRendering(list, Quick.ms(5000))
         const after = rowItems(list)
         const kept = before.filter(item => after.indexOf(item) >= 0).length
         console.log("BENCH queue status-change items-kept " + kept + "/" + before.length + " items-now " + after.length)

@@ -59,7 +59,7 @@ TestCase {
         const store = Quick.createWindow({ width: 1600, height: 1000 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         const rail = store.librarySidebar
         rail.showOffline = true
@@ -96,7 +96,7 @@ TestCase {
         const animation = scroller.createObject(bench, { target: list, from: 0, to: distance,
                                                          duration: Math.max(500, distance / 1500 * 1000) })
         animation.start()
-        tryVerify(() => !animation.running, 60000)
+        tryVerify(() => !animation.running, Quick.ms(60000))
         recording = false
         animation.destroy()
         const rows = Quick.findAll(list.contentItem, i => i.modelData !== undefined).length

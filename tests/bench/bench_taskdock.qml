@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Vyn.Native
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: frame times of a 1280×840 window over the animated
 // pixel field with a running task, the glass dock shown and hidden. Run
@@ -84,7 +85,7 @@ Item {
 
         function test_figures() {
             UiTheme.settings = ({ background: "animated" })
-            tryVerify(() => dock.materialSettled, 5000)
+            tryVerify(() => dock.materialSettled, Quick.ms(5000))
             const glass = p95(frames())
             dock.visible = false
             const hidden = p95(frames())
@@ -92,7 +93,7 @@ Item {
                         + " ratio " + (hidden > 0 ? (glass / hidden).toFixed(2) : "n/a"))
             console.log("BENCH taskdock hidden-material " + (dock.materialLoader.item === null))
             dock.visible = true
-            tryVerify(() => dock.materialLoader.item !== null, 2000)
+            tryVerify(() => dock.materialLoader.item !== null, Quick.ms(2000))
             const capture = dock.materialLoader.item.capture
             const before = capture.textureSize.width
             dock.width += 20

@@ -42,15 +42,15 @@ Item {
             const dialog = createTemporaryObject(dialogComponent, root)
             const started = Date.now()
             dialog.show(match(perTeam))
-            tryVerify(() => dialog.opened, 5000)
-            waitForRendering(dialog.contentItem)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
+            waitForRendering(dialog.contentItem, Quick.ms(5000))
             const opened = Date.now() - started
             const lists = ["BLUE", "RED"].map(team => Quick.byName(dialog.contentItem, "match-team-" + team))
             const scrollStart = Date.now()
             for (const list of lists) {
                 list.positionViewAtEnd()
-                tryVerify(() => list.atYEnd, 5000)
-                waitForRendering(list)
+                tryVerify(() => list.atYEnd, Quick.ms(5000))
+                waitForRendering(list, Quick.ms(5000))
             }
             const scrolled = Date.now() - scrollStart
             const alive = Math.max.apply(null, lists.map(l => Quick.findAll(l, i => i.objectName === "match-player" && i.visible).length))

@@ -43,7 +43,7 @@ Item {
             const started = Date.now()
             const page = createTemporaryObject(pageComponent, root, { showSnapshots: true })
             page.state = state
-            waitForRendering(page)
+            waitForRendering(page, Quick.ms(5000))
             const opened = Date.now() - started
             const grid = Quick.byName(page, "vyn-updates-grid")
             const window = root.Window.window

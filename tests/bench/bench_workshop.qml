@@ -76,7 +76,7 @@ TestCase {
         for (let i = 0; i < 60; ++i) {
             const started = Date.now()
             list.contentY = Math.min(list.contentHeight - list.height, list.contentY + 90)
-            waitForRendering(list, 500)
+            waitForRendering(list, Quick.ms(500))
             times.push(Date.now() - started)
         }
         list.contentY = 0
@@ -86,21 +86,21 @@ TestCase {
     function test_figures() {
         const dialog = workshopComponent.createObject(bench, { store: miniStore })
         dialog.show(null)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const list = Quick.byName(dialog.contentItem, "workshop-files")
         const search = Quick.byName(dialog.contentItem, "workshop-file-search")
         const rows = () => Quick.findAll(list.contentItem, item => String(item.objectName).startsWith("workshop-file-")).length
 
         const small = pack(40)
         dialog.accept(small)
-        waitForRendering(list, 500)
+        waitForRendering(list, Quick.ms(500))
         const smallScroll = scrollSteps(list)
 
         const large = pack(5000)
         let started = Date.now()
         dialog.accept(large)
         const accepted = Date.now() - started
-        waitForRendering(list, 500)
+        waitForRendering(list, Quick.ms(500))
         console.info("BENCH workshop accept of 5000 files with the first filter: " + accepted + " ms")
         console.info("BENCH workshop row delegates alive: " + rows())
 
@@ -119,7 +119,7 @@ TestCase {
 
         const before = Quick.findAll(list.contentItem, item => String(item.objectName).startsWith("workshop-file-"))
         dialog.accept(JSON.parse(JSON.stringify(large)))
-        waitForRendering(list, 500)
+        waitForRendering(list, Quick.ms(500))
         const after = Quick.findAll(list.contentItem, item => String(item.objectName).startsWith("workshop-file-"))
         console.info("BENCH workshop delegates made by an unchanged poll: " + after.filter(item => before.indexOf(item) < 0).length)
         for (let i = 0; i < 40; ++i)

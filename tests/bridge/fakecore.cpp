@@ -153,9 +153,11 @@ int main()
         } else if (command == QLatin1String("exit")) {
             return args.value(QLatin1String("code")).toInt();
         } else if (command == QLatin1String("deaf")) {
-            // Stops reading but lives on, so the next request meets a closed pipe.
-            reply(id, true);
+            // Stops reading but lives on, so the next request meets a closed
+            // pipe; closed before the answer, so that the pipe is shut by the
+            // time the caller reads it.
             ::close(STDIN_FILENO);
+            reply(id, true);
             for (;;)
                 ::pause();
         } else if (command == QLatin1String("crash")) {

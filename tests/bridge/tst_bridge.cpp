@@ -468,7 +468,6 @@ private Q_SLOTS:
         QVERIFY(waitReady(*bridge));
         Recorder recorder(bridge.get());
         QVERIFY(recorder.call(QStringLiteral("deaf")).value.toBool());
-        QTest::qWait(20);
         const Recorder::Reply refused = recorder.call(QStringLiteral("echo"));
         QCOMPARE(refused.error, QStringLiteral("Error writing to process"));
         QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 1));

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The catalogue as the player meets it: the real main window and page over the
 // built stand-in core, with the fixture's catalogues and one Fabric instance.
@@ -34,13 +35,13 @@ TestCase {
         const component = Qt.createComponent("VynLauncher", "Main")
         compare(component.status, Component.Ready, component.errorString())
         store = component.createObject(null)
-        tryVerify(() => store.current !== null, 15000, "the library loads")
+        tryVerify(() => store.current !== null, Quick.ms(15000), "the library loads")
         compare(store.current.id, "alpha")
 
         store.view = "catalog"
-        tryVerify(() => store.catalog !== null, 5000)
+        tryVerify(() => store.catalog !== null, Quick.ms(5000))
         const page = store.catalog
-        tryVerify(() => page.displayedSearchKey !== "" && !page.searching, 10000, "the first results")
+        tryVerify(() => page.displayedSearchKey !== "" && !page.searching, Quick.ms(10000), "the first results")
         compare(page.error, "")
         compare(page.total, 34)
         compare(page.hits.length, 24)
@@ -48,7 +49,7 @@ TestCase {
         verify(page.hits[0].compatibleVersion.game_versions.indexOf("1.21.1") >= 0)
 
         // The jar copied from a blob counts as installed.
-        tryVerify(() => !page.checkingInstalled, 5000)
+        tryVerify(() => !page.checkingInstalled, Quick.ms(5000))
         verify(page.isInstalled("mr001001"))
         verify(!page.isInstalled("mr001002"))
 
@@ -58,22 +59,22 @@ TestCase {
             const card = byName(grid, "catalog-project-mr001001")
             const image = card ? find(card, item => String(item).startsWith("ContentImage")) : null
             return image !== null && image.resolved.indexOf("/pictures/cdn.vyn.test/modrinth/mr001001.png") > 0
-        }, 5000, "the first card's icon")
+        }, Quick.ms(5000), "the first card's icon")
 
         // Page 2.
         const next = byName(page, "catalog-page-next")
-        tryVerify(() => next.enabled, 2000)
+        tryVerify(() => next.enabled, Quick.ms(2000))
         mouseClick(next)
-        tryVerify(() => page.page === 1 && !page.searching && page.hits.length === 10, 5000, "the second page")
+        tryVerify(() => page.page === 1 && !page.searching && page.hits.length === 10, Quick.ms(5000), "the second page")
         verify(!byName(page, "catalog-page-next").enabled)
 
         // CurseForge: its categories, with their own labels, and its results.
         mouseClick(byName(page, "catalog-source-curseforge"))
-        tryVerify(() => page.categories.length === 8, 5000, "CurseForge categories")
+        tryVerify(() => page.categories.length === 8, Quick.ms(5000), "CurseForge categories")
         const labels = page.categoryChoices.map(option => option.label)
         verify(labels.indexOf("Technology") >= 0, labels.join(", "))
         verify(labels.indexOf("armor tools weapons") >= 0, labels.join(", "))
-        tryVerify(() => !page.searching && page.hits.length > 0 && page.hits[0].provider === "curseforge", 5000)
+        tryVerify(() => !page.searching && page.hits.length > 0 && page.hits[0].provider === "curseforge", Quick.ms(5000))
         compare(page.total, 10)
         compare(page.page, 0)
         compare(page.sort, "downloads")

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -38,6 +39,19 @@ private:
         return run.call(QStringLiteral("vyn_account"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
     }
 
+    // The test core finishes a web sign-in a second after it starts; polled,
+    // as the launcher polls, until the answer is there.
+    static QJsonObject pollUntilDone(CoreRuns::CoreRun &run)
+    {
+        QJsonObject done;
+        QTest::qWaitFor(
+            [&] {
+                done = QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject();
+                return !done.isEmpty();
+            },
+            TestTime::scaled(5000));
+        return done;
+    }
     static QJsonArray rows(CoreRuns::CoreRun &run)
     {
         return QJsonValue::fromVariant(run.mc(QStringLiteral("accounts")).value).toArray();
@@ -242,8 +256,7 @@ private Q_SLOTS:
             const BridgeRecorder::Reply early = web(run, QStringLiteral("poll"));
             QVERIFY(early.error.isEmpty());
             QVERIFY(QJsonValue::fromVariant(early.value).isNull());
-            QTest::qWait(1100);
-            const QJsonObject done = QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject();
+            const QJsonObject done = pollUntilDone(run);
             const QJsonObject account = done.value(QLatin1String("account")).toObject();
             QCOMPARE(account.value(QLatin1String("name")).toString(), QStringLiteral("Steve"));
             accountId = account.value(QLatin1String("id")).toString();
@@ -304,9 +317,7 @@ private Q_SLOTS:
         QVERIFY(web(run, QStringLiteral("login"),
                     {{QStringLiteral("provider"), QStringLiteral("discord")}, {QStringLiteral("link"), true}})
                     .error.isEmpty());
-        QTest::qWait(1100);
-        const QJsonObject account =
-            QJsonValue::fromVariant(web(run, QStringLiteral("poll")).value).toObject().value(QLatin1String("account")).toObject();
+        const QJsonObject account = pollUntilDone(run).value(QLatin1String("account")).toObject();
         QCOMPARE(account.value(QLatin1String("id")).toString(), QStringLiteral("vyn-1"));
         QCOMPARE(account.value(QLatin1String("providers")).toArray(),
                  (QJsonArray{QStringLiteral("google"), QStringLiteral("discord")}));

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -595,14 +596,14 @@ private slots:
             environment.insert(QStringLiteral("VYN_LAUNCHER_CORE_SCENARIO"), home() + QStringLiteral("/scenario.json"));
             core.setProcessEnvironment(environment);
             core.start(QStringLiteral(VYN_CORE_PATH));
-            if (!core.waitForReadyRead(10000) || !core.readLine().contains("__ready"))
+            if (!core.waitForReadyRead(TestTime::scaled(10000)) || !core.readLine().contains("__ready"))
                 return qint64(-1);
             if (busy) {
                 core.write(R"({"id":1,"command":"chat","args":{"action":"counts","args":{}}})"
                            "\n");
                 // Its answer comes first, the friend's steps right after it.
                 QByteArray answer;
-                while (!answer.contains(R"("id":1)") && core.waitForReadyRead(10000))
+                while (!answer.contains(R"("id":1)") && core.waitForReadyRead(TestTime::scaled(10000)))
                     answer += core.readAll();
                 if (!answer.contains(R"("id":1)"))
                     return qint64(-1);
@@ -611,7 +612,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             core.terminate();
-            if (!core.waitForFinished(30000))
+            if (!core.waitForFinished(TestTime::scaled(30000)))
                 return qint64(-1);
             return clock.elapsed();
         };
@@ -620,7 +621,7 @@ private slots:
         const qint64 busy = stopTime(true);
         QVERIFY(busy >= 0);
         qInfo("ended %lld ms after SIGTERM in the middle of the delivery (%lld ms when idle)", busy, idle);
-        QVERIFY2(busy <= 1500 + 2 * idle, qPrintable(QStringLiteral("%1 ms (idle: %2 ms)").arg(busy).arg(idle)));
+        QVERIFY2(busy <= TestTime::scaled(1500) + 2 * idle, qPrintable(QStringLiteral("%1 ms (idle: %2 ms)").arg(busy).arg(idle)));
     }
 };
 

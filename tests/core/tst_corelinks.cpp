@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ private Q_SLOTS:
         Run run = start({{"VYN_LAUNCHER_TEST", ""}, {"PATH", bin.path().toUtf8() + ":/usr/bin:/bin"}});
         const BridgeRecorder::Reply reply = run.recorder->call(QStringLiteral("open_link"), {{QStringLiteral("target"), target}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), TestTime::scaled(5000));
         QFile opened(log);
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll(), address + '|');

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         const BridgeRecorder::Reply reply = run.call(QStringLiteral("open_folder"),
                                                      {{QStringLiteral("target"), QStringLiteral("game")}});
         QVERIFY2(reply.error.isEmpty(), qPrintable(reply.error));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), TestTime::scaled(5000));
         QCOMPARE(readFile(log), (m_home.filePath(QStringLiteral("instances")) + u'|').toUtf8());
         // A folder that is not there is refused before anything is started.
         QVERIFY(

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 #include "zipwriter.h"
 
 #include <QDir>
@@ -289,9 +290,11 @@ private slots:
         const QString folder = outside(QStringLiteral("drop/Many"));
         CoreRuns::writeFile(folder + QStringLiteral("/instance.cfg"), multiMcConfig(QStringLiteral("Many")));
         CoreRuns::writeFile(folder + QStringLiteral("/mmc-pack.json"), multiMcPack());
-        for (int i = 0; i < 200; ++i)
+        // More files than one step copies, steps well apart: the cancel below
+        // comes while the import still has steps to go.
+        for (int i = 0; i < 600; ++i)
             CoreRuns::writeFile(folder + QStringLiteral("/.minecraft/mods/m%1.jar").arg(i), "m");
-        Run run = start(20);
+        Run run = start(TestTime::scaled(300));
         QCOMPARE(run.detect(outside(QStringLiteral("drop"))).size(), 1);
 
         // Another request's id leaves the import running to its end.
@@ -300,19 +303,21 @@ private slots:
                                     {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
         const auto other = run.call(QStringLiteral("cancel"), {{QStringLiteral("requestId"), first + 1000}});
         QVERIFY(other.error.isEmpty());
-        QVERIFY(run.recorder->waitForReply(first, 10000));
+        QVERIFY(run.recorder->waitForReply(first, TestTime::scaled(20000)));
         QVERIFY(run.recorder->reply(first).error.isEmpty());
         QCOMPARE(instanceIds().size(), 1);
 
         // Cancel by its own id: answered first, then the import fails and commits nothing.
         const auto before = homeFiles();
+        const qsizetype seen = run.recorder->events.size();
         const int second = run.send(QStringLiteral("minecraft"),
                                     {{QStringLiteral("action"), QStringLiteral("import_instance")},
                                      {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
-        QTRY_VERIFY_WITH_TIMEOUT(!run.recorder->events.isEmpty() && run.recorder->events.last().name == QLatin1String("progress"),
-                                 5000);
+        // This import's own first progress, not the last one of the import before.
+        QTRY_VERIFY_WITH_TIMEOUT(run.recorder->events.size() > seen && run.recorder->events.last().name == QLatin1String("progress"),
+                                 TestTime::scaled(5000));
         const int cancel = run.send(QStringLiteral("cancel"), {{QStringLiteral("requestId"), second}});
-        QVERIFY(run.recorder->waitForReply(second, 5000));
+        QVERIFY(run.recorder->waitForReply(second, TestTime::scaled(5000)));
         QVERIFY(run.position(cancel) >= 0 && run.position(cancel) < run.position(second));
         QVERIFY(run.recorder->reply(second).error.contains(QStringLiteral("message.core.cancelled")));
         QCOMPARE(instanceIds().size(), 1);

@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QDirIterator>
 #include <QHostAddress>
@@ -139,7 +140,7 @@ private slots:
                                       .toObject()
                                       .value(QLatin1String("accounts"))
                                       .toInt(),
-                                  0, 5000);
+                                  0, TestTime::scaled(5000));
         QVERIFY(host.call(QStringLiteral("vyn_account"),
                           {{QStringLiteral("action"), QStringLiteral("logout")}, {QStringLiteral("args"), QJsonObject{}}})
                     .error.isEmpty());

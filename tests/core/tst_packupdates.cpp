@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -400,7 +401,7 @@ private Q_SLOTS:
                                       {QStringLiteral("planId"), planId},
                                       {QStringLiteral("selected"), QJsonArray{QStringLiteral("s3")}},
                                       {QStringLiteral("replace"), replace}});
-        QTRY_VERIFY_WITH_TIMEOUT(!run.progress().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.progress().isEmpty(), TestTime::scaled(5000));
         QCOMPARE(run.progress().first().value(QStringLiteral("detail")).toString(), QStringLiteral("sodium-0.6.0.jar"));
         if (!cancel) {
             QVERIFY(run.recorder->waitForReply(apply));

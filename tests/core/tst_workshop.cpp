@@ -1,4 +1,5 @@
 #include "corerun.h"
+#include "testtime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QJsonObject ready;
         QTRY_VERIFY_WITH_TIMEOUT(
             (ready = value(run.mc(u"workshop_preparation"_s, args({{u"packId"_s, packId}})))).value("readyRevision"_L1).toInt() == 1,
-            10000);
+            TestTime::scaled(10000));
         QCOMPARE(ready.value("preparing"_L1).toBool(), false);
         const QStringList before = QDir(home(u"instances"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         const QJsonObject opened = value(
@@ -306,7 +307,7 @@ private Q_SLOTS:
                 ids.append(run.sendMc(u"workshop_file_info"_s, lookup));
             QCOMPARE(run.bridge->pendingRequests(), 4);
             run.mc(u"workshop_list"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(run.bridge->pendingRequests(), 0, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(run.bridge->pendingRequests(), 0, TestTime::scaled(5000));
             for (const int id : ids) {
                 const auto answers = std::count_if(run.recorder->replies.cbegin(), run.recorder->replies.cend(),
                                                    [id](const BridgeRecorder::Reply &reply) { return reply.id == id; });
@@ -493,7 +494,7 @@ private Q_SLOTS:
                                 {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
         QTRY_COMPARE_WITH_TIMEOUT(
             lastProposal(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}})))).value("yes"_L1).toArray(),
-            QJsonArray({u"ana"_s}), 5000);
+            QJsonArray({u"ana"_s}), TestTime::scaled(5000));
     }
 
     void peerStepAccepts()
@@ -514,7 +515,7 @@ private Q_SLOTS:
         CoreRun run = startCore(m_home.path(),
                                 {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", home(u"scenario.json"_s).toUtf8()}});
         QTRY_COMPARE_WITH_TIMEOUT(roleOf(value(run.mc(u"workshop_get"_s, args({{u"packId"_s, packId}}))), u"ana"_s), u"viewer"_s,
-                                  5000);
+                                  TestTime::scaled(5000));
         QCOMPARE(readObject(home(u"core/web-session.json"_s)).value("account"_L1).toObject().value("id"_L1).toString(), u"owner"_s);
     }
 };

@@ -271,11 +271,15 @@ int framesAfterSettled(const LauncherRun &run)
 // in a whole second; false when it keeps drawing.
 bool waitForRest(const LauncherRun &run, int timeoutMs = 30000)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    // Two quiet seconds in a row: on a loaded machine one second may be
+    // quiet only because the launcher got no processor in it.
+    QDeadlineTimer deadline(TestTime::scaled(timeoutMs));
+    int quiet = 0;
     while (!deadline.hasExpired()) {
         const int frames = framesAfterSettled(run);
         QThread::msleep(1000);
-        if (framesAfterSettled(run) - frames <= 2)
+        quiet = framesAfterSettled(run) - frames <= 2 ? quiet + 1 : 0;
+        if (quiet == 2)
             return true;
     }
     return false;
@@ -998,7 +1002,7 @@ private Q_SLOTS:
         const int before = framesAfterSettled(run);
         QVERIFY(X11Input::click(x + 88 + 24 + 160, y + 136 + 22));
         // The focus border answers the click.
-        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, TestTime::scaled(10000));
         QVERIFY(X11Input::keys({9}));
         // Its fades end; a repaint that kept going would never rest.
         QVERIFY2(waitForRest(run), qPrintable(u"%1 frames since the click, still drawing"_s.arg(framesAfterSettled(run) - before)));

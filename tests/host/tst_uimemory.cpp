@@ -1,3 +1,4 @@
+#include "testtime.h"
 #include "uimemory.h"
 
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ private Q_SLOTS:
             lastMove = clock.elapsed();
             QCOMPARE(reclaiming.count(), 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, TestTime::scaled(3000));
         // Coarse timers may fire a few per cent early.
         QVERIFY2(clock.elapsed() - lastMove >= 700, qPrintable(QString::number(clock.elapsed() - lastMove)));
         QTest::qWait(900);
@@ -86,7 +87,7 @@ private Q_SLOTS:
             memory.reclaimLater();
             QTest::qWait(200);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, TestTime::scaled(3000));
         QTest::qWait(900);
         QCOMPARE(reclaiming.count(), 1);
     }
@@ -110,13 +111,13 @@ private Q_SLOTS:
         QSignalSpy reclaiming(&memory, &UiMemory::reclaiming);
 
         memory.reclaimLater();
-        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, TestTime::scaled(3000));
         // The heap is trimmed, the collection is put off and the timer armed again.
         QCOMPARE(linesStartingWith("UI free-heap decommit:").size(), 1);
         QVERIFY(linesStartingWith("UI idle collection ms:").isEmpty());
 
         window.setProperty("startupAnimating", false);
-        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 2, TestTime::scaled(3000));
         QCOMPARE(linesStartingWith("UI idle collection ms:").size(), 1);
         QCOMPARE(linesStartingWith("UI free-heap decommit:").size(), 2);
         QTest::qWait(900);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(reclaiming.count(), 0); // showing asks for nothing
 
         window.hide();
-        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reclaiming.count(), 1, TestTime::scaled(3000));
         QCOMPARE(linesStartingWith("UI idle collection ms:").size(), 1);
     }
 

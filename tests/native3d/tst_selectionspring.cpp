@@ -1,4 +1,5 @@
 #include "selectionspring.h"
+#include "testtime.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -293,7 +294,7 @@ private Q_SLOTS:
         QSignalSpy value(&spring, &SelectionSpring::valueChanged);
         spring.setTarget(1);
         QVERIFY(spring.running());
-        QTRY_VERIFY_WITH_TIMEOUT(!spring.running(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!spring.running(), TestTime::scaled(3000));
         QCOMPARE(spring.value(), 1.0);
         QVERIFY(value.count() > 5);
     }

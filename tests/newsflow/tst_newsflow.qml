@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The news view end to end on the stand-in core: the test feed listed with its
 // local pictures, the saved copy once the source is gone, and the source
@@ -32,18 +33,18 @@ TestCase {
         const component = Qt.createComponent("VynLauncher", "Main")
         compare(component.status, Component.Ready, component.errorString())
         store = component.createObject(null)
-        tryVerify(() => store.settingsReady, 10000)
+        tryVerify(() => store.settingsReady, Quick.ms(10000))
 
         store.view = "news"
-        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined)
+        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined, Quick.ms(5000))
         const news = store.minecraftNews
-        tryVerify(() => news.feed !== null, 10000)
+        tryVerify(() => news.feed !== null, Quick.ms(10000))
         compare(news.rows.map(row => row.id), ["article-b", "article-c", "article-a", "article-d", "article-e", "article-f"])
         const texts = shownTexts(news)
         verify(texts.indexOf("Java Edition 1.21.4") >= 0)
         verify(texts.indexOf("<b>Bold</b> & <i>markup</i> stays as text") >= 0)
         // The thumbnails come from the home's pictures; a missing one keeps the placeholder.
-        tryVerify(() => news.settled, 10000)
+        tryVerify(() => news.settled, Quick.ms(10000))
         const sources = findAll(news, item => item.hasOwnProperty("decodeSize") && item.source !== "").map(item => item.source)
         verify(sources.some(source => source.endsWith("/pictures/news.example.org/art/trails.png")), JSON.stringify(sources))
         verify(!sources.some(source => source.indexOf("missing.png") >= 0))
@@ -64,7 +65,7 @@ TestCase {
         // With the source gone, a refresh shows the saved copy and says so.
         verify(newsHome.removeSource("en"))
         news.load(true)
-        tryVerify(() => !news.busy, 10000)
+        tryVerify(() => !news.busy, Quick.ms(10000))
         verify(news.feed.stale === true)
         compare(news.rows.length, 6)
         verify(shownTexts(news).indexOf(store.t("minecraftNews.cached")) >= 0)

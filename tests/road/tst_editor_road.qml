@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // Creating and editing an instance through the editor, the real bridge and the
 // stand-in core: what the player saves is what lands on disk and in the library.
@@ -34,7 +35,7 @@ TestCase {
     function test_createThenEdit() {
         store = Qt.createComponent("VynLauncher", "Main").createObject(null)
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
         const component = Qt.createComponent("VynLauncher", "InstanceEditor")
         verify(component.status === Component.Ready, component.errorString())
         editor = component.createObject(store.contentItem, { store: store })
@@ -45,17 +46,17 @@ TestCase {
         // (counted on disk, as the library list may not have arrived yet).
         const before = home.list("instances").length
         editor.create()
-        tryVerify(() => editor.versions.length > 0 && editor.sources.length >= 3, 10000)
+        tryVerify(() => editor.versions.length > 0 && editor.sources.length >= 3, Quick.ms(10000))
         compare(editor.draft.gameVersion, "1.21.4")
         const save = find(editor.contentItem, "instance-editor-save")
         verify(!save.enabled)
         const name = find(editor.contentItem, "instance-name")
         name.text = "Road trip"
         name.textEdited()
-        tryVerify(() => save.enabled)
+        tryVerify(() => save.enabled, Quick.ms(5000))
         mouseClick(save)
-        tryVerify(() => store.current !== null && store.current.name === "Road trip", 10000)
-        tryCompare(editor, "visible", false)
+        tryVerify(() => store.current !== null && store.current.name === "Road trip", Quick.ms(10000))
+        tryCompare(editor, "visible", false, Quick.ms(5000))
 
         const id = store.current.id
         compare(store.instances.length, before + 1)
@@ -69,13 +70,13 @@ TestCase {
         verify(home.writeText(path, JSON.stringify(written)))
         let reloaded = false
         store.reload(id, () => reloaded = true)
-        tryVerify(() => reloaded, 10000)
+        tryVerify(() => reloaded, Quick.ms(10000))
         compare(store.current.fromTheCore, { kept: true })
         editor.edit(store.current)
-        tryVerify(() => editor.versionRequest === 0 && editor.versions.length > 0, 10000)
+        tryVerify(() => editor.versionRequest === 0 && editor.versions.length > 0, Quick.ms(10000))
         editor.patch({ name: "Road trip 2" })
         editor.save()
-        tryVerify(() => store.current.name === "Road trip 2", 10000)
+        tryVerify(() => store.current.name === "Road trip 2", Quick.ms(10000))
         const edited = home.readJson(path)
         compare(edited.fromTheCore, { kept: true })
         compare(edited.gameVersion, "1.21.4")

@@ -31,20 +31,20 @@ TestCase {
     function initTestCase() {
         store = Qt.createComponent("VynLauncher", "Main").createObject(null, { width: 1400, height: 900 })
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
     }
 
     function instance(name) {
         let record = null
         store.mc("save", { instance: { name: name, gameVersion: "1.21.1", loader: "fabric" } }, value => record = value)
-        tryVerify(() => record !== null, 10000)
+        tryVerify(() => record !== null, Quick.ms(10000))
         return String(record.id)
     }
 
     function reloaded(id) {
         let listed = false
         store.reload(id, () => listed = true)
-        tryVerify(() => listed, 10000)
+        tryVerify(() => listed, Quick.ms(10000))
         return store.instances.find(i => String(i.id) === id)
     }
 
@@ -58,18 +58,18 @@ TestCase {
         let installed = null
         store.mc("install", { id: id, kind: "mod", projectId: "cf-locked", versionId: "cf-locked-v1", world: "" },
                  value => installed = value)
-        tryVerify(() => manual() && manual().opened, 10000)
+        tryVerify(() => manual() && manual().opened, Quick.ms(10000))
         const dialog = manual()
         compare(dialog.files.length, 1)
         verify(!overlayItem("manual-continue").enabled)
 
         verify(home.writeText("manual-downloads/locked.jar", "locked bytes"))
-        tryVerify(() => dialog.isReady(dialog.files[0]), 5000)
-        tryCompare(overlayItem("manual-continue"), "enabled", true)
+        tryVerify(() => dialog.isReady(dialog.files[0]), Quick.ms(5000))
+        tryCompare(overlayItem("manual-continue"), "enabled", true, Quick.ms(5000))
         mouseClick(overlayItem("manual-continue"))
-        tryVerify(() => installed !== null, 10000)
+        tryVerify(() => installed !== null, Quick.ms(10000))
         verify(home.exists("instances/" + id + "/game/mods/locked.jar"))
-        tryVerify(() => !manual() || !manual().opened, 5000)
+        tryVerify(() => !manual() || !manual().opened, Quick.ms(5000))
     }
 
     function test_catalogUpdateApplied() {
@@ -83,15 +83,15 @@ TestCase {
             "mod//sodium.jar": { projectId: "sodium", versionId: "sodium-0.5", version: "0.5", source: "modrinth" } })))
 
         store.showPackUpdates(reloaded(id))
-        tryVerify(() => store.packUpdates && store.packUpdates.opened, 10000)
+        tryVerify(() => store.packUpdates && store.packUpdates.opened, Quick.ms(10000))
         const dialog = store.packUpdates
-        tryVerify(() => overlayItem("pack-check") && overlayItem("pack-check").enabled, 10000)
+        tryVerify(() => overlayItem("pack-check") && overlayItem("pack-check").enabled, Quick.ms(10000))
         mouseClick(overlayItem("pack-check"))
-        tryVerify(() => dialog.plan !== null && dialog.selected.length === 1, 10000)
+        tryVerify(() => dialog.plan !== null && dialog.selected.length === 1, Quick.ms(10000))
         const reviewed = dialog.plan.id
         mouseClick(overlayItem("pack-replace"))
-        tryCompare(dialog, "replace", true)
-        tryCompare(overlayItem("pack-apply"), "enabled", true)
+        tryCompare(dialog, "replace", true, Quick.ms(5000))
+        tryCompare(overlayItem("pack-apply"), "enabled", true, Quick.ms(5000))
         // A click on a button still moving into place lands beside it.
         let last = null
         tryVerify(() => {
@@ -99,7 +99,7 @@ TestCase {
             const still = last !== null && at.x === last.x && at.y === last.y
             last = at
             return still
-        }, 5000)
+        }, Quick.ms(5000))
         mouseClick(overlayItem("pack-apply"))
         // The apply stages, checks and swaps through the core: on a loaded machine
         // that takes longer than the dialog's own steps.
@@ -107,12 +107,12 @@ TestCase {
             wait(50)
         verify(!store.packUpdates || !store.packUpdates.opened,
                "still open: operation " + dialog.operation + ", error " + dialog.error + " (the plan was " + reviewed + ")")
-        tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), 30000)
+        tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), Quick.ms(30000))
         verify(!home.exists("instances/" + id + "/game/mods/sodium.jar"))
-        tryVerify(() => !store.busy, 10000)
+        tryVerify(() => !store.busy, Quick.ms(10000))
         let points = null
         store.mc("recovery_list", { id: id }, value => points = value.entries)
-        tryVerify(() => points !== null, 10000)
+        tryVerify(() => points !== null, Quick.ms(10000))
         compare(points.length, 1)
     }
 }

@@ -29,8 +29,8 @@ TestCase {
                                               versions: [version("lib-2", "1.21.4"), version("lib-1", "1.21.1")] }))
         store = Qt.createComponent("VynLauncher", "Main").createObject(null, { width: 1400, height: 940 })
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
-        tryCompare(store.vyn, "accountId", owner, 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
+        tryCompare(store.vyn, "accountId", owner, Quick.ms(10000))
     }
 
     // The other roads of this home run signed out.
@@ -44,7 +44,7 @@ TestCase {
         let value = null
         let failure = ""
         store.mc(action, args, result => value = result, text => failure = String(text))
-        tryVerify(() => value !== null || failure !== "", 10000)
+        tryVerify(() => value !== null || failure !== "", Quick.ms(10000))
         compare(failure, "")
         return value
     }
@@ -70,7 +70,7 @@ TestCase {
             }
             mouseClick(item)
             return clicks > 0
-        }, 10000)
+        }, Quick.ms(10000))
         item.clicked.disconnect(count)
     }
 
@@ -80,7 +80,7 @@ TestCase {
             if (!done())
                 mouseClick(item())
             return done()
-        }, 10000)
+        }, Quick.ms(10000))
     }
 
     function control(dialog, test) {
@@ -94,37 +94,37 @@ TestCase {
         const base = answer("save", { instance: { name: "Proposals road", gameVersion: "1.21.1", loader: "fabric" } })
         const pack = answer("workshop_create", { id: String(base.id) })
         answer("workshop_invite", { packId: pack.id, id: "p-ana", role: "editor" })
-        tryVerify(() => home.readJson("core/workshop/packs/" + pack.id + ".json").members.length === 2, 5000)
+        tryVerify(() => home.readJson("core/workshop/packs/" + pack.id + ".json").members.length === 2, Quick.ms(5000))
 
         const dialog = store.ensurePackWorkshop()
         dialog.show(null)
-        tryVerify(() => dialog.opened && dialog.packs.some(row => row.id === pack.id) && !dialog.polling, 10000)
+        tryVerify(() => dialog.opened && dialog.packs.some(row => row.id === pack.id) && !dialog.polling, Quick.ms(10000))
         const row = control(dialog, item => item.Accessible.name === "Proposals road" && item.modelData !== undefined)
         mouseClick(row)
-        tryVerify(() => dialog.pack && dialog.pack.id === pack.id && !dialog.busy, 10000)
+        tryVerify(() => dialog.pack && dialog.pack.id === pack.id && !dialog.busy, Quick.ms(10000))
         clickUntil(() => control(dialog, item => item.Accessible.role === Accessible.PageTab
                                                  && item.Accessible.name === store.t("copy.packWorkshop.changes")),
                    () => dialog.tab === "proposals")
         clickUntil(() => button(dialog, "interface.propose"), () => dialog.proposing)
         const catalog = dialog.proposalCatalog
-        tryCompare(catalog, "active", true)
-        tryVerify(() => dialog.composerSettled, 5000)
+        tryCompare(catalog, "active", true, Quick.ms(5000))
+        tryVerify(() => dialog.composerSettled, Quick.ms(5000))
 
         // Keys go to the test's own window, not the launcher's: the query is set, the button clicked.
         const field = control(dialog, item => item.placeholderText === store.t("workshop.searchCatalogues"))
         catalog.query = "Road Compass"
         compare(field.text, "Road Compass")
         mouseClick(button(dialog, "interface.find"))
-        tryVerify(() => catalog.searched && !catalog.busy, 10000)
+        tryVerify(() => catalog.searched && !catalog.busy, Quick.ms(10000))
         compare(catalog.hits.map(hit => hit.project_id).indexOf("road-compass") >= 0, true)
         const add = control(dialog, item => item.hint === store.t("copy.workshopCatalog.proposePrefix") + "Road Compass")
         verify(add)
         settledClick(add)
-        tryVerify(() => (catalog.selection.length === 1 || catalog.error !== "") && !catalog.busy, 10000)
+        tryVerify(() => (catalog.selection.length === 1 || catalog.error !== "") && !catalog.busy, Quick.ms(10000))
         compare(catalog.error, "")
         compare(catalog.selection[0].versionId, "compass-3")
         settledClick(button(dialog, "interface.reviewProposal"))
-        tryVerify(() => catalog.plan !== null && !catalog.busy, 10000)
+        tryVerify(() => catalog.plan !== null && !catalog.busy, Quick.ms(10000))
         compare(catalog.plan.report.ok, true)
         compare(catalog.plan.changes.map(change => change.after.projectId + "@" + change.after.versionId),
                 ["road-compass@compass-3", "road-compass-lib@lib-1"])
@@ -132,7 +132,7 @@ TestCase {
         catalog.message = "Needs a compass"
         compare(comment.text, "Needs a compass")
         settledClick(button(dialog, "interface.submitForVoting"))
-        tryVerify(() => !dialog.busy && (dialog.pack.proposals.length === 1 || catalog.error !== ""), 10000)
+        tryVerify(() => !dialog.busy && (dialog.pack.proposals.length === 1 || catalog.error !== ""), Quick.ms(10000))
         compare(catalog.error, "")
         compare(dialog.proposing, false)
         const proposal = dialog.pack.proposals[0]
@@ -143,16 +143,16 @@ TestCase {
         const approve = () => button(dialog, "ui.approve")
         verify(approve())
         compare(approve().enabled, false)
-        tryVerify(() => dialog.pack.proposals[0].yes.length === 1, 15000)
-        tryCompare(approve(), "enabled", true)
+        tryVerify(() => dialog.pack.proposals[0].yes.length === 1, Quick.ms(15000))
+        tryCompare(approve(), "enabled", true, Quick.ms(5000))
         settledClick(approve())
-        tryVerify(() => !dialog.busy && dialog.pack.packRevision === 2, 10000)
+        tryVerify(() => !dialog.busy && dialog.pack.packRevision === 2, Quick.ms(10000))
         compare(dialog.pack.proposals[0].status, "accepted")
         clickUntil(() => control(dialog, item => item.Accessible.role === Accessible.PageTab
                                                  && item.Accessible.name === store.t("ui.contents")),
                    () => dialog.tab === "files")
         tryVerify(() => Quick.byName(dialog.contentItem, "workshop-file-road-compass") !== null
-                        && Quick.byName(dialog.contentItem, "workshop-file-road-compass-lib") !== null, 5000)
+                        && Quick.byName(dialog.contentItem, "workshop-file-road-compass-lib") !== null, Quick.ms(5000))
         dialog.close()
     }
 }

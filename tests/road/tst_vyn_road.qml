@@ -26,7 +26,7 @@ TestCase {
         verify(home.writeText("core/web-session.json", JSON.stringify({ account: null })))
         store = Qt.createComponent("VynLauncher", "Main").createObject(null, { width: 1400, height: 900 })
         verify(store)
-        tryVerify(() => store.settingsReady && store.introFinished, 10000)
+        tryVerify(() => store.settingsReady && store.introFinished, Quick.ms(10000))
         compare(store.launcherMode, "vyn")
     }
 
@@ -50,22 +50,22 @@ TestCase {
             still = last !== null && last.x === at.x && last.y === at.y ? still + 1 : 0
             last = at
             return still >= 3
-        }, 5000)
+        }, Quick.ms(5000))
     }
 
     function test_addonSwitchedThroughTheCore() {
-        tryVerify(() => item("navigation-vyn-mods") !== null, 10000)
+        tryVerify(() => item("navigation-vyn-mods") !== null, Quick.ms(10000))
         mouseClick(item("navigation-vyn-mods"))
-        tryCompare(store, "view", "vyn-mods")
-        tryVerify(() => item("vyn-addon-punchy") !== null && item("vyn-addon-punchy").visible, 10000)
+        tryCompare(store, "view", "vyn-mods", Quick.ms(5000))
+        tryVerify(() => item("vyn-addon-punchy") !== null && item("vyn-addon-punchy").visible, Quick.ms(10000))
         const toggle = item("vyn-addon-punchy")
         verify(!toggle.value)
         steady(toggle)
         mouseClick(toggle)
-        tryVerify(() => home.readJson("settings.json").punchy === true, 10000)
+        tryVerify(() => home.readJson("settings.json").punchy === true, Quick.ms(10000))
         // The switch follows the stored settings once the core has answered.
-        tryCompare(toggle, "value", true, 5000)
-        tryCompare(toggle, "enabled", true, 5000)
+        tryCompare(toggle, "value", true, Quick.ms(5000))
+        tryCompare(toggle, "enabled", true, Quick.ms(5000))
         const written = home.readJson("settings.json")
         compare([written.launcherMode, written.name], ["vyn", "Roadrunner"])
     }
@@ -75,25 +75,25 @@ TestCase {
         const bar = Quick.byType(store.contentItem, "TitleBar")
         verify(bar)
         const button = () => Quick.findItem(bar, i => i.caption !== undefined && i.avatar !== undefined)
-        tryVerify(() => button() !== null && button().caption === signIn, 10000)
+        tryVerify(() => button() !== null && button().caption === signIn, Quick.ms(10000))
         mouseClick(button())
-        tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened, 5000)
+        tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened, Quick.ms(5000))
         const google = () => overlayItem("vyn-account-login-google")
-        tryVerify(() => google() !== null && google().visible && google().enabled, 10000)
+        tryVerify(() => google() !== null && google().visible && google().enabled, Quick.ms(10000))
         steady(google())
         mouseClick(google())
         tryVerify(() => {
             const session = home.readJson("core/web-session.json")
             return !!session && !!session.account && session.account.name === "Roadrunner"
-        }, 15000)
+        }, Quick.ms(15000))
         const account = home.readJson("core/web-session.json").account
         compare(account.providers, ["google"])
         // The dialog and the title bar show the account the core signed in.
-        tryVerify(() => overlayItem("vyn-account-view") !== null && overlayItem("vyn-account-view").visible, 10000)
-        tryCompare(button(), "caption", "Roadrunner", 5000)
+        tryVerify(() => overlayItem("vyn-account-view") !== null && overlayItem("vyn-account-view").visible, Quick.ms(10000))
+        tryCompare(button(), "caption", "Roadrunner", Quick.ms(5000))
         compare(store.vynAccountDialog.working, false)
         // Closed before the window goes: a window torn down under an open dialog brings the runner down.
         store.vynAccountDialog.close()
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, 5000)
+        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
     }
 }

@@ -8,6 +8,7 @@
 #include "selfcheckselection.h"
 #include "selfchecktable.h"
 #include "synthinput.h"
+#include "testtime.h"
 
 #include "childrun.h"
 
@@ -656,7 +657,7 @@ private slots:
         const QString profile = childProfile();
         auto run = ResultPresence::makeRun();
         onWindow(*run, profile, u"result-presence.json"_s);
-        QTRY_VERIFY_WITH_TIMEOUT((run->step(), run->finished || run->phase == 4), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((run->step(), run->finished || run->phase == 4), TestTime::scaled(5000));
         if (error.isEmpty()) {
             QVERIFY(!run->finished);
             QCOMPARE(run->checks,

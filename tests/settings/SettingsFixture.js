@@ -38,7 +38,7 @@ function openSettings(test, store, section) {
     if (section)
         store.settingsSection = section
     store.view = "settings"
-    test.tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, 5000)
+    test.tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, Quick.ms(5000))
     return store.settingsPage
 }
 

@@ -46,11 +46,11 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "static", discord: { enabled: true } })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
         store.settingsSection = "discord"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null)
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null, Quick.ms(5000))
         const section = store.settingsPage.discord
         const field = Quick.byName(section, "discord-first-line")
         field.forceActiveFocus()
@@ -61,7 +61,7 @@ TestCase {
             wait(30)
         }
         const last = Date.now()
-        tryVerify(() => Object.keys(section.drafts).length === 0, 10000)
+        tryVerify(() => Object.keys(section.drafts).length === 0, Quick.ms(10000))
         const emptied = Date.now() - last
         const sorted = durations.slice().sort((a, b) => a - b)
         const p95 = sorted.length > 0 ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))] : -1

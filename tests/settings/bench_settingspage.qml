@@ -27,7 +27,7 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "static" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = "launcher"
     }
 
@@ -38,7 +38,7 @@ TestCase {
 
     function leave() {
         store.view = "library"
-        tryVerify(() => store.settingsPage === null, 5000)
+        tryVerify(() => store.settingsPage === null, Quick.ms(5000))
     }
 
     function median(values) {
@@ -55,7 +55,7 @@ TestCase {
             // The loader creates the page at once; the time is taken when it settles, not when polled.
             const page = store.settingsPage
             page.settledChanged.connect(() => { if (page.settled && settledAt === 0) settledAt = Date.now() })
-            tryVerify(() => settledAt > 0, 5000)
+            tryVerify(() => settledAt > 0, Quick.ms(5000))
             times.push(settledAt - start)
             leave()
         }
@@ -65,11 +65,11 @@ TestCase {
     function test_visitedSectionShowsAgain() {
         const page = Fixture.openSettings(bench, store, "launcher")
         page.section = "appearance"
-        tryVerify(() => page.settled, 5000)
+        tryVerify(() => page.settled, Quick.ms(5000))
         const launcher = Quick.byName(page, "settings-volume")
         frames = 0
         page.section = "launcher"
-        tryVerify(() => launcher.visible && !page.restoringScroll && bench.frames > 0, 5000)
+        tryVerify(() => launcher.visible && !page.restoringScroll && bench.frames > 0, Quick.ms(5000))
         const settledAfter = frames
         console.log("visited section shown again after " + settledAfter + " frames (limit 2)")
         leave()
@@ -79,7 +79,7 @@ TestCase {
         let first = 0
         for (let i = 0; i < 50; ++i) {
             store.view = "settings"
-            tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, 5000)
+            tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, Quick.ms(5000))
             leave()
             gc()
             if (i === 0)

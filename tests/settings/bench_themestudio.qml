@@ -43,9 +43,9 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({ background: "animated", motion: true })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const page = Fixture.openSettings(bench, store, "appearance")
         const section = page.sectionItem("appearance")
         for (let i = 0; i < section.data.length; ++i) {
@@ -53,7 +53,7 @@ TestCase {
                 studio = section.data[i]
         }
         page.showThemeStudio("")
-        tryVerify(() => page.studioSettled, 5000)
+        tryVerify(() => page.studioSettled, Quick.ms(5000))
     }
 
     function cleanupTestCase() {
@@ -71,12 +71,12 @@ TestCase {
 
     function test_previewChanges() {
         stamps = []
-        tryVerify(() => stamps.length >= 61, 10000)
+        tryVerify(() => stamps.length >= 61, Quick.ms(10000))
         const idle = p95(stamps)
         stamps = []
         changesLeft = 60
         store.update()
-        tryVerify(() => changesLeft === 0 && stamps.length >= 61, 20000)
+        tryVerify(() => changesLeft === 0 && stamps.length >= 61, Quick.ms(20000))
         const busy = p95(stamps)
         console.log("frame p95: idle " + idle + " ms, 60 studio changes " + busy + " ms, ratio "
                     + (idle > 0 ? (busy / idle).toFixed(2) : "-") + " (limit 1.3)")

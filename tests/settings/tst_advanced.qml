@@ -33,9 +33,9 @@ TestCase {
         core.info = snapshot
         store = Quick.createWindow()
         Fixture.answerContext(settings, { launcherVersion: "2.4.0" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "advanced")
         if (os)
             page.platformOs = os
@@ -80,8 +80,8 @@ TestCase {
         let calls = core.testInfoCalls
         verify(calls >= 1)
         // Polled once per 3000 ms while shown in the focused window.
-        wait(3300)
-        verify(core.testInfoCalls >= calls + 1 && core.testInfoCalls <= calls + 2, core.testInfoCalls - calls)
+        tryVerify(() => core.testInfoCalls >= calls + 1, Quick.ms(4000))
+        verify(core.testInfoCalls <= calls + 2, core.testInfoCalls - calls)
 
         // Another section shown: no polling.
         page.section = "launcher"
@@ -97,13 +97,13 @@ TestCase {
         // The window not focused: the figures stay as they were.
         elsewhere.visible = true
         elsewhere.requestActivate()
-        tryVerify(() => !store.active)
+        tryVerify(() => !store.active, Quick.ms(5000))
         calls = core.testInfoCalls
         wait(3300)
         compare(core.testInfoCalls, calls)
         store.requestActivate()
-        tryVerify(() => store.active)
-        tryVerify(() => core.testInfoCalls === calls + 1, 3500)
+        tryVerify(() => store.active, Quick.ms(5000))
+        tryVerify(() => core.testInfoCalls === calls + 1, Quick.ms(3500))
     }
 
     function test_restartNotice_data() {

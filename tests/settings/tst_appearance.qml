@@ -33,9 +33,9 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "appearance")
         section = page.sectionItem("appearance")
         verify(section !== null)
@@ -222,7 +222,7 @@ TestCase {
         compare(section.intensity, 70)
         compare(UiTheme.previewIntensity, 70)
         store.view = "library"
-        tryVerify(() => store.settingsPage === null)
+        tryVerify(() => store.settingsPage === null, Quick.ms(5000))
         compare(UiTheme.previewIntensity, -1)
     }
 
@@ -245,10 +245,10 @@ TestCase {
         verify(fields().every(field => field.active))
         other = otherWindow.createObject(null)
         other.requestActivate()
-        tryVerify(() => !store.active)
+        tryVerify(() => !store.active, Quick.ms(5000))
         verify(fields().every(field => !field.active))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.saveSettings({ motion: false })
         Fixture.confirmWrite(store)
         verify(fields().every(field => !field.active))

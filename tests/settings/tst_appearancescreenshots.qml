@@ -32,7 +32,7 @@ TestCase {
         mouseMove(store.contentItem, 2, store.height - 2)
         store.update()
         store.update()
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(300)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/" + name + ".png")
@@ -42,7 +42,7 @@ TestCase {
     function openOn(section, settings) {
         store = Quick.createWindow()
         Fixture.answerContext(Object.assign({ theme: "oled", background: "static" }, settings || {}))
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         return Fixture.openSettings(test, store, section)
     }
 
@@ -68,7 +68,7 @@ TestCase {
     function test_studio(data) {
         const page = openOn("appearance", { themePresets: [{ name: "Evening", code: "x" }, { name: "Daylight", code: "y" }] })
         page.showThemeStudio(data.code)
-        tryVerify(() => page.studioSettled, 3000)
+        tryVerify(() => page.studioSettled, Quick.ms(3000))
         compare(UiTheme.light, data.tag === "light")
         shoot("settings-studio-" + data.tag)
     }

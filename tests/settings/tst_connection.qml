@@ -35,11 +35,11 @@ TestCase {
         // The product mode's own start-up detection is not this page's request.
         store.vynMode = null
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "connection")
-        tryVerify(() => page.connectionPage !== null)
+        tryVerify(() => page.connectionPage !== null, Quick.ms(5000))
         section = page.connectionPage
     }
 
@@ -222,7 +222,7 @@ TestCase {
     function test_ownHost() {
         store = Quick.createWindow()
         Fixture.answerContext({})
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         const host = createTemporaryObject(hostComponent, store.contentItem)
         section = host.connection
         // Created inactive, it asks nothing until shown.

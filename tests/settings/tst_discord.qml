@@ -33,18 +33,18 @@ TestCase {
     function open(discord) {
         store = Quick.createWindow()
         Fixture.answerContext(discord === undefined ? {} : { discord: discord })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.settingsSection = "discord"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null)
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.discord !== null, Quick.ms(5000))
         page = store.settingsPage
         section = page.discord
-        tryVerify(() => section.refreshing)
+        tryVerify(() => section.refreshing, Quick.ms(5000))
         answerPoll({ statusKey: "presence.waiting", activity: null, worldIcon: "" })
         // The page puts its scroll position back once it has settled; clicks come after.
-        tryVerify(() => page.settled, 5000)
+        tryVerify(() => page.settled, Quick.ms(5000))
     }
 
     function item(name) {
@@ -94,7 +94,7 @@ TestCase {
         compare(discordOf(Quick.lastCall("save_settings")).enabled, true)
         Fixture.confirmWrite(store)
         // A save that succeeds polls again.
-        tryVerify(() => section.refreshing)
+        tryVerify(() => section.refreshing, Quick.ms(5000))
         answerPoll({ statusKey: "presence.connected", activity: { details: "Lobby", state: "VynHub" } })
         compare(item("discord-status").text, i18n.text("presence.connected"))
         compare(item("discord-preview-details").text, "Lobby")
@@ -178,7 +178,7 @@ TestCase {
         const sent = discordOf(saves()[0]).idleState
         compare(sent.length, 253)
         compare(sent.substring(10, 18), "{player}")
-        tryCompare(field, "cursorPosition", 18)
+        tryCompare(field, "cursorPosition", 18, Quick.ms(5000))
         compare(field.text, sent)
     }
 
@@ -240,12 +240,12 @@ TestCase {
         verify(section.foreground)
         const polls = Quick.calls("presence_status").length
         const generation = section.generation
-        tryVerify(() => Quick.calls("presence_status").length === polls + 1, 4000)
+        tryVerify(() => Quick.calls("presence_status").length === polls + 1, Quick.ms(4000))
         const late = Quick.lastCall("presence_status").id
         // Another window takes the focus: the section is in the background.
         const other = createTemporaryObject(otherWindow, test)
         other.requestActivate()
-        tryVerify(() => !section.foreground)
+        tryVerify(() => !section.foreground, Quick.ms(5000))
         compare(section.refreshing, false)
         // The poll of before is dropped when it comes back.
         core.reply(late, { statusKey: "presence.connected" })
@@ -253,7 +253,7 @@ TestCase {
         wait(3300)
         compare(Quick.calls("presence_status").length, polls + 1)
         store.requestActivate()
-        tryVerify(() => section.foreground)
+        tryVerify(() => section.foreground, Quick.ms(5000))
         compare(Quick.calls("presence_status").length, polls + 2)
         verify(section.generation > generation + 1)
     }
@@ -280,6 +280,6 @@ TestCase {
         verify(store.settingsPage !== null)
         Fixture.confirmWrite(store)
         compare(store.settings.discord.launcher, false)
-        tryVerify(() => store.settingsPage === null)
+        tryVerify(() => store.settingsPage === null, Quick.ms(5000))
     }
 }

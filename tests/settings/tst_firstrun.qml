@@ -39,7 +39,7 @@ TestCase {
         })
         Fixture.answerContext(Object.assign({ onboardingComplete: false }, settings || {}))
         // Under the packaging audit the window stays hidden.
-        tryVerify(() => store.introFinished)
+        tryVerify(() => store.introFinished, Quick.ms(5000))
         wait(0)
         dialog = store.firstRun
     }
@@ -47,8 +47,8 @@ TestCase {
     function open(settings, importers) {
         start(settings, importers)
         verify(dialog)
-        tryVerify(() => dialog.opened)
-        tryVerify(() => dialog.settled)
+        tryVerify(() => dialog.opened, Quick.ms(5000))
+        tryVerify(() => dialog.settled, Quick.ms(5000))
     }
 
     function item(name) {
@@ -58,7 +58,7 @@ TestCase {
     // Moves and waits until the transition is over.
     function go(value) {
         dialog.move(value)
-        tryVerify(() => dialog.displayedStep === value && dialog.bodyOpacity === 1 && dialog.bodyOffset === 0, 2000)
+        tryVerify(() => dialog.displayedStep === value && dialog.bodyOpacity === 1 && dialog.bodyOffset === 0, Quick.ms(2000))
     }
 
     function test_opensOnlyWhileIncomplete_data() {
@@ -103,9 +103,9 @@ TestCase {
         // During the transition.
         dialog.move(0)
         compare(dialog.step, 2)
-        tryVerify(() => dialog.displayedStep === 2)
+        tryVerify(() => dialog.displayedStep === 2, Quick.ms(5000))
         core.reply(Quick.lastCall("launcher_region").id, {})
-        tryVerify(() => dialog.settled)
+        tryVerify(() => dialog.settled, Quick.ms(5000))
         // During a write.
         dialog.update({ regionMode: "auto" })
         verify(dialog.busy)
@@ -125,7 +125,7 @@ TestCase {
         dialog.bodyOffsetChanged.connect(record)
         dialog.move(2)
         compare(dialog.step, 2)
-        tryVerify(() => dialog.displayedStep === 2 && dialog.bodyOffset === 0 && dialog.bodyOpacity === 1)
+        tryVerify(() => dialog.displayedStep === 2 && dialog.bodyOffset === 0 && dialog.bodyOpacity === 1, Quick.ms(5000))
         dialog.bodyOffsetChanged.disconnect(record)
         // Out to the left on the old step, then in from the right on the new one.
         const jump = seen.findIndex(entry => entry[0] === 2)
@@ -151,7 +151,7 @@ TestCase {
         verify(!dialog.busy)
         mouseClick(item("first-run-language-uk"))
         Fixture.confirmWrite(store)
-        tryVerify(() => item("first-run-language-uk").selected)
+        tryVerify(() => item("first-run-language-uk").selected, Quick.ms(5000))
     }
 
     function test_failedWritesShowTheError_data() {
@@ -196,7 +196,7 @@ TestCase {
         Fixture.confirmWrite(store)
         core.reply(Quick.lastCall("context").id, { settings: { onboardingComplete: true } })
         compare(finished, 1)
-        tryVerify(() => !dialog.visible)
+        tryVerify(() => !dialog.visible, Quick.ms(5000))
         // It stays loaded and closed.
         compare(store.firstRun, dialog)
         verify(store.settings.onboardingComplete)
@@ -209,9 +209,9 @@ TestCase {
         mouseClick(item("first-run-next"))
         const write = Quick.lastCall("save_settings")
         dialog.close()
-        tryVerify(() => !dialog.visible)
+        tryVerify(() => !dialog.visible, Quick.ms(5000))
         dialog.open()
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, Quick.ms(5000))
         compare(dialog.step, 0)
         compare(dialog.error, "")
         verify(!dialog.busy)
@@ -223,12 +223,12 @@ TestCase {
     function test_connectionStepSettlesAfterTheRegion() {
         open()
         dialog.move(2)
-        tryVerify(() => dialog.displayedStep === 2 && !dialog.busy)
+        tryVerify(() => dialog.displayedStep === 2 && !dialog.busy, Quick.ms(5000))
         wait(400)
         verify(!dialog.settled)
         compare(Quick.lastCall("launcher_region").args, { refresh: false })
         core.reply(Quick.lastCall("launcher_region").id, { country: "UA" })
-        tryVerify(() => dialog.settled)
+        tryVerify(() => dialog.settled, Quick.ms(5000))
     }
 
     function test_importStepSkippedWithoutImporters() {
@@ -236,11 +236,11 @@ TestCase {
         compare(item("first-run-steps").children.filter(c => c.width === 30).length, 2)
         mouseClick(item("first-run-next"))
         compare(dialog.step, 2)
-        tryVerify(() => dialog.displayedStep === 2)
-        tryVerify(() => item("first-run-back").enabled)
+        tryVerify(() => dialog.displayedStep === 2, Quick.ms(5000))
+        tryVerify(() => item("first-run-back").enabled, Quick.ms(5000))
         mouseClick(item("first-run-back"))
         compare(dialog.step, 0)
-        tryVerify(() => dialog.displayedStep === 0)
+        tryVerify(() => dialog.displayedStep === 0, Quick.ms(5000))
         dialog.move(1)
         compare(dialog.step, 0)
         verify(!item("first-run-import").visible)
@@ -251,7 +251,7 @@ TestCase {
         compare(item("first-run-steps").children.filter(c => c.width === 30).length, 3)
         mouseClick(item("first-run-next"))
         compare(dialog.step, 1)
-        tryVerify(() => dialog.displayedStep === 1)
+        tryVerify(() => dialog.displayedStep === 1, Quick.ms(5000))
         verify(item("first-run-import").visible)
     }
 

@@ -18,9 +18,9 @@ TestCase {
     function open(settings, context) {
         store = Quick.createWindow()
         Fixture.answerContext(settings, Object.assign({ totalMemory: 12, gamePath: "/home/player/games" }, context || {}))
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "game")
     }
 

@@ -30,7 +30,7 @@ TestCase {
         i18n.languages = rows
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "language")
         section = page.sectionItem("language")
         patches.clear()

@@ -17,9 +17,9 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "launcher")
     }
 
@@ -94,12 +94,15 @@ TestCase {
         wait(260)
         compare(volumeWrites().length, 0)
 
+        const releasedAt = Date.now()
         mouseRelease(slider, slider.leftPadding + 14 + (slider.availableWidth - 28) * 0.753, y)
         const released = slider.value
         verify(page.keepAlive)
         wait(120)
-        compare(volumeWrites().length, 0)
-        tryVerify(() => volumeWrites().length === 1, 1000)
+        // The write waits 180 ms after the release.
+        if (Quick.stillBefore(releasedAt, 180))
+            compare(volumeWrites().length, 0)
+        tryVerify(() => volumeWrites().length === 1, Quick.ms(1000))
         compare(volumeWrites()[0].args.settings.uiVolume, Math.floor(released + 0.5))
         verify(Number.isInteger(volumeWrites()[0].args.settings.uiVolume))
         Fixture.confirmWrite(store)
@@ -116,7 +119,7 @@ TestCase {
         fakes.keyClick(store, Qt.Key_Right)
         compare(slider.value, 43)
         compare(badge(), "43%")
-        tryVerify(() => volumeWrites().length === 1, 1000)
+        tryVerify(() => volumeWrites().length === 1, Quick.ms(1000))
         wait(250)
         compare(volumeWrites().length, 1)
         compare(volumeWrites()[0].args.settings.uiVolume, 43)
@@ -136,7 +139,7 @@ TestCase {
         compare(store.settings.uiVolume, 90)
         compare(slider.value, held)
         mouseRelease(slider, x + 2, y)
-        tryVerify(() => store.settingsSaving)
+        tryVerify(() => store.settingsSaving, Quick.ms(5000))
         compare(Quick.lastCall("save_settings").args.settings.uiVolume, Math.floor(held + 0.5))
     }
 
@@ -146,7 +149,7 @@ TestCase {
         slider.forceActiveFocus()
         fakes.keyClick(store, Qt.Key_Right)
         fakes.keyClick(store, Qt.Key_Right)
-        tryVerify(() => store.settingsSaving, 1000)
+        tryVerify(() => store.settingsSaving, Quick.ms(1000))
         Fixture.failWrite(store, "disk full")
         compare(page.error, "disk full")
         verify(item("settings-save-error").visible)

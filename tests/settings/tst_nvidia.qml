@@ -18,13 +18,13 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = "nvidia"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null && Quick.byName(store.settingsPage, "nvidia-settings") !== null, 5000)
+        tryVerify(() => store.settingsPage !== null && Quick.byName(store.settingsPage, "nvidia-settings") !== null, Quick.ms(5000))
         page = store.settingsPage
         section = item("nvidia-settings")
-        tryVerify(() => queries().length === 1)
+        tryVerify(() => queries().length === 1, Quick.ms(5000))
     }
 
     function init() {
@@ -90,7 +90,7 @@ TestCase {
         const toggle = item("nvidia-minecraft-toggle")
         compare(toggle.enabled, data.enabled)
         compare(toggle.value, data.on)
-        tryVerify(() => page.settled)
+        tryVerify(() => page.settled, Quick.ms(5000))
         if (data.writes === undefined)
             return
         mouseClick(toggle)

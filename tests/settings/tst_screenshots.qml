@@ -32,13 +32,13 @@ TestCase {
     function test_launcherSection(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ theme: data.theme, background: "static", uiVolume: 35, startWithSystem: true })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         const page = Fixture.openSettings(test, store, "launcher")
         compare(UiTheme.light, data.theme === "light")
         // The pointer away from the rows, so that none shows its hover.
         mouseMove(store.contentItem, 640, 800)
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(300)
 
         const image = grabImage(store.contentItem)

@@ -28,7 +28,7 @@ TestCase {
     function shoot(name) {
         mouseMove(store.contentItem, 5, store.height - 5)
         // A still scene may render nothing new; the grab renders what is there.
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
         wait(400)
         grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
     }
@@ -36,31 +36,31 @@ TestCase {
     function section(name, settings) {
         store = Quick.createWindow()
         Fixture.answerContext(Object.assign({ background: "static" }, settings))
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = name
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null)
+        tryVerify(() => store.settingsPage !== null, Quick.ms(5000))
         return store.settingsPage
     }
 
     function test_storage() {
         section("storage", { theme: "oled" })
-        tryVerify(() => Quick.lastCall("launcher_storage") !== null)
+        tryVerify(() => Quick.lastCall("launcher_storage") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("launcher_storage").id, {
             groups: [{ kind: "instances", bytes: 7.4e9 }, { kind: "shared", bytes: 1.9e9 }, { kind: "vyn", bytes: 2.2e9 },
                      { kind: "servers", bytes: 6.1e8 }, { kind: "cache", bytes: 9.3e8 }, { kind: "other", bytes: 1.2e8 }],
             total: 13.18e9, files: 48211, home: "/home/player/.local/share/VYN/launcher", clearable: 8.7e8,
             incomplete: false
         })
-        tryVerify(() => store.settingsPage.settled)
+        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
         shoot("settings-storage-oled")
     }
 
     function test_connection() {
         section("connection", { theme: "oled", regionMode: "manual", regionCountry: "KZ", concurrentDownloads: 8 })
-        tryVerify(() => Quick.lastCall("launcher_region") !== null)
+        tryVerify(() => Quick.lastCall("launcher_region") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("launcher_region").id, { country: "KZ" })
-        tryVerify(() => store.settingsPage.settled)
+        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
         shoot("settings-connection-oled")
     }
 
@@ -73,14 +73,14 @@ TestCase {
                                                             server: true, motd: false, artwork: true, avatar: true,
                                                             buttons: false, idleDetails: "{activity}", idleState: "{mode}" } })
         store.requestActivate()
-        tryVerify(() => Quick.lastCall("presence_status") !== null)
+        tryVerify(() => Quick.lastCall("presence_status") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("presence_status").id, {
             statusKey: "presence.waiting", worldIcon: "", minecraft: false,
             activity: { details: "In the launcher", state: "VynHub", timestamps: { start: Date.now() / 1000 - 754 } }
         })
-        tryVerify(() => store.settingsPage.settled)
+        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
         store.settingsPage.discord.advanced = true
-        tryVerify(() => store.settingsPage.settled)
+        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
         // The light one shows the editor below the preview.
         if (data.theme === "light") {
             store.settingsPage.scrollToBottom()
@@ -100,7 +100,7 @@ TestCase {
     function test_firstRun(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ theme: data.theme, background: "static", onboardingComplete: false })
-        tryVerify(() => store.firstRun !== null && store.firstRun.opened)
+        tryVerify(() => store.firstRun !== null && store.firstRun.opened, Quick.ms(5000))
         const dialog = store.firstRun
         // The page's region request and the window's own start-up detection both get "UA".
         const answered = {}
@@ -114,9 +114,9 @@ TestCase {
         }
         if (data.step > 0) {
             dialog.move(data.step)
-            tryVerify(() => Quick.lastCall("launcher_region") !== null)
+            tryVerify(() => Quick.lastCall("launcher_region") !== null, Quick.ms(5000))
         }
-        tryVerify(() => { if (data.step > 0) answerRegions(); return dialog.settled && dialog.displayedStep === data.step })
+        tryVerify(() => { if (data.step > 0) answerRegions(); return dialog.settled && dialog.displayedStep === data.step }, Quick.ms(5000))
         shoot(data.name)
     }
 }

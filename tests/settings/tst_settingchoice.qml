@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -68,7 +69,7 @@ Item {
             const select = selectOf(row)
             select.forceActiveFocus()
             select.openMenu()
-            tryVerify(() => select.menuOpen)
+            tryVerify(() => select.menuOpen, Quick.ms(5000))
             for (const key of data.keys)
                 keyClick(key)
             keyClick(Qt.Key_Return)

@@ -92,7 +92,7 @@ Item {
             if (initial.sectionComponents === undefined)
                 delete initial.sectionComponents
             const page = createTemporaryObject(pageComponent, root, initial)
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
             return page
         }
 
@@ -107,7 +107,7 @@ Item {
 
         function show(page, id) {
             page.section = id
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
         }
 
         function ids(page) {
@@ -147,7 +147,7 @@ Item {
                 i18n.useCatalogue(data.language)
             page.search = data.search
             compare(ids(page), data.rows)
-            tryCompare(page, "settled", true)
+            tryCompare(page, "settled", true, Quick.ms(5000))
             compare(headingsShown(page), data.headings)
             for (const id of data.rows)
                 verify(findChild(page, "settings-tab-" + id) !== null, id)
@@ -250,7 +250,7 @@ Item {
                 compare(marker.y, target)
                 compare(marker.height, tab.height)
             }
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => page.settled, Quick.ms(3000))
             compare(marker.y, target)
             compare(marker.height, tab.height)
         }
@@ -262,8 +262,8 @@ Item {
             const seen = []
             page.settledChanged.connect(() => { if (page.settled) seen.push(column.opacity) })
             page.section = "storage"
-            tryVerify(() => column.opacity < 1)
-            tryVerify(() => page.settled, 3000)
+            tryVerify(() => column.opacity < 1, Quick.ms(5000))
+            tryVerify(() => page.settled, Quick.ms(3000))
             compare(column.opacity, 1)
             compare(column.y, 24)
             compare(seen, [1])
@@ -301,7 +301,7 @@ Item {
             verify(page.keepAlive)
             // A second request before the section exists replaces the waiting code.
             page.showThemeStudio("vyn-launcher://theme?data=second")
-            tryVerify(() => page.loaders.appearance.item !== null)
+            tryVerify(() => page.loaders.appearance.item !== null, Quick.ms(5000))
             compare(page.loaders.appearance.item.studioCodes, ["vyn-launcher://theme?data=second"])
             verify(!page.studioRequested)
             compare(page.studioCode, "")
@@ -313,9 +313,9 @@ Item {
         function openWindow(settings) {
             store = Quick.createWindow()
             Fixture.answerContext(settings)
-            tryVerify(() => store.visible)
+            tryVerify(() => store.visible, Quick.ms(5000))
             store.requestActivate()
-            tryVerify(() => store.active)
+            tryVerify(() => store.active, Quick.ms(5000))
             return Fixture.openSettings(test, store, "launcher")
         }
 
@@ -349,7 +349,7 @@ Item {
             verify(!page.keepAlive)
             // Still there in the answer's turn, gone one turn later.
             compare(store.settingsPage, page)
-            tryVerify(() => store.settingsPage === null, 2000)
+            tryVerify(() => store.settingsPage === null, Quick.ms(2000))
             verify(!store.settingsKeepAlive)
             verify(uiMemory.testRequests > reclaims)
         }
@@ -358,7 +358,7 @@ Item {
             openWindow({})
             const reclaims = uiMemory.testRequests
             store.view = "library"
-            tryCompare(store, "settingsPage", null)
+            tryCompare(store, "settingsPage", null, Quick.ms(5000))
             verify(uiMemory.testRequests > reclaims)
             // A fresh page starts on the kept section.
             const again = Fixture.openSettings(test, store)
@@ -384,7 +384,7 @@ Item {
             const slider = Quick.byName(page, "settings-volume")
             slider.forceActiveFocus()
             fakes.keyClick(store, Qt.Key_Right)
-            tryVerify(() => store.settingsSaving, 1000)
+            tryVerify(() => store.settingsSaving, Quick.ms(1000))
             Fixture.confirmWrite(store)
             compare(page.error, "disk full")
             const start = Quick.byName(page, "settings-startWithSystem")

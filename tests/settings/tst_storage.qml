@@ -19,7 +19,7 @@ TestCase {
         i18n.useCatalogue("en")
         store = Quick.createWindow()
         Fixture.answerContext({})
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -121,7 +121,7 @@ TestCase {
         answerScan(report())
         mouseClick(item("storage-clear"))
         const popup = confirmDialog()
-        tryVerify(() => popup.opened)
+        tryVerify(() => popup.opened, Quick.ms(5000))
         compare(Quick.calls("launcher_storage_clear").length, 0)
         popup.confirmed()
         popup.confirmed()

@@ -48,21 +48,21 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext(Object.assign({ theme: data.theme, background: "static" }, data.settings),
                               { totalMemory: 16, gamePath: "/home/player/.local/share/VYN/instances", launcherVersion: "0.1.0" })
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.settingsSection = data.section
         store.view = "settings"
         if (data.gpu) {
-            tryVerify(() => Quick.lastCall("game_gpu_info") !== null, 5000)
+            tryVerify(() => Quick.lastCall("game_gpu_info") !== null, Quick.ms(5000))
             core.reply(Quick.lastCall("game_gpu_info").id, data.gpu)
         }
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, 5000)
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.settled, Quick.ms(5000))
         compare(UiTheme.light, data.theme === "light")
         if (data.reveal)
             Fixture.reveal(store.settingsPage, Quick.byName(store.settingsPage, data.reveal))
         mouseMove(store.contentItem, 640, 800)
         // A page at rest draws nothing new unless asked.
         store.update()
-        waitForRendering(store.contentItem, 2000)
+        waitForRendering(store.contentItem, Quick.ms(2000))
         wait(300)
         grabImage(store.contentItem).save(screenshotDirectory + "/settings-" + data.tag + ".png")
     }

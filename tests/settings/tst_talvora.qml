@@ -112,8 +112,8 @@ Item {
             const advanced = createTemporaryObject(advancedComponent, root, { store: store })
             patches.target = advanced
             patches.clear()
-            tryVerify(() => Quick.byName(advanced, "settings-talvora-bridge") !== null)
-            tryVerify(() => advanced.settled)
+            tryVerify(() => Quick.byName(advanced, "settings-talvora-bridge") !== null, Quick.ms(5000))
+            tryVerify(() => advanced.settled, Quick.ms(5000))
             mouseClick(Quick.byName(advanced, "settings-talvora-bridge"))
             compare(patches.signalArguments[0][0], { talvoraBridge: true })
             store.vynAvailable = false

@@ -21,9 +21,9 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "appearance")
         studio = studioOf(page.sectionItem("appearance"))
         verify(studio !== null)
@@ -39,7 +39,7 @@ TestCase {
 
     function begin(code) {
         page.sectionItem("appearance").openStudio(code)
-        tryVerify(() => studio.opened && !studio.presenting)
+        tryVerify(() => studio.opened && !studio.presenting, Quick.ms(5000))
     }
 
     function item(name) {
@@ -87,7 +87,7 @@ TestCase {
         verify(item("theme-save").enabled)
         verify(page.keepAlive)
         click("theme-cancel")
-        tryVerify(() => !studio.visible)
+        tryVerify(() => !studio.visible, Quick.ms(5000))
         compare(UiTheme.preview, {})
         compare(String(UiTheme.accent), "#3b82f6")
         compare(Quick.calls("save_settings").length, 0)
@@ -174,7 +174,7 @@ TestCase {
         const left = Fixture.confirmWrite(store).themePresets
         compare(left.length, 23)
         compare(left[0].name, "Look 1")
-        tryVerify(() => item("theme-preset-23") === null)
+        tryVerify(() => item("theme-preset-23") === null, Quick.ms(5000))
         compare(item("theme-preset-0").text, "Look 1")
         compare(item("theme-preset-2").text, "LOOK 3")
 
@@ -209,7 +209,7 @@ TestCase {
         verify(studio.visible)
         const written = Fixture.confirmWrite(store)
         compare(written.accent, "coral")
-        tryVerify(() => !studio.visible)
+        tryVerify(() => !studio.visible, Quick.ms(5000))
         compare(UiTheme.preview, {})
         // The saved settings now hold the look.
         compare(String(UiTheme.accent), "#ed795e")
@@ -249,7 +249,7 @@ TestCase {
         compare(String(UiTheme.accent), "#a5b4ca")
         store.destroy()
         store = null
-        tryVerify(() => Object.keys(UiTheme.preview).length === 0)
+        tryVerify(() => Object.keys(UiTheme.preview).length === 0, Quick.ms(5000))
         compare(String(UiTheme.accent), "#3b82f6")
     }
 
@@ -329,7 +329,7 @@ TestCase {
         open({ accent: "custom", customAccent: "#E67645" })
         core.reply(Quick.lastCall("minecraft", "list").id,
                    [{ id: "a", name: "<b>Mine</b>", gameVersion: "1.21.4", icon: "file://" + path }])
-        tryVerify(() => store.current !== null)
+        tryVerify(() => store.current !== null, Quick.ms(5000))
         begin("")
         const name = item("theme-preview-name")
         compare(name.text, "<b>Mine</b>")
@@ -345,7 +345,7 @@ TestCase {
         const orange = item("theme-image-color-e67645")
         verify(orange.checked)
         // Once the new row is laid out.
-        tryVerify(() => orange.x > 0)
+        tryVerify(() => orange.x > 0, Quick.ms(5000))
         click("theme-image-color-" + green.substring(1))
         compare(studio.draft, { customAccent: green, accent: "custom" })
         verify(item("theme-image-color-" + green.substring(1)).checked)
@@ -366,17 +366,17 @@ TestCase {
         store = Quick.createWindow()
         store.acceptThemeLink(lightRuby)
         Fixture.answerContext(Object.assign({ theme: "oled" }, data.settings))
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         if (data.settings.onboardingComplete === false) {
-            tryVerify(() => store.introFinished)
+            tryVerify(() => store.introFinished, Quick.ms(5000))
             wait(50)
             compare(store.view, "library")
             compare(store.pendingThemeLink, lightRuby)
             store.saveSettings({ onboardingComplete: true })
             Fixture.confirmWrite(store)
         }
-        tryCompare(store, "view", "settings")
-        tryVerify(() => store.settingsPage !== null && store.settingsPage.studioSettled, 5000)
+        tryCompare(store, "view", "settings", Quick.ms(5000))
+        tryVerify(() => store.settingsPage !== null && store.settingsPage.studioSettled, Quick.ms(5000))
         compare(store.pendingThemeLink, "")
         compare(store.settingsPage.section, "appearance")
         page = store.settingsPage

@@ -18,9 +18,9 @@ TestCase {
     function open(settings) {
         store = Quick.createWindow()
         Fixture.answerContext(settings)
-        tryVerify(() => store.visible)
+        tryVerify(() => store.visible, Quick.ms(5000))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         page = Fixture.openSettings(test, store, "workspace")
         editor = item("workspace-editor")
     }
@@ -90,7 +90,7 @@ TestCase {
         button.forceActiveFocus()
         verify(button.activeFocus)
         fakes.keyClick(store, Qt.Key_Space)
-        tryVerify(() => store.settingsSaving)
+        tryVerify(() => store.settingsSaving, Quick.ms(5000))
         if (data.away)
             Quick.byType(page, "SearchBox").forceActiveFocus()
         const away = store.activeFocusItem
@@ -101,7 +101,7 @@ TestCase {
             compare(store.activeFocusItem, away)
         } else {
             const target = item(data.focus)
-            tryVerify(() => target.activeFocus)
+            tryVerify(() => target.activeFocus, Quick.ms(5000))
         }
     }
 

@@ -134,7 +134,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: "dark", onboardingComplete: true, intro: false, motion: true } })
         store.catalogLoaded = true
-        tryVerify(() => store.catalog !== null, 2000)
+        tryVerify(() => store.catalog !== null, Quick.ms(2000))
         const page = store.catalog
         page.initialized = false
         page.query = "bench " + count
@@ -142,7 +142,7 @@ TestCase {
         store.view = "catalog"
         page.searchNow()
         const grid = Quick.byName(page, "catalog-results")
-        tryVerify(() => grid.count === count && !grid.restoring, 5000)
+        tryVerify(() => grid.count === count && !grid.restoring, Quick.ms(5000))
         wait(500)
         maxActive = 0
         maxQueued = 0
@@ -152,10 +152,10 @@ TestCase {
         scroller.shownCards = []
         const started = Date.now()
         scroller.running = true
-        tryVerify(() => !scroller.running, 120000)
+        tryVerify(() => !scroller.running, Quick.ms(120000))
         const scrolled = Date.now() - started
         const stopped = Date.now()
-        tryVerify(() => waitingIcons(grid) === 0, 10000)
+        tryVerify(() => waitingIcons(grid) === 0, Quick.ms(10000))
         const iconsShown = Date.now() - stopped
 
         // The rows that the visible area and 260 px on either side can touch.

@@ -64,7 +64,7 @@ TestCase {
         store.height = 1080
         Fixture.answerContext({ settings: { theme: "dark", onboardingComplete: true, intro: false, motion: true } })
         store.catalogLoaded = true
-        tryVerify(() => store.catalog !== null, 2000)
+        tryVerify(() => store.catalog !== null, Quick.ms(2000))
         const page = store.catalog
         page.initialized = false
         page.query = "fixture!"
@@ -74,11 +74,11 @@ TestCase {
         store.view = "catalog"
         page.searchNow(false)
         const grid = Quick.byName(page, "catalog-results")
-        tryVerify(() => grid.count === count && !grid.restoring, 5000)
+        tryVerify(() => grid.count === count && !grid.restoring, Quick.ms(5000))
         grid.contentY = 700
         wait(200)
         store.view = "library"
-        tryVerify(() => grid.count === 0, 5000)
+        tryVerify(() => grid.count === 0, Quick.ms(5000))
         wait(200)
         page.remember(JSON.stringify(page.args()), { hits: hits(count, "Updated while hidden"), total_hits: count })
         page.updateQueue("fixture-queue", { status: "done" })
@@ -86,8 +86,8 @@ TestCase {
         returnedAt = Date.now()
         store.view = "catalog"
         page.searchNow(false)
-        tryVerify(() => firstFrameMs >= 0, 5000)
-        tryVerify(() => !grid.restoring, 5000)
+        tryVerify(() => firstFrameMs >= 0, Quick.ms(5000))
+        tryVerify(() => !grid.restoring, Quick.ms(5000))
         wait(200)
         const columns = Math.max(1, Math.floor(grid.width / 326))
         const allowed = columns * (Math.ceil((grid.height + 2 * 260) / 260) + 1)

@@ -99,9 +99,9 @@ TestCase {
         store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [{ id: "bench", name: "Bench", gameVersion: "1.21.1", loader: "fabric" }])
-        waitForRendering(store.contentItem, 5000)
+        waitForRendering(store.contentItem, Quick.ms(5000))
         wait(300)
 
         framesSeen = 0
@@ -111,9 +111,9 @@ TestCase {
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, files, "")
         const list = store.fileList
-        tryVerify(() => list.bandLast >= 0 && list.banded.length > 0 && store.pendingEntrances === 0, 120000)
+        tryVerify(() => list.bandLast >= 0 && list.banded.length > 0 && store.pendingEntrances === 0, Quick.ms(120000))
         const framesBefore = framesSeen
-        tryVerify(() => framesSeen > framesBefore, 10000)
+        tryVerify(() => framesSeen > framesBefore, Quick.ms(10000))
         const opened = Date.now() - begun
 
         wait(400)

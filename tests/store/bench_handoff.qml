@@ -61,8 +61,8 @@ TestCase {
         lastFrame = 0
         recording = true
         start()
-        tryVerify(() => store.handoff.armed || !store.handoff.active, 20000)
-        tryVerify(() => !store.handoff.active, 20000)
+        tryVerify(() => store.handoff.armed || !store.handoff.active, Quick.ms(20000))
+        tryVerify(() => !store.handoff.active, Quick.ms(20000))
         recording = false
         bodiesMax = Math.max(bodiesMax, liveBodies())
     }
@@ -74,10 +74,10 @@ TestCase {
         store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         const page = store.libraryViewport
-        tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, 120000)
+        tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, Quick.ms(120000))
         wait(500)
         intervals = []
         bodiesMax = liveBodies()

@@ -100,16 +100,16 @@ TestCase {
         store = Quick.createWindow({ width: 1920, height: 1080 })
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         const page = store.libraryViewport
         // Started: the cards in view are made and have settled, and a frame shows them.
         tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1
-                        && store.pendingEntrances === 0, 120000)
+                        && store.pendingEntrances === 0, Quick.ms(120000))
         const framesBefore = framesSeen
-        tryVerify(() => framesSeen > framesBefore, 10000)
+        tryVerify(() => framesSeen > framesBefore, Quick.ms(10000))
         const start = Date.now() - begun
-        tryVerify(() => store.libraryGrid.children.length === rows.length + 1, 120000)
+        tryVerify(() => store.libraryGrid.children.length === rows.length + 1, Quick.ms(120000))
         const allSlots = Date.now() - begun
 
         wait(300)

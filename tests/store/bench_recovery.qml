@@ -67,9 +67,9 @@ TestCase {
         store.librarySelection = ["left", "right"]
         store.showComparison()
         const dialog = store.instanceComparison
-        tryVerify(() => dialog && dialog.opened, 10000)
+        tryVerify(() => dialog && dialog.opened, Quick.ms(10000))
         core.reply(Quick.lastCall("minecraft", "library_compare").id, result)
-        tryVerify(() => !dialog.loading, 10000)
+        tryVerify(() => !dialog.loading, Quick.ms(10000))
         wait(300)
         const list = Quick.byName(dialog.contentItem, "comparison-files")
         const alive = () => Quick.findAll(list.contentItem, item => item.objectName === "comparison-file-status").length
@@ -81,17 +81,17 @@ TestCase {
         wait(200)
         const delegates = Math.max(shown, alive())
         dialog.close()
-        tryVerify(() => !store.instanceComparison, 10000)
+        tryVerify(() => !store.instanceComparison, Quick.ms(10000))
         return { delegates: delegates, toggle: toggled }
     }
 
     function measurePoints(count) {
         store.showRecovery(null)
         const dialog = store.instanceRecovery
-        tryVerify(() => dialog && dialog.opened, 10000)
+        tryVerify(() => dialog && dialog.opened, Quick.ms(10000))
         core.reply(Quick.lastCall("minecraft", "recovery_list").id, { entries: points(count), events: [] })
         const list = Quick.byName(dialog.contentItem, "recovery-list")
-        tryVerify(() => list.count === count, 10000)
+        tryVerify(() => list.count === count, Quick.ms(10000))
         wait(400)
         const end = Math.max(0, list.contentHeight - list.height)
         const duration = Math.max(1000, end / 1500 * 1000)
@@ -105,7 +105,7 @@ TestCase {
         animation.destroy()
         const p95 = percentile(intervals, 0.95)
         dialog.close()
-        tryVerify(() => !store.instanceRecovery, 10000)
+        tryVerify(() => !store.instanceRecovery, Quick.ms(10000))
         return p95
     }
 
@@ -117,12 +117,12 @@ TestCase {
             store = Quick.createWindow({ width: 1920, height: 1080 })
             frameWatch.target = store
             Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", motion: false } })
-            tryCompare(store, "startupDataStarted", true)
+            tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
             core.reply(Quick.lastCall("minecraft", "list").id, [
                 { id: "left", name: "Left", gameVersion: "1.21.1", loader: "fabric" },
                 { id: "right", name: "Right", gameVersion: "1.21.1", loader: "fabric" }
             ])
-            tryVerify(() => store.visible && store.instances.length === 2, 10000)
+            tryVerify(() => store.visible && store.instances.length === 2, Quick.ms(10000))
             wait(300)
             const compared = measureComparison(result)
             for (const count of [20, 1000]) {

@@ -55,24 +55,24 @@ TestCase {
         frameWatch.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "ru", launcherMode: mode,
                                             name: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
-        tryVerify(() => Quick.lastCall("minecraft", "list") !== null)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => Quick.lastCall("minecraft", "list") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows(12))
         if (mode === "vyn") {
-            tryVerify(() => Quick.lastCall("releases") !== null)
+            tryVerify(() => Quick.lastCall("releases") !== null, Quick.ms(5000))
             answerWhenAsked("releases", releases(30))
             answerWhenAsked("context", { installed: null, playTime: { millis: 0, sessions: 0 } })
             answerWhenAsked("stats", { games: 10, wins: 4, captures: 2 })
-            tryVerify(() => Quick.lastCall("skin") !== null)
+            tryVerify(() => Quick.lastCall("skin") !== null, Quick.ms(5000))
             answerWhenAsked("skin", { data: "", slim: false })
-            tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, 60000)
+            tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, Quick.ms(60000))
         } else {
             const page = store.libraryViewport
             tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1
-                            && store.pendingEntrances === 0, 60000)
+                            && store.pendingEntrances === 0, Quick.ms(60000))
         }
         const before = framesSeen
-        tryVerify(() => framesSeen > before, 10000)
+        tryVerify(() => framesSeen > before, Quick.ms(10000))
         const elapsed = Date.now() - begun
         frameWatch.target = null
         store.destroy()

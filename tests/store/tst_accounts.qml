@@ -40,10 +40,10 @@ TestCase {
     function start(settings) {
         store = Quick.createWindow({ width: 1000, height: 700 })
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" }, settings || {}) })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         answerAccounts()
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
     function answerAccounts(list) {
@@ -64,7 +64,7 @@ TestCase {
         const menu = store.ensureAccountMenu()
         verify(menu)
         menu.openAt(store.launchDock.accountButton)
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         return menu
     }
 
@@ -128,7 +128,7 @@ TestCase {
         const badge = createTemporaryObject(badgeComponent, this, { width: data.size, height: data.size })
         const squares = Quick.findAll(badge, i => i.color !== undefined && i.width === data.square && i.height === data.square)
         compare(squares.length, 4)
-        tryVerify(() => squares[3].x > 0 && squares[3].y > 0)
+        tryVerify(() => squares[3].x > 0 && squares[3].y > 0, Quick.ms(5000))
         compare(squares.map(s => String(s.color)), ["#f25022", "#7fba00", "#00a4ef", "#ffb900"])
         compare(squares[1].x - squares[0].x, data.square + 2)
         compare(squares[2].y - squares[0].y, data.square + 2)
@@ -166,7 +166,7 @@ TestCase {
         if (data.accepted) {
             const saved = answerSave()
             compare([saved.accountId, saved.name, saved.localName], ["", field.text, field.text])
-            tryVerify(() => store.accountMenu !== menu || !menu.visible)
+            tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
         }
     }
 
@@ -178,7 +178,7 @@ TestCase {
         mouseClick(Quick.byName(menu.contentItem, "account-choice-ms1"))
         let saved = answerSave()
         compare([saved.accountId, saved.name, saved.localName], ["ms1", "Notch", "Steve"])
-        tryVerify(() => store.accountMenu !== menu || !menu.visible)
+        tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
         verify(store.selectedMicrosoft())
 
         menu = openMenu()
@@ -285,7 +285,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "microsoft_login").id, { id: "ms9", name: "Fresh", offline: false })
         const saved = answerSave()
         compare([saved.accountId, saved.name, saved.localName], ["ms9", "Fresh", "Steve"])
-        tryVerify(() => store.accountMenu !== menu || !menu.visible)
+        tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
     }
 
     function test_widthsAndHeightCap() {
@@ -296,14 +296,14 @@ TestCase {
         for (let i = 0; i < 40; ++i)
             many.push({ id: "a" + i, name: "Player" + i, offline: true })
         answerAccounts(many)
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         verify(menu.height <= 610)
         compare(Quick.byName(menu.contentItem, "account-list").height, 320)
         menu.detect("")
         core.reply(Quick.lastCall("minecraft", "detect_accounts").id, [])
-        tryCompare(menu, "width", 430)
+        tryCompare(menu, "width", 430, Quick.ms(5000))
         menu.page = "accounts"
-        tryCompare(menu, "width", 300)
+        tryCompare(menu, "width", 300, Quick.ms(5000))
     }
 
     function test_placement_data() {
@@ -321,7 +321,7 @@ TestCase {
         anchor.y = data.y
         const menu = store.ensureAccountMenu()
         menu.openAt(anchor)
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         const layer = store.overlayLayer
         verify(menu.x >= 12)
         verify(menu.x + menu.width <= layer.width - 12)
@@ -342,9 +342,9 @@ TestCase {
         start({ name: "Steve" })
         store.openMinecraftAccount()
         verify(store.accountMenu)
-        tryCompare(store.accountMenu, "opened", true)
+        tryCompare(store.accountMenu, "opened", true, Quick.ms(5000))
         compare(store.accountMenu.anchorItem, store.launchDock.accountButton)
         store.accountMenu.close()
-        tryVerify(() => store.accountMenu === null)
+        tryVerify(() => store.accountMenu === null, Quick.ms(5000))
     }
 }

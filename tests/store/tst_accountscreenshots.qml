@@ -29,7 +29,7 @@ TestCase {
         store = Quick.createWindow({ width: 1280, height: 840 })
         Fixture.answerContext({ settings: { theme: theme, onboardingComplete: true, intro: false, language: "en", motion: false,
                                             name: "Steve", accountId: "", localName: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [
             { id: "sky", name: "Skyblock Classic", gameVersion: "1.21.1", loader: "fabric", lastPlayed: now - 3600, createdAt: now - 86400 * 30 },
             { id: "tech", name: "Tech Frontier", gameVersion: "1.20.1", loader: "forge", createdAt: now - 7200 },
@@ -46,7 +46,7 @@ TestCase {
         if (status)
             core.reply(status.id, { online: true, players: 12, maximum: 100, motd: "A friendly server" })
         store.update()
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(300)
     }
 
@@ -65,13 +65,13 @@ TestCase {
 
         const menu = store.ensureAccountMenu()
         menu.openAt(store.librarySidebar.accountButton)
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         save("account-menu-accounts-" + data.theme)
         menu.page = "nickname"
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         save("account-menu-nickname-" + data.theme)
         menu.microsoft()
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         save("account-menu-microsoft-" + data.theme)
         menu.cancelMicrosoft()
         menu.detect("")
@@ -80,10 +80,10 @@ TestCase {
             accounts: [{ name: "Alex", uuid: "u1", importable: true }, { name: "Herobrine", uuid: "u2", importable: false, reason: "Already in the list" }]
         }])
         menu.error = "Two: Already in the list"
-        tryCompare(menu, "settled", true)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
         save("account-menu-import-" + data.theme)
         menu.close()
-        tryVerify(() => !menu.visible)
+        tryVerify(() => !menu.visible, Quick.ms(5000))
 
         store.vyn.publish({ account: { id: "me", name: "Steve" }, providers: {} })
         const friends = []

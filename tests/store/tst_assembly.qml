@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The assembly art and its preview over a small stand-in store: which content
 // icons show, the compact tile, the hidden icon while the flight carries the
@@ -95,24 +96,24 @@ TestCase {
     function test_previewKeepsButtonsAndFadesNewOnes() {
         const preview = createTemporaryObject(previewComponent, stage.contentItem, { files: [row("a"), row("b")], active: true })
         const b = findChild(preview, "assembly-preview-1")
-        tryCompare(b, "opacity", 1)
+        tryCompare(b, "opacity", 1, Quick.ms(5000))
         preview.files = [row("b"), row("a"), row("c")]
         compare(findChild(preview, "assembly-preview-0"), b)
         compare(b.opacity, 1)
         const c = findChild(preview, "assembly-preview-2")
         verify(c.opacity < 1, String(c.opacity))
-        tryCompare(c, "opacity", 1)
+        tryCompare(c, "opacity", 1, Quick.ms(5000))
     }
 
     function test_inactivePreviewTakesNoClicks() {
         const preview = createTemporaryObject(previewComponent, stage.contentItem, { files: [row("a")], active: false })
         const a = findChild(preview, "assembly-preview-0")
-        tryCompare(a, "opacity", 0)
+        tryCompare(a, "opacity", 0, Quick.ms(5000))
         verify(!a.enabled)
         mouseClick(a)
         compare(standIn.shown, [])
         preview.active = true
-        tryCompare(a, "opacity", 1)
+        tryCompare(a, "opacity", 1, Quick.ms(5000))
         mouseClick(a)
         compare(standIn.shown, ["a.jar"])
     }

@@ -31,7 +31,7 @@ TestCase {
         i18n.messages = Object.assign({ "common.outOf": "{count} of {total}" }, Fixture.messages)
         store = Fixture.createStore(kit, { componentFor: Fixture.surfaceLookup({ Catalog: "PlanCatalog.qml" }) })
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureAssistant()
         verify(dialog)
         settledSpy.target = dialog
@@ -79,7 +79,7 @@ TestCase {
     // An open dialog whose key read and version list have answered.
     function open(instance, task) {
         dialog.show(instance === undefined ? fabric : instance, task || "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answerKeys()
         answerVersions()
     }
@@ -109,7 +109,7 @@ TestCase {
                 ["modpack", "auto", "auto", 12, false])
         compare(dialog.instance.id, "frg")
         compare(dialog.prompt.text, "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(versionCalls().length, 1)
 
         // While a run works, opening again changes nothing.
@@ -129,7 +129,7 @@ TestCase {
                 .map(i => i.objectName), ["ai-task-modpack", "ai-task-discover", "ai-task-server", "ai-task-logs",
                                           "ai-task-migrate", "ai-task-loader"])
         store.showAiLogs(fabric)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(dialog.task, "logs")
         compare(dialog.instance.id, "fab")
     }
@@ -187,25 +187,25 @@ TestCase {
 
     function test_settlesThenSaysSoATurnLater() {
         dialog.show(fabric, "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answerKeys()
         const before = settledSpy.count
         verify(!dialog.settled)
         answerVersions()
-        tryCompare(dialog, "settled", true)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
         compare(settledSpy.count, before, "not in the same turn")
-        tryCompare(settledSpy, "count", before + 1)
+        tryCompare(settledSpy, "count", before + 1, Quick.ms(5000))
     }
 
     function test_retirableWhileAKeyReadIsOut() {
         dialog.show(fabric, "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answerVersions()
         verify(!dialog.retirable)
         answerKeys()
         verify(dialog.retirable)
         dialog.close()
-        tryCompare(store, "assistant", null)
+        tryCompare(store, "assistant", null, Quick.ms(5000))
     }
 
     function test_escapeWhileBusy() {
@@ -233,7 +233,7 @@ TestCase {
         open()
         const indicator = item("ai-task-selection")
         const first = item("ai-task-modpack")
-        tryVerify(() => first.width > 0)
+        tryVerify(() => first.width > 0, Quick.ms(5000))
         // The first placement is not animated.
         compare(indicator.x, first.x + 5)
         compare(indicator.width, first.width)
@@ -241,8 +241,8 @@ TestCase {
         dialog.chooseTask("discover")
         const second = item("ai-task-discover")
         verify(indicator.x !== second.x + 5, "the slide runs with motion on")
-        tryCompare(indicator, "x", second.x + 5)
-        tryCompare(dialog, "settled", true)
+        tryCompare(indicator, "x", second.x + 5, Quick.ms(5000))
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
 
         UiMotion.enabled = false
         dialog.chooseTask("modpack")
@@ -431,7 +431,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "list").id, [fabric, created])
         verify(!store.busy)
         compare(dialog.operation, "")
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(store.current.id, "new")
     }
 

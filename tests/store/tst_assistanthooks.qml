@@ -71,7 +71,7 @@ TestCase {
         fakes.setStartFlag("captureAutomatic", state)
         dialog = assistantComponent.createObject(testCase, { store: miniStore })
         dialog.show(instance, task || "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
     }
 
     function test_emptyStateChangesNothing() {
@@ -144,14 +144,14 @@ TestCase {
         compare(dialog.migrationPlan.planId, "m1")
         compare(dialog.version, "1.21.4")
         const review = dialog.migration
-        tryVerify(() => review.confirmation === data.confirmation)
+        tryVerify(() => review.confirmation === data.confirmation, Quick.ms(5000))
         review.confirmation = false
         review.allowMissing = false
         review.finished = null
         dialog.replayMigration()
         verify(!review.confirmation && !review.allowMissing && review.finished === null, "not in the same turn")
         tryVerify(() => review.confirmation === data.confirmation && review.allowMissing === data.partial
-                        && (data.warnings < 0 ? review.finished === null : review.finished !== null))
+                        && (data.warnings < 0 ? review.finished === null : review.finished !== null), Quick.ms(5000))
         if (data.warnings >= 0) {
             compare(review.finished.warnings.length, data.warnings)
             compare(dialog.instance.id, "alpha-2")
@@ -188,7 +188,7 @@ TestCase {
         journal.clear()
         dialog.captureMotion()
         compare(dialog.reviewPhase, 0)
-        tryVerify(() => journal.entries.filter(e => e.startsWith("screenshot:")).length === 4, 10000)
+        tryVerify(() => journal.entries.filter(e => e.startsWith("screenshot:")).length === 4, Quick.ms(10000))
         compare(journal.entries.filter(e => e.startsWith("screenshot:")),
                 ["screenshot:/tmp/shots/qt-assistant-motion-closing.png",
                  "screenshot:/tmp/shots/qt-assistant-motion-reversing.png",
@@ -217,7 +217,7 @@ TestCase {
             ignoreWarning(/No capture directory/)
         dialog.captureMotion()
         verify(dialog.motionReviewTimer.running)
-        tryVerify(() => !dialog.motionReviewTimer.running, 10000)
+        tryVerify(() => !dialog.motionReviewTimer.running, Quick.ms(10000))
         compare(journal.entries.filter(e => e.startsWith("screenshot:")), [])
     }
 }

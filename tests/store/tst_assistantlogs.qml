@@ -22,12 +22,12 @@ TestCase {
 
     function init() {
         store = Assistant.createStore(kit, { Catalog: "PlanCatalog.qml" })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         catalog = store.ensureCatalog()
         store.showAiLogs(fabric)
         dialog = store.assistant
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         Assistant.answerKeys()
         actionSpy.target = dialog
         actionSpy.clear()
@@ -47,7 +47,7 @@ TestCase {
         core.reply(Quick.lastCall("launcher_ai").id, {
             summary: "A mod crashed", confidence: "high", causes: [], steps: [], changes: [change]
         })
-        tryCompare(item("ai-log-result"), "retained", true)
+        tryCompare(item("ai-log-result"), "retained", true, Quick.ms(5000))
     }
 
     function pressChange() {
@@ -96,7 +96,7 @@ TestCase {
         compare(catalog.searches, [data.search])
         compare(store.view, "catalog")
         verify(!dialog.applying)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     function test_vanishedFileFailsAndReEnables() {

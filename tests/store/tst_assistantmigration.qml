@@ -19,7 +19,7 @@ TestCase {
 
     function init() {
         store = Assistant.createStore(kit)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureAssistant()
     }
 
@@ -33,7 +33,7 @@ TestCase {
 
     function open(task) {
         dialog.show(fabric, task)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         Assistant.answerKeys()
         Assistant.answerVersions()
     }
@@ -47,7 +47,7 @@ TestCase {
         mouseClick(dialog.generateButton)
         core.reply(Quick.lastCall("launcher_ai").id, plan())
         compare(dialog.migrationPlan.planId, "m1")
-        tryCompare(dialog.migration, "retained", true)
+        tryCompare(dialog.migration, "retained", true, Quick.ms(5000))
     }
 
     function test_loaderSendsTheInstanceVersion() {
@@ -69,7 +69,7 @@ TestCase {
         checked()
         dialog.editTarget("1.21.4", "forge")
         compare(dialog.migrationPlan, null)
-        tryCompare(dialog.migration, "retained", false)
+        tryCompare(dialog.migration, "retained", false, Quick.ms(5000))
         verify(dialog.generateButton.enabled, "the check must run again")
     }
 

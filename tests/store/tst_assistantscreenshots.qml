@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The assistant dialog in both themes, written to build/screenshots/ for a
 // look by eye: the pack tasks' empty states, a run in progress, a refined
@@ -63,7 +64,7 @@ TestCase {
     }
 
     function shot(dialog, name, theme) {
-        tryCompare(dialog, "settled", true, 5000)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/assistant-" + name + "-" + theme + ".png")
     }
@@ -78,7 +79,7 @@ TestCase {
         UiTheme.settings = ({ theme: data.theme, motion: false })
         const dialog = assistantComponent.createObject(testCase, { store: miniStore })
         dialog.show(instance, "")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         shot(dialog, "modpack-empty", data.theme)
 
         dialog.chooseTask("discover")
@@ -124,7 +125,7 @@ TestCase {
         UiTheme.settings = ({ theme: data.theme, motion: false })
         const dialog = assistantComponent.createObject(testCase, { store: miniStore })
         dialog.show(instance, "server")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         dialog.address = "play.example.net"
         dialog.report = { address: "play.example.net", motd: "A friendly tech server", advertisedVersion: "Forge 1.21.1",
                           versions: ["1.21.1"], loader: "forge", advertisedMods: ["create", "jei", "waystones"],
@@ -154,7 +155,7 @@ TestCase {
         dialog.editTarget("1.21.4", "auto")
         dialog.migrationPlan = { planId: "m1", gameVersion: "1.21.4", loader: "fabric",
                                  files: [{ key: "a", title: "Lumen Lanterns", status: "compatible", enabled: true }] }
-        tryCompare(dialog.migration, "retained", true)
+        tryCompare(dialog.migration, "retained", true, Quick.ms(5000))
         dialog.migration.finished = { instance: { id: "alpha-2", name: "Alpha 1.21.4", gameVersion: "1.21.4" },
                                       warnings: [] }
         dialog.instance = Object.assign({}, instance, { id: "alpha-2", name: "Alpha 1.21.4", gameVersion: "1.21.4" })

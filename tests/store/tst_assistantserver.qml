@@ -20,10 +20,10 @@ TestCase {
 
     function init() {
         store = Assistant.createStore(kit)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureAssistant()
         dialog.show(forge, "server")
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         Assistant.answerKeys()
     }
 
@@ -38,10 +38,10 @@ TestCase {
 
     function type(text) {
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const field = item("ai-server-address")
         field.forceActiveFocus()
-        tryVerify(() => field.activeFocus)
+        tryVerify(() => field.activeFocus, Quick.ms(5000))
         for (const c of text)
             fakes.keyClick(store, c.toUpperCase().charCodeAt(0))
     }

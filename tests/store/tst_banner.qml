@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The instance banner over a stand-in store: title size and launches by width,
 // the loader and version texts, the enabled-mod count, the updates badge, what
@@ -94,7 +95,7 @@ TestCase {
         banner.instance = null
         compare(part(banner, "instance-loader").text, "")
         compare(part(banner, "instance-version").text, "")
-        tryCompare(part(banner, "instance-title"), "text", "")
+        tryCompare(part(banner, "instance-title"), "text", "", Quick.ms(5000))
     }
 
     function test_badgeAndBusy() {
@@ -122,7 +123,7 @@ TestCase {
         compare(banner.managementMix, 1)
         verify(back.parent.visible)
         // Laid out on the next polish, not animated.
-        tryCompare(back.parent, "width", 40, 100)
+        tryCompare(back.parent, "width", 40, Quick.ms(100))
         verify(back.enabled)
         verify(banner.height <= before)
         verify(banner.height >= 148)

@@ -32,16 +32,16 @@ TestCase {
         fakes.setStartFlag("captureDirectory", directory === undefined ? folder : directory)
         store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
     }
 
     function answerList(rows) {
-        tryVerify(() => Quick.lastCall("minecraft", "list") !== null)
+        tryVerify(() => Quick.lastCall("minecraft", "list") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
     }
 
     function answerFiles(rows) {
-        tryVerify(() => Quick.lastCall("minecraft", "files") !== null)
+        tryVerify(() => Quick.lastCall("minecraft", "files") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "files").id, rows)
     }
 
@@ -53,10 +53,10 @@ TestCase {
     function test_emptyLibrary() {
         start("library")
         answerList([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.captureFrames, 2)
         compare(store.capturePending, false)
-        tryVerify(() => screenshots().length === 1)
+        tryVerify(() => screenshots().length === 1, Quick.ms(5000))
         compare(screenshots()[0], folder + "/qt-library.png")
         compare(store.capturePath(), folder + "/qt-library.png")
         // Done is final: a later files answer starts nothing.
@@ -80,8 +80,8 @@ TestCase {
         start("libary")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
-        tryVerify(() => screenshots().length === 1)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
+        tryVerify(() => screenshots().length === 1, Quick.ms(5000))
         compare(screenshots()[0], folder + "/qt-library.png")
     }
 
@@ -91,14 +91,14 @@ TestCase {
         answerList([sky])
         store.pendingEntrances = 1
         answerFiles([])
-        tryCompare(store, "view", "settings")
+        tryCompare(store, "view", "settings", Quick.ms(5000))
         wait(300)
         verify(!store.captureDone)
         compare(store.captureFrames, 0)
         store.pendingEntrances = 0
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.settingsPage.section, "launcher")
-        tryVerify(() => screenshots().length === 1)
+        tryVerify(() => screenshots().length === 1, Quick.ms(5000))
         compare(screenshots()[0], folder + "/qt-settings-launcher.png")
     }
 
@@ -147,7 +147,7 @@ TestCase {
         start(data.page)
         answerList([sky])
         answerFiles([])
-        tryVerify(() => screenshots().length === 1, 10000)
+        tryVerify(() => screenshots().length === 1, Quick.ms(10000))
         compare(screenshots()[0], folder + "/qt-" + data.page + ".png")
         const thread = store.friendsDialog.conversation
         compare(thread.messages.length, 1)
@@ -159,7 +159,7 @@ TestCase {
         ignoreWarning("Capture screenshot skipped: no capture directory was given")
         start("library", "")
         answerList([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         wait(50)
         compare(screenshots().length, 0)
     }
@@ -169,7 +169,7 @@ TestCase {
         start("launch-progress")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         verify(store.launching)
         verify(store.busy)
         compare(String(store.progress.stage), "Checking the game files")
@@ -181,12 +181,12 @@ TestCase {
         start("vyn-account")
         answerList([sky])
         answerFiles([])
-        tryCompare(store, "captureDone", true, 5000)
+        tryCompare(store, "captureDone", true, Quick.ms(5000))
         compare(store.launcherMode, "minecraft")
         verify(store.vynAccountDialog.opened)
         compare(store.vynAccountDialog.section, "account")
         verify(Quick.lastCall("vyn_account", "status") !== null)
-        tryVerify(() => screenshots().length === 1)
+        tryVerify(() => screenshots().length === 1, Quick.ms(5000))
         compare(screenshots()[0], folder + "/qt-vyn-account.png")
     }
 

@@ -70,7 +70,7 @@ TestCase {
             page.initialized = false
             page.debounce.stop()
         }
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         return page
     }
 
@@ -98,14 +98,14 @@ TestCase {
     function settle() {
         for (const call of calls("identify_files"))
             answer(call, [])
-        tryCompare(page.debounce, "running", false, 1000)
+        tryCompare(page.debounce, "running", false, Quick.ms(1000))
     }
 
     // --- search ---------------------------------------------------------
 
     function test_typingSendsOneSearchAfterTheLastLetter() {
         open()
-        tryVerify(() => searches().length === 1, 1000)
+        tryVerify(() => searches().length === 1, Quick.ms(1000))
         answer(searches()[0], reply("a", 3))
         const box = item("catalog-query")
         box.forceActiveFocus()
@@ -115,7 +115,7 @@ TestCase {
             compare(searches().length, 1)
         }
         compare(page.query, box.text)
-        tryVerify(() => searches().length === 2, 1000)
+        tryVerify(() => searches().length === 2, Quick.ms(1000))
         compare(lastSearch().args.args.query, "lumen")
         compare(lastSearch().args.args.offset, 0)
 
@@ -162,7 +162,7 @@ TestCase {
         compare(page.source, "curseforge")
         compare(page.sort, "newest")
         compare(searches().length, before)
-        tryVerify(() => searches().length === before + 1, 1000)
+        tryVerify(() => searches().length === before + 1, Quick.ms(1000))
         compare(lastSearch().args.args.offset, 0)
         compare(lastSearch().args.args.query, "owl post")
     }
@@ -199,7 +199,7 @@ TestCase {
         const key = JSON.stringify(page.args())
         page.remember(key, reply("kept", 30))
         page.searchNow()
-        tryVerify(() => !grid().restoring, 1000)
+        tryVerify(() => !grid().restoring, Quick.ms(1000))
         grid().contentY = 200
         compare(page.resultsScroll, 200)
         // With an entry the cards stay until the fresh answer, which goes to the top.
@@ -296,7 +296,7 @@ TestCase {
         page.query = "kept"
         page.searchNow()
         answer(searches()[0], reply("h", 12))
-        tryVerify(() => grid().count === 12, 1000)
+        tryVerify(() => grid().count === 12, Quick.ms(1000))
         const generation = page.searchGeneration
         journal.clear()
         page.active = false
@@ -335,7 +335,7 @@ TestCase {
         page.searchNow()
         const theGrid = grid()
         const theBox = item("catalog-query")
-        tryVerify(() => theGrid.count === 48 && !theGrid.restoring, 1000)
+        tryVerify(() => theGrid.count === 48 && !theGrid.restoring, Quick.ms(1000))
         theGrid.contentY = 700
         compare(page.resultsScroll, 700)
         page.active = false
@@ -347,7 +347,7 @@ TestCase {
         compare(grid(), theGrid)
         compare(theBox.text, "hook")
         compare(page.hits[0].project_id, "replaced0")
-        tryVerify(() => !theGrid.restoring, 1000)
+        tryVerify(() => !theGrid.restoring, Quick.ms(1000))
         fuzzyCompare(theGrid.contentY, 700, 1)
         compare(searches().length, 0)
     }
@@ -358,7 +358,7 @@ TestCase {
         open(fabric)
         settle()
         answer(calls("categories")[0], [{ name: "magic", project_type: "mod" }])
-        tryVerify(() => searches().length === 1, 1000)
+        tryVerify(() => searches().length === 1, Quick.ms(1000))
         page.environment = "client"
         page.openSource = true
         page.page = 2
@@ -374,7 +374,7 @@ TestCase {
         verify(!item("catalog-open-source").visible)
         compare(calls("categories").length, 2)
         compare(page.categories.length, 0)
-        tryVerify(() => searches().length === before + 1, 1000)
+        tryVerify(() => searches().length === before + 1, Quick.ms(1000))
         wait(350)
         compare(searches().length, before + 1)
         compare(lastSearch().args.args.offset, 0)
@@ -462,11 +462,11 @@ TestCase {
             compare(marker.width, button.width)
         } else {
             verify(marker.y < button.y)
-            tryCompare(marker, "y", button.y, 2000)
-            tryCompare(marker, "x", button.x, 2000)
+            tryCompare(marker, "y", button.y, Quick.ms(2000))
+            tryCompare(marker, "x", button.x, Quick.ms(2000))
         }
         page.kind = "none of them"
-        tryCompare(marker, "width", 0, 2000)
+        tryCompare(marker, "width", 0, Quick.ms(2000))
     }
 
     // --- target ---------------------------------------------------------
@@ -512,7 +512,7 @@ TestCase {
         compare(calls("identify_files").length, 2)
         compare(calls("identify_files")[1].args.args.id, "beta")
         compare(page.page, 0)
-        tryVerify(() => searches().length === 2, 1000)
+        tryVerify(() => searches().length === 2, Quick.ms(1000))
         compare(lastSearch().args.args.gameVersion, "1.20.1")
         compare(lastSearch().args.args.loader, "forge")
     }
@@ -599,7 +599,7 @@ TestCase {
 
     function gridWidth(wanted) {
         page.width += wanted - grid().width
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         compare(grid().width, wanted)
     }
 
@@ -615,7 +615,7 @@ TestCase {
         compare(grid().cellWidth, data.cell)
         compare(grid().cellHeight, 260)
         compare(grid().cacheBuffer, 260)
-        tryVerify(() => item("catalog-project-c0") !== null, 1000)
+        tryVerify(() => item("catalog-project-c0") !== null, Quick.ms(1000))
         compare(item("catalog-project-c0").width, data.cell - 16)
         compare(item("catalog-project-c1").x, data.columns === 1 ? 0 : data.cell)
     }
@@ -625,19 +625,19 @@ TestCase {
         const key = JSON.stringify(page.args())
         page.remember(key, reply("r", 48))
         page.searchNow()
-        tryVerify(() => !grid().restoring, 1000)
+        tryVerify(() => !grid().restoring, Quick.ms(1000))
         grid().contentY = 700
         page.active = false
         page.active = true
         page.searchNow()
-        tryVerify(() => !grid().restoring, 1000)
+        tryVerify(() => !grid().restoring, Quick.ms(1000))
         fuzzyCompare(grid().contentY, 700, 1)
         // A shorter list of the same search holds the position at its end.
         page.active = false
         page.remember(key, reply("short", 4))
         page.active = true
         page.searchNow()
-        tryVerify(() => !grid().restoring, 1000)
+        tryVerify(() => !grid().restoring, Quick.ms(1000))
         const end = Math.max(0, grid().contentHeight - grid().height)
         verify(end < 700)
         fuzzyCompare(grid().contentY, end, 1)
@@ -658,7 +658,7 @@ TestCase {
         mouseClick(next)
         compare(page.page, 1)
         compare(item("catalog-page-number").text, "2")
-        tryVerify(() => searches().length === 2, 1000)
+        tryVerify(() => searches().length === 2, Quick.ms(1000))
         compare(lastSearch().args.args.offset, 24)
         verify(!back.enabled, "disabled while a search runs")
         answer(lastSearch(), reply("q", 24, data.total))
@@ -709,7 +709,7 @@ TestCase {
         compare(page.projectCategories(hits[1]), "")
         page.searchNow()
         answer(searches()[0], { hits: hits, total_hits: 3 })
-        tryVerify(() => item("catalog-project-c") !== null, 1000)
+        tryVerify(() => item("catalog-project-c") !== null, Quick.ms(1000))
         const image = id => Quick.findItem(item("catalog-project-" + id), i => String(i).startsWith("ContentImage"))
         compare(image("a").source, "https://cdn.vyn.test/a.png")
         compare(image("b").source, "")

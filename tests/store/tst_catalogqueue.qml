@@ -445,7 +445,7 @@ TestCase {
             keys.push(page.queueRows.get(i).key)
         compare(keys, ["alpha/a/mod/", "alpha/c/mod/", "beta/b/mod/"])
 
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         const first = Quick.byName(page, "catalog-task-alpha/a/mod/")
         const third = Quick.byName(page, "catalog-task-beta/b/mod/")
         verify(first && third)
@@ -516,7 +516,7 @@ TestCase {
     function test_queueFoldsAndReopens() {
         open({ active: true })
         page.addQueue(hit("a"), fitting("a"), alpha, "mod", "")
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         const details = Quick.byName(page, "catalog-queue-details")
         const toggle = Quick.byName(page, "catalog-queue-toggle")
         const shown = () => details.visible && details.height > 0 && details.height === details.implicitHeight

@@ -50,7 +50,7 @@ TestCase {
         store.instances = [instance]
         store.current = instance
         store.view = "catalog"
-        tryVerify(() => store.catalog !== null, 2000)
+        tryVerify(() => store.catalog !== null, Quick.ms(2000))
         const page = store.catalog
         verify(page.active)
 
@@ -60,7 +60,7 @@ TestCase {
                    categories.map(name => ({ name: name, project_type: "mod" })))
         core.reply(Quick.lastCall("minecraft", "identify_files").id, [{ projectId: "mr001003", kind: "mod" }])
         core.reply(Quick.lastCall("minecraft", "worlds").id, ["Home"])
-        tryVerify(() => Quick.lastCall("minecraft", "search") !== null, 2000)
+        tryVerify(() => Quick.lastCall("minecraft", "search") !== null, Quick.ms(2000))
         const hits = titles.map((row, n) => ({
             project_id: "mr00" + (1001 + n), slug: row[0].toLowerCase().replace(" ", "-"), title: row[0],
             author: ["Ada Brook", "Tomas Vel", "Mira Stone"][n % 3], description: row[1], categories: row[2],
@@ -80,9 +80,9 @@ TestCase {
             }
             return Object.keys(store.contentIconCache).length >= 4 && store.contentIconActive === 0
                    && store.contentIconQueue.length === 0
-        }, 3000)
+        }, Quick.ms(3000))
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(500)
 
         const image = grabImage(store.contentItem)

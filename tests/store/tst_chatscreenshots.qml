@@ -69,7 +69,7 @@ TestCase {
     function start(theme) {
         store = Quick.createWindow({ width: 1280, height: 820 })
         Fixture.answerContext({ settings: { theme: theme, onboardingComplete: true, intro: false, language: "en", motion: false, name: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         reply("minecraft", "list", [{ id: "sky", name: "Skyblock Classic" }])
         reply("vyn_account", "status", { account: null, providers: {} })
         store.vyn.publish({ account: { id: "me", name: "Steve Builder" }, providers: {} })
@@ -77,7 +77,7 @@ TestCase {
         reply("social", "status", snapshot())
         const dialog = store.ensureFriendsDialog()
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         reply("social", "status", snapshot())
         dialog.personAction("message", snapshot().friends[0])
         verify(dialog.conversation)
@@ -96,7 +96,7 @@ TestCase {
 
     function test_shots(data) {
         const thread = start(data.theme).conversation
-        tryVerify(() => thread.messages.length === 6, 2000)
+        tryVerify(() => thread.messages.length === 6, Quick.ms(2000))
         save("chat-thread-" + data.tag)
         thread.messageList.positionViewAtBeginning()
         save("chat-days-" + data.tag)

@@ -58,7 +58,7 @@ TestCase {
         thread = createTemporaryObject(threadComponent, testCase)
         thread.now = function () { return testCase.clock }
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active)
+        tryVerify(() => testCase.Window.window.active, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -197,7 +197,7 @@ TestCase {
 
     function test_olderDedupesAndKeepsTheRowInPlace() {
         opened(page(21, 50))
-        tryVerify(() => thread.messageList.atYEnd)
+        tryVerify(() => thread.messageList.atYEnd, Quick.ms(5000))
         thread.messageList.contentY -= 300
         wait(0)
         const anchor = rows().filter(row => row.mapToItem(thread.messageList, 0, 0).y >= 0)
@@ -359,7 +359,7 @@ TestCase {
         const list = [message(1, { at: at(10, 9, 5) }), message(2, { at: at(10, 21, 5) }), message(3, { at: at(11, 8, 0) }),
                       message(4, { at: at(12, 8, 0) })]
         opened(page(1, 0, { messages: list, more: false }))
-        tryCompare(rows(), "length", 4)
+        tryCompare(rows(), "length", 4, Quick.ms(5000))
         compare(rows().filter(row => row.firstOfDay).map(row => row.bubble.dayLabelText),
                 ["10 March 2025", i18n.text("chat.yesterday"), i18n.text("chat.today")])
     }
@@ -371,7 +371,7 @@ TestCase {
                       message(4, { body: "x", own: true, error: "not delivered" }),
                       message(5, { body: "y", own: false, error: "could not be opened" })]
         opened(page(1, 0, { messages: list }))
-        tryCompare(rows(), "length", 5)
+        tryCompare(rows(), "length", 5, Quick.ms(5000))
         const listWidth = thread.messageList.width
         const metrics = thread.messageMetrics
         const [queued, wide, lines, failed, received] = [1, 2, 3, 4, 5].map(seq => rowOf("m" + seq))
@@ -394,9 +394,9 @@ TestCase {
         compare(queued.bubble.opacity, 1)
         UiMotion.enabled = true
         thread.apply(page(1, 0, { messages: list.concat([message(6, { body: "fresh" })]) }), false)
-        tryVerify(() => rowOf("m6") !== null)
+        tryVerify(() => rowOf("m6") !== null, Quick.ms(5000))
         verify(rowOf("m6").bubble.opacity < 1)
-        tryCompare(rowOf("m6").bubble, "opacity", 1, 1000)
+        tryCompare(rowOf("m6").bubble, "opacity", 1, Quick.ms(1000))
         compare(queued.bubble.opacity, 1)
     }
 
@@ -528,7 +528,7 @@ TestCase {
         thread.tick()
         compare(thread.remaining, 1)
         clock += 600
-        tryCompare(thread, "remaining", 0, 3000)
+        tryCompare(thread, "remaining", 0, Quick.ms(3000))
         verify(!thread.countdownTimer.running)
         thread.draft = "again"
         verify(thread.sendButton.enabled)

@@ -77,12 +77,12 @@ TestCase {
         standIn.settingsSection = "appearance"
         standIn.log = []
         frame.requestActivate()
-        tryVerify(() => frame.active)
+        tryVerify(() => frame.active, Quick.ms(5000))
     }
 
     function cleanup() {
         palette.close()
-        tryVerify(() => !palette.visible)
+        tryVerify(() => !palette.visible, Quick.ms(5000))
         if (store)
             store.destroy()
         store = null
@@ -98,7 +98,7 @@ TestCase {
     function key(code) { fakes.keyClick(frame, code) }
     function openPalette() {
         palette.show()
-        tryVerify(() => palette.opened)
+        tryVerify(() => palette.opened, Quick.ms(5000))
         verify(Quick.byName(palette.contentItem, "command-search").activeFocus)
     }
 
@@ -154,7 +154,7 @@ TestCase {
         palette.query = data.query
         compare(palette.entries.length, data.count)
         compare(palette.desiredHeight, data.height)
-        tryCompare(palette, "height", data.height)
+        tryCompare(palette, "height", data.height, Quick.ms(5000))
         compare(palette.width, 720)
         compare(palette.y, 110)
         compare(Quick.byName(palette.contentItem, "command-empty").visible, data.count === 0)
@@ -224,8 +224,8 @@ TestCase {
         type(data.query)
         compare(palette.entries.length, 1, ids().join())
         key(Qt.Key_Return)
-        tryVerify(() => !palette.visible)
-        tryVerify(() => standIn.log.length === data.log.length && palette.pendingEntry === null)
+        tryVerify(() => !palette.visible, Quick.ms(5000))
+        tryVerify(() => standIn.log.length === data.log.length && palette.pendingEntry === null, Quick.ms(5000))
         compare(standIn.log.map(e => e.what), data.log)
         verify(standIn.log.every(e => !e.paletteVisible), "acted before the palette closed")
         for (const name in data.after || {})
@@ -236,15 +236,15 @@ TestCase {
         openPalette()
         const list = Quick.byName(palette.contentItem, "command-list")
         mouseClick(list.itemAtIndex(1))
-        tryVerify(() => !palette.visible)
-        tryCompare(standIn, "view", "catalog")
+        tryVerify(() => !palette.visible, Quick.ms(5000))
+        tryCompare(standIn, "view", "catalog", Quick.ms(5000))
 
         openPalette()
         compare(palette.query, "", "opening starts afresh")
         list.forceActiveFocus()
         key(Qt.Key_Return)
-        tryVerify(() => !palette.visible)
-        tryCompare(standIn, "view", "library")
+        tryVerify(() => !palette.visible, Quick.ms(5000))
+        tryCompare(standIn, "view", "library", Quick.ms(5000))
         compare(standIn.log.map(e => e.what), ["restoreLibrary"])
     }
 
@@ -272,19 +272,19 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.instances = library
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
-        tryVerify(() => Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1)
+        tryVerify(() => Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1, Quick.ms(5000))
         const search = Quick.byName(store.overlayLayer, "command-search")
-        tryVerify(() => search.activeFocus)
+        tryVerify(() => search.activeFocus, Quick.ms(5000))
         for (const query of ["restore", "beta", "import"]) {
             type(query, store)
             compare(search.text, query)
             fakes.keyClick(store, Qt.Key_Return)
-            tryVerify(() => !search.visible)
+            tryVerify(() => !search.visible, Quick.ms(5000))
             wait(0)
             compare(store.view, "library")
             compare(store.detail, query === "beta")
@@ -292,32 +292,32 @@ TestCase {
             // "restore" and "import" open their dialogs, which take the keys until they close.
             const opened = { restore: "instanceRecovery", import: "importDialog" }[query]
             if (opened) {
-                tryVerify(() => store[opened] && store[opened].opened, 5000, query + " opens its dialog")
+                tryVerify(() => store[opened] && store[opened].opened, Quick.ms(5000), query + " opens its dialog")
                 store[opened].close()
-                tryVerify(() => !store[opened] || !store[opened].visible)
+                tryVerify(() => !store[opened] || !store[opened].visible, Quick.ms(5000))
             }
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
-            tryVerify(() => search.visible && search.activeFocus)
+            tryVerify(() => search.visible && search.activeFocus, Quick.ms(5000))
             compare(search.text, "")
         }
         compare(Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length, 1, "kept, not rebuilt")
         type("settings", store)
         fakes.keyClick(store, Qt.Key_Return)
-        tryCompare(store, "view", "settings")
+        tryCompare(store, "view", "settings", Quick.ms(5000))
         // Ctrl+K stands down while the palette itself is open.
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
-        tryVerify(() => search.visible)
+        tryVerify(() => search.visible, Quick.ms(5000))
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
         verify(search.visible)
         fakes.keyClick(store, Qt.Key_Escape)
-        tryVerify(() => !search.visible)
+        tryVerify(() => !search.visible, Quick.ms(5000))
 
         // "create" opens the instance editor on a new instance.
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
-        tryVerify(() => search.visible && search.activeFocus)
+        tryVerify(() => search.visible && search.activeFocus, Quick.ms(5000))
         type("create", store)
         fakes.keyClick(store, Qt.Key_Return)
-        tryVerify(() => store.instanceEditor !== null && store.instanceEditor.visible)
+        tryVerify(() => store.instanceEditor !== null && store.instanceEditor.visible, Quick.ms(5000))
     }
 
     function test_screenshot_data() {
@@ -329,16 +329,16 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.instances = [{ id: "a", name: "Alpha Pack" }, { id: "c", name: "creative world" },
                            { id: "b", name: "Beta Mountains" }, { id: "d", name: "<b>Delta</b>" }]
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.showCommandPalette()
         const search = Quick.byName(store.overlayLayer, "command-search")
-        tryVerify(() => search.activeFocus)
+        tryVerify(() => search.activeFocus, Quick.ms(5000))
         type(data.query, store)
-        tryVerify(() => Quick.byName(store.overlayLayer, "command-list").count === data.count)
+        tryVerify(() => Quick.byName(store.overlayLayer, "command-list").count === data.count, Quick.ms(5000))
         wait(500)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/command-palette-" + data.tag + ".png")

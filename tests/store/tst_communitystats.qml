@@ -21,8 +21,8 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
-        tryVerify(() => store.communityStats !== null)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => store.communityStats !== null, Quick.ms(5000))
         popup = store.communityStats
         popup.clock = () => testCase.clockNow
     }
@@ -91,12 +91,12 @@ TestCase {
 
     function test_footer(data) {
         popup.open()
-        tryCompare(popup, "opened", true)
+        tryCompare(popup, "opened", true, Quick.ms(5000))
         const value = record(data.fields)
         if ("updatedAt" in data.fields)
             delete value.updatedAt
         answerActivity(value)
-        tryVerify(() => Quick.byName(popup.contentItem, "community-placeholder") !== null)
+        tryVerify(() => Quick.byName(popup.contentItem, "community-placeholder") !== null, Quick.ms(5000))
         const placeholder = Quick.byName(popup.contentItem, "community-placeholder")
         compare(placeholder.visible, data.placeholder !== "")
         if (data.placeholder !== "")
@@ -180,7 +180,7 @@ TestCase {
     function test_openingFetchesBoth() {
         const before = Quick.calls("launcher_activity").length
         popup.open()
-        tryCompare(popup, "opened", true)
+        tryCompare(popup, "opened", true, Quick.ms(5000))
         compare(Quick.calls("launcher_activity").length, before + 1)
         compare(Quick.calls("lan_session").length, 1)
         verify(!popup.settled)
@@ -189,7 +189,7 @@ TestCase {
             activeRooms: 2, activeAccounts: 5, updatedAt: clockNow, stale: false,
             history: { totals: { payloadBytes: 1572864, sessions: 7 }, since: "2025-02-01T00:00:00Z" }
         })
-        tryCompare(popup, "settled", true)
+        tryCompare(popup, "settled", true, Quick.ms(5000))
         const values = Quick.findAll(popup.contentItem, item => item.objectName === "community-relay-value").map(item => item.text)
         compare(values, ["2", "5", "1.5 " + i18n.text("units.mb")])
         const bars = Quick.findAll(popup.contentItem, item => item.objectName === "community-bar" && item.visible)

@@ -21,11 +21,11 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
-        tryCompare(store, "startupDataStarted", true)
-        tryVerify(() => store.visible)
-        tryVerify(() => Quick.lastCall("minecraft", "list") !== null)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => store.visible, Quick.ms(5000))
+        tryVerify(() => Quick.lastCall("minecraft", "list") !== null, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, pair)
-        tryCompare(store.instances, "length", 2)
+        tryCompare(store.instances, "length", 2, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -39,8 +39,8 @@ TestCase {
         store.showComparison()
         const dialog = store.instanceComparison
         verify(dialog)
-        tryCompare(dialog, "opened", true)
-        tryVerify(() => dialog.width > 0, 5000, "laid out in the shown window")
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
+        tryVerify(() => dialog.width > 0, Quick.ms(5000), "laid out in the shown window")
         return dialog
     }
 
@@ -61,18 +61,18 @@ TestCase {
             settings: [{ label: "instances.memory", left: "4", right: "4", same: true }],
             files: [{ title: "Sodium", status: "same", left: { filename: "s.jar", enabled: true }, right: { filename: "s.jar", enabled: true } }]
         })
-        tryCompare(dialog, "loading", false)
+        tryCompare(dialog, "loading", false, Quick.ms(5000))
         compare(dialog.rows.length, 0)
         compare(dialog.settingRows.length, 0)
-        tryVerify(() => Quick.byName(dialog.contentItem, "comparison-no-differences").parent.visible)
+        tryVerify(() => Quick.byName(dialog.contentItem, "comparison-no-differences").parent.visible, Quick.ms(5000))
         compare(Quick.byName(dialog.contentItem, "comparison-file-count").text, "Files: 0")
 
         // The filter only filters: every row shows, nothing is asked again.
         const asked = Quick.calls("minecraft", "library_compare").length
         dialog.differencesOnly = false
         compare(dialog.rows.length, 1)
-        tryCompare(Quick.byName(dialog.contentItem, "comparison-no-differences").parent, "visible", false)
-        tryVerify(() => texts(dialog, "comparison-setting-left").length === 1)
+        tryCompare(Quick.byName(dialog.contentItem, "comparison-no-differences").parent, "visible", false, Quick.ms(5000))
+        tryVerify(() => texts(dialog, "comparison-setting-left").length === 1, Quick.ms(5000))
         compare(texts(dialog, "comparison-setting-left")[0], "4 GiB")
         compare(Quick.calls("minecraft", "library_compare").length, asked)
     }
@@ -92,8 +92,8 @@ TestCase {
                 { title: "Lithium", status: "disabled", left: { filename: "l.jar", enabled: true }, right: { filename: "l.jar.disabled", enabled: false } }
             ]
         })
-        tryCompare(dialog, "loading", false)
-        tryVerify(() => texts(dialog, "comparison-file-left").length === 2)
+        tryCompare(dialog, "loading", false, Quick.ms(5000))
+        tryVerify(() => texts(dialog, "comparison-file-left").length === 2, Quick.ms(5000))
         compare(texts(dialog, "comparison-file-left"), ["—", "l.jar"])
         compare(texts(dialog, "comparison-file-right"), ["extra.jar", "l.jar.disabled — Disabled"])
     }
@@ -117,17 +117,17 @@ TestCase {
         // Answered in the same turn, before the store retires the closed dialog.
         core.reply(call.id, { settings: [], files: [] })
         compare(dialog.result, null)
-        tryCompare(store, "instanceComparison", null)
+        tryCompare(store, "instanceComparison", null, Quick.ms(5000))
     }
 
     function test_failureAndRetry() {
         const dialog = openDialog()
         core.reply(compareCall().id, null, "Cannot compare")
-        tryCompare(dialog, "loading", false)
+        tryCompare(dialog, "loading", false, Quick.ms(5000))
         verify(dialog.error.indexOf("Cannot compare") >= 0)
         compare(dialog.result, null)
         mouseClick(Quick.byName(dialog.contentItem, "comparison-refresh"))
-        tryCompare(dialog, "loading", true)
+        tryCompare(dialog, "loading", true, Quick.ms(5000))
         compare(dialog.error, "")
         compare(Quick.calls("minecraft", "library_compare").length, 2)
     }

@@ -41,7 +41,7 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit, { componentFor: Fixture.surfaces([]) })
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         store.instances = [alpha, beta, colon]
         store.libraryViewport = viewport
@@ -124,7 +124,7 @@ TestCase {
         viewport.contentY = 0
         store.detail = false
         compare(store.query, "lib")
-        tryCompare(viewport, "contentY", 40)
+        tryCompare(viewport, "contentY", 40, Quick.ms(5000))
         verify(store.fileViewContexts["x:y:mod"] !== undefined)
         compare(store.fileViewContexts["x:y:mod"].query, "colon")
     }
@@ -133,7 +133,7 @@ TestCase {
         store.fileViewContexts = { "a:mod": { query: "q", scroll: 5000 } }
         open(alpha)
         compare(store.query, "q")
-        tryCompare(viewport, "contentY", 900)
+        tryCompare(viewport, "contentY", 900, Quick.ms(5000))
         // Leaving the page of an instance that left the library saves nothing for it.
         store.query = "changed"
         store.instances = [beta]

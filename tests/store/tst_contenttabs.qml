@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The kind tabs: counts, the click that only reports, the marker's springs.
 TestCase {
@@ -64,7 +65,7 @@ TestCase {
         UiMotion.enabled = data.motion
         const marker = findChild(tabs, "content-tab-indicator")
         verify(marker)
-        tryVerify(function () { return tabs.settled })
+        tryVerify(function () { return tabs.settled }, Quick.ms(5000))
         compare(marker.x, tab("mod").x + 4)
         compare(marker.width, tab("mod").width)
         tabs.value = "shader"
@@ -72,7 +73,7 @@ TestCase {
             verify(tabs.settled)
             compare(marker.x, tab("shader").x + 4)
         }
-        tryCompare(tabs, "settled", true)
+        tryCompare(tabs, "settled", true, Quick.ms(5000))
         compare(marker.x, tab("shader").x + 4)
         compare(marker.width, tab("shader").width)
     }
@@ -80,7 +81,7 @@ TestCase {
     function test_valueNamingNoCategory() {
         tabs.value = "plugin"
         compare(tabs.selectedIndex, 0)
-        tryCompare(tabs, "settled", true)
+        tryCompare(tabs, "settled", true, Quick.ms(5000))
         compare(findChild(tabs, "content-tab-indicator").x, tab("mod").x + 4)
         verify(!tab("mod").current)
     }

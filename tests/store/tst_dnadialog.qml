@@ -36,7 +36,7 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -59,7 +59,7 @@ TestCase {
         store.showDna(instance, link || "")
         dialog = store.dnaDialog
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
     }
 
     function item(name) { return Quick.byName(dialog.contentItem, name) }
@@ -180,7 +180,7 @@ TestCase {
         core.reply(call.id, { id: "new-one" }, "")
         compare(imported.length, 1)
         compare(imported[0].id, "new-one")
-        tryCompare(dialog, "opened", false)
+        tryCompare(dialog, "opened", false, Quick.ms(5000))
         verify(!store.busy)
     }
 
@@ -236,12 +236,12 @@ TestCase {
         picker.query = ""
         picker.disclose("alpha")
         compare(picker.rows().map(r => r.id).slice(0, 4), ["group/alpha", "file/config/alpha/a.json", "file/config/alpha/b.json", "file/constructor"])
-        tryVerify(() => Quick.byName(picker, "dna-config-group-check-alpha") !== null)
+        tryVerify(() => Quick.byName(picker, "dna-config-group-check-alpha") !== null, Quick.ms(5000))
         const group = Quick.byName(picker, "dna-config-group-check-alpha")
         compare(group.checked, false)
         dialog.selectedConfigs = ["config/alpha/b.json"]
         compare(group.partial, true)
-        tryVerify(() => Quick.byName(picker, "dna-config-file-check-config/alpha/b.json") !== null)
+        tryVerify(() => Quick.byName(picker, "dna-config-file-check-config/alpha/b.json") !== null, Quick.ms(5000))
         compare(Quick.byName(picker, "dna-config-file-check-config/alpha/b.json").checked, true)
     }
 

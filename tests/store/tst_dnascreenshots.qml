@@ -30,7 +30,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/dna-" + name + "-" + theme + ".png")
     }
@@ -48,7 +48,7 @@ TestCase {
     function test_screenshots(data) {
         store = Quick.createWindow({ width: 1400, height: 900 })
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve" }, totalMemory: 16 })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const files = [
             { kind: "mod", projectId: "sodium", versionId: "s1", title: "Sodium" },
             { kind: "mod", projectId: "lithium", versionId: "l1", title: "Lithium <b>plain</b>" },
@@ -60,7 +60,7 @@ TestCase {
 
         store.showDna(alpha, "")
         const dialog = store.dnaDialog
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answer("dna_configs", [
             { path: "config/sodium-options.json", group: "sodium", modTitle: "Sodium", size: 812 },
             { path: "config/sodium/fingerprint.json", group: "sodium", modTitle: "Sodium", size: 96 },
@@ -86,10 +86,10 @@ TestCase {
         answer("dna_share", { url: "https://" + store.hostEnv.linkHost + "/d/k2m9qx", manifest: manifest })
         shoot("shared", data.theme)
         dialog.close()
-        tryVerify(() => !store.dnaDialog || !store.dnaDialog.visible)
+        tryVerify(() => !store.dnaDialog || !store.dnaDialog.visible, Quick.ms(5000))
 
         store.showDna(null, "https://" + store.hostEnv.linkHost + "/c/harbour")
-        tryCompare(store.dnaDialog, "opened", true)
+        tryCompare(store.dnaDialog, "opened", true, Quick.ms(5000))
         answer("pack_channel_preview", { manifest: Object.assign({ portable: { configs: ["config/sodium-options.json"] } }, manifest),
                                          channel: { name: "Harbour Lights", revision: 3 } })
         store.dnaDialog.error = new Array(30).join("The link could not be opened: the service did not answer. ")

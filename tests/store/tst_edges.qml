@@ -48,8 +48,8 @@ TestCase {
     property var store: null
 
     function initTestCase() {
-        tryVerify(() => stage.visible && stage.contentItem.width === 960)
-        waitForRendering(stage.contentItem)
+        tryVerify(() => stage.visible && stage.contentItem.width === 960, Quick.ms(5000))
+        waitForRendering(stage.contentItem, Quick.ms(5000))
     }
 
     function init() {
@@ -150,7 +150,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const scene = store.backdropSource
         const frame = scene.children[scene.children.length - 1]
         verify(String(frame).startsWith("WindowEdges"))
@@ -158,8 +158,8 @@ TestCase {
         compare(frame.z, 100)
         store.width = 960
         store.height = 700
-        tryCompare(frame, "width", 960)
-        tryCompare(frame, "height", 700)
+        tryCompare(frame, "width", 960, Quick.ms(5000))
+        tryCompare(frame, "height", 700, Quick.ms(5000))
         const corner = area(frame, "bottom-right")
         compare([corner.x, corner.y], [950, 690])
         const left = area(frame, "left")

@@ -95,7 +95,7 @@ TestCase {
 
     function test_createDefaults() {
         editor.create()
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         const d = editor.draft
         compare([d.id, d.name, d.group, d.gameVersion, d.loader, d.loaderVersion, d.memory, d.width, d.height, d.cardStyle,
                  d.iconUrl, d.lastPlayed], ["", "", "", "", "fabric", "", 4, 1280, 720, "accent", "", 0])
@@ -185,7 +185,7 @@ TestCase {
         core.reply(pending("save").id, Object.assign({}, sent))
         compare(savedIds, ["i1"])
         verify(!editor.busy)
-        tryCompare(editor, "visible", false)
+        tryCompare(editor, "visible", false, Quick.ms(5000))
     }
 
     function test_failedSaveKeepsTheDraft() {
@@ -204,7 +204,7 @@ TestCase {
         // The reload button offers itself for any error and clears it.
         const reload = item("instance-versions-reload")
         editor.changeSection("game")
-        tryCompare(editor, "displayedSection", "game")
+        tryCompare(editor, "displayedSection", "game", Quick.ms(5000))
         verify(reload.visible)
         mouseClick(reload)
         compare(editor.error, "")
@@ -251,7 +251,7 @@ TestCase {
         compare(editor.error, "")
         compare(store.error, "")
         compare(editor.versions.length, 0)
-        tryCompare(editor, "visible", false)
+        tryCompare(editor, "visible", false, Quick.ms(5000))
         editor.create()
         verify(pending("versions").id > third)
     }
@@ -284,7 +284,7 @@ TestCase {
         compare(editor.externalSource, data.external)
         compare(pending("versions").args.args.source ? pending("versions").args.args.source.id : null, data.source)
         editor.changeSection("game")
-        tryCompare(editor, "displayedSection", "game")
+        tryCompare(editor, "displayedSection", "game", Quick.ms(5000))
         compare(item("instance-loader-vanilla").enabled, true)
         compare(item("instance-loader-fabric").enabled, !data.external)
         compare(item("instance-loader-version").visible, data.loader !== "vanilla")
@@ -322,7 +322,7 @@ TestCase {
         picker.chosen("9.9-gone")
         compare([editor.draft.gameVersion, editor.draft.versionLabel], ["9.9-gone", "9.9-gone"])
         editor.changeSection("game")
-        tryCompare(editor, "displayedSection", "game")
+        tryCompare(editor, "displayedSection", "game", Quick.ms(5000))
         mouseClick(item("instance-loader-neoforge"))
         compare([editor.draft.loader, editor.draft.loaderVersion], ["neoforge", ""])
         // The picker waits for the versions.
@@ -340,8 +340,8 @@ TestCase {
         compare(editor.section, "game")
         compare(editor.displayedSection, "general")
         editor.changeSection("java")
-        tryCompare(editor, "displayedSection", "java")
-        tryCompare(item("instance-editor-body"), "opacity", 1)
+        tryCompare(editor, "displayedSection", "java", Quick.ms(5000))
+        tryCompare(item("instance-editor-body"), "opacity", 1, Quick.ms(5000))
         compare(editor.section, "java")
     }
 }

@@ -51,7 +51,7 @@ TestCase {
 
     function shoot(name, theme) {
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")
     }
@@ -73,38 +73,38 @@ TestCase {
         editor.randomizeIcon()
         core.reply(Quick.lastCall("minecraft", "version_sources").id, sourceRows)
         core.reply(Quick.lastCall("minecraft", "versions").id, versionRows)
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         shoot("general", data.theme)
 
         editor.changeSection("game")
-        tryCompare(editor, "displayedSection", "game")
+        tryCompare(editor, "displayedSection", "game", Quick.ms(5000))
         shoot("game", data.theme)
 
         const picker = Quick.byName(editor.contentItem, "instance-version-picker")
         picker.openMenu()
-        tryCompare(findChild(picker, "version-popup"), "opened", true)
+        tryCompare(findChild(picker, "version-popup"), "opened", true, Quick.ms(5000))
         shoot("picker", data.theme)
         findChild(picker, "version-popup").close()
 
         const manager = findChild(editor, "version-source-manager")
         manager.show()
         core.reply(Quick.lastCall("minecraft", "version_sources").id, sourceRows)
-        tryCompare(manager, "opened", true)
+        tryCompare(manager, "opened", true, Quick.ms(5000))
         shoot("sources", data.theme)
         manager.close()
-        tryCompare(manager, "visible", false)
+        tryCompare(manager, "visible", false, Quick.ms(5000))
 
         editor.changeSection("java")
-        tryCompare(editor, "displayedSection", "java")
+        tryCompare(editor, "displayedSection", "java", Quick.ms(5000))
         shoot("java", data.theme)
         editor.changeSection("window")
-        tryCompare(editor, "displayedSection", "window")
+        tryCompare(editor, "displayedSection", "window", Quick.ms(5000))
         shoot("window", data.theme)
 
         // The icon picker on the draft's icon with its panel open, then an upload.
         const icons = findChild(editor, "instance-icon-picker")
         editor.showIcons()
-        tryCompare(icons, "opened", true)
+        tryCompare(icons, "opened", true, Quick.ms(5000))
         icons.customising = true
         icons.takePalette()
         shoot("icons", data.theme)

@@ -21,7 +21,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const component = Qt.createComponent("qrc:/qt/qml/VynLauncher/qml/InstanceEditor.qml")
         verify(component.status === Component.Ready, component.errorString())
         editor = component.createObject(store.contentItem, { store: store })
@@ -42,10 +42,10 @@ TestCase {
 
     function open(record, section) {
         editor.edit(Object.assign({ id: "i1", name: "Pack", gameVersion: "1.21.1", loader: "fabric" }, record))
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         if (section && section !== "general") {
             editor.changeSection(section)
-            tryCompare(editor, "displayedSection", section)
+            tryCompare(editor, "displayedSection", section, Quick.ms(5000))
         }
         draftChanges = 0
     }
@@ -260,7 +260,7 @@ TestCase {
 
     function test_createGivesAnIconInItsColour() {
         editor.create()
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         verify(editor.draft.icon.startsWith("data:image/png;base64,"))
         compare(editor.draft.iconScene.color, String(store.instanceColor(editor.draft)))
         compare(editor.draft.iconUrl, "")
@@ -273,7 +273,7 @@ TestCase {
         verify(picker)
         // The side panel's icon opens the picker on the draft's icon and colour.
         mouseClick(item("instance-editor-icon"))
-        tryCompare(picker, "opened", true)
+        tryCompare(picker, "opened", true, Quick.ms(5000))
         compare(picker.selectedImage, "/assets/instance-icons/dirt.png")
         compare(String(picker.backgroundColor), "#ed93b4")
         compare(picker.selectionScene, null)
@@ -284,11 +284,11 @@ TestCase {
         compare(draftChanges, 1)
         compare([editor.draft.icon, editor.draft.iconUrl, editor.draft.iconScene.color], [png, "", "#e24c76"])
         picker.close()
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
 
         // The general section's button opens it too, on the stored scene.
         mouseClick(item("instance-icon-choose"))
-        tryCompare(picker, "opened", true)
+        tryCompare(picker, "opened", true, Quick.ms(5000))
         compare(picker.selectionScene, { color: "#e24c76" })
         compare(picker.composed, true)
     }
@@ -302,8 +302,8 @@ TestCase {
         iconsSettled.target = editor
         iconsSettled.clear()
         editor.showIcons()
-        tryCompare(findChild(editor, "instance-icon-picker"), "opened", true)
-        tryCompare(iconsSettled, "count", 1)
+        tryCompare(findChild(editor, "instance-icon-picker"), "opened", true, Quick.ms(5000))
+        tryCompare(iconsSettled, "count", 1, Quick.ms(5000))
         compare(store.capturePending, false)
     }
 }

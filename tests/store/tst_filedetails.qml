@@ -36,7 +36,7 @@ TestCase {
         store.showContentDetails(file)
         const dialog = store.ensureFileDetails()
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         return dialog
     }
 
@@ -86,7 +86,7 @@ TestCase {
         verify(!authors.visible)
         compare(dialog.picture(), "")
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     // Everything of the record is text: markup shows as written.
@@ -156,7 +156,7 @@ TestCase {
     function test_retiredAfterClose() {
         const first = open(mod)
         first.close()
-        tryCompare(first, "visible", false)
+        tryCompare(first, "visible", false, Quick.ms(5000))
         wait(300)
         const second = open(mod)
         verify(second !== first)
@@ -171,7 +171,7 @@ TestCase {
         store.settings = Object.assign({}, store.settings, { theme: data.theme })
         const dialog = open(Object.assign({}, mod, { world: "Survival <3", icon: "/assets/mod-sodium.webp" }))
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(300)
         const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
         // A short file fits without scrolling.

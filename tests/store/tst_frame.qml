@@ -279,7 +279,7 @@ TestCase {
         const text = Quick.findItem(banner, i => i.text === "<b>Disk</b> full")
         compare(text.textFormat, Text.PlainText)
         store.width = 1000
-        tryCompare(banner, "x", 150)
+        tryCompare(banner, "x", 150, Quick.ms(5000))
         compare(banner.width, 700)
 
         mouseClick(banner, banner.width - 5, banner.height - 5)
@@ -355,11 +355,11 @@ TestCase {
         const edges = part("WindowEdges")
         verify(edges.visible)
         mouseDoubleClickSequence(bar, 500, 20)
-        tryCompare(store, "visibility", Window.Maximized)
+        tryCompare(store, "visibility", Window.Maximized, Quick.ms(5000))
         verify(!edges.visible)
         verify(!edges.enabled)
         mouseDoubleClickSequence(bar, 500, 20)
-        tryVerify(() => store.visibility !== Window.Maximized)
+        tryVerify(() => store.visibility !== Window.Maximized, Quick.ms(5000))
         verify(edges.visible)
     }
 
@@ -373,17 +373,17 @@ TestCase {
         // A popup that is not modal leaves the scene sharp.
         const popup = Qt.createQmlObject('import QtQuick.Controls; Popup { width: 80; height: 80 }', store.contentItem)
         popup.open()
-        tryVerify(() => popup.opened)
+        tryVerify(() => popup.opened, Quick.ms(5000))
         verify(store.overlayOpen())
         verify(!store.modalBackdropVisible)
         verify(!loader.active)
         popup.close()
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.visible, Quick.ms(5000))
         verify(!store.overlayOpen())
 
         const dialog = Qt.createQmlObject('import VynLauncher; VynDialog { title: "Dialog" }', store.contentItem)
         dialog.open()
-        tryVerify(() => store.modalBackdropVisible)
+        tryVerify(() => store.modalBackdropVisible, Quick.ms(5000))
         verify(loader.active)
         compare(loader.width, store.width)
         compare(loader.height, store.height)
@@ -400,7 +400,7 @@ TestCase {
                                                    Math.ceil(store.height * Screen.devicePixelRatio / 2)))
 
         dialog.close()
-        tryVerify(() => !store.modalBackdropVisible)
+        tryVerify(() => !store.modalBackdropVisible, Quick.ms(5000))
         verify(!loader.active)
         verify(!scene().layer.enabled)
         dialog.destroy()
@@ -424,7 +424,7 @@ TestCase {
     function test_backdrop(data) {
         start(data.settings)
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const base = Quick.byName(scene(), "launcher-scene-base")
         verify(Qt.colorEqual(base.color, UiTheme.base))
         compare(base.width, store.width)
@@ -438,14 +438,14 @@ TestCase {
         // still field leaves the content drawn as it is.
         compare(Quick.byName(scene(), "launcher-scene-content").layer.enabled, data.animated)
         compare(field.light, data.light === true)
-        tryCompare(field, "opacity", data.opacity)
+        tryCompare(field, "opacity", data.opacity, Quick.ms(5000))
 
         // Pages that want a calmer surface halve the field.
         store.view = "settings"
-        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5)
+        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5, Quick.ms(5000))
         store.view = "library"
         store.detail = true
-        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5)
+        tryCompare(field, "opacity", data.opacity / 0.75 * 0.5, Quick.ms(5000))
     }
 
     function test_railLayout() {
@@ -525,7 +525,7 @@ TestCase {
     function test_shortcuts(data) {
         start({}, { componentFor: Fixture.surfaces(["InstanceEditor"]) })
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         for (const key in data.change)
             store[key] = data.change[key]
         if (data.editor !== undefined)
@@ -534,12 +534,12 @@ TestCase {
         if (data.popup) {
             extra = Qt.createQmlObject('import QtQuick.Controls; Menu { width: 80; height: 80 }', store.contentItem)
             extra.open()
-            tryVerify(() => extra.opened)
+            tryVerify(() => extra.opened, Quick.ms(5000))
         }
         if (data.field) {
             extra = Qt.createQmlObject('import QtQuick; TextInput { width: 80; height: 20 }', scene())
             extra.forceActiveFocus()
-            tryVerify(() => extra.activeFocus)
+            tryVerify(() => extra.activeFocus, Quick.ms(5000))
             verify(store.editingText())
         }
         const keys = shortcuts()
@@ -552,7 +552,7 @@ TestCase {
     function test_shortcutActions() {
         start({}, { componentFor: Fixture.surfaces(["SettingsPage"]) })
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         const keys = shortcuts()
         compare(keys.selectInstances.sequence, "Ctrl+A")
         compare(keys.selectFiles.sequence, "Ctrl+A")
@@ -580,7 +580,7 @@ TestCase {
         compare(store.settingsPage.calls, [["focusSearch"]])
         // Off the settings view the page is gone, and Ctrl+F leaves the old field alone.
         store.view = "catalog"
-        tryCompare(store, "settingsPage", null)
+        tryCompare(store, "settingsPage", null, Quick.ms(5000))
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
         verify(!field.activeFocus)
         field.destroy()

@@ -39,7 +39,7 @@ TestCase {
     function make(properties) {
         row = rowComponent.createObject(testCase, properties)
         spy.target = row
-        waitForRendering(row)
+        waitForRendering(row, Quick.ms(5000))
         return row
     }
     // The hints or texts of the visible controls, in order, with "!" for a disabled one.
@@ -127,7 +127,7 @@ TestCase {
         row.busy = false
         mouseClick(row, 200, 40, Qt.RightButton)
         verify(row.menu)
-        tryCompare(row.menu, "opened", true)
+        tryCompare(row.menu, "opened", true, Quick.ms(5000))
         const block = Quick.findItem(row.menu.contentItem, i => i.text === "copy.friends.block")
         mouseClick(block)
         compare(spy.signalArguments[spy.count - 1][0], "block")

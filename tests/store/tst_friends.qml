@@ -25,7 +25,7 @@ TestCase {
         replied = {}
         store = Quick.createWindow(Object.assign({ width: 1280, height: 800 }, properties || {}))
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", name: "Steve", motion: motion } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         answer("minecraft", "list", [{ id: "alpha", name: "Alpha" }, { id: "beta", name: "Beta" }])
         answer("vyn_account", "status", { account: null, providers: {} })
     }
@@ -76,7 +76,7 @@ TestCase {
         dialog = store.ensureFriendsDialog()
         verify(dialog, "the friends dialog is not in the build")
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         if (pending("social", "status"))
             answer("social", "status", value || snapshot("me", 1))
         return dialog
@@ -84,7 +84,7 @@ TestCase {
 
     function closeDialog() {
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     function shown(root, test) {
@@ -96,7 +96,7 @@ TestCase {
 
     // A control of the person rows, once the list has laid them out.
     function rowControl(name) {
-        tryVerify(() => control(name) !== null, 2000, "no row control " + name)
+        tryVerify(() => control(name) !== null, Quick.ms(2000), "no row control " + name)
         return control(name)
     }
 
@@ -134,7 +134,7 @@ TestCase {
         dialog.tab = "messages"
         const loads = count("social", "status")
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(count("social", "status"), loads + 1)
         verify(pending("chat", "recent"))
         verify(pending("chat", "preferences"))
@@ -205,7 +205,7 @@ TestCase {
         dialog.tab = "requests"
         const counts = count("chat", "counts")
         store.vyn.publish({ account: { id: "you", name: "You" }, providers: {} })
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(dialog.data, null)
         compare(dialog.tab, "friends")
         compare(dialog.query, "")
@@ -220,7 +220,7 @@ TestCase {
         dialog.error = "old"
         closeDialog()
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(dialog.tab, "requests")
         compare(dialog.query, "ab")
         compare(dialog.error, "")
@@ -243,8 +243,8 @@ TestCase {
         dialog.navigate("profile")
         compare(dialog.displayedTab, "friends")
         verify(dialog.tabMotion.running)
-        tryCompare(dialog, "displayedTab", "profile")
-        tryCompare(dialog.tabMotion, "running", false)
+        tryCompare(dialog, "displayedTab", "profile", Quick.ms(5000))
+        tryCompare(dialog.tabMotion, "running", false, Quick.ms(5000))
         compare(dialog.pageBody.opacity, 1)
         // Switched off midway, the motion stops with the page whole.
         dialog.navigate("requests")
@@ -276,7 +276,7 @@ TestCase {
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.sent")), true)
         // The debounced search: waited for when it is due, else given its period.
         if (data.search)
-            tryVerify(() => count("social", "search") === searches + 1, 5000)
+            tryVerify(() => count("social", "search") === searches + 1, Quick.ms(5000))
         else
             wait(400)
         compare(count("social", "search"), searches + (data.search ? 1 : 0))
@@ -291,12 +291,12 @@ TestCase {
         dialog.query = "anas"
         dialog.query = "anast"
         // One search for the three keystrokes, however late the timer fires under load.
-        tryVerify(() => count("social", "search") > searches, 3000)
+        tryVerify(() => count("social", "search") > searches, Quick.ms(3000))
         wait(100)
         compare(count("social", "search"), searches + 1)
         const first = pending("social", "search")
         dialog.query = "bor"
-        tryVerify(() => count("social", "search") === searches + 2, 3000)
+        tryVerify(() => count("social", "search") === searches + 2, Quick.ms(3000))
         replied[first.id] = true
         core.reply(first.id, { users: [person("a", "Ana")] })
         compare(dialog.results, null)
@@ -312,14 +312,14 @@ TestCase {
     function test_failedSearchEndsAndReopenSearchesAgain() {
         opened()
         dialog.query = "ana"
-        tryVerify(() => pending("social", "search") !== null, 3000)
+        tryVerify(() => pending("social", "search") !== null, Quick.ms(3000))
         refuse("social", "search", "search is down")
         compare(dialog.error, "search is down")
         verify(!shown(dialog.contentItem, i => i.text === i18n.text("interface.findingPlayers")))
         closeDialog()
         const searches = count("social", "search")
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(count("social", "search"), searches + 1)
         verify(shown(dialog.contentItem, i => i.text === i18n.text("interface.findingPlayers")))
     }
@@ -342,12 +342,12 @@ TestCase {
             friends.push(person("f" + i, "Friend " + String(i).padStart(2, "0")))
         opened(snapshot("me", 1, { friends: friends }))
         const made = () => Quick.findAll(dialog.contentItem, item => String(item).startsWith("FriendRow"))
-        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 00"))
+        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 00"), Quick.ms(5000))
         verify(made().length < 30, made().length + " rows made")
         const scroll = Quick.findItem(dialog.contentItem, i => i.interactive === true && i.contentHeight > 5000)
         verify(scroll)
         scroll.contentY = scroll.contentHeight - scroll.height
-        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 79"))
+        tryVerify(() => shown(dialog.contentItem, i => i.text === "Friend 79"), Quick.ms(5000))
         const last = Quick.findItem(dialog.contentItem, i => i.visible && i.text === "Friend 79")
         const at = last.mapToItem(scroll, 0, 0)
         verify(at.y >= 0 && at.y + last.height <= scroll.height, "the last row lies at " + at.y)
@@ -399,7 +399,7 @@ TestCase {
         // Enter sends an unchanged name; the check button does not.
         const field = dialog.usernameInput
         store.requestActivate()
-        tryCompare(store, "active", true)
+        tryCompare(store, "active", true, Quick.ms(5000))
         field.forceActiveFocus()
         fakes.keyClick(store, Qt.Key_Return, 0)
         compare(pending("social", "profile").args.args.username, "me_here")
@@ -430,7 +430,7 @@ TestCase {
         compare(pending("lan_session", "join").args.args.invite, "code-1")
         compare(dialog.operation, "join")
         answer("lan_session", "join", { address: "127.0.0.1:5000" })
-        tryCompare(dialog.joinDialog, "opened", true)
+        tryCompare(dialog.joinDialog, "opened", true, Quick.ms(5000))
         const join = dialog.joinDialog.contentItem
         const launch = Quick.findItem(join, i => i.text === i18n.text("interface.launchAndConnect"))
         verify(!launch.enabled)
@@ -445,7 +445,7 @@ TestCase {
         verify(shown(join, i => i.text === "launch failed"))
         mouseClick(launch)
         answer("lan_session", "launch", null)
-        tryCompare(dialog.joinDialog, "visible", false)
+        tryCompare(dialog.joinDialog, "visible", false, Quick.ms(5000))
     }
 
     function test_joinSteps_data() {
@@ -539,7 +539,7 @@ TestCase {
         const settledSpy = Qt.createQmlObject("import QtTest; SignalSpy { signalName: 'renderSettled' }", testCase)
         settledSpy.target = review
         review.show()
-        tryCompare(review, "opened", true)
+        tryCompare(review, "opened", true, Quick.ms(5000))
         verify(review.settled)
         verify(settledSpy.count > 0)
         compare(review.tab, data.tab)
@@ -582,7 +582,7 @@ TestCase {
         })
         const review = Qt.createComponent("VynLauncher", "Friends").createObject(testCase, { store: reviewStore })
         review.show()
-        tryCompare(review, "settled", true)
+        tryCompare(review, "settled", true, Quick.ms(5000))
         const thread = review.conversation
         verify(thread)
         compare(thread.peer.id, "a")

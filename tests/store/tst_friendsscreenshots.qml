@@ -49,7 +49,7 @@ TestCase {
     function start(theme) {
         store = Quick.createWindow({ width: 1280, height: 820 })
         Fixture.answerContext({ settings: { theme: theme, onboardingComplete: true, intro: false, language: "en", motion: false, name: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         reply("minecraft", "list", [{ id: "sky", name: "Skyblock Classic" }, { id: "tech", name: "Tech Frontier" }])
         reply("vyn_account", "status", { account: null, providers: {} })
         store.vyn.publish({ account: { id: "me", name: "Steve Builder" }, providers: {} })
@@ -57,7 +57,7 @@ TestCase {
         reply("social", "status", snapshot())
         const dialog = store.ensureFriendsDialog()
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         reply("social", "status", snapshot())
         reply("chat", "preferences", { owner: "me", direct: false })
         reply("chat", "counts", { owner: "me", unread: 2 })
@@ -91,7 +91,7 @@ TestCase {
         dialog.personAction("join", { id: "a" })
         reply("social", "join", { invite: "code" })
         reply("lan_session", "join", { address: "127.0.0.1:25565" })
-        tryCompare(dialog.joinDialog, "opened", true)
+        tryCompare(dialog.joinDialog, "opened", true, Quick.ms(5000))
         save("friends-join-" + data.tag)
     }
 }

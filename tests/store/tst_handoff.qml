@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The hand-off flight over a stand-in store and banner: motion off ends on the
 // next turn, back mid-flight turns round where the art is, a missing or
@@ -67,14 +68,14 @@ TestCase {
         flight.move(cardArt, alpha, true)
         verify(flight.active)
         compare(standIn.calls, ["select a", "open"])
-        tryCompare(flight, "active", false, 100)
+        tryCompare(flight, "active", false, Quick.ms(100))
         compare([art().x, art().y, art().width], [500, 40, 112])
     }
 
     function test_flightLandsAndBackTurnsRound() {
         flight.move(cardArt, alpha, true)
         compare([art().x, art().y, art().width], [40, 300, 96])
-        tryVerify(() => flight.armed && art().x > 100)
+        tryVerify(() => flight.armed && art().x > 100, Quick.ms(5000))
         const x = art().x
         const y = art().y
         flight.move(bannerArt, alpha, false)
@@ -82,16 +83,16 @@ TestCase {
         compare(art().x, x)
         compare(art().y, y)
         compare(standIn.calls, ["select a", "open", "library"])
-        tryCompare(flight, "active", false, 5000)
+        tryCompare(flight, "active", false, Quick.ms(5000))
         // It was headed for the card: the springs settle there.
-        tryVerify(() => Math.abs(art().x - 40) < 0.25 && Math.abs(art().y - 300) < 0.25, 5000, art().x + "," + art().y)
+        tryVerify(() => Math.abs(art().x - 40) < 0.25 && Math.abs(art().y - 300) < 0.25, Quick.ms(5000), art().x + "," + art().y)
     }
 
     function test_noCardToReturnTo() {
         standIn.card = null
         flight.move(bannerArt, alpha, false)
         verify(flight.active)
-        tryCompare(flight, "active", false, 100)
+        tryCompare(flight, "active", false, Quick.ms(100))
         compare(standIn.calls, ["library"])
     }
 
@@ -99,24 +100,24 @@ TestCase {
         const anchor = createTemporaryObject(anchorComponent, scene)
         bannerStandIn.artAnchor = anchor
         flight.move(cardArt, alpha, true)
-        tryVerify(() => flight.armed)
+        tryVerify(() => flight.armed, Quick.ms(5000))
         anchor.destroy()
-        tryCompare(flight, "active", false, 1000)
+        tryCompare(flight, "active", false, Quick.ms(1000))
         verify(!flight.armed)
     }
 
     function test_arrivedFlightWaitsForTheBanner() {
         bannerStandIn.animating = true
         flight.move(cardArt, alpha, true)
-        tryVerify(() => flight.armed && Math.abs(art().x - 500) < 0.25 && Math.abs(art().width - 112) < 0.25, 5000)
+        tryVerify(() => flight.armed && Math.abs(art().x - 500) < 0.25 && Math.abs(art().width - 112) < 0.25, Quick.ms(5000))
         wait(100)
         verify(flight.active)
         // The banner's art moved meanwhile: the flight follows it.
         bannerArt.x = 520
-        tryVerify(() => Math.abs(art().x - 520) < 0.25, 5000)
+        tryVerify(() => Math.abs(art().x - 520) < 0.25, Quick.ms(5000))
         verify(flight.active)
         bannerStandIn.animating = false
-        tryCompare(flight, "active", false, 1000)
+        tryCompare(flight, "active", false, Quick.ms(1000))
         bannerArt.x = 500
     }
 

@@ -34,7 +34,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         picker = makePicker()
         handedOver = []
     }
@@ -62,10 +62,10 @@ TestCase {
 
     function showAndWait(image, scene, tint) {
         picker.show(image, scene, tint)
-        tryCompare(picker, "opened", true)
+        tryCompare(picker, "opened", true, Quick.ms(5000))
         picker.customising = true
         const panel = item("icon-scene-customization")
-        tryVerify(() => panel.height >= item("icon-scene-controls").implicitHeight - 0.5)
+        tryVerify(() => panel.height >= item("icon-scene-controls").implicitHeight - 0.5, Quick.ms(5000))
     }
 
     function test_rows() {
@@ -75,7 +75,7 @@ TestCase {
         picker.category = "blocks"
         compare(ids(picker.rows()), ["b1", "b2", "b3"])
         picker.category = "tools"
-        tryCompare(item("icon-scene-count"), "text", "Icons: 1")
+        tryCompare(item("icon-scene-count"), "text", "Icons: 1", Quick.ms(5000))
         picker.category = "spawn"
         compare(picker.rows(), [])
     }
@@ -94,7 +94,7 @@ TestCase {
         search.forceActiveFocus()
         search.text = data.query
         compare(ids(picker.rows()), data.rows)
-        tryCompare(item("icon-scene-count"), "text", "Icons: " + data.rows.length)
+        tryCompare(item("icon-scene-count"), "text", "Icons: " + data.rows.length, Quick.ms(5000))
         // A new opening starts from the whole list.
         picker.close()
         showAndWait("", null, "")
@@ -127,10 +127,10 @@ TestCase {
         showAndWait("/assets/instance-icons/dirt.png", null, "")
         compare(picker.preview, core.assets + "instance-icons/dirt.png")
         compare(picker.sourceImage, core.assetPath("instance-icons/dirt.png"))
-        tryCompare(item("icon-scene-preview"), "status", Image.Ready)
+        tryCompare(item("icon-scene-preview"), "status", Image.Ready, Quick.ms(5000))
         mouseClick(item("icon-scene-accept"))
         compare(handedOver, [{ image: "/assets/instance-icons/dirt.png", scene: null }])
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
     }
 
     function test_storedSceneHandedBackUnchanged() {
@@ -170,7 +170,7 @@ TestCase {
         compare(picker.sourceImage, "")
         mouseClick(item("icon-scene-accept"))
         compare(handedOver, [{ image: "https://cdn.example/pack.png", scene: null }])
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
         // Once cached, the store answers at once, before the dialog opens.
         showAndWait("https://cdn.example/pack.png", null, "")
         compare(picker.preview, core.assets + "instance-icons/stone.png")
@@ -201,7 +201,7 @@ TestCase {
         // Later compositions start from the prepared picture.
         verify(picker.sourceImage.startsWith("data:image/png;base64,"))
         compare(picker.sourceImage, picker.selectionScene.source)
-        tryCompare(item("icon-scene-preview"), "status", Image.Ready)
+        tryCompare(item("icon-scene-preview"), "status", Image.Ready, Quick.ms(5000))
         compare(item("icon-scene-preview").cache, false)
         compare(item("icon-scene-preview").sourceSize, Qt.size(256, 256))
     }
@@ -319,7 +319,7 @@ TestCase {
             verify(/^#[0-9a-f]{6}$/.test(colour), colour)
         const first = item("icon-scene-palette-0")
         verify(first)
-        verify(waitForRendering(first))
+        verify(waitForRendering(first, Quick.ms(5000)))
         verify(!item("icon-scene-palette-" + colours.length))
         mouseClick(first)
         compare(String(picker.backgroundColor), colours[0])
@@ -355,11 +355,11 @@ TestCase {
         picker.choose(smallCatalog[0])
         mouseClick(item("icon-scene-light-right"))
         mouseClick(item("icon-scene-cancel"))
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
         showAndWait("", null, "")
         picker.choose(smallCatalog[0])
         picker.close()
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
         compare(handedOver, [])
     }
 
@@ -367,7 +367,7 @@ TestCase {
         const grid = item("instance-icon-grid")
         compare(grid.count, 0)
         showAndWait("", null, "")
-        tryCompare(grid, "count", 4)
+        tryCompare(grid, "count", 4, Quick.ms(5000))
         const cell = item("instance-icon-b1")
         verify(cell)
         const image = Quick.byName(cell, "instance-icon-image")
@@ -376,7 +376,7 @@ TestCase {
         compare(String(image.source), "file://" + core.assetPath("instance-icons/grass_block.png"))
         compare(grid.cacheBuffer, 164)
         picker.close()
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
         compare(grid.count, 0)
         compare(item("instance-icon-b1"), null)
     }
@@ -391,8 +391,8 @@ TestCase {
         core.testSetIconCatalog(large)
         showAndWait("", null, "")
         const grid = item("instance-icon-grid")
-        tryCompare(grid, "count", 5000)
-        verify(waitForRendering(grid, 10000))
+        tryCompare(grid, "count", 5000, Quick.ms(5000))
+        verify(waitForRendering(grid, Quick.ms(10000)))
         const columns = Math.max(1, Math.floor(grid.width / grid.cellWidth))
         const rows = Math.ceil(grid.height / grid.cellHeight) + 1 + 2 * Math.ceil(grid.cacheBuffer / grid.cellHeight)
         const alive = Quick.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length
@@ -402,11 +402,11 @@ TestCase {
     function openAndSearch(catalog) {
         core.testSetIconCatalog(catalog)
         picker.show("", null, "")
-        tryCompare(picker, "opened", true)
+        tryCompare(picker, "opened", true, Quick.ms(5000))
         item("instance-icon-search").text = "s"
-        waitForRendering(item("instance-icon-grid"), 1000)
+        waitForRendering(item("instance-icon-grid"), Quick.ms(1000))
         picker.close()
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
     }
 
     function benchmark_openAndSearchShipped() {

@@ -25,7 +25,7 @@ TestCase {
         i18n.messages = {}
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureImportDialog()
         verify(dialog)
         importedCount = 0
@@ -45,7 +45,7 @@ TestCase {
 
     function openWith(list) {
         dialog.open()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const scan = Quick.lastCall("minecraft", "detect_instances")
         compare(scan.args.args, { path: "" })
         core.reply(scan.id, list)
@@ -74,7 +74,7 @@ TestCase {
         compare(importedCount, 1)
         verify(!store.busy)
         // Closed, and retired by the shell.
-        tryVerify(() => store.importDialog === null)
+        tryVerify(() => store.importDialog === null, Quick.ms(5000))
         // The shell reloads the library after a run.
         verify(Quick.lastCall("minecraft", "list") !== null)
     }

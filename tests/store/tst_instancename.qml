@@ -32,7 +32,7 @@ TestCase {
         }, Fixture.messages)
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         store.vynSession = session("acc1")
         generator = generatorComponent.createObject(null, { store: store, contextKey: "k1" })
         namedSpy.target = generator
@@ -171,7 +171,7 @@ TestCase {
         const editor = store.ensureInstanceEditor()
         editor.edit({ id: "", name: "Old", gameVersion: "1.21.1", loader: "fabric", memory: 4, width: 854, height: 480,
                       jvmArgs: [], icon: "" })
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         const button = Quick.byName(editor.contentItem, "instance-name-generate")
         verify(button && button.enabled)
         button.clicked()

@@ -49,14 +49,14 @@ TestCase {
     function open(files, properties) {
         store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [alpha])
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
         store.selectInstance(store.instances[0])
         store.openDetail()
         answerFiles(files)
         compare(store.detail, true)
-        tryVerify(() => page().fileList.bandLast >= 0)
+        tryVerify(() => page().fileList.bandLast >= 0, Quick.ms(5000))
         wait(0)
     }
 
@@ -68,7 +68,7 @@ TestCase {
     }
     function row(filename) { return rows().find(r => r.filename === filename) || null }
     function settle() {
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         // Past the reveal window, so that rows appearing now come without entrances.
         wait(360)
     }
@@ -83,7 +83,7 @@ TestCase {
         verify(rows().length <= band, rows().length + " rows alive")
 
         viewport().contentY = viewport().contentHeight - viewport().height
-        tryVerify(() => row("mod499.jar") !== null)
+        tryVerify(() => row("mod499.jar") !== null, Quick.ms(5000))
         compare(store.pendingEntrances, 0)
         verify(rows().every(r => r.opacity === 1 && !r.entranceCounted))
         verify(rows().length <= band, rows().length + " rows alive at the end")
@@ -94,12 +94,12 @@ TestCase {
         open(mixed)
         settle()
         store.query = "sodium"
-        tryCompare(rows(), "length", 1)
+        tryCompare(rows(), "length", 1, Quick.ms(5000))
         const kept = row("sodium.jar")
         settle()
 
         store.query = ""
-        tryCompare(rows(), "length", 3)
+        tryCompare(rows(), "length", 3, Quick.ms(5000))
         compare(row("sodium.jar"), kept)
         verify(!kept.entranceCounted)
         // The two rows that came back play theirs, and only they are counted.
@@ -114,7 +114,7 @@ TestCase {
         verify(!UiMotion.enabled)
         compare(store.pendingEntrances, 0)
         store.query = "mod1"
-        tryVerify(() => rows().length > 1)
+        tryVerify(() => rows().length > 1, Quick.ms(5000))
         compare(store.pendingEntrances, 0)
         verify(rows().every(r => r.opacity === 1))
     }
@@ -126,7 +126,7 @@ TestCase {
         compare(store.pendingEntrances, counted.length)
         // The rows go while their entrances still play.
         store.detail = false
-        tryCompare(store, "pendingEntrances", 0, 200)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(200))
     }
 
     function test_toolbarLayouts_data() {
@@ -166,7 +166,7 @@ TestCase {
 
         mouseClick(sodium, sodium.width / 2, 8)
         compare(store.selection, ["mod//sodium.jar"])
-        tryCompare(item("files-selection-tools"), "visible", true)
+        tryCompare(item("files-selection-tools"), "visible", true, Quick.ms(5000))
         store.busy = true
         for (const name of ["files-enable", "files-disable", "files-delete"])
             verify(!item(name).enabled, name)
@@ -219,7 +219,7 @@ TestCase {
         }
         const old = row("old.jar.disabled")
         mouseClick(old, old.width / 2, 8, Qt.RightButton)
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
         compare(store.fileTarget.filename, "old.jar.disabled")
         verify(entry("file-menu-details") !== null)
         compare(entry("file-menu-switch").text, store.t("interface.enable"))
@@ -231,28 +231,28 @@ TestCase {
         compare(call.args.args.operation, "toggle")
         core.reply(call.id, mixed, "")
         menu.close()
-        tryCompare(menu, "visible", false)
+        tryCompare(menu, "visible", false, Quick.ms(5000))
 
         const sodium = row("sodium.jar")
         mouseClick(sodium, sodium.width / 2, 8, Qt.RightButton)
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
         verify(entry("file-menu-version").enabled)
         compare(entry("file-menu-switch").text, store.t("interface.disable"))
         entry("file-menu-delete").triggered()
-        tryCompare(store.confirmDelete, "visible", true)
+        tryCompare(store.confirmDelete, "visible", true, Quick.ms(5000))
         compare(store.confirmDelete.targets.map(f => f.filename), ["sodium.jar"])
         store.confirmDelete.close()
-        tryCompare(store.confirmDelete, "visible", false)
+        tryCompare(store.confirmDelete, "visible", false, Quick.ms(5000))
         menu.close()
-        tryCompare(menu, "visible", false)
+        tryCompare(menu, "visible", false, Quick.ms(5000))
 
         store.chooseFileKind("shader")
-        tryVerify(() => row("glow.zip") !== null)
+        tryVerify(() => row("glow.zip") !== null, Quick.ms(5000))
         const glow = row("glow.zip")
         mouseClick(glow, glow.width / 2, 8, Qt.RightButton)
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
         verify(!entry("file-menu-version").visible)
         menu.close()
-        tryCompare(menu, "visible", false)
+        tryCompare(menu, "visible", false, Quick.ms(5000))
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The animated name: the first value shows at once, quick changes make one
 // leave and one enter ending on the latest value, motion off settles.
@@ -37,7 +38,7 @@ TestCase {
         wait(40)
         title.value = "Four"
         verify(title.animating)
-        tryVerify(() => !title.animating, 2000)
+        tryVerify(() => !title.animating, Quick.ms(2000))
         compare(texts, ["Four"])
         compare(title.opacity, 1)
         compare(title.offset.y, 0)

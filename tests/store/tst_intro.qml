@@ -78,7 +78,7 @@ TestCase {
         standIn.wheelsBehind = 0
         standIn.visible = true
         standIn.requestActivate()
-        tryVerify(() => standIn.active)
+        tryVerify(() => standIn.active, Quick.ms(5000))
         sounds.log = []
         finishedSpy.clear()
     }
@@ -415,9 +415,9 @@ TestCase {
         verify(store.startupAnimating)
         wait(200)
         compare(Quick.calls("minecraft", "list").length, 0)
-        tryCompare(store, "introFinished", true, 4000)
+        tryCompare(store, "introFinished", true, Quick.ms(4000))
         verify(!store.startupAnimating)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const order = journal.entries.filter(e => ["intro.finished", "invoke:minecraft/list", "invoke:minecraft/accounts",
                                                    "invoke:presence_view"].indexOf(e) >= 0)
         compare(order, ["intro.finished", "invoke:minecraft/list", "invoke:minecraft/accounts", "invoke:presence_view"])
@@ -452,7 +452,7 @@ TestCase {
         verify(base.visible)
         verify(field.visible)
         store.launcherIntro.finish()
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         // Later frames begin nothing again.
         store.buildShell()
         verify(!store.launcherIntro.visible)
@@ -472,7 +472,7 @@ TestCase {
         let begun = 0
         store.launcherIntro.visibleChanged.connect(() => begun += 1)
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true }, data.settings) })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         compare(begun, 0)
     }
 
@@ -492,7 +492,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         wait(300)
         const storeIntro = store.launcherIntro
         storeIntro.reviewTime = data.at

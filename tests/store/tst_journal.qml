@@ -34,7 +34,7 @@ TestCase {
 
     function showAndAnswer(rows, error) {
         store.showJournal()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("logs").id, rows, error || "")
     }
 
@@ -48,7 +48,7 @@ TestCase {
 
     function test_textPrecedence(data) {
         store.showJournal()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         compare(content().text, "common.loading")
         core.reply(Quick.lastCall("logs").id, data.rows, data.error)
         compare(content().text, data.text)
@@ -112,10 +112,10 @@ TestCase {
 
     function test_closingDuringLoadDropsItsAnswerAndShowAsksAgain() {
         store.showJournal()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const first = Quick.lastCall("logs").id
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         verify(!dialog.loading)
         core.reply(first, ["late"])
         compare(dialog.rows, [])

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/LanPlay.js" as Rules
+import "../support/QuickFixture.js" as Quick
 
 // The play-together dialog's rules over a store that records its requests;
 // the clipboard is the fake core's.
@@ -72,14 +73,14 @@ TestCase {
     function opened(record) {
         create()
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         last("status").done(record || { active: false })
         return lan
     }
 
     function closed() {
         lan.close()
-        tryCompare(lan, "visible", false)
+        tryCompare(lan, "visible", false, Quick.ms(5000))
     }
 
     readonly property var hostSession: ({ active: true, role: "host", port: 25565, invite: "CODE", address: "127.0.0.1:25565" })
@@ -204,7 +205,7 @@ TestCase {
         const stale = last("status")
         closed()
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         stale.fail("late failure")
         compare(lan.statusError, "")
         last("status").fail("poll failed")
@@ -307,7 +308,7 @@ TestCase {
         miniStore.busy = false
         lan.tab = "guest"
         lan.show(25565)
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         compare(lan.tab, "host")
         compare(lan.port, "25565")
         lan.port = "4000"
@@ -325,7 +326,7 @@ TestCase {
         create()
         verify(lan.replaying)
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         compare(miniStore.sent.length, 0, "a replay asks the core nothing")
         compare(lan.session.invite, "CODE")
         verify(lan.details)
@@ -348,6 +349,6 @@ TestCase {
             skip("this display cannot minimise windows")
         verify(!lan.statusTimer.running, "stops while minimised")
         window.showNormal()
-        tryVerify(() => lan.statusTimer.running)
+        tryVerify(() => lan.statusTimer.running, Quick.ms(5000))
     }
 }

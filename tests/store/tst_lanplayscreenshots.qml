@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The play-together dialog's host side and hosted session in both themes,
 // written to build/screenshots/ for a look by eye.
@@ -57,9 +58,9 @@ TestCase {
         lan.port = "51234"
         lan.found = [{ port: 51234, version: "1.21.1" }, { port: 40000 }]
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         miniStore.sent[miniStore.sent.length - 1].done({ active: false })
-        tryCompare(lan, "settled", true)
+        tryCompare(lan, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/lan-host-" + data.theme + ".png")
 
@@ -67,7 +68,7 @@ TestCase {
                         address: "127.0.0.1:51234", maxPlayers: 8 }
         lan.testResult = { elapsedMs: 4 }
         lan.details = true
-        tryCompare(lan, "settled", true)
+        tryCompare(lan, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/lan-active-" + data.theme + ".png")
         lan.close()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // What the play-together dialog shows for its state, and the input rules of
 // its fields.
@@ -65,11 +66,11 @@ TestCase {
         if (tab)
             lan.tab = tab
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         const status = miniStore.sent[miniStore.sent.length - 1]
         status.done(record || { active: false })
-        tryVerify(() => lan.contentReady)
-        waitForRendering(lan.contentItem)
+        tryVerify(() => lan.contentReady, Quick.ms(5000))
+        waitForRendering(lan.contentItem, Quick.ms(5000))
     }
 
     function test_areas_data() {
@@ -112,7 +113,7 @@ TestCase {
     function test_port_field_input() {
         open(null, "host")
         const field = item("lan-port")
-        tryVerify(() => field.activeFocus)
+        tryVerify(() => field.activeFocus, Quick.ms(5000))
         for (const key of [Qt.Key_1, Qt.Key_A, Qt.Key_Minus, Qt.Key_2, Qt.Key_3, Qt.Key_4, Qt.Key_5, Qt.Key_6])
             keyClick(key)
         compare(lan.port, "12345")
@@ -184,7 +185,7 @@ TestCase {
         lan.operation = "test"
         mouseClick(item("lan-details-toggle"))
         verify(lan.details)
-        tryVerify(() => lan.settled)
+        tryVerify(() => lan.settled, Quick.ms(5000))
         mouseClick(item("lan-copy-host-address"))
         compare(core.testCopied, "127.0.0.1:25565")
         compare(item("lan-copy-host-address").glyph, "check")
@@ -207,12 +208,12 @@ TestCase {
         lan.session = data.session || { active: false }
         lan.tab = data.tab
         lan.show("")
-        tryCompare(lan, "opened", true)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
         if (data.target === "") {
             verify(!item("lan-port").activeFocus && !item("lan-code").activeFocus)
             return
         }
-        tryVerify(() => item(data.target).activeFocus)
+        tryVerify(() => item(data.target).activeFocus, Quick.ms(5000))
     }
 
     function test_no_body_after_close() {
@@ -220,7 +221,7 @@ TestCase {
         lan.port = "777"
         const requests = uiMemory.testRequests
         lan.close()
-        tryCompare(lan, "visible", false)
+        tryCompare(lan, "visible", false, Quick.ms(5000))
         verify(!lan.contentReady)
         verify(!item("lan-content-scroll"))
         verify(uiMemory.testRequests > requests)
@@ -233,8 +234,8 @@ TestCase {
         lan.tab = "guest"
         lan.error = new Array(120).fill("The relay refused the connection.").join(" ")
         lan.open()
-        tryCompare(lan, "opened", true)
-        tryVerify(() => lan.contentReady)
+        tryCompare(lan, "opened", true, Quick.ms(5000))
+        tryVerify(() => lan.contentReady, Quick.ms(5000))
         compare(miniStore.sent.length, 0)
         const notice = item("lan-error")
         verify(notice.visible)

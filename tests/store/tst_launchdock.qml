@@ -29,12 +29,12 @@ TestCase {
     function start(rows, width) {
         store = Quick.createWindow({ width: width || 1000, height: 700 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", name: "Alex" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const list = Quick.lastCall("minecraft", "list")
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
-        waitForRendering(store.contentItem, 10000)
+        waitForRendering(store.contentItem, Quick.ms(10000))
     }
 
     function dock() { return store.launchDock }
@@ -70,7 +70,7 @@ TestCase {
         verify(launch)
         compare(launch.args.args, { id: "f" })
         verify(store.launching)
-        tryVerify(() => d.height >= 112)
+        tryVerify(() => d.height >= 112, Quick.ms(5000))
         compare(d.height, Math.max(112, d.progressStrip.implicitHeight + 30))
         compare(dock().versionLine(true), "1.21.1 — Fabric")
         verify(Quick.findItem(dock(), i => i.text === "1.21.1 — Fabric" && i.visible))
@@ -138,7 +138,7 @@ TestCase {
         verify(!notice.visible)
         store.undoState = { kind: "deleted", name: "Fabric World" }
         verify(notice.showing)
-        tryCompare(notice, "reveal", 1)
+        tryCompare(notice, "reveal", 1, Quick.ms(5000))
         compare(notice.x, 109)
         compare(notice.width, Math.min(760, store.width - 135))
         compare(notice.y + notice.height + 12, store.lowerDockTop)
@@ -147,7 +147,7 @@ TestCase {
 
         store.launching = true
         verify(!notice.showing)
-        tryVerify(() => !notice.visible)
+        tryVerify(() => !notice.visible, Quick.ms(5000))
         store.launching = false
         verify(notice.showing)
     }

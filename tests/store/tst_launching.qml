@@ -20,7 +20,7 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["ManualDownloads", "LaunchInspector"]) })
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         // The quick-launch block asks for the recent servers once it is made;
         // its answer is given so that the tests start from a clean state.

@@ -22,7 +22,7 @@ TestCase {
         i18n.messages = {}
         store = Quick.createWindow({ width: 1000, height: 700 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, name: "Steve" }, totalMemory: 16 })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         store.reload()
         core.reply(Quick.lastCall("minecraft", "list").id, [alpha])
         compare(store.current.id, "alpha")
@@ -46,7 +46,7 @@ TestCase {
 
     function openAndAnswer(report) {
         popup.openAt(anchor)
-        tryCompare(popup, "opened", true)
+        tryCompare(popup, "opened", true, Quick.ms(5000))
         core.reply(storageCall().id, report)
     }
 
@@ -102,15 +102,15 @@ TestCase {
         popup.openAt(anchor)
         core.reply(storageCall().id, { total: 1, categories: [] })
         compare(settledCount, 0)
-        tryCompare(popup, "opened", true)
+        tryCompare(popup, "opened", true, Quick.ms(5000))
         compare(settledCount, 1)
         popup.close()
-        tryVerify(() => store.launchInspector === null)
+        tryVerify(() => store.launchInspector === null, Quick.ms(5000))
         popup = store.ensureLaunchInspector()
         popup.renderSettled.connect(() => settledCount += 1)
         // The report after it; a failure settles too, and a late answer of the first opening changes nothing.
         popup.openAt(anchor)
-        tryCompare(popup, "opened", true)
+        tryCompare(popup, "opened", true, Quick.ms(5000))
         wait(50)
         compare(settledCount, 1)
         core.reply(storageCall().id, null, "no disk")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The launch strip with a clock of the test's own: trail, speed samples,
 // ratios and their texts, details, MiB texts and the stage clock.
@@ -50,7 +51,7 @@ TestCase {
         strip.value = ({})
         strip.active = true
         host.requestActivate()
-        tryVerify(() => host.active)
+        tryVerify(() => host.active, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -195,7 +196,7 @@ TestCase {
 
         other.raise()
         other.requestActivate()
-        tryVerify(() => !host.active)
+        tryVerify(() => !host.active, Quick.ms(5000))
         verify(!strip.presenting)
         verify(!timer.running)
         verify(!motion.running)
@@ -204,10 +205,10 @@ TestCase {
         compare(strip.elapsed, 0)
 
         host.requestActivate()
-        tryVerify(() => host.active)
+        tryVerify(() => host.active, Quick.ms(5000))
         compare(strip.elapsed, 7)
         clock = 109100
-        tryCompare(strip, "elapsed", 9, 2000)
+        tryCompare(strip, "elapsed", 9, Quick.ms(2000))
 
         // A known ratio stops the motion and puts the fill back.
         feed({ stage: "Copy", totalBytes: 10, transferred: 5 }, 109200)

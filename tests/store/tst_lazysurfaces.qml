@@ -39,7 +39,7 @@ TestCase {
         properties.componentFor = name => { looked.push(name); return lookup(name) }
         store = Fixture.createStore(kit, properties)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         verify(store.visible)
     }

@@ -653,7 +653,7 @@ TestCase {
         viewport.contentY = 0
         compare(store.retainedViewportY, 700, "a hidden library does not record its position")
         store.view = "library"
-        tryCompare(viewport, "contentY", 700)
+        tryCompare(viewport, "contentY", 700, Quick.ms(5000))
         verify(!store.viewportSuspended)
 
         // Shorter content meanwhile: clamped to the new end; shorter than the
@@ -663,7 +663,7 @@ TestCase {
             viewport.contentY = 0
             viewport.contentHeight = height
             store.view = "library"
-            tryCompare(store, "viewportSuspended", false)
+            tryCompare(store, "viewportSuspended", false, Quick.ms(5000))
             compare(viewport.contentY, expected)
             compare(store.retainedViewportY, expected)
         }

@@ -50,7 +50,7 @@ TestCase {
         store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en" },
                                                         settings || {}) })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const list = Quick.lastCall("minecraft", "list")
         verify(list, "no list request")
         core.reply(list.id, rows)
@@ -123,7 +123,7 @@ TestCase {
         compare(fresh.width, width - 60)
 
         store.settings = Object.assign({}, store.settings, { libraryLayout: "list" })
-        tryCompare(slot("n"), "height", 94)
+        tryCompare(slot("n"), "height", 94, Quick.ms(5000))
         verify(!part(slot("n"), "instance-new-badge").visible)
         verify(part(slot("n"), "instance-list-new-badge").visible)
         verify(!part(slot("o"), "instance-list-new-badge").visible)
@@ -163,11 +163,11 @@ TestCase {
         const played = new Date(2026, 1, 22, 12, 0, 0).getTime() / 1000
         start([{ id: "a", name: "A", createdAt: 100, lastPlayed: played }, { id: "b", name: "B", createdAt: 100 }],
               { language: data.language }, { width: data.width, height: data.height })
-        tryCompare(store, "width", data.width)
+        tryCompare(store, "width", data.width, Quick.ms(5000))
         for (const id of ["a", "b"]) {
             const label = part(slot(id), "instance-last-played")
             const play = part(slot(id), "instance-play-" + id)
-            tryVerify(() => label.width > 0)
+            tryVerify(() => label.width > 0, Quick.ms(5000))
             verify(!label.truncated, id + ": " + label.text + " cut at " + label.width)
             verify(label.x + label.implicitWidth <= play.x, id + ": the label runs under the play button")
             verify(play.text !== "" || play.hint === store.t("common.play"), "an icon-only play button names itself")
@@ -178,9 +178,9 @@ TestCase {
         store = Quick.createWindow()
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, many(8))
-        tryVerify(() => store.pendingEntrances > 0)
+        tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
         const counted = store.pendingEntrances
         verify(counted <= 8, counted)
         settle()
@@ -196,9 +196,9 @@ TestCase {
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         verify(!UiMotion.enabled)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, many(8))
-        tryVerify(() => bodies(grid()).length === 8)
+        tryVerify(() => bodies(grid()).length === 8, Quick.ms(5000))
         wait(50)
         compare(entranceSpy.count, 0)
         for (const body of bodies(grid()))
@@ -207,7 +207,7 @@ TestCase {
 
     function test_motionOffMidEntrance() {
         start(many(8))
-        tryVerify(() => store.pendingEntrances > 0)
+        tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
         motionPreferences.testSetReduced(true)
         compare(store.pendingEntrances, 0)
         for (const body of bodies(grid()))
@@ -274,7 +274,7 @@ TestCase {
             verify(slot(data.from).dragging)
             const overlayBodies = bodies(store.overlayLayer)
             compare(overlayBodies.length, 1)
-            tryVerify(() => Qt.colorEqual(overlayBodies[0].color, UiTheme.raised))
+            tryVerify(() => Qt.colorEqual(overlayBodies[0].color, UiTheme.raised), Quick.ms(5000))
             const indicator = Quick.findItem(slot(data.to), item => item.border && item.border.width === 2 && item.visible)
             indicatorShown = indicator !== null
         })
@@ -288,7 +288,7 @@ TestCase {
             verify(call)
             compare(ids(call), data.order)
         }
-        tryCompare(part(slot(data.from), "instance-card-body"), "x", 0)
+        tryCompare(part(slot(data.from), "instance-card-body"), "x", 0, Quick.ms(5000))
         compare(part(slot(data.from), "instance-card-body").y, 0)
     }
 
@@ -328,7 +328,7 @@ TestCase {
         start([{ id: "a", name: "A" }, { id: "b", name: "B" }, { id: "c", name: "C" }])
         settle()
         store.requestActivate()
-        tryCompare(store, "active", true)
+        tryCompare(store, "active", true, Quick.ms(5000))
         slot("b").forceActiveFocus()
         verify(slot("b").containsFocus)
         fakes.keyClick(store, Qt.Key_Space)
@@ -353,7 +353,7 @@ TestCase {
         start(many(60))
         settle()
         store.requestActivate()
-        tryCompare(store, "active", true)
+        tryCompare(store, "active", true, Quick.ms(5000))
         const viewport = page()
         viewport.contentY = 700
         const above = slot("i4")
@@ -428,7 +428,7 @@ TestCase {
         const card = slot(data.id)
         mouseClick(part(card, "instance-actions-" + data.id))
         const menu = page().menu
-        tryCompare(menu, "opened", true)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
         compare(store.current.id, data.id)
         compare(store.instanceTarget.id, data.id)
         compare(menuEntry("instance-menu-move-up").enabled, data.up)
@@ -449,7 +449,7 @@ TestCase {
         settle()
         const area = part(slot("b"), "instance-drag-b")
         mouseClick(area, 40, 40, Qt.RightButton)
-        tryCompare(page().menu, "opened", true)
+        tryCompare(page().menu, "opened", true, Quick.ms(5000))
         compare(store.current.id, "b")
         verify(audioFeedback.testPlayed.indexOf("click") >= 0)
         page().menu.close()
@@ -459,7 +459,7 @@ TestCase {
         start([{ id: "a", name: "A" }, { id: "b", name: "B" }])
         settle()
         store.showInstanceMenu(store.instances[1], part(slot("b"), "instance-actions-b"))
-        tryCompare(page().menu, "opened", true)
+        tryCompare(page().menu, "opened", true, Quick.ms(5000))
         menuEntry("instance-menu-duplicate").triggered()
         const call = Quick.lastCall("minecraft", "duplicate")
         verify(call)
@@ -468,7 +468,7 @@ TestCase {
         const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, [{ id: "a", name: "A" }, { id: "b", name: "B" }, { id: "copy", name: "B 2" }])
         compare(store.current.id, "copy")
-        tryVerify(() => slot("copy") !== null)
+        tryVerify(() => slot("copy") !== null, Quick.ms(5000))
     }
 
     function test_emptyStates_data() {
@@ -502,7 +502,7 @@ TestCase {
         compare(store.librarySearch, search)
         search.forceActiveFocus()
         store.requestActivate()
-        tryCompare(store, "active", true)
+        tryCompare(store, "active", true, Quick.ms(5000))
         fakes.keyClick(store, Qt.Key_B)
         compare(store.query, "b")
         compare(store.libraryRows.rows.length, 2)
@@ -581,9 +581,9 @@ TestCase {
         const end = viewport.contentHeight - viewport.height
         viewport.contentY = end
         store.openDetail()
-        tryVerify(() => viewport.contentHeight < end)
+        tryVerify(() => viewport.contentHeight < end, Quick.ms(5000))
         store.detail = false
-        tryCompare(viewport, "contentY", end)
+        tryCompare(viewport, "contentY", end, Quick.ms(5000))
         compare(viewport.contentHeight - viewport.height, end)
     }
 }

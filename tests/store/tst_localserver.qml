@@ -33,7 +33,7 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit, {})
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureLocalServer()
         verify(dialog)
         shareSpy.target = dialog
@@ -72,7 +72,7 @@ TestCase {
 
     function open(list, reviewAnswer) {
         dialog.show(instance)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         if (list !== undefined)
             answer("local_server_list", list)
         if (reviewAnswer !== undefined)
@@ -103,19 +103,19 @@ TestCase {
         verify(!dialog.loading)
         compare(dialog.mods, ["a.jar", "d.jar"])
         compare(dialog.visibleMods.length, 4)
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         verify(shown("local-server-view"))
         verify(!shown("server-review"))
 
         // Without servers the review view shows once the review is there.
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         open(undefined, review)
         verify(dialog.loading)
         answer("local_server_list", [])
         verify(!dialog.loading)
         compare(dialog.server, null)
-        tryVerify(() => shown("server-review"))
+        tryVerify(() => shown("server-review"), Quick.ms(5000))
     }
 
     function test_opening_refused() {
@@ -209,7 +209,7 @@ TestCase {
 
     function test_start_with_eula() {
         selected(installed)
-        tryVerify(() => shown("local-server-eula"))
+        tryVerify(() => shown("local-server-eula"), Quick.ms(5000))
         verify(!item("local-server-start").enabled)
         dialog.start()
         compare(count("local_server_eula") + count("local_server_start"), 0)
@@ -235,7 +235,7 @@ TestCase {
         selected(Object.assign({ eulaAcceptedAt: 1 }, installed), { running: true, ready: true })
         dialog.stop(true)
         compare(count("local_server_force_stop"), 0)
-        tryVerify(() => shown("local-server-force"))
+        tryVerify(() => shown("local-server-force"), Quick.ms(5000))
         item("local-server-force").clicked()
         verify(dialog.forceConfirm)
         verify(shown("local-server-force-confirm"))
@@ -275,7 +275,7 @@ TestCase {
     }
     function test_headlines(data) {
         selected(data.server, data.status)
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         compare(item("local-server-headline").text, data.key)
         compare(item("local-server-subline").text,
                 data.server.runtime ? "copy.localServer.newWorld — Java 21" : "copy.localServer.newWorld")
@@ -292,7 +292,7 @@ TestCase {
         if (data.settings)
             record.settings = data.settings
         selected(record, { running: true, ready: false })
-        tryVerify(() => shown("local-server-address"))
+        tryVerify(() => shown("local-server-address"), Quick.ms(5000))
         compare(item("local-server-address").text, "127.0.0.1:" + data.port)
         compare(item("local-server-subline").text, "Survival — Java 21")
         verify(shown("local-server-invite"))
@@ -309,7 +309,7 @@ TestCase {
         selected(prepared)
         dialog.install()
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         verify(store.busy)
         dialog.show(instance)
         verify(!dialog.visible)
@@ -331,7 +331,7 @@ TestCase {
         verify(!store.busy)
         compare(dialog.error, "The core stopped")
         compare(dialog.server.stage, "files")
-        tryVerify(() => shown("local-server-error"))
+        tryVerify(() => shown("local-server-error"), Quick.ms(5000))
         compare(item("local-server-error").text, "The core stopped")
     }
 
@@ -340,7 +340,7 @@ TestCase {
         failWith("local_server_review", "Unreadable instance")
         verify(!dialog.loading)
         compare(dialog.error, "Unreadable instance")
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         verify(shown("local-server-new-copy"))
         item("local-server-new-copy").clicked()
         compare(dialog.server, null)
@@ -365,13 +365,13 @@ TestCase {
         dialog.refreshStatus()
         compare(count("local_server_status"), polls)
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         verify(!dialog.pollTimer.running)
     }
 
     function test_console_is_plain_and_replaced() {
         selected(installed)
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         const edit = dialog.body.consoleEdit
         verify(edit.readOnly)
         verify(edit.selectByMouse)
@@ -443,13 +443,13 @@ TestCase {
             const spy = Qt.createQmlObject("import QtTest; SignalSpy { signalName: 'renderSettled' }", testCase)
             spy.target = dialog
             open([prepared], review)
-            tryVerify(() => dialog.options !== null)
+            tryVerify(() => dialog.options !== null, Quick.ms(5000))
             verify(dialog.options.expanded)
             answer("local_server_backups", [])
             answer("local_server_status", { running: false })
             answer("local_server_console", { text: "" })
-            tryVerify(() => dialog.settled)
-            tryVerify(() => spy.count > 0)
+            tryVerify(() => dialog.settled, Quick.ms(5000))
+            tryVerify(() => spy.count > 0, Quick.ms(5000))
             verify(item("server-options-body").item !== null)
             spy.destroy()
         } finally {
@@ -460,10 +460,10 @@ TestCase {
     // The body exists only while the dialog shows; memory is reclaimed after.
     function test_body_lifetime() {
         open([], review)
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         journal.clear()
         dialog.close()
-        tryVerify(() => !dialog.contentReady)
+        tryVerify(() => !dialog.contentReady, Quick.ms(5000))
         compare(dialog.options, null)
         verify(journal.entries.indexOf("memory.reclaimLater") >= 0)
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The local server dialog's review of a new server and a running server in
 // both themes, written to build/screenshots/ for a look by eye.
@@ -59,7 +60,7 @@ TestCase {
         const dialog = dialogComponent.createObject(testCase, { store: miniStore })
         dialog.sharingAvailable = true
         dialog.show({ id: "alpha", name: "Harbour Pack", gameVersion: "1.21.1", loader: "fabric" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done({
             fingerprint: "x",
             mods: [{ filename: "lithium-0.14.jar", title: "Lithium", side: "server" },
@@ -75,7 +76,7 @@ TestCase {
         dialog.selectServer(null)
         dialog.toggleMod("mystery-box-2.1.jar")
         dialog.toggleConfig("config/lithium.properties")
-        tryCompare(dialog, "settled", true)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/local-server-review-" + data.theme + ".png")
 
@@ -89,7 +90,7 @@ TestCase {
             + "[14:02:12] [Server thread/INFO]: Done (0.5s)! For help, type \"help\"\n"
             + "[14:02:40] [Server thread/INFO]: <Steve> <b>hello</b> everyone" })
         dialog.options.expanded = true
-        tryCompare(dialog, "settled", true)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/local-server-running-" + data.theme + ".png")
         dialog.close()

@@ -26,7 +26,7 @@ TestCase {
         i18n.messages = Object.assign({ "message.gameOrInstall": "Start it again", "manual.remaining": "{count} left" }, Fixture.messages)
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -40,7 +40,7 @@ TestCase {
         store.showManualDownloads(plan, retry)
         dialog = store.manualDownloadsLoader.item
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
     }
 
     function scans() { return Quick.calls("minecraft", "manual_download_scan") }
@@ -65,7 +65,7 @@ TestCase {
         verify(button("manual-continue").enabled)
         // Nothing to resume: continue only closes.
         dialog.continueInstallation()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     function test_firstScanAdoptsTheFolder() {
@@ -115,14 +115,14 @@ TestCase {
         dialog.chooseFolder()
         compare(dialog.error, "")
         compare(answerScan({ directory: "/picked", ready: [] }).directory, "/picked")
-        tryVerify(() => scans().length === count + 2, 4000, "polling again once the error is gone")
+        tryVerify(() => scans().length === count + 2, Quick.ms(4000), "polling again once the error is gone")
     }
 
     function test_closingMidScanDropsTheAnswer() {
         let resumed = 0
         show(twoFiles, () => { ++resumed; return true })
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         answerScan({ directory: "/downloads", ready: ["v1", "constructor"] })
         compare(dialog.remaining, 2)
         compare(dialog.directory, "")
@@ -152,7 +152,7 @@ TestCase {
         dialog.continueInstallation()
         compare(resumed, 1)
         if (data.closes) {
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, Quick.ms(5000))
         } else {
             compare(dialog.error, "Start it again")
             verify(dialog.opened)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The mod version picker over a store that has only mc, request, t, busy, progress and the host.
 TestCase {
@@ -147,7 +148,7 @@ TestCase {
         call.done(null)
         compare(changes, ["inst-1"])
         verify(!miniStore.busy)
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
     }
 
     function test_applyRefusedWhileAnotherPageIsBusy() {
@@ -174,7 +175,7 @@ TestCase {
         call.done(null)
         compare(changes, ["inst-1"])
         // Not once the dialog has closed, nor after it is gone.
-        tryCompare(picker, "visible", false)
+        tryCompare(picker, "visible", false, Quick.ms(5000))
         compare(call.retry(), false)
         verify(!miniStore.busy)
         picker.destroy()

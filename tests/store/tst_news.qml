@@ -328,7 +328,7 @@ TestCase {
             core.reply(call.id, pictures + call.args.url.split("/").pop())
         const artworks = Quick.findAll(page, item => item.hasOwnProperty("decodeSize") && item.source !== "")
         compare(artworks.length, 2)
-        tryCompare(page, "settled", true)
+        tryCompare(page, "settled", true, Quick.ms(5000))
         compare(page.paintPending, 0)
         const thumbnail = artworks.filter(item => item.decodeSize.width === 512)[0]
         compare(thumbnail.source, pictures + "snapshot.png")
@@ -398,9 +398,9 @@ TestCase {
         verify(!page.settled)
         wait(100)
         page.selected = "a"
-        tryCompare(page, "displayedArticle", page.article, 1000)
+        tryCompare(page, "displayedArticle", page.article, Quick.ms(1000))
         compare(page.displayedArticle.id, "a")
-        tryVerify(() => { answerImages(); return page.settled }, 3000)
+        tryVerify(() => { answerImages(); return page.settled }, Quick.ms(3000))
         const panel = Quick.findItem(page, item => item.hasOwnProperty("articleOffset"))
         compare(panel.opacity, 1)
         compare(panel.articleOffset, 0)
@@ -466,7 +466,7 @@ TestCase {
         const snapshot = imageCalls().filter(c => c.args.url.endsWith("snapshot.png"))[0]
         core.reply(snapshot.id, pictures + "snapshot.png")
         compare(frame.resolved, pictures + "snapshot.png")
-        tryVerify(() => { answerImages(); return page.settled }, 3000)
+        tryVerify(() => { answerImages(); return page.settled }, Quick.ms(3000))
     }
 
     function test_metaLine() {
@@ -533,7 +533,7 @@ TestCase {
         const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         const frame = list.parent.parent
         // Columns lay out on the next frame.
-        tryVerify(() => scroll.contentHeight > frame.y + list.height + 400)
+        tryVerify(() => scroll.contentHeight > frame.y + list.height + 400, Quick.ms(5000))
         compare(list.shift, 0)
         scroll.contentY = frame.y + 200
         compare(list.shift, 200)
@@ -552,7 +552,7 @@ TestCase {
         answerNews(feed())
         verify(!page.compact)
         store.width = 1100
-        tryVerify(() => page.compact)
+        tryVerify(() => page.compact, Quick.ms(5000))
         const list = Quick.findItem(page, item => item.hasOwnProperty("shift"))
         compare(list.width, 290)
     }
@@ -611,7 +611,7 @@ TestCase {
         UiTheme.settings = data.settings
         const made = createArtwork({ source: pictures + "trails.png", roundBottom: data.roundBottom, decodeSize: freshSize() })
         const artwork = made.artwork
-        tryCompare(artwork, "loading", false)
+        tryCompare(artwork, "loading", false, Quick.ms(5000))
         compare(made.tracker.paintPending, 0)
         wait(150)
         const image = grabImage(artwork)
@@ -644,7 +644,7 @@ TestCase {
         emptied.artwork.source = ""
         verify(!emptied.artwork.counted)
         compare(emptied.tracker.paintPending, 1)
-        tryCompare(emptied.tracker, "paintPending", 0)
+        tryCompare(emptied.tracker, "paintPending", 0, Quick.ms(5000))
         emptied.artwork.destroy()
         second.artwork.destroy()
 
@@ -656,7 +656,7 @@ TestCase {
     function test_artworkReveal() {
         UiMotion.enabled = false
         const still = createArtwork({ source: pictures + "market.png", reveal: true, decodeSize: freshSize() })
-        tryCompare(still.artwork, "loading", false)
+        tryCompare(still.artwork, "loading", false, Quick.ms(5000))
         verify(!still.artwork.animating)
         const result = Quick.findItem(still.artwork, item => item.hasOwnProperty("maskEnabled"))
         compare(result.opacity, 1)
@@ -665,7 +665,7 @@ TestCase {
 
         UiMotion.enabled = true
         const moving = createArtwork({ source: pictures + "caves.png", reveal: true, decodeSize: freshSize() })
-        tryCompare(moving.artwork, "animating", true)
+        tryCompare(moving.artwork, "animating", true, Quick.ms(5000))
         UiMotion.enabled = false
         verify(!moving.artwork.animating)
         const shownResult = Quick.findItem(moving.artwork, item => item.hasOwnProperty("maskEnabled"))
@@ -694,7 +694,7 @@ TestCase {
         setSettings({ theme: data.theme, motion: true })
         store.width = data.width
         store.view = "news"
-        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined)
+        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined, Quick.ms(5000))
         const news = store.minecraftNews
         verify(news.active)
         answerNews(data.fail ? null : feed(), data.fail ? "offline" : "")
@@ -708,7 +708,7 @@ TestCase {
                 }
             }
             return news.settled && news.imageQueue.length === 0 && news.imageActive === 0
-        }, 5000)
+        }, Quick.ms(5000))
         if (data.scrolled) {
             // The end of the article, with the source error; the list stays in sight.
             news.selected = "c"
@@ -718,7 +718,7 @@ TestCase {
             scroll.contentY = scroll.contentHeight - scroll.height
         }
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(500)
         grabImage(store.contentItem).save(screenshotDirectory + "/news-" + data.tag + ".png")
         store.view = "library"

@@ -24,14 +24,14 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         store.vynSession = session("acc1")
         store.reload(null)
         core.reply(Quick.lastCall("minecraft", "list").id, library)
         organizer = store.ensureOrganizer()
         verify(organizer)
         organizer.show()
-        tryCompare(organizer, "opened", true)
+        tryCompare(organizer, "opened", true, Quick.ms(5000))
         const keys = Quick.lastCall("ai_keys")
         if (keys)
             core.reply(keys.id, { mode: "launcher", selected: "xai", providers: [] })
@@ -131,7 +131,7 @@ TestCase {
         core.reply(write.id, null)
         core.reply(Quick.lastCall("minecraft", "list").id, library)
         verify(!store.busy)
-        tryCompare(organizer, "visible", false)
+        tryCompare(organizer, "visible", false, Quick.ms(5000))
     }
 
     function test_failedIconWritesNothing() {
@@ -187,7 +187,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "organize_apply").id, null)
         core.reply(Quick.lastCall("minecraft", "list").id, null, "list failed")
         verify(!organizer.applying && !store.busy)
-        tryCompare(organizer, "visible", false)
+        tryCompare(organizer, "visible", false, Quick.ms(5000))
         compare(store.error, "list failed")
     }
 
@@ -210,7 +210,7 @@ TestCase {
         organizer.receive({ instances: rows })
         compare(organizer.selected.length, 10000)
         const list = Quick.byName(organizer.contentItem, "organizer-rows")
-        tryVerify(() => list.count === 10000)
+        tryVerify(() => list.count === 10000, Quick.ms(5000))
         const delegates = list.contentItem.children.filter(item => String(item.objectName).startsWith("organizer-row-"))
         verify(delegates.length > 0 && delegates.length <= 40, delegates.length)
         organizer.toggle("r5000")
@@ -226,7 +226,7 @@ TestCase {
         const keys = Quick.lastCall("ai_keys")
         if (keys)
             core.reply(keys.id, { mode: "launcher", selected: "xai", providers: [] })
-        tryCompare(organizer, "settled", true)
+        tryCompare(organizer, "settled", true, Quick.ms(5000))
         wait(300)
         grabImage(store.contentItem).save(screenshotDirectory + "/organizer-result.png")
     }

@@ -91,7 +91,7 @@ TestCase {
         compare(monitor.count("a"), 3)
         verify(!monitor.pending)
         // The map is published once the turn ends, for the bindings that read it.
-        tryVerify(() => monitor.entries["a"] !== undefined && monitor.entries["a"].count === 3)
+        tryVerify(() => monitor.entries["a"] !== undefined && monitor.entries["a"].count === 3, Quick.ms(5000))
         verify(monitor.entries["a"].checkedAt > 0)
     }
 
@@ -150,7 +150,7 @@ TestCase {
         verify(again.id !== inFlight.id, "asked again")
         core.reply(again.id, plan(6))
         compare(monitor.count("a"), 6)
-        tryVerify(() => monitor.entries !== entriesBefore && monitor.entries["a"].count === 6)
+        tryVerify(() => monitor.entries !== entriesBefore && monitor.entries["a"].count === 6, Quick.ms(5000))
         verify(entriesBefore["a"] === undefined, "a published map is never changed in place")
     }
 
@@ -234,7 +234,7 @@ TestCase {
         core.callsChanged.connect(answerSoon)
         try {
             store.instances = rows
-            tryVerify(() => !monitor.pending && monitor.queue.length === 0, 10000)
+            tryVerify(() => !monitor.pending && monitor.queue.length === 0, Quick.ms(10000))
         } finally {
             core.callsChanged.disconnect(answerSoon)
         }

@@ -29,7 +29,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
         grabImage(store.contentItem).save(screenshotDirectory + "/packs-" + name + "-" + theme + ".png")
     }
@@ -52,7 +52,7 @@ TestCase {
     function test_screenshots(data) {
         store = Quick.createWindow({ width: 1280, height: 840 })
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve" }, totalMemory: 16 })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
 
         const files = [
             { versionId: "v1", title: "Ranger Bows", filename: "ranger-bows-3.3.jar", url: "https://files.example/ranger" },
@@ -60,7 +60,7 @@ TestCase {
             { versionId: "v3", title: "Lanterns", filename: "lanterns.jar", url: "javascript:alert(1)" }]
         store.showManualDownloads({ files: files }, () => true)
         const manual = store.manualDownloadsLoader.item
-        tryCompare(manual, "opened", true)
+        tryCompare(manual, "opened", true, Quick.ms(5000))
         answer("manual_download_scan", { directory: "/home/player/Downloads", ready: ["v1"] })
         shoot("manual-watching", data.theme)
         manual.scan()
@@ -69,11 +69,11 @@ TestCase {
         manual.error = new Array(40).join("The folder /home/player/Downloads cannot be searched right now. ")
         shoot("manual-error", data.theme)
         manual.close()
-        tryCompare(manual, "visible", false)
+        tryCompare(manual, "visible", false, Quick.ms(5000))
 
         store.showPackUpdates(sky)
         const updates = store.packUpdates
-        tryCompare(updates, "opened", true)
+        tryCompare(updates, "opened", true, Quick.ms(5000))
         answer("pack_update_cached", null)
         answer("pack_channel_info", { role: "follower", channel: { revision: 4, name: "Sky Team" } })
         shoot("updates-empty", data.theme)

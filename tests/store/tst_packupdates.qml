@@ -30,7 +30,7 @@ TestCase {
         i18n.messages = Fixture.messages
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -56,7 +56,7 @@ TestCase {
             store.showPackUpdates(sky)
         dialog = store.packUpdates
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         answer("pack_update_cached", planValue === undefined ? null : planValue)
         answer("pack_channel_info", channelValue === undefined ? null : channelValue)
     }
@@ -157,11 +157,11 @@ TestCase {
     function test_lateAnswersAfterClose() {
         store.showPackUpdates(sky)
         dialog = store.packUpdates
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const cachedCall = Quick.lastCall("minecraft", "pack_update_cached")
         dialog.close()
         core.reply(cachedCall.id, cached)
-        tryVerify(() => store.packUpdates === null || store.packUpdates.plan === null)
+        tryVerify(() => store.packUpdates === null || store.packUpdates.plan === null, Quick.ms(5000))
     }
 
     function test_applyAndItsRetry() {
@@ -188,7 +188,7 @@ TestCase {
         core.reply(again.id, { id: "sky-2" })
         compare(spy.count, 1)
         verify(!store.busy)
-        tryVerify(() => !store.packUpdates, 3000, "closed and retired")
+        tryVerify(() => !store.packUpdates, Quick.ms(3000), "closed and retired")
         // Once closed the old retry refuses.
         compare(retry(), false)
     }

@@ -117,7 +117,7 @@ TestCase {
     function opened() {
         dialog = workshopComponent.createObject(testCase, { store: miniStore })
         dialog.show(null)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         return dialog
     }
 
@@ -152,7 +152,7 @@ TestCase {
         dialog = workshopComponent.createObject(testCase, { store: miniStore })
         dialog.show(data.initial)
         if (data.opened)
-            tryCompare(dialog, "opened", true)
+            tryCompare(dialog, "opened", true, Quick.ms(5000))
         else
             wait(50)
         compare(dialog.visible, data.opened)
@@ -227,7 +227,7 @@ TestCase {
         call.done({ id: "new-instance" })
         compare(miniStore.busy, false)
         compare(miniStore.reloaded, ["new-instance"])
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     function test_create_names_the_highlighted_row() {
@@ -286,7 +286,7 @@ TestCase {
         dialog.run("role", { id: "ana", role: "viewer" })
         const call = last("workshop_role")
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(dialog.operation, "")
         call.done(record({ name: "After" }))
         compare(miniStore.busy, false)
@@ -305,7 +305,7 @@ TestCase {
         miniStore.busy = false
         dialog.operation = ""
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(call.retry(), false)
         compare(miniStore.busy, false)
     }
@@ -367,12 +367,12 @@ TestCase {
         dialog.switchTab("history")
         let scroll = null
         tryVerify(() => (scroll = Quick.findItem(dialog.contentItem, item => item.contentItem && item.contentItem.contentY !== undefined
-                                                  && item.contentHeight > item.height + 200 && item.height > 300)) !== null)
+                                                  && item.contentHeight > item.height + 200 && item.height > 300)) !== null, Quick.ms(5000))
         scroll.contentItem.contentY = 150
         dialog.switchTab("members")
-        tryCompare(scroll.contentItem, "contentY", 0)
+        tryCompare(scroll.contentItem, "contentY", 0, Quick.ms(5000))
         dialog.switchTab("history")
-        tryCompare(scroll.contentItem, "contentY", 150)
+        tryCompare(scroll.contentItem, "contentY", 150, Quick.ms(5000))
         dialog.clearSelection()
         compare(Object.keys(dialog.tabScrolls).length, 0)
     }
@@ -390,13 +390,13 @@ TestCase {
         compare(timer.running, true)
         const window = testCase.Window.window
         window.showMinimized()
-        tryCompare(window, "visibility", Window.Minimized)
+        tryCompare(window, "visibility", Window.Minimized, Quick.ms(5000))
         compare(timer.running, false)
         window.showNormal()
-        tryVerify(() => window.visibility !== Window.Minimized)
+        tryVerify(() => window.visibility !== Window.Minimized, Quick.ms(5000))
         compare(timer.running, true)
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(timer.running, false)
     }
 
@@ -434,8 +434,8 @@ TestCase {
         let rendered = 0
         dialog.renderSettled.connect(() => ++rendered)
         dialog.show(null)
-        tryCompare(dialog, "settled", true)
-        tryVerify(() => rendered > 0)
+        tryCompare(dialog, "settled", true, Quick.ms(5000))
+        tryVerify(() => rendered > 0, Quick.ms(5000))
         compare(dialog.accountId, "owner-1")
         compare(dialog.tab, data.tab)
         compare(!!dialog.pack, data.open)
@@ -472,7 +472,7 @@ TestCase {
         dialog.accept(record())
         Quick.byName(dialog.contentItem, "workshop-file-search").text = "zzz"
         compare(dialog.fileQuery, "zzz")
-        tryCompare(list, "count", 0)
+        tryCompare(list, "count", 0, Quick.ms(5000))
         verify(Quick.findItem(list, item => item.visible && item.text === "interface.nothingFound"))
         dialog.clearSelection()
         compare(Quick.byName(dialog.contentItem, "workshop-file-search").text, "")
@@ -552,10 +552,10 @@ TestCase {
         files.push(file("m0"))
         withPack({ manifest: { files: files } })
         const list = Quick.byName(dialog.contentItem, "workshop-files")
-        tryCompare(list, "count", 61)
+        tryCompare(list, "count", 61, Quick.ms(5000))
         list.contentY = 400
         let before = null
-        tryVerify(() => (before = list.itemAtIndex(list.indexAt(10, list.contentY + 20))) !== null)
+        tryVerify(() => (before = list.itemAtIndex(list.indexAt(10, list.contentY + 20))) !== null, Quick.ms(5000))
         const index = list.indexAt(10, list.contentY + 20)
         dialog.refreshPack()
         last("workshop_get").done(record({ manifest: { files: files.map(f => Object.assign({}, f)) } }))
@@ -742,12 +742,12 @@ TestCase {
         withPack()
         dialog.autoDownload = true
         const panel = Quick.findItem(dialog.contentItem, item => item.packId === "p1" && item.reviewValue !== undefined)
-        tryCompare(panel, "active", true)
+        tryCompare(panel, "active", true, Quick.ms(5000))
         last("workshop_preparation").done({ enabled: true, readyRevision: 2 })
         panel.run("open", false)
         last("workshop_preparation_open").done({ id: "copy-2" })
         compare(miniStore.reloaded, ["copy-2"])
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
     // proposals
 

@@ -151,7 +151,7 @@ TestCase {
     function openChange(operation, row, reason) {
         store.logModAction(pack, { operation: operation, filename: row.filename, reason: reason || "" })
         answer("files", [row])
-        tryCompare(store.confirmLogChange, "opened", true)
+        tryCompare(store.confirmLogChange, "opened", true, Quick.ms(5000))
         sentBefore = core.calls.length
     }
 
@@ -185,7 +185,7 @@ TestCase {
         verify(!confirm.actionEnabled)
         store.running = false
         confirm.close()
-        tryCompare(store, "logChange", null)
+        tryCompare(store, "logChange", null, Quick.ms(5000))
     }
 
     function test_confirmedChange_data() {
@@ -210,7 +210,7 @@ TestCase {
         compare(store.selection, [])
         if ("files" in store)
             compare(store.files, after)
-        tryCompare(store, "logChange", null)
+        tryCompare(store, "logChange", null, Quick.ms(5000))
         verify(!store.confirmLogChange.opened)
     }
 
@@ -220,7 +220,7 @@ TestCase {
         answer("files", [offJar])
         compare(Quick.calls("minecraft", "file_action").length, 0)
         verify(!store.busy)
-        tryCompare(store.confirmLogChange, "opened", false)
+        tryCompare(store.confirmLogChange, "opened", false, Quick.ms(5000))
     }
 
     function test_renamedModKeepsTheConfirmationOpen() {

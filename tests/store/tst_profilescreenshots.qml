@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The profile tab, a match, the add-ons tab and the web account dialog in both
 // themes with the statistics fixture, written to build/screenshots/ for a look
@@ -89,7 +90,7 @@ Item {
             save("product-profile-" + data.theme)
             const match = matchComponent.createObject(testCase)
             match.show(fixture.recent[0])
-            tryCompare(match, "opened", true)
+            tryCompare(match, "opened", true, Quick.ms(5000))
             save("product-match-" + data.theme)
             match.close()
             match.destroy()
@@ -103,13 +104,13 @@ Item {
 
             const account = accountComponent.createObject(testCase)
             account.show("account")
-            tryCompare(account, "opened", true)
+            tryCompare(account, "opened", true, Quick.ms(5000))
             save("product-account-signin-" + data.theme)
             miniSession.snapshot = { account: { id: "w1", name: "Steve", avatar: "", providers: ["google"],
                                                 minecraft: { name: "Steve" } },
                                      providers: { google: true, discord: true } }
             miniSession.link = { code: "AB12CD34" }
-            tryCompare(account, "settled", true)
+            tryCompare(account, "settled", true, Quick.ms(5000))
             save("product-account-" + data.theme)
             account.close()
             account.destroy()

@@ -65,12 +65,12 @@ TestCase {
         store = Quick.createWindow({ width: 1400, height: 900 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", motion: false,
                                             workspaceLayouts: { minecraft: { sidebar: false } } } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
-        tryVerify(() => Quick.lastCall("minecraft", "recent_servers"), 5000, "no recent servers request")
+        tryVerify(() => Quick.lastCall("minecraft", "recent_servers"), Quick.ms(5000), "no recent servers request")
         const recent = Quick.lastCall("minecraft", "recent_servers")
         core.reply(recent.id, servers || [])
-        waitForRendering(store.contentItem, 1000)
+        waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
     function block() { return Quick.byType(store.contentItem, "RecentInstances") }

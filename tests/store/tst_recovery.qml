@@ -17,8 +17,8 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
-        tryCompare(store, "startupDataStarted", true)
-        tryVerify(() => store.visible)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => store.visible, Quick.ms(5000))
     }
 
     function cleanup() {
@@ -31,8 +31,8 @@ TestCase {
         store.showRecovery(instance)
         const dialog = store.instanceRecovery
         verify(dialog)
-        tryCompare(dialog, "opened", true)
-        tryVerify(() => dialog.width > 0, 5000, "laid out in the shown window")
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
+        tryVerify(() => dialog.width > 0, Quick.ms(5000), "laid out in the shown window")
         return dialog
     }
 
@@ -53,8 +53,8 @@ TestCase {
             ],
             events: [], unreadable: 3
         })
-        tryCompare(dialog, "loading", false)
-        tryVerify(() => shown(dialog, "recovery-glyph").length === 2)
+        tryCompare(dialog, "loading", false, Quick.ms(5000))
+        tryVerify(() => shown(dialog, "recovery-glyph").length === 2, Quick.ms(5000))
         compare(shown(dialog, "recovery-glyph").map(g => g.name), ["trash", "clock"])
         const when = shown(dialog, "recovery-when").map(t => t.text)
         verify(when[0].startsWith("Deleted instance — "), when[0])
@@ -64,7 +64,7 @@ TestCase {
         mouseClick(Quick.byName(dialog.contentItem, "recovery-recent-tab"))
         compare(dialog.tab, "recent")
         compare(shown(dialog, "recovery-unreadable").length, 0)
-        tryVerify(() => shown(dialog, "recovery-empty").length === 1)
+        tryVerify(() => shown(dialog, "recovery-empty").length === 1, Quick.ms(5000))
         compare(dialog.title, "Recent changes")
     }
 
@@ -74,11 +74,11 @@ TestCase {
         const dialog = openDialog(sky)
         compare(dialog.title, "Restore points — Sky")
         core.reply(listCall().id, { entries: [{ kind: "checkpoint", key: "sky-1", name: "Sky", savedAt: 1700000000 }] })
-        tryVerify(() => shown(dialog, "recovery-restore").length === 1)
+        tryVerify(() => shown(dialog, "recovery-restore").length === 1, Quick.ms(5000))
         mouseClick(shown(dialog, "recovery-restore")[0])
         const restoreConfirm = findChild(dialog, "recovery-restore-confirm")
         verify(restoreConfirm)
-        tryCompare(restoreConfirm, "opened", true)
+        tryCompare(restoreConfirm, "opened", true, Quick.ms(5000))
         compare(dialog.pending.key, "sky-1")
         restoreConfirm.confirmed()
         verify(dialog.working)
@@ -95,9 +95,9 @@ TestCase {
         const restore = Quick.lastCall("minecraft", "recovery_restore")
         compare(restore.args.args, { kind: "checkpoint", key: "sky-1" })
         core.reply(restore.id, { id: "sky", name: "Sky restored" })
-        tryCompare(dialog, "working", false)
+        tryCompare(dialog, "working", false, Quick.ms(5000))
         verify(!store.busy)
-        tryCompare(restoreConfirm, "opened", false)
+        tryCompare(restoreConfirm, "opened", false, Quick.ms(5000))
         compare(dialog.title, "Restore points — Sky restored")
         verify(Quick.lastCall("minecraft", "list") !== null, "the library reloads")
     }
@@ -105,11 +105,11 @@ TestCase {
     function test_failuresReleaseBusy() {
         const dialog = openDialog(sky)
         core.reply(listCall().id, { entries: [{ kind: "checkpoint", key: "sky-1", name: "Sky" }] })
-        tryCompare(dialog, "loading", false)
+        tryCompare(dialog, "loading", false, Quick.ms(5000))
         dialog.createPoint()
         verify(store.busy)
         core.reply(Quick.lastCall("minecraft", "recovery_checkpoint").id, null, "Disk full")
-        tryCompare(dialog, "working", false)
+        tryCompare(dialog, "working", false, Quick.ms(5000))
         verify(!store.busy)
         verify(dialog.error.indexOf("Disk full") >= 0)
         compare(dialog.entries.length, 1)
@@ -117,7 +117,7 @@ TestCase {
         dialog.pending = dialog.entries[0]
         dialog.restorePoint()
         core.reply(Quick.lastCall("minecraft", "recovery_restore").id, null, "Cannot restore")
-        tryCompare(dialog, "working", false)
+        tryCompare(dialog, "working", false, Quick.ms(5000))
         verify(!store.busy)
         const restoreConfirm = findChild(dialog, "recovery-restore-confirm")
         verify(restoreConfirm.failure.indexOf("Cannot restore") >= 0)
@@ -136,6 +136,6 @@ TestCase {
         // Answered in the same turn, before the store retires the closed dialog.
         core.reply(second.id, { entries: [{ kind: "checkpoint", key: "late", name: "Late" }] })
         compare(dialog.entries.length, 0)
-        tryCompare(store, "instanceRecovery", null)
+        tryCompare(store, "instanceRecovery", null, Quick.ms(5000))
     }
 }

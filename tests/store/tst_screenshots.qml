@@ -37,7 +37,7 @@ TestCase {
         compare(store.height, 840)
         compare(UiTheme.light, data.theme === "light")
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         // Let the tab selection and the backdrop settle into their first frames.
         wait(400)
 
@@ -103,11 +103,11 @@ TestCase {
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
                                             language: "en", libraryLayout: data.layout,
                                             workspaceLayouts: { minecraft: { sidebar: false, quickLaunch: false } } } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(400)
         const grid = Quick.byName(store.contentItem, "library-grid")
         verify(Quick.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
@@ -155,9 +155,9 @@ TestCase {
     function test_instancePage(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         store.selectInstance(store.instances[0])
         store.openDetail()
         for (const call of Quick.calls("minecraft", "files"))
@@ -166,7 +166,7 @@ TestCase {
             store.chooseFileKind(data.kind)
         else
             store.toggleSelection(store.files[1], false)
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(500)
         const image = grabImage(store.contentItem)
         image.save(screenshotDirectory + "/" + data.name + "-" + data.theme + ".png")
@@ -182,19 +182,19 @@ TestCase {
     function test_flight(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve", language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        verify(waitForRendering(store.contentItem, 2000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(2000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         const card = Quick.byName(store.libraryGrid, "instance-slot-vanilla")
         store.openInstanceFrom(card, store.instances.find(i => i.id === "vanilla"))
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, instanceFiles(), "")
-        tryVerify(() => store.handoff.armed)
+        tryVerify(() => store.handoff.armed, Quick.ms(5000))
         wait(60)
         verify(store.handoff.active)
         grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
-        tryCompare(store.handoff, "active", false, 5000)
+        tryCompare(store.handoff, "active", false, Quick.ms(5000))
     }
 
     // The delete confirmation of the window names the instance and offers the
@@ -205,7 +205,7 @@ TestCase {
         store.instanceTarget = { id: "sky", name: "Sky <b>Pack</b>" }
         const confirm = store.confirmInstanceDelete
         confirm.open()
-        tryCompare(confirm, "opened", true)
+        tryCompare(confirm, "opened", true, Quick.ms(5000))
         wait(400)
         const root = store.contentItem.parent
         grabImage(root).save(screenshotDirectory + "/delete-confirmation.png")
@@ -228,11 +228,11 @@ TestCase {
         // Without the sidebar the dock shows in the library.
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
                                             language: "en", workspaceLayouts: { minecraft: { sidebar: false } } } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         store.update()
-        verify(waitForRendering(store.contentItem, 10000))
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(300)
         verify(store.launchDock.visible)
         grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-idle-" + data.theme + ".png")
@@ -244,13 +244,13 @@ TestCase {
         wait(350)
         core.push("progress", { stage: "Preparing the game runtime", detail: "runtime/vyn-game-standin",
                                 transferred: 1572864, totalBytes: 4194304 })
-        tryVerify(() => store.launchDock.height >= 112)
+        tryVerify(() => store.launchDock.height >= 112, Quick.ms(5000))
         wait(300)
         grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-launching-" + data.theme + ".png")
         core.reply(Quick.lastCall("minecraft", "launch").id, null)
 
         store.undoState = { kind: "deleted", name: "Cave Dweller" }
-        tryCompare(store.undoNotice, "reveal", 1)
+        tryCompare(store.undoNotice, "reveal", 1, Quick.ms(5000))
         wait(200)
         grabImage(store.contentItem).save(screenshotDirectory + "/undo-notice-" + data.theme + ".png")
         store.undoState = null
@@ -270,15 +270,15 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { theme: data.theme, onboardingComplete: true, intro: false, name: "Steve",
                                             language: "en", motion: false } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
-        tryCompare(store, "pendingEntrances", 0, 3000)
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         const root = store.contentItem.parent
 
         store.librarySelection = ["sky", "magic"]
         store.showComparison()
         const comparison = store.instanceComparison
-        tryCompare(comparison, "opened", true)
+        tryCompare(comparison, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "library_compare").id, {
             settings: [
                 { label: "interface.minecraftVersion", left: "1.21.1", right: "1.20.1", same: false },
@@ -299,7 +299,7 @@ TestCase {
 
         store.showRecovery(store.instances[0])
         const recovery = store.instanceRecovery
-        tryCompare(recovery, "opened", true)
+        tryCompare(recovery, "opened", true, Quick.ms(5000))
         const now = Date.now() / 1000
         core.reply(Quick.lastCall("minecraft", "recovery_list").id, {
             entries: [

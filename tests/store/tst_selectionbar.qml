@@ -27,10 +27,10 @@ TestCase {
         store = Quick.createWindow({ width: width || 1000, height: 800 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en",
                                             workspaceLayouts: { minecraft: { sidebar: false } } } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const list = Quick.lastCall("minecraft", "list")
         core.reply(list.id, rows)
-        waitForRendering(store.contentItem, 10000)
+        waitForRendering(store.contentItem, Quick.ms(10000))
     }
 
     function rows(pinned) {

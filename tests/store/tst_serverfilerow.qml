@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support/QuickFixture.js" as Quick
 
 // The selectable row of a new server's content: it asks, its owner decides.
 TestCase {
@@ -65,11 +66,11 @@ TestCase {
         compare(height, Math.max(42, row.implicitHeight))
         row.label = "a-very-long-mod-file-name-without-any-spaces-at-all-that-goes-on-and-on-1.21.1.jar"
         compare(row.width, 300)
-        tryVerify(() => row.implicitHeight > height)
+        tryVerify(() => row.implicitHeight > height, Quick.ms(5000))
         compare(row.implicitWidth, 240)
         // One line of label: its 24 px line and the insets.
         row.detail = ""
         row.label = "x"
-        tryCompare(row, "implicitHeight", 52)
+        tryCompare(row, "implicitHeight", 52, Quick.ms(5000))
     }
 }

@@ -47,8 +47,8 @@ TestCase {
     function body() { return Quick.byName(panel, "server-options-body") }
     function expand() {
         panel.expanded = true
-        tryVerify(() => panel.settled && body().item !== null)
-        waitForRendering(panel)
+        tryVerify(() => panel.settled && body().item !== null, Quick.ms(5000))
+        waitForRendering(panel, Quick.ms(5000))
     }
 
     function test_valid_bounds_data() {
@@ -174,9 +174,9 @@ TestCase {
         panel.field("port", 25567)
         panel.restoreId = "b"
         panel.expanded = false
-        tryVerify(() => panel.settled && !body().active && body().item === null)
+        tryVerify(() => panel.settled && !body().active && body().item === null, Quick.ms(5000))
         panel.expanded = true
-        tryVerify(() => panel.settled && body().item !== null)
+        tryVerify(() => panel.settled && body().item !== null, Quick.ms(5000))
         compare(Quick.byName(panel, "server-field-port").text, "25567")
         compare(panel.restoreId, "b")
         // Another server clears both.
@@ -195,12 +195,12 @@ TestCase {
             const loader = findChild(container, "server-options-body")
             verify(under && loader)
             // 0: nothing built while collapsed.
-            tryVerify(() => under.settled)
+            tryVerify(() => under.settled, Quick.ms(5000))
             verify(!loader.active && loader.item === null)
             under.expanded = true
             // 1: four equal aligned columns, a compact centred choice.
-            tryVerify(() => under.settled && loader.item !== null)
-            waitForRendering(container)
+            tryVerify(() => under.settled && loader.item !== null, Quick.ms(5000))
+            waitForRendering(container, Quick.ms(5000))
             let previous = null
             for (const key of ["port", "memory", "maxPlayers", "viewDistance"]) {
                 const field = findChild(loader.item, "server-field-" + key)
@@ -219,21 +219,21 @@ TestCase {
             choice.openMenu()
             // 2: a keyboard choice.
             const popup = findChild(choice, "choice-popup")
-            tryVerify(() => popup.opened)
+            tryVerify(() => popup.opened, Quick.ms(5000))
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Return)
             // 3: the choice took it and kept the focus; a draft, then collapse.
-            tryVerify(() => !popup.visible)
+            tryVerify(() => !popup.visible, Quick.ms(5000))
             compare(choice.value, "hard")
             verify(choice.activeFocus)
             under.field("port", 25567)
             under.restoreId = "backup"
             under.expanded = false
             // 4: the body is really gone.
-            tryVerify(() => under.settled && !loader.active && loader.item === null)
+            tryVerify(() => under.settled && !loader.active && loader.item === null, Quick.ms(5000))
             under.expanded = true
             // 5: the draft and the restore choice came back with it.
-            tryVerify(() => under.settled && loader.item !== null)
+            tryVerify(() => under.settled && loader.item !== null, Quick.ms(5000))
             compare(findChild(loader.item, "server-field-port").text, "25567")
             compare(findChild(loader.item, "server-difficulty-choice").value, "hard")
             compare(under.restoreId, "backup")

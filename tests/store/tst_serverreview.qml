@@ -67,11 +67,11 @@ TestCase {
 
     function open(review, servers) {
         dialog.show({ id: "alpha", name: "Alpha" })
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done(review)
         last("local_server_list").done(servers || [])
-        tryVerify(() => dialog.contentReady)
-        waitForRendering(dialog.contentItem)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
     }
 
     function item(name) { return Quick.byName(dialog.contentItem, name) }
@@ -204,7 +204,7 @@ TestCase {
         compare(dialog.servers.map(s => s.id), ["s1", "s0"])
         verify(!shown("server-review"))
         dialog.selectServer(null)
-        tryVerify(() => shown("server-review"))
+        tryVerify(() => shown("server-review"), Quick.ms(5000))
         compare(dialog.mods, ["lithium.jar", "ferrite-core.jar"])
         compare(dialog.configs, ["config/lithium.properties"])
         const buttons = Quick.findAll(dialog.contentItem, i => i.objectName === "server-review-prepared")
@@ -222,12 +222,12 @@ TestCase {
         compare(last("local_server_prepare").args.mods, [])
 
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         miniStore.busy = false
         open(mixed)
         compare(item("server-review-world").options.map(o => o.value), ["", "Survival", "Creative"])
         dialog.query = "zzz"
-        tryVerify(() => shown("server-review-nothing-found"))
+        tryVerify(() => shown("server-review-nothing-found"), Quick.ms(5000))
         verify(!shown("server-review-no-mods"))
     }
 

@@ -18,7 +18,7 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow({ width: 1000, height: 700 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         session = store.vyn
         verify(session)
         compare(session.objectName, "vyn-session")

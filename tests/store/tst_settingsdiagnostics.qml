@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // "diagnostics" names the section that holds the journal entry: the real
 // settings page takes it as "advanced", the store follows, and the page settles.
@@ -34,19 +35,19 @@ TestCase {
     function test_diagnosticsIsAdvanced(data) {
         store = Fixture.createStore(kit)
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         if (data.early)
             store.settingsSection = "diagnostics"
         else
             store.settingsSection = "language"
         store.view = "settings"
-        tryVerify(() => store.settingsPage !== null, 3000)
+        tryVerify(() => store.settingsPage !== null, Quick.ms(3000))
         const page = store.settingsPage
         if (!data.early)
             store.settingsSection = "diagnostics"
-        tryCompare(page, "section", "advanced")
+        tryCompare(page, "section", "advanced", Quick.ms(5000))
         compare(store.settingsSection, "advanced")
-        tryVerify(() => page.settled, 5000)
+        tryVerify(() => page.settled, Quick.ms(5000))
         verify(page.currentLoader.item)
         compare(page.currentLoader, page.loaders.advanced)
     }

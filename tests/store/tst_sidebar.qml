@@ -18,14 +18,14 @@ TestCase {
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow({ width: 1280, height: 800 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", name: "Steve" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         core.reply(Quick.lastCall("vyn_account", "status").id, { account: null, providers: {} })
         rail = store.librarySidebar
         verify(rail)
         verify(store.libraryRailVisible)
-        tryCompare(rail, "visible", true)
-        waitForRendering(store.contentItem, 1000)
+        tryCompare(rail, "visible", true, Quick.ms(5000))
+        waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
     function cleanup() {
@@ -71,17 +71,17 @@ TestCase {
         signIn("me", friends(3, 5))
         compare(rail.online.length, 3)
         compare(rail.offline.length, 5)
-        tryVerify(() => shown(i18n.text("library.friendsOnline").replace("{count}", "3")))
-        tryVerify(() => shown(i18n.text("library.friendsOffline").replace("{count}", "5")))
-        tryVerify(() => shown("Online2"))
+        tryVerify(() => shown(i18n.text("library.friendsOnline").replace("{count}", "3")), Quick.ms(5000))
+        tryVerify(() => shown(i18n.text("library.friendsOffline").replace("{count}", "5")), Quick.ms(5000))
+        tryVerify(() => shown("Online2"), Quick.ms(5000))
         verify(!shown("NoPresence"))
         const toggle = Quick.findItem(rail.friendList, i => i.Accessible.name === i18n.text("library.friendsOffline").replace("{count}", "5") && i.visible)
         mouseClick(toggle)
         verify(rail.showOffline)
-        tryVerify(() => shown("NoPresence"))
+        tryVerify(() => shown("NoPresence"), Quick.ms(5000))
         compare(rail.friendList.count, 1 + 3 + 1 + 5)
         rail.friendList.positionViewAtEnd()
-        tryVerify(() => shown("Offline4"))
+        tryVerify(() => shown("Offline4"), Quick.ms(5000))
     }
 
     function test_ownerChangeClears() {
@@ -154,7 +154,7 @@ TestCase {
         signIn("me", friends(1, 0))
         compare(place.height, Math.min(store.workAreaBottom - 76, store.height - 96))
         store.width = 1100
-        tryVerify(() => !store.libraryRailVisible)
+        tryVerify(() => !store.libraryRailVisible, Quick.ms(5000))
         verify(!place.visible)
     }
 
@@ -162,7 +162,7 @@ TestCase {
     function test_longListStaysLazy() {
         signIn("me", friends(2000, 0))
         const made = () => Quick.findAll(rail.friendList.contentItem, i => i.modelData !== undefined && i.modelData.kind === "friend")
-        tryVerify(() => made().length > 0)
+        tryVerify(() => made().length > 0, Quick.ms(5000))
         const rows = made()
         verify(rows.length <= 40, "made " + rows.length + " rows")
     }

@@ -63,7 +63,7 @@ Item {
             requests.clear()
             UiMotion.enabled = true
             root.Window.window.requestActivate()
-            tryCompare(root.Window, "active", true)
+            tryCompare(root.Window, "active", true, Quick.ms(5000))
         }
 
         function make(properties) {
@@ -158,7 +158,7 @@ Item {
             const scene = make({ name: "", active: true })
             const model = Quick.byName(scene, "vyn-character-model")
             compare(model.source, scene.defaultTexture)
-            tryCompare(model, "ready", true)
+            tryCompare(model, "ready", true, Quick.ms(5000))
         }
 
         function test_swing_data() {
@@ -172,7 +172,7 @@ Item {
                 { tag: "window inactive", stop: () => {
                     const other = createTemporaryObject(otherWindow, null)
                     other.requestActivate()
-                    tryCompare(root.Window, "active", false)
+                    tryCompare(root.Window, "active", false, Quick.ms(5000))
                 } },
             ]
         }
@@ -180,7 +180,7 @@ Item {
         function test_swing(data) {
             const scene = make({ name: "", active: true })
             const model = scene.model
-            tryVerify(() => model.phase > 0.1, 2000)
+            tryVerify(() => model.phase > 0.1, Quick.ms(2000))
             if (!data.stop)
                 return
             data.stop(scene)

@@ -41,7 +41,7 @@ TestCase {
                                 launcherVersion: "2.5.0", totalMemory: 32, gamePath: "/games" })
         compare(store.settingsReady, true)
         verify(store.visible)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         compare(journal.entries, ["invoke:context", "host.configure", "audio.configure", "i18n.configure:ru:false",
                                   "invoke:minecraft/list", "invoke:minecraft/accounts", "invoke:presence_view",
@@ -128,7 +128,7 @@ TestCase {
     function test_firstRun(data) {
         store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["FirstRun"]) })
         Fixture.answerContext({ settings: data.settings })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         const opened = store.firstRun ? store.firstRun.calls.filter(call => call[0] === "open").length : 0
         compare(opened, data.opened)
@@ -139,7 +139,7 @@ TestCase {
         store.acceptThemeLink("first")
         store.acceptThemeLink("second")
         Fixture.answerContext({ settings: { language: "en", intro: false } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         compare(store.view, "library")
         compare(store.pendingThemeLink, "second")
@@ -147,28 +147,28 @@ TestCase {
         store.saveSettings({ onboardingComplete: true })
         const save = Quick.lastCall("save_settings")
         core.reply(save.id, save.args.settings)
-        tryCompare(store, "view", "settings")
+        tryCompare(store, "view", "settings", Quick.ms(5000))
         // The settings page loads with the view and takes the link.
-        tryCompare(store, "pendingThemeLink", "")
+        tryCompare(store, "pendingThemeLink", "", Quick.ms(5000))
         compare(store.settingsPage.section, "appearance")
         compare(store.settingsPage.studioCode, "second")
     }
 
     function test_themeLinkSwitchesView() {
         start({ settings: readySettings })
-        tryCompare(store, "introFinished", true)
+        tryCompare(store, "introFinished", true, Quick.ms(5000))
         store.view = "catalog"
         compare(store.settingsPage, null)
         store.acceptThemeLink("code")
-        tryCompare(store, "view", "settings")
-        tryCompare(store, "pendingThemeLink", "")
+        tryCompare(store, "view", "settings", Quick.ms(5000))
+        tryCompare(store, "pendingThemeLink", "", Quick.ms(5000))
         compare(store.settingsPage.studioCode, "code")
     }
 
     function test_launcherModeReports() {
         start({ settings: { launcherMode: "vyn", intro: false, onboardingComplete: true } })
         compare(store.launcherMode, "vyn")
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         compare(Quick.calls("presence_view").map(c => c.args.mode), ["vyn"])
         store.launcherMode = "minecraft"
         compare(Quick.calls("presence_view").map(c => c.args.mode), ["vyn", "minecraft"])

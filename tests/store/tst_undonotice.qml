@@ -91,13 +91,13 @@ TestCase {
     function test_keepsTheLastRecordWhileCollapsing() {
         create()
         fakeStore.undoState = { kind: "deleted", name: "Alpha" }
-        tryCompare(notice, "reveal", 1)
+        tryCompare(notice, "reveal", 1, Quick.ms(5000))
         verify(notice.implicitHeight > 24)
         verify(notice.clip)
         fakeStore.undoState = null
         compare(notice.displayed.name, "Alpha")
         verify(notice.visible)
-        tryCompare(notice, "reveal", 0)
+        tryCompare(notice, "reveal", 0, Quick.ms(5000))
         verify(!notice.visible)
         compare(notice.implicitHeight, 0)
     }
@@ -124,7 +124,7 @@ TestCase {
         fakeStore.undoBusy = data.undoBusy
         fakeStore.busy = data.busy
         fakeStore.running = data.running
-        tryCompare(notice, "reveal", 1)
+        tryCompare(notice, "reveal", 1, Quick.ms(5000))
         const undo = Quick.byName(notice, "library-undo")
         const close = Quick.byName(notice, "library-undo-close")
         compare(undo.enabled, data.undo)
@@ -140,7 +140,7 @@ TestCase {
         create()
         fakeStore.undoState = { kind: "deleted", name: "Alpha" }
         fakeStore.undoError = "Could not undo"
-        tryCompare(notice, "reveal", 1)
+        tryCompare(notice, "reveal", 1, Quick.ms(5000))
         mouseClick(Quick.byName(notice, "library-undo-close"))
         compare(fakeStore.undoState, null)
         compare(fakeStore.undoError, "")

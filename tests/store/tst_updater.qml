@@ -145,7 +145,7 @@ TestCase {
         const button = Quick.byName(store.contentItem, "titlebar-update")
         verify(button.enabled)
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         mouseClick(button)
         verify(updater.installing)
         compare(Quick.lastCall("install_launcher_update").args, {})
@@ -185,9 +185,9 @@ TestCase {
         compare(button.opacity, 1)
         compare(button.scale, 1)
         store.requestActivate()
-        tryVerify(() => store.active)
+        tryVerify(() => store.active, Quick.ms(5000))
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         let reached = false
         for (let i = 0; i < 60 && !reached; ++i) {
             fakes.keyClick(store, Qt.Key_Tab)
@@ -199,7 +199,7 @@ TestCase {
         grabImage(store.contentItem.parent).save(screenshotDirectory + "/titlebar-update-blocked.png")
 
         store.running = false
-        tryVerify(() => button.activeFocus, 1000, "the enabled button takes the focus over")
+        tryVerify(() => button.activeFocus, Quick.ms(1000), "the enabled button takes the focus over")
         verify(!item.activeFocusOnTab, "an enabled offer leaves Tab to its button")
         compare(UiToolTip.displayedText, "Install version 2.4.0")
     }
@@ -214,7 +214,7 @@ TestCase {
         compare(item.height, 28)
         compare(item.width, Quick.byName(store.contentItem, "titlebar-update").width + 16)
         store.update()
-        verify(waitForRendering(store.contentItem))
+        verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const bar = Quick.byType(store.contentItem, "TitleBar")
         grabImage(bar).save(screenshotDirectory + "/titlebar-update.png")
     }
@@ -236,7 +236,7 @@ TestCase {
         const panel = panelComponent.createObject(store.contentItem, { store: store })
         const action = Quick.byName(panel, "launcher-update-action")
         const shoot = name => {
-            verify(waitForRendering(panel))
+            verify(waitForRendering(panel, Quick.ms(5000)))
             grabImage(panel).save(screenshotDirectory + "/launcher-update-" + name + ".png")
         }
 

@@ -81,7 +81,7 @@ TestCase {
     function open(value) {
         picker.value = value
         picker.openMenu()
-        tryCompare(popup(), "opened", true)
+        tryCompare(popup(), "opened", true, Quick.ms(5000))
     }
 
     function test_snapshotExample() {
@@ -93,16 +93,16 @@ TestCase {
 
         keyClick("z")
         keyClick("z")
-        tryCompare(list(), "count", 0)
-        tryCompare(list(), "currentIndex", -1)
+        tryCompare(list(), "count", 0, Quick.ms(5000))
+        tryCompare(list(), "currentIndex", -1, Quick.ms(5000))
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
-        tryCompare(list(), "currentIndex", 1)
+        tryCompare(list(), "currentIndex", 1, Quick.ms(5000))
         compare(list().count, 3)
 
         keyClick(Qt.Key_Escape)
-        tryCompare(popup(), "visible", false)
-        tryVerify(() => picker.activeFocus)
+        tryCompare(popup(), "visible", false, Quick.ms(5000))
+        tryVerify(() => picker.activeFocus, Quick.ms(5000))
         compare(chosenIds, [])
     }
 
@@ -159,7 +159,7 @@ TestCase {
         open(data.value)
         if (data.search) {
             search().text = data.search
-            tryCompare(list(), "currentIndex", 0)
+            tryCompare(list(), "currentIndex", 0, Quick.ms(5000))
             list().currentIndex = -1
         }
         for (const key of data.keys) {
@@ -176,15 +176,15 @@ TestCase {
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         compare(chosenIds, ["1.21"])
-        tryCompare(popup(), "visible", false)
-        tryVerify(() => picker.activeFocus)
+        tryCompare(popup(), "visible", false, Quick.ms(5000))
+        tryVerify(() => picker.activeFocus, Quick.ms(5000))
         // The picker never stores the choice itself.
         compare(picker.value, "1.21.1")
 
         // With nothing highlighted a commit does nothing.
         open("1.21.1")
         search().text = "zzz"
-        tryCompare(list(), "currentIndex", -1)
+        tryCompare(list(), "currentIndex", -1, Quick.ms(5000))
         keyClick(Qt.Key_Return)
         compare(chosenIds, ["1.21"])
         verify(popup().visible)
@@ -207,7 +207,7 @@ TestCase {
         compare(picker.text, "9.9")
         picker.forceActiveFocus()
         keyClick(Qt.Key_Down)
-        tryCompare(popup(), "opened", true)
+        tryCompare(popup(), "opened", true, Quick.ms(5000))
         compare(inPopup(picker, "version-category-release").text, "Releases")
         compare(inPopup(picker, "version-category-snapshot").text, "snapshot")
     }
@@ -252,19 +252,19 @@ TestCase {
 
         // The popup follows the button while open.
         picker.y = data.y + 10
-        tryVerify(() => data.below ? p.y === Math.min(data.y + 10 + picker.height + 8, testCase.height - p.height - 16) : true)
+        tryVerify(() => data.below ? p.y === Math.min(data.y + 10 + picker.height + 8, testCase.height - p.height - 16) : true, Quick.ms(5000))
     }
 
     function test_overDialog() {
         const dialog = createTemporaryObject(dialogComponent, testCase)
         dialog.open()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const inner = dialog.picker
         inner.versions = sample
         compare(inner.overlayLayer, 8)
         inner.openMenu()
         const p = findChild(inner, "version-popup")
-        tryCompare(p, "opened", true)
+        tryCompare(p, "opened", true, Quick.ms(5000))
         compare(p.z, 8)
         verify(p.z > dialog.z)
         // A press on the popup reaches the popup, not the dialog below it.
@@ -273,8 +273,8 @@ TestCase {
         verify(dialog.visible)
         // Escape closes the picker and leaves the dialog open.
         keyClick(Qt.Key_Escape)
-        tryCompare(p, "visible", false)
-        tryVerify(() => inner.activeFocus)
+        tryCompare(p, "visible", false, Quick.ms(5000))
+        tryVerify(() => inner.activeFocus, Quick.ms(5000))
         verify(dialog.visible)
     }
 
@@ -290,12 +290,12 @@ TestCase {
         picker.versions = rowsOf(1000)
         open("")
         const view = list()
-        tryVerify(() => view.count === 800)
+        tryVerify(() => view.count === 800, Quick.ms(5000))
         const alive = view.contentItem.children.filter(child => child.height === 44).length
         const screen = Math.ceil(view.height / 47)
         verify(alive <= 2 * screen + 2, alive + " rows alive, " + screen + " on screen")
         search().text = "1.9"
-        tryVerify(() => view.currentIndex === 0)
+        tryVerify(() => view.currentIndex === 0, Quick.ms(5000))
         verify(view.contentItem.children.filter(child => child.height === 44 && child.visible).length <= 2 * screen + 2)
     }
 

@@ -48,7 +48,7 @@ TestCase {
 
     function showWith(list) {
         dialog.show()
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         core.reply(pending("version_sources").id, list)
         compare(dialog.request, 0)
     }
@@ -57,7 +57,7 @@ TestCase {
         showWith(rows)
         compare(dialog.sources.length, 3)
         const list = field("version-source-list")
-        tryCompare(list, "count", 3)
+        tryCompare(list, "count", 3, Quick.ms(5000))
         verify(!field("version-source-remove-mojang").visible)
         verify(!field("version-source-remove-betacraft").visible)
         verify(field("version-source-remove-repo-0123456789ab").visible)
@@ -99,7 +99,7 @@ TestCase {
         core.reply(pending("version_source_save").id, record)
         compare(events, ["changed", "selected:repo-aaaaaaaaaaaa"])
         verify(!dialog.busy)
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
     function test_addFails() {
@@ -116,7 +116,7 @@ TestCase {
         verify(dialog.visible)
         // Opening again starts clean but shows the last list until the new one comes.
         dialog.close()
-        tryCompare(dialog, "visible", false)
+        tryCompare(dialog, "visible", false, Quick.ms(5000))
         dialog.show()
         compare(dialog.error, "")
         compare(field("version-source-name").text, "")

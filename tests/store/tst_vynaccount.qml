@@ -21,13 +21,13 @@ TestCase {
         UiMotion.enabled = false
         store = Quick.createWindow({ width: 1000, height: 760 })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         session = store.vyn
         answer("status", { account: null, providers: { google: true, discord: true } })
         store.openVynAccount()
         dialog = store.vynAccountDialog
         verify(dialog)
-        tryVerify(() => dialog.opened)
+        tryVerify(() => dialog.opened, Quick.ms(5000))
         answer("status", { account: null, providers: { google: true, discord: true } })
     }
 
@@ -56,8 +56,8 @@ TestCase {
     }
     // The layouts, and so the dialog's height, follow on the next polish.
     function settle() {
-        waitForRendering(dialog.contentItem)
-        tryVerify(() => dialog.settled)
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
+        tryVerify(() => dialog.settled, Quick.ms(5000))
     }
 
     function test_views() {
@@ -215,10 +215,10 @@ TestCase {
         const before = core.calls.length
         dialog.close()
         // Closed while idle, the window unloads it.
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible)
+        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
         // The unloading comes a turn after the dialog hides.
         if (!data.cancels)
-            tryVerify(() => store.vynAccountDialog === null)
+            tryVerify(() => store.vynAccountDialog === null, Quick.ms(5000))
         compare(store.vynAccountDialog === null, !data.cancels)
         const sent = core.calls.slice(before)
         compare(sent.length, data.cancels ? 1 : 0)
@@ -247,9 +247,9 @@ TestCase {
         verify(dialog.settled)
         const before = dialog.height
         session.publish({ account: { id: "w1", name: "Me", avatar: "", providers: ["google"] }, providers: {} })
-        tryVerify(() => !dialog.settled)
+        tryVerify(() => !dialog.settled, Quick.ms(5000))
         verify(dialog.height !== before || !dialog.settled)
-        tryVerify(() => dialog.settled)
+        tryVerify(() => dialog.settled, Quick.ms(5000))
         verify(dialog.height !== before)
     }
 }

@@ -26,7 +26,7 @@ Item {
             store = Quick.createWindow({ width: 1000, height: 700 })
             settings = { onboardingComplete: true, intro: false, language: "en", name: "Steve" }
             Fixture.answerContext({ settings: settings })
-            tryCompare(store, "settingsReady", true)
+            tryCompare(store, "settingsReady", true, Quick.ms(5000))
         }
 
         function cleanup() {
@@ -42,7 +42,7 @@ Item {
                 item.width = width
                 item.height = 900
             }
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             return item
         }
         function saves() { return Quick.calls("save_settings") }
@@ -117,7 +117,7 @@ Item {
             answerSave(saves()[start + 1])
             verify(!item.pending.optimizationPack)
             compare(control(item, "optimizationPack").checked, true)
-            tryCompare(Quick.byName(item, "vyn-addon-knob"), "x", 21)
+            tryCompare(Quick.byName(item, "vyn-addon-knob"), "x", 21, Quick.ms(5000))
         }
 
         function test_failure_data() {

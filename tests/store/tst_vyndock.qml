@@ -34,8 +34,8 @@ TestCase {
         mode = store.vynMode
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "ru",
                                                           launcherMode: "vyn", name: "Steve" }, settings || {}) })
-        tryCompare(store, "introFinished", true)
-        tryVerify(() => store.vynDock !== null)
+        tryCompare(store, "introFinished", true, Quick.ms(5000))
+        tryVerify(() => store.vynDock !== null, Quick.ms(5000))
         dock = store.vynDock
     }
 
@@ -175,7 +175,7 @@ TestCase {
         compare(button.glyph, "book")
         compare(button.hint, "ui.logs")
         mode.launch()
-        waitForRendering(dock)
+        waitForRendering(dock, Quick.ms(5000))
         compare(button.glyph, "close")
         compare(button.hint, "interface.cancelDownload")
         mouseClick(button)
@@ -183,7 +183,7 @@ TestCase {
         compare(pending("cancel").args, {})
         answer("save_settings", Object.assign({}, store.settings))
         answer("launch", null)
-        waitForRendering(dock)
+        waitForRendering(dock, Quick.ms(5000))
         compare(button.glyph, "book")
         const cancels = count("cancel")
         mouseClick(button)
@@ -198,7 +198,7 @@ TestCase {
         releases([{ release: "2.0" }])
         mode.launch()
         answer("save_settings", Object.assign({}, store.settings))
-        waitForRendering(dock)
+        waitForRendering(dock, Quick.ms(5000))
         mouseClick(child("vyn-dock-journal"))
         core.reply(pending("cancel").id, null, "cannot cancel")
         verify(store.busy)

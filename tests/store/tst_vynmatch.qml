@@ -110,7 +110,7 @@ Item {
         function test_summaryCards() {
             const item = dialog()
             item.show({ won: false, className: "Mage", at: "2026-12-18T19:45:10Z", deaths: 2.25, pickups: 0 })
-            tryVerify(() => item.opened)
+            tryVerify(() => item.opened, Quick.ms(5000))
             compare(texts(item, "vyn-match-value"), ["\u2014 / 2.3", "0", "\u2014", "\u2014", "\u2014", "\u2014", "\u2014"])
             item.show({ won: true, kills: 12.5, deaths: null })
             compare(texts(item, "vyn-match-value")[0], "12.5 / \u2014")
@@ -139,8 +139,8 @@ Item {
             const item = dialog()
             const match = root.fixture.recent[0]
             item.show(match)
-            tryVerify(() => item.opened)
-            waitForRendering(item.contentItem)
+            tryVerify(() => item.opened, Quick.ms(5000))
+            waitForRendering(item.contentItem, Quick.ms(5000))
             verify(item.match === match, "shown as given, not copied")
             const blue = find(item, "match-team-BLUE")
             const red = find(item, "match-team-RED")
@@ -167,7 +167,7 @@ Item {
             // Both lists reach their end.
             for (const list of [blue, red]) {
                 list.positionViewAtEnd()
-                tryVerify(() => list.atYEnd)
+                tryVerify(() => list.atYEnd, Quick.ms(5000))
             }
             verify(red.contentHeight > red.height, "seven players scroll in a 400 px box")
         }
@@ -186,7 +186,7 @@ Item {
         function test_showNull() {
             const item = dialog()
             item.show(null)
-            tryVerify(() => item.opened)
+            tryVerify(() => item.opened, Quick.ms(5000))
             compare(find(item, "vyn-match-result").text, "")
             compare(find(item, "vyn-match-class").text, "")
             compare(find(item, "vyn-match-time").text, "")
@@ -195,21 +195,21 @@ Item {
             verify(!find(item, "vyn-match-limited").visible)
             verify(!find(item, "match-box-BLUE").parent.visible)
             mouseClick(find(item, "vyn-match-close"))
-            tryVerify(() => !item.visible)
+            tryVerify(() => !item.visible, Quick.ms(5000))
         }
 
         // A full match: rows exist only near the view, and heads only for them.
         function test_largeRosterKeepsFewRows() {
             const item = dialog()
             item.show({ participants: people(128, 128) })
-            tryVerify(() => item.opened)
+            tryVerify(() => item.opened, Quick.ms(5000))
             const blue = find(item, "match-team-BLUE")
             compare(blue.count, 128)
             const alive = Quick.findAll(blue, i => i.objectName === "match-player" && i.visible).length
             verify(alive <= 12, alive + " rows alive")
             verify(translator.heads.length <= 24, translator.heads.length + " heads asked for")
             blue.positionViewAtEnd()
-            tryVerify(() => blue.atYEnd)
+            tryVerify(() => blue.atYEnd, Quick.ms(5000))
         }
     }
 }

@@ -35,8 +35,8 @@ TestCase {
         mode.now = () => clock
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, language: "en",
                                                           name: "Steve" }, settings || {}) })
-        tryCompare(store, "introFinished", true)
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "introFinished", true, Quick.ms(5000))
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
     }
 
     function pending(command) {
@@ -124,7 +124,7 @@ TestCase {
         verify(!mode.allowed)
         compare(store.launcherMode, "vyn")
         compare(count("launcher_region"), 1)
-        tryCompare(mode, "regionPending", true)
+        tryCompare(mode, "regionPending", true, Quick.ms(5000))
         compare(count("launcher_region"), 2)
         if (data.retry === null)
             refuse("launcher_region")
@@ -267,7 +267,7 @@ TestCase {
 
     function test_emptyNameOpensTheAccount() {
         launchReady({ name: "" })
-        tryVerify(() => store.vynDock !== null)
+        tryVerify(() => store.vynDock !== null, Quick.ms(5000))
         mode.launch()
         compare(store.vynDock.calls.map(c => c[0]).indexOf("openAccount") >= 0, true)
         verify(!store.busy)

@@ -105,7 +105,7 @@ Item {
         function test_fiveRowsInOrder() {
             modeState.stats = root.fixture
             const item = page()
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             const found = rows(item)
             compare(found.length, 5)
             compare(found.map(r => r.objectName), [0, 1, 2, 3, 4].map(i => "vyn-match-row-" + i))

@@ -93,7 +93,7 @@ TestCase {
     }
 
     function shoot(name, theme) {
-        verify(waitForRendering(testCase, 2000))
+        verify(waitForRendering(testCase, Quick.ms(2000)))
         wait(450)
         grabImage(testCase.Window.window.contentItem).save(screenshotDirectory + "/workshop-" + name + "-" + theme + ".png")
     }
@@ -118,7 +118,7 @@ TestCase {
         session.accountId = ""
         dialog = workshopComponent.createObject(testCase, { store: miniStore })
         dialog.show(null)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         shoot("signed-out", data.theme)
         session.accountId = "me"
         miniStore.sent[miniStore.sent.length - 1].done({ packs: [

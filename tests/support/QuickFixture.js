@@ -18,6 +18,13 @@ function ms(base) {
     return Math.round(base * (typeof testTimeFactor === "number" ? testTimeFactor : 1))
 }
 
+// For a check that something due after `deadline` ms has not happened yet:
+// whether less than that has passed since `since` (a Date.now()). A machine
+// that stalled past the deadline makes such a check meaningless, not false.
+function stillBefore(since, deadline) {
+    return Date.now() - since < deadline
+}
+
 // The requests of one command (and, when given, one action) in the order sent.
 function calls(command, action) {
     return core.calls.filter(function (call) {

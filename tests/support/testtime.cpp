@@ -29,6 +29,13 @@ int cores()
     return 1;
 }
 
+// Code built with AddressSanitizer runs about twice as slow on any machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double sanitizerSlowdown = 2;
+#else
+constexpr double sanitizerSlowdown = 1;
+#endif
+
 double measure()
 {
     // A thread that wants a core for a tenth of a second: the part of it the
@@ -45,7 +52,7 @@ double measure()
     // shorter than the sample.
     double load[1] = {0};
     const double queue = getloadavg(load, 1) == 1 ? load[0] / cores() : 1;
-    return std::max(share, queue);
+    return std::max(share, queue) * sanitizerSlowdown;
 }
 
 } // namespace

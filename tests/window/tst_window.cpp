@@ -1,5 +1,6 @@
 #include "faketray.h"
 #include "privatedisplay.h"
+#include "testtime.h"
 #include "traymenu.h"
 #include "windowfixture.h"
 #include "windowframe.h"
@@ -352,7 +353,7 @@ private Q_SLOTS:
         f.window->hide();
         QTest::qWait(3000);
         QVERIFY(f.window->isPersistentGraphics());
-        QVERIFY(QTest::qWaitFor([&] { return !f.window->isPersistentGraphics(); }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->isPersistentGraphics(); }, TestTime::scaled(4000)));
         QVERIFY(clock.elapsed() >= 4500); // a coarse timer may fire 5 % early
 
         f.window->show();

@@ -100,8 +100,8 @@ Item {
             sharedDock.width = 900
             sharedDock.border.width = 1
             root.forceActiveFocus()
-            tryVerify(() => !sharedDock.resizing, 1000)
-            waitForRendering(sharedDock)
+            tryVerify(() => !sharedDock.resizing, Quick.ms(1000))
+            waitForRendering(sharedDock, Quick.ms(5000))
             return sharedDock
         }
 
@@ -155,7 +155,7 @@ Item {
             verify(dock.glassEnabled)
             compare(dock.color, Qt.color("transparent"))
             compare(dock.gradient, null)
-            tryVerify(() => dock.opticalReady, 5000)
+            tryVerify(() => dock.opticalReady, Quick.ms(5000))
 
             data.off()
             verify(!dock.glassEnabled)
@@ -168,7 +168,7 @@ Item {
 
             data.on()
             verify(dock.glassEnabled)
-            tryVerify(() => dock.opticalReady, 5000)
+            tryVerify(() => dock.opticalReady, Quick.ms(5000))
         }
 
         // What the dock reads from the tasks, for every shape the catalogue gives.
@@ -223,7 +223,7 @@ Item {
             verify(!part(dock, "task-retry").visible)
             verify(!part(dock, "task-failure").visible)
             const transfer = Quick.byType(dock, "TransferProgress")
-            tryVerify(() => transfer.parent.visible && transfer.parent.height === transfer.implicitHeight, 2000)
+            tryVerify(() => transfer.parent.visible && transfer.parent.height === transfer.implicitHeight, Quick.ms(2000))
             compare(transfer.value.detail, "lanterns.jar")
             compare(transfer.cancellable, false)
 
@@ -280,13 +280,13 @@ Item {
         function test_foldKeepsButtonInPlace() {
             const dock = makeDock(runningQueue())
             const fold = part(dock, "task-collapse")
-            tryVerify(() => !dock.resizing && Quick.byType(dock, "TransferProgress").parent.height > 0, 2000)
+            tryVerify(() => !dock.resizing && Quick.byType(dock, "TransferProgress").parent.height > 0, Quick.ms(2000))
             const openHeight = dock.height
             const spot = fold.mapToItem(root, fold.width / 2, fold.height / 2)
 
             mouseClick(root, spot.x, spot.y)
             verify(!dock.expanded)
-            tryVerify(() => dock.resizing, 1000)
+            tryVerify(() => dock.resizing, Quick.ms(1000))
             // Within the pixel this test rounds the dock's height to.
             let moved = fold.mapToItem(root, fold.width / 2, fold.height / 2)
             fuzzyCompare(moved.y, spot.y, 1)
@@ -299,7 +299,7 @@ Item {
             fuzzyCompare(moved.y, spot.y, 1)
             mouseClick(root, spot.x, spot.y)
             verify(!dock.expanded)
-            tryVerify(() => !dock.resizing, 2000)
+            tryVerify(() => !dock.resizing, Quick.ms(2000))
             fuzzyCompare(fold.mapToItem(root, fold.width / 2, fold.height / 2).y, spot.y, 1)
             verify(dock.height < openHeight)
             verify(dock.materialSettled || !dock.opticalReady)
@@ -308,15 +308,15 @@ Item {
             UiMotion.enabled = false
             mouseClick(root, spot.x, spot.y)
             verify(!dock.resizing)
-            tryCompare(dock, "height", openHeight, 200)
+            tryCompare(dock, "height", openHeight, Quick.ms(200))
             mouseClick(root, spot.x, spot.y)
             verify(!dock.resizing)
-            tryVerify(() => dock.height < openHeight, 200)
+            tryVerify(() => dock.height < openHeight, Quick.ms(200))
         }
 
         function test_lensCompilesAndReacts() {
             const dock = makeDock(runningQueue())
-            tryVerify(() => dock.opticalReady, 5000)
+            tryVerify(() => dock.opticalReady, Quick.ms(5000))
             const lens = part(material(dock), "task-glass-effect")
             verify(lens.status !== ShaderEffect.Error, lens.log)
             verify(dock.shaderPrepared)
@@ -325,29 +325,29 @@ Item {
             compare(lens.chroma, 0.24)
             compare(lens.cornerRadius, dock.radius)
             compare(lens.panelSize, Qt.size(dock.width, dock.height))
-            tryVerify(() => dock.materialSettled, 2000)
+            tryVerify(() => dock.materialSettled, Quick.ms(2000))
             compare(dock.lensBend, 0.85)
             compare(lens.engagement, 0)
 
             const open = part(dock, "task-open")
             mouseMove(open, open.width / 2, open.height / 2)
             compare(lens.engagement, 1)
-            tryCompare(dock, "lensBend", 1.12, 1000)
+            tryCompare(dock, "lensBend", 1.12, Quick.ms(1000))
             mousePress(open, open.width / 2, open.height / 2)
             verify(dock.materialPressed)
-            tryCompare(dock, "lensBend", 0.62, 1000)
-            tryCompare(dock, "lensBevel", 12, 1000)
+            tryCompare(dock, "lensBend", 0.62, Quick.ms(1000))
+            tryCompare(dock, "lensBevel", 12, Quick.ms(1000))
             mouseRelease(open, open.width / 2, open.height / 2)
-            tryCompare(dock, "lensBend", 1.12, 1000)
-            tryCompare(dock, "lensBevel", 20, 1000)
-            tryVerify(() => dock.materialSettled, 1000)
+            tryCompare(dock, "lensBend", 1.12, Quick.ms(1000))
+            tryCompare(dock, "lensBevel", 20, Quick.ms(1000))
+            tryVerify(() => dock.materialSettled, Quick.ms(1000))
 
             // Keyboard focus engages the lens like the pointer: the pressed
             // button kept it until now.
             compare(dock.focusedControl, open)
             root.forceActiveFocus()
             mouseMove(root, 5, 5)
-            tryCompare(dock, "lensBend", 0.85, 1000)
+            tryCompare(dock, "lensBend", 0.85, Quick.ms(1000))
             open.forceActiveFocus()
             compare(dock.focusedControl, open)
             compare(lens.engagement, 1)
@@ -372,11 +372,11 @@ Item {
             const dock = makeDock(idle())
             dock.border.width = 0
             compare(dock.radius, data.radius)
-            tryVerify(() => dock.opticalReady && dock.materialSettled, 5000)
+            tryVerify(() => dock.opticalReady && dock.materialSettled, Quick.ms(5000))
             const grab = function (color) {
                 behind.color = color
                 behind.visible = true
-                waitForRendering(dock)
+                waitForRendering(dock, Quick.ms(5000))
                 return grabImage(dock)
             }
             const green = grab("#00ff00")
@@ -400,9 +400,9 @@ Item {
         function test_missingPackLatches() {
             const dock = createTemporaryObject(dockComponent, root, { catalog: createTemporaryObject(catalogComponent, root, idle()) })
             sharedDock.visible = false
-            tryVerify(() => dock.materialLoader.item !== null, 5000)
+            tryVerify(() => dock.materialLoader.item !== null, Quick.ms(5000))
             material(dock).shaderSource = "qrc:/vyn/material/shaders/missing.frag.qsb"
-            tryVerify(() => dock.shaderFailed, 5000)
+            tryVerify(() => dock.shaderFailed, Quick.ms(5000))
             verify(!dock.glassEnabled)
             compare(dock.materialLoader.item, null)
             compare(dock.color, UiTheme.surface)
@@ -414,9 +414,9 @@ Item {
 
         function test_liveCapture() {
             const dock = makeDock(idle())
-            tryVerify(() => dock.opticalReady, 5000)
+            tryVerify(() => dock.opticalReady, Quick.ms(5000))
             const capture = () => part(material(dock), "task-backdrop-capture")
-            tryVerify(() => capture().live, 2000)
+            tryVerify(() => capture().live, Quick.ms(2000))
             compare(capture().sourceItem, field)
             verify(!capture().hideSource)
             verify(!capture().recursive)
@@ -437,20 +437,20 @@ Item {
             UiMotion.enabled = true
             verify(capture().live)
             Window.window.hide()
-            tryVerify(() => !capture().live, 2000)
+            tryVerify(() => !capture().live, Quick.ms(2000))
             Window.window.show()
             Window.window.requestActivate()
-            tryVerify(() => capture().live, 5000)
+            tryVerify(() => capture().live, Quick.ms(5000))
         }
 
         function test_hiddenDockHoldsNoMaterial() {
             const dock = makeDock(idle())
-            tryVerify(() => dock.materialLoader.item !== null, 2000)
+            tryVerify(() => dock.materialLoader.item !== null, Quick.ms(2000))
             dock.visible = false
             compare(dock.materialLoader.item, null)
             verify(!dock.opticalReady)
             dock.visible = true
-            tryVerify(() => dock.opticalReady, 5000)
+            tryVerify(() => dock.opticalReady, Quick.ms(5000))
         }
     }
 }

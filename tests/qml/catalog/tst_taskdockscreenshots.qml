@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Vyn.Native
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 // The task dock over the animated pixel field, in the three themes, with the
 // glass and with the gradient, running and failed: written to the screenshot
@@ -87,7 +88,7 @@ Item {
             catalog.taskRunning = data.state === "running"
             catalog.taskRetryable = true
             catalog.activeTask = data.state === "running" ? rows[1] : null
-            tryVerify(() => !dock.resizing && dock.materialSettled, 5000)
+            tryVerify(() => !dock.resizing && dock.materialSettled, Quick.ms(5000))
             compare(dock.glassEnabled, data.style === "sculpted")
             wait(200)
             const image = grabImage(root)

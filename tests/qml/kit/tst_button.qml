@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -59,10 +60,10 @@ Item {
             compare(button.Accessible.name, "Done")
             UiMotion.enabled = true
             mouseMove(button, 10, 10)
-            tryVerify(() => UiToolTip.bubble.opened, 1000)
+            tryVerify(() => UiToolTip.bubble.opened, Quick.ms(1000))
             compare(UiToolTip.displayedText, "Close")
             mouseMove(root, 1, 1)
-            tryVerify(() => UiToolTip.current === null)
+            tryVerify(() => UiToolTip.current === null, Quick.ms(5000))
         }
 
         function test_loadingOrder() {
@@ -123,7 +124,7 @@ Item {
             button.maximumTextWidth = 100
             compare(label.width, 100)
             verify(label.truncated)
-            tryCompare(button, "implicitWidth", 100 + 28)
+            tryCompare(button, "implicitWidth", 100 + 28, Quick.ms(5000))
         }
 
         function test_loaderLogos_data() {
@@ -157,7 +158,7 @@ Item {
             UiMotion.enabled = true
             button.selected = false
             verify(chevron.rotation > 90, "turns back over time")
-            tryCompare(chevron, "rotation", 0)
+            tryCompare(chevron, "rotation", 0, Quick.ms(5000))
             button.trailingGlyph = "chevron-right"
             button.selected = true
             compare(button.trailingIcons[0].rotation, 0)
@@ -177,11 +178,11 @@ Item {
             const button = createTemporaryObject(buttonComponent, root, { text: "Press" })
             const shift = button.contentItem.transform[0]
             mousePress(button, 20, 20)
-            tryCompare(shift, "y", data.depth)
+            tryCompare(shift, "y", data.depth, Quick.ms(5000))
             mouseRelease(button, 20, 20)
             const press = button.data.find(d => d.easing !== undefined && d.property === "y")
             if (data.depth > 0) compare(press.easing.type, data.easing)
-            tryCompare(shift, "y", 0)
+            tryCompare(shift, "y", 0, Quick.ms(5000))
         }
 
         function test_clickSignal() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -51,7 +52,7 @@ Item {
         }
         function openWithKeys(choice) {
             keyClick(Qt.Key_Down)
-            tryVerify(() => choice.menuOpen)
+            tryVerify(() => choice.menuOpen, Quick.ms(5000))
         }
         function currentValue(choice) {
             const list = listOf(choice)
@@ -107,7 +108,7 @@ Item {
             openWithKeys(choice)
             keyClick("b")
             compare(choice.typeahead, "b")
-            tryCompare(choice, "typeahead", "", 1500)
+            tryCompare(choice, "typeahead", "", Quick.ms(1500))
             keyClick("c")
             compare(currentValue(choice), "cherry")
         }
@@ -123,7 +124,7 @@ Item {
             openWithKeys(choice)
             keyClick(Qt.Key_Down)
             keyClick(data.key)
-            tryVerify(() => !popupOf(choice).visible)
+            tryVerify(() => !popupOf(choice).visible, Quick.ms(5000))
             compare(spy.count, data.picks ? 1 : 0)
             compare(choice.value, data.picks ? "apricot" : "apple")
             compare(audioFeedback.testPlayed, data.picks ? ["click", "switch"] : ["click"])
@@ -135,7 +136,7 @@ Item {
             openWithKeys(choice)
             keyClick(Qt.Key_End)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !popupOf(choice).visible)
+            tryVerify(() => !popupOf(choice).visible, Quick.ms(5000))
             openWithKeys(choice)
             compare(currentValue(choice), "apple")
         }
@@ -145,9 +146,9 @@ Item {
             openWithKeys(choice)
             const popup = popupOf(choice)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !popup.visible)
+            tryVerify(() => !popup.visible, Quick.ms(5000))
             choice.openMenu()
-            tryVerify(() => popup.opened)
+            tryVerify(() => popup.opened, Quick.ms(5000))
             // The hand-back deferred by the first close arrives only now.
             popup.returnFocusIfClosed()
             verify(listOf(choice).activeFocus, "the reopened list keeps the focus")
@@ -170,9 +171,9 @@ Item {
             const choice = make({ value: "apple" })
             const spy = createTemporaryObject(spyComponent, root, { target: choice, signalName: "chosen" })
             mouseClick(choice)
-            tryVerify(() => choice.menuOpen)
+            tryVerify(() => choice.menuOpen, Quick.ms(5000))
             const list = listOf(choice)
-            tryVerify(() => list.itemAtIndex(2) !== null)
+            tryVerify(() => list.itemAtIndex(2) !== null, Quick.ms(5000))
             const row = list.itemAtIndex(2)
             compare(row.index, 2)
             verify(!row.enabled)
@@ -185,7 +186,7 @@ Item {
             mouseClick(cherry)
             compare(spy.count, 1)
             compare(choice.value, "cherry")
-            tryVerify(() => !popupOf(choice).visible)
+            tryVerify(() => !popupOf(choice).visible, Quick.ms(5000))
             compare(audioFeedback.testPlayed, [], "no sound on the pointer path")
         }
 
@@ -230,7 +231,7 @@ Item {
             compare(search.text, "", "the search text is cleared at every opening")
             keyClick("x")
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !popupOf(choice).visible)
+            tryVerify(() => !popupOf(choice).visible, Quick.ms(5000))
             compare(choice.value, "cherry")
         }
 
@@ -273,11 +274,11 @@ Item {
             compare(up.opacity, 0.35)
             compare(popup.height, 304 + 14.8 + 67.2)
             const list = listOf(choice)
-            tryVerify(() => popup.opened)
+            tryVerify(() => popup.opened, Quick.ms(5000))
             // A loaded machine can drop the first synthetic move; keep the pointer moving over the arrow.
             let nudge = 0
-            tryVerify(() => { mouseMove(down, 20, 10 + (nudge++ % 2)); return list.contentY > 0 }, 3000)
-            tryVerify(() => !down.enabled, 3000, "scrolls to the end")
+            tryVerify(() => { mouseMove(down, 20, 10 + (nudge++ % 2)); return list.contentY > 0 }, Quick.ms(3000))
+            tryVerify(() => !down.enabled, Quick.ms(3000), "scrolls to the end")
             verify(list.atYEnd)
             const end = list.contentY
             compare(down.opacity, 0.35)
@@ -291,7 +292,7 @@ Item {
             compare(choice.current, null)
             compare(choice.implicitHeight, 44)
             const selection = findChild(choice, "choice-selection")
-            tryVerify(() => selection.currentItem !== null)
+            tryVerify(() => selection.currentItem !== null, Quick.ms(5000))
             compare(selection.currentItem.snapshot.label, "Pick a fruit")
             choice.options = [{ value: "x", label: "With icon", icon: "/assets/minecraft.svg", detail: "and a detail" },
                               { value: "y", label: "Detail only", detail: "no icon" }]
@@ -299,7 +300,7 @@ Item {
             compare(choice.implicitHeight, 66)
             choice.value = "y"
             compare(choice.implicitHeight, 44)
-            tryVerify(() => selection.currentItem.snapshot.label === "Detail only")
+            tryVerify(() => selection.currentItem.snapshot.label === "Detail only", Quick.ms(5000))
             verify(!selection.currentItem.hasDetail, "the detail shows on the button only with an icon")
         }
 
@@ -307,12 +308,12 @@ Item {
             UiMotion.enabled = true
             const choice = make({ value: "apple" })
             const selection = findChild(choice, "choice-selection")
-            tryVerify(() => selection.currentItem !== null)
+            tryVerify(() => selection.currentItem !== null, Quick.ms(5000))
             const first = selection.currentItem
             verify(!first.moving, "the first value shows at rest")
             choice.value = "cherry"
             choice.value = "apricot"
-            tryVerify(() => selection.currentItem !== first)
+            tryVerify(() => selection.currentItem !== first, Quick.ms(5000))
             compare(selection.outgoing.length, 1, "changes within one turn lead to one swap")
             choice.value = "bramble"
             wait(0)
@@ -326,25 +327,25 @@ Item {
             choice.visible = true
             const shown = selection.currentItem
             choice.options = root.fruit.map(o => Object.assign({}, o, { label: o.label.toUpperCase() }))
-            tryVerify(() => shown.snapshot.label === "BRAMBLE")
+            tryVerify(() => shown.snapshot.label === "BRAMBLE", Quick.ms(5000))
             compare(selection.currentItem, shown, "a relabel updates in place")
             verify(!shown.moving)
-            tryVerify(() => !selection.transitioning)
+            tryVerify(() => !selection.transitioning, Quick.ms(5000))
         }
 
         function test_valueSwapWithoutMotion() {
             const choice = make({ value: "apple" })
             const selection = findChild(choice, "choice-selection")
-            tryVerify(() => selection.currentItem !== null)
+            tryVerify(() => selection.currentItem !== null, Quick.ms(5000))
             choice.value = "cherry"
-            tryVerify(() => selection.currentItem.snapshot.label === "Cherry")
+            tryVerify(() => selection.currentItem.snapshot.label === "Cherry", Quick.ms(5000))
             compare(selection.outgoing.length, 0)
             verify(!selection.currentItem.moving)
         }
 
         function test_compact() {
             const choice = make({ value: "apple", compact: true })
-            tryVerify(() => choice.implicitWidth < 240)
+            tryVerify(() => choice.implicitWidth < 240, Quick.ms(5000))
             choice.focus = false
             compare(choice.background.opacity, 0)
             mouseMove(choice, 10, 10)
@@ -356,7 +357,7 @@ Item {
         function test_layerInsideDialog() {
             const dialog = createTemporaryObject(dialogComponent, root)
             dialog.open()
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
             verify(dialog.choice.overlayLayer > dialog.z)
             compare(popupOf(dialog.choice).z, dialog.choice.overlayLayer)
             const loose = make()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -34,7 +35,7 @@ Item {
         function open(props) {
             const dialog = createTemporaryObject(confirmComponent, root, props || {})
             dialog.open()
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
             return dialog
         }
 
@@ -89,14 +90,14 @@ Item {
             compare(dialog.width, 500)
             compare(dialog.height, 240)
             dialog.message = new Array(200).fill("A long explanation of what will be deleted.").join(" ")
-            tryCompare(dialog, "height", root.height - 48)
+            tryCompare(dialog, "height", root.height - 48, Quick.ms(5000))
         }
 
         function test_cancelDoesNotConfirm() {
             const dialog = open()
             const spy = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "confirmed" })
             mouseClick(cancel(dialog))
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             compare(spy.count, 0)
             const again = open()
             keyClick(Qt.Key_Return)
@@ -111,7 +112,7 @@ Item {
             mouseClick(accept(dialog))
             mouseClick(accept(dialog))
             compare(spy.count, 1, "a second click while closing asks nothing")
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
         }
 
         function test_busyFlow() {
@@ -123,7 +124,7 @@ Item {
             mouseClick(button)
             mouseClick(button)
             compare(owner.requests, 1)
-            tryVerify(() => dialog.busy)
+            tryVerify(() => dialog.busy, Quick.ms(5000))
             mouseClick(button)
             compare(owner.requests, 1)
             verify(button.loading)
@@ -138,7 +139,7 @@ Item {
             mouseClick(button)
             compare(owner.requests, 2, "a retry after the failure asks again")
             dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
         }
 
         function test_confirmingExpires() {
@@ -147,7 +148,7 @@ Item {
             const spy = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "confirmed" })
             mouseClick(accept(dialog))
             verify(!accept(dialog).enabled)
-            tryVerify(() => accept(dialog).enabled, 2000)
+            tryVerify(() => accept(dialog).enabled, Quick.ms(2000))
             mouseClick(accept(dialog))
             compare(spy.count, 2)
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -29,7 +30,7 @@ Item {
             opener.forceActiveFocus(Qt.TabFocusReason)
             verify(opener.activeFocus)
             dialog.open()
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
             return dialog
         }
         function closeButton(dialog) { return findChild(dialog, "dialog-close") }
@@ -73,7 +74,7 @@ Item {
                 mouseClick(closeButton(dialog))
             else
                 dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             verify(opener.activeFocus, "focus is back on the opener")
             compare(dialog.returnFocusItem, null)
             verify(!dialog.focusCaptured)
@@ -89,10 +90,10 @@ Item {
             dialog.busy = false
             verify(closeButton(dialog).enabled)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             const again = openDialog({ busy: true })
             again.close()
-            tryVerify(() => !again.visible, 1000, "code can always close it")
+            tryVerify(() => !again.visible, Quick.ms(1000), "code can always close it")
         }
 
         function test_initialFocusAndSettled() {
@@ -106,14 +107,14 @@ Item {
             dialog.open()
             verify(dialog.presenting)
             compare(spy.count, 0)
-            tryCompare(spy, "count", 1)
+            tryCompare(spy, "count", 1, Quick.ms(5000))
             verify(focusedWhenSettled, "initial focus is set before renderSettled")
             verify(!dialog.presenting)
             compare(dialog.presentationOpacity, 1)
             compare(dialog.presentationY, 0)
             dialog.field.visible = false
             dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             verify(opener.activeFocus)
         }
 
@@ -131,19 +132,19 @@ Item {
             }
             dialog.presentationOpacityChanged.connect(stopper)
             dialog.open()
-            tryVerify(() => reached >= 0, 1000)
+            tryVerify(() => reached >= 0, Quick.ms(1000))
             dialog.presentationOpacityChanged.disconnect(stopper)
             let highest = 0
             const watch = () => { highest = Math.max(highest, dialog.presentationOpacity) }
             dialog.presentationOpacityChanged.connect(watch)
-            tryVerify(() => !dialog.visible, 2000)
+            tryVerify(() => !dialog.visible, Quick.ms(2000))
             dialog.presentationOpacityChanged.disconnect(watch)
             verify(highest <= reached + 0.05, "the fade-out starts where the fade-in stood: " + highest + " > " + reached)
             compare(dialog.presentationOpacity, 0)
             compare(dialog.presentationY, 8, "reset for the next opening")
             dialog.open()
             verify(dialog.presentationOpacity < 0.2)
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
         }
 
         function test_heading() {

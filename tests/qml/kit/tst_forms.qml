@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -104,14 +105,14 @@ Item {
             const mark = box.children[0]
             compare(box.color.toString(), UiTheme.accent.toString())
             compare(mark.name, "minus")
-            tryCompare(mark, "opacity", 1)
+            tryCompare(mark, "opacity", 1, Quick.ms(5000))
             compare(mark.scale, 1)
             check.partial = false
             compare(mark.name, "check")
-            tryVerify(() => mark.opacity < 1)
+            tryVerify(() => mark.opacity < 1, Quick.ms(5000))
             verify(mark.opacity > 0 ? mark.scale === 1 : true, "the mark keeps its size while it fades")
-            tryCompare(mark, "opacity", 0)
-            tryCompare(mark, "scale", 0.65)
+            tryCompare(mark, "opacity", 0, Quick.ms(5000))
+            tryCompare(mark, "scale", 0.65, Quick.ms(5000))
             check.checked = true
             UiMotion.enabled = false
             check.checked = false
@@ -172,7 +173,7 @@ Item {
             compare(page.contentY, 0, "the page stays while the slider takes the wheel")
             // Away from the slider the page scrolls and the slider keeps its value.
             mouseWheel(page, 300, 150, 0, -120)
-            tryVerify(() => page.contentY > 0)
+            tryVerify(() => page.contentY > 0, Quick.ms(5000))
             compare(slider.value, 50)
             // At an end a notch further that way is the page's again.
             page.contentY = 0
@@ -215,14 +216,14 @@ Item {
             compare(toggle.implicitHeight, 52)
             const row = toggle.contentItem
             verify(!row.children[0].visible, "no tile without a glyph")
-            tryCompare(row.children[1], "x", 0)
+            tryCompare(row.children[1], "x", 0, Quick.ms(5000))
             toggle.glyph = "music"
             verify(row.children[0].visible)
-            tryCompare(row.children[0], "width", 42)
+            tryCompare(row.children[0], "width", 42, Quick.ms(5000))
             toggle.flatIcon = true
-            tryCompare(row.children[0], "width", 32)
+            tryCompare(row.children[0], "width", 32, Quick.ms(5000))
             toggle.description = new Array(30).fill("A description that wraps.").join(" ")
-            tryVerify(() => toggle.implicitHeight > 52)
+            tryVerify(() => toggle.implicitHeight > 52, Quick.ms(5000))
         }
 
         function test_searchBoxClear() {
@@ -297,7 +298,7 @@ Item {
             verify(section.enabled)
             if (data.motion) {
                 verify(!section.settled)
-                tryVerify(() => section.settled, 1000)
+                tryVerify(() => section.settled, Quick.ms(1000))
             } else {
                 verify(section.settled)
             }
@@ -307,8 +308,8 @@ Item {
             verify(!section.enabled)
             if (data.motion) {
                 verify(section.visible, "stays visible while it shrinks")
-                tryVerify(() => !section.visible, 1000)
-                tryVerify(() => section.settled, 1000)
+                tryVerify(() => !section.visible, Quick.ms(1000))
+                tryVerify(() => section.settled, Quick.ms(1000))
             } else {
                 verify(!section.visible)
                 compare(section.height, 0)
@@ -321,10 +322,10 @@ Item {
             UiMotion.enabled = true
             const section = createTemporaryObject(collapseComponent, root, { expanded: true })
             const full = () => 40 + 16 + section.field.implicitHeight
-            tryCompare(section, "implicitHeight", full(), 1000, "created open, it shows its content")
+            tryCompare(section, "implicitHeight", full(), Quick.ms(1000), "created open, it shows its content")
             verify(section.visible)
             const extra = createTemporaryObject(growComponent, section.field.parent)
-            tryCompare(section, "implicitHeight", full() + 16 + 24, 1000, "grows with its content")
+            tryCompare(section, "implicitHeight", full() + 16 + 24, Quick.ms(1000), "grows with its content")
             verify(section.settled, "following the content is no opening motion")
             extra.destroy()
         }
@@ -339,11 +340,11 @@ Item {
             wait(20)
             verify(section.implicitHeight <= midway + 1, "reverses from where it stood")
             verify(!section.settled)
-            tryVerify(() => section.settled, 1000)
+            tryVerify(() => section.settled, Quick.ms(1000))
             const empty = createTemporaryObject(emptyCollapseComponent, root)
             empty.expanded = true
             verify(!empty.settled, "the content motion runs even with nothing to show")
-            tryVerify(() => empty.settled, 1000)
+            tryVerify(() => empty.settled, Quick.ms(1000))
             empty.expanded = false
             verify(!empty.settled)
             UiMotion.enabled = false

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 // Renders the kit's gallery in each theme and control style and writes the
 // pictures to the build's screenshots folder for a person to look at.
@@ -27,7 +28,7 @@ Item {
             // The scene's tooltip asked before the window was shown; ask again now.
             gallery.tooltipOwner.requested = false
             gallery.tooltipOwner.requested = true
-            tryVerify(() => UiToolTip.bubble.opened, 2000)
+            tryVerify(() => UiToolTip.bubble.opened, Quick.ms(2000))
             const themes = ["oled", "light", "graphite"]
             const styles = ["sculpted", "matte", "pixel"]
             for (let t = 0; t < themes.length; ++t) {
@@ -35,23 +36,23 @@ Item {
                     const accent = UiTheme.accents[(t * 3 + s) % UiTheme.accents.length].id
                     UiTheme.settings = { theme: themes[t], controlStyle: styles[s], accent: accent,
                                          corners: s === 1 ? "square" : "rounded", font: s === 2 ? "pixel" : "onest" }
-                    waitForRendering(gallery)
+                    waitForRendering(gallery, Quick.ms(5000))
                     wait(50)
                     let saved = false
                     const path = directory + "/kit-" + themes[t] + "-" + styles[s] + ".png"
                     // The window's content holds the popup overlay too, so the tooltip shows.
                     verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-                    tryVerify(() => saved, 5000, path)
+                    tryVerify(() => saved, Quick.ms(5000), path)
                 }
             }
         }
 
         function shoot(path) {
-            waitForRendering(gallery)
+            waitForRendering(gallery, Quick.ms(5000))
             wait(50)
             let saved = false
             verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-            tryVerify(() => saved, 5000, path)
+            tryVerify(() => saved, Quick.ms(5000), path)
         }
 
         function test_popupScreenshots() {
@@ -61,18 +62,18 @@ Item {
             for (const theme of ["oled", "light", "graphite"]) {
                 UiTheme.settings = { theme: theme, accent: theme === "light" ? "indigo" : "mint" }
                 gallery.choice.openMenu()
-                tryVerify(() => gallery.choice.menuOpen)
+                tryVerify(() => gallery.choice.menuOpen, Quick.ms(5000))
                 gallery.menu.popup(gallery, 470, 560)
-                tryVerify(() => gallery.menu.opened)
+                tryVerify(() => gallery.menu.opened, Quick.ms(5000))
                 shoot(directory + "/kit-popups-" + theme + ".png")
                 gallery.menu.close()
                 findChild(gallery.choice, "choice-popup").close()
-                tryVerify(() => !gallery.choice.menuOpen)
+                tryVerify(() => !gallery.choice.menuOpen, Quick.ms(5000))
                 gallery.confirm.open()
-                tryVerify(() => gallery.confirm.opened)
+                tryVerify(() => gallery.confirm.opened, Quick.ms(5000))
                 shoot(directory + "/kit-confirm-" + theme + ".png")
                 gallery.confirm.close()
-                tryVerify(() => !gallery.confirm.visible)
+                tryVerify(() => !gallery.confirm.visible, Quick.ms(5000))
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -32,7 +33,7 @@ Item {
             loader.dotSize = 8
             loader.dotGap = 4
             compare(loader.gridSide, 32)
-            tryCompare(loader, "implicitHeight", 32)
+            tryCompare(loader, "implicitHeight", 32, Quick.ms(5000))
             compare(dots(loader)[0].width, 8)
             compare(dots(loader)[4].x, 12)
         }
@@ -53,7 +54,7 @@ Item {
             const loader = createTemporaryObject(pixelComponent, root)
             verify(Window.window.active)
             verify(loader.playing)
-            tryVerify(() => dots(loader)[3].opacity > 0.5, 1000, "the middle row's left dot leads the wave")
+            tryVerify(() => dots(loader)[3].opacity > 0.5, Quick.ms(1000), "the middle row's left dot leads the wave")
             UiMotion.enabled = false
             verify(!loader.playing)
             compare(dots(loader)[3].opacity, 0.15)
@@ -76,10 +77,10 @@ Item {
             verify(loader.playing)
             const window = Window.window
             window.hide()
-            tryVerify(() => !loader.playing, 2000)
+            tryVerify(() => !loader.playing, Quick.ms(2000))
             window.show()
             window.requestActivate()
-            tryVerify(() => loader.playing, 2000)
+            tryVerify(() => loader.playing, Quick.ms(2000))
         }
 
         function test_surfaceLoader() {

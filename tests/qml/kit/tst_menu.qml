@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -28,7 +29,7 @@ Item {
             UiMotion.enabled = false
             const menu = createTemporaryObject(menuComponent, root)
             menu.popup(100, 100)
-            tryVerify(() => menu.opened)
+            tryVerify(() => menu.opened, Quick.ms(5000))
             compare(menu.width, 280)
             const row = menu.both.contentItem.children[0]
             verify(!row.children[0].visible, "the feature icon replaces the glyph")
@@ -47,11 +48,11 @@ Item {
             UiMotion.enabled = false
             const menu = createTemporaryObject(menuComponent, root)
             menu.popup(root.width - 10, root.height - 10)
-            tryVerify(() => menu.opened)
+            tryVerify(() => menu.opened, Quick.ms(5000))
             compare(menu.x + menu.width, root.width - 12)
             compare(menu.y + menu.height, root.height - 12)
             menu.close()
-            tryVerify(() => !menu.visible)
+            tryVerify(() => !menu.visible, Quick.ms(5000))
         }
     }
 }

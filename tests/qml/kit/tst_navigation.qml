@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -94,7 +95,7 @@ Item {
             compare(s.target, 140)
             if (data.glides) {
                 verify(highlight(rail).y < 140)
-                tryCompare(highlight(rail), "y", 140)
+                tryCompare(highlight(rail), "y", 140, Quick.ms(5000))
             } else {
                 compare(highlight(rail).y, 140)
             }

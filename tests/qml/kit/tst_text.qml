@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -62,7 +63,7 @@ Item {
             UiTheme.settings = { theme: "light" }
             glyph.color = Qt.binding(() => UiTheme.muted)
             compare(glyph.children[0].source.toString(), "image://glyph/search/566176")
-            tryCompare(glyph.children[0], "status", Image.Ready)
+            tryCompare(glyph.children[0], "status", Image.Ready, Quick.ms(5000))
             // No name asks the provider for nothing.
             glyph.name = ""
             compare(glyph.children[0].source.toString(), "")
@@ -86,10 +87,10 @@ Item {
             compare(icon.layer.enabled, data.layer)
             if (!testHost.supportsImageFormat("svg"))
                 skip("no SVG image plug-in in this build environment")
-            tryCompare(icon, "status", Image.Ready)
+            tryCompare(icon, "status", Image.Ready, Quick.ms(5000))
             if (data.provider === "openai") {
                 // A point on the logo's ring: light as drawn, black once darkened.
-                waitForRendering(icon)
+                waitForRendering(icon, Quick.ms(5000))
                 const ink = grabImage(icon).pixel(16, 5)
                 verify(data.layer ? ink.r < 0.2 : ink.r > 0.8, "ring colour " + ink)
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -49,17 +50,17 @@ Item {
             compare(s.target, 24)
             if (s.enabled) {
                 verify(knob(indicator).x < 24, "glides")
-                tryCompare(knob(indicator), "x", 24)
+                tryCompare(knob(indicator), "x", 24, Quick.ms(5000))
             } else {
                 compare(knob(indicator).x, 24, "snaps")
             }
             indicator.pressed = true
-            tryCompare(knob(indicator), "width", 24)
+            tryCompare(knob(indicator), "width", 24, Quick.ms(5000))
             compare(s.target, 20, "a pressed knob widens towards the left")
-            tryCompare(knob(indicator), "x", 20)
+            tryCompare(knob(indicator), "x", 20, Quick.ms(5000))
             indicator.checked = false
             compare(s.target, 4)
-            tryCompare(knob(indicator), "x", 4)
+            tryCompare(knob(indicator), "x", 4, Quick.ms(5000))
         }
 
         function test_knobColours() {
@@ -106,11 +107,11 @@ Item {
             const lift = button.transform[0]
             mouseMove(button, 20, 20)
             compare(UiToolTip.current, null, "an empty hint never asks for the tooltip")
-            tryCompare(lift, "y", -2)
+            tryCompare(lift, "y", -2, Quick.ms(5000))
             mousePress(button, 20, 20)
-            tryCompare(button, "scale", 0.96)
+            tryCompare(button, "scale", 0.96, Quick.ms(5000))
             mouseRelease(button, 20, 20)
-            tryCompare(button, "scale", 1)
+            tryCompare(button, "scale", 1, Quick.ms(5000))
             button.hint = "Pack workshop"
             compare(UiToolTip.current.text, "Pack workshop")
             compare(button.Accessible.name, "Pack workshop")

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -31,13 +32,13 @@ Item {
 
         function init() {
             Window.window.requestActivate()
-            tryVerify(() => Window.window.active)
+            tryVerify(() => Window.window.active, Quick.ms(5000))
         }
 
         function cleanup() {
             UiMotion.enabled = true
             middle.visible = true
-            tryVerify(() => UiToolTip.current === null && UiToolTip.displayAnchor === null, 1000)
+            tryVerify(() => UiToolTip.current === null && UiToolTip.displayAnchor === null, Quick.ms(1000))
         }
 
         function test_delay() {
@@ -48,9 +49,9 @@ Item {
             compare(UiToolTip.displayAnchor, middle)
             wait(150)
             verify(!bubble.opened, "nothing shows before the delay")
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             verify(bubble.opacity < 1, "fades in")
-            tryCompare(bubble, "opacity", 1)
+            tryCompare(bubble, "opacity", 1, Quick.ms(5000))
             compare(bubble.parent, middle.Overlay.overlay)
             verify(label.visible)
             compare(label.text, "Hint")
@@ -59,7 +60,7 @@ Item {
             compare(UiToolTip.current, null)
             verify(!bubble.opened)
             verify(bubble.visible, "still visible while fading out")
-            tryVerify(() => UiToolTip.displayAnchor === null)
+            tryVerify(() => UiToolTip.displayAnchor === null, Quick.ms(5000))
             verify(!bubble.visible)
         }
 
@@ -78,13 +79,13 @@ Item {
             const first = tip(middle, { text: "First" })
             const second = tip(other, { text: "Second" })
             first.requested = true
-            tryVerify(() => bubble.opened, 1000)
+            tryVerify(() => bubble.opened, Quick.ms(1000))
             second.requested = true
             verify(!bubble.opened, "the first bubble closes at once")
             compare(UiToolTip.displayedText, "Second")
             wait(150)
             verify(!bubble.opened)
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             compare(label.text, "Second")
             first.requested = false
             verify(bubble.opened, "a stale owner cannot dismiss the newer one")
@@ -105,7 +106,7 @@ Item {
             const anchor = { middle: middle, top: top, leftEdge: leftEdge, rightEdge: rightEdge }[data.anchor]
             const owner = tip(anchor, { delay: 0 })
             owner.requested = true
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             const overlay = bubble.parent
             const p = anchor.mapToItem(overlay, anchor.width / 2, 0)
             const w = bubble.width, h = bubble.height
@@ -126,7 +127,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0, text: "Short" })
             owner.requested = true
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             const narrow = bubble.width
             owner.text = "A much longer hint text that is certainly wider than the bubble may grow, so it wraps onto more lines"
             verify(bubble.opened)
@@ -150,7 +151,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0, text: "<b>bold</b>" })
             owner.requested = true
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             compare(label.textFormat, Text.PlainText)
             verify(label.implicitWidth > 80, "tags are drawn as characters")
             owner.requested = false
@@ -165,7 +166,7 @@ Item {
             UiMotion.enabled = false
             const owner = tip(middle, { delay: 0 })
             owner.requested = true
-            tryVerify(() => bubble.opened, 2000)
+            tryVerify(() => bubble.opened, Quick.ms(2000))
             if (data.rule === "hide") {
                 middle.visible = false
             } else if (data.rule === "destroy") {
@@ -173,9 +174,9 @@ Item {
                 wait(0)
             } else {
                 const window = windowComponent.createObject(null, { visible: true })
-                tryVerify(() => window.visible)
+                tryVerify(() => window.visible, Quick.ms(5000))
                 window.requestActivate()
-                tryVerify(() => !Window.window.active, 2000)
+                tryVerify(() => !Window.window.active, Quick.ms(2000))
                 window.destroy()
             }
             compare(UiToolTip.current, null)

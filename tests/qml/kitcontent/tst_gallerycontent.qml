@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtTest
 import VynLauncher
 import "../kit"
+import "../../support/QuickFixture.js" as Quick
 
 // The kit's gallery with the transfer cards, server messages, pictures and a
 // result panel added, shot in each theme for a person to look at.
@@ -143,17 +144,17 @@ Item {
             ]
             for (const look of looks) {
                 UiTheme.settings = look.settings
-                waitForRendering(gallery)
+                waitForRendering(gallery, Quick.ms(5000))
                 wait(50)
                 let saved = false
                 const path = directory + "/kitcontent-" + look.name + ".png"
                 verify(Window.window.contentItem.grabToImage(result => { saved = result.saveToFile(path) }))
-                tryVerify(() => saved, 5000, path)
+                tryVerify(() => saved, Quick.ms(5000), path)
                 // The added part alone, at full size.
                 let sectionSaved = false
                 const sectionPath = directory + "/kitcontent-" + look.name + "-section.png"
                 verify(section.grabToImage(result => { sectionSaved = result.saveToFile(sectionPath) }))
-                tryVerify(() => sectionSaved, 5000, sectionPath)
+                tryVerify(() => sectionSaved, Quick.ms(5000), sectionPath)
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -31,7 +32,7 @@ Item {
         }
 
         function arrived(presence) {
-            tryVerify(() => presence.settled, 2000)
+            tryVerify(() => presence.settled, Quick.ms(2000))
             expectState(presence, { shown: true, displayed: presence.value, alpha: 1, offset: 0 }, "arrived")
         }
 
@@ -50,7 +51,7 @@ Item {
             verify(!presence.settled)
             verify(presence.alpha < 1, "fades in")
             verify(presence.offset > 5, "starts 10 below its place")
-            tryVerify(() => presence.alpha > 0 && presence.offset < 10, 1000, "both move")
+            tryVerify(() => presence.alpha > 0 && presence.offset < 10, Quick.ms(1000), "both move")
             arrived(presence)
 
             presence.value = root.second
@@ -59,11 +60,11 @@ Item {
 
             presence.value = null
             verify(!presence.shown)
-            tryVerify(() => presence.alpha < 1 && presence.alpha > 0, 1000)
+            tryVerify(() => presence.alpha < 1 && presence.alpha > 0, Quick.ms(1000))
             compare(presence.displayed, root.second, "the old content stays while it fades")
             verify(!presence.settled)
             compare(presence.offset, 0)
-            tryVerify(() => presence.settled, 2000)
+            tryVerify(() => presence.settled, Quick.ms(2000))
             expectState(presence, { shown: false, displayed: null, alpha: 0, offset: 10 }, "left")
         }
 
@@ -71,7 +72,7 @@ Item {
             const presence = make(root.first)
             arrived(presence)
             presence.value = undefined
-            tryVerify(() => presence.alpha < 0.8, 1000)
+            tryVerify(() => presence.alpha < 0.8, Quick.ms(1000))
             presence.value = root.second
             compare(presence.displayed, root.second)
             verify(presence.shown)
@@ -110,7 +111,7 @@ Item {
                 arrived(presence)
             for (const step of data.steps) {
                 presence.value = step
-                tryVerify(() => presence.alpha > 0.2 && presence.alpha < 0.8, 1000, "mid-fade")
+                tryVerify(() => presence.alpha > 0.2 && presence.alpha < 0.8, Quick.ms(1000), "mid-fade")
             }
             verify(!presence.settled)
             UiMotion.enabled = false

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -99,7 +100,7 @@ Item {
                 compare(line.linkAt(line.width / 2, line.height / 2), "")
                 compare(line.lineCount, 1)
             }
-            waitForRendering(motd)
+            waitForRendering(motd, Quick.ms(5000))
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../../support/QuickFixture.js" as Quick
 
 Item {
     id: root
@@ -116,7 +117,7 @@ Item {
             UiMotion.enabled = true
             const card = createTemporaryObject(cardComponent, root)
             verify(card.sliding)
-            tryVerify(() => fill(card).x > 20, 2000, "the segment slides")
+            tryVerify(() => fill(card).x > 20, Quick.ms(2000), "the segment slides")
             card.value = { done: 1, total: 10 }
             verify(!card.sliding)
             compare(fill(card).x, 0)
@@ -128,7 +129,7 @@ Item {
         function test_slidingStopsAndStartsOver() {
             UiMotion.enabled = true
             const card = createTemporaryObject(cardComponent, root)
-            tryVerify(() => fill(card).x > 20, 2000)
+            tryVerify(() => fill(card).x > 20, Quick.ms(2000))
             UiMotion.enabled = false
             verify(!sliding(card).running)
             const stopped = fill(card).x
@@ -139,16 +140,16 @@ Item {
             verify(sliding(card).running)
             verify(fill(card).x < stopped, "starts over from the left edge")
 
-            tryVerify(() => fill(card).x > 20, 2000)
+            tryVerify(() => fill(card).x > 20, Quick.ms(2000))
             const window = Window.window
             window.hide()
-            tryVerify(() => !card.sliding, 2000)
+            tryVerify(() => !card.sliding, Quick.ms(2000))
             const hidden = fill(card).x
             wait(60)
             compare(fill(card).x, hidden)
             window.show()
             window.requestActivate()
-            tryVerify(() => card.sliding, 2000)
+            tryVerify(() => card.sliding, Quick.ms(2000))
             verify(fill(card).x < hidden)
 
             card.visible = false

@@ -58,7 +58,7 @@ Item {
             const card = make({ kind: data.kind, release: data.release })
             if (data.immediate)
                 verify(card.ready)
-            tryCompare(card, "ready", true)
+            tryCompare(card, "ready", true, Quick.ms(5000))
         }
 
         function test_geometry() {
@@ -92,7 +92,7 @@ Item {
             UiMotion.enabled = data.motion
             const card = make({ kind: "guide" })
             mouseMove(card, card.width / 2, card.height / 2)
-            tryCompare(card, "hovered", true)
+            tryCompare(card, "hovered", true, Quick.ms(5000))
             if (!data.motion) {
                 compare(lift(card), -3)
                 compare(sprite(card).rotation, 0)
@@ -100,17 +100,17 @@ Item {
                 compare(badge(card).color, UiTheme.accent)
             } else {
                 verify(sprite(card).rotation < 0)
-                tryCompare(card.transform[0], "y", -3)
-                tryCompare(sprite(card), "rotation", 0)
-                tryCompare(sprite(card), "scale", 1.035)
-                tryVerify(() => Qt.colorEqual(badge(card).color, UiTheme.accent))
+                tryCompare(card.transform[0], "y", -3, Quick.ms(5000))
+                tryCompare(sprite(card), "rotation", 0, Quick.ms(5000))
+                tryCompare(sprite(card), "scale", 1.035, Quick.ms(5000))
+                tryVerify(() => Qt.colorEqual(badge(card).color, UiTheme.accent), Quick.ms(5000))
             }
             mouseMove(root, 890, 690)
-            tryCompare(card, "hovered", false)
-            tryCompare(card.transform[0], "y", 0)
-            tryCompare(sprite(card), "rotation", -5)
-            tryCompare(sprite(card), "scale", 1)
-            tryVerify(() => Qt.colorEqual(badge(card).color, "#ca0a0d12"))
+            tryCompare(card, "hovered", false, Quick.ms(5000))
+            tryCompare(card.transform[0], "y", 0, Quick.ms(5000))
+            tryCompare(sprite(card), "rotation", -5, Quick.ms(5000))
+            tryCompare(sprite(card), "scale", 1, Quick.ms(5000))
+            tryVerify(() => Qt.colorEqual(badge(card).color, "#ca0a0d12"), Quick.ms(5000))
         }
 
         function test_disabledKeepsItsRestingLook() {
@@ -133,15 +133,15 @@ Item {
             const card = make({ kind: data.kind })
             const canvas = Quick.byName(card, data.canvas)
             const spy = createTemporaryObject(paintSpy, root, { target: canvas })
-            tryVerify(() => spy.count >= 1)
-            waitForRendering(card)
+            tryVerify(() => spy.count >= 1, Quick.ms(5000))
+            waitForRendering(card, Quick.ms(5000))
             const painted = spy.count
             mouseMove(card, card.width / 2, card.height / 2)
-            tryCompare(card, "hovered", true)
+            tryCompare(card, "hovered", true, Quick.ms(5000))
             wait(500)
             compare(spy.count, painted)
             card.width = 420
-            tryVerify(() => spy.count > painted)
+            tryVerify(() => spy.count > painted, Quick.ms(5000))
             compare(canvas.width, 418)
         }
     }

@@ -69,7 +69,7 @@ Item {
         }
 
         function save(name, item) {
-            waitForRendering(root)
+            waitForRendering(root, Quick.ms(5000))
             wait(300)
             grabImage(item || root).save(screenshotDirectory + "/" + name + ".png")
         }
@@ -79,7 +79,7 @@ Item {
         function test_screens(data) {
             UiTheme.settings = ({ theme: data.theme })
             const arts = createTemporaryObject(artsComponent, root)
-            tryVerify(() => Quick.findAll(arts, i => i.ready !== undefined && i.channel !== undefined).every(a => a.ready))
+            tryVerify(() => Quick.findAll(arts, i => i.ready !== undefined && i.channel !== undefined).every(a => a.ready), Quick.ms(5000))
             save("product-art-" + data.theme)
             arts.destroy()
 
@@ -90,7 +90,7 @@ Item {
 
             const article = createTemporaryObject(articleComponent, root)
             article.show(releases[0])
-            tryVerify(() => article.opened)
+            tryVerify(() => article.opened, Quick.ms(5000))
             save("product-article-" + data.theme)
             article.close()
         }
@@ -108,9 +108,9 @@ Item {
             workspace.state = store.mode
             const dock = createTemporaryObject(dockComponent, root, { store: store })
             dock.state = store.mode
-            tryVerify(() => store.requests("skin").length === 1)
+            tryVerify(() => store.requests("skin").length === 1, Quick.ms(5000))
             store.requests("skin")[0].done({ data: core.assets + "skin.png", slim: false })
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
             save("product-home-" + data.theme)
             save("product-dock-idle-" + data.theme, dock)
             store.busy = true

@@ -48,7 +48,7 @@ Item {
             compare(text(item, "release-art-banner").text, data.banner)
             compare(text(item, "release-art-update").text, "UPDATE")
             verify(Quick.findItem(item, i => i instanceof Image && String(i.source).endsWith("release-" + data.channel + ".png")))
-            tryVerify(() => item.ready)
+            tryVerify(() => item.ready, Quick.ms(5000))
         }
 
         function test_sizes_data() {

@@ -31,7 +31,7 @@ Item {
         function article() { return createTemporaryObject(articleComponent, root) }
         function open(dialog, release) {
             dialog.show(release)
-            tryVerify(() => dialog.opened)
+            tryVerify(() => dialog.opened, Quick.ms(5000))
         }
         function longRelease(name) {
             let text = "# Notes\n"
@@ -73,7 +73,7 @@ Item {
             const window = root.Window.window
             window.width = data.width
             window.height = data.height
-            tryCompare(root.Overlay.overlay, "width", data.width)
+            tryCompare(root.Overlay.overlay, "width", data.width, Quick.ms(5000))
             const dialog = article()
             open(dialog, null)
             compare(dialog.width, data.dialogWidth)
@@ -85,13 +85,13 @@ Item {
             const dialog = article()
             open(dialog, longRelease("1.0"))
             const scroll = Quick.byName(dialog.contentItem, "vyn-release-scroll")
-            tryVerify(() => scroll.contentHeight > scroll.height + 200)
+            tryVerify(() => scroll.contentHeight > scroll.height + 200, Quick.ms(5000))
             scroll.contentY = 200
             dialog.show(longRelease("1.1"))
             compare(scroll.contentY, 0)
             scroll.contentY = 300
             dialog.close()
-            tryVerify(() => !dialog.visible)
+            tryVerify(() => !dialog.visible, Quick.ms(5000))
             open(dialog, longRelease("1.2"))
             compare(scroll.contentY, 0)
             compare(Quick.byName(dialog.contentItem, "vyn-release-headline").text, "copy.app.updatePrefix1.2")

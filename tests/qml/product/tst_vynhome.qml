@@ -157,7 +157,7 @@ Item {
         function test_quickLaunchLayout(data) {
             const page = make()
             page.width = data.width
-            waitForRendering(page)
+            waitForRendering(page, Quick.ms(5000))
             const quick = Quick.byName(page, "vyn-home-quick")
             fuzzyCompare(quick.width, data.quick, 0.5)
             const grid = Quick.byName(page, "vyn-home-launch-grid")
@@ -171,7 +171,7 @@ Item {
 
         function test_profileOffWidensQuickLaunch() {
             const page = make(layout({ profile: false }))
-            waitForRendering(page)
+            waitForRendering(page, Quick.ms(5000))
             verify(!Quick.byName(page, "vyn-home-profile-block").visible)
             fuzzyCompare(Quick.byName(page, "vyn-home-quick").width, page.width, 0.5)
         }

@@ -65,7 +65,7 @@ Item {
 
         function test_fourCardsOfEqualWidth() {
             const item = page([1, 2, 3, 4].map(n => ({ release: "1." + n, channel: "stable", issuedAt: 1700000000 })), "offline")
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             const found = cards(item)
             compare(found.length, 4)
             const widths = found.map(c => c.width)
@@ -85,7 +85,7 @@ Item {
             const item = page([{ release: "x", channel: "stable" }])
             const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'article' }", item)
             spy.target = item
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             mouseClick(cards(item)[0])
             compare(spy.count, 1)
             compare(spy.signalArguments[0][0].release, "x")
@@ -103,7 +103,7 @@ Item {
         function test_date(data) {
             verify(i18n.useCatalogue(data.language))
             const item = page([{ release: "1", channel: "stable", issuedAt: 1710504000 }])
-            waitForRendering(item)
+            waitForRendering(item, Quick.ms(5000))
             compare(Quick.byName(item, "vyn-update-date").text, data.expected)
         }
     }

@@ -116,10 +116,10 @@ Item {
         // With the profile page built, the one character moves into its stage.
         function test_profilePageHostsTheCharacter() {
             const workspace = make(null, "vyn-profile")
-            tryVerify(() => workspace.profilePage !== null)
-            tryVerify(() => workspace.character.parent === workspace.profilePage.skinHost)
+            tryVerify(() => workspace.profilePage !== null, Quick.ms(5000))
+            tryVerify(() => workspace.character.parent === workspace.profilePage.skinHost, Quick.ms(5000))
             store.view = "library"
-            tryVerify(() => workspace.character.parent !== workspace.profilePage.skinHost)
+            tryVerify(() => workspace.character.parent !== workspace.profilePage.skinHost, Quick.ms(5000))
         }
 
         function test_sidebarRows() {
@@ -127,7 +127,7 @@ Item {
             store.mode.releases = releases(12)
             const list = Quick.byName(workspace, "vyn-sidebar-releases")
             compare(list.count, 9)
-            waitForRendering(list)
+            waitForRendering(list, Quick.ms(5000))
             const rows = Quick.findAll(list, item => item.objectName === "vyn-sidebar-release")
             compare(rows[0].Accessible.name, "1.0")
             mouseClick(rows[1])
@@ -213,7 +213,7 @@ Item {
 
         function test_settledClauses(data) {
             const workspace = make({ name: "" }, data.view)
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
             data.change(store)
             if (data.skin)
                 store.settings = { name: "Steve" }
@@ -231,7 +231,7 @@ Item {
             const workspace = make({ name: "" })
             spy.target = workspace
             store.mode.releases = releases(1)
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
             verify(Quick.byName(workspace, "vyn-home-release").ready)
             verify(spy.count >= 1)
         }
@@ -242,13 +242,13 @@ Item {
             verify(workspace.settled)
             workspace.showArticle({ release: "1.0", channel: "stable", changelog: "- one" })
             verify(workspace.article)
-            tryCompare(workspace.article, "presenting", true)
+            tryCompare(workspace.article, "presenting", true, Quick.ms(5000))
             verify(!workspace.settled)
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
             workspace.article.close()
-            tryCompare(workspace.article, "presenting", true)
+            tryCompare(workspace.article, "presenting", true, Quick.ms(5000))
             verify(!workspace.settled)
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
         }
 
         function test_switchesKeepOneModelAndOneSkin() {
@@ -270,14 +270,14 @@ Item {
             UiMotion.enabled = true
             const other = createTemporaryObject(otherWindow, null)
             other.requestActivate()
-            tryCompare(root.Window, "active", false)
+            tryCompare(root.Window, "active", false, Quick.ms(5000))
             wait(1000)
             const empty = createTemporaryObject(frameSpy, root, { target: root.Window.window })
             wait(3000)
             const baseline = empty.count
             const workspace = make({ name: "" })
             store.mode.releases = releases(2)
-            tryCompare(workspace, "settled", true)
+            tryCompare(workspace, "settled", true, Quick.ms(5000))
             wait(1000)
             const frames = createTemporaryObject(frameSpy, root, { target: root.Window.window })
             wait(3000)
