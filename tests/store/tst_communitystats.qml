@@ -177,6 +177,37 @@ TestCase {
 
     // Opening fetches both once, even while the window is not active; the
     // popup settles when both have answered.
+    // The sessions line takes its form from the count, also once the count is
+    // written with the language's grouping.
+    function test_sessionsLine_data() {
+        return [
+            { tag: "en 1", language: "en", sessions: 1, text: "1 session since " },
+            { tag: "en 1234", language: "en", sessions: 1234, text: "1,234 sessions since " },
+            { tag: "ru 1", language: "ru", sessions: 1, text: "1 сессия с " },
+            { tag: "ru 2", language: "ru", sessions: 2, text: "2 сессии с " },
+            { tag: "ru 5", language: "ru", sessions: 5, text: "5 сессий с " },
+            { tag: "ru 21", language: "ru", sessions: 21, text: "21 сессия с " },
+            { tag: "ru 1231", language: "ru", sessions: 1231, text: "1\u00a0231 сессия с " },
+            { tag: "ru 1234", language: "ru", sessions: 1234, text: "1\u00a0234 сессии с " }
+        ]
+    }
+
+    function test_sessionsLine(data) {
+        verify(i18n.useCatalogue(data.language))
+        popup.open()
+        tryCompare(popup, "opened", true, Quick.ms(5000))
+        answerActivity(record())
+        core.reply(Quick.lastCall("lan_session").id, {
+            activeRooms: 0, activeAccounts: 0, updatedAt: clockNow, stale: false,
+            history: { totals: { payloadBytes: 0, sessions: data.sessions }, since: "2025-02-01T12:00:00Z" }
+        })
+        tryCompare(popup, "settled", true, Quick.ms(5000))
+        const line = Quick.byName(popup.contentItem, "community-sessions")
+        verify(line.visible)
+        compare(line.text, data.text + popup.date("2025-02-01T12:00:00Z"))
+        verify(line.text.indexOf("{") < 0, line.text)
+    }
+
     function test_openingFetchesBoth() {
         const before = Quick.calls("launcher_activity").length
         popup.open()

@@ -79,6 +79,43 @@ TestCase {
         compare(store.plural(data.key, data.count), data.text)
     }
 
+    // A count written the page's way ("1,234") still takes its form from the
+    // number; every language's forms of the figures' lines.
+    function test_shownCount_data() {
+        const sessions = "community.sessions"
+        const found = "assistant.modsCount"
+        return [
+            { tag: "ru 1 session", language: "ru", key: sessions, count: 1, text: "1 сессия с {date}" },
+            { tag: "ru 2 sessions", language: "ru", key: sessions, count: 2, text: "2 сессии с {date}" },
+            { tag: "ru 5 sessions", language: "ru", key: sessions, count: 5, text: "5 сессий с {date}" },
+            { tag: "ru 21 sessions", language: "ru", key: sessions, count: 21, text: "21 сессия с {date}" },
+            { tag: "ru 1,234 sessions", language: "ru", key: sessions, count: 1234, shown: "1 234", text: "1 234 сессии с {date}" },
+            { tag: "ru 1,235 sessions", language: "ru", key: sessions, count: 1235, shown: "1 235", text: "1 235 сессий с {date}" },
+            { tag: "ru 1,221 sessions", language: "ru", key: sessions, count: 1221, shown: "1 221", text: "1 221 сессия с {date}" },
+            { tag: "uk 3 sessions", language: "uk", key: sessions, count: 3, text: "3 сесії з {date}" },
+            { tag: "pl 22 sessions", language: "pl", key: sessions, count: 22, text: "22 sesje od {date}" },
+            { tag: "pl 1,225 sessions", language: "pl", key: sessions, count: 1225, shown: "1 225", text: "1 225 sesji od {date}" },
+            { tag: "cs 1 session", language: "cs", key: sessions, count: 1, text: "1 relace od {date}" },
+            { tag: "en 1 session", language: "en", key: sessions, count: 1, text: "1 session since {date}" },
+            { tag: "en 1,001 sessions", language: "en", key: sessions, count: 1001, shown: "1,001", text: "1,001 sessions since {date}" },
+            { tag: "fr 0 session", language: "fr", key: sessions, count: 0, text: "0 session depuis le {date}" },
+            { tag: "ja 1 session", language: "ja", key: sessions, count: 1, text: "{date} 以降 1 セッション" },
+            // The noun follows the total; the mods found stay for the page.
+            { tag: "ru of 1 mod", language: "ru", key: found, count: 1, text: "{found} из 1 мода" },
+            { tag: "ru of 12 mods", language: "ru", key: found, count: 12, text: "{found} из 12 модов" },
+            { tag: "ru of 21 mods", language: "ru", key: found, count: 21, text: "{found} из 21 мода" },
+            { tag: "ru of 24 mods", language: "ru", key: found, count: 24, text: "{found} из 24 модов" },
+            { tag: "en of 1 mod", language: "en", key: found, count: 1, text: "{found} of 1 mod" },
+            { tag: "en of 12 mods", language: "en", key: found, count: 12, text: "{found} of 12 mods" },
+            { tag: "pl of 5 mods", language: "pl", key: found, count: 5, text: "{found} z 5 modów" },
+        ]
+    }
+
+    function test_shownCount(data) {
+        verify(i18n.useCatalogue(data.language))
+        compare(store.plural(data.key, data.count, data.shown), data.text)
+    }
+
     // A text without forms, a missing key and the general form read without a count.
     function test_plainAndMissing() {
         verify(i18n.useCatalogue("ru"))

@@ -41,6 +41,12 @@ Popup {
 
     function number(value) { return Rules.number(value, figureLocale) }
     function date(value) { return Rules.date(value, figureLocale) }
+    // The form follows the figure as `number()` writes it (whole), not that text.
+    function countText(key, value) {
+        const n = Number(value)
+        const count = isFinite(n) ? Math.round(n) : 0
+        return popup.store.plural(key, count, popup.number(count))
+    }
     function traffic(bytes) {
         return Rules.traffic(bytes, figureLocale, { gb: popup.store.t("units.gb"), mb: popup.store.t("units.mb"), kb: popup.store.t("units.kb") })
     }
@@ -336,9 +342,8 @@ Popup {
                     objectName: "community-sessions"
                     Layout.fillWidth: true
                     visible: !!popup.lan
-                    text: popup.lan ? popup.store.t("community.sessions")
-                                      .replace("{count}", popup.number(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.sessions : 0))
-                                      .replace("{date}", popup.date(popup.lan.history ? popup.lan.history.since : null)) : ""
+                    text: popup.lan ? popup.countText("community.sessions", popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.sessions : 0)
+                                      .replace("{date}", () => popup.date(popup.lan.history ? popup.lan.history.since : null)) : ""
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
                 }

@@ -263,7 +263,7 @@ T.ApplicationWindow {
     function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }
     function detachRequest(id) { Requests.detach(win, id) }
     function t(key) { return Requests.translate(win, key) }
-    function plural(key, count) { return Requests.translateCount(win, key, count) }
+    function plural(key, count, shown) { return Requests.translateCount(win, key, count, shown) }
     // A core error as the request callbacks hand it on (coded messages translated).
     function messageText(text) { return Requests.prepare(win, text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.

@@ -22,13 +22,14 @@ function translate(store, key) {
 }
 
 // The text of a key for a count: the language's plural form when the
-// catalogue gives forms, with every "{count}" filled in.
-function translateCount(store, key, count) {
+// catalogue gives forms, with every "{count}" filled in. `shown` is the count
+// as the page writes it ("1,234"); the form still comes from the number.
+function translateCount(store, key, count, shown) {
     const locale = store.hostEnv.translations
     if (!locale)
         return key
     void locale.revision
-    const shown = String(count)
+    shown = shown === undefined || shown === null ? String(count) : String(shown)
     const message = Plurals.form(locale.message(key), locale.language, count)
     return (message === "" ? key : message).replace(/\{count\}/g, () => shown)
 }
