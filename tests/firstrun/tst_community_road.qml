@@ -65,6 +65,7 @@ TestCase {
         const ruSince = popup.date(1735689600 * 1000)
         tryVerify(() => line("community-sessions") === "1\u00a0231 сессия с " + ruSince, Quick.ms(5000),
                   "Russian: " + line("community-sessions"))
+        verify(Quick.findItem(popup.contentItem, item => item.text === "1 новый") !== null)
         shoot("community-ru")
     }
 }

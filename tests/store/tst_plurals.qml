@@ -71,6 +71,14 @@ TestCase {
               text: "Apply to 1 instance" },
             { tag: "pl apply to 21", language: "pl", key: "copy.libraryOrganizer.applyTo", count: 21,
               text: "Zastosuj do 21 instancji" },
+            { tag: "ru 1 new", language: "ru", key: "community.new", count: 1, text: "1 новый" },
+            { tag: "ru 3 new", language: "ru", key: "community.new", count: 3, text: "3 новых" },
+            { tag: "fr 2 new", language: "fr", key: "community.new", count: 2, text: "2 nouveaux" },
+            { tag: "ru 1 failed", language: "ru", key: "catalog.queueErrors", count: 1, text: "1 ошибка" },
+            { tag: "ru 3 failed", language: "ru", key: "catalog.queueErrors", count: 3, text: "3 ошибки" },
+            { tag: "ru 11 failed", language: "ru", key: "catalog.queueErrors", count: 11, text: "11 ошибок" },
+            { tag: "es 1 failed", language: "es", key: "catalog.queueErrors", count: 1, text: "1 fallida" },
+            { tag: "en 2 failed", language: "en", key: "catalog.queueErrors", count: 2, text: "2 failed" },
         ]
     }
 

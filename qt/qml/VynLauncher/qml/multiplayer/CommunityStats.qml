@@ -204,9 +204,9 @@ Popup {
                         model: popup.activity ? [
                             { label: "community.online", value: popup.online, accent: true,
                               detail: popup.stale ? popup.store.t("community.stale")
-                                                  : popup.store.t("community.playing").replace("{count}", popup.number(popup.activity.playing)) },
+                                                  : popup.countText("community.playing", popup.activity.playing) },
                             { label: "community.today", value: popup.number(popup.activity.today ? popup.activity.today.active : 0),
-                              detail: popup.store.t("community.new").replace("{count}", popup.number(popup.activity.today ? popup.activity.today.new : 0)) },
+                              detail: popup.countText("community.new", popup.activity.today ? popup.activity.today.new : 0) },
                             { label: "community.total", value: popup.number(popup.activity.total),
                               detail: popup.store.t("community.since").replace("{date}", popup.date(popup.activity.trackingSince)) }
                         ] : []
