@@ -231,6 +231,9 @@ TestCase {
         dialog.selectedConfigs = ["config/top.txt"]
         picker.query = "zeta"
         compare(picker.visibleFiles.length, 1)
+        // The toolbar counts the one file in the singular.
+        verify(i18n.useCatalogue("en"))
+        tryVerify(() => Quick.findItem(picker, entry => entry.text === "1 file") !== null, Quick.ms(5000))
         mouseClick(Quick.byName(picker, "dna-config-select-all"))
         compare(dialog.selectedConfigs, ["config/top.txt", "config/zeta/z.json"])
         picker.query = ""

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../support/QuickFixture.js" as Quick
+import "qrc:/qt/qml/VynLauncher/qml/StoreRequests.js" as Requests
 
 // The launch strip with a clock of the test's own: trail, speed samples,
 // ratios and their texts, details, MiB texts and the stage clock.
@@ -24,10 +25,12 @@ TestCase {
             width: 600
             store: QtObject {
                 readonly property var hostEnv: ({ translations: i18n })
+                id: standIn
                 function t(key) {
                     void i18n.revision
                     return i18n.text(key)
                 }
+                function plural(key, count, shown) { return Requests.translateCount(standIn, key, count, shown) }
             }
             clock: QtObject {
                 function now() { return clock }
@@ -160,8 +163,10 @@ TestCase {
         compare(find("launch-progress-files").parent.visible, data.total > 1)
     }
 
+    // The file word follows the total: "of 1,234 files", "из 21 файла".
     function test_megabytesWithAPoint_data() {
-        return [{ tag: "en" }, { tag: "ru" }, { tag: "uk" }]
+        return [{ tag: "en", of1234: "files", of21: "files" }, { tag: "ru", of1234: "файлов", of21: "файла" },
+                { tag: "uk", of1234: "файлів", of21: "файлу" }]
     }
 
     function test_megabytesWithAPoint(data) {
@@ -171,7 +176,9 @@ TestCase {
         compare(strip.mb(undefined), "0.0" + i18n.text("copy.api.mbSuffix"))
         feed({ stage: "Check", total: 1234, done: 1000 }, 100000)
         compare(find("launch-progress-files").text, strip.number(1000) + " " + i18n.text("interface.of") + " "
-                + strip.number(1234) + " " + i18n.text("interface.fileCountUnit"))
+                + strip.number(1234) + " " + data.of1234)
+        feed({ stage: "Check", total: 21, done: 3 }, 100000)
+        compare(find("launch-progress-files").text, "3 " + i18n.text("interface.of") + " 21 " + data.of21)
     }
 
     function test_emptyPayload() {

@@ -69,6 +69,9 @@ TestCase {
         verify(dialog.ready)
         compare(dialog.updates.length, 2)
         compare(dialog.attention.length, 1)
+        verify(i18n.useCatalogue("en"))
+        tryVerify(() => Quick.findItem(dialog.contentItem, entry => entry.text === "1 needs attention") !== null,
+                  Quick.ms(5000), "the singular")
         // The current row hides until asked for.
         compare(dialog.shownRows.map(r => r.versionId), ["a", "b", "d"])
         dialog.showCurrent = true

@@ -79,6 +79,15 @@ TestCase {
             { tag: "ru 11 failed", language: "ru", key: "catalog.queueErrors", count: 11, text: "11 ошибок" },
             { tag: "es 1 failed", language: "es", key: "catalog.queueErrors", count: 1, text: "1 fallida" },
             { tag: "en 2 failed", language: "en", key: "catalog.queueErrors", count: 2, text: "2 failed" },
+            // Bare words after a number the page writes itself.
+            { tag: "ru 1 file", language: "ru", key: "interface.fileCountUnit", count: 1, text: "файл" },
+            { tag: "ru 3 files", language: "ru", key: "interface.fileCountUnit", count: 3, text: "файла" },
+            { tag: "ru 25 files", language: "ru", key: "interface.fileCountUnit", count: 25, text: "файлов" },
+            { tag: "cs 4 files", language: "cs", key: "interface.fileCountUnit", count: 4, text: "soubory" },
+            { tag: "pl of 22 files", language: "pl", key: "copy.launchProgress.filesOf", count: 22, text: "plików" },
+            { tag: "en 1 needs attention", language: "en", key: "interface.needAttention", count: 1, text: "needs attention" },
+            { tag: "ru 2 need attention", language: "ru", key: "interface.needAttention", count: 2, text: "требуют внимания" },
+            { tag: "uk 1 needs attention", language: "uk", key: "interface.needAttention", count: 1, text: "потребує уваги" },
         ]
     }
 

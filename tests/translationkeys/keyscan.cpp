@@ -192,7 +192,8 @@ QList<FoundKey> scanKeys(const QString &source)
             continue;
         const bool member = isPunct(tokens, i - 1, u"."_s) || isPunct(tokens, i - 1, u"?."_s);
         const QString owner = member && i >= 2 && tokens.at(i - 2).kind == Kind::Ident ? tokens.at(i - 2).text : QString();
-        if ((token.text == u"t"_s || (token.text == u"text"_s && owner == u"i18n"_s)) && isPunct(tokens, i + 1, u"("_s)
+        const bool asks = token.text == u"t"_s || token.text == u"plural"_s || (token.text == u"text"_s && owner == u"i18n"_s);
+        if (asks && isPunct(tokens, i + 1, u"("_s)
             && !(i >= 1 && tokens.at(i - 1).kind == Kind::Ident && tokens.at(i - 1).text == u"function"_s)) {
             argumentKeys(tokens, i + 1, found);
             continue;

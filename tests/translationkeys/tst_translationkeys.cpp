@@ -57,6 +57,7 @@ private Q_SLOTS:
         QTest::newRow("i18n.text") << u"i18n.text(\"a.b\")"_s << u"a.b@1"_s;
         QTest::newRow("optional owner") << u"dialog?.t(\"a.b\")"_s << u"a.b@1"_s;
         QTest::newRow("with values") << u"t(\"a.count\", { count: n, of: \"x\" })"_s << u"a.count@1"_s;
+        QTest::newRow("plural") << u"store.plural(\"a.count\", n, number(n)); plural(\"a.few\", 2)"_s << u"a.count@1 a.few@1"_s;
         QTest::newRow("branches") << u"t(busy\n ? \"a.busy\"\n : \"a.idle\")"_s << u"a.busy@2 a.idle@3"_s;
         QTest::newRow("fallback") << u"t(row.key || \"a.fallback\")"_s << u"a.fallback@1"_s;
         QTest::newRow("built") << u"t(\"a.\" + id)"_s << QString();
