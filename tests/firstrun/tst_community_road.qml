@@ -17,7 +17,7 @@ TestCase {
         // Figures the core reads as its own: one player new today, 1,231 relayed sessions.
         verify(home.writeText("core/vyn/activity.json", JSON.stringify({
             online: 4, playing: 1, today: { active: 3, new: 1 }, total: 1234, newThisWeek: 1,
-            trackingSince: "2025-01-05T00:00:00Z", updatedAt: Date.now() + 3600000, stale: false })))
+            trackingSince: "2025-01-05T00:00:00Z", updatedAt: Date.now(), stale: false })))
         verify(home.writeText("core/lan.json", JSON.stringify({ sessions: 1231, payloadBytes: 2048, since: 1735689600 })))
         store = Qt.createComponent("VynLauncher", "Main").createObject(null, { width: 1280, height: 840 })
         verify(store)

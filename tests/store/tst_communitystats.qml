@@ -208,6 +208,24 @@ TestCase {
         verify(line.text.indexOf("{") < 0, line.text)
     }
 
+    // Open while the window changes size, the popup keeps its right edge on the
+    // title bar button's, which the title bar's layout moves after the resize.
+    function test_followsTheTriggerOnResize() {
+        store.width = 960
+        store.height = 700
+        popup.open()
+        tryCompare(popup, "opened", true, Quick.ms(5000))
+        answerActivity(record())
+        for (const size of [[1280, 840], [1920, 1080], [1000, 720]]) {
+            store.width = size[0]
+            store.height = size[1]
+            waitForRendering(store.contentItem)
+            const corner = popup.trigger.mapToItem(popup.parent, popup.trigger.width, popup.trigger.height)
+            tryVerify(() => Math.abs(popup.x + popup.width - corner.x) < 1 && Math.abs(popup.y - corner.y - 9) < 1,
+                      Quick.ms(2000), size + ": popup at " + [popup.x, popup.y, popup.width] + " position " + JSON.stringify(popup.position) + ", trigger corner " + [corner.x, corner.y])
+        }
+    }
+
     function test_openingFetchesBoth() {
         const before = Quick.calls("launcher_activity").length
         popup.open()

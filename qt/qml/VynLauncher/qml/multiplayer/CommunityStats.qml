@@ -88,6 +88,10 @@ Popup {
             return { x: 16, y: 16 }
         let edges = null
         if (trigger) {
+            // The title bar's layout moves the trigger after a resize: reading
+            // every ancestor's place ties the binding to that move as well.
+            for (let item = trigger; item && item !== overlay; item = item.parent)
+                void (item.x + item.y)
             const corner = trigger.mapToItem(overlay, trigger.width, trigger.height)
             edges = { right: corner.x, bottom: corner.y }
         }
