@@ -1,5 +1,7 @@
 #pragma once
 
+#include "args.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -69,7 +71,7 @@ struct Outcome
     }
 };
 
-using Handler = std::function<Outcome(CoreState &state, const QJsonObject &args)>;
+using Handler = std::function<Outcome(CoreState &state, const Args &args)>;
 
 // JSON files of the home directory.
 namespace JsonFile {

@@ -312,11 +312,12 @@ void CoreServer::handle(QByteArrayView line)
     if (!idMember)
         return;
     const QJsonValue id = JsonLine::toJsonValue(idMember->value);
-    const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
     // Only test scripts have rules; without them the command is looked up
-    // where it lies in the line, as it mostly is written: plain ASCII.
+    // where it lies in the line, as it mostly is written: plain ASCII, and
+    // the arguments are read in place, each member only when asked for.
     if (!m_scenario.hasRules()) {
+        const Args args = Args::borrow(argsText);
         const QByteArrayView plain = plainText(commandText);
         m_state.requestId = id;
         const Outcome outcome = plain.data() ? m_dispatcher.dispatch(m_state, QLatin1StringView(plain), args)
@@ -325,6 +326,7 @@ void CoreServer::handle(QByteArrayView line)
         send(id, outcome);
         return;
     }
+    const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
     const QString command = JsonLine::toText(commandText);
     const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
     const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);

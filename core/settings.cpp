@@ -96,7 +96,7 @@ QJsonObject currentSettings(const CoreState &state)
     return settings;
 }
 
-Outcome context(CoreState &state, const QJsonObject &)
+Outcome context(CoreState &state, const Args &)
 {
     QJsonObject reply{
         {QStringLiteral("settings"), currentSettings(state)},
@@ -114,7 +114,7 @@ Outcome context(CoreState &state, const QJsonObject &)
 
 // The front end sends the whole object; it is stored as it comes, keys this
 // core knows nothing of included.
-Outcome saveSettings(CoreState &state, const QJsonObject &args)
+Outcome saveSettings(CoreState &state, const Args &args)
 {
     const QJsonValue settings = args.value(QLatin1String("settings"));
     if (!settings.isObject())

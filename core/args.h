@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVarLengthArray>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+// A request's arguments as the request line holds them: the members are
+// found when the object is made, and a member's value is converted only when
+// a handler asks for it. Reads like a const QJsonObject.
+//
+// Made from a line's bytes, it borrows them for as long as the request is
+// handled; a copy (a handler keeping the arguments for later work) takes its
+// own bytes.
+class Args
+{
+public:
+    Args() = default;
+    // Arguments already read, as tests and scripted requests hand them over.
+    Args(const QJsonObject &object); // NOLINT(google-explicit-constructor): where a handler took a QJsonObject
+    Args(std::initializer_list<std::pair<QString, QJsonValue>> members)
+        : Args(QJsonObject(members))
+    {
+    }
+    // The text of an object already checked as JSON (a request line is checked
+    // whole before it is read): borrowed, not copied. Anything other than an
+    // object reads as an empty one.
+    static Args borrow(QByteArrayView text);
+
+    Args(const Args &other);
+    Args &operator=(const Args &other);
+    Args(Args &&other) noexcept = default;
+    Args &operator=(Args &&other) noexcept = default;
+
+    // As QJsonObject::value: undefined where the key is missing; of a key
+    // written twice, the last.
+    QJsonValue value(QAnyStringView key) const;
+    QJsonValue operator[](QAnyStringView key) const { return value(key); }
+    bool contains(QAnyStringView key) const;
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    // A member that is an object, as arguments of its own, read in place;
+    // empty when it is anything else.
+    Args object(QAnyStringView key) const;
+
+    // The whole object, converted, for what needs one.
+    QJsonObject toObject() const;
+    operator QJsonObject() const { return toObject(); } // NOLINT(google-explicit-constructor)
+
+private:
+    struct Member
+    {
+        QByteArrayView key; // as written, without its quotes
+        QByteArrayView value; // as written
+        bool keyEscaped = false;
+    };
+
+    const Member *find(QAnyStringView key) const;
+    static bool matches(const Member &member, QAnyStringView key);
+    void take(QByteArrayView text);
+    void copyFrom(const Args &other);
+
+    std::optional<QJsonObject> m_object; // made from an object: read through it
+    QByteArray m_owned; // the bytes, once they are ours; shared between copies
+    QByteArrayView m_text; // the object's text, in m_owned or borrowed
+    bool m_borrowed = false;
+    QVarLengthArray<Member, 4> m_members;
+};
