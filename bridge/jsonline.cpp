@@ -40,9 +40,12 @@ public:
 
     // The top-level members as they are written, each value checked, and
     // read only where its name is one of `read`.
-    bool members(JsonLine::Members *out, std::initializer_list<QLatin1StringView> read)
+    // The members of the object named `inner`, when one of them is an
+    // object, are taken the same way, in the same pass.
+    bool members(JsonLine::Members *out, std::initializer_list<QLatin1StringView> read, int depth = 1,
+                 QLatin1StringView inner = {}, JsonLine::Members *innerOut = nullptr)
     {
-        return items(1, '}', [&] {
+        return items(depth, '}', [&] {
             skipSpace();
             if (!peek('"'))
                 return false;
@@ -59,8 +62,16 @@ public:
             skipSpace();
             member.read = std::any_of(read.begin(), read.end(), [&](QLatin1StringView name) { return member.is(name); });
             const char *valueStart = m_p;
-            if (member.read ? !value<true>(&member.variant, 1) : !value<false>(nullptr, 1))
+            const bool isInner = innerOut && member.is(inner);
+            // Of a name written twice the last counts.
+            if (isInner)
+                innerOut->clear();
+            if (isInner && peek('{')) {
+                if (!members(innerOut, {}, depth + 1))
+                    return false;
+            } else if (member.read ? !value<true>(&member.variant, depth) : !value<false>(nullptr, depth)) {
                 return false;
+            }
             member.value = QByteArrayView(valueStart, m_p - valueStart);
             out->append(std::move(member));
             return true;
@@ -604,24 +615,30 @@ void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
         out.append(']');
         return;
     }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        out.append('{');
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (it != object.constBegin())
-                out.append(',');
-            appendString(out, it.key());
-            out.append(':');
-            appendValue(out, it.value());
-        }
-        out.append('}');
+    case QJsonValue::Object:
+        appendObject(out, value.toObject(), {}, {});
         return;
-    }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         out.append("null");
         return;
     }
+}
+
+void JsonLine::appendObject(QByteArray &out, const QJsonObject &object, QLatin1StringView key, QByteArrayView written)
+{
+    out.append('{');
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it != object.constBegin())
+            out.append(',');
+        appendString(out, it.key());
+        out.append(':');
+        if (!key.isNull() && it.key() == key)
+            out.append(written);
+        else
+            appendValue(out, it.value());
+    }
+    out.append('}');
 }
 
 namespace {
@@ -652,6 +669,16 @@ bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializ
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, read); }))
         return false;
     *members = std::move(found);
+    return true;
+}
+
+bool JsonLine::readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers)
+{
+    Members found, foundInner;
+    if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, {}, 1, inner, &foundInner); }))
+        return false;
+    *members = std::move(found);
+    *innerMembers = std::move(foundInner);
     return true;
 }
 

@@ -15,11 +15,24 @@ Args Args::borrow(QByteArrayView text)
     return args;
 }
 
+Args Args::borrow(QByteArrayView text, const JsonLine::Members &members)
+{
+    Args args;
+    args.m_borrowed = true;
+    if (text.startsWith('{'))
+        args.take(text, members);
+    return args;
+}
+
 void Args::take(QByteArrayView text)
 {
     JsonLine::Members members;
-    if (!text.startsWith('{') || !JsonLine::readMembers(text, &members))
-        return;
+    if (text.startsWith('{') && JsonLine::readMembers(text, &members))
+        take(text, members);
+}
+
+void Args::take(QByteArrayView text, const JsonLine::Members &members)
+{
     m_text = text;
     for (const JsonLine::Member &member : members)
         m_members.append({member.key, member.value, member.keyEscaped});
@@ -104,9 +117,8 @@ qsizetype Args::size() const
         for (qsizetype j = i + 1; j < m_members.size() && !later; ++j) {
             const Member &other = m_members.at(j);
             later = !member.keyEscaped && !other.keyEscaped
-                      ? member.key == other.key
-                      : JsonLine::toText('"' + member.key.toByteArray() + '"')
-                            == JsonLine::toText('"' + other.key.toByteArray() + '"');
+                ? member.key == other.key
+                : JsonLine::toText('"' + member.key.toByteArray() + '"') == JsonLine::toText('"' + other.key.toByteArray() + '"');
         }
         count += later ? 0 : 1;
     }

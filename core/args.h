@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jsonline.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -31,6 +33,8 @@ public:
     // whole before it is read): borrowed, not copied. Anything other than an
     // object reads as an empty one.
     static Args borrow(QByteArrayView text);
+    // The same with its members already found, as the check of its line finds them.
+    static Args borrow(QByteArrayView text, const JsonLine::Members &members);
 
     Args(const Args &other);
     Args &operator=(const Args &other);
@@ -63,6 +67,7 @@ private:
     const Member *find(QAnyStringView key) const;
     static bool matches(const Member &member, QAnyStringView key);
     void take(QByteArrayView text);
+    void take(QByteArrayView text, const JsonLine::Members &members);
     void copyFrom(const Args &other);
 
     std::optional<QJsonObject> m_object; // made from an object: read through it

@@ -64,8 +64,7 @@ private Q_SLOTS:
     // What is not an object has no members.
     void notAnObject()
     {
-        for (const QByteArray &text : {QByteArray(), QByteArray("[1]"), QByteArray("\"a\""), QByteArray("7"),
-                                       QByteArray("null")}) {
+        for (const QByteArray &text : {QByteArray(), QByteArray("[1]"), QByteArray("\"a\""), QByteArray("7"), QByteArray("null")}) {
             const Args args = Args::borrow(text);
             QVERIFY(args.isEmpty());
             QCOMPARE(args.toObject(), QJsonObject());
