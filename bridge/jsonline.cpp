@@ -15,8 +15,129 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VYN_JSONLINE_AVX2 1
+#endif
 
 namespace {
+
+#ifdef __SSE2__
+// Long plain ASCII runs, as pictures in base64 are, are taken in steps of 64
+// bytes up to the first step holding a quote, a backslash, a control
+// character or a byte past ASCII: as a signed byte each of the last two is
+// below a space, so one comparison finds both.
+const char *asciiStepsSse2(const char *p, const char *end)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    const auto special = [&](__m128i bytes) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                            _mm_cmplt_epi8(bytes, space));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(special(a), special(b)), _mm_or_si128(special(c), special(d)))))
+            break;
+    }
+    return p;
+}
+
+// Of a text, the units from `from` on that are plain ASCII (nothing to
+// escape), 16 a step, written to `to` as bytes; how many were. A unit past
+// 0xff saturates to 0xff, one past 0x7fff to 0, and both end the run.
+qsizetype asciiUnitsSse2(char *to, const char16_t *from, qsizetype count)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    qsizetype done = 0;
+    for (; count - done >= 16; done += 16) {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done + 8)));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        if (_mm_movemask_epi8(special))
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done), bytes);
+    }
+    return done;
+}
+#endif
+
+#ifdef VYN_JSONLINE_AVX2
+__attribute__((target("avx2"))) inline __m256i specialAvx2(__m256i bytes)
+{
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'))),
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), bytes));
+}
+
+__attribute__((target("avx2"))) const char *asciiStepsAvx2(const char *p, const char *end)
+{
+    for (; end - p >= 64; p += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(specialAvx2(a), specialAvx2(b))))
+            break;
+    }
+    return p;
+}
+
+__attribute__((target("avx2"))) qsizetype asciiUnitsAvx2(char *to, const char16_t *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 32; done += 32) {
+        // The pack works within each half: the quarters are put back in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done)),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done + 16)));
+        const __m256i bytes = _mm256_permute4x64_epi64(packed, 0xd8);
+        if (_mm256_movemask_epi8(specialAvx2(bytes)))
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), bytes);
+    }
+    return done;
+}
+
+const bool haveAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The start of a plain ASCII run, in steps of 64 bytes (see asciiStepsSse2).
+const char *asciiSteps(const char *p, const char *end)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        return asciiStepsAvx2(p, end);
+#endif
+#ifdef __SSE2__
+    return asciiStepsSse2(p, end);
+#else
+    Q_UNUSED(end);
+    return p;
+#endif
+}
+
+qsizetype asciiUnits(char *to, const char16_t *from, qsizetype count)
+{
+    qsizetype done = 0;
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        done = asciiUnitsAvx2(to, from, count);
+#endif
+#ifdef __SSE2__
+    done += asciiUnitsSse2(to + done, from + done, count - done);
+#endif
+    for (; done < count; ++done) {
+        const char16_t unit = from[done];
+        if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\')
+            break;
+        to[done] = char(unit);
+    }
+    return done;
+}
 
 // One grammar, read two ways: Build makes the values, a check (Build false)
 // only walks over them, so that a line is checked whole before any of it is read.
@@ -386,8 +507,9 @@ private:
             return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
         };
+        p = asciiSteps(p, end);
         __m128i high = _mm_setzero_si128();
-        // Long runs, as pictures in base64 are, 64 bytes a step.
+        // Long runs past ASCII, 64 bytes a step.
         for (; end - p >= 64; p += 64) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
@@ -553,9 +675,21 @@ void JsonLine::appendString(QByteArray &out, QStringView text)
         }
         out.truncate(start);
     }
-    // Encoded in place at the end of out (room for the worst case, three
-    // bytes a unit); only a text with something to escape is copied again.
+    // Its plain ASCII start goes across unit by unit as bytes; a text that
+    // is all plain ASCII, as long ones mostly are, is done then.
     out.append('"');
+    const qsizetype ascii = out.size();
+    out.resize(ascii + text.size());
+    const qsizetype plain = asciiUnits(out.data() + ascii, text.utf16(), text.size());
+    out.truncate(ascii + plain);
+    text = text.sliced(plain);
+    if (text.isEmpty()) {
+        out.append('"');
+        return;
+    }
+    // The rest is encoded in place at the end of out (room for the worst
+    // case, three bytes a unit); only a text with something to escape is
+    // copied again.
     const qsizetype start = out.size();
     out.resize(start + text.size() * 3);
     QStringEncoder encoder(QStringEncoder::Utf8);

@@ -259,6 +259,31 @@ private Q_SLOTS:
         QCOMPARE(read, QJsonDocument::fromJson(line).object().value(QLatin1String("args")).toObject());
     }
 
+    // Long texts are written in blocks: a unit to escape or past ASCII at any
+    // place of one is written as QJsonDocument writes it.
+    void longTextsWriteAsQJsonDocument()
+    {
+        const QList<QString> pieces{QStringLiteral("\""),     QStringLiteral("\\"),     QStringLiteral("\x01"),
+                                    QStringLiteral("\n"),     QStringLiteral("\x7f"),   QStringLiteral("\u00e9"),
+                                    QStringLiteral("\u00ff"), QStringLiteral("\u0100"), QStringLiteral("\u7fff"),
+                                    QStringLiteral("\u8000"), QStringLiteral("\uffee"), QStringLiteral("😀")};
+        for (const int length : {65, 80, 95, 96, 97, 130, 200}) {
+            for (const QString &piece : pieces) {
+                for (int at = 0; at <= length; at += (at < 40 || length - at < 40) ? 1 : 5) {
+                    // Every unit differs from its neighbours: a block out of order shows.
+                    QString text;
+                    for (int i = 0; i < length; ++i)
+                        text.append(QChar(u'a' + i % 26));
+                    text.insert(at, piece);
+                    const QJsonObject object{{QStringLiteral("t"), text}};
+                    QByteArray written;
+                    JsonLine::appendValue(written, object);
+                    QVERIFY2(written == QJsonDocument(object).toJson(QJsonDocument::Compact), qPrintable(text));
+                }
+            }
+        }
+    }
+
     void valueTypes()
     {
         QVariantMap object;
