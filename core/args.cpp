@@ -90,12 +90,57 @@ const Args::Member *Args::find(QAnyStringView key) const
     return nullptr;
 }
 
-QJsonValue Args::value(QAnyStringView key) const
+ArgValue Args::value(QAnyStringView key) const
 {
     if (m_object)
-        return m_object->value(key.toString());
+        return ArgValue(m_object->value(key.toString()));
     const Member *member = find(key);
-    return member ? JsonLine::toJsonValue(member->value) : QJsonValue(QJsonValue::Undefined);
+    return ArgValue(member ? member->value : QByteArrayView());
+}
+
+QJsonValue ArgValue::toJsonValue() const
+{
+    return m_value ? *m_value : JsonLine::toJsonValue(m_text);
+}
+
+QJsonValue::Type ArgValue::type() const
+{
+    if (m_value)
+        return m_value->type();
+    if (m_text.isEmpty())
+        return QJsonValue::Undefined;
+    switch (m_text.front()) {
+    case '"':
+        return QJsonValue::String;
+    case '{':
+        return QJsonValue::Object;
+    case '[':
+        return QJsonValue::Array;
+    case 't':
+    case 'f':
+        return QJsonValue::Bool;
+    case 'n':
+        return QJsonValue::Null;
+    default:
+        return QJsonValue::Double;
+    }
+}
+
+QString ArgValue::toString() const
+{
+    return m_value ? m_value->toString() : JsonLine::toText(m_text);
+}
+
+QString ArgValue::toString(const QString &defaultValue) const
+{
+    return isString() ? toString() : defaultValue;
+}
+
+bool ArgValue::toBool(bool defaultValue) const
+{
+    if (m_value)
+        return m_value->toBool(defaultValue);
+    return isBool() ? m_text.front() == 't' : defaultValue;
 }
 
 bool Args::contains(QAnyStringView key) const

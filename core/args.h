@@ -4,13 +4,59 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QVarLengthArray>
+#include <QVariant>
 
 #include <initializer_list>
 #include <optional>
 #include <utility>
+
+// One member of the arguments as the line holds it, converted only as it is
+// read: a text is read straight into a QString. Reads like a QJsonValue and
+// becomes one where one is needed.
+class ArgValue
+{
+public:
+    explicit ArgValue(QByteArrayView text)
+        : m_text(text)
+    {
+    }
+    explicit ArgValue(const QJsonValue &value)
+        : m_value(value)
+    {
+    }
+
+    QJsonValue toJsonValue() const;
+    operator QJsonValue() const { return toJsonValue(); } // NOLINT(google-explicit-constructor)
+
+    QJsonValue::Type type() const;
+    bool isUndefined() const { return type() == QJsonValue::Undefined; }
+    bool isNull() const { return type() == QJsonValue::Null; }
+    bool isBool() const { return type() == QJsonValue::Bool; }
+    bool isDouble() const { return type() == QJsonValue::Double; }
+    bool isString() const { return type() == QJsonValue::String; }
+    bool isArray() const { return type() == QJsonValue::Array; }
+    bool isObject() const { return type() == QJsonValue::Object; }
+
+    QString toString() const;
+    QString toString(const QString &defaultValue) const;
+    bool toBool(bool defaultValue = false) const;
+    int toInt(int defaultValue = 0) const { return toJsonValue().toInt(defaultValue); }
+    qint64 toInteger(qint64 defaultValue = 0) const { return toJsonValue().toInteger(defaultValue); }
+    double toDouble(double defaultValue = 0) const { return toJsonValue().toDouble(defaultValue); }
+    QJsonObject toObject() const { return toJsonValue().toObject(); }
+    QJsonObject toObject(const QJsonObject &defaultValue) const { return toJsonValue().toObject(defaultValue); }
+    QJsonArray toArray() const { return toJsonValue().toArray(); }
+    QJsonArray toArray(const QJsonArray &defaultValue) const { return toJsonValue().toArray(defaultValue); }
+    QVariant toVariant() const { return toJsonValue().toVariant(); }
+
+private:
+    QByteArrayView m_text; // as written; empty for a missing member
+    std::optional<QJsonValue> m_value; // of arguments made from an object
+};
 
 // A request's arguments as the request line holds them: the members are
 // found when the object is made, and a member's value is converted only when
@@ -43,8 +89,8 @@ public:
 
     // As QJsonObject::value: undefined where the key is missing; of a key
     // written twice, the last.
-    QJsonValue value(QAnyStringView key) const;
-    QJsonValue operator[](QAnyStringView key) const { return value(key); }
+    ArgValue value(QAnyStringView key) const;
+    ArgValue operator[](QAnyStringView key) const { return value(key); }
     bool contains(QAnyStringView key) const;
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }

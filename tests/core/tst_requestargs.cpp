@@ -10,6 +10,30 @@ class RequestArgsTest : public QObject
 {
     Q_OBJECT
 
+    // A member read without a QJsonValue in between reads as the QJsonValue would.
+    static void readsAsTheValue(const ArgValue &value, const QJsonValue &expected)
+    {
+        QCOMPARE(value.toJsonValue(), expected);
+        QCOMPARE(value.type(), expected.type());
+        QCOMPARE(value.isUndefined(), expected.isUndefined());
+        QCOMPARE(value.isNull(), expected.isNull());
+        QCOMPARE(value.isBool(), expected.isBool());
+        QCOMPARE(value.isDouble(), expected.isDouble());
+        QCOMPARE(value.isString(), expected.isString());
+        QCOMPARE(value.isArray(), expected.isArray());
+        QCOMPARE(value.isObject(), expected.isObject());
+        QCOMPARE(value.toString(), expected.toString());
+        QCOMPARE(value.toString(QStringLiteral("none")), expected.toString(QStringLiteral("none")));
+        QCOMPARE(value.toBool(true), expected.toBool(true));
+        QCOMPARE(value.toBool(false), expected.toBool(false));
+        QCOMPARE(value.toInt(-3), expected.toInt(-3));
+        QCOMPARE(value.toInteger(-3), expected.toInteger(-3));
+        QCOMPARE(value.toDouble(-3), expected.toDouble(-3));
+        QCOMPARE(value.toObject(), expected.toObject());
+        QCOMPARE(value.toArray(), expected.toArray());
+        QCOMPARE(value.toVariant(), expected.toVariant());
+    }
+
 private Q_SLOTS:
     void readsAsTheObject_data()
     {
@@ -18,7 +42,8 @@ private Q_SLOTS:
         row("empty", "{}");
         row("spaces", "{ \"mode\" : \"library\" ,\t\"n\":1 }");
         row("every kind",
-            "{\"s\":\"x\",\"i\":-12,\"big\":9223372036854775808,\"r\":0.5,\"t\":true,\"f\":false,\"z\":null,"
+            "{\"s\":\"x\",\"esc\":\"a\\\"\\u00e9\\n\",\"i1\":1,\"whole\":2.0,\"e\":1e3,\"neg\":-0,\"huge\":3e9,\"i\":-12,\"big\":"
+            "9223372036854775808,\"r\":0.5,\"t\":true,\"f\":false,\"z\":null,"
             "\"a\":[1,{\"b\":2}],\"o\":{\"p\":[]}}");
         row("repeated key", "{\"a\":1,\"b\":2,\"a\":\"last\"}");
         row("escaped keys", "{\"\\u0069d\":7,\"id\\\"\":1,\"q\\\\\":2}");
@@ -49,7 +74,10 @@ private Q_SLOTS:
         for (const char *missing : {"missing", "tail", "\\u0069d", "ID"}) {
             QVERIFY(!args.contains(QLatin1StringView(missing)));
             QCOMPARE(args.value(QLatin1StringView(missing)), QJsonValue(QJsonValue::Undefined));
+            readsAsTheValue(args.value(QLatin1StringView(missing)), QJsonValue(QJsonValue::Undefined));
         }
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            readsAsTheValue(args.value(it.key()), it.value());
 
         // Made from the object instead, as tests and scripted requests do: the same.
         const Args made(expected);
@@ -57,6 +85,7 @@ private Q_SLOTS:
         QCOMPARE(made.toObject(), expected);
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             QCOMPARE(made.value(it.key()), it.value());
+            readsAsTheValue(made.value(it.key()), it.value());
             QCOMPARE(made.object(it.key()).toObject(), it.value().toObject());
         }
     }
