@@ -105,6 +105,38 @@ const bool haveAvx2 = [] {
 }();
 #endif
 
+#ifdef VYN_JSONLINE_AVX2
+__attribute__((target("avx2"))) qsizetype widenAvx2(char16_t *to, const char *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 32; done += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done + 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), _mm256_cvtepu8_epi16(a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 16), _mm256_cvtepu8_epi16(b));
+    }
+    return done;
+}
+#endif
+
+// A long run of ASCII as a QString, widened in place 32 bytes a step: a 1 MiB
+// text in base64 goes into the reply's value in a fraction of the steps
+// QString::fromLatin1 takes here.
+QString fromAscii(QByteArrayView bytes)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2 && bytes.size() >= 256) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *to = reinterpret_cast<char16_t *>(text.data());
+        qsizetype done = widenAvx2(to, bytes.data(), bytes.size());
+        for (; done < bytes.size(); ++done)
+            to[done] = uchar(bytes[done]);
+        return text;
+    }
+#endif
+    return QString::fromLatin1(bytes);
+}
+
 // The start of a plain ASCII run, in steps of 64 bytes (see asciiStepsSse2).
 const char *asciiSteps(const char *p, const char *end)
 {
@@ -268,7 +300,7 @@ public:
             if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                *out = wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+                *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
             m_p = run + 1;
             return true;
         }

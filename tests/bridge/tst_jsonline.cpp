@@ -259,6 +259,24 @@ private Q_SLOTS:
         QCOMPARE(read, QJsonDocument::fromJson(line).object().value(QLatin1String("args")).toObject());
     }
 
+    // Long plain texts are read in blocks: every length and every unit lands
+    // where QJsonDocument puts it.
+    void longPlainTextsRead()
+    {
+        for (const int length : {255, 256, 257, 287, 288, 289, 300, 1000, 70001}) {
+            QByteArray text;
+            for (int i = 0; i < length; ++i) {
+                const char c = char(' ' + (i * 7) % 95);
+                text.append(c == '"' || c == '\\' ? 'x' : c);
+            }
+            const QByteArray line = "{\"t\":\"" + text + "\"}";
+            QVariantMap object;
+            QVERIFY(JsonLine::parseObject(line, &object));
+            QCOMPARE(object.value(QStringLiteral("t")).toString(), QString::fromLatin1(text));
+            QCOMPARE(JsonLine::toText("\"" + text + "\""), QString::fromLatin1(text));
+        }
+    }
+
     // Long texts are written in blocks: a unit to escape or past ASCII at any
     // place of one is written as QJsonDocument writes it.
     void longTextsWriteAsQJsonDocument()
