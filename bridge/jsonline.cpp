@@ -15,8 +15,161 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VYN_JSONLINE_AVX2 1
+#endif
 
 namespace {
+
+#ifdef __SSE2__
+// Long plain ASCII runs, as pictures in base64 are, are taken in steps of 64
+// bytes up to the first step holding a quote, a backslash, a control
+// character or a byte past ASCII: as a signed byte each of the last two is
+// below a space, so one comparison finds both.
+const char *asciiStepsSse2(const char *p, const char *end)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    const auto special = [&](__m128i bytes) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                            _mm_cmplt_epi8(bytes, space));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(special(a), special(b)), _mm_or_si128(special(c), special(d)))))
+            break;
+    }
+    return p;
+}
+
+// Of a text, the units from `from` on that are plain ASCII (nothing to
+// escape), 16 a step, written to `to` as bytes; how many were. A unit past
+// 0xff saturates to 0xff, one past 0x7fff to 0, and both end the run.
+qsizetype asciiUnitsSse2(char *to, const char16_t *from, qsizetype count)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    qsizetype done = 0;
+    for (; count - done >= 16; done += 16) {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done + 8)));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        if (_mm_movemask_epi8(special))
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done), bytes);
+    }
+    return done;
+}
+#endif
+
+#ifdef VYN_JSONLINE_AVX2
+__attribute__((target("avx2"))) inline __m256i specialAvx2(__m256i bytes)
+{
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'))),
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), bytes));
+}
+
+__attribute__((target("avx2"))) const char *asciiStepsAvx2(const char *p, const char *end)
+{
+    for (; end - p >= 64; p += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(specialAvx2(a), specialAvx2(b))))
+            break;
+    }
+    return p;
+}
+
+__attribute__((target("avx2"))) qsizetype asciiUnitsAvx2(char *to, const char16_t *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 32; done += 32) {
+        // The pack works within each half: the quarters are put back in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done)),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done + 16)));
+        const __m256i bytes = _mm256_permute4x64_epi64(packed, 0xd8);
+        if (_mm256_movemask_epi8(specialAvx2(bytes)))
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), bytes);
+    }
+    return done;
+}
+
+const bool haveAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+#ifdef VYN_JSONLINE_AVX2
+__attribute__((target("avx2"))) qsizetype widenAvx2(char16_t *to, const char *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 32; done += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done + 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), _mm256_cvtepu8_epi16(a));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 16), _mm256_cvtepu8_epi16(b));
+    }
+    return done;
+}
+#endif
+
+// A long run of ASCII as a QString, widened in place 32 bytes a step: a 1 MiB
+// text in base64 goes into the reply's value in a fraction of the steps
+// QString::fromLatin1 takes here.
+QString fromAscii(QByteArrayView bytes)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2 && bytes.size() >= 256) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *to = reinterpret_cast<char16_t *>(text.data());
+        qsizetype done = widenAvx2(to, bytes.data(), bytes.size());
+        for (; done < bytes.size(); ++done)
+            to[done] = uchar(bytes[done]);
+        return text;
+    }
+#endif
+    return QString::fromLatin1(bytes);
+}
+
+// The start of a plain ASCII run, in steps of 64 bytes (see asciiStepsSse2).
+const char *asciiSteps(const char *p, const char *end)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        return asciiStepsAvx2(p, end);
+#endif
+#ifdef __SSE2__
+    return asciiStepsSse2(p, end);
+#else
+    Q_UNUSED(end);
+    return p;
+#endif
+}
+
+qsizetype asciiUnits(char *to, const char16_t *from, qsizetype count)
+{
+    qsizetype done = 0;
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        done = asciiUnitsAvx2(to, from, count);
+#endif
+#ifdef __SSE2__
+    done += asciiUnitsSse2(to + done, from + done, count - done);
+#endif
+    for (; done < count; ++done) {
+        const char16_t unit = from[done];
+        if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\')
+            break;
+        to[done] = char(unit);
+    }
+    return done;
+}
 
 // One grammar, read two ways: Build makes the values, a check (Build false)
 // only walks over them, so that a line is checked whole before any of it is read.
@@ -40,9 +193,12 @@ public:
 
     // The top-level members as they are written, each value checked, and
     // read only where its name is one of `read`.
-    bool members(JsonLine::Members *out, std::initializer_list<QLatin1StringView> read)
+    // The members of the object named `inner`, when one of them is an
+    // object, are taken the same way, in the same pass.
+    bool members(JsonLine::Members *out, std::initializer_list<QLatin1StringView> read, int depth = 1,
+                 QLatin1StringView inner = {}, JsonLine::Members *innerOut = nullptr)
     {
-        return items(1, '}', [&] {
+        return items(depth, '}', [&] {
             skipSpace();
             if (!peek('"'))
                 return false;
@@ -59,8 +215,16 @@ public:
             skipSpace();
             member.read = std::any_of(read.begin(), read.end(), [&](QLatin1StringView name) { return member.is(name); });
             const char *valueStart = m_p;
-            if (member.read ? !value<true>(&member.variant, 1) : !value<false>(nullptr, 1))
+            const bool isInner = innerOut && member.is(inner);
+            // Of a name written twice the last counts.
+            if (isInner)
+                innerOut->clear();
+            if (isInner && peek('{')) {
+                if (!members(innerOut, {}, depth + 1))
+                    return false;
+            } else if (member.read ? !value<true>(&member.variant, depth) : !value<false>(nullptr, depth)) {
                 return false;
+            }
             member.value = QByteArrayView(valueStart, m_p - valueStart);
             out->append(std::move(member));
             return true;
@@ -136,7 +300,7 @@ public:
             if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                *out = wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+                *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
             m_p = run + 1;
             return true;
         }
@@ -375,8 +539,9 @@ private:
             return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
         };
+        p = asciiSteps(p, end);
         __m128i high = _mm_setzero_si128();
-        // Long runs, as pictures in base64 are, 64 bytes a step.
+        // Long runs past ASCII, 64 bytes a step.
         for (; end - p >= 64; p += 64) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
@@ -542,9 +707,21 @@ void JsonLine::appendString(QByteArray &out, QStringView text)
         }
         out.truncate(start);
     }
-    // Encoded in place at the end of out (room for the worst case, three
-    // bytes a unit); only a text with something to escape is copied again.
+    // Its plain ASCII start goes across unit by unit as bytes; a text that
+    // is all plain ASCII, as long ones mostly are, is done then.
     out.append('"');
+    const qsizetype ascii = out.size();
+    out.resize(ascii + text.size());
+    const qsizetype plain = asciiUnits(out.data() + ascii, text.utf16(), text.size());
+    out.truncate(ascii + plain);
+    text = text.sliced(plain);
+    if (text.isEmpty()) {
+        out.append('"');
+        return;
+    }
+    // The rest is encoded in place at the end of out (room for the worst
+    // case, three bytes a unit); only a text with something to escape is
+    // copied again.
     const qsizetype start = out.size();
     out.resize(start + text.size() * 3);
     QStringEncoder encoder(QStringEncoder::Utf8);
@@ -604,24 +781,30 @@ void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
         out.append(']');
         return;
     }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        out.append('{');
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (it != object.constBegin())
-                out.append(',');
-            appendString(out, it.key());
-            out.append(':');
-            appendValue(out, it.value());
-        }
-        out.append('}');
+    case QJsonValue::Object:
+        appendObject(out, value.toObject(), {}, {});
         return;
-    }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         out.append("null");
         return;
     }
+}
+
+void JsonLine::appendObject(QByteArray &out, const QJsonObject &object, QLatin1StringView key, QByteArrayView written)
+{
+    out.append('{');
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it != object.constBegin())
+            out.append(',');
+        appendString(out, it.key());
+        out.append(':');
+        if (!key.isNull() && it.key() == key)
+            out.append(written);
+        else
+            appendValue(out, it.value());
+    }
+    out.append('}');
 }
 
 namespace {
@@ -652,6 +835,16 @@ bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializ
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, read); }))
         return false;
     *members = std::move(found);
+    return true;
+}
+
+bool JsonLine::readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers)
+{
+    Members found, foundInner;
+    if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, {}, 1, inner, &foundInner); }))
+        return false;
+    *members = std::move(found);
+    *innerMembers = std::move(foundInner);
     return true;
 }
 

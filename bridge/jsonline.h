@@ -45,6 +45,10 @@ using Members = QVarLengthArray<Member, 8>;
 // the bytes. False when parseObject would be false.
 bool readMembers(QByteArrayView line, Members *members, std::initializer_list<QLatin1StringView> read = {});
 
+// The same, and the members of the object that is the member `inner`, when
+// it is one (none otherwise), in the same pass.
+bool readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers);
+
 // A member's value, read as parseObject reads it.
 QVariant toVariant(QByteArrayView value);
 // The same as QJsonDocument gives it; an empty view is undefined.
@@ -57,5 +61,8 @@ QString toText(QByteArrayView value);
 void appendValue(QByteArray &out, const QJsonValue &value);
 void appendString(QByteArray &out, QStringView text);
 void appendInteger(QByteArray &out, qint64 value);
+// An object as appendValue writes it, the value of its member `key` being
+// `written`, already compact JSON: a large value kept as text is not written again.
+void appendObject(QByteArray &out, const QJsonObject &object, QLatin1StringView key, QByteArrayView written);
 
 } // namespace JsonLine

@@ -135,7 +135,7 @@ void completeSignIn(CoreState &state)
     reply.ok(row);
 }
 
-Outcome microsoftLogin(CoreState &state, const QJsonObject &)
+Outcome microsoftLogin(CoreState &state, const Args &)
 {
     if (!state.testMode)
         return Outcome::fail(QStringLiteral("Microsoft sign-in needs the internet"));
@@ -154,7 +154,7 @@ Outcome microsoftLogin(CoreState &state, const QJsonObject &)
 }
 
 // Answered at once; the sign-in in progress, if any, fails on the next turn.
-Outcome microsoftCancel(CoreState &, const QJsonObject &)
+Outcome microsoftCancel(CoreState &, const Args &)
 {
     SignIn &current = signIn();
     if (current.reply) {
@@ -281,7 +281,7 @@ QStringList knownFolders(const CoreState &state)
     return {QDir(root).filePath(QStringLiteral(".minecraft"))};
 }
 
-Outcome detectAccounts(CoreState &state, const QJsonObject &args)
+Outcome detectAccounts(CoreState &state, const Args &args)
 {
     QString error;
     const QJsonArray stored = storedAccounts(state, &error);
@@ -302,7 +302,7 @@ Outcome detectAccounts(CoreState &state, const QJsonObject &args)
     return Outcome::ok(sources);
 }
 
-Outcome accountImport(CoreState &state, const QJsonObject &args)
+Outcome accountImport(CoreState &state, const Args &args)
 {
     const QString path = args.value(QLatin1String("path")).toString();
     const QString sourceId = args.value(QLatin1String("sourceId")).toString();
@@ -338,7 +338,7 @@ Outcome accountImport(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-Outcome accountDelete(CoreState &state, const QJsonObject &args)
+Outcome accountDelete(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QString error;
@@ -355,7 +355,7 @@ Outcome accountDelete(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-Outcome accounts(CoreState &state, const QJsonObject &)
+Outcome accounts(CoreState &state, const Args &)
 {
     const QString path = state.accountsPath();
     bool readable = false;

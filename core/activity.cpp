@@ -85,7 +85,7 @@ QJsonObject checked(const QJsonObject &stored)
     return record;
 }
 
-Outcome activity(CoreState &state, const QJsonObject &)
+Outcome activity(CoreState &state, const Args &)
 {
     const QString path = state.home() + QStringLiteral("/core/vyn/activity.json");
     if (!QFileInfo(path).isFile())

@@ -19,7 +19,7 @@ QMap<int, Enrolled> &enrolled()
 }
 
 // Answered at once; the work stops after the answer has gone out.
-Outcome cancel(CoreState &, const QJsonObject &args)
+Outcome cancel(CoreState &, const Args &args)
 {
     const QJsonValue requestId = args.value(QLatin1String("requestId"));
     if (requestId.isUndefined() || requestId.isNull()) {

@@ -684,9 +684,9 @@ void whenRead(CoreState &state, const Needs &needs, const std::function<void()> 
 }
 
 // The handler, answered once the catalogues it needs are read; at once when they are kept.
-Handler readFirst(std::function<Needs(const QJsonObject &args)> needsOf, Handler handler)
+Handler readFirst(std::function<Needs(const Args &args)> needsOf, Handler handler)
 {
-    return [needsOf, handler](CoreState &state, const QJsonObject &args) -> Outcome {
+    return [needsOf, handler](CoreState &state, const Args &args) -> Outcome {
         const Needs needs = needsOf(args);
         if (!mustRead(state, needs))
             return handler(state, args);
@@ -788,7 +788,7 @@ Outcome failBadText(const QString &what, const QString &value)
     return Outcome::fail(QStringLiteral("Unknown %1 \"%2\"").arg(what, value.left(FieldLimit)));
 }
 
-Outcome search(CoreState &state, const QJsonObject &args)
+Outcome search(CoreState &state, const Args &args)
 {
     const QString source = args.value(QLatin1String("source")).toString();
     // "all" searches both catalogues as one list.
@@ -950,7 +950,7 @@ Outcome search(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome categories(CoreState &state, const QJsonObject &args)
+Outcome categories(CoreState &state, const Args &args)
 {
     const QString source = args.value(QLatin1String("source")).toString();
     if (!sources().contains(source))
@@ -962,7 +962,7 @@ Outcome categories(CoreState &state, const QJsonObject &args)
     return Outcome::ok(data->categories);
 }
 
-Outcome projectVersions(CoreState &state, const QJsonObject &args)
+Outcome projectVersions(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("projectId")).toString();
     const QString kind = args.value(QLatin1String("kind")).toString();
@@ -1022,7 +1022,7 @@ QString gameFolder(const QString &instance)
     return instance + QStringLiteral("/game");
 }
 
-Outcome identifyFiles(CoreState &state, const QJsonObject &args)
+Outcome identifyFiles(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
@@ -1080,7 +1080,7 @@ Outcome identifyFiles(CoreState &state, const QJsonObject &args)
     return Outcome::ok(answer);
 }
 
-Outcome worlds(CoreState &state, const QJsonObject &args)
+Outcome worlds(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);
@@ -1207,7 +1207,7 @@ QJsonObject Catalog::document(const CoreState &state, const QString &source)
 
 Handler Catalog::withOrigin(Handler handler)
 {
-    return [handler](CoreState &state, const QJsonObject &args) -> Outcome {
+    return [handler](CoreState &state, const Args &args) -> Outcome {
         const QUrl origin = TestOrigin::origin(state);
         if (!origin.isValid())
             return handler(state, args);
@@ -1242,13 +1242,13 @@ void addCatalogHandlers(Dispatcher &dispatcher)
     const auto named = [](const QString &source) {
         return source == QLatin1String("all") ? sources() : sources().contains(source) ? QStringList{source} : QStringList();
     };
-    const auto searchNeeds = [named](const QJsonObject &args) {
+    const auto searchNeeds = [named](const Args &args) {
         return Needs{named(args.value(QLatin1String("source")).toString()), args.value(QLatin1String("refresh")).toBool()};
     };
-    const auto sourceNeeds = [named](const QJsonObject &args) {
+    const auto sourceNeeds = [named](const Args &args) {
         return Needs{named(args.value(QLatin1String("source")).toString()), false};
     };
-    const auto anyNeeds = [named](const QJsonObject &args) {
+    const auto anyNeeds = [named](const Args &args) {
         const QString only = args.value(QLatin1String("source")).toString();
         return Needs{only.isEmpty() ? sources() : named(only), false};
     };

@@ -329,7 +329,7 @@ struct Chat
     }
 };
 
-QString openChat(const CoreState &state, const QJsonObject &args, Chat *chat)
+QString openChat(const CoreState &state, const Args &args, Chat *chat)
 {
     if (!sodiumReady())
         return QStringLiteral("The chat's encryption is not available on this PC");
@@ -665,7 +665,7 @@ void meet(const CoreState &state, Chat &chat, ServicePerson &person)
     ServicePerson person = servicePerson(state, chat.peer, chat.person);                                                         \
     meet(state, chat, person);
 
-Outcome chatHistory(CoreState &state, const QJsonObject &args)
+Outcome chatHistory(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     if (args.contains(QLatin1String("before"))) {
@@ -677,7 +677,7 @@ Outcome chatHistory(CoreState &state, const QJsonObject &args)
     return Outcome::ok(historyRecord(state, chat, person));
 }
 
-Outcome chatRefresh(CoreState &state, const QJsonObject &args)
+Outcome chatRefresh(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     const bool opened = openIncoming(state, chat, person);
@@ -692,7 +692,7 @@ qsizetype utf8Size(const QString &text)
     return text.toUtf8().size();
 }
 
-Outcome chatSend(CoreState &state, const QJsonObject &args)
+Outcome chatSend(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     if (!SocialDirectory::friendsOf(state, chat.owner).contains(chat.peer))
@@ -720,7 +720,7 @@ Outcome chatSend(CoreState &state, const QJsonObject &args)
     return reply(state, chat, person, true);
 }
 
-Outcome chatRead(CoreState &state, const QJsonObject &args)
+Outcome chatRead(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     const QString through = args.value(QLatin1String("through")).toString();
@@ -738,7 +738,7 @@ Outcome chatRead(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-Outcome chatApprove(CoreState &state, const QJsonObject &args)
+Outcome chatApprove(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     const QString deviceId = args.value(QLatin1String("device")).toString();
@@ -765,7 +765,7 @@ QString exportLine(const QJsonObject &message, const QString &ownName, const QSt
         + message.value(QLatin1String("body")).toString() + u'\n';
 }
 
-Outcome exportChat(CoreState &state, const QJsonObject &args)
+Outcome exportChat(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     const QString path = args.value(QLatin1String("exportPath")).toString();
@@ -788,7 +788,7 @@ Outcome exportChat(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-Outcome chatClear(CoreState &state, const QJsonObject &args)
+Outcome chatClear(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     if (args.value(QLatin1String("confirm")).toBool() != true)
@@ -799,7 +799,7 @@ Outcome chatClear(CoreState &state, const QJsonObject &args)
 
 // A new pair for this PC: boxes sealed to the old one no longer open, and the
 // friend needs to take the new key.
-Outcome chatReset(CoreState &state, const QJsonObject &args)
+Outcome chatReset(CoreState &state, const Args &args)
 {
     OPEN_CHAT(args)
     if (args.value(QLatin1String("confirm")).toBool() != true)

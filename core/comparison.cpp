@@ -147,7 +147,7 @@ QJsonArray settingRows(const QJsonObject &left, const QJsonObject &right)
     return rows;
 }
 
-Outcome compare(CoreState &state, const QJsonObject &args)
+Outcome compare(CoreState &state, const Args &args)
 {
     QString error;
     const QString leftId = args.value(QLatin1String("left")).toString();
@@ -165,7 +165,7 @@ Outcome compare(CoreState &state, const QJsonObject &args)
 }
 
 // Comparisons are answered at once here, so there is never one to stop.
-Outcome compareCancel(CoreState &, const QJsonObject &)
+Outcome compareCancel(CoreState &, const Args &)
 {
     return Outcome::ok();
 }

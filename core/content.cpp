@@ -45,13 +45,13 @@ void addRecord(const QHash<QString, QJsonObject> &records, QJsonObject *row)
 }
 
 // The instance's folder ("instance.json" beside "game"), or empty with an error text when there is no such instance.
-QString instanceOf(const CoreState &state, const QJsonObject &args, QString *error)
+QString instanceOf(const CoreState &state, const Args &args, QString *error)
 {
     return Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), error);
 }
 
 // The folder of an instance whose files may change now: not while its game runs.
-QString changeableInstance(const CoreState &state, const QJsonObject &args, QString *error)
+QString changeableInstance(const CoreState &state, const Args &args, QString *error)
 {
     const QString folder = instanceOf(state, args, error);
     if (!folder.isEmpty() && Games::instanceRunning(args.value(QLatin1String("id")).toString())) {
@@ -61,7 +61,7 @@ QString changeableInstance(const CoreState &state, const QJsonObject &args, QStr
     return folder;
 }
 
-Outcome files(CoreState &state, const QJsonObject &args)
+Outcome files(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = instanceOf(state, args, &error);
@@ -77,7 +77,7 @@ Outcome refuse(const QString &field, const QJsonValue &value)
 
 // Switches one file on or off, or moves it to the instance's trash. Every field
 // is checked again here: the rows it names came from outside.
-Outcome fileAction(CoreState &state, const QJsonObject &args)
+Outcome fileAction(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = changeableInstance(state, args, &error);
@@ -161,7 +161,7 @@ bool copyInto(const QString &source, const QString &target, QString *error)
 }
 
 // Copies the chosen files into the instance's game folder and answers its new file list.
-Outcome importFiles(CoreState &state, const QJsonObject &args)
+Outcome importFiles(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = changeableInstance(state, args, &error);

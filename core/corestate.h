@@ -1,5 +1,7 @@
 #pragma once
 
+#include "args.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -60,6 +62,10 @@ struct Outcome
     QJsonValue result = QJsonValue::Null;
     QString error;
     std::function<void(const DeferredReply &reply)> later;
+    // The result as compact JSON, where the handler wrote it already (a large
+    // part kept as text goes out without being converted again); result still
+    // holds it for a handler that reads another's outcome.
+    QByteArray written;
 
     static Outcome ok(const QJsonValue &result = QJsonValue::Null) { return {result, {}, {}}; }
     static Outcome fail(const QString &error) { return {QJsonValue::Undefined, error, {}}; }
@@ -69,7 +75,7 @@ struct Outcome
     }
 };
 
-using Handler = std::function<Outcome(CoreState &state, const QJsonObject &args)>;
+using Handler = std::function<Outcome(CoreState &state, const Args &args)>;
 
 // JSON files of the home directory.
 namespace JsonFile {

@@ -42,7 +42,7 @@ const Handler *handlerIn(const Table &table, Name name)
 } // namespace
 
 template<typename Name>
-Outcome Dispatcher::dispatchTo(CoreState &state, Name command, const QJsonObject &args) const
+Outcome Dispatcher::dispatchTo(CoreState &state, Name command, const Args &args) const
 {
     if (isEnvelope(command)) {
         const QString action = args.value(QLatin1String("action")).toString();
@@ -53,7 +53,7 @@ Outcome Dispatcher::dispatchTo(CoreState &state, Name command, const QJsonObject
                                      ? QStringLiteral("The command \"%1\" needs an action").arg(command)
                                      : QStringLiteral("Unknown action \"%1\" of \"%2\"").arg(action, QString(command)));
         }
-        return (*handler)(state, args.value(QLatin1String("args")).toObject());
+        return (*handler)(state, args.object(QLatin1String("args")));
     }
     const Handler *handler = handlerIn(m_commands, command);
     if (!handler)
@@ -61,12 +61,12 @@ Outcome Dispatcher::dispatchTo(CoreState &state, Name command, const QJsonObject
     return (*handler)(state, args);
 }
 
-Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const QJsonObject &args) const
+Outcome Dispatcher::dispatch(CoreState &state, const QString &command, const Args &args) const
 {
     return dispatchTo(state, command, args);
 }
 
-Outcome Dispatcher::dispatch(CoreState &state, QLatin1StringView command, const QJsonObject &args) const
+Outcome Dispatcher::dispatch(CoreState &state, QLatin1StringView command, const Args &args) const
 {
     return dispatchTo(state, command, args);
 }

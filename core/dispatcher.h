@@ -17,13 +17,13 @@ public:
     static bool isEnvelope(QAnyStringView command);
 
     // Every request gets an answer: an unknown name is answered with an error.
-    Outcome dispatch(CoreState &state, const QString &command, const QJsonObject &args) const;
+    Outcome dispatch(CoreState &state, const QString &command, const Args &args) const;
     // The same for a name as a request line holds it, plain ASCII, looked up where it lies.
-    Outcome dispatch(CoreState &state, QLatin1StringView command, const QJsonObject &args) const;
+    Outcome dispatch(CoreState &state, QLatin1StringView command, const Args &args) const;
 
 private:
     template<typename Name>
-    Outcome dispatchTo(CoreState &state, Name command, const QJsonObject &args) const;
+    Outcome dispatchTo(CoreState &state, Name command, const Args &args) const;
 
     QHash<QString, Handler> m_commands;
     QHash<QString, QHash<QString, Handler>> m_actions;

@@ -71,7 +71,7 @@ QString normalised(const QString &text)
     return plain;
 }
 
-QString checkedId(const CoreState &state, const QJsonObject &args, QString *error)
+QString checkedId(const CoreState &state, const Args &args, QString *error)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     return Library::instanceFolder(state, id, error).isEmpty() ? QString() : id;
@@ -138,7 +138,7 @@ QJsonArray listConfigs(CoreState &state, const QString &id)
     return configs;
 }
 
-Outcome configs(CoreState &state, const QJsonObject &args)
+Outcome configs(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -191,7 +191,7 @@ QJsonObject describeInstance(CoreState &state, const QString &id)
     return manifest;
 }
 
-Outcome describe(CoreState &state, const QJsonObject &args)
+Outcome describe(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -200,7 +200,7 @@ Outcome describe(CoreState &state, const QJsonObject &args)
     return Outcome::ok(describeInstance(state, id));
 }
 
-Outcome icons(CoreState &state, const QJsonObject &args)
+Outcome icons(CoreState &state, const Args &args)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
     QJsonObject icons;
@@ -220,7 +220,7 @@ Outcome icons(CoreState &state, const QJsonObject &args)
 
 // A registry entry made from the instance as it is now. Only config paths
 // that the listing gives for this instance leave it.
-bool makeEntry(CoreState &state, const QString &id, const QJsonObject &args, QJsonObject *entry, QString *error)
+bool makeEntry(CoreState &state, const QString &id, const Args &args, QJsonObject *entry, QString *error)
 {
     const QJsonArray chosen = args.value(QLatin1String("configs")).toArray();
     if (chosen.size() > ShareConfigLimit) {
@@ -270,7 +270,7 @@ bool makeEntry(CoreState &state, const QString &id, const QJsonObject &args, QJs
     return true;
 }
 
-Outcome share(CoreState &state, const QJsonObject &args)
+Outcome share(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -292,7 +292,7 @@ Outcome share(CoreState &state, const QJsonObject &args)
 
 // The first publish makes the channel; every later one raises its revision
 // and tells the instances that follow it.
-Outcome publish(CoreState &state, const QJsonObject &args)
+Outcome publish(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -341,7 +341,7 @@ Outcome publish(CoreState &state, const QJsonObject &args)
 }
 
 // The registry entry behind a link of that kind, or an error.
-bool entryOf(const CoreState &state, const QJsonObject &args, char kind, QString *code, QJsonObject *entry, QString *error)
+bool entryOf(const CoreState &state, const Args &args, char kind, QString *code, QJsonObject *entry, QString *error)
 {
     *code = codeOf(args.value(QLatin1String("link")).toString(), kind);
     const QJsonObject found = code->isEmpty() ? QJsonObject() : JsonFile::read(registryPath(state)).value(*code).toObject();
@@ -369,7 +369,7 @@ QJsonObject shownManifest(const QJsonObject &entry)
     return manifest;
 }
 
-Outcome preview(CoreState &state, const QJsonObject &args)
+Outcome preview(CoreState &state, const Args &args)
 {
     QString code;
     QString error;
@@ -379,7 +379,7 @@ Outcome preview(CoreState &state, const QJsonObject &args)
     return Outcome::ok(shownManifest(entry));
 }
 
-Outcome channelPreview(CoreState &state, const QJsonObject &args)
+Outcome channelPreview(CoreState &state, const Args &args)
 {
     QString code;
     QString error;
@@ -395,7 +395,7 @@ Outcome channelPreview(CoreState &state, const QJsonObject &args)
 }
 
 // A new instance from the entry, through the install road.
-Outcome importEntry(CoreState &state, const QJsonObject &args, const QString &code, const QJsonObject &entry, bool subscribe)
+Outcome importEntry(CoreState &state, const Args &args, const QString &code, const QJsonObject &entry, bool subscribe)
 {
     const QJsonObject manifest = entry.value(QLatin1String("manifest")).toObject();
     if (!manifest.value(QLatin1String("missing")).toArray().isEmpty() && !args.value(QLatin1String("acceptMissing")).toBool(false))
@@ -461,7 +461,7 @@ Outcome importEntry(CoreState &state, const QJsonObject &args, const QString &co
     return Installs::buildInstance(state, record, entries, extras, committed);
 }
 
-Outcome importLink(CoreState &state, const QJsonObject &args)
+Outcome importLink(CoreState &state, const Args &args)
 {
     QString code;
     QString error;
@@ -471,7 +471,7 @@ Outcome importLink(CoreState &state, const QJsonObject &args)
     return importEntry(state, args, code, entry, false);
 }
 
-Outcome subscribe(CoreState &state, const QJsonObject &args)
+Outcome subscribe(CoreState &state, const Args &args)
 {
     QString code;
     QString error;

@@ -501,14 +501,14 @@ Outcome startLaunch(CoreState &state, const QString &id, const QString &address)
         [&state, id, folder, address](const DeferredReply &reply) { new Launch(state, reply, id, folder, address); });
 }
 
-Outcome launch(CoreState &state, const QJsonObject &args)
+Outcome launch(CoreState &state, const Args &args)
 {
     return startLaunch(state, args.value(QLatin1String("id")).toString(), {});
 }
 
 // Plain "launch": the product client by release name (null: the newest
 // installable), or with {id} and no release an instance.
-Outcome productLaunch(CoreState &state, const QJsonObject &args)
+Outcome productLaunch(CoreState &state, const Args &args)
 {
     const QJsonValue wanted = args.value(QLatin1String("release"));
     if (args.contains(QLatin1String("id")) && (wanted.isUndefined() || wanted.isNull()))
@@ -560,7 +560,7 @@ bool validAddress(const QString &address)
     return true;
 }
 
-Outcome launchServer(CoreState &state, const QJsonObject &args)
+Outcome launchServer(CoreState &state, const Args &args)
 {
     const QString address = args.value(QLatin1String("address")).toString().trimmed();
     if (!validAddress(address))
@@ -597,7 +597,7 @@ Outcome launchServer(CoreState &state, const QJsonObject &args)
     return outcome;
 }
 
-Outcome focusGame(CoreState &, const QJsonObject &args)
+Outcome focusGame(CoreState &, const Args &args)
 {
     const QJsonValue target = args.value(QLatin1String("target"));
     const double number = target.toDouble(-1);

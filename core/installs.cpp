@@ -842,7 +842,7 @@ Outcome installEntries(CoreState &state, const QString &name, const QString &gam
     });
 }
 
-Outcome install(CoreState &state, const QJsonObject &args)
+Outcome install(CoreState &state, const Args &args)
 {
     const QString kind = text(args, "kind");
     const QString projectId = text(args, "projectId");

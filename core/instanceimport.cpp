@@ -333,7 +333,7 @@ QStringList usualFolders()
     return list;
 }
 
-Outcome detect(CoreState &state, const QJsonObject &args)
+Outcome detect(CoreState &state, const Args &args)
 {
     const QString path = args.value(QLatin1String("path")).toString();
     QStringList roots;
@@ -726,7 +726,7 @@ private:
     QElapsedTimer m_lastProgress;
 };
 
-Outcome importInstance(CoreState &state, const QJsonObject &args)
+Outcome importInstance(CoreState &state, const Args &args)
 {
     const QString path = args.value(QLatin1String("path")).toString();
     const auto it = remembered().constFind(path);

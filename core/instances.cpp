@@ -211,7 +211,7 @@ Outcome update(CoreState &state, const QString &id, const QJsonObject &draft)
     return Outcome::ok(record);
 }
 
-Outcome save(CoreState &state, const QJsonObject &args)
+Outcome save(CoreState &state, const Args &args)
 {
     if (!args.value(QLatin1String("instance")).isObject())
         return Outcome::fail(QStringLiteral("Cannot save the instance: \"instance\" is not a record"));

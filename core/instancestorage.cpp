@@ -27,7 +27,7 @@ QString categoryOf(const QString &top)
     return QStringLiteral("other");
 }
 
-Outcome storage(CoreState &state, const QJsonObject &args)
+Outcome storage(CoreState &state, const Args &args)
 {
     QString error;
     const QString folder = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);

@@ -31,7 +31,7 @@ QString withoutSecrets(QString line)
     return line;
 }
 
-Outcome logs(CoreState &state, const QJsonObject &)
+Outcome logs(CoreState &state, const Args &)
 {
     QFile file(journalPath(state));
     if (!file.exists())

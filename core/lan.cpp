@@ -164,7 +164,7 @@ void followAccount(CoreState &state)
 }
 
 // The signed-in account, or the refusal; a sent id is only a claim that must match it.
-QString refusal(CoreState &state, const QJsonObject &args)
+QString refusal(CoreState &state, const Args &args)
 {
     const QString signedIn = webAccountId(state);
     if (signedIn.isEmpty())
@@ -208,7 +208,7 @@ void watch(CoreState &state)
 }
 
 // The figures of this core's relay for the community statistics, signed in or not.
-Outcome activity(CoreState &state, const QJsonObject &)
+Outcome activity(CoreState &state, const Args &)
 {
     loadCounters(state);
     const Session *session = current() ? &*current() : nullptr;
@@ -231,7 +231,7 @@ Outcome activity(CoreState &state, const QJsonObject &)
 }
 
 // Why a new session cannot start now (another account, or one already running); empty when it can.
-QString startRefusal(CoreState &state, const QJsonObject &args)
+QString startRefusal(CoreState &state, const Args &args)
 {
     followAccount(state);
     if (const QString refused = refusal(state, args); !refused.isEmpty())
@@ -241,13 +241,13 @@ QString startRefusal(CoreState &state, const QJsonObject &args)
     return {};
 }
 
-Outcome status(CoreState &state, const QJsonObject &)
+Outcome status(CoreState &state, const Args &)
 {
     followAccount(state);
     return Outcome::ok(current() ? record(*current()) : inactive());
 }
 
-Outcome host(CoreState &state, const QJsonObject &args)
+Outcome host(CoreState &state, const Args &args)
 {
     if (const QString refused = startRefusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);
@@ -304,7 +304,7 @@ Outcome host(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome join(CoreState &state, const QJsonObject &args)
+Outcome join(CoreState &state, const Args &args)
 {
     if (const QString refused = startRefusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);
@@ -343,7 +343,7 @@ Outcome join(CoreState &state, const QJsonObject &args)
 }
 
 // Launches an instance toward the guest session's address.
-Outcome launch(CoreState &state, const QJsonObject &args)
+Outcome launch(CoreState &state, const Args &args)
 {
     const std::optional<Session> &session = current();
     if (!session || session->role != QLatin1String("guest") || session->address.isEmpty())
@@ -351,7 +351,7 @@ Outcome launch(CoreState &state, const QJsonObject &args)
     return Games::launchToward(state, args.value(QLatin1String("id")).toString(), session->address);
 }
 
-Outcome test(CoreState &state, const QJsonObject &args)
+Outcome test(CoreState &state, const Args &args)
 {
     followAccount(state);
     if (const QString refused = refusal(state, args); !refused.isEmpty())
@@ -392,7 +392,7 @@ Outcome test(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome stop(CoreState &state, const QJsonObject &args)
+Outcome stop(CoreState &state, const Args &args)
 {
     followAccount(state);
     if (const QString refused = refusal(state, args); !refused.isEmpty())
@@ -423,7 +423,7 @@ bool ownAddress(const QHostAddress &sender)
     });
 }
 
-Outcome detect(CoreState &state, const QJsonObject &args)
+Outcome detect(CoreState &state, const Args &args)
 {
     if (const QString refused = refusal(state, args); !refused.isEmpty())
         return Outcome::fail(refused);

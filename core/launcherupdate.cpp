@@ -10,7 +10,7 @@
 
 namespace {
 
-Outcome check(CoreState &state, const QJsonObject &)
+Outcome check(CoreState &state, const Args &)
 {
     // Test runs never hear of an update, so no run depends on the home's file.
     if (!qEnvironmentVariableIsEmpty("VYN_LAUNCHER_TEST"))
@@ -32,7 +32,7 @@ Outcome check(CoreState &state, const QJsonObject &)
     });
 }
 
-Outcome install(CoreState &, const QJsonObject &)
+Outcome install(CoreState &, const Args &)
 {
     return Outcome::fail(QStringLiteral("This launcher cannot install updates"));
 }

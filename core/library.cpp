@@ -180,12 +180,12 @@ std::optional<QStringList> existingIds(const CoreState &state, const QJsonValue 
     return ids;
 }
 
-Outcome list(CoreState &state, const QJsonObject &)
+Outcome list(CoreState &state, const Args &)
 {
     return Outcome::ok(Library::rows(state));
 }
 
-Outcome reorder(CoreState &state, const QJsonObject &args)
+Outcome reorder(CoreState &state, const Args &args)
 {
     QString error;
     const std::optional<QStringList> given = existingIds(state, args.value(QLatin1String("ids")), &error);
@@ -236,7 +236,7 @@ bool setField(const CoreState &state, const QString &id, const QString &field, c
     return Library::writeRecord(state, id, record, error);
 }
 
-Outcome libraryPatch(CoreState &state, const QJsonObject &args)
+Outcome libraryPatch(CoreState &state, const Args &args)
 {
     QString error;
     const std::optional<QStringList> ids = existingIds(state, args.value(QLatin1String("ids")), &error);
@@ -269,7 +269,7 @@ Outcome libraryPatch(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome libraryUndo(CoreState &state, const QJsonObject &args)
+Outcome libraryUndo(CoreState &state, const Args &args)
 {
     const QString field = args.value(QLatin1String("field")).toString();
     if (!fieldKnown(field))
@@ -325,7 +325,7 @@ namespace {
 
 // A copy is put together in a staging folder of the home and moved into the
 // library whole, so a failed copy never shows as a broken instance.
-Outcome duplicate(CoreState &state, const QJsonObject &args)
+Outcome duplicate(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QString error;
@@ -362,7 +362,7 @@ Outcome duplicate(CoreState &state, const QJsonObject &args)
 }
 
 // Shows the instance's folder in the desktop's file manager. Test runs only check the id.
-Outcome openFolder(CoreState &state, const QJsonObject &args)
+Outcome openFolder(CoreState &state, const Args &args)
 {
     QString error;
     const QString folder = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);

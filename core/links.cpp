@@ -20,7 +20,7 @@ QString linkAddress(const QString &target)
     return links.value(target);
 }
 
-Outcome openLink(CoreState &, const QJsonObject &args)
+Outcome openLink(CoreState &, const Args &args)
 {
     const QString target = args.value(QLatin1String("target")).toString();
     const QString address = linkAddress(target);

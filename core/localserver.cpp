@@ -273,7 +273,7 @@ std::optional<Review> review(CoreState &state, const QString &instanceId, QStrin
     return result;
 }
 
-Outcome reviewInstance(CoreState &state, const QJsonObject &args)
+Outcome reviewInstance(CoreState &state, const Args &args)
 {
     QString error;
     const auto found = review(state, args.value(QLatin1String("id")).toString(), &error);
@@ -382,7 +382,7 @@ Outcome refuseRunning(const QString &serverId)
     return {};
 }
 
-Outcome listServers(CoreState &state, const QJsonObject &args)
+Outcome listServers(CoreState &state, const Args &args)
 {
     const QString instanceId = args.value(QLatin1String("id")).toString();
     QString error;
@@ -420,7 +420,7 @@ QStringList texts(const QJsonValue &value, bool *ok)
     return list;
 }
 
-Outcome prepare(CoreState &state, const QJsonObject &args)
+Outcome prepare(CoreState &state, const Args &args)
 {
     const QString instanceId = args.value(QLatin1String("id")).toString();
     QString error;
@@ -616,7 +616,7 @@ private:
     bool m_done = false;
 };
 
-Outcome install(CoreState &state, const QJsonObject &args)
+Outcome install(CoreState &state, const Args &args)
 {
     const QString serverId = args.value(QLatin1String("serverId")).toString();
     QString error;
@@ -629,7 +629,7 @@ Outcome install(CoreState &state, const QJsonObject &args)
         [&state, serverId, folder](const DeferredReply &reply) { new Install(state, reply, serverId, folder); });
 }
 
-Outcome acceptEula(CoreState &state, const QJsonObject &args)
+Outcome acceptEula(CoreState &state, const Args &args)
 {
     const QString serverId = args.value(QLatin1String("serverId")).toString();
     QString error;
@@ -654,7 +654,7 @@ Outcome acceptEula(CoreState &state, const QJsonObject &args)
 
 // --- Process -----------------------------------------------------------------
 
-Outcome start(CoreState &state, const QJsonObject &args)
+Outcome start(CoreState &state, const Args &args)
 {
     const QString serverId = args.value(QLatin1String("serverId")).toString();
     QString error;
@@ -687,7 +687,7 @@ Outcome start(CoreState &state, const QJsonObject &args)
     return Outcome::ok(ServerProcess::status(serverId));
 }
 
-Outcome withServer(CoreState &state, const QJsonObject &args, const std::function<Outcome(const QString &, const QString &)> &then)
+Outcome withServer(CoreState &state, const Args &args, const std::function<Outcome(const QString &, const QString &)> &then)
 {
     const QString serverId = args.value(QLatin1String("serverId")).toString();
     QString error;
@@ -697,19 +697,19 @@ Outcome withServer(CoreState &state, const QJsonObject &args, const std::functio
     return then(serverId, folder);
 }
 
-Outcome status(CoreState &state, const QJsonObject &args)
+Outcome status(CoreState &state, const Args &args)
 {
     return withServer(state, args, [](const QString &id, const QString &) { return Outcome::ok(ServerProcess::status(id)); });
 }
 
-Outcome console(CoreState &state, const QJsonObject &args)
+Outcome console(CoreState &state, const Args &args)
 {
     return withServer(state, args, [](const QString &id, const QString &folder) {
         return Outcome::ok(QJsonObject{{QStringLiteral("text"), ServerProcess::console(id, folder)}});
     });
 }
 
-Outcome stop(CoreState &state, const QJsonObject &args)
+Outcome stop(CoreState &state, const Args &args)
 {
     return withServer(state, args, [](const QString &id, const QString &) {
         ServerProcess::stop(id);
@@ -717,7 +717,7 @@ Outcome stop(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome forceStop(CoreState &state, const QJsonObject &args)
+Outcome forceStop(CoreState &state, const Args &args)
 {
     if (args.value(QLatin1String("confirmed")).toBool(false) != true)
         return Outcome::fail(message("serverConfirm"));
@@ -729,7 +729,7 @@ Outcome forceStop(CoreState &state, const QJsonObject &args)
 
 // --- Settings ----------------------------------------------------------------
 
-Outcome saveSettings(CoreState &state, const QJsonObject &args)
+Outcome saveSettings(CoreState &state, const Args &args)
 {
     return withServer(state, args, [&args](const QString &id, const QString &folder) {
         if (Outcome refused = refuseRunning(id); !refused.error.isEmpty())
@@ -814,12 +814,12 @@ QString backupWorld(const CoreState &state, const QString &folder, QString *erro
     return id;
 }
 
-Outcome backups(CoreState &state, const QJsonObject &args)
+Outcome backups(CoreState &state, const Args &args)
 {
     return withServer(state, args, [](const QString &, const QString &folder) { return Outcome::ok(backupRows(folder)); });
 }
 
-Outcome backup(CoreState &state, const QJsonObject &args)
+Outcome backup(CoreState &state, const Args &args)
 {
     return withServer(state, args, [&state](const QString &id, const QString &folder) {
         if (Outcome refused = refuseRunning(id); !refused.error.isEmpty())
@@ -834,7 +834,7 @@ Outcome backup(CoreState &state, const QJsonObject &args)
 
 // The current world is kept as a backup first; then the chosen backup's copy
 // takes its place in one rename.
-Outcome restore(CoreState &state, const QJsonObject &args)
+Outcome restore(CoreState &state, const Args &args)
 {
     return withServer(state, args, [&state, &args](const QString &id, const QString &folder) {
         if (args.value(QLatin1String("confirmed")).toBool(false) != true)
@@ -883,12 +883,12 @@ Outcome showFolder(const CoreState &state, const QString &folder)
     return Outcome::ok();
 }
 
-Outcome openFolder(CoreState &state, const QJsonObject &args)
+Outcome openFolder(CoreState &state, const Args &args)
 {
     return withServer(state, args, [&state](const QString &, const QString &folder) { return showFolder(state, folder); });
 }
 
-Outcome openBackupFolder(CoreState &state, const QJsonObject &args)
+Outcome openBackupFolder(CoreState &state, const Args &args)
 {
     return withServer(state, args, [&state](const QString &, const QString &folder) {
         QDir().mkpath(folder + QStringLiteral("/backups"));

@@ -144,7 +144,7 @@ QStringList wantedIds(const QJsonValue &value, QString *error)
     return ids;
 }
 
-Outcome scan(CoreState &state, const QJsonObject &args)
+Outcome scan(CoreState &state, const Args &args)
 {
     QString error;
     const QStringList wanted = wantedIds(args.value(QLatin1String("versions")), &error);
@@ -210,7 +210,7 @@ Outcome scan(CoreState &state, const QJsonObject &args)
     return Outcome::ok(QJsonObject{{QStringLiteral("directory"), folder}, {QStringLiteral("ready"), ready}});
 }
 
-Outcome supply(CoreState &state, const QJsonObject &args)
+Outcome supply(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("versionId")).toString();
     if (!plainId(id))

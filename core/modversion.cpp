@@ -196,7 +196,7 @@ private:
     bool m_done = false;
 };
 
-Outcome changeModVersion(CoreState &state, const QJsonObject &args)
+Outcome changeModVersion(CoreState &state, const Args &args)
 {
     QString error;
     const QString instance = Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error);

@@ -95,7 +95,7 @@ std::optional<QJsonObject> readFeed(const QString &path)
 
 // Every request reads the source again; `refresh` changes nothing here, as
 // there is no remote copy that could be older than the source.
-Outcome news(CoreState &state, const QJsonObject &args)
+Outcome news(CoreState &state, const Args &args)
 {
     const QString language = args.value(QLatin1String("language")).toString();
     if (!languages().contains(language))
@@ -118,7 +118,7 @@ Outcome news(CoreState &state, const QJsonObject &args)
 }
 
 // A picture of the local pictures folder as a file address; "" when it is not there.
-Outcome newsImage(CoreState &state, const QJsonObject &args)
+Outcome newsImage(CoreState &state, const Args &args)
 {
     const QString address = args.value(QLatin1String("url")).toString();
     if (!secureAddress(address))
@@ -135,7 +135,7 @@ Outcome newsImage(CoreState &state, const QJsonObject &args)
 
 // The article's web page in the desktop's browser: the address goes to the
 // opener as one argument, never through a shell. Test runs only check it.
-Outcome newsSource(CoreState &, const QJsonObject &args)
+Outcome newsSource(CoreState &, const Args &args)
 {
     const QString address = args.value(QLatin1String("url")).toString();
     if (!secureAddress(address))

@@ -45,13 +45,13 @@ QString corePath(const CoreState &state, const QString &folder, const QString &n
 }
 
 // The id of an existing instance, checked before it names any file.
-QString checkedId(const CoreState &state, const QJsonObject &args, QString *error)
+QString checkedId(const CoreState &state, const Args &args, QString *error)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     return Library::instanceFolder(state, id, error).isEmpty() ? QString() : id;
 }
 
-Outcome channelSummaries(CoreState &state, const QJsonObject &)
+Outcome channelSummaries(CoreState &state, const Args &)
 {
     QJsonObject summaries;
     for (const QString &id : Library::ids(state)) {
@@ -78,7 +78,7 @@ QString httpsOnly(const QString &address)
 }
 
 // The channel an instance follows: what the front end shows of it, or null.
-Outcome channelInfo(CoreState &state, const QJsonObject &args)
+Outcome channelInfo(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -103,7 +103,7 @@ Outcome channelInfo(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome channelDetach(CoreState &state, const QJsonObject &args)
+Outcome channelDetach(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -115,7 +115,7 @@ Outcome channelDetach(CoreState &state, const QJsonObject &args)
     return Outcome::ok();
 }
 
-Outcome cachedPlan(CoreState &state, const QJsonObject &args)
+Outcome cachedPlan(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -261,7 +261,7 @@ QJsonObject planRow(const Identified &file, const QJsonObject *project, const QS
     return row;
 }
 
-Outcome review(CoreState &state, const QJsonObject &args)
+Outcome review(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -633,7 +633,7 @@ Outcome startApply(CoreState &state, const QString &id, bool replace, QList<Upda
 }
 
 // The stored plan of that kind, when its id is the one the front end saw.
-bool storedPlan(const CoreState &state, const QString &folder, const QString &id, const QJsonObject &args, QJsonObject *plan)
+bool storedPlan(const CoreState &state, const QString &folder, const QString &id, const Args &args, QJsonObject *plan)
 {
     const QString path = corePath(state, folder, id);
     bool readable = false;
@@ -642,7 +642,7 @@ bool storedPlan(const CoreState &state, const QString &folder, const QString &id
     return readable && !planId.isEmpty() && plan->value(QLatin1String("id")).toString() == planId;
 }
 
-Outcome applyCatalog(CoreState &state, const QJsonObject &args)
+Outcome applyCatalog(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -837,7 +837,7 @@ QJsonObject latestSummary(const Channel &channel)
                         }}};
 }
 
-Outcome channelReview(CoreState &state, const QJsonObject &args)
+Outcome channelReview(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);
@@ -868,7 +868,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 // The review is worked out again from the instance and the registry as they
 // are now; the front end's selection is not used for channels.
-Outcome channelApply(CoreState &state, const QJsonObject &args)
+Outcome channelApply(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = checkedId(state, args, &error);

@@ -11,7 +11,7 @@
 
 namespace {
 
-Outcome picture(CoreState &state, const QJsonObject &args)
+Outcome picture(CoreState &state, const Args &args)
 {
     const QString address = args.value(QLatin1String("url")).toString();
     const QUrl url(address, QUrl::StrictMode);
@@ -33,7 +33,7 @@ Outcome picture(CoreState &state, const QJsonObject &args)
 }
 
 // Avatars come from the secure web only.
-Outcome avatar(CoreState &state, const QJsonObject &args)
+Outcome avatar(CoreState &state, const Args &args)
 {
     const QUrl url(args.value(QLatin1String("url")).toString(), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https"))

@@ -16,7 +16,7 @@ qint64 count(const QJsonValue &value)
 
 } // namespace
 
-Outcome Playtime::instanceStats(CoreState &state, const QJsonObject &args)
+Outcome Playtime::instanceStats(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = args.value(QLatin1String("id")).toString();

@@ -26,7 +26,7 @@ QString fill(const QString &text, const QHash<QString, QString> &values)
     return out + text.mid(at);
 }
 
-Outcome presenceStatus(CoreState &state, const QJsonObject &)
+Outcome presenceStatus(CoreState &state, const Args &)
 {
     const QJsonObject settings = JsonFile::read(state.settingsPath());
     const QJsonValue stored = settings.value("discord"_L1);

@@ -31,7 +31,7 @@ QJsonObject cleanRelease(const QJsonObject &record)
     return clean;
 }
 
-Outcome releases(CoreState &state, const QJsonObject &)
+Outcome releases(CoreState &state, const Args &)
 {
     bool ok = true;
     const QJsonArray list = Product::releases(state, &ok);
@@ -122,7 +122,7 @@ QJsonObject typedStats(QJsonObject record)
     return record;
 }
 
-Outcome stats(CoreState &state, const QJsonObject &args)
+Outcome stats(CoreState &state, const Args &args)
 {
     if (!args.contains(QLatin1String("name")) && args.contains(QLatin1String("id"))) {
         return Playtime::instanceStats(state, args);

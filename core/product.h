@@ -18,5 +18,5 @@ QJsonArray releases(const CoreState &state, bool *ok);
 
 namespace Playtime {
 // The play time of one instance, {id}: what "minecraft" "stats" answers.
-Outcome instanceStats(CoreState &state, const QJsonObject &args);
+Outcome instanceStats(CoreState &state, const Args &args);
 } // namespace Playtime

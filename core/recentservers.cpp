@@ -15,7 +15,7 @@
 
 namespace {
 
-Outcome recentServers(CoreState &state, const QJsonObject &)
+Outcome recentServers(CoreState &state, const Args &)
 {
     // An unreadable file lists nothing and is left as it is.
     QFile file(state.home() + QStringLiteral("/core/recent-servers.json"));
@@ -45,7 +45,7 @@ Outcome recentServers(CoreState &state, const QJsonObject &)
     return Outcome::ok(list);
 }
 
-Outcome recentServerStatus(CoreState &state, const QJsonObject &args)
+Outcome recentServerStatus(CoreState &state, const Args &args)
 {
     QString error;
     if (Library::instanceFolder(state, args.value(QLatin1String("id")).toString(), &error).isEmpty())

@@ -143,7 +143,7 @@ QJsonArray listPoints(const QString &root, const QString &receiptName, const QSt
     return points;
 }
 
-Outcome recoveryList(CoreState &state, const QJsonObject &args)
+Outcome recoveryList(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     int unreadable = 0;
@@ -185,7 +185,7 @@ Outcome recoveryList(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome recoveryCheckpoint(CoreState &state, const QJsonObject &args)
+Outcome recoveryCheckpoint(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QString error;
@@ -251,7 +251,7 @@ Outcome restorePoint(CoreState &state, const QString &key)
     return Outcome::ok(row);
 }
 
-Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
+Outcome deleteWithUndo(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QString error;
@@ -296,7 +296,7 @@ Outcome deleteWithUndo(CoreState &state, const QJsonObject &args)
     return Outcome::ok(receipt);
 }
 
-Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
+Outcome recoveryRestore(CoreState &state, const Args &args)
 {
     const QString key = args.value(QLatin1String("key")).toString();
     const QString kind = args.value(QLatin1String("kind")).toString();
@@ -347,7 +347,7 @@ Outcome recoveryRestore(CoreState &state, const QJsonObject &args)
     return Outcome::ok(restored);
 }
 
-Outcome recoveryGroup(CoreState &state, const QJsonObject &args)
+Outcome recoveryGroup(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QString error;

@@ -45,7 +45,7 @@ QString detect(const CoreState &state)
     return countryCode(state.testMode ? state.testCountry : localeTerritory());
 }
 
-Outcome region(CoreState &state, const QJsonObject &args)
+Outcome region(CoreState &state, const Args &args)
 {
     // Detected once per run; a refresh looks again.
     static bool known = false;

@@ -295,8 +295,8 @@ void CoreServer::handle(QByteArrayView line)
     }
     // Checked whole where it lies in the read buffer; of the request only
     // its three members are read.
-    JsonLine::Members members;
-    if (!JsonLine::readMembers(line, &members))
+    JsonLine::Members members, argsMembers;
+    if (!JsonLine::readMembers(line, &members, QLatin1StringView("args"), &argsMembers))
         return;
     const JsonLine::Member *idMember = nullptr;
     QByteArrayView commandText, argsText;
@@ -312,11 +312,12 @@ void CoreServer::handle(QByteArrayView line)
     if (!idMember)
         return;
     const QJsonValue id = JsonLine::toJsonValue(idMember->value);
-    const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
 
     // Only test scripts have rules; without them the command is looked up
-    // where it lies in the line, as it mostly is written: plain ASCII.
+    // where it lies in the line, as it mostly is written: plain ASCII, and
+    // the arguments are read in place, each member only when asked for.
     if (!m_scenario.hasRules()) {
+        const Args args = Args::borrow(argsText, argsMembers);
         const QByteArrayView plain = plainText(commandText);
         m_state.requestId = id;
         const Outcome outcome = plain.data() ? m_dispatcher.dispatch(m_state, QLatin1StringView(plain), args)
@@ -325,6 +326,7 @@ void CoreServer::handle(QByteArrayView line)
         send(id, outcome);
         return;
     }
+    const QJsonObject args = JsonLine::toJsonValue(argsText).toObject();
     const QString command = JsonLine::toText(commandText);
     const QString action = Dispatcher::isEnvelope(command) ? args.value(QLatin1String("action")).toString() : QString();
     const std::optional<Scenario::Rule> rule = m_scenario.take(command, action);
@@ -376,10 +378,12 @@ void CoreServer::answer(const QJsonValue &id, const QString &command, const QJso
 void CoreServer::send(const QJsonValue &id, const Outcome &outcome)
 {
     const auto reply = [this, id](const Outcome &outcome) {
-        if (outcome.error.isEmpty())
-            m_wire.reply(id, outcome.result);
-        else
+        if (!outcome.error.isEmpty())
             m_wire.fail(id, outcome.error);
+        else if (!outcome.written.isEmpty())
+            m_wire.replyWritten(id, outcome.written);
+        else
+            m_wire.reply(id, outcome.result);
     };
     // Long work keeps the reply and answers from the event loop.
     if (outcome.later)

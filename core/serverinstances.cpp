@@ -78,7 +78,7 @@ void addServerInstanceHandlers(Dispatcher &dispatcher)
 {
     // The dispatcher lives as long as the core server that owns both.
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("server_create"),
-                         [&dispatcher](CoreState &state, const QJsonObject &args) {
+                         [&dispatcher](CoreState &state, const Args &args) {
                              const QString address = args.value(QLatin1String("address")).toString().trimmed();
                              if (!validAddress(address))
                                  return Outcome::fail(QStringLiteral("\"%1\" is not a server address").arg(address));

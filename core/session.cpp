@@ -4,13 +4,13 @@
 
 namespace {
 
-Outcome presenceView(CoreState &state, const QJsonObject &args)
+Outcome presenceView(CoreState &state, const Args &args)
 {
     state.presenceMode = args.value(QLatin1String("mode")).toString();
     return Outcome::ok();
 }
 
-Outcome windowState(CoreState &state, const QJsonObject &args)
+Outcome windowState(CoreState &state, const Args &args)
 {
     // Reports can overtake each other; the revision orders them.
     const qint64 revision = args.value(QLatin1String("revision")).toInteger();

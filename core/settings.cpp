@@ -3,6 +3,7 @@
 #include "autostart.h"
 #include "dispatcher.h"
 #include "games.h"
+#include "jsonline.h"
 #include "product.h"
 
 #include <QFile>
@@ -66,6 +67,9 @@ struct SettingsCache
     QString path;
     FileStamp stamp;
     QJsonObject settings;
+    // The settings as they go out in a reply, written once they are asked for:
+    // a theme's pictures make them large, and "context" is asked for often.
+    QByteArray text;
 };
 
 SettingsCache &settingsCache()
@@ -74,14 +78,14 @@ SettingsCache &settingsCache()
     return cache;
 }
 
-QJsonObject currentSettings(const CoreState &state)
+const SettingsCache &currentSettings(const CoreState &state)
 {
     SettingsCache &cache = settingsCache();
     const QString path = state.settingsPath();
     // Looked at before the read: a change during it shows next time.
     const FileStamp stamp = FileStamp::of(path);
     if (cache.path == path && cache.stamp == stamp)
-        return cache.settings;
+        return cache;
 
     bool readable = true;
     QJsonObject settings = JsonFile::read(path, &readable);
@@ -92,14 +96,15 @@ QJsonObject currentSettings(const CoreState &state)
         QFile::remove(aside);
         QFile::copy(path, aside);
     }
-    cache = {path, stamp, settings};
-    return settings;
+    cache = {path, stamp, settings, {}};
+    return cache;
 }
 
-Outcome context(CoreState &state, const QJsonObject &)
+Outcome context(CoreState &state, const Args &)
 {
+    const SettingsCache &settings = currentSettings(state);
     QJsonObject reply{
-        {QStringLiteral("settings"), currentSettings(state)},
+        {QStringLiteral("settings"), settings.settings},
         {QStringLiteral("running"), Games::anyRunning()},
         {QStringLiteral("clients"), Games::clients()},
         {QStringLiteral("launcherVersion"), QStringLiteral(VYN_CORE_VERSION)},
@@ -109,12 +114,16 @@ Outcome context(CoreState &state, const QJsonObject &)
     const QJsonObject product = Product::contextFields(state);
     for (auto it = product.begin(); it != product.end(); ++it)
         reply.insert(it.key(), it.value());
-    return Outcome::ok(reply);
+    if (settings.text.isNull())
+        JsonLine::appendValue(settingsCache().text, settings.settings);
+    Outcome outcome = Outcome::ok(reply);
+    JsonLine::appendObject(outcome.written, reply, QLatin1StringView("settings"), settings.text);
+    return outcome;
 }
 
 // The front end sends the whole object; it is stored as it comes, keys this
 // core knows nothing of included.
-Outcome saveSettings(CoreState &state, const QJsonObject &args)
+Outcome saveSettings(CoreState &state, const Args &args)
 {
     const QJsonValue settings = args.value(QLatin1String("settings"));
     if (!settings.isObject())
@@ -122,7 +131,7 @@ Outcome saveSettings(CoreState &state, const QJsonObject &args)
     QString error;
     if (!JsonFile::write(state.settingsPath(), settings.toObject(), &error))
         return Outcome::fail(error);
-    settingsCache() = {state.settingsPath(), FileStamp::of(state.settingsPath()), settings.toObject()};
+    settingsCache() = {state.settingsPath(), FileStamp::of(state.settingsPath()), settings.toObject(), {}};
     Autostart::apply(state, settings.toObject());
     return Outcome::ok(settings);
 }

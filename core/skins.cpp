@@ -30,7 +30,7 @@ QSize pngSize(const QByteArray &bytes)
     return QSize(int(qFromBigEndian<quint32>(header + 16)), int(qFromBigEndian<quint32>(header + 20)));
 }
 
-Outcome skin(CoreState &state, const QJsonObject &args)
+Outcome skin(CoreState &state, const Args &args)
 {
     const QString name = args.value(QLatin1String("name")).toString();
     if (name.isEmpty())

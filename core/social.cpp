@@ -251,7 +251,7 @@ QSet<QString> &noticedOwners()
     return owners;
 }
 
-Outcome status(CoreState &state, const QJsonObject &)
+Outcome status(CoreState &state, const Args &)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -264,7 +264,7 @@ Outcome status(CoreState &state, const QJsonObject &)
     return Outcome::ok(snapshot(state, relations));
 }
 
-Outcome relation(CoreState &state, const QJsonObject &args, const QString &action)
+Outcome relation(CoreState &state, const Args &args, const QString &action)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -299,7 +299,7 @@ Outcome relation(CoreState &state, const QJsonObject &args, const QString &actio
     return commit(state, relations);
 }
 
-Outcome profile(CoreState &state, const QJsonObject &args)
+Outcome profile(CoreState &state, const Args &args)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -320,8 +320,9 @@ Outcome profile(CoreState &state, const QJsonObject &args)
     return commit(state, relations);
 }
 
-Outcome privacy(CoreState &state, const QJsonObject &args)
+Outcome privacy(CoreState &state, const Args &request)
 {
+    const QJsonObject args = request.toObject();
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
         return Outcome::fail(error);
@@ -335,7 +336,7 @@ Outcome privacy(CoreState &state, const QJsonObject &args)
     return commit(state, relations);
 }
 
-Outcome search(CoreState &state, const QJsonObject &args)
+Outcome search(CoreState &state, const Args &args)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -368,7 +369,7 @@ Outcome search(CoreState &state, const QJsonObject &args)
     return Outcome::ok(QJsonObject{{QStringLiteral("users"), users}});
 }
 
-Outcome join(CoreState &state, const QJsonObject &args)
+Outcome join(CoreState &state, const Args &args)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -410,7 +411,7 @@ QList<Conversation> conversations(const CoreState &state, const QString &owner)
     return out;
 }
 
-Outcome chatCounts(CoreState &state, const QJsonObject &)
+Outcome chatCounts(CoreState &state, const Args &)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -421,7 +422,7 @@ Outcome chatCounts(CoreState &state, const QJsonObject &)
     return Outcome::ok(QJsonObject{{QStringLiteral("owner"), relations.owner}, {QStringLiteral("unread"), unread}});
 }
 
-Outcome chatPreferences(CoreState &state, const QJsonObject &args)
+Outcome chatPreferences(CoreState &state, const Args &args)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -447,7 +448,7 @@ Outcome chatPreferences(CoreState &state, const QJsonObject &args)
     });
 }
 
-Outcome chatRecent(CoreState &state, const QJsonObject &args)
+Outcome chatRecent(CoreState &state, const Args &args)
 {
     Relations relations;
     if (const QString error = openRelations(state, &relations); !error.isEmpty())
@@ -596,7 +597,7 @@ void addSocialHandlers(Dispatcher &dispatcher)
     for (const char *name : {"accept", "decline", "cancel", "request", "remove", "block", "unblock"}) {
         const QString action = QString::fromLatin1(name);
         dispatcher.addAction(social, action,
-                             [action](CoreState &state, const QJsonObject &args) { return relation(state, args, action); });
+                             [action](CoreState &state, const Args &args) { return relation(state, args, action); });
     }
     dispatcher.addAction(social, QStringLiteral("profile"), profile);
     dispatcher.addAction(social, QStringLiteral("privacy"), privacy);

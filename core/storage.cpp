@@ -260,7 +260,7 @@ QJsonObject clearCache(const QString &home)
     return {{u"removedBytes"_s, removal.removed}, {u"skipped"_s, removal.skipped}};
 }
 
-Outcome storage(CoreState &state, const QJsonObject &)
+Outcome storage(CoreState &state, const Args &)
 {
     const QString home = state.home();
     return Outcome::deferred([home](const DeferredReply &reply) {
@@ -268,7 +268,7 @@ Outcome storage(CoreState &state, const QJsonObject &)
     });
 }
 
-Outcome storageClear(CoreState &state, const QJsonObject &args)
+Outcome storageClear(CoreState &state, const Args &args)
 {
     if (args.value("confirmed"_L1) != QJsonValue(true))
         return Outcome::fail(u"Clearing the download cache needs a confirmation"_s);
@@ -279,7 +279,7 @@ Outcome storageClear(CoreState &state, const QJsonObject &args)
 }
 
 // Shows the home in the desktop's file manager. Test runs only check the folder.
-Outcome storageOpen(CoreState &state, const QJsonObject &)
+Outcome storageOpen(CoreState &state, const Args &)
 {
     const QString home = state.home();
     if (!QFileInfo(home).isDir())

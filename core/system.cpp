@@ -25,7 +25,7 @@ QString adapterName(const QString &vendor)
 }
 
 // The graphics adapters the kernel lists (connectors such as card0-DP-1 are no adapters).
-Outcome gpuInfo(CoreState &state, const QJsonObject &)
+Outcome gpuInfo(CoreState &state, const Args &)
 {
     QJsonArray adapters;
     bool ready = false;
@@ -66,7 +66,7 @@ Outcome gpuInfo(CoreState &state, const QJsonObject &)
 }
 
 // Only these folders of the home can be opened; nothing of the path comes from the request.
-Outcome openFolder(CoreState &state, const QJsonObject &args)
+Outcome openFolder(CoreState &state, const Args &args)
 {
     const QString target = args.value(QLatin1String("target")).toString();
     QString folder;

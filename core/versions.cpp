@@ -118,7 +118,7 @@ QJsonArray rows(const QJsonArray &versions, bool modded)
     return out;
 }
 
-Outcome sources(CoreState &state, const QJsonObject &)
+Outcome sources(CoreState &state, const Args &)
 {
     QJsonArray out;
     for (const BuiltIn &source : builtIns())
@@ -134,7 +134,7 @@ Outcome sources(CoreState &state, const QJsonObject &)
 
 // Only the record's id counts: its url comes from imports and shared
 // descriptions and is never followed.
-Outcome versions(CoreState &state, const QJsonObject &args)
+Outcome versions(CoreState &state, const Args &args)
 {
     const QJsonValue source = args.value(QLatin1String("source"));
     QString id = QStringLiteral("mojang");
@@ -162,7 +162,7 @@ Outcome versions(CoreState &state, const QJsonObject &args)
     return Outcome::ok(rows(entries, false));
 }
 
-Outcome saveSource(CoreState &state, const QJsonObject &args)
+Outcome saveSource(CoreState &state, const Args &args)
 {
     const QString name = args.value(QLatin1String("name")).toString().trimmed();
     const QString address = args.value(QLatin1String("url")).toString().trimmed();
@@ -207,7 +207,7 @@ Outcome saveSource(CoreState &state, const QJsonObject &args)
     return Outcome::ok(record);
 }
 
-Outcome removeSource(CoreState &state, const QJsonObject &args)
+Outcome removeSource(CoreState &state, const Args &args)
 {
     const QString id = args.value(QLatin1String("id")).toString();
     QJsonArray list = registered(state);

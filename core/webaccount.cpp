@@ -102,12 +102,12 @@ QJsonObject signedInAccount(const CoreState &state, const QString &provider)
     };
 }
 
-Outcome statusAction(CoreState &state, const QJsonObject &)
+Outcome statusAction(CoreState &state, const Args &)
 {
     return Outcome::ok(status(state));
 }
 
-Outcome login(CoreState &state, const QJsonObject &args)
+Outcome login(CoreState &state, const Args &args)
 {
     if (!state.testMode)
         return Outcome::fail(QStringLiteral("VYN sign-in is not available in this build"));
@@ -123,7 +123,7 @@ Outcome login(CoreState &state, const QJsonObject &args)
     return Outcome::ok(QJsonObject{{QStringLiteral("expiresIn"), SignInSeconds}});
 }
 
-Outcome poll(CoreState &state, const QJsonObject &)
+Outcome poll(CoreState &state, const Args &)
 {
     std::optional<Pending> &current = pending();
     if (!current)
@@ -157,13 +157,13 @@ Outcome poll(CoreState &state, const QJsonObject &)
     return Outcome::ok(status(state));
 }
 
-Outcome cancel(CoreState &state, const QJsonObject &)
+Outcome cancel(CoreState &state, const Args &)
 {
     pending().reset();
     return Outcome::ok(status(state));
 }
 
-Outcome logout(CoreState &state, const QJsonObject &)
+Outcome logout(CoreState &state, const Args &)
 {
     pending().reset();
     linkCode().reset();
@@ -173,7 +173,7 @@ Outcome logout(CoreState &state, const QJsonObject &)
     return Outcome::ok(status(state));
 }
 
-Outcome minecraftCode(CoreState &state, const QJsonObject &)
+Outcome minecraftCode(CoreState &state, const Args &)
 {
     const QString account = accountId(state);
     if (account.isEmpty())

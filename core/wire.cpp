@@ -120,6 +120,15 @@ void Wire::reply(const QJsonValue &id, const QJsonValue &result)
     endLine();
 }
 
+void Wire::replyWritten(const QJsonValue &id, QByteArrayView result)
+{
+    QByteArray &line = startLine();
+    line.append("{\"id\":");
+    appendId(line, id);
+    line.append(",\"result\":").append(result).append("}\n");
+    endLine();
+}
+
 void Wire::fail(const QJsonValue &id, const QString &error)
 {
     QByteArray &line = startLine();

@@ -22,6 +22,8 @@ public:
     explicit Wire(QObject *parent = nullptr);
 
     void reply(const QJsonValue &id, const QJsonValue &result);
+    // The same with the result already written as compact JSON.
+    void replyWritten(const QJsonValue &id, QByteArrayView result);
     void fail(const QJsonValue &id, const QString &error);
     void sendEvent(const QString &name, const QJsonValue &payload = QJsonValue::Undefined);
 

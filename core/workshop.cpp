@@ -223,7 +223,7 @@ bool ownedBy(const Context &context)
 // Who may act on the pack: anyone signed in, its members, or its owner only.
 enum class Need { Anyone, Member, Owner };
 
-Context load(const CoreState &state, const QJsonObject &args, Need need = Need::Anyone)
+Context load(const CoreState &state, const Args &args, Need need = Need::Anyone)
 {
     Context context;
     context.account = actingAccount(state);
@@ -260,7 +260,7 @@ bool plainRole(const QString &role)
     return role == QLatin1String("editor") || role == QLatin1String("viewer");
 }
 
-Outcome list(CoreState &state, const QJsonObject &)
+Outcome list(CoreState &state, const Args &)
 {
     const QString account = actingAccount(state);
     if (account.isEmpty())
@@ -289,7 +289,7 @@ Outcome list(CoreState &state, const QJsonObject &)
     return Outcome::ok(QJsonObject{{QStringLiteral("packs"), rows}});
 }
 
-Outcome get(CoreState &state, const QJsonObject &args)
+Outcome get(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -298,7 +298,7 @@ Outcome get(CoreState &state, const QJsonObject &args)
 }
 
 // The manifest of an instance: its identified content; the rest cannot be fetched by others.
-Outcome create(CoreState &state, const QJsonObject &args)
+Outcome create(CoreState &state, const Args &args)
 {
     const QString account = actingAccount(state);
     if (account.isEmpty())
@@ -373,7 +373,7 @@ QJsonArray entriesOf(const QJsonObject &manifest)
     return entries;
 }
 
-Outcome importCopy(CoreState &state, const QJsonObject &args)
+Outcome importCopy(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -387,7 +387,7 @@ Outcome importCopy(CoreState &state, const QJsonObject &args)
                                 entriesOf(manifest), state.instancesPath(), true);
 }
 
-Outcome acceptInvite(CoreState &state, const QJsonObject &args)
+Outcome acceptInvite(CoreState &state, const Args &args)
 {
     Context context = load(state, args);
     if (!context.error.isEmpty())
@@ -409,7 +409,7 @@ Outcome acceptInvite(CoreState &state, const QJsonObject &args)
     return save(state, context);
 }
 
-Outcome decline(CoreState &state, const QJsonObject &args)
+Outcome decline(CoreState &state, const Args &args)
 {
     Context context = load(state, args);
     if (!context.error.isEmpty())
@@ -423,7 +423,7 @@ Outcome decline(CoreState &state, const QJsonObject &args)
     return saved.error.isEmpty() ? Outcome::ok(QJsonObject{{QStringLiteral("declined"), context.packId}}) : saved;
 }
 
-Outcome invite(CoreState &state, const QJsonObject &args)
+Outcome invite(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -443,7 +443,7 @@ Outcome invite(CoreState &state, const QJsonObject &args)
     return save(state, context);
 }
 
-Outcome removePerson(CoreState &state, const QJsonObject &args)
+Outcome removePerson(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -459,7 +459,7 @@ Outcome removePerson(CoreState &state, const QJsonObject &args)
     return save(state, context);
 }
 
-Outcome role(CoreState &state, const QJsonObject &args)
+Outcome role(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -484,7 +484,7 @@ Outcome role(CoreState &state, const QJsonObject &args)
     return save(state, context);
 }
 
-Outcome leave(CoreState &state, const QJsonObject &args)
+Outcome leave(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -498,7 +498,7 @@ Outcome leave(CoreState &state, const QJsonObject &args)
     return saved.error.isEmpty() ? Outcome::ok(QJsonObject{{QStringLiteral("left"), context.packId}}) : saved;
 }
 
-Outcome deletePack(CoreState &state, const QJsonObject &args)
+Outcome deletePack(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -510,7 +510,7 @@ Outcome deletePack(CoreState &state, const QJsonObject &args)
     return Outcome::ok(QJsonObject{{QStringLiteral("deleted"), context.packId}});
 }
 
-Outcome fileInfo(CoreState &state, const QJsonObject &args)
+Outcome fileInfo(CoreState &state, const Args &args)
 {
     QString ignored;
     const auto project = Catalog::find(state, text(args, "projectId"), &ignored);
@@ -621,7 +621,7 @@ void prepareIfBehind(CoreState &state, const Context &context)
     });
 }
 
-Outcome preparation(CoreState &state, const QJsonObject &args)
+Outcome preparation(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -630,7 +630,7 @@ Outcome preparation(CoreState &state, const QJsonObject &args)
     return Outcome::ok(preparationState(state, context.account, context.packId));
 }
 
-Outcome preparationSet(CoreState &state, const QJsonObject &args)
+Outcome preparationSet(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -646,7 +646,7 @@ Outcome preparationSet(CoreState &state, const QJsonObject &args)
 }
 
 // The prepared copy becomes a library instance of its own under a new id.
-Outcome preparationOpen(CoreState &state, const QJsonObject &args)
+Outcome preparationOpen(CoreState &state, const Args &args)
 {
     const Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -763,7 +763,7 @@ void addProposal(Context *context, const QJsonArray &changes, const QString &mes
 }
 
 // The pack for an editor's change at the revision the request was made on.
-Context loadForChange(const CoreState &state, const QJsonObject &args)
+Context loadForChange(const CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Member);
     if (context.error.isEmpty() && !mayEdit(context))
@@ -774,7 +774,7 @@ Context loadForChange(const CoreState &state, const QJsonObject &args)
 }
 
 // A local copy's identified content against the manifest.
-Outcome propose(CoreState &state, const QJsonObject &args)
+Outcome propose(CoreState &state, const Args &args)
 {
     Context context = loadForChange(state, args);
     if (!context.error.isEmpty())
@@ -840,7 +840,7 @@ struct Found
 };
 
 // The open proposal the request's "proposalId" names; `error` says why there is none.
-Found openProposal(const QJsonObject &pack, const QJsonObject &args, QString *error)
+Found openProposal(const QJsonObject &pack, const Args &args, QString *error)
 {
     const QString id = text(args, "proposalId");
     const QJsonArray proposals = pack.value(QLatin1String("proposals")).toArray();
@@ -866,7 +866,7 @@ Outcome storeProposal(const CoreState &state, Context &context, const Found &fou
     return save(state, context);
 }
 
-Outcome vote(CoreState &state, const QJsonObject &args)
+Outcome vote(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Member);
     if (!context.error.isEmpty())
@@ -896,7 +896,7 @@ Outcome vote(CoreState &state, const QJsonObject &args)
     return storeProposal(state, context, found, QStringLiteral("vote"));
 }
 
-Outcome approve(CoreState &state, const QJsonObject &args)
+Outcome approve(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -932,7 +932,7 @@ Outcome approve(CoreState &state, const QJsonObject &args)
     return storeProposal(state, context, found, QStringLiteral("approve"));
 }
 
-Outcome reject(CoreState &state, const QJsonObject &args)
+Outcome reject(CoreState &state, const Args &args)
 {
     Context context = load(state, args, Need::Owner);
     if (!context.error.isEmpty())
@@ -1070,7 +1070,7 @@ struct Planner
     }
 };
 
-Outcome plan(CoreState &state, const QJsonObject &args)
+Outcome plan(CoreState &state, const Args &args)
 {
     const Context context = loadForChange(state, args);
     if (!context.error.isEmpty())
@@ -1106,7 +1106,7 @@ Outcome plan(CoreState &state, const QJsonObject &args)
     return Outcome::ok(answer);
 }
 
-Outcome proposeManifest(CoreState &state, const QJsonObject &args)
+Outcome proposeManifest(CoreState &state, const Args &args)
 {
     Context context = loadForChange(state, args);
     if (!context.error.isEmpty())
@@ -1127,7 +1127,7 @@ Outcome proposeManifest(CoreState &state, const QJsonObject &args)
 
 } // namespace
 
-Outcome Workshop::actAs(CoreState &state, const QString &peer, const QString &action, const QJsonObject &args)
+Outcome Workshop::actAs(CoreState &state, const QString &peer, const QString &action, const Args &args)
 {
     static const QHash<QString, Handler> peerActions{
         {QStringLiteral("workshop_accept"), acceptInvite},

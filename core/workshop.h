@@ -9,5 +9,5 @@
 namespace Workshop {
 // One step of another member, scripted in test mode: the same handlers and
 // rules as that person, answered to nobody.
-Outcome actAs(CoreState &state, const QString &peer, const QString &action, const QJsonObject &args);
+Outcome actAs(CoreState &state, const QString &peer, const QString &action, const Args &args);
 } // namespace Workshop

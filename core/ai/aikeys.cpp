@@ -88,7 +88,7 @@ struct Credential
 };
 
 // Every field of "credential" and "save", checked; an empty key keeps the stored one.
-std::optional<Credential> credential(const QJsonObject &args, QString *error)
+std::optional<Credential> credential(const Args &args, QString *error)
 {
     Credential found;
     found.provider = args.value(QLatin1String("provider")).toString();
@@ -134,7 +134,7 @@ Outcome store(CoreState &state, const QString &id, QJsonObject stored, const Cre
     return Outcome::ok(settings(state, id, stored));
 }
 
-Outcome getAction(CoreState &state, const QJsonObject &)
+Outcome getAction(CoreState &state, const Args &)
 {
     QString error;
     const QString id = owner(state, &error);
@@ -143,7 +143,7 @@ Outcome getAction(CoreState &state, const QJsonObject &)
     return Outcome::ok(settings(state, id, record(state, id)));
 }
 
-Outcome credentialAction(CoreState &state, const QJsonObject &args)
+Outcome credentialAction(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = owner(state, &error);
@@ -153,7 +153,7 @@ Outcome credentialAction(CoreState &state, const QJsonObject &args)
     return store(state, id, record(state, id), *entry);
 }
 
-Outcome saveAction(CoreState &state, const QJsonObject &args)
+Outcome saveAction(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = owner(state, &error);
@@ -169,7 +169,7 @@ Outcome saveAction(CoreState &state, const QJsonObject &args)
     return store(state, id, stored, *entry);
 }
 
-Outcome removeAction(CoreState &state, const QJsonObject &args)
+Outcome removeAction(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = owner(state, &error);
@@ -189,7 +189,7 @@ Outcome removeAction(CoreState &state, const QJsonObject &args)
     return Outcome::ok(settings(state, id, stored));
 }
 
-Outcome modelsAction(CoreState &state, const QJsonObject &args)
+Outcome modelsAction(CoreState &state, const Args &args)
 {
     QString error;
     const QString id = owner(state, &error);

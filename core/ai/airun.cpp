@@ -80,7 +80,7 @@ void attempt(const std::shared_ptr<Run> &run)
 
 } // namespace
 
-QString AiRun::arrival(const CoreState &state, const QJsonObject &args, QString *error)
+QString AiRun::arrival(const CoreState &state, const Args &args, QString *error)
 {
     const QString owner = AiKeys::owner(state, error);
     if (!error->isEmpty())

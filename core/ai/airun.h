@@ -26,7 +26,7 @@ struct Task
 
 // The owner of a run on arrival: the session's account, which the run's
 // accountId must name; empty with the error otherwise.
-QString arrival(const CoreState &state, const QJsonObject &args, QString *error);
+QString arrival(const CoreState &state, const Args &args, QString *error);
 // A "launcher-ai-progress" step of the run.
 void progress(CoreState &state, const QJsonValue &requestId, const QString &phase, const QJsonObject &fields = {});
 // {unlimited, provider}: whether the player's own key served the run.

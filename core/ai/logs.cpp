@@ -192,7 +192,7 @@ Outcome finish(const Draft &draft, const QJsonObject &answer)
                                    {QStringLiteral("changes"), changes}});
 }
 
-Outcome logs(CoreState &state, const QJsonObject &args)
+Outcome logs(CoreState &state, const Args &args)
 {
     QString error;
     const QString owner = AiRun::arrival(state, args, &error);

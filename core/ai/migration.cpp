@@ -307,7 +307,7 @@ Outcome matchAlternatives(Draft draft, const QJsonObject &answer, CoreState &sta
     return Outcome::ok(finish(draft));
 }
 
-Outcome migrate(CoreState &state, const QJsonObject &args)
+Outcome migrate(CoreState &state, const Args &args)
 {
     QString error;
     const QString owner = AiRun::arrival(state, args, &error);
@@ -354,7 +354,7 @@ QString migrationMessage(const char *name, const QJsonObject &values = {})
     return CoreMessage::coded(QStringLiteral("message.core.") + QLatin1String(name), values);
 }
 
-Outcome migrationApply(CoreState &state, const QJsonObject &args)
+Outcome migrationApply(CoreState &state, const Args &args)
 {
     const auto found = plans().constFind(text(args, "planId"));
     if (found == plans().constEnd())
@@ -440,7 +440,7 @@ Outcome migrationApply(CoreState &state, const QJsonObject &args)
 }
 
 // The restore points taken before updates in place, in the desktop's file manager.
-Outcome migrationBackups(CoreState &state, const QJsonObject &)
+Outcome migrationBackups(CoreState &state, const Args &)
 {
     const QString folder = state.home() + QStringLiteral("/pack-update-backups");
     if (!QDir().mkpath(folder))

@@ -134,7 +134,7 @@ Outcome finish(const Shelf &library, const QJsonObject &answer)
     return Outcome::ok(QJsonObject{{QStringLiteral("instances"), rows}});
 }
 
-Outcome organize(CoreState &state, const QJsonObject &args)
+Outcome organize(CoreState &state, const Args &args)
 {
     QString error;
     const QString owner = AiRun::arrival(state, args, &error);
@@ -190,7 +190,7 @@ QString storedIcon(const CoreState &state, const QString &answer, QString *error
     return QStringLiteral("data:image/%1;base64,").arg(type) + QString::fromLatin1(bytes.toBase64());
 }
 
-Outcome organizeApply(CoreState &state, const QJsonObject &args)
+Outcome organizeApply(CoreState &state, const Args &args)
 {
     struct Change
     {

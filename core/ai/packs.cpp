@@ -287,7 +287,7 @@ Outcome finish(const Draft &draft, const QJsonObject &answer, CoreState &state, 
     return Outcome::ok(QJsonObject{{QStringLiteral("variants"), variants}});
 }
 
-Outcome run(CoreState &state, const QJsonObject &args, const QString &action)
+Outcome run(CoreState &state, const Args &args, const QString &action)
 {
     QString error;
     const QString owner = AiRun::arrival(state, args, &error);
@@ -364,7 +364,7 @@ QString modKey(const QString &value)
 
 // Mods for a server's instance: the catalogue's fitting mods that a mod id the
 // server published names, by slug or by title.
-Outcome serverMods(CoreState &state, const QJsonObject &args)
+Outcome serverMods(CoreState &state, const Args &args)
 {
     QString error;
     const QString owner = AiRun::arrival(state, args, &error);
@@ -420,7 +420,7 @@ void addAiPackHandlers(Dispatcher &dispatcher)
 {
     dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("server_mods"), serverMods);
     dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("modpack"),
-                         [](CoreState &state, const QJsonObject &args) { return run(state, args, QStringLiteral("modpack")); });
+                         [](CoreState &state, const Args &args) { return run(state, args, QStringLiteral("modpack")); });
     dispatcher.addAction(QStringLiteral("launcher_ai"), QStringLiteral("discover"),
-                         [](CoreState &state, const QJsonObject &args) { return run(state, args, QStringLiteral("discover")); });
+                         [](CoreState &state, const Args &args) { return run(state, args, QStringLiteral("discover")); });
 }

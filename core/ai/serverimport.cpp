@@ -125,7 +125,7 @@ QJsonObject report(const QString &address, const QJsonObject &status)
     return out;
 }
 
-Outcome serverInspect(CoreState &, const QJsonObject &args)
+Outcome serverInspect(CoreState &, const Args &args)
 {
     const QString address = args.value(QLatin1String("address")).toString().trimmed();
     const std::optional<ServerPing::Address> parsed = address.size() <= AddressLimit ? ServerPing::parseAddress(address)

@@ -193,6 +193,115 @@ private Q_SLOTS:
         QCOMPARE(back, object.toVariantMap());
     }
 
+    // A member given as text already written goes in its place, as it is.
+    void writesAMemberGivenAsText_data() { writesAsQJsonDocument_data(); }
+
+    void writesAMemberGivenAsText()
+    {
+        QFETCH(QJsonObject, object);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            QJsonObject expected = object;
+            expected.insert(it.key(), QJsonArray{7, QStringLiteral("given")});
+            QByteArray written;
+            JsonLine::appendObject(written, object, QLatin1StringView(it.key().toLatin1()), "[7,\"given\"]");
+            QCOMPARE(written, QJsonDocument(expected).toJson(QJsonDocument::Compact));
+        }
+        QByteArray written;
+        JsonLine::appendObject(written, object, QLatin1StringView("not a key"), "[7]");
+        QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+
+    // The members of one member's object are found in the pass that checks the line.
+    void innerMembers_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QByteArray &line, bool valid) { QTest::newRow(name) << line << valid; };
+        row("plain", R"({"id":1,"command":"x","args":{"mode":"library","n":[1,{"a":2}],"o":{}}})", true);
+        row("spaces and escapes", " {\"id\" : 1 , \"\\u0061rgs\" : { \"k\\\"\" : \"v\" , \"e\":{ } } } ", true);
+        row("empty", R"({"args":{}})", true);
+        row("absent", R"({"id":1,"command":"x"})", true);
+        row("not an object", R"({"args":[{"a":1}],"x":{"b":2}})", true);
+        row("repeated, the last an object", R"({"args":{"a":1},"args":{"b":2}})", true);
+        row("repeated, the last an array", R"({"args":{"a":1},"args":[2]})", true);
+        row("repeated key inside", R"({"args":{"a":1,"a":2}})", true);
+        row("fault inside", R"({"id":1,"args":{"a":"\ud83d"}})", false);
+        row("fault after", R"({"args":{"a":1},"x":tru})", false);
+        row("too deep inside",
+            QByteArray(R"({"args":{"a":)") + QByteArray(JsonLine::MaxDepth - 1, '[') + QByteArray(JsonLine::MaxDepth - 1, ']')
+                + "}}",
+            false);
+        row("deep but not too deep",
+            QByteArray(R"({"args":{"a":)") + QByteArray(JsonLine::MaxDepth - 2, '[') + QByteArray(JsonLine::MaxDepth - 2, ']')
+                + "}}",
+            true);
+    }
+
+    void innerMembers()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        JsonLine::Members plain, members, inner{{"untouched", "1", false}};
+        QCOMPARE(JsonLine::readMembers(line, &plain), valid);
+        QCOMPARE(JsonLine::readMembers(line, &members, QLatin1StringView("args"), &inner), valid);
+        if (!valid) {
+            QCOMPARE(inner.size(), 1);
+            return;
+        }
+        QCOMPARE(members.size(), plain.size());
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            QCOMPARE(members[i].key, plain[i].key);
+            QCOMPARE(members[i].value, plain[i].value);
+        }
+        QJsonObject read;
+        for (const JsonLine::Member &member : inner)
+            read.insert(JsonLine::toText('"' + member.key.toByteArray() + '"'), JsonLine::toJsonValue(member.value));
+        QCOMPARE(read, QJsonDocument::fromJson(line).object().value(QLatin1String("args")).toObject());
+    }
+
+    // Long plain texts are read in blocks: every length and every unit lands
+    // where QJsonDocument puts it.
+    void longPlainTextsRead()
+    {
+        for (const int length : {255, 256, 257, 287, 288, 289, 300, 1000, 70001}) {
+            QByteArray text;
+            for (int i = 0; i < length; ++i) {
+                const char c = char(' ' + (i * 7) % 95);
+                text.append(c == '"' || c == '\\' ? 'x' : c);
+            }
+            const QByteArray line = "{\"t\":\"" + text + "\"}";
+            QVariantMap object;
+            QVERIFY(JsonLine::parseObject(line, &object));
+            QCOMPARE(object.value(QStringLiteral("t")).toString(), QString::fromLatin1(text));
+            QCOMPARE(JsonLine::toText("\"" + text + "\""), QString::fromLatin1(text));
+        }
+    }
+
+    // Long texts are written in blocks: a unit to escape or past ASCII at any
+    // place of one is written as QJsonDocument writes it.
+    void longTextsWriteAsQJsonDocument()
+    {
+        const QList<QString> pieces{QStringLiteral("\""),     QStringLiteral("\\"),     QStringLiteral("\x01"),
+                                    QStringLiteral("\n"),     QStringLiteral("\x7f"),   QStringLiteral("\u00e9"),
+                                    QStringLiteral("\u00ff"), QStringLiteral("\u0100"), QStringLiteral("\u7fff"),
+                                    QStringLiteral("\u8000"), QStringLiteral("\uffee"), QStringLiteral("😀")};
+        for (const int length : {65, 80, 95, 96, 97, 130, 200}) {
+            for (const QString &piece : pieces) {
+                for (int at = 0; at <= length; at += (at < 40 || length - at < 40) ? 1 : 5) {
+                    // Every unit differs from its neighbours: a block out of order shows.
+                    QString text;
+                    for (int i = 0; i < length; ++i)
+                        text.append(QChar(u'a' + i % 26));
+                    text.insert(at, piece);
+                    const QJsonObject object{{QStringLiteral("t"), text}};
+                    QByteArray written;
+                    JsonLine::appendValue(written, object);
+                    QVERIFY2(written == QJsonDocument(object).toJson(QJsonDocument::Compact), qPrintable(text));
+                }
+            }
+        }
+    }
+
     void valueTypes()
     {
         QVariantMap object;

@@ -168,6 +168,29 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".unreadable")));
     }
 
+    // Within one run every save, and every change of the file on disk, shows
+    // in the next "context", long texts past ASCII included.
+    void contextFollowsEachSave()
+    {
+        const QString path = m_home.filePath(QStringLiteral("settings.json"));
+        Run run = start(m_home.path());
+        const auto settings = [&run] {
+            return object(run.call(QStringLiteral("context")).value).value(QLatin1String("settings")).toObject();
+        };
+        QCOMPARE(settings(), QJsonObject());
+        const QJsonObject first{{QStringLiteral("pad"), QString(70000, u'\u00e9') + QStringLiteral("\"\n")},
+                                {QStringLiteral("uiVolume"), 20}};
+        const QJsonObject second{{QStringLiteral("pad"), QStringLiteral("short")},
+                                 {QStringLiteral("theme"), QStringLiteral("dark")}};
+        for (const QJsonObject &saved : {first, second, first}) {
+            QCOMPARE(run.call(QStringLiteral("save_settings"), {{QStringLiteral("settings"), saved}}).error, QString());
+            QCOMPARE(settings(), saved);
+            QCOMPARE(settings(), saved);
+        }
+        writeFile(path, second);
+        QCOMPARE(settings(), second);
+    }
+
     // The nested settings (presets, presence, workspace layouts) come back as
     // they were written, in this run and the next.
     void nestedSettingsPersist()
