@@ -258,6 +258,7 @@ def main():
         for round_ in range(rounds):
             order = sizes if round_ % 2 == 0 else list(reversed(sizes))
             anchors.append(start_once(anchor, next_run(), data[sizes[0]], cache, 30, drive=False).get("first_ms", float("nan")))
+            print("  round %d empty window: first_ms=%.1f" % (round_ + 1, anchors[-1]), flush=True)
             for size in order:
                 figures = start_once(launcher, next_run(), data[size], cache, settle_s(size))
                 results[size].append(figures)

@@ -75,6 +75,10 @@ Flickable {
         return shown
     }
 
+    function slotRows() {
+        return windowRows
+    }
+
     // The ids whose cards were shown under the current filters: a slot made
     // again for one of them (it went away with the scroll) skips its entrance.
     property var shownIds: ({})
@@ -504,7 +508,9 @@ Flickable {
 
         KeyedRows {
             id: windowModel
-            rows: page.windowRows
+            // Through a call: a compiled binding would read the property as a
+            // variant, copying every record on the way to the model.
+            rows: page.slotRows()
         }
 
         // The grid's place is as high as the whole library, made or not.

@@ -135,7 +135,9 @@ T.ApplicationWindow {
     // Derived once per change of the list or a filter, never per card.
     readonly property var libraryVisibleRows: Library.visibleInstances(instances, group, query)
     readonly property var libraryGroupChoices: Library.groups(win, instances)
-    readonly property KeyedRows libraryRows: KeyedRows { rows: win.libraryVisibleRows }
+    // Through the call, as a compiled binding would read the property as a
+    // variant and copy every record on the way to the model.
+    readonly property KeyedRows libraryRows: KeyedRows { rows: win.visibleInstances() }
     property bool librarySelecting: false
     property var librarySelection: []
     property string librarySelectionAnchor: ""
