@@ -30,3 +30,9 @@ function open(store, kind) {
         store.showAssistant(store.current)
     }
 }
+
+// The slots' rows of a library page, read as script so that the records
+// reach the model as they are (see the binding that calls it).
+function slotRows(page) {
+    return page.windowRows
+}

@@ -75,9 +75,6 @@ Flickable {
         return shown
     }
 
-    function slotRows() {
-        return windowRows
-    }
 
     // The ids whose cards were shown under the current filters: a slot made
     // again for one of them (it went away with the scroll) skips its entrance.
@@ -508,9 +505,9 @@ Flickable {
 
         KeyedRows {
             id: windowModel
-            // Through a call: a compiled binding would read the property as a
-            // variant, copying every record on the way to the model.
-            rows: page.slotRows()
+            // Through the script library: a compiled binding would read the
+            // property as a variant, copying every record on the way.
+            rows: LibraryFeatures.slotRows(page)
         }
 
         // The grid's place is as high as the whole library, made or not.

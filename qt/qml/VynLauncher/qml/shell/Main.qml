@@ -135,9 +135,10 @@ T.ApplicationWindow {
     // Derived once per change of the list or a filter, never per card.
     readonly property var libraryVisibleRows: Library.visibleInstances(instances, group, query)
     readonly property var libraryGroupChoices: Library.groups(win, instances)
-    // Through the call, as a compiled binding would read the property as a
-    // variant and copy every record on the way to the model.
-    readonly property KeyedRows libraryRows: KeyedRows { rows: win.visibleInstances() }
+    // Through the script library: a compiled binding reads a var property or
+    // a function's result as a variant and copies every record on the way to
+    // the model; a call into a script import always runs as script.
+    readonly property KeyedRows libraryRows: KeyedRows { rows: Library.visibleRows(win) }
     property bool librarySelecting: false
     property var librarySelection: []
     property string librarySelectionAnchor: ""

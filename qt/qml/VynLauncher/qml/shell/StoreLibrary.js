@@ -8,6 +8,11 @@
 
 const revealWindow = 460
 
+// The visible rows as they are, for a binding that must not copy them.
+function visibleRows(store) {
+    return store.libraryVisibleRows
+}
+
 function groupOf(instance) {
     return Values.isMap(instance) && instance.group ? String(instance.group) : ""
 }
