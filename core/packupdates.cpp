@@ -115,19 +115,41 @@ Outcome channelDetach(CoreState &state, const Args &args)
     return Outcome::ok();
 }
 
+// A damaged plan counts as none: the next review writes a new one.
+QJsonValue storedPlan(const CoreState &state, const QString &id)
+{
+    const QString path = corePath(state, QStringLiteral("pack-plans"), id);
+    if (!QFileInfo(path).isFile())
+        return QJsonValue::Null;
+    bool readable = false;
+    const QJsonObject plan = JsonFile::read(path, &readable);
+    return readable ? QJsonValue(plan) : QJsonValue(QJsonValue::Null);
+}
+
+// With "ids", the plans of many instances in one answer (id to plan or null),
+// so that a large library is not asked for one instance at a time; ids that
+// name no instance are left out.
 Outcome cachedPlan(CoreState &state, const Args &args)
 {
+    const ArgValue ids = args.value(QLatin1String("ids"));
+    if (!ids.isUndefined()) {
+        if (!ids.isArray())
+            return Outcome::fail(QStringLiteral("The instances to read plans for must be a list"));
+        QJsonObject plans;
+        for (const QJsonValue &value : ids.toArray()) {
+            const QString id = value.toString();
+            QString ignored;
+            if (id.isEmpty() || plans.contains(id) || Library::instanceFolder(state, id, &ignored).isEmpty())
+                continue;
+            plans.insert(id, storedPlan(state, id));
+        }
+        return Outcome::ok(plans);
+    }
     QString error;
     const QString id = checkedId(state, args, &error);
     if (id.isEmpty())
         return Outcome::fail(error);
-    const QString path = corePath(state, QStringLiteral("pack-plans"), id);
-    if (!QFileInfo(path).isFile())
-        return Outcome::ok();
-    bool readable = false;
-    const QJsonObject plan = JsonFile::read(path, &readable);
-    // A damaged plan counts as none: the next review writes a new one.
-    return Outcome::ok(readable ? QJsonValue(plan) : QJsonValue(QJsonValue::Null));
+    return Outcome::ok(storedPlan(state, id));
 }
 
 // One identified file of the instance, as "content.json" keeps it under its

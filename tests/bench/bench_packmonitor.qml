@@ -8,8 +8,8 @@ import "../support/QuickFixture.js" as Quick
 // 10,000-instance library against a fake core that answers on the next turn.
 // Run through `tools/bench packmonitor`; prints "BENCH packmonitor ..." lines:
 // the GUI time per answer (median in ms, mean in µs), the most instance
-// requests in flight at once, and whether a refresh of the whole library in
-// the middle of the drain queued any instance twice.
+// requests in flight at once, and whether a refresh of the whole library while
+// the first request is in flight queued any instance twice.
 TestCase {
     name: "PackMonitorBench"
     when: windowShown
@@ -34,7 +34,8 @@ TestCase {
         let answered = 0
         let duplicates = -1
         const answer = call => {
-            if (answered === count / 2) {
+            const cached = call.args.action === "pack_update_cached"
+            if (cached && answered === 0) {
                 monitor.refreshAll()
                 const seen = Object.create(null)
                 duplicates = 0
@@ -46,13 +47,19 @@ TestCase {
             }
             const started = Date.now()
             inFlight -= 1
-            // Every third plan is old, so that a silent review follows it.
-            const old = call.args.action === "pack_update_cached" && answered % 3 === 0
-            core.reply(call.id, { id: "p", checkedAt: Math.floor(Date.now() / 1000) - (old ? 30000 : 0),
-                                  rows: [{ status: "update" }, { status: "current" }] })
+            const checked = Math.floor(Date.now() / 1000)
+            const plan = old => ({ id: "p", checkedAt: checked - (old ? 30000 : 0),
+                                   rows: [{ status: "update" }, { status: "current" }] })
+            if (cached) {
+                // Every third plan is old, so that a silent review follows it.
+                const plans = {}
+                call.args.args.ids.forEach((id, i) => { plans[id] = plan(answered === 0 && i % 3 === 0) })
+                core.reply(call.id, plans)
+                answered += call.args.args.ids.length
+            } else {
+                core.reply(call.id, plan(false))
+            }
             times.push(Date.now() - started)
-            if (call.args.action === "pack_update_cached")
-                answered += 1
         }
         const sent = (id, command, args) => {
             const call = { id: id, args: args }
@@ -67,7 +74,7 @@ TestCase {
         core.invoked.connect(sent)
         const started = Date.now()
         store.instances = rows
-        tryVerify(() => answered >= count && !monitor.pending && monitor.queue.length === 0, Quick.ms(600000))
+        tryVerify(() => answered >= 2 * count && !monitor.pending && monitor.queue.length === 0, Quick.ms(600000))
         const total = Date.now() - started
         core.invoked.disconnect(sent)
 

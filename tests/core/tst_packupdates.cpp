@@ -595,6 +595,31 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/sky.json"))));
     }
 
+    // Many instances' plans in one answer: a stored plan, none, a damaged one;
+    // ids that name no instance, or reach outside, are left out.
+    void cachedPlansOfMany()
+    {
+        instance(QStringLiteral("sky"));
+        instance(QStringLiteral("sea"));
+        instance(QStringLiteral("sand"));
+        const QJsonObject stored{{QStringLiteral("id"), QStringLiteral("p1")},
+                                 {QStringLiteral("rows"), QJsonArray()},
+                                 {QStringLiteral("checkedAt"), 7}};
+        writeFile(home(QStringLiteral("core/pack-plans/sky.json")), stored);
+        writeFile(home(QStringLiteral("core/pack-plans/sand.json")), "{not json");
+        writeFile(home(QStringLiteral("core/pack-plans/nobody.json")), stored);
+        Run run = start();
+        const QJsonArray ids{QStringLiteral("sky"),    QStringLiteral("sea"),    QStringLiteral("sand"),
+                             QStringLiteral("nobody"), QStringLiteral("../sky"), QString(),
+                             QStringLiteral("sky")};
+        const QJsonObject plans = run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("ids"), ids}}));
+        QCOMPARE(plans.keys(), (QStringList{QStringLiteral("sand"), QStringLiteral("sea"), QStringLiteral("sky")}));
+        QCOMPARE(plans.value(QLatin1String("sky")).toObject(), stored);
+        QVERIFY(plans.value(QLatin1String("sea")).isNull());
+        QVERIFY(plans.value(QLatin1String("sand")).isNull());
+        QVERIFY(!run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("ids"), QStringLiteral("sky")}}).error.isEmpty());
+    }
+
     // The followed channel as the dialog reads it; unfollowing removes it,
     // and an id that names no instance reaches no file.
     void channelInfoAndDetach()

@@ -3,9 +3,9 @@ import QtTest
 import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
-// The pack update monitor of the main window: one instance request chain at a
-// time, the cached plan first and a silent review only for a missing or old
-// one, answers checked against invalidation and the library, and the channel
+// The pack update monitor of the main window: one request at a time, the
+// cached plans of the whole queue first and a silent review only for a
+// missing or old one, answers checked against invalidation and the library, and the channel
 // summaries collapsed to one more request however often they are asked for.
 TestCase {
     name: "PackUpdateMonitor"
@@ -60,8 +60,16 @@ TestCase {
         return call
     }
 
+    // The ids of each cached-plan request, or the id of each review.
     function asked(action) {
-        return requests(action).map(call => call.args.args.id)
+        return requests(action).map(call => action === "pack_update_cached" ? call.args.args.ids : call.args.args.id)
+    }
+
+    function plans(ids, make) {
+        const map = {}
+        for (const id of ids)
+            map[id] = make(id)
+        return map
     }
 
     function test_age_data() {
@@ -74,10 +82,10 @@ TestCase {
 
     function test_age(data) {
         store.instances = [three[0]]
-        compare(last("pack_update_cached").args.args, { id: "a" })
+        compare(last("pack_update_cached").args.args, { ids: ["a"] })
         verify(monitor.pending)
         const cached = data.cached === null ? null : plan(2, now() - data.age)
-        answer("pack_update_cached", cached)
+        answer("pack_update_cached", { a: cached })
         compare(monitor.count("a"), data.cached === null ? 0 : 2)
         compare(store.packUpdateCount(three[0]), monitor.count("a"))
         compare(requests("pack_update_review").length, data.review ? 1 : 0)
@@ -95,16 +103,24 @@ TestCase {
         verify(monitor.entries["a"].checkedAt > 0)
     }
 
-    function test_oneInstanceAtATime() {
+    // The whole queue goes in one request; the reviews it calls for follow one
+    // at a time, and nothing else is sent while one is in flight.
+    function test_oneRequestAtATime() {
         store.instances = three
-        compare(asked("pack_update_cached"), ["a"])
-        answer("pack_update_cached", plan(1))
-        compare(asked("pack_update_cached"), ["a", "b"])
-        answer("pack_update_cached", null, "no such plan")
-        compare(asked("pack_update_cached"), ["a", "b", "c"])
-        answer("pack_update_cached", plan(0))
-        compare(requests("pack_update_review").length, 0, "a failed cached request asks for no review")
+        compare(asked("pack_update_cached"), [["a", "b", "c"]])
+        // "c" is left out of the answer, as the core does for a folder gone meanwhile.
+        answer("pack_update_cached", { a: plan(1, now() - 7 * 3600), b: null })
         compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [1, 0, 0])
+        compare(asked("pack_update_review"), ["a"])
+        monitor.refresh(three[2])
+        compare(requests("pack_update_cached").length, 1, "held while a review is in flight")
+        answer("pack_update_review", plan(2))
+        compare(asked("pack_update_review"), ["a", "b"])
+        answer("pack_update_review", null, "catalogue unreadable")
+        compare(asked("pack_update_cached"), [["a", "b", "c"], ["c"]])
+        answer("pack_update_cached", null, "core busy")
+        compare(requests("pack_update_review").length, 2, "a failed request asks for no review")
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [2, 0, 0])
         compare(store.error, "", "failures stay silent")
         verify(!monitor.pending)
         compare(monitor.queue.length, 0)
@@ -112,7 +128,7 @@ TestCase {
 
     function test_failedReviewKeepsTheCachedState() {
         store.instances = [three[0]]
-        answer("pack_update_cached", plan(4, now() - 7 * 3600))
+        answer("pack_update_cached", { a: plan(4, now() - 7 * 3600) })
         answer("pack_update_review", null, "catalogue unreadable")
         compare(monitor.count("a"), 4)
         verify(!monitor.pending)
@@ -121,11 +137,11 @@ TestCase {
 
     function test_refreshOfAQueuedInstanceAddsNothing() {
         store.instances = three
-        compare(monitor.queue.length, 2)
+        compare(monitor.queue.length, 0, "all of them in flight")
         monitor.refresh(three[1])
         monitor.refresh({ id: "b", name: "Beta again" })
         monitor.refreshAll()
-        compare(monitor.queue.map(instance => instance.id), ["b", "c", "a"], "only the one in flight again")
+        compare(monitor.queue.map(instance => instance.id), ["b", "a", "c"])
         monitor.refresh(null)
         monitor.refresh({ name: "no id" })
         compare(monitor.queue.length, 3)
@@ -134,7 +150,7 @@ TestCase {
 
     function test_invalidateInFlight() {
         store.instances = [three[0]]
-        answer("pack_update_cached", plan(2))
+        answer("pack_update_cached", { a: plan(2) })
         compare(monitor.count("a"), 2)
         monitor.refresh(three[0])
         const inFlight = last("pack_update_cached")
@@ -144,28 +160,42 @@ TestCase {
         compare(monitor.count("a"), 0, "the badge goes at once")
         compare(monitor.revisions["a"], 1)
         compare(monitor.queue.map(instance => instance.id), ["a"])
-        core.reply(inFlight.id, plan(5))
+        core.reply(inFlight.id, { a: plan(5) })
         compare(monitor.count("a"), 0, "the answer in flight is dropped")
         const again = last("pack_update_cached")
         verify(again.id !== inFlight.id, "asked again")
-        core.reply(again.id, plan(6))
+        core.reply(again.id, { a: plan(6) })
         compare(monitor.count("a"), 6)
         tryVerify(() => monitor.entries !== entriesBefore && monitor.entries["a"].count === 6, Quick.ms(5000))
         verify(entriesBefore["a"] === undefined, "a published map is never changed in place")
     }
 
+    function test_invalidatedReviewIsDropped() {
+        store.instances = three
+        answer("pack_update_cached", plans(["a", "b", "c"], () => null))
+        compare(asked("pack_update_review"), ["a"])
+        monitor.invalidate("b")
+        answer("pack_update_review", plan(1))
+        // b's review was owed by an answer that no longer counts: b is asked for afresh.
+        compare(asked("pack_update_review"), ["a", "c"])
+        answer("pack_update_review", plan(1))
+        compare(asked("pack_update_cached"), [["a", "b", "c"], ["b"]])
+    }
+
     function test_removedInstanceIsDropped() {
         store.instances = three
-        answer("pack_update_cached", plan(2))
-        const forB = last("pack_update_cached")
-        compare(forB.args.args.id, "b")
+        answer("pack_update_cached", plans(["a", "b", "c"], () => plan(2)))
+        monitor.refreshAll()
+        const inFlight = last("pack_update_cached")
+        compare(inFlight.args.args.ids, ["a", "b", "c"])
         store.instances = [three[1]]
         compare(monitor.count("a"), 0, "its entry goes")
         store.instances = [three[0]]
-        compare(monitor.queue.map(instance => instance.id), ["a"], "b and c left the queue")
-        core.reply(forB.id, plan(3))
-        compare(monitor.count("b"), 0, "the answer for the removed instance is dropped")
-        compare(last("pack_update_cached").args.args.id, "a")
+        compare(monitor.queue.map(instance => instance.id), ["a"], "b left the queue")
+        core.reply(inFlight.id, plans(["a", "b", "c"], () => plan(3)))
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [3, 0, 0],
+                "answers for instances gone from the library are dropped")
+        compare(last("pack_update_cached").args.args.ids, ["a"])
     }
 
     function test_busyHoldsTheQueue() {
@@ -176,12 +206,8 @@ TestCase {
         monitor.refresh({ id: "d" })
         compare(requests("pack_update_cached").length, 0)
         store.busy = false
-        compare(asked("pack_update_cached"), ["a"])
-        answer("pack_update_cached", plan(0))
-        answer("pack_update_cached", plan(0))
-        answer("pack_update_cached", plan(0))
-        answer("pack_update_cached", plan(0))
-        compare(asked("pack_update_cached"), ["a", "b", "c", "d"])
+        compare(asked("pack_update_cached"), [["a", "b", "c", "d"]])
+        answer("pack_update_cached", plans(["a", "b", "c", "d"], () => plan(0)))
         // "d" is not in the library: what came for it is not kept.
         compare(Object.keys(monitor.currentEntries()).sort(), ["a", "b", "c"])
     }
@@ -211,11 +237,11 @@ TestCase {
         compare(requests("pack_channel_summaries").length, 2)
     }
 
-    // A core that answers on the next turn: the library drains one instance
-    // after another, and a refresh during the drain queues nothing twice.
+    // A core that answers on the next turn: a large library costs one request
+    // per refresh, and a refresh while one is in flight queues each instance once.
     function test_drainWithARefresh() {
         const rows = []
-        for (let i = 0; i < 200; ++i)
+        for (let i = 0; i < 2000; ++i)
             rows.push({ id: "i" + i })
         let refreshed = false
         const answerSoon = () => {
@@ -224,24 +250,25 @@ TestCase {
             if (!call || call.args.action !== "pack_update_cached")
                 return
             Qt.callLater(() => {
-                if (call.args.args.id === "i100" && !refreshed) {
+                if (!refreshed) {
                     refreshed = true
                     monitor.refreshAll()
+                    monitor.refreshAll()
                 }
-                core.reply(call.id, plan(1))
+                core.reply(call.id, plans(call.args.args.ids, () => plan(1)))
             })
         }
         core.callsChanged.connect(answerSoon)
         try {
             store.instances = rows
-            tryVerify(() => !monitor.pending && monitor.queue.length === 0, Quick.ms(10000))
+            tryVerify(() => !monitor.pending && monitor.queue.length === 0 && requests("pack_update_cached").length === 2,
+                      Quick.ms(10000))
         } finally {
             core.callsChanged.disconnect(answerSoon)
         }
         const ids = asked("pack_update_cached")
-        compare(ids.slice(0, 200), rows.map(row => row.id))
-        // The refresh queued again only the instances already done by then, and the one in flight.
-        compare(ids.slice(200), rows.slice(0, 101).map(row => row.id))
-        compare(monitor.count("i199"), 1)
+        compare(ids, [rows.map(row => row.id), rows.map(row => row.id)])
+        compare(requests("pack_update_review").length, 0)
+        compare(monitor.count("i1999"), 1)
     }
 }

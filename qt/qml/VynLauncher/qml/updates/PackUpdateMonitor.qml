@@ -4,9 +4,11 @@ import QtQuick
 
 // Keeps, for every instance of the library, the number of pack updates the
 // core's plan holds and the channel the instance follows, for the library's
-// badges. Instances are asked for one at a time and never while the store is
-// busy; the core's cached plan comes first, and only a missing plan or one
-// older than six hours asks for a fresh, silent review. Failures stay silent.
+// badges. One request is in flight at a time and none while the store is
+// busy. The cached plans of every queued instance come in one answer, so a
+// large library costs one request, not one per instance; only a missing plan
+// or one older than six hours asks for a fresh, silent review, one instance
+// at a time. Failures stay silent.
 //
 // `entries`, `revisions` and `channels` are only ever replaced, never changed
 // in place, so their readers' bindings see every change.
@@ -37,6 +39,8 @@ Item {
         property var staged: null
         property bool pumping: false
         property bool pumpAgain: false
+        // Instances whose cached plan asked for a review: {id, revision}.
+        property var reviews: []
     }
 
     function isList(value) {
@@ -165,39 +169,64 @@ Item {
         }
     }
 
+    function answerValid(id, revision) {
+        return (Number(revisions[id]) || 0) === revision && internal.known[id] === true
+    }
+
+    function finishRequest() {
+        pending = false
+        pump()
+    }
+
     function pumpOne() {
-        if (pending || queue.length === 0 || !store || store.busy)
+        if (pending || !store || store.busy)
             return
-        const instance = queue.shift()
-        const id = String(instance.id)
-        delete internal.queued[id]
-        const revision = Number(revisions[id]) || 0
-        const valid = () => (Number(revisions[id]) || 0) === revision && internal.known[id] === true
-        const finish = () => {
-            pending = false
-            pump()
+        while (internal.reviews.length > 0) {
+            const review = internal.reviews.shift()
+            if (answerValid(review.id, review.revision)) {
+                reviewOne(review)
+                return
+            }
+        }
+        if (queue.length === 0)
+            return
+        const batch = queue
+        queue = []
+        internal.queued = Object.create(null)
+        const asked = []
+        const askedAt = Object.create(null)
+        for (const instance of batch) {
+            const id = String(instance.id)
+            asked.push(id)
+            askedAt[id] = Number(revisions[id]) || 0
         }
         pending = true
-        const sent = store.mc("pack_update_cached", { id: id }, function (plan) {
-            if (!valid()) {
-                finish()
-                return
+        const sent = store.mc("pack_update_cached", { ids: asked }, function (plans) {
+            const now = Date.now() / 1000
+            for (const id of asked) {
+                // Left out by the core: no such instance any more.
+                if (!isMap(plans) || !(id in plans) || !monitor.answerValid(id, askedAt[id]))
+                    continue
+                const plan = plans[id]
+                storePlan(id, plan)
+                const checkedAt = isMap(plan) ? Number(plan.checkedAt) || 0 : 0
+                if (!isMap(plan) || now - checkedAt > staleAfter)
+                    internal.reviews.push({ id: id, revision: askedAt[id] })
             }
-            storePlan(id, plan)
-            const checkedAt = isMap(plan) ? Number(plan.checkedAt) || 0 : 0
-            if (!isMap(plan) || Date.now() / 1000 - checkedAt > staleAfter) {
-                const reviewing = store.mc("pack_update_review", { id: id, silent: true }, function (fresh) {
-                    if (valid())
-                        storePlan(id, fresh)
-                    finish()
-                }, finish)
-                if (!reviewing)
-                    pending = false
-                return
-            }
-            finish()
-        }, finish)
-        // No bridge to send through: the instance waits for the next refresh.
+            finishRequest()
+        }, finishRequest)
+        // No bridge to send through: the instances wait for the next refresh.
+        if (!sent)
+            pending = false
+    }
+
+    function reviewOne(review) {
+        pending = true
+        const sent = store.mc("pack_update_review", { id: review.id, silent: true }, function (fresh) {
+            if (monitor.answerValid(review.id, review.revision))
+                storePlan(review.id, fresh)
+            finishRequest()
+        }, finishRequest)
         if (!sent)
             pending = false
     }
