@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSet>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 
 #include <cmath>
 
@@ -20,6 +22,9 @@ QHash<QQuickWindow *, QSet<FeatureIcon *>> &badgesByWindow()
     static QHash<QQuickWindow *, QSet<FeatureIcon *>> badges;
     return badges;
 }
+
+// Counts the changes of which badges belong to which window.
+quint64 g_badgesChanged = 0;
 
 // The overlay's copy of one badge: the owner's own painting, at the owner's size.
 class BadgeCopy : public QQuickPaintedItem
@@ -112,8 +117,8 @@ FeatureIcon::FeatureIcon(QQuickItem *parent)
 
 FeatureIcon::~FeatureIcon()
 {
-    if (m_window)
-        badgesByWindow()[m_window].remove(this);
+    if (m_window && badgesByWindow()[m_window].remove(this))
+        ++g_badgesChanged;
     if (m_overlay)
         m_overlay->forget(this);
 }
@@ -182,6 +187,7 @@ void FeatureIcon::followWindow(QQuickWindow *window)
         auto found = badgesByWindow().find(m_window);
         if (found != badgesByWindow().end()) {
             found->remove(this);
+            ++g_badgesChanged;
             if (found->isEmpty())
                 badgesByWindow().erase(found);
         }
@@ -192,6 +198,7 @@ void FeatureIcon::followWindow(QQuickWindow *window)
     m_window = window;
     if (window) {
         badgesByWindow()[window].insert(this);
+        ++g_badgesChanged;
         m_windowVisible = connect(window, &QWindow::visibleChanged, this, &FeatureIcon::updateTimer);
         m_windowActive = connect(window, &QWindow::activeChanged, this, &FeatureIcon::updateTimer);
     }
@@ -317,6 +324,7 @@ void FeatureIconOverlay::setSource(QQuickItem *source)
     if (source == m_source)
         return;
     m_source = source;
+    m_badgesSeen = ~quint64(0);
     if (window())
         window()->update();
     Q_EMIT sourceChanged();
@@ -343,8 +351,26 @@ void FeatureIconOverlay::followWindow(QQuickWindow *window)
     }
 }
 
+bool FeatureIconOverlay::sceneChanged() const
+{
+    QQuickWindow *win = window();
+    if (!win || !m_source || m_badgesSeen != g_badgesChanged)
+        return true;
+    // What the window draws anew this frame: the field's and the badges' own
+    // frames change nothing of where the badges lie.
+    for (QQuickItem *item = QQuickWindowPrivate::get(win)->dirtyItemList; item; item = QQuickItemPrivate::get(item)->nextDirtyItem) {
+        if (item == m_source || item == this || m_source->isAncestorOf(item) || item->isAncestorOf(m_source)
+            || item->isAncestorOf(this))
+            return true;
+    }
+    return false;
+}
+
 void FeatureIconOverlay::place()
 {
+    if (!sceneChanged())
+        return;
+    m_badgesSeen = g_badgesChanged;
     QQuickWindow *win = window();
     const QSet<FeatureIcon *> icons = win ? badgesByWindow().value(win) : QSet<FeatureIcon *>();
     const QList<FeatureIcon *> known = m_copies.keys();

@@ -108,7 +108,8 @@ public:
     // Badges drawn here now.
     int count() const { return m_count; }
 
-    // Brings every badge of the window in line with its owner; run before each frame.
+    // Brings every badge of the window in line with its owner; run before each
+    // frame, it does nothing when nothing in or above the source changed.
     void place();
 
 Q_SIGNALS:
@@ -126,6 +127,7 @@ private:
     };
     friend class FeatureIcon;
     void followWindow(QQuickWindow *window);
+    bool sceneChanged() const;
     void forget(FeatureIcon *icon);
     void release(FeatureIcon *icon);
     FeatureIcon::Place placeOf(FeatureIcon *icon, QRectF &clip, QRectF &badge, qreal &opacity) const;
@@ -136,4 +138,5 @@ private:
     QHash<FeatureIcon *, Copy> m_copies;
     QMetaObject::Connection m_frames;
     int m_count = 0;
+    quint64 m_badgesSeen = ~quint64(0);
 };
