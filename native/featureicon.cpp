@@ -117,8 +117,14 @@ FeatureIcon::FeatureIcon(QQuickItem *parent)
 
 FeatureIcon::~FeatureIcon()
 {
-    if (m_window && badgesByWindow()[m_window].remove(this))
-        ++g_badgesChanged;
+    if (m_window) {
+        auto found = badgesByWindow().find(m_window);
+        if (found != badgesByWindow().end() && found->remove(this)) {
+            ++g_badgesChanged;
+            if (found->isEmpty())
+                badgesByWindow().erase(found);
+        }
+    }
     if (m_overlay)
         m_overlay->forget(this);
 }

@@ -106,6 +106,18 @@ public:
     }
 };
 
+// Moves its child where asked when it is polished, as a layout does.
+class Mover : public QQuickItem
+{
+public:
+    using QQuickItem::QQuickItem;
+    QQuickItem *child = nullptr;
+    QPointF target;
+
+protected:
+    void updatePolish() override { child->setPosition(target); }
+};
+
 // A window with a content item and a badge overlay above it.
 struct OverlayScene
 {
@@ -574,6 +586,46 @@ private Q_SLOTS:
         s.overlay->place();
         QCOMPARE(s.overlay->count(), 0);
         QVERIFY(s.overlay->childItems().isEmpty());
+    }
+
+    // A badge a layout moves is drawn at its new place in the frame that
+    // shows the move, not one frame behind it.
+    void featureOverlayFollowsLayoutsAtOnce()
+    {
+        OverlayScene s;
+        Mover *mover = new Mover(s.content);
+        FeatureIcon *icon = new FeatureIcon(mover);
+        icon->setSize(QSizeF(40, 40));
+        mover->child = icon;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTRY_COMPARE(s.overlay->count(), 1);
+        const auto copyAt = [&s] {
+            const QQuickItem *clip = s.overlay->childItems().value(0);
+            const QQuickItem *badge = clip ? clip->childItems().value(0) : nullptr;
+            return badge ? clip->position() + badge->position() : QPointF(-1, -1);
+        };
+        for (const QPointF target : {QPointF(60, 30), QPointF(12.5, 70)}) {
+            QPointF shown(-1, -1);
+            const auto swapped = QObject::connect(&s.window, &QQuickWindow::frameSwapped, &s.window,
+                                                  [&] { shown = icon->position(); });
+            QPointF drawn(-1, -1);
+            // Read in the first synchronisation that carries the move.
+            const auto synced = QObject::connect(
+                &s.window, &QQuickWindow::beforeSynchronizing, &s.window,
+                [&] {
+                    if (drawn == QPointF(-1, -1) && icon->position() == target)
+                        drawn = copyAt();
+                },
+                Qt::DirectConnection);
+            mover->target = target;
+            mover->polish();
+            QTRY_COMPARE(shown, target);
+            QObject::disconnect(swapped);
+            QObject::disconnect(synced);
+            // The copy was in place when the frame that moved the badge was synchronised.
+            QCOMPARE(drawn, target);
+        }
     }
 };
 
