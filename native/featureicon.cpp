@@ -6,12 +6,52 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSet>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 
 #include <cmath>
 
 namespace {
 
 QString g_assetsFolder;
+
+// The badges of each window, for the window's overlay.
+QHash<QQuickWindow *, QSet<FeatureIcon *>> &badgesByWindow()
+{
+    static QHash<QQuickWindow *, QSet<FeatureIcon *>> badges;
+    return badges;
+}
+
+// Counts the changes of which badges belong to which window.
+quint64 g_badgesChanged = 0;
+
+// The overlay's copy of one badge: the owner's own painting, at the owner's size.
+class BadgeCopy : public QQuickPaintedItem
+{
+public:
+    BadgeCopy(FeatureIcon *owner, QQuickItem *parent)
+        : QQuickPaintedItem(parent)
+        , m_owner(owner)
+    {
+        setAntialiasing(owner->antialiasing());
+        setTransformOrigin(TopLeft);
+    }
+
+    void paint(QPainter *painter) override
+    {
+        if (m_owner)
+            m_owner->paintBadge(painter);
+    }
+
+private:
+    QPointer<FeatureIcon> m_owner;
+};
+
+bool near(qreal a, qreal b)
+{
+    return std::abs(a - b) <= 1e-6;
+}
 
 struct KindColors
 {
@@ -69,10 +109,24 @@ FeatureIcon::FeatureIcon(QQuickItem *parent)
 {
     setAntialiasing(true);
     m_frames.setInterval(50);
-    connect(&m_frames, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_frames, &QTimer::timeout, this, &FeatureIcon::repaint);
     loadGlyph();
     // A parent given to the constructor brought its window before the overrides were in place.
     followWindow(window());
+}
+
+FeatureIcon::~FeatureIcon()
+{
+    if (m_window) {
+        auto found = badgesByWindow().find(m_window);
+        if (found != badgesByWindow().end() && found->remove(this)) {
+            ++g_badgesChanged;
+            if (found->isEmpty())
+                badgesByWindow().erase(found);
+        }
+    }
+    if (m_overlay)
+        m_overlay->forget(this);
 }
 
 void FeatureIcon::setAssetsFolder(const QString &folder)
@@ -88,7 +142,7 @@ void FeatureIcon::setKind(const QString &requested)
         return;
     m_kind = kind;
     loadGlyph();
-    update();
+    repaint();
     Q_EMIT kindChanged();
 }
 
@@ -106,7 +160,7 @@ void FeatureIcon::setFramed(bool framed)
     if (framed == m_framed)
         return;
     m_framed = framed;
-    update();
+    repaint();
     Q_EMIT framedChanged();
 }
 
@@ -135,8 +189,22 @@ void FeatureIcon::followWindow(QQuickWindow *window)
 {
     disconnect(m_windowVisible);
     disconnect(m_windowActive);
+    if (m_window) {
+        auto found = badgesByWindow().find(m_window);
+        if (found != badgesByWindow().end()) {
+            found->remove(this);
+            ++g_badgesChanged;
+            if (found->isEmpty())
+                badgesByWindow().erase(found);
+        }
+    }
+    // The old window's overlay must not keep drawing it, nor the new window draw it blank.
+    if (m_overlay && m_overlay->window() != window)
+        m_overlay->release(this);
     m_window = window;
     if (window) {
+        badgesByWindow()[window].insert(this);
+        ++g_badgesChanged;
         m_windowVisible = connect(window, &QWindow::visibleChanged, this, &FeatureIcon::updateTimer);
         m_windowActive = connect(window, &QWindow::activeChanged, this, &FeatureIcon::updateTimer);
     }
@@ -152,7 +220,42 @@ void FeatureIcon::updateTimer()
         m_frames.stop();
 }
 
+void FeatureIcon::setPlace(Place place, QQuickItem *copy)
+{
+    if (place == m_place && copy == m_copy)
+        return;
+    const bool wasSelf = m_place == Place::Self;
+    m_place = place;
+    m_copy = copy;
+    // Drawn elsewhere, the badge's own texture is left empty.
+    if (wasSelf != (place == Place::Self))
+        update();
+    if (place == Place::Above && m_copy)
+        m_copy->update();
+}
+
+void FeatureIcon::repaint()
+{
+    switch (m_place) {
+    case Place::Self:
+        update();
+        break;
+    case Place::Above:
+        if (m_copy)
+            m_copy->update();
+        break;
+    case Place::Hidden:
+        break;
+    }
+}
+
 void FeatureIcon::paint(QPainter *painter)
+{
+    if (m_place == Place::Self)
+        paintBadge(painter);
+}
+
+void FeatureIcon::paintBadge(QPainter *painter)
 {
     const qreal seconds = m_clock.elapsed() / 1000.0;
     if (m_framed)
@@ -205,4 +308,216 @@ void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
         p.fillRect(rect, fill);
     }
     painter->drawImage(QPointF(0, 0), picture);
+}
+
+FeatureIconOverlay::FeatureIconOverlay(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    // A parent given to the constructor brought its window before the overrides were in place.
+    followWindow(window());
+}
+
+FeatureIconOverlay::~FeatureIconOverlay()
+{
+    disconnect(m_frames);
+    const QList<FeatureIcon *> icons = m_copies.keys();
+    for (FeatureIcon *icon : icons)
+        release(icon);
+}
+
+void FeatureIconOverlay::setSource(QQuickItem *source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    m_badgesSeen = ~quint64(0);
+    if (window())
+        window()->update();
+    Q_EMIT sourceChanged();
+}
+
+void FeatureIconOverlay::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        followWindow(data.window);
+}
+
+void FeatureIconOverlay::followWindow(QQuickWindow *window)
+{
+    disconnect(m_frames);
+    if (window) {
+        // After the frame's animations and layouts, before its sync: the copies
+        // move in the same frame as their owners.
+        m_frames = connect(window, &QQuickWindow::afterAnimating, this, &FeatureIconOverlay::place);
+    } else {
+        const QList<FeatureIcon *> icons = m_copies.keys();
+        for (FeatureIcon *icon : icons)
+            release(icon);
+    }
+}
+
+bool FeatureIconOverlay::sceneChanged() const
+{
+    QQuickWindow *win = window();
+    if (!win || !m_source || m_badgesSeen != g_badgesChanged)
+        return true;
+    // What the window draws anew this frame: the field's and the badges' own
+    // frames change nothing of where the badges lie.
+    for (QQuickItem *item = QQuickWindowPrivate::get(win)->dirtyItemList; item; item = QQuickItemPrivate::get(item)->nextDirtyItem) {
+        if (item == m_source || item == this || m_source->isAncestorOf(item) || item->isAncestorOf(m_source)
+            || item->isAncestorOf(this))
+            return true;
+    }
+    return false;
+}
+
+void FeatureIconOverlay::place()
+{
+    if (!sceneChanged())
+        return;
+    m_badgesSeen = g_badgesChanged;
+    QQuickWindow *win = window();
+    const QSet<FeatureIcon *> icons = win ? badgesByWindow().value(win) : QSet<FeatureIcon *>();
+    const QList<FeatureIcon *> known = m_copies.keys();
+    for (FeatureIcon *icon : known) {
+        if (!icons.contains(icon))
+            release(icon);
+    }
+    int count = 0;
+    for (FeatureIcon *icon : icons) {
+        QRectF clip, badge;
+        qreal opacity = 1;
+        const FeatureIcon::Place where = placeOf(icon, clip, badge, opacity);
+        if (where == FeatureIcon::Place::Self) {
+            release(icon);
+            continue;
+        }
+        Copy &copy = m_copies[icon];
+        if (!copy.clip) {
+            copy.clip = new QQuickItem(this);
+            copy.clip->setClip(true);
+            copy.badge = new BadgeCopy(icon, copy.clip);
+            icon->m_overlay = this;
+        }
+        if (where == FeatureIcon::Place::Above) {
+            copy.clip->setPosition(clip.topLeft());
+            copy.clip->setSize(clip.size());
+            copy.clip->setOpacity(opacity);
+            copy.badge->setPosition(badge.topLeft() - clip.topLeft());
+            copy.badge->setSize(icon->size());
+            copy.badge->setScale(badge.width() / icon->width());
+            ++count;
+        }
+        copy.clip->setVisible(where == FeatureIcon::Place::Above);
+        icon->setPlace(where, copy.badge);
+    }
+    if (count != m_count) {
+        m_count = count;
+        Q_EMIT countChanged();
+    }
+}
+
+FeatureIcon::Place FeatureIconOverlay::placeOf(FeatureIcon *icon, QRectF &clip, QRectF &badge, qreal &opacity) const
+{
+    using Place = FeatureIcon::Place;
+    if (!m_source || !isVisible() || !m_source->isAncestorOf(icon))
+        return Place::Self;
+    if (!icon->isVisible() || icon->width() <= 0 || icon->height() <= 0)
+        return Place::Hidden;
+    for (const QQuickItem *item = icon; item; item = item->parentItem()) {
+        opacity *= item->opacity();
+        if (item == m_source)
+            break;
+    }
+    if (opacity <= 0)
+        return Place::Hidden;
+    // Only moved and evenly scaled: a turned or stretched badge draws itself.
+    const QPointF origin = icon->mapToItem(this, QPointF(0, 0));
+    const QPointF right = icon->mapToItem(this, QPointF(icon->width(), 0));
+    const QPointF down = icon->mapToItem(this, QPointF(0, icon->height()));
+    if (!near(origin.y(), right.y()) || !near(origin.x(), down.x()) || right.x() <= origin.x())
+        return Place::Self;
+    const qreal scale = (right.x() - origin.x()) / icon->width();
+    if (!near(scale, (down.y() - origin.y()) / icon->height()))
+        return Place::Self;
+    badge = QRectF(origin, QSizeF(icon->width() * scale, icon->height() * scale));
+    // The layer ends at the source's edges; clipping ancestors cut further.
+    clip = m_source->mapRectToItem(this, m_source->boundingRect());
+    for (const QQuickItem *item = icon->parentItem(); item && item != m_source; item = item->parentItem()) {
+        if (item->clip())
+            clip &= item->mapRectToItem(this, item->boundingRect());
+    }
+    const QRectF shown = clip & badge;
+    if (shown.isEmpty())
+        return Place::Hidden;
+    // Drawn above everything in the source, the copy would hide what covers the badge.
+    if (covered(icon, shown))
+        return Place::Self;
+    return Place::Above;
+}
+
+bool FeatureIconOverlay::covered(const FeatureIcon *icon, const QRectF &area) const
+{
+    const QQuickItem *node = icon;
+    while (node != m_source) {
+        const QQuickItem *parent = node->parentItem();
+        if (!parent)
+            return false;
+        // A parent draws its own content over the children below zero.
+        if (node->z() < 0 && (parent->flags() & ItemHasContents)
+            && parent->mapRectToItem(this, parent->boundingRect()).intersects(area))
+            return true;
+        const QList<QQuickItem *> siblings = parent->childItems();
+        const qsizetype at = siblings.indexOf(const_cast<QQuickItem *>(node));
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            const QQuickItem *sibling = siblings.at(i);
+            if (sibling == node)
+                continue;
+            const bool above = sibling->z() > node->z() || (sibling->z() == node->z() && i > at);
+            if (above && covers(sibling, area))
+                return true;
+        }
+        node = parent;
+    }
+    return false;
+}
+
+bool FeatureIconOverlay::covers(const QQuickItem *item, const QRectF &area) const
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return false;
+    const QRectF rect = item->mapRectToItem(this, item->boundingRect());
+    const bool meets = rect.intersects(area);
+    if (meets && (item->flags() & ItemHasContents))
+        return true;
+    if (item->clip() && !meets)
+        return false;
+    const QList<QQuickItem *> children = item->childItems();
+    for (const QQuickItem *child : children) {
+        if (covers(child, area))
+            return true;
+    }
+    return false;
+}
+
+void FeatureIconOverlay::release(FeatureIcon *icon)
+{
+    const auto found = m_copies.find(icon);
+    if (found == m_copies.end())
+        return;
+    QQuickItem *clip = found->clip;
+    m_copies.erase(found);
+    icon->m_overlay = nullptr;
+    icon->setPlace(FeatureIcon::Place::Self, nullptr);
+    delete clip;
+}
+
+void FeatureIconOverlay::forget(FeatureIcon *icon)
+{
+    const auto found = m_copies.find(icon);
+    if (found == m_copies.end())
+        return;
+    delete found->clip;
+    m_copies.erase(found);
 }

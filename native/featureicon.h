@@ -2,6 +2,7 @@
 
 #include "monotonicclock.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -10,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
+class FeatureIconOverlay;
 
 // The icon of one of the signature features: a small rounded badge with soft
 // glows and a white glyph, or the bare glyph filled with a shifting gradient.
@@ -24,6 +26,7 @@ class FeatureIcon : public QQuickPaintedItem
 
 public:
     explicit FeatureIcon(QQuickItem *parent = nullptr);
+    ~FeatureIcon() override;
 
     QString kind() const { return m_kind; }
     void setKind(const QString &kind);
@@ -39,6 +42,11 @@ public:
     // beside the executable. For tests.
     static void setAssetsFolder(const QString &folder);
 
+    // Whether an overlay above the window's content draws this badge, so that
+    // its frames leave the content's layer untouched.
+    bool drawnAbove() const { return m_place != Place::Self; }
+    // Draws the badge at this moment over (0, 0, width, height).
+    void paintBadge(QPainter *painter);
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
@@ -50,6 +58,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    friend class FeatureIconOverlay;
+    // Where the badge is drawn: by itself, by an overlay's copy, or nowhere
+    // because the overlay found it clipped away or fully transparent.
+    enum class Place { Self, Above, Hidden };
+
+    void setPlace(Place place, QQuickItem *copy);
+    void repaint();
     void loadGlyph();
     void followWindow(QQuickWindow *window);
     void updateTimer();
@@ -65,4 +80,63 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowVisible;
     QMetaObject::Connection m_windowActive;
+    Place m_place = Place::Self;
+    // The overlay's copy while drawn above; the overlay owns it.
+    QPointer<QQuickItem> m_copy;
+    QPointer<FeatureIconOverlay> m_overlay;
+};
+
+// Draws the feature badges that lie inside `source` (the window's content,
+// drawn into a layer while the backdrop animates) above it, each at its place,
+// scale, clip and opacity, so that a badge's 20 frames a second redraw only
+// the badge and not the whole layer. Placed right above the source. A badge
+// that something else in the source covers, or that is turned, draws itself
+// as before.
+class FeatureIconOverlay : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit FeatureIconOverlay(QQuickItem *parent = nullptr);
+    ~FeatureIconOverlay() override;
+
+    QQuickItem *source() const { return m_source; }
+    void setSource(QQuickItem *source);
+    // Badges drawn here now.
+    int count() const { return m_count; }
+
+    // Brings every badge of the window in line with its owner; run before each
+    // frame, it does nothing when nothing in or above the source changed.
+    void place();
+
+Q_SIGNALS:
+    void sourceChanged();
+    void countChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    struct Copy
+    {
+        QQuickItem *clip = nullptr;
+        QQuickItem *badge = nullptr;
+    };
+    friend class FeatureIcon;
+    void followWindow(QQuickWindow *window);
+    bool sceneChanged() const;
+    void forget(FeatureIcon *icon);
+    void release(FeatureIcon *icon);
+    FeatureIcon::Place placeOf(FeatureIcon *icon, QRectF &clip, QRectF &badge, qreal &opacity) const;
+    bool covered(const FeatureIcon *icon, const QRectF &area) const;
+    bool covers(const QQuickItem *item, const QRectF &area) const;
+
+    QPointer<QQuickItem> m_source;
+    QHash<FeatureIcon *, Copy> m_copies;
+    QMetaObject::Connection m_frames;
+    int m_count = 0;
+    quint64 m_badgesSeen = ~quint64(0);
 };

@@ -76,6 +76,67 @@ const QByteArray WhiteSquare =
 const QByteArray Triangle =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M2 22L12 2L22 22Z" fill="#00ff00"/></svg>)";
 
+// A plain coloured item, for backgrounds and covers.
+class Block : public QQuickPaintedItem
+{
+public:
+    Block(QQuickItem *parent, const QRectF &rect, const QColor &color)
+        : QQuickPaintedItem(parent)
+        , m_color(color)
+    {
+        setPosition(rect.topLeft());
+        setSize(rect.size());
+    }
+    void paint(QPainter *painter) override { painter->fillRect(boundingRect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+// Counts its own paints: a frame of the overlay's copy must not reach it.
+class CountingIcon : public FeatureIcon
+{
+public:
+    using FeatureIcon::FeatureIcon;
+    int paints = 0;
+    void paint(QPainter *painter) override
+    {
+        ++paints;
+        FeatureIcon::paint(painter);
+    }
+};
+
+// Moves its child where asked when it is polished, as a layout does.
+class Mover : public QQuickItem
+{
+public:
+    using QQuickItem::QQuickItem;
+    QQuickItem *child = nullptr;
+    QPointF target;
+
+protected:
+    void updatePolish() override { child->setPosition(target); }
+};
+
+// A window with a content item and a badge overlay above it.
+struct OverlayScene
+{
+    QQuickWindow window;
+    QQuickItem *content = nullptr;
+    FeatureIconOverlay *overlay = nullptr;
+
+    OverlayScene()
+    {
+        window.resize(200, 120);
+        content = new QQuickItem(window.contentItem());
+        content->setSize(QSizeF(200, 120));
+        new Block(content, QRectF(0, 0, 200, 120), QColor(40, 44, 60));
+        overlay = new FeatureIconOverlay(window.contentItem());
+        overlay->setSize(QSizeF(200, 120));
+        overlay->setSource(content);
+    }
+};
+
 } // namespace
 
 class AnimatedItemsTest : public QObject
@@ -415,6 +476,156 @@ private Q_SLOTS:
         icon->setParentItem(nullptr);
         QVERIFY(!icon->animating());
         delete icon;
+    }
+
+    // The overlay draws a badge of the content exactly as the badge draws
+    // itself, moved, clipped, scaled and faded with it; a badge it cannot copy
+    // faithfully draws itself.
+    void featureOverlayLooksTheSame_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<int>("place"); // 0 by itself, 1 above, 2 hidden
+        QTest::newRow("framed") << "plain" << true << 1;
+        QTest::newRow("bare") << "plain" << false << 1;
+        QTest::newRow("half out of a clip") << "clipped" << true << 1;
+        QTest::newRow("scaled and faded") << "scaled" << true << 1;
+        QTest::newRow("covered") << "covered" << true << 0;
+        QTest::newRow("under a parent's own content") << "below" << true << 0;
+        QTest::newRow("turned") << "turned" << true << 0;
+        QTest::newRow("outside the source") << "outside" << true << 0;
+        QTest::newRow("clipped away") << "away" << true << 2;
+        QTest::newRow("hidden") << "hidden" << true << 2;
+    }
+
+    void featureOverlayLooksTheSame()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, framed);
+        QFETCH(int, place);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-dna.svg")), WhiteSquare));
+        FeatureIcon::setAssetsFolder(dir.path());
+        OverlayScene s;
+        QQuickItem *holder = new QQuickItem(scene == QLatin1String("outside") ? s.window.contentItem() : s.content);
+        holder->setPosition(QPointF(30, 20));
+        holder->setSize(QSizeF(100, 70));
+        FeatureIcon *icon = new FeatureIcon(holder);
+        icon->setFramed(framed);
+        icon->setPosition(QPointF(10, 8));
+        icon->setSize(QSizeF(40, 40));
+        if (scene == QLatin1String("clipped")) {
+            holder->setClip(true);
+            icon->setPosition(QPointF(70, 45));
+        } else if (scene == QLatin1String("scaled")) {
+            holder->setScale(0.96);
+            holder->setOpacity(0.5);
+        } else if (scene == QLatin1String("covered")) {
+            new Block(s.content, QRectF(70, 50, 20, 20), Qt::red);
+        } else if (scene == QLatin1String("below")) {
+            holder->setFlag(QQuickItem::ItemHasContents);
+            icon->setZ(-1);
+        } else if (scene == QLatin1String("turned")) {
+            holder->setRotation(30);
+        } else if (scene == QLatin1String("away")) {
+            holder->setClip(true);
+            icon->setPosition(QPointF(120, 8));
+        } else if (scene == QLatin1String("hidden")) {
+            holder->setVisible(false);
+        }
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+        // Twice: where it was first, then after its holder moved, as in a scroll.
+        for (const QPointF shift : {QPointF(0, 0), QPointF(-7, -11)}) {
+            holder->setPosition(holder->position() + shift);
+            s.overlay->setVisible(true);
+            s.overlay->place();
+            QCOMPARE(icon->drawnAbove(), place != 0);
+            QCOMPARE(s.overlay->count(), place == 1 ? 1 : 0);
+            const QImage above = s.window.grabWindow();
+            s.overlay->setVisible(false);
+            s.overlay->place();
+            QVERIFY(!icon->drawnAbove());
+            const QImage itself = s.window.grabWindow();
+            if (above != itself) {
+                above.save(QDir::temp().filePath(QStringLiteral("badge-above.png")));
+                itself.save(QDir::temp().filePath(QStringLiteral("badge-itself.png")));
+            }
+            QVERIFY(above == itself);
+        }
+    }
+
+    // A frame of a badge drawn above redraws the overlay's copy, not the badge
+    // in the content; the badge's timer runs as before. Its going releases the copy.
+    void featureOverlayTakesTheFrames()
+    {
+        OverlayScene s;
+        CountingIcon *icon = new CountingIcon(s.content);
+        icon->setPosition(QPointF(20, 20));
+        icon->setSize(QSizeF(40, 40));
+        int frames = 0;
+        QObject::connect(&s.window, &QQuickWindow::frameSwapped, &s.window, [&frames] { ++frames; });
+        s.window.show();
+        s.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        QTRY_COMPARE(s.overlay->count(), 1);
+        QTRY_VERIFY(icon->animating());
+        const int paints = icon->paints;
+        const int before = frames;
+        QTRY_VERIFY(frames >= before + 4);
+        QCOMPARE(icon->paints, paints);
+
+        // Drawn by itself again, each frame paints it.
+        s.overlay->setVisible(false);
+        QTRY_VERIFY(icon->paints >= paints + 4);
+        QCOMPARE(s.overlay->count(), 0);
+        s.overlay->setVisible(true);
+        QTRY_COMPARE(s.overlay->count(), 1);
+        delete icon;
+        s.overlay->place();
+        QCOMPARE(s.overlay->count(), 0);
+        QVERIFY(s.overlay->childItems().isEmpty());
+    }
+
+    // A badge a layout moves is drawn at its new place in the frame that
+    // shows the move, not one frame behind it.
+    void featureOverlayFollowsLayoutsAtOnce()
+    {
+        OverlayScene s;
+        Mover *mover = new Mover(s.content);
+        FeatureIcon *icon = new FeatureIcon(mover);
+        icon->setSize(QSizeF(40, 40));
+        mover->child = icon;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTRY_COMPARE(s.overlay->count(), 1);
+        const auto copyAt = [&s] {
+            const QQuickItem *clip = s.overlay->childItems().value(0);
+            const QQuickItem *badge = clip ? clip->childItems().value(0) : nullptr;
+            return badge ? clip->position() + badge->position() : QPointF(-1, -1);
+        };
+        for (const QPointF target : {QPointF(60, 30), QPointF(12.5, 70)}) {
+            QPointF shown(-1, -1);
+            const auto swapped = QObject::connect(&s.window, &QQuickWindow::frameSwapped, &s.window,
+                                                  [&] { shown = icon->position(); });
+            QPointF drawn(-1, -1);
+            // Read in the first synchronisation that carries the move.
+            const auto synced = QObject::connect(
+                &s.window, &QQuickWindow::beforeSynchronizing, &s.window,
+                [&] {
+                    if (drawn == QPointF(-1, -1) && icon->position() == target)
+                        drawn = copyAt();
+                },
+                Qt::DirectConnection);
+            mover->target = target;
+            mover->polish();
+            QTRY_COMPARE(shown, target);
+            QObject::disconnect(swapped);
+            QObject::disconnect(synced);
+            // The copy was in place when the frame that moved the badge was synchronised.
+            QCOMPARE(drawn, target);
+        }
     }
 };
 

@@ -293,6 +293,32 @@ TestCase {
         compare(journal.entries.filter(e => e === "audio.play:error").length, 1)
     }
 
+    Component {
+        id: coverComponent
+        Rectangle { width: 12; height: 12; color: "red" }
+    }
+
+    // The library's feature badges are drawn above the content, where their
+    // frames leave the content's layer as it is; one that something in the
+    // content lies over draws itself again, under what covers it.
+    function test_featureBadges() {
+        start()
+        store.requestActivate()
+        tryVerify(() => store.active, Quick.ms(5000))
+        const content = Quick.byName(scene(), "launcher-scene-content")
+        const overlay = Quick.byName(scene(), "launcher-badges")
+        const badges = Quick.findAll(content, i => String(i).startsWith("FeatureIcon(") && i.visible)
+        // The heading's four and the toolbar's folder.
+        verify(badges.length >= 5)
+        tryCompare(overlay, "count", badges.length, Quick.ms(5000))
+
+        const at = badges[0].mapToItem(content, 0, 0)
+        const cover = createTemporaryObject(coverComponent, content, { x: at.x + 10, y: at.y + 10 })
+        tryCompare(overlay, "count", badges.length - 1, Quick.ms(5000))
+        cover.visible = false
+        tryCompare(overlay, "count", badges.length, Quick.ms(5000))
+    }
+
     function test_titleBarDrag() {
         start()
         const bar = part("TitleBar")

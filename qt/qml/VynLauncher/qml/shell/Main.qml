@@ -557,6 +557,14 @@ T.ApplicationWindow {
             }
         }
 
+        // The feature badges of the content, drawn here: their frames then
+        // leave the content's layer as it was.
+        FeatureIconOverlay {
+            objectName: "launcher-badges"
+            anchors.fill: parent
+            source: sceneContent
+        }
+
         WindowEdges {
             anchors.fill: parent
             window: win
