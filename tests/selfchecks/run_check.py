@@ -491,8 +491,36 @@ def platform_env(run_dir):
     return env
 
 
+def time_factor():
+    """How much slower the machine runs now than a quiet one (1 when quiet),
+    measured as the C++ tests' harness does, or VYN_TEST_TIME_FACTOR when set:
+    the launcher stretches the bounds of its waits for a hang by it."""
+    try:
+        given = float(os.environ["VYN_TEST_TIME_FACTOR"])
+    except (KeyError, ValueError):
+        given = float("nan")
+    if given != given or given in (float("inf"), float("-inf")):
+        # The share of a core a thread that wants one gets for a tenth of a
+        # second, and the minute's load average per processor we may use.
+        wall_start, cpu_start = time.monotonic(), time.thread_time()
+        while time.monotonic() - wall_start < 0.1:
+            pass
+        wall, cpu = time.monotonic() - wall_start, time.thread_time() - cpu_start
+        share = wall / cpu if cpu > 0 else 1.0
+        queue = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
+        given = max(share, queue) * (2 if os.environ.get("VYN_SANITIZE") == "1" else 1)
+    return round(min(max(given, 1.0), 10.0), 1)
+
+
+TIME_FACTOR = None
+
+
 def build_env(case, run_dir, profile):
+    global TIME_FACTOR
+    if TIME_FACTOR is None:
+        TIME_FACTOR = time_factor()
     env = platform_env(run_dir)
+    env["VYN_TEST_TIME_FACTOR"] = f"{TIME_FACTOR:.1f}"
     home = env["HOME"]
     captures = os.path.join(run_dir, "captures")
     os.makedirs(home, exist_ok=True)
