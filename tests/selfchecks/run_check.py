@@ -68,6 +68,9 @@ Case keys (all optional but "args"):
                   element of the array has the value
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
+  wallClock       true: the check judges frames or pauses on the wall clock; on a machine
+                  running more than WALL_CLOCK_LIMIT times slower than a quiet one (see
+                  time_factor) it is skipped (exit code 77) rather than failed
   needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
                   catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN),
                   "statusServer" (status_server.py on a loopback port, its address in
@@ -513,6 +516,9 @@ def time_factor():
 
 
 TIME_FACTOR = None
+# Past this a frame-timing case would judge the machine, not the launcher.
+WALL_CLOCK_LIMIT = 3.0
+SKIPPED = 77
 
 
 def build_env(case, run_dir, profile):
@@ -971,6 +977,15 @@ def main(argv=None):
     case = options.case
     if not os.path.exists(case):
         case = os.path.join(HERE, "cases", case + ".json")
+    with open(case, encoding="utf-8") as handle:
+        wall_clock = json.load(handle).get("wallClock", False)
+    if wall_clock:
+        factor = time_factor()
+        if factor > WALL_CLOCK_LIMIT:
+            name = os.path.splitext(os.path.basename(case))[0]
+            print(f"selfcheck {name}: skipped, the machine runs {factor:.1f} times slower than a quiet one "
+                  f"and the check judges the wall clock")
+            return SKIPPED
     result = run_case(case, os.path.abspath(options.launcher), options.artifacts)
     name = os.path.splitext(os.path.basename(case))[0]
     print(f"selfcheck {name}: {result.message}")
