@@ -19,9 +19,21 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
+
+qint64 loadScaledMs(qint64 ms)
+{
+    static const double factor = [] {
+        bool ok = false;
+        const double given = qEnvironmentVariable("VYN_TEST_TIME_FACTOR").toDouble(&ok);
+        return ok && std::isfinite(given) ? std::clamp(given, 1.0, 10.0) : 1.0;
+    }();
+    return qint64(std::llround(double(ms) * factor));
+}
 
 bool flagOf(const QObject *object, const char *name)
 {

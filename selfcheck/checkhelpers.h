@@ -11,6 +11,12 @@ class QObject;
 class QQuickItem;
 class QQuickWindow;
 
+// A guard's time in milliseconds stretched by how much slower the machine
+// runs now: VYN_TEST_TIME_FACTOR as the test driver measured it, held to 1-10,
+// 1 when unset. Only for bounds that catch a hang, never for a timing that is
+// itself checked.
+qint64 loadScaledMs(qint64 ms);
+
 // The object's property as a flag; false for no object.
 bool flagOf(const QObject *object, const char *name);
 

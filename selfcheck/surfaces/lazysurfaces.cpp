@@ -25,6 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kHeldRequest = 2147000000;
 constexpr auto kHeldKey = "2147000000"_L1;
+// Bounds that catch a surface that never settles; a loaded machine stretches them.
 constexpr qint64 kActionMs = 7000;
 constexpr qint64 kLateEditorMs = 4001;
 
@@ -475,7 +476,7 @@ bool SurfaceWalk::begin()
 void SurfaceWalk::verify()
 {
     const QString name = action();
-    if (actionClock.elapsed() > kActionMs) {
+    if (actionClock.elapsed() > loadScaledMs(kActionMs)) {
         end("Surface transition deadline: "_L1 + name);
         return;
     }
@@ -635,7 +636,7 @@ void SurfaceWalk::lateStep()
 {
     if (!started && !lateBegin(plainProperty(root, "current")))
         return;
-    if (actionClock.elapsed() >= kLateEditorMs) {
+    if (actionClock.elapsed() >= loadScaledMs(kLateEditorMs)) {
         end(u"Late editor teardown deadline"_s);
         return;
     }

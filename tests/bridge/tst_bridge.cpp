@@ -27,7 +27,7 @@ class BridgeTest : public QObject
 private:
     static bool waitReady(Bridge &bridge)
     {
-        return QTest::qWaitFor([&] { return bridge.isReady(); }, 10000);
+        return QTest::qWaitFor([&] { return bridge.isReady(); }, TestTime::scaled(10000));
     }
 
     // The replies and events of a recording, leaving out the answer to "raw" itself.
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('line')")).toInt(), 2);
         const QString parts = QStringLiteral("['{\"id\":7}\\n', '{\"id\":8,\"result\":null}\\n']");
         QCOMPARE(engine.evaluate(QStringLiteral("core.invoke('raw', {parts: %1})").arg(parts)).toInt(), 3);
-        QVERIFY(QTest::qWaitFor([&] { return seen.property(QStringLiteral("length")).toInt() == 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return seen.property(QStringLiteral("length")).toInt() == 5; }, TestTime::scaled(10000)));
         QCOMPARE(seen.property(0).toString(),
                  QStringLiteral("1 ") + stringified(R"({"args":{"a":{"c":"d"},"b":[true,null]},"command":"line","id":1})")
                      + QStringLiteral(" ''"));
@@ -263,13 +263,13 @@ private Q_SLOTS:
         connect(bridge.get(), &Bridge::response, this, [&](int id) {
             order.append(id);
             if (id == 201)
-                QVERIFY(QTest::qWaitFor([&] { return order.contains(203); }, 5000));
+                QVERIFY(QTest::qWaitFor([&] { return order.contains(203); }, TestTime::scaled(5000)));
         });
         const QStringList parts{QStringLiteral("{\"id\":201}\n{\"id\":202}\n"), QStringLiteral("{\"id\":203}\n")};
         const int id = bridge->invoke(
             QStringLiteral("raw"),
             {{QStringLiteral("parts"), QJsonArray::fromStringList(parts)}, {QStringLiteral("pauseMs"), 200}});
-        QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return order.contains(id); }, TestTime::scaled(10000)));
         QCOMPARE(order, (QList<int>{201, 202, 203, id}));
     }
 
@@ -296,7 +296,8 @@ private Q_SLOTS:
         });
         a = bridge->invoke(QStringLiteral("echo"));
         b = bridge->invoke(QStringLiteral("echo"));
-        QVERIFY(QTest::qWaitFor([&] { return followers.size() == 2 && recorder.hasReply(followers.last()); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return followers.size() == 2 && recorder.hasReply(followers.last()); },
+                                TestTime::scaled(10000)));
         QCOMPARE(recorder.reply(b).value.toInt(), 2);
         QCOMPARE(recorder.reply(followers.first()).value.toInt(), 2);
         QCOMPARE(recorder.reply(followers.last()).value.toInt(), 2);
@@ -322,11 +323,11 @@ private Q_SLOTS:
             if (id != plain + 1)
                 return;
             nested = bridge->invoke(QStringLiteral("echo"));
-            nestedAnswered = QTest::qWaitFor([&] { return recorder.hasReply(nested); }, 10000);
+            nestedAnswered = QTest::qWaitFor([&] { return recorder.hasReply(nested); }, TestTime::scaled(10000));
         });
         const int outer = bridge->invoke(QStringLiteral("echo"));
         QVERIFY(recorder.waitForReply(outer));
-        QVERIFY(QTest::qWaitFor([&] { return nestedAnswered; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return nestedAnswered; }, TestTime::scaled(10000)));
     }
 
     void readyEveryTime()
@@ -339,7 +340,7 @@ private Q_SLOTS:
                 return recorder.call(QStringLiteral("echo"), {{QStringLiteral("a"), 1}}).value.toMap().value(QStringLiteral("a")).toInt()
                     == 1;
             },
-            10000));
+            TestTime::scaled(10000)));
         QVERIFY(!bridge->isReady());
         QCOMPARE(recorder.readyChanges, 0);
 
@@ -430,7 +431,7 @@ private Q_SLOTS:
         bridge->invoke(command);
         QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), coreErrors));
         QVERIFY(QTest::qWaitFor([&] { return recorder.events.last().payload.toString() == QLatin1String("Rust core stopped"); },
-                                5000));
+                                TestTime::scaled(5000)));
         QTest::qWait(50);
         QCOMPARE(recorder.eventCount(QStringLiteral("core_error")), coreErrors);
         QVERIFY(!recorder.reply(held).error.isEmpty());
@@ -508,7 +509,7 @@ private Q_SLOTS:
                 return !recorder.events.isEmpty()
                     && recorder.events.last().payload.toString() == QLatin1String("Rust core stopped");
             },
-            5000));
+            TestTime::scaled(5000)));
         QVERIFY(!bridge->isReady());
     }
 };

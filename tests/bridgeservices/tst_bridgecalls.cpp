@@ -1,6 +1,8 @@
 #include "bridge.h"
 #include "bridgeservices.h"
 
+#include "testtime.h"
+
 #include <QApplication>
 #include <QJsonDocument>
 #include <QTest>
@@ -42,7 +44,7 @@ class BridgeCallsTest : public QObject
             }
             return nullptr;
         };
-        if (!QTest::qWaitFor([&] { return find() != nullptr; }, 10000))
+        if (!QTest::qWaitFor([&] { return find() != nullptr; }, TestTime::scaled(10000)))
             return {};
         return *find();
     }
@@ -60,7 +62,7 @@ private Q_SLOTS:
             if (name == QLatin1String("core_error"))
                 ++m_coreErrors;
         });
-        QTRY_VERIFY(m_bridge->isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(m_bridge->isReady(), TestTime::scaled(5000));
     }
 
     void cleanup()
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(running.value("memoryMetric").toString(), QStringLiteral("privateResident"));
 
         m_bridge->invoke(QStringLiteral("exit"));
-        QTRY_VERIFY(m_coreErrors > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_coreErrors > 0, TestTime::scaled(5000));
         const QVariantMap stopped = m_bridge->systemInfo();
         QCOMPARE(stopped.value("coreMemory").toDouble(), 0.0);
         QCOMPARE(stopped.value("memoryMetric").toString(), QStringLiteral("resident"));

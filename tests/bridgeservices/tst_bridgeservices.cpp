@@ -1,5 +1,7 @@
 #include "bridgeservices.h"
 
+#include "testtime.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -118,7 +120,7 @@ class BridgeServicesTest : public QObject
         window->resize(200, 120);
         QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()) || !swapped.wait(10000))
+        if (!QTest::qWaitForWindowExposed(window.get(), TestTime::scaled(5000)) || !swapped.wait(TestTime::scaled(10000)))
             return {};
         return window;
     }

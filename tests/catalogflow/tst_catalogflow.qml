@@ -85,7 +85,7 @@ TestCase {
         for (const size of [[960, 700], [1280, 840], [1920, 1080]]) {
             store.width = size[0]
             store.height = size[1]
-            waitForRendering(store.contentItem)
+            waitForRendering(store.contentItem, Quick.ms(5000))
             const path = screenshotDirectory + "/" + name + "-" + size[0] + "x" + size[1] + ".png"
             grabImage(store.contentItem).save(path)
         }
@@ -97,22 +97,22 @@ TestCase {
         const component = Qt.createComponent("VynLauncher", "Main")
         compare(component.status, Component.Ready, component.errorString())
         store = component.createObject(null)
-        tryVerify(() => store.current !== null && store.introFinished, 20000, "the library loads")
+        tryVerify(() => store.current !== null && store.introFinished, Quick.ms(20000), "the library loads")
         const alpha = store.current
 
         let fresh = null
         store.mc("save", { instance: { name: "Fresh start", gameVersion: "1.19.2", loader: "forge" } },
                  value => fresh = value, message => fail(message))
-        tryVerify(() => fresh !== null, 5000, "the core makes the instance")
+        tryVerify(() => fresh !== null, Quick.ms(5000), "the core makes the instance")
         store.reload(String(fresh.id))
-        tryVerify(() => store.current && store.current.id === fresh.id, 5000)
+        tryVerify(() => store.current && store.current.id === fresh.id, Quick.ms(5000))
 
         store.view = "catalog"
-        tryVerify(() => store.catalog !== null, 5000)
+        tryVerify(() => store.catalog !== null, Quick.ms(5000))
         const page = store.catalog
         const searched = byName(page, "catalog-searched-for")
         const reset = byName(page, "catalog-reset-filters")
-        tryVerify(() => page.displayedSearchKey !== "" && !page.searching, 10000, "a search was shown")
+        tryVerify(() => page.displayedSearchKey !== "" && !page.searching, Quick.ms(10000), "a search was shown")
         compare(page.hits.length, 0, page.displayedSearchKey)
         verify(reset.visible, "nothing found")
         verify(searched.visible)
@@ -123,25 +123,25 @@ TestCase {
         // Reset empties the page's own filters; the target's version stays and is still named.
         page.query = "lantern"
         page.filtersChanged()
-        tryVerify(() => page.displayedSearchKey.indexOf("lantern") > 0 && !page.searching, 10000)
+        tryVerify(() => page.displayedSearchKey.indexOf("lantern") > 0 && !page.searching, Quick.ms(10000))
         mouseClick(reset)
         compare(page.query, "")
-        tryVerify(() => page.displayedSearchKey.indexOf("lantern") < 0 && !page.searching && reset.visible, 10000)
+        tryVerify(() => page.displayedSearchKey.indexOf("lantern") < 0 && !page.searching && reset.visible, Quick.ms(10000))
         verify(searched.text.indexOf("1.19.2 \u00b7 Forge") >= 0, searched.text)
 
         // A modpack search has no version filter: nothing to name.
         page.kind = "modpack"
-        tryVerify(() => !page.searching && page.hits.length > 0, 10000)
+        tryVerify(() => !page.searching && page.hits.length > 0, Quick.ms(10000))
         verify(!searched.visible)
 
         // Back on an instance the catalogue serves, the results come.
         page.kind = "mod"
         store.selectInstance(alpha)
-        tryVerify(() => !page.searching && page.hits.length > 0, 10000, "results for 1.21.1")
+        tryVerify(() => !page.searching && page.hits.length > 0, Quick.ms(10000), "results for 1.21.1")
         verify(!reset.visible)
 
         let removed = false
         store.mc("delete_with_undo", { id: fresh.id }, () => removed = true, message => fail(message))
-        tryVerify(() => removed, 5000)
+        tryVerify(() => removed, Quick.ms(5000))
     }
 }

@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -480,7 +482,7 @@ private Q_SLOTS:
                     }
                     return false;
                 },
-                10000));
+                TestTime::scaled(10000)));
             QVERIFY(!entries(u"core/staging"_s).isEmpty());
             run.bridge->invoke(u"cancel"_s, {});
         }

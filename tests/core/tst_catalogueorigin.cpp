@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -209,7 +211,8 @@ private slots:
         m_origin->hold = true;
         Run run = start(m_origin->origin().toUtf8());
         const int first = install(run, u"mod"_s);
-        QVERIFY(QTest::qWaitFor([&] { return m_origin->requested.contains(u"/versions/cf-12-34.json"_s); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return m_origin->requested.contains(u"/versions/cf-12-34.json"_s); }, TestTime::scaled(10000)));
         QVERIFY(!run.recorder->hasReply(first));
         const int cancel = run.bridge->invoke(u"cancel"_s, {});
         QVERIFY(run.recorder->waitForReply(first));

@@ -202,7 +202,9 @@ private slots:
                       {{QStringLiteral("device"), QStringLiteral("d1")},
                        {QStringLiteral("key"), laptop.value(QLatin1String("pendingKey"))}})
                      .error.isEmpty());
-        QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool(),
+            TestTime::scaled(5000));
         QVERIFY(!serviceHolds("hello Ana"));
         QVERIFY(run().recorder->eventCount(QStringLiteral("social-chat")) >= 3);
     }
@@ -223,8 +225,9 @@ private slots:
         stored.insert(QStringLiteral("boxes"), QJsonArray{box});
         CoreRuns::writeFile(boxesPath(), stored);
         friendActs();
-        QTRY_VERIFY(
-            !messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("error")).toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("error")).toString().isEmpty(),
+            TestTime::scaled(5000));
         QCOMPARE(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool(), false);
     }
 
@@ -286,7 +289,7 @@ private slots:
         friendActs(); // the friend has not taken the new key: this waits
         QCOMPARE(messages(ok(chat(QStringLiteral("history")))).size(), 1);
         friendActs();
-        QTRY_COMPARE(messages(ok(chat(QStringLiteral("history")))).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(messages(ok(chat(QStringLiteral("history")))).size(), 2, TestTime::scaled(5000));
         QCOMPARE(messages(ok(chat(QStringLiteral("history")))).at(1).toObject().value(QLatin1String("body")).toString(),
                  QStringLiteral("after the reset"));
 
@@ -384,7 +387,9 @@ private slots:
                                         .toString();
         approved();
         ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("kept")}}));
-        QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            messages(ok(chat(QStringLiteral("history")))).at(0).toObject().value(QLatin1String("delivered")).toBool(),
+            TestTime::scaled(5000));
         const QString secret = identity().value(QLatin1String("secretKey")).toString();
         QVERIFY(!secret.isEmpty());
         QCOMPARE(QFileInfo(home() + QStringLiteral("/core/chat/me/identity.json")).permissions() & QFile::Permissions(0x7077),
@@ -478,7 +483,9 @@ private slots:
         start();
         approved();
         ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("private")}}));
-        QTRY_VERIFY(messages(ok(chat(QStringLiteral("history")))).last().toObject().value(QLatin1String("delivered")).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            messages(ok(chat(QStringLiteral("history")))).last().toObject().value(QLatin1String("delivered")).toBool(),
+            TestTime::scaled(5000));
         const QString chats = home() + QStringLiteral("/core/chat");
         QCOMPARE(modeOf(chats), mode_t(0700));
         QCOMPARE(modeOf(chats + QStringLiteral("/me")), mode_t(0700));

@@ -1,6 +1,8 @@
 #include "corerun.h"
 #include "statusresponder.h"
 
+#include "testtime.h"
+
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -730,7 +732,7 @@ private Q_SLOTS:
             {{QStringLiteral("action"), QStringLiteral("recent_server_status")},
              {QStringLiteral("args"),
               QJsonObject{{QStringLiteral("id"), QStringLiteral("alpha")}, {QStringLiteral("address"), silent.address()}}}});
-        QVERIFY(QTest::qWaitFor([&] { return silent.requested(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return silent.requested(); }, TestTime::scaled(2000)));
         QElapsedTimer meanwhile;
         meanwhile.start();
         QCOMPARE(run.call(QStringLiteral("context")).error, QString());
@@ -757,7 +759,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_LAUNCHER_CORE_SCENARIO", path.toUtf8()}}, false);
-        QVERIFY(QTest::qWaitFor([&] { return run.bridge->isReady(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return run.bridge->isReady(); }, TestTime::scaled(10000)));
         QVERIFY(clock.elapsed() >= 400);
         QVERIFY(run.recorder->waitForEvent(QStringLiteral("__window")));
         QCOMPARE(run.recorder->events.last().payload.toMap().value(QStringLiteral("action")).toString(), QStringLiteral("hide"));

@@ -3,6 +3,8 @@
 // folder in the file's place.
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -56,7 +58,7 @@ private slots:
         // In waves the bridge lets through at once (it caps what is pending).
         for (int i = 0; i < 200; ++i) {
             if (i > 0 && i % 50 == 0)
-                QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= i; }, 10000));
+                QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= i; }, TestTime::scaled(10000)));
             switch (i % 5) {
             case 0:
                 polls.append(run.bridge->invoke(u"context"_s));
@@ -75,7 +77,7 @@ private slots:
                 break;
             }
         }
-        QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= 200; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return run.recorder->replies.size() >= 200; }, TestTime::scaled(20000)));
         QCOMPARE(run.recorder->replies.size(), 200);
         for (int id : std::as_const(unknown)) {
             const QString error = run.recorder->reply(id).error;

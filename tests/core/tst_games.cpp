@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -303,7 +305,7 @@ private Q_SLOTS:
                 }
                 return false;
             },
-            10000));
+            TestTime::scaled(10000)));
         const int cancel = run.bridge->invoke(QStringLiteral("cancel"), {});
         QVERIFY(run.recorder->waitForReply(launch));
         QVERIFY(run.recorder->hasReply(cancel));

@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -296,7 +298,7 @@ private Q_SLOTS:
                     const auto progress = run.progress();
                     return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
                 },
-                10000));
+                TestTime::scaled(10000)));
             QVERIFY(!stagingLeft().isEmpty());
         }
         QElapsedTimer clock;
@@ -335,7 +337,7 @@ private Q_SLOTS:
                     const auto progress = run.progress();
                     return !progress.isEmpty() && progress.last().value(u"transferred"_s).toLongLong() > 0;
                 },
-                10000));
+                TestTime::scaled(10000)));
         }
         const auto deleted = run.mc(u"delete_with_undo"_s, {{u"id"_s, u"alpha"_s}});
         QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));

@@ -54,7 +54,7 @@ private:
                 back += client.readAll();
                 return back.size() >= payload.size();
             },
-            5000);
+            TestTime::scaled(5000));
         return back;
     }
 

@@ -1,6 +1,8 @@
 #include "corerun.h"
 #include "zipwriter.h"
 
+#include "testtime.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -102,7 +104,7 @@ private:
     {
         return QTest::qWaitFor(
             [&] { return run.ok(u"local_server_status"_s, {{u"serverId"_s, id}}).value(QLatin1String(field)).toBool() == value; },
-            10000);
+            TestTime::scaled(10000));
     }
 
 private Q_SLOTS:
@@ -266,7 +268,7 @@ private Q_SLOTS:
         // Cancelled mid-copy: answered at once, nothing committed.
         const auto before = servers();
         const int first = run.bridge->invoke(u"minecraft"_s, args);
-        QVERIFY(QTest::qWaitFor([&] { return !run.progress().isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !run.progress().isEmpty(); }, TestTime::scaled(10000)));
         QElapsedTimer clock;
         clock.start();
         run.bridge->invoke(u"cancel"_s, {});

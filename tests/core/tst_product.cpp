@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -275,7 +277,7 @@ private Q_SLOTS:
         releases({release(QStringLiteral("2.0"), true)});
         Run run = start(150);
         const int launch = run.bridge->invoke(QStringLiteral("launch"), {{QStringLiteral("release"), QJsonValue::Null}});
-        QVERIFY(QTest::qWaitFor([&] { return !run.payloads(QStringLiteral("progress")).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !run.payloads(QStringLiteral("progress")).isEmpty(); }, TestTime::scaled(10000)));
         const int cancel = run.bridge->invoke(QStringLiteral("cancel"), {});
         QVERIFY(run.recorder->waitForReply(launch));
         QVERIFY(run.recorder->hasReply(cancel));

@@ -1,5 +1,7 @@
 #include "corerun.h"
 
+#include "testtime.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QTcpServer>
@@ -392,7 +394,8 @@ private slots:
                      .value(QLatin1String("direct"))
                      .toBool(),
                  true);
-        QTRY_COMPARE(lastEvent(run, QStringLiteral("chat-preferences")).value(QLatin1String("direct")).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(lastEvent(run, QStringLiteral("chat-preferences")).value(QLatin1String("direct")).toBool(),
+                                  true, TestTime::scaled(5000));
         run = {};
         CoreRuns::CoreRun again = start(home.path());
         QCOMPARE(CoreRuns::object(social(again, QStringLiteral("preferences"), {}, QStringLiteral("chat")).value)
@@ -436,7 +439,7 @@ private slots:
                                          {QStringLiteral("host"), QJsonObject{{QStringLiteral("invite"), QStringLiteral("inv")}}}},
                          }}});
         CoreRuns::CoreRun run = start(home.path(), {{"VYN_LAUNCHER_CORE_SCENARIO", scenario.toUtf8()}});
-        QTRY_COMPARE(run.recorder->eventCount(QStringLiteral("social-notice")), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(run.recorder->eventCount(QStringLiteral("social-notice")), 3, TestTime::scaled(5000));
         QCOMPARE(lastEvent(run, QStringLiteral("social-notice")).value(QLatin1String("incoming")).toInt(), 1);
         const QJsonObject snapshot = CoreRuns::object(social(run, QStringLiteral("status")).value);
         QCOMPARE(ids(snapshot, QStringLiteral("incoming")), QStringList{QStringLiteral("p-ana")});

@@ -951,7 +951,7 @@ private Q_SLOTS:
             const qint64 pid = run.process().processId();
             // Put away for the game: hidden with a tray, minimised without one.
             const auto away = [&] { return X11Windows::shownOf(pid).isEmpty() || iconicHint(window) == 1; };
-            if (!QTest::qWaitFor([&] { return away() || run.process().state() != QProcess::Running; }, 60000)
+            if (!QTest::qWaitFor([&] { return away() || run.process().state() != QProcess::Running; }, TestTime::scaled(60000))
                 || run.process().state() != QProcess::Running)
                 return -1;
             QTest::qWait(500);

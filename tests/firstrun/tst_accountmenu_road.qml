@@ -38,7 +38,7 @@ TestCase {
     function settledMenu() {
         const menu = store.accountMenu
         tryVerify(() => menu && menu.opened && menu.settled, Quick.ms(5000), "the menu settles")
-        waitForRendering(store.contentItem)
+        waitForRendering(store.contentItem, Quick.ms(5000))
         return menu
     }
 
@@ -50,7 +50,7 @@ TestCase {
     function test_menuInsideTheWindowAndLabelled(data) {
         store.width = data.width
         store.height = data.height
-        waitForRendering(store.contentItem)
+        waitForRendering(store.contentItem, Quick.ms(5000))
         store.openMinecraftAccount()
         const menu = settledMenu()
         const box = rectOf(menu.contentItem.parent ? menu.background : menu.contentItem)
@@ -73,7 +73,7 @@ TestCase {
         // The nickname page: padded like the other popups, the notice in the normal text colour.
         mouseClick(Quick.findItem(actions, i => i.glyph === "user-add"))
         tryVerify(() => menu.page === "nickname" && menu.settled, Quick.ms(5000))
-        waitForRendering(store.contentItem)
+        waitForRendering(store.contentItem, Quick.ms(5000))
         const field = Quick.byName(menu.contentItem, "account-nickname")
         const inner = rectOf(field)
         const outer = rectOf(menu.background)

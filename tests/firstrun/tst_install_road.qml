@@ -78,12 +78,12 @@ TestCase {
         for (const size of [[960, 700], [1280, 840], [1920, 1080]]) {
             store.width = size[0]
             store.height = size[1]
-            waitForRendering(store.contentItem)
+            waitForRendering(store.contentItem, Quick.ms(5000))
             grabImage(store.contentItem).save(screenshotDirectory + "/" + name + "-" + size[0] + "x" + size[1] + ".png")
         }
         store.width = 1280
         store.height = 840
-        waitForRendering(store.contentItem)
+        waitForRendering(store.contentItem, Quick.ms(5000))
     }
 
     // The texts the task dock shows now, joined.
@@ -122,7 +122,7 @@ TestCase {
         const content = Quick.byName(dialog.contentItem, "catalog-project-content")
         const close = () => Quick.findItem(dialog.contentItem, i => i.objectName === "catalog-project-close" && i.visible)
         tryVerify(() => close() !== null, Quick.ms(5000))
-        waitForRendering(dialog.contentItem)
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
         mouseClick(close())
         tryVerify(() => {
             verify(!dialog.visible || content.item !== null, "no empty frame on screen")
@@ -148,13 +148,13 @@ TestCase {
         tryVerify(() => page.projectInstallation && page.projectInstallation.status === "downloading", Quick.ms(5000))
         const close = () => Quick.findItem(dialog.contentItem, i => i.objectName === "catalog-project-close" && i.visible)
         tryVerify(() => close() !== null, Quick.ms(5000))
-        waitForRendering(dialog.contentItem)
+        waitForRendering(dialog.contentItem, Quick.ms(5000))
         mouseClick(close())
         tryVerify(() => !dialog.visible, Quick.ms(5000))
         store.view = "library"
         const cancel = () => Quick.findItem(store.taskDock, i => i.objectName === "task-cancel" && i.visible)
         tryVerify(() => cancel() !== null, Quick.ms(5000))
-        waitForRendering(store.taskDock)
+        waitForRendering(store.taskDock, Quick.ms(5000))
         mouseClick(cancel())
         // Said at once, before the core has stopped.
         compare(page.projectInstallation.status, "downloading")

@@ -32,7 +32,7 @@ TestCase {
         for (const size of [[960, 700], [1280, 840], [1920, 1080]]) {
             store.width = size[0]
             store.height = size[1]
-            waitForRendering(store.contentItem)
+            waitForRendering(store.contentItem, Quick.ms(5000))
             const path = screenshotDirectory + "/" + name + "-" + size[0] + "x" + size[1] + ".png"
             grabImage(store.contentItem).save(path)
         }
@@ -55,7 +55,7 @@ TestCase {
 
         // Play from the card, as a player does.
         const play = item("instance-play-" + id)
-        waitForRendering(play)
+        waitForRendering(play, Quick.ms(5000))
         mouseClick(play)
         // The stand-in game is a few kilobytes: the strip names no sizes rather than "0.0 MB / 0.0 MB".
         let zeroSizes = ""

@@ -46,9 +46,9 @@ TestCase {
         for (const size of [[960, 700], [1280, 840], [1920, 1080]]) {
             store.width = size[0]
             store.height = size[1]
-            waitForRendering(store.contentItem)
+            waitForRendering(store.contentItem, Quick.ms(5000))
             wait(0)
-            waitForRendering(store.contentItem)
+            waitForRendering(store.contentItem, Quick.ms(5000))
             const path = screenshotDirectory + "/" + name + "-" + size[0] + "x" + size[1] + ".png"
             grabImage(store.contentItem).save(path)
         }
@@ -92,11 +92,11 @@ TestCase {
         store.showAssistant(store.current, "")
         const dialog = store.assistant
         verify(dialog)
-        tryCompare(dialog, "opened", true)
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
         const task = Quick.byName(dialog.contentItem, "ai-task-discover")
         verify(task)
         steadyClick(task)
-        tryCompare(dialog, "task", "discover")
+        tryCompare(dialog, "task", "discover", Quick.ms(5000))
         dialog.prompt.text = "more light in caves"
         tryVerify(() => dialog.generateButton.enabled, Quick.ms(10000))
         compare(dialog.generateButton.text, store.t("assistant.find"))

@@ -1,5 +1,7 @@
 #include "audiofeedback.h"
 
+#include "testtime.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -122,7 +124,7 @@ class AudioFeedbackTest : public QObject
             feedback.configure({});
             window->show();
             window->requestActivate();
-            return QTest::qWaitForWindowExposed(window);
+            return QTest::qWaitForWindowExposed(window, TestTime::scaled(5000));
         }
 
         QQuickItem *item(const char *name) const { return window->findChild<QQuickItem *>(QLatin1String(name)); }
@@ -336,7 +338,7 @@ private Q_SLOTS:
         Fixture fixture;
         QVERIFY(fixture.load());
         // Without any input, the passes after attaching find every control.
-        QTRY_VERIFY(fixture.item("plain")->property("vynSoundConnected").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.item("plain")->property("vynSoundConnected").toBool(), TestTime::scaled(5000));
         QVERIFY(fixture.item("slider")->property("vynSoundConnected").toBool());
         QObject *tap = fixture.item("tappable")->findChild<QObject *>();
         QVERIFY(tap && tap->inherits("QQuickTapHandler"));
@@ -354,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(late);
         late->setParent(fixture.item("column"));
         qobject_cast<QQuickItem *>(late)->setParentItem(fixture.item("column"));
-        QTRY_VERIFY(late->property("vynSoundConnected").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(late->property("vynSoundConnected").toBool(), TestTime::scaled(5000));
     }
 
     void sliderSounds()
@@ -378,9 +380,9 @@ private Q_SLOTS:
         QCOMPARE(fixture.feedback.started, QStringList{"ui-sounds/switch"});
 
         // A keyboard move sounds too.
-        QVERIFY(QTest::qWaitForWindowActive(fixture.window));
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window, TestTime::scaled(5000)));
         slider->forceActiveFocus();
-        QTRY_VERIFY(slider->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(slider->hasActiveFocus(), TestTime::scaled(5000));
         fixture.feedback.clock += 1000;
         fixture.feedback.started.clear();
         QTest::keyClick(fixture.window, Qt::Key_Right);

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QSignalSpy reclaiming(&memory, &UiMemory::reclaiming);
 
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::scaled(5000)));
         QTest::qWait(900);
         QCOMPARE(reclaiming.count(), 0); // showing asks for nothing
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(200, 200);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::scaled(5000)));
         connectIdleReclaim(&engine, &memory, &window);
         QSignalSpy reclaiming(&memory, &UiMemory::reclaiming);
 

@@ -4,6 +4,8 @@
 #include "pixelfield.h"
 #include "shimmertext.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
@@ -296,7 +298,7 @@ private Q_SLOTS:
                 const double before = field.time();
                 field.setActive(true);
                 g_now += 1000;
-                QTRY_VERIFY(field.time() > before);
+                QTRY_VERIFY_WITH_TIMEOUT(field.time() > before, TestTime::scaled(5000));
                 field.setActive(false);
             }
             const QImage &frame = field.renderFrame();
@@ -324,10 +326,10 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         // A long stall between ticks moves the field by at most 0.08 s.
         g_now += 5000;
-        QTRY_VERIFY(field.time() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(field.time() > 0, TestTime::scaled(5000));
         QCOMPARE(field.time(), 0.08);
         g_now += 40;
-        QTRY_COMPARE(field.time(), 0.12);
+        QTRY_COMPARE_WITH_TIMEOUT(field.time(), 0.12, TestTime::scaled(5000));
 
         field.setActive(false);
         QCOMPARE(spy.count(), 2);
@@ -441,8 +443,8 @@ private Q_SLOTS:
         QVERIFY(!icon->animating());
         window.show();
         window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(icon->animating());
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestTime::scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->animating(), TestTime::scaled(5000));
 
         icon->setActive(false);
         QVERIFY(!icon->animating());
@@ -458,21 +460,21 @@ private Q_SLOTS:
         other.resize(50, 50);
         other.show();
         other.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTRY_VERIFY(!icon->animating());
+        QVERIFY(QTest::qWaitForWindowActive(&other, TestTime::scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(!icon->animating(), TestTime::scaled(5000));
         QVERIFY(icon->active());
         window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY(icon->animating());
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestTime::scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->animating(), TestTime::scaled(5000));
 
         window.hide();
-        QTRY_VERIFY(!icon->animating());
+        QTRY_VERIFY_WITH_TIMEOUT(!icon->animating(), TestTime::scaled(5000));
 
         // Moved to another window, it follows that one.
         icon->setParentItem(other.contentItem());
         other.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTRY_VERIFY(icon->animating());
+        QVERIFY(QTest::qWaitForWindowActive(&other, TestTime::scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->animating(), TestTime::scaled(5000));
         icon->setParentItem(nullptr);
         QVERIFY(!icon->animating());
         delete icon;

@@ -2,6 +2,8 @@
 
 #include "nativetypes.h"
 
+#include "testtime.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -451,7 +453,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(10, 10);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::scaled(5000)));
         QVERIFY2(QSGRendererInterface::isApiRhiBased(window.rendererInterface()->graphicsApi()),
                  "the model renders through the graphics interface; run under a display with OpenGL");
     }

@@ -1,6 +1,8 @@
 #include "corerun.h"
 #include "rendercomparison.h"
 
+#include "testtime.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -235,7 +237,7 @@ private Q_SLOTS:
         c->setRunLimit(3000);
         c->start({});
         // The run after the failed one is enough to show the comparison goes on.
-        QVERIFY(QTest::qWaitFor([&] { return c->completed() >= 3; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return c->completed() >= 3; }, TestTime::scaled(20000)));
         c->cancel();
         const QVariantMap failed = c->results().at(1).toMap();
         QCOMPARE(failed.value(u"requested"_s).toString(), u"d3d11"_s);
@@ -262,7 +264,7 @@ private Q_SLOTS:
         auto c = comparison(home.path());
         c->start({});
         if (!byChild) {
-            QVERIFY(QTest::qWaitFor([&] { return c->current() == "d3d12"_L1; }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return c->current() == "d3d12"_L1; }, TestTime::scaled(10000)));
             c->cancel();
         }
         QVERIFY(waitIdle(*c));

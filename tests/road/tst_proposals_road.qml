@@ -114,8 +114,10 @@ TestCase {
         const field = control(dialog, item => item.placeholderText === store.t("workshop.searchCatalogues"))
         catalog.query = "Road Compass"
         compare(field.text, "Road Compass")
-        mouseClick(button(dialog, "interface.find"))
-        tryVerify(() => catalog.searched && !catalog.busy, Quick.ms(10000))
+        // A search asked while the store is still busy with the dialog's own loading is dropped.
+        clickUntil(() => button(dialog, "interface.find"), () => catalog.searched || catalog.busy || catalog.error !== "")
+        tryVerify(() => (catalog.searched || catalog.error !== "") && !catalog.busy, Quick.ms(10000))
+        compare(catalog.error, "")
         compare(catalog.hits.map(hit => hit.project_id).indexOf("road-compass") >= 0, true)
         const add = control(dialog, item => item.hint === store.t("copy.workshopCatalog.proposePrefix") + "Road Compass")
         verify(add)

@@ -1,6 +1,8 @@
 #include "catalog/catalogchecks.h"
 #include "checkhelpers.h"
 
+#include "testtime.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -229,7 +231,7 @@ class TestCatalogChecks : public QObject
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)
             qWarning() << component.errors();
-        else if (!QTest::qWaitForWindowExposed(m_window.get()))
+        else if (!QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             qWarning("window not exposed");
         return m_window.get();
     }
@@ -445,7 +447,7 @@ private slots:
         for (int tick = 0; tick < 12 && !run->finished; ++tick) {
             run->step();
             // The grid lays out its model when the window renders.
-            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)));
             QTest::qWait(30);
             for (int frame = 0; frame < 5; ++frame)
                 run->onFrame();

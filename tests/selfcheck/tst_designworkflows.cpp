@@ -9,6 +9,8 @@
 
 #include "childrun.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -210,7 +212,7 @@ class TestDesignWorkflows : public QObject
             qWarning() << component.errors();
             return nullptr;
         }
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
+        if (!QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             return nullptr;
         auto run = DesignWorkflows::makeState(profile);
         run->ending = Ending::D;

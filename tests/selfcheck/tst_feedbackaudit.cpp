@@ -6,6 +6,8 @@
 #include "selfchecktable.h"
 #include "surfaces/launcherfeedback.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -80,7 +82,7 @@ class TestFeedbackAudit : public QObject
         }
         m_audio->attachWindow(m_window.get());
         m_window->requestActivate();
-        return QTest::qWaitForWindowActive(m_window.get());
+        return QTest::qWaitForWindowActive(m_window.get(), TestTime::scaled(5000));
     }
 
     QJsonObject run(const QStringList &actions, qint64 *elapsed = nullptr)
@@ -94,7 +96,7 @@ class TestFeedbackAudit : public QObject
         QElapsedTimer clock;
         clock.start();
         runLauncherFeedback(context, actions);
-        if (!QTest::qWaitFor([&] { return QFile::exists(report); }, 20000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(report); }, TestTime::scaled(20000)))
             return {};
         if (elapsed)
             *elapsed = clock.elapsed();

@@ -5,6 +5,8 @@
 #include "profilefiles.h"
 #include "synthinput.h"
 
+#include "testtime.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -96,7 +98,7 @@ class TestIconChecks : public QObject
         QQmlComponent component(&m_engine);
         component.setData(kScene, QUrl());
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             return nullptr;
         m_window->setProperty("effectCount", effects);
         auto run = std::make_shared<CustomIconRun>();
@@ -209,7 +211,7 @@ private slots:
         QQmlComponent component(&m_engine);
         component.setData(kSearchScene, QUrl());
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)));
         QObject picker;
         auto run = std::make_shared<IconPickerRun>();
         run->ending = Ending::D;
@@ -254,7 +256,7 @@ private slots:
         QVERIFY(run);
         run->backdropStep();
         QVERIFY(run->sourceGrab);
-        QTRY_VERIFY(run->grabReady);
+        QTRY_VERIFY_WITH_TIMEOUT(run->grabReady, TestTime::scaled(5000));
         QVERIFY(QFileInfo::exists(m_dir.filePath(u"backdrop-source.png"_s)));
         run->backdropStep();
         QVERIFY(run->finished);
@@ -270,7 +272,7 @@ private slots:
         QVERIFY(run);
         QCOMPARE(effects().size(), 2);
         run->backdropStep();
-        QTRY_VERIFY(run->grabReady);
+        QTRY_VERIFY_WITH_TIMEOUT(run->grabReady, TestTime::scaled(5000));
         run->backdropStep();
         QCOMPARE(run->phase, 110);
         QVERIFY(!effects().at(0)->isVisible());
@@ -306,7 +308,7 @@ private slots:
         auto run = backdropRun(1);
         QVERIFY(run);
         run->backdropStep();
-        QTRY_VERIFY(run->grabReady);
+        QTRY_VERIFY_WITH_TIMEOUT(run->grabReady, TestTime::scaled(5000));
         run->backdropStep();
         run->frames += 2;
         run->backdropStep();

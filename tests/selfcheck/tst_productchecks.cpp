@@ -6,6 +6,8 @@
 #include "product/vynchecks.h"
 #include "profilefiles.h"
 
+#include "testtime.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -94,7 +96,7 @@ private:
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)
             qWarning() << component.errors();
-        else if (visible && !QTest::qWaitForWindowExposed(m_window.get()))
+        else if (visible && !QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             qWarning("window not exposed");
         return m_window.get();
     }

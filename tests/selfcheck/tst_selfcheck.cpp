@@ -153,7 +153,7 @@ private:
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!m_window)
             qWarning() << component.errors();
-        else if (!QTest::qWaitForWindowExposed(m_window.get()))
+        else if (!QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             qWarning("window not exposed");
         return m_window.get();
     }
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(show("Item { Item { Item { QtObject { objectName: \"held\"; property int tag: 1 } } } }\n"
                      "Repeater { model: 1; Item { QtObject { objectName: \"held\"; property int tag: 2 }\n"
                      "QtObject { objectName: \"popup\" } } }"));
-        QTRY_VERIFY(findObject(nullptr, m_window->contentItem(), u"popup"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(findObject(nullptr, m_window->contentItem(), u"popup"_s), TestTime::scaled(5000));
         QVERIFY(!m_window->findChild<QObject *>(u"popup"_s));
         QCOMPARE(findObject(m_window.get(), m_window->contentItem(), u"held"_s)->property("tag").toInt(), 1);
         QCOMPARE(findObject(nullptr, m_window->contentItem(), u"held"_s)->property("tag").toInt(), 2);
@@ -324,7 +324,7 @@ private slots:
         QCoreApplication::processEvents();
         sendWheel(m_window.get(), point, QPoint(0, -260), QPoint(0, -120));
         QVERIFY(list->property("moving").toBool());
-        QTRY_VERIFY(!list->property("moving").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), TestTime::scaled(5000));
         QVERIFY(list->property("contentY").toReal() > 50);
     }
 
@@ -425,7 +425,7 @@ private slots:
         start(waiting, context, options);
         QVERIFY(waiting->timer && waiting->timer->parent() == m_window.get());
         emit requested(7, u"cancel"_s, u"install"_s);
-        QTRY_VERIFY(waiting->finished);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting->finished, TestTime::scaled(5000));
         emit requested(8, u"late"_s, QString());
         QCOMPARE(waiting->requests, QStringList{u"7 cancel install"_s});
         const QJsonObject report = readJson(profile + u"/report.json"_s);
@@ -904,10 +904,11 @@ private slots:
         invokeFunction(page, "ask", {u"ai_keys"_s, u"get"_s});
         const QStringList refused{u"Unexpected fixture action"_s, u"Unexpected fixture action"_s};
         QCOMPARE(page->property("answers").toStringList(), refused);
-        QTRY_COMPARE(page->property("answers").toStringList(),
-                     refused
-                         + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"
-                                       "openrouter,groq,mistral,custom"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("answers").toStringList(),
+                                  refused
+                                      + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"
+                                                    "openrouter,groq,mistral,custom"_s},
+                                  TestTime::scaled(5000));
 
         // Without the page the run ends at once; a later finish changes nothing.
         page->setObjectName(u"other"_s);
@@ -1062,7 +1063,7 @@ private slots:
         QQmlComponent component(&m_engine, QUrl::fromLocalFile(m_dir.filePath(u"Root.qml"_s)));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(m_window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)));
 
         const QJsonObject census = objectCensus(m_window.get(), m_window.get(), 5);
         QCOMPARE(census.value(u"view"_s).toString(), u"library"_s);

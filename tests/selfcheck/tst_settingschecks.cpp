@@ -7,6 +7,8 @@
 #include "settings/themecontrols.h"
 #include "synthinput.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -126,7 +128,7 @@ class TestSettingsChecks : public QObject
             return false;
         }
         focusWindowLocally(m_window.get());
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000));
     }
 
     // A run on the scene that ends without an exit: the test's loops stay alive.

@@ -5,6 +5,8 @@
 #include "selfchecktable.h"
 #include "surfaces/lazysurfaces.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,7 +105,7 @@ class TestSurfaceAudits : public QObject
         m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(properties)));
         if (!m_window)
             qWarning() << component.errors();
-        else if (!QTest::qWaitForWindowExposed(m_window.get()))
+        else if (!QTest::qWaitForWindowExposed(m_window.get(), TestTime::scaled(5000)))
             qWarning("window not exposed");
         return m_window.get();
     }
@@ -119,7 +121,7 @@ class TestSurfaceAudits : public QObject
         context.profileDirectory = profile();
         walkSurfaces(context, actions);
         const QString report = profile() + u"/lazy-actions.json"_s;
-        if (!QTest::qWaitFor([&] { return QFile::exists(report); }, 15000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(report); }, TestTime::scaled(15000)))
             return {};
         return QJsonDocument::fromJson(readFileBytes(report)).object();
     }

@@ -2,6 +2,8 @@
 #include "library/taskchecks.h"
 #include "selfchecktable.h"
 
+#include "testtime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,14 +152,14 @@ private slots:
         component.setData(kStore, QUrl(u"store.qml"_s));
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), TestTime::scaled(5000)));
 
         SelfCheckContext context;
         context.root = window.get();
         context.window = window.get();
         context.profileDirectory = profile.path();
         checkTaskLifecycleInput(context);
-        QVERIFY(QTest::qWaitFor([&] { return cancelId != 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return cancelId != 0; }, TestTime::scaled(5000)));
 
         const QString released = profile.filePath(u"task-release-metadata"_s);
         fake.reply(99, QVariant()); // a background answer

@@ -68,6 +68,9 @@ Case keys (all optional but "args"):
                   element of the array has the value
   log             [{"text": ..., "count": n}]: how often a text shows in the log
   timeout         seconds for the whole run (default 60)
+  wallClock       true: the check judges frames or pauses on the wall clock; on a machine
+                  running more than WALL_CLOCK_LIMIT times slower than a quiet one (see
+                  time_factor) it is skipped (exit code 77) rather than failed
   needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
                   catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN),
                   "statusServer" (status_server.py on a loopback port, its address in
@@ -491,8 +494,39 @@ def platform_env(run_dir):
     return env
 
 
+def time_factor():
+    """How much slower the machine runs now than a quiet one (1 when quiet),
+    measured as the C++ tests' harness does, or VYN_TEST_TIME_FACTOR when set:
+    the launcher stretches the bounds of its waits for a hang by it."""
+    try:
+        given = float(os.environ["VYN_TEST_TIME_FACTOR"])
+    except (KeyError, ValueError):
+        given = float("nan")
+    if given != given or given in (float("inf"), float("-inf")):
+        # The share of a core a thread that wants one gets for a tenth of a
+        # second, and the minute's load average per processor we may use.
+        wall_start, cpu_start = time.monotonic(), time.thread_time()
+        while time.monotonic() - wall_start < 0.1:
+            pass
+        wall, cpu = time.monotonic() - wall_start, time.thread_time() - cpu_start
+        share = wall / cpu if cpu > 0 else 1.0
+        queue = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
+        given = max(share, queue) * (2 if os.environ.get("VYN_SANITIZE") == "1" else 1)
+    return round(min(max(given, 1.0), 10.0), 1)
+
+
+TIME_FACTOR = None
+# Past this a frame-timing case would judge the machine, not the launcher.
+WALL_CLOCK_LIMIT = 3.0
+SKIPPED = 77
+
+
 def build_env(case, run_dir, profile):
+    global TIME_FACTOR
+    if TIME_FACTOR is None:
+        TIME_FACTOR = time_factor()
     env = platform_env(run_dir)
+    env["VYN_TEST_TIME_FACTOR"] = f"{TIME_FACTOR:.1f}"
     home = env["HOME"]
     captures = os.path.join(run_dir, "captures")
     os.makedirs(home, exist_ok=True)
@@ -943,6 +977,15 @@ def main(argv=None):
     case = options.case
     if not os.path.exists(case):
         case = os.path.join(HERE, "cases", case + ".json")
+    with open(case, encoding="utf-8") as handle:
+        wall_clock = json.load(handle).get("wallClock", False)
+    if wall_clock:
+        factor = time_factor()
+        if factor > WALL_CLOCK_LIMIT:
+            name = os.path.splitext(os.path.basename(case))[0]
+            print(f"selfcheck {name}: skipped, the machine runs {factor:.1f} times slower than a quiet one "
+                  f"and the check judges the wall clock")
+            return SKIPPED
     result = run_case(case, os.path.abspath(options.launcher), options.artifacts)
     name = os.path.splitext(os.path.basename(case))[0]
     print(f"selfcheck {name}: {result.message}")

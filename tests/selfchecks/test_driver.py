@@ -82,6 +82,37 @@ class DriverTest(unittest.TestCase):
                 self.assertEqual(passed, passes, message)
                 self.assertIn(text, message)
 
+    def test_time_factor(self):
+        # (VYN_TEST_TIME_FACTOR, the factor the launcher is given); None: measured
+        table = [("2.5", 2.5), ("0.3", 1.0), ("40", 10.0), ("2.04", 2.0), ("slow", None), ("inf", None), (None, None)]
+        saved = os.environ.get("VYN_TEST_TIME_FACTOR")
+        self.addCleanup(lambda: os.environ.__setitem__("VYN_TEST_TIME_FACTOR", saved) if saved is not None
+                        else os.environ.pop("VYN_TEST_TIME_FACTOR", None))
+        for given, expected in table:
+            if given is None:
+                os.environ.pop("VYN_TEST_TIME_FACTOR", None)
+            else:
+                os.environ["VYN_TEST_TIME_FACTOR"] = given
+            factor = run_check.time_factor()
+            if expected is None:
+                self.assertTrue(1.0 <= factor <= 10.0, (given, factor))
+            else:
+                self.assertEqual(factor, expected, given)
+
+    def test_wall_clock_case_is_skipped_on_a_loaded_machine(self):
+        path = os.path.join(self.top, "cases", "timed.json")
+        with open(path, "w") as handle:
+            json.dump({"wallClock": True, "args": ["--check-stub"], "report": "stub.json", "timeout": 10,
+                       "env": {"STUB_MODE": "pass", "STUB_REPORT": "stub.json"}}, handle)
+        saved = os.environ.get("VYN_TEST_TIME_FACTOR")
+        self.addCleanup(lambda: os.environ.__setitem__("VYN_TEST_TIME_FACTOR", saved) if saved is not None
+                        else os.environ.pop("VYN_TEST_TIME_FACTOR", None))
+        argv = [path, "--launcher", STUB, "--artifacts", self.artifacts]
+        # (factor, exit code): skipped past the limit, run and judged up to it
+        for factor, code in [("3.5", run_check.SKIPPED), ("3.0", 0), ("1", 0)]:
+            os.environ["VYN_TEST_TIME_FACTOR"] = factor
+            self.assertEqual(run_check.main(argv), code, factor)
+
     def test_folders(self):
         result = self.run_case("pass", keep=True, folders=["empty-import", "deeper/empty"])
         self.assertTrue(result.passed, result.message)

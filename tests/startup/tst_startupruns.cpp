@@ -380,7 +380,7 @@ private Q_SLOTS:
                 return std::all_of(clients.cbegin(), clients.cend(),
                                    [](const auto &client) { return client->state() == QLocalSocket::ConnectedState; });
             },
-            10000));
+            TestTime::scaled(10000)));
         // The pool is full; each later start must get its answer all the same.
         for (int start = 0; start < 3; ++start) {
             LauncherRun second;
@@ -396,7 +396,7 @@ private Q_SLOTS:
                 return std::all_of(clients.cbegin(), clients.cend(),
                                    [](const auto &client) { return client->state() == QLocalSocket::UnconnectedState; });
             },
-            30000));
+            TestTime::scaled(30000)));
         QVERIFY(drops >= kInstanceConnectionCap);
         QCOMPARE(first.process().state(), QProcess::Running);
         QVERIFY(closeNormally(first));
@@ -520,7 +520,7 @@ private Q_SLOTS:
                 probe.connectToServer(socketPath);
                 return probe.waitForConnected(500);
             },
-            30000));
+            TestTime::scaled(30000)));
         QVERIFY2(first.process().state() == QProcess::Running,
                  qPrintable(QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
         struct stat info = {};
@@ -538,7 +538,7 @@ private Q_SLOTS:
                          return first.process().state() != QProcess::Running
                              || (report.open(QIODevice::ReadOnly) && report.readAll().contains("\nsettled "));
                      },
-                     120000)
+                     TestTime::scaled(120000))
                      && first.process().state() == QProcess::Running,
                  qPrintable(logOf()));
 

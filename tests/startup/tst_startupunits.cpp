@@ -6,6 +6,8 @@
 #include "traymenu.h"
 #include "windowcontroller.h"
 
+#include "testtime.h"
+
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
@@ -242,13 +244,15 @@ private Q_SLOTS:
             DescriptorsExhausted exhausted;
             QLocalSocket refused; // takes the last slot, so that the server's accept fails
             refused.connectToServer(server.socketName);
-            const bool lost = QTest::qWaitFor([&]() { return logged(QStringLiteral("Single-instance channel lost")); }, 5000);
+            const bool lost = QTest::qWaitFor([&]() { return logged(QStringLiteral("Single-instance channel lost")); },
+                                              TestTime::scaled(5000));
             qInstallMessageHandler(previous);
             QVERIFY(exhausted.full());
             QVERIFY2(lost, qPrintable(g_messages.join(u'\n')));
             qInstallMessageHandler(recordMessage);
         }
-        const bool again = QTest::qWaitFor([&]() { return logged(QStringLiteral("listening again on its name")); }, 5000);
+        const bool again = QTest::qWaitFor([&]() { return logged(QStringLiteral("listening again on its name")); },
+                                           TestTime::scaled(5000));
         qInstallMessageHandler(previous);
         QVERIFY2(again, qPrintable(g_messages.join(u'\n')));
         QVERIFY(server.server.isListening());
@@ -260,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(client.waitForConnected(2000));
         client.write("show\n");
         client.flush();
-        QTRY_COMPARE(answer, QByteArray("ok\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(answer, QByteArray("ok\n"), TestTime::scaled(5000));
         QCOMPARE(shown, 1);
     }
 

@@ -480,7 +480,7 @@ TestCase {
                         gameVersion: "1.21.1", loader: "fabric", projectId: "p" + i, title: "Project " + i,
                         versionId: "p" + i + "-1", version: "1.0", kind: "mod", world: "", status: "waiting", error: "" })
         page.queue = rows
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         const list = Quick.byName(page, "catalog-task-list")
         const items = () => list.contentItem.children.filter(item => String(item.objectName).startsWith("catalog-task-"))
         const before = items()
@@ -496,7 +496,7 @@ TestCase {
         compare(spies.dataChanged.signalArguments[0][0].row, 1)
         for (const name of ["rowsInserted", "rowsRemoved", "rowsMoved", "modelReset", "layoutChanged", "keysChanged"])
             compare(spies[name].count, 0, name)
-        waitForRendering(page)
+        waitForRendering(page, Quick.ms(5000))
         const after = items()
         verify(before.every(item => after.indexOf(item) >= 0), "no row item was made again")
         compare(Quick.byName(page, "catalog-task-" + key).item.status, "done")

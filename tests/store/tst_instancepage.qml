@@ -45,8 +45,9 @@ TestCase {
             core.reply(call.id, files, "")
     }
 
-    // The real window with one instance whose page is open on `files`.
-    function open(files, properties) {
+    // The real window with one instance whose page has just been shown and
+    // been given `files`; nothing has run since, so no row has come yet.
+    function openUnsettled(files, properties) {
         store = Quick.createWindow(properties)
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
@@ -56,6 +57,11 @@ TestCase {
         store.openDetail()
         answerFiles(files)
         compare(store.detail, true)
+    }
+
+    // The real window with one instance whose page is open on `files`.
+    function open(files, properties) {
+        openUnsettled(files, properties)
         tryVerify(() => page().fileList.bandLast >= 0, Quick.ms(5000))
         wait(0)
     }
@@ -120,7 +126,13 @@ TestCase {
     }
 
     function test_rowGoneMidEntranceGivesItsCountBack() {
-        open(mods(8))
+        openUnsettled(mods(8))
+        // The rows come now, in this same turn, so that no frame can end their
+        // entrances before the page goes; a machine slow to open the page has
+        // not closed its reveal window by then.
+        const list = page().fileList
+        list.revealUntil = Date.now() + 320
+        list.updateBand()
         const counted = rows().filter(r => r.entranceCounted)
         verify(counted.length > 0, "no entrance is playing")
         compare(store.pendingEntrances, counted.length)

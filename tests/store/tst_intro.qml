@@ -258,9 +258,9 @@ TestCase {
         verify(Quick.byName(intro, "intro-still-logo").visible)
         compare(Quick.findAll(intro, i => i.objectName === "intro-shard").length, 0)
         compare(Quick.findAll(intro, i => i.objectName === "intro-slice").length, 0)
-        finishedSpy.wait(1000)
+        finishedSpy.wait(Quick.ms(1000))
         const took = Date.now() - begun
-        verify(took >= 190 && took < 1200, "finished after " + took + " ms")
+        verify(took >= 190 && took < Quick.ms(1200), "finished after " + took + " ms")
         compare(sounds.log, ["stop"])
         compare(finishedSpy.count, 1)
     }
@@ -382,9 +382,12 @@ TestCase {
         wait(1000)
         standIn.assetsUrl = ""
         intro.begin()
+        const replayed = Date.now()
         verify(intro.waiting)
         wait(1200)
-        verify(intro.visible, "the replay was cut short")
+        // Past the replay's own deadline the check says nothing.
+        if (Quick.stillBefore(replayed, 1900))
+            verify(intro.visible, "the replay was cut short")
         compare(finishedSpy.count, 0)
     }
 
@@ -392,9 +395,9 @@ TestCase {
         standIn.visible = false
         const begun = Date.now()
         intro.begin()
-        finishedSpy.wait(3000)
+        finishedSpy.wait(Quick.ms(3000))
         const took = Date.now() - begun
-        verify(took >= 1900 && took < 3200, "finished after " + took + " ms")
+        verify(took >= 1900 && took < Quick.ms(3200), "finished after " + took + " ms")
     }
 
     // The store: the start-up data waits for the intro's end.

@@ -376,8 +376,8 @@ TestCase {
         verify(below.artAnchor !== null, "the focused card lost its body")
         const id = below.instanceId
         viewport.forceActiveFocus()
-        tryCompare(viewport, "heldIds", [])
-        tryVerify(() => slot(id) === null)
+        tryCompare(viewport, "heldIds", [], Quick.ms(5000))
+        tryVerify(() => slot(id) === null, Quick.ms(5000))
     }
 
     function test_columns_data() {

@@ -392,7 +392,7 @@ TestCase {
     // both ends, not set again: a selection in the kept part stays.
     function test_console_appends_to_its_document() {
         selected(installed)
-        tryVerify(() => dialog.contentReady)
+        tryVerify(() => dialog.contentReady, Quick.ms(5000))
         const edit = dialog.body.consoleEdit
         const feed = dialog.body.consoleFeed
         const line = n => "[12:00:00] [Server thread/INFO]: line " + n + " of the console with some words in it\n"

@@ -360,7 +360,7 @@ TestCase {
         verify(!page.busy)
         // Scheduled for the next turn, not emitted on the spot.
         const early = settledSpy.count
-        settledSpy.wait(1000)
+        settledSpy.wait(Quick.ms(1000))
         verify(settledSpy.count > early)
         compare(shown(page, "Showing the last saved copy of the news; it may be out of date."), data.notice)
         if (data.panel !== "")

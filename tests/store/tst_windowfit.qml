@@ -40,11 +40,11 @@ TestCase {
         store = Quick.createWindow({ width: width, height: height })
         Fixture.answerContext({ settings: Object.assign({ onboardingComplete: true, intro: false, name: "Steve", language: language },
                                                         settings || {}), totalMemory: 16 })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         store.instances = [alpha]
         store.current = alpha
-        tryCompare(store, "width", width)
-        tryCompare(store, "height", height)
+        tryCompare(store, "width", width, Quick.ms(5000))
+        tryCompare(store, "height", height, Quick.ms(5000))
     }
 
     function settle() {
@@ -111,7 +111,7 @@ TestCase {
             page.queue = queueRows(queued)
             page.queueExpanded = true
             const list = Quick.byName(page, "catalog-task-list")
-            tryVerify(() => list.count === queued)
+            tryVerify(() => list.count === queued, Quick.ms(5000))
             // The rows' heights come in as they are made: the panel settles after them.
             if (queued > 0)
                 tryVerify(() => list.height > 0 && box(list, page).bottom <= box(grid, page).top, Quick.ms(5000),
@@ -240,7 +240,7 @@ TestCase {
                       javaPath: "", jvmArgs: [] })
         core.reply(Quick.lastCall("minecraft", "version_sources").id, [])
         core.reply(Quick.lastCall("minecraft", "versions").id, [{ id: "1.21.1", label: "1.21.1", type: "release" }])
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         settle()
 
         const item = name => findChild(editor, name) || Quick.byName(editor.contentItem, name)
@@ -260,7 +260,7 @@ TestCase {
         const tip = item("instance-editor-name-tip")
         compare(tip.text, name)
         mouseMove(label, label.width / 2, label.height / 2)
-        tryVerify(() => tip.requested)
+        tryVerify(() => tip.requested, Quick.ms(5000))
         // The section titles stay inside the side panel.
         for (const section of editor.sectionRows) {
             const row = item("instance-editor-section-" + section.id)

@@ -40,11 +40,11 @@ TestCase {
         store = Quick.createWindow({ width: data.width, height: data.height })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, name: "Steve",
                                             language: data.language }, totalMemory: 16 })
-        tryCompare(store, "startupDataStarted", true)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         store.instances = [alpha]
         store.current = alpha
-        tryCompare(store, "width", data.width)
-        tryCompare(store, "height", data.height)
+        tryCompare(store, "width", data.width, Quick.ms(5000))
+        tryCompare(store, "height", data.height, Quick.ms(5000))
     }
 
     function test_pages_data() {
@@ -108,7 +108,7 @@ TestCase {
                       group: "Friends", color: "teal", cardStyle: "tinted", javaPath: "", jvmArgs: [] })
         core.reply(Quick.lastCall("minecraft", "version_sources").id, [])
         core.reply(Quick.lastCall("minecraft", "versions").id, [{ id: "1.21.1", label: "1.21.1", type: "release" }])
-        tryCompare(editor, "opened", true)
+        tryCompare(editor, "opened", true, Quick.ms(5000))
         shoot("editor-" + name)
     }
 }

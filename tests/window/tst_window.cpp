@@ -60,9 +60,11 @@ private Q_SLOTS:
         QCOMPARE(describe(reports), QStringList{QStringLiteral("1 visible=1 minimized=0 reason=-")});
 
         f.window->showMinimized();
-        QVERIFY(QTest::qWaitFor([&] { return describe(f.reports()).last().contains(QLatin1String("minimized=1")); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return describe(f.reports()).last().contains(QLatin1String("minimized=1")); },
+                                TestTime::scaled(5000)));
         f.window->hide();
-        QVERIFY(QTest::qWaitFor([&] { return describe(f.reports()).last().contains(QLatin1String("visible=0")); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return describe(f.reports()).last().contains(QLatin1String("visible=0")); },
+                                TestTime::scaled(5000)));
         reports = f.reports();
         QVERIFY2(revisionsCountUp(reports), qPrintable(describe(reports).join(u'\n')));
         for (const QVariantMap &report : reports)
@@ -86,17 +88,17 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.showAndAttach());
         f.window->setWindowState(state);
-        QTRY_COMPARE(f.window->windowState(), state);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), state, TestTime::scaled(5000));
         f.window->showMinimized();
-        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), Qt::WindowMinimized, TestTime::scaled(5000));
         f.controller->showWindow();
-        QTRY_COMPARE(f.window->windowState(), state);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), state, TestTime::scaled(5000));
         QVERIFY(f.window->isVisible());
         // Twice in a row: the state is not lost on the way back either.
         f.window->showMinimized();
-        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), Qt::WindowMinimized, TestTime::scaled(5000));
         f.controller->showWindow();
-        QTRY_COMPARE(f.window->windowState(), state);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), state, TestTime::scaled(5000));
     }
 
     void coreHidesUntilItIsDone_data()
@@ -131,7 +133,7 @@ private Q_SLOTS:
             f.push(QStringLiteral("game"), false);
         else
             f.bridge->invoke(QStringLiteral("exit"));
-        QVERIFY(QTest::qWaitFor([&] { return f.window->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.window->isVisible(); }, TestTime::scaled(5000)));
         QCOMPARE(f.controller->hold(), WindowController::Shown);
         if (ending != QLatin1String("exit"))
             QVERIFY(describe(f.reports()).last().contains(QLatin1String("visible=1")));
@@ -146,11 +148,11 @@ private Q_SLOTS:
         QVERIFY(!menu.icon()->isVisible());
         QVERIFY(f.showAndAttach());
         f.pushWindow(QStringLiteral("hide"));
-        QTRY_COMPARE(f.window->windowState(), Qt::WindowMinimized);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), Qt::WindowMinimized, TestTime::scaled(5000));
         QVERIFY(f.window->isVisible());
         QCOMPARE(f.controller->hold(), WindowController::CoreHidden);
         f.push(QStringLiteral("game"), false);
-        QTRY_COMPARE(f.window->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowState(), Qt::WindowNoState, TestTime::scaled(5000));
         QCOMPARE(f.controller->hold(), WindowController::Shown);
     }
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
         std::unique_ptr<FakeTray> fakeTray(tray ? new FakeTray : nullptr);
         WindowFixture f;
         // The tray of an earlier case is seen gone once its window's end comes in.
-        QTRY_COMPARE(f.controller->trayAvailable(), tray);
+        QTRY_COMPARE_WITH_TIMEOUT(f.controller->trayAvailable(), tray, TestTime::scaled(5000));
         if (attached)
             QVERIFY(f.showAndAttach());
         f.controller->configure({{QStringLiteral("closeToTray"), true}});
@@ -365,7 +367,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get(), TestTime::scaled(5000)));
         const QJsonObject exit{{QStringLiteral("event"), QStringLiteral("__window")},
                                {QStringLiteral("payload"), QJsonObject{{QStringLiteral("action"), QStringLiteral("exit")}}}};
         QTimer::singleShot(0, this, [&] { f.bridge->invoke(QStringLiteral("push"), exit); });

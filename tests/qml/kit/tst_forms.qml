@@ -180,12 +180,12 @@ Item {
             slider.value = 0
             const moves = spy(slider, "moved")
             mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)
-            tryVerify(() => page.contentY > 0, 2000, "a notch down past the low end scrolls the page")
+            tryVerify(() => page.contentY > 0, Quick.ms(2000), "a notch down past the low end scrolls the page")
             compare(slider.value, 0)
             page.contentY = 20
             slider.value = 100
             mouseWheel(slider, slider.width / 2, slider.height / 2, 0, 120)
-            tryVerify(() => page.contentY < 20, 2000, "a notch up past the high end scrolls the page")
+            tryVerify(() => page.contentY < 20, Quick.ms(2000), "a notch up past the high end scrolls the page")
             compare(slider.value, 100)
             compare(moves.count, 0)
             mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)

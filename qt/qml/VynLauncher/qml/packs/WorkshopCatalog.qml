@@ -296,7 +296,7 @@ ColumnLayout {
             Layout.preferredHeight: 50
             text: catalog.store.t("interface.find")
             glyph: "search"
-            enabled: !catalog.busy
+            enabled: !catalog.busy && !catalog.storeBusy
             onClicked: catalog.search(0, catalog.query)
         }
     }
@@ -378,7 +378,7 @@ ColumnLayout {
                             hint: hitCard.row
                                   ? catalog.store.t("copy.minecraftLauncher.removePrefix") + hitCard.title + catalog.store.t("copy.workshopCatalog.fromProposalSuffix")
                                   : catalog.store.t("copy.workshopCatalog.proposePrefix") + hitCard.title
-                            enabled: !catalog.busy && (!!hitCard.row || catalog.selection.length < catalog.rowLimit)
+                            enabled: !catalog.busy && !catalog.storeBusy && (!!hitCard.row || catalog.selection.length < catalog.rowLimit)
                             onClicked: {
                                 if (hitCard.row)
                                     catalog.remove(hitCard.row)
@@ -400,7 +400,7 @@ ColumnLayout {
         VynButton {
             text: catalog.store.t("common.back")
             glyph: "back"
-            enabled: !catalog.busy && catalog.offset > 0
+            enabled: !catalog.busy && !catalog.storeBusy && catalog.offset > 0
             onClicked: catalog.search(Math.max(0, catalog.offset - catalog.pageSize), catalog.searchedQuery)
         }
         VynText {
@@ -411,7 +411,7 @@ ColumnLayout {
         VynButton {
             text: catalog.store.t("interface.next")
             trailingGlyph: "arrow"
-            enabled: !catalog.busy && catalog.offset + catalog.pageSize < catalog.total
+            enabled: !catalog.busy && !catalog.storeBusy && catalog.offset + catalog.pageSize < catalog.total
                      && catalog.offset + catalog.pageSize <= 10000
             onClicked: catalog.search(catalog.offset + catalog.pageSize, catalog.searchedQuery)
         }
@@ -438,7 +438,7 @@ ColumnLayout {
         visible: catalog.selection.length > 0
         text: catalog.store.t("interface.reviewProposal")
         glyph: "check"
-        enabled: !catalog.busy
+        enabled: !catalog.busy && !catalog.storeBusy
         onClicked: catalog.review()
     }
 
@@ -571,7 +571,7 @@ ColumnLayout {
                 primary: true
                 text: catalog.store.t("interface.submitForVoting")
                 glyph: "arrow"
-                enabled: !catalog.busy
+                enabled: !catalog.busy && !catalog.storeBusy
                 onClicked: catalog.submit()
             }
         }
