@@ -220,6 +220,7 @@ void AudioFeedback::attachWindow(QQuickWindow *window)
     if (!window)
         return;
     m_window = window;
+    m_shownWindow = window;
     connect(window, &QWindow::activeChanged, this, &AudioFeedback::foregroundChanged);
     connect(window, &QWindow::visibleChanged, this, &AudioFeedback::foregroundChanged);
     m_pending.append(window);
@@ -228,7 +229,7 @@ void AudioFeedback::attachWindow(QQuickWindow *window)
 
 bool AudioFeedback::isForeground() const
 {
-    return m_window && m_window->isVisible() && m_window->isActive()
+    return m_shownWindow && m_shownWindow->isVisible() && m_shownWindow->isActive()
         && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 

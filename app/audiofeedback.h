@@ -9,6 +9,7 @@
 
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 // Interface sounds: short cues for controls, errors and the start-up intro.
 // Controls need no code of their own: the service finds the interface's items,
@@ -60,6 +61,9 @@ private:
     qreal interfaceVolume() const;
 
     QPointer<QQuickWindow> m_window;
+    // The same window as a plain one, for its visibility: ~QWindow hides it
+    // too, when it is no longer a QQuickWindow.
+    QPointer<QWindow> m_shownWindow;
     QHash<QString, QObject *> m_effects;
     QHash<QString, qint64> m_lastPlayed;
     QHash<QByteArray, QByteArray> m_signalOfClass;

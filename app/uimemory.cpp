@@ -113,14 +113,16 @@ void connectIdleReclaim(QQmlEngine *engine, UiMemory *memory, QQuickWindow *wind
             qInfo().noquote() << "UI idle collection ms:" << elapsedMs(timer);
     });
 
-    QObject::connect(window, &QWindow::visibilityChanged, engine, [guardedMemory, guardedWindow](QWindow::Visibility visibility) {
+    // Held as a plain window: ~QWindow hides it too, when it is no longer a QQuickWindow.
+    const QPointer<QWindow> hiddenWindow(window);
+    QObject::connect(window, &QWindow::visibilityChanged, engine, [guardedMemory, hiddenWindow](QWindow::Visibility visibility) {
         if (visibility != QWindow::Hidden && visibility != QWindow::Minimized)
             return;
-        QQuickWindow *target = guardedWindow.data();
+        QWindow *target = hiddenWindow.data();
         if (!target)
             return;
-        QTimer::singleShot(0, target, [guardedMemory, guardedWindow] {
-            const QWindow::Visibility now = guardedWindow ? guardedWindow->visibility() : QWindow::Hidden;
+        QTimer::singleShot(0, target, [guardedMemory, hiddenWindow] {
+            const QWindow::Visibility now = hiddenWindow ? hiddenWindow->visibility() : QWindow::Hidden;
             if (guardedMemory && (now == QWindow::Hidden || now == QWindow::Minimized))
                 guardedMemory->reclaimLater();
         });

@@ -105,21 +105,28 @@ void WindowController::keepGraphicsWhileShown()
     auto *timer = new QTimer(quick);
     timer->setSingleShot(true);
     timer->setInterval(5000);
-    const auto outOfSight = [quick] { return !quick->isVisible() || quick->windowState() == Qt::WindowMinimized; };
-    connect(quick, &QWindow::visibilityChanged, timer, [quick, timer, outOfSight] {
+    // Reached as a plain window and cast each time: ~QWindow hides the window
+    // too, when it is no longer a QQuickWindow and has nothing to release.
+    QWindow *window = m_window.data();
+    const auto outOfSight = [window] { return !window->isVisible() || window->windowState() == Qt::WindowMinimized; };
+    connect(quick, &QWindow::visibilityChanged, timer, [window, timer, outOfSight] {
+        auto *live = qobject_cast<QQuickWindow *>(window);
+        if (!live)
+            return;
         if (!outOfSight()) {
             timer->stop();
-            quick->setPersistentGraphics(true);
+            live->setPersistentGraphics(true);
             return;
         }
-        quick->releaseResources();
+        live->releaseResources();
         timer->start();
     });
-    connect(timer, &QTimer::timeout, quick, [quick, outOfSight] {
-        if (!outOfSight())
+    connect(timer, &QTimer::timeout, quick, [window, outOfSight] {
+        auto *live = qobject_cast<QQuickWindow *>(window);
+        if (!live || !outOfSight())
             return;
-        quick->setPersistentGraphics(false);
-        quick->releaseResources();
+        live->setPersistentGraphics(false);
+        live->releaseResources();
     });
 }
 

@@ -51,7 +51,7 @@ Bridge::Bridge(const QString &program, QObject *parent)
     : QObject(parent)
 {
     startCore(program);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &Bridge::onAboutToQuit);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Bridge::onAboutToQuit);
 }
 
 Bridge::~Bridge()
@@ -535,7 +535,7 @@ QVariantList Bridge::iconCatalog() const
 
 bool Bridge::softwareRenderer() const
 {
-    return qApp->property("renderSoftwareDevice").toBool();
+    return QCoreApplication::instance()->property("renderSoftwareDevice").toBool();
 }
 
 QVariantMap Bridge::systemInfo() const

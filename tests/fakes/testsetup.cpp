@@ -9,9 +9,37 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickView>
+#include <QQuickWindow>
+
+namespace {
+
+// A window a test made with createObject(null) belongs to the script engine.
+// One still there when the file's tests end (never destroyed, or destroyed on a
+// turn that never came) would go in the engine's final sweep, which frees the
+// script objects its popups still write to as they close: it is deleted here,
+// as the tests quit, while the engine is whole.
+void releaseWindowsAtQuit(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::quit, engine, [engine] {
+        QList<QPointer<QQuickWindow>> left;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            auto *quick = qobject_cast<QQuickWindow *>(window);
+            if (quick && !qobject_cast<QQuickView *>(quick) && !quick->parent() && qmlEngine(quick) == engine
+                && QJSEngine::objectOwnership(quick) == QJSEngine::JavaScriptOwnership)
+                left.append(quick);
+        }
+        for (const QPointer<QQuickWindow> &window : left)
+            delete window.data();
+    });
+}
+
+} // namespace
 
 namespace TestSetup {
 
@@ -49,6 +77,7 @@ void installStartFlags(QQmlContext *context)
     context->setContextProperty(QStringLiteral("screenshotDirectory"), shots);
     // How much slower the machine runs now (tests/support/QuickFixture.js).
     context->setContextProperty(QStringLiteral("testTimeFactor"), TestTime::factor());
+    releaseWindowsAtQuit(context->engine());
 }
 
 FakeHostObjects *installHostFakes(QQmlEngine *engine)

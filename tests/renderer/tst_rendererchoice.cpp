@@ -105,10 +105,10 @@ private Q_SLOTS:
 
         QTEST(env("QSG_RHI_BACKEND"), "backend");
         QTEST(env("QSG_RHI_PREFER_SOFTWARE_RENDERER"), "software");
-        QTEST(qApp->property("requestedRenderer").toString(), "requested");
-        QTEST(qApp->property("hardwareAcceleration").toBool(), "accelerated");
-        QCOMPARE(qApp->property("renderRecovered"), QVariant(false));
-        QCOMPARE(qApp->property("rendererMarker").toString(), markerPath(home));
+        QTEST(QCoreApplication::instance()->property("requestedRenderer").toString(), "requested");
+        QTEST(QCoreApplication::instance()->property("hardwareAcceleration").toBool(), "accelerated");
+        QCOMPARE(QCoreApplication::instance()->property("renderRecovered"), QVariant(false));
+        QCOMPARE(QCoreApplication::instance()->property("rendererMarker").toString(), markerPath(home));
         QTEST(readFile(markerPath(home)), "marker");
         // Written through a temporary file that is gone once it is in place.
         const QStringList cache = QDir(home.filePath(QStringLiteral("cache"))).entryList(QDir::Files | QDir::Hidden);
@@ -179,10 +179,10 @@ private Q_SLOTS:
 
         applyRendererSettings(home.path(), skipMarker);
 
-        QTEST(qApp->property("renderRecovered").toBool(), "recovered");
-        QTEST(qApp->property("requestedRenderer").toString(), "requested");
-        QTEST(qApp->property("hardwareAcceleration").toBool(), "accelerated");
-        QCOMPARE(qApp->property("rendererMarker").toString(), markerPath(home));
+        QTEST(QCoreApplication::instance()->property("renderRecovered").toBool(), "recovered");
+        QTEST(QCoreApplication::instance()->property("requestedRenderer").toString(), "requested");
+        QTEST(QCoreApplication::instance()->property("hardwareAcceleration").toBool(), "accelerated");
+        QCOMPARE(QCoreApplication::instance()->property("rendererMarker").toString(), markerPath(home));
         QTEST(env("QSG_RHI_BACKEND"), "backend");
         QTEST(env("QSG_RHI_PREFER_SOFTWARE_RENDERER"), "software");
         QTEST(readFile(markerPath(home)), "markerAfter");
@@ -197,7 +197,7 @@ private Q_SLOTS:
         applyRendererSettings(home.path(), false);
 
         QCOMPARE(env("QSG_RHI_BACKEND"), QByteArray("vulkan"));
-        QCOMPARE(qApp->property("requestedRenderer").toString(), QStringLiteral("vulkan"));
+        QCOMPARE(QCoreApplication::instance()->property("requestedRenderer").toString(), QStringLiteral("vulkan"));
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("cache"))).isFile());
     }
 };

@@ -168,7 +168,10 @@ QJsonObject readJson(const QString &path)
 // means none was requested.
 int runChild(const QString &scenario, const QString &profile)
 {
+    // Sized as the launcher's window is: Qt's offscreen grab of an empty window
+    // returns a 1 x 1 image over a buffer it has already freed.
     QQuickWindow window;
+    window.resize(320, 200);
     auto run = DesignWorkflows::makeState(profile);
     run->root = &window;
     run->window = &window;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -241,6 +242,10 @@ private Q_SLOTS:
             return std::any_of(g_messages.cbegin(), g_messages.cend(), [&text](const QString &m) { return m.contains(text); });
         };
         {
+            // The sanitizer build's type check of the warning's stream opens a
+            // pipe the first time it meets the type: met here, while one can.
+            QString warmUp;
+            QDebug(&warmUp) << "warm";
             DescriptorsExhausted exhausted;
             QLocalSocket refused; // takes the last slot, so that the server's accept fails
             refused.connectToServer(server.socketName);

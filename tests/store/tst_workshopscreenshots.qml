@@ -4,7 +4,7 @@ import VynLauncher
 import "../support/QuickFixture.js" as Quick
 
 // The pack workshop's states in both themes, written to build/screenshots/
-// for a look by eye.
+// for a look by eye. Motion is off, so each state is final once laid out.
 TestCase {
     id: testCase
     name: "WorkshopScreenshots"
@@ -52,6 +52,7 @@ TestCase {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         session.accountId = "me"
+        UiMotion.enabled = false
     }
 
     function cleanup() {
@@ -61,6 +62,7 @@ TestCase {
         }
         dialog = null
         UiTheme.settings = ({})
+        UiMotion.enabled = true
     }
 
     function record() {
@@ -92,15 +94,19 @@ TestCase {
         }
     }
 
+    // The grab renders the window itself; the frame asked for and waited on
+    // shows the state has reached the scene. The bounds only catch a hang.
     function shoot(name, theme) {
-        verify(waitForRendering(testCase, Quick.ms(2000)))
-        wait(450)
+        const window = testCase.Window.window
+        verify(waitForPolish(window, Quick.ms(20000)))
+        window.update()
+        verify(waitForRendering(testCase, Quick.ms(20000)))
         grabImage(testCase.Window.window.contentItem).save(screenshotDirectory + "/workshop-" + name + "-" + theme + ".png")
     }
 
     // Scrolls the nearest flickable above the item so that the item shows near the top.
     function reveal(item) {
-        wait(50)
+        verify(waitForPolish(testCase.Window.window, Quick.ms(20000)))
         let flick = item.parent
         while (flick && flick.contentY === undefined)
             flick = flick.parent
