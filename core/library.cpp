@@ -3,6 +3,7 @@
 #include "library.h"
 #include "dispatcher.h"
 #include "killpoint.h"
+#include "libraryindex.h"
 #include "messages.h"
 
 #include <QDateTime>
@@ -19,8 +20,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
@@ -34,51 +33,6 @@ QString orderPath(const CoreState &state)
 QString recordPath(const CoreState &state, const QString &id)
 {
     return state.instancesPath() + u'/' + id + u'/' + RecordName;
-}
-
-// Records are read again only when their file changed; a listing of a large
-// library then costs one stat per instance.
-struct CachedRecord
-{
-    qint64 modifiedNs = -1;
-    qint64 size = -1;
-    bool readable = false;
-    QJsonObject record;
-};
-
-QHash<QString, CachedRecord> &cache()
-{
-    static QHash<QString, CachedRecord> records;
-    return records;
-}
-
-// The stored record, or nullopt when the file is missing or unreadable.
-std::optional<QJsonObject> storedRecord(const QString &path)
-{
-    // A plain stat: a file's time as a QDateTime costs a time-zone lookup.
-    struct stat info{};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        cache().remove(path);
-        return std::nullopt;
-    }
-    const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    CachedRecord &entry = cache()[path];
-    if (entry.size != qint64(info.st_size) || entry.modifiedNs != modifiedNs) {
-        entry.size = qint64(info.st_size);
-        entry.modifiedNs = modifiedNs;
-        entry.record = JsonFile::read(path, &entry.readable);
-    }
-    if (!entry.readable)
-        return std::nullopt;
-    return entry.record;
-}
-
-QJsonObject asRow(const QString &id, QJsonObject record)
-{
-    record.insert(QStringLiteral("id"), id);
-    if (record.value(QLatin1String("name")).toString().isEmpty())
-        record.insert(QStringLiteral("name"), id);
-    return record;
 }
 
 } // namespace
@@ -110,13 +64,10 @@ bool isPinned(const QJsonObject &record)
 QList<QJsonObject> orderedRows(const CoreState &state)
 {
     QHash<QString, QJsonObject> byId;
-    const QDir folder(state.instancesPath());
-    for (const QString &id : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const std::optional<QJsonObject> record = storedRecord(recordPath(state, id));
-        if (!record)
-            continue;
-        byId.insert(id, asRow(id, *record));
-    }
+    const QList<LibraryIndex::Instance> instances = LibraryIndex::instances(state);
+    byId.reserve(instances.size());
+    for (const LibraryIndex::Instance &instance : instances)
+        byId.insert(instance.id, instance.row);
     QList<QJsonObject> rows;
     for (const QString &id : Library::savedOrder(state)) {
         const auto found = byId.constFind(id);
@@ -411,20 +362,20 @@ QStringList Library::ids(const CoreState &state)
 
 QJsonObject Library::record(const CoreState &state, const QString &id)
 {
-    return storedRecord(recordPath(state, id)).value_or(QJsonObject());
+    const std::optional<LibraryIndex::Instance> instance = plainName(id) ? LibraryIndex::instance(state, id) : std::nullopt;
+    return instance ? instance->record : QJsonObject();
 }
 
 QJsonObject Library::row(const CoreState &state, const QString &id)
 {
-    const std::optional<QJsonObject> stored = plainName(id) ? storedRecord(recordPath(state, id)) : std::nullopt;
-    return stored ? asRow(id, *stored) : QJsonObject();
+    const std::optional<LibraryIndex::Instance> instance = plainName(id) ? LibraryIndex::instance(state, id) : std::nullopt;
+    return instance ? instance->row : QJsonObject();
 }
 
 bool Library::writeRecord(const CoreState &state, const QString &id, const QJsonObject &record, QString *error)
 {
-    const QString path = recordPath(state, id);
-    cache().remove(path);
-    return JsonFile::write(path, record, error);
+    LibraryIndex::forget(state, id);
+    return JsonFile::write(recordPath(state, id), record, error);
 }
 
 bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString *error)
@@ -434,7 +385,7 @@ bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString
 
 void Library::forget(const CoreState &state, const QString &id)
 {
-    cache().remove(recordPath(state, id));
+    LibraryIndex::forget(state, id);
 }
 
 namespace {
