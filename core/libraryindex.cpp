@@ -157,8 +157,8 @@ void write(const QString &home, Index &index)
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject{{QStringLiteral("format"), Format}, {QStringLiteral("entries"), entries}}).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("format"), Format}, {QStringLiteral("entries"), entries}})
+                                 .toJson(QJsonDocument::Compact);
     if (file.write(bytes) != bytes.size())
         return;
     if (index.state) {

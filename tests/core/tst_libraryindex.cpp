@@ -43,7 +43,8 @@ private:
             qWarning("%s", qPrintable(reply.error));
         QStringList rows;
         for (const QVariant &row : reply.value.toList())
-            rows << row.toMap().value(QStringLiteral("id")).toString() + u'=' + row.toMap().value(QStringLiteral("name")).toString();
+            rows << row.toMap().value(QStringLiteral("id")).toString() + u'='
+                    + row.toMap().value(QStringLiteral("name")).toString();
         return rows;
     }
 
@@ -151,9 +152,8 @@ private Q_SLOTS:
             const struct timespec times[2] = {before.st_atim, before.st_mtim};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
         });
-        QTest::newRow("folder deleted") << Change([](LibraryIndexTest *t) {
-            QVERIFY(QDir(t->path(QStringLiteral("instances/") + idAt(5))).removeRecursively());
-        });
+        QTest::newRow("folder deleted") << Change(
+            [](LibraryIndexTest *t) { QVERIFY(QDir(t->path(QStringLiteral("instances/") + idAt(5))).removeRecursively()); });
         QTest::newRow("folder copied in") << Change([](LibraryIndexTest *t) {
             QVERIFY(copyTree(t->path(QStringLiteral("instances/") + idAt(7)), t->path(QStringLiteral("instances/copied"))));
         });
