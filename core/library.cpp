@@ -56,54 +56,41 @@ QStringList Library::savedOrder(const CoreState &state)
 
 namespace {
 
-bool isPinned(const QJsonObject &record)
+// The instances in library order: the saved order first, the rest oldest
+// first (made in the same second: by id), pinned ones ahead of the others.
+// Ordered by the keys the index keeps, without reading any row.
+QList<LibraryIndex::Listed> ordered(const CoreState &state)
 {
-    return record.value(QLatin1String("pinned")).toBool(false);
-}
-
-QList<QJsonObject> orderedRows(const CoreState &state)
-{
-    QHash<QString, QJsonObject> byId;
-    const QList<LibraryIndex::Instance> instances = LibraryIndex::instances(state);
-    byId.reserve(instances.size());
-    for (const LibraryIndex::Instance &instance : instances)
-        byId.insert(instance.id, instance.row);
-    QList<QJsonObject> rows;
+    QList<LibraryIndex::Listed> all = LibraryIndex::listed(state);
+    QHash<QString, qsizetype> at;
+    at.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        at.insert(all.at(i).id, i);
+    QList<LibraryIndex::Listed> rows;
+    rows.reserve(all.size());
+    std::vector<bool> taken(size_t(all.size()), false);
     for (const QString &id : Library::savedOrder(state)) {
-        const auto found = byId.constFind(id);
-        if (found == byId.constEnd())
+        const auto found = at.constFind(id);
+        if (found == at.constEnd())
             continue;
-        rows.append(*found);
-        byId.erase(found);
+        rows.append(all.at(*found));
+        taken[size_t(*found)] = true;
     }
-    // The rest oldest first; instances made in the same second by their id.
-    // The keys are read once, not at every comparison.
-    struct Unordered
-    {
-        qint64 createdAt;
-        QString id;
-        QJsonObject row;
-    };
-    std::vector<Unordered> rest;
-    rest.reserve(size_t(byId.size()));
-    for (auto it = byId.cbegin(); it != byId.cend(); ++it)
-        rest.push_back({it->value(QLatin1String("createdAt")).toInteger(), it.key(), *it});
-    std::sort(rest.begin(), rest.end(), [](const Unordered &a, const Unordered &b) {
-        return a.createdAt != b.createdAt ? a.createdAt < b.createdAt : a.id < b.id;
+    std::vector<qsizetype> rest;
+    rest.reserve(size_t(all.size() - rows.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!taken[size_t(i)])
+            rest.push_back(i);
+    }
+    std::sort(rest.begin(), rest.end(), [&all](qsizetype a, qsizetype b) {
+        const LibraryIndex::Listed &x = all.at(a);
+        const LibraryIndex::Listed &y = all.at(b);
+        return x.createdAt != y.createdAt ? x.createdAt < y.createdAt : x.id < y.id;
     });
-    rows.reserve(rows.size() + qsizetype(rest.size()));
-    for (Unordered &entry : rest)
-        rows.append(std::move(entry.row));
-    std::stable_partition(rows.begin(), rows.end(), isPinned);
+    for (qsizetype i : rest)
+        rows.append(std::move(all[i]));
+    std::stable_partition(rows.begin(), rows.end(), [](const LibraryIndex::Listed &row) { return row.pinned; });
     return rows;
-}
-
-QJsonArray toArray(const QList<QJsonObject> &rows)
-{
-    QJsonArray array;
-    for (const QJsonObject &row : rows)
-        array.append(row);
-    return array;
 }
 
 // A list of distinct ids of existing instances, or an error text.
@@ -131,9 +118,26 @@ std::optional<QStringList> existingIds(const CoreState &state, const QJsonValue 
     return ids;
 }
 
+// The rows go out as the index keeps them, written once, never read here;
+// no handler reads this outcome, so its result stays unset.
 Outcome list(CoreState &state, const Args &)
 {
-    return Outcome::ok(Library::rows(state));
+    const QList<LibraryIndex::Listed> rows = ordered(state);
+    qsizetype size = 2;
+    for (const LibraryIndex::Listed &row : rows)
+        size += row.row.size() + 1;
+    QByteArray json;
+    json.reserve(size);
+    json.append('[');
+    for (const LibraryIndex::Listed &row : rows) {
+        if (json.size() > 1)
+            json.append(',');
+        json.append(row.row);
+    }
+    json.append(']');
+    Outcome outcome = Outcome::ok(QJsonValue::Undefined);
+    outcome.written = std::move(json);
+    return outcome;
 }
 
 Outcome reorder(CoreState &state, const Args &args)
@@ -349,14 +353,17 @@ QString Library::instanceFolder(const CoreState &state, const QString &id, QStri
 
 QJsonArray Library::rows(const CoreState &state)
 {
-    return toArray(orderedRows(state));
+    QJsonArray array;
+    for (const LibraryIndex::Listed &row : ordered(state))
+        array.append(LibraryIndex::row(state, row));
+    return array;
 }
 
 QStringList Library::ids(const CoreState &state)
 {
     QStringList ids;
-    for (const QJsonObject &row : orderedRows(state))
-        ids.append(row.value(QLatin1String("id")).toString());
+    for (const LibraryIndex::Listed &row : ordered(state))
+        ids.append(row.id);
     return ids;
 }
 

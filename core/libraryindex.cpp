@@ -1,27 +1,33 @@
 // The index of instance records: see libraryindex.h.
 
 #include "libraryindex.h"
+#include "jsonline.h"
 #include "killpoint.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 
+#include <zlib.h>
+
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
-const QString IndexName = QStringLiteral("core/library-index.json");
-constexpr int Format = 1;
+const QString IndexName = QStringLiteral("core/library-index.bin");
+constexpr QByteArrayView Magic = "VYNLIDX1";
 // Changes are written together a moment after the last one, not one by one.
 constexpr int WriteDelayMs = 500;
 // A file changed this recently may change again within the same tick of the
@@ -44,8 +50,14 @@ struct Entry
     // The file was read well after it last changed: its stamp stands for its bytes.
     bool settled = false;
     bool readable = false;
-    QJsonObject record;
-    QJsonObject row;
+    qint64 createdAt = 0;
+    bool pinned = false;
+    // Compact JSON of the record and of its row; the objects are read from
+    // them when first asked for.
+    QByteArray record;
+    QByteArray row;
+    std::optional<QJsonObject> recordObject;
+    std::optional<QJsonObject> rowObject;
 };
 
 struct Index
@@ -63,10 +75,11 @@ QHash<QString, Index> &indexes()
     return all;
 }
 
-std::optional<Stamp> stampOf(const QString &path)
+// The stamp of the file at path, relative to the folder (AT_FDCWD: as it is).
+std::optional<Stamp> stampOf(int folder, const char *path)
 {
     struct stat info{};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstatat(folder, path, &info, 0) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return Stamp{qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
                  qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
@@ -98,38 +111,75 @@ QString indexPath(const CoreState &state)
     return state.home() + u'/' + IndexName;
 }
 
-// The entries of the stored index; an index that does not read whole gives none.
+QByteArray compact(const QJsonObject &object)
+{
+    QByteArray out;
+    JsonLine::appendValue(out, object);
+    return out;
+}
+
+QJsonObject parsed(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+quint32 checksum(QByteArrayView bytes)
+{
+    return quint32(::crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
+}
+
+// Bytes the index stored as an object on one line; the checksum already
+// tells they are what was written, this keeps a line of the wire whole.
+bool oneObject(const QByteArray &json)
+{
+    return json.size() >= 2 && json.front() == '{' && json.back() == '}'
+        && !std::memchr(json.constData(), '\n', size_t(json.size()));
+}
+
+// The entries of the stored index; an index that does not read whole gives
+// none. Temporaries of an earlier write that was stopped go first.
 QHash<QString, Entry> load(const CoreState &state)
 {
+    const QDir core(state.home() + QStringLiteral("/core"));
+    const QString leftover = QFileInfo(IndexName).fileName() + u'.';
+    for (const QString &name : core.entryList({leftover + u'*'}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (name.size() == leftover.size() + 6)
+            QFile::remove(core.filePath(name));
+    }
     QFile file(indexPath(state));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
-    if (document.value(QLatin1String("format")).toInt() != Format || !document.value(QLatin1String("entries")).isArray())
+    const QByteArray bytes = file.readAll();
+    const qsizetype head = Magic.size() + 4;
+    if (bytes.size() < head || !bytes.startsWith(Magic))
         return {};
-    const QJsonArray stored = document.value(QLatin1String("entries")).toArray();
+    const QByteArrayView payload = QByteArrayView(bytes).sliced(head);
+    quint32 stored = 0;
+    for (int i = 0; i < 4; ++i)
+        stored = (stored << 8) | uchar(bytes.at(Magic.size() + i));
+    if (stored != checksum(payload))
+        return {};
+    QByteArray copy = payload.toByteArray();
+    QDataStream in(&copy, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 count = 0;
+    in >> count;
     QHash<QString, Entry> entries;
-    entries.reserve(stored.size());
-    for (const QJsonValue &value : stored) {
-        const QJsonObject item = value.toObject();
-        const QString id = item.value(QLatin1String("id")).toString();
-        const QJsonArray stamp = item.value(QLatin1String("stamp")).toArray();
-        const QJsonValue record = item.value(QLatin1String("record"));
-        bool whole = plainId(id) && !entries.contains(id) && stamp.size() == 4 && (record.isObject() || record.isNull());
-        for (const QJsonValue &part : stamp)
-            whole = whole && part.isDouble() && part.toInteger(-1) >= 0;
+    entries.reserve(qsizetype(std::min<quint32>(count, 1'000'000)));
+    for (quint32 i = 0; i < count; ++i) {
+        QString id;
+        Entry entry;
+        in >> id >> entry.stamp.inode >> entry.stamp.size >> entry.stamp.modifiedNs >> entry.stamp.changedNs >> entry.readable
+            >> entry.createdAt >> entry.pinned >> entry.record >> entry.row;
+        const bool whole = in.status() == QDataStream::Ok && plainId(id) && !entries.contains(id) && entry.stamp.inode >= 0
+            && entry.stamp.size >= 0 && (!entry.readable || (oneObject(entry.record) && oneObject(entry.row)));
         if (!whole)
             return {};
-        Entry entry;
-        entry.stamp = {stamp.at(0).toInteger(), stamp.at(1).toInteger(), stamp.at(2).toInteger(), stamp.at(3).toInteger()};
         entry.settled = true;
-        entry.readable = record.isObject();
-        if (entry.readable) {
-            entry.record = record.toObject();
-            entry.row = rowOf(id, entry.record);
-        }
         entries.insert(id, std::move(entry));
     }
+    if (!in.atEnd())
+        return {};
     return entries;
 }
 
@@ -138,27 +188,34 @@ void write(const QString &home, Index &index)
     index.scheduled = false;
     if (!index.changed)
         return;
-    // A list, not an object: an object keeps its keys sorted on every insert.
-    QJsonArray entries;
-    for (auto it = index.entries.cbegin(); it != index.entries.cend(); ++it) {
-        if (!it->settled)
-            continue;
-        const Stamp &stamp = it->stamp;
-        entries.append(QJsonObject{
-            {QStringLiteral("id"), it.key()},
-            {QStringLiteral("stamp"), QJsonArray{stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs}},
-            {QStringLiteral("record"), it->readable ? QJsonValue(it->record) : QJsonValue()},
-        });
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        quint32 count = 0;
+        for (const Entry &entry : std::as_const(index.entries))
+            count += entry.settled ? 1 : 0;
+        out << count;
+        for (auto it = index.entries.cbegin(); it != index.entries.cend(); ++it) {
+            if (!it->settled)
+                continue;
+            const Stamp &stamp = it->stamp;
+            out << it.key() << stamp.inode << stamp.size << stamp.modifiedNs << stamp.changedNs << it->readable << it->createdAt
+                << it->pinned << it->record << it->row;
+        }
     }
-    const QString path = home + u'/' + IndexName;
+    QByteArray bytes = Magic.toByteArray();
+    const quint32 sum = checksum(payload);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((sum >> shift) & 0xff));
+    bytes.append(payload);
+
     if (!QDir().mkpath(home + QStringLiteral("/core")))
         return;
-    QSaveFile file(path);
+    QSaveFile file(home + u'/' + IndexName);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("format"), Format}, {QStringLiteral("entries"), entries}})
-                                 .toJson(QJsonDocument::Compact);
     if (file.write(bytes) != bytes.size())
         return;
     if (index.state) {
@@ -210,10 +267,8 @@ Index &indexOf(const CoreState &state)
 
 // The entry of the folder as its file is now, read again when it changed;
 // null when the folder holds no record file.
-const Entry *current(const CoreState &state, Index &index, const QString &id)
+const Entry *current(const CoreState &state, Index &index, const QString &id, const std::optional<Stamp> &stamp)
 {
-    const QString path = state.instancesPath() + u'/' + id + u'/' + RecordName;
-    const std::optional<Stamp> stamp = stampOf(path);
     if (!stamp) {
         if (index.entries.remove(id))
             schedule(state, index);
@@ -226,21 +281,19 @@ const Entry *current(const CoreState &state, Index &index, const QString &id)
     Entry entry;
     entry.stamp = *stamp;
     entry.settled = nowNs() - std::max(stamp->modifiedNs, stamp->changedNs) > SettleNs;
-    entry.record = JsonFile::read(path, &entry.readable);
-    if (entry.readable)
-        entry.row = rowOf(id, entry.record);
-    else
-        entry.record = {};
+    const QJsonObject record = JsonFile::read(state.instancesPath() + u'/' + id + u'/' + RecordName, &entry.readable);
+    if (entry.readable) {
+        const QJsonObject row = rowOf(id, record);
+        entry.createdAt = row.value(QLatin1String("createdAt")).toInteger();
+        entry.pinned = row.value(QLatin1String("pinned")).toBool(false);
+        entry.record = compact(record);
+        entry.row = compact(row);
+        entry.recordObject = record;
+        entry.rowObject = row;
+    }
     const auto stored = index.entries.insert(id, std::move(entry));
     schedule(state, index);
     return &*stored;
-}
-
-std::optional<LibraryIndex::Instance> instanceOf(const QString &id, const Entry *entry)
-{
-    if (!entry || !entry->readable)
-        return std::nullopt;
-    return LibraryIndex::Instance{id, entry->record, entry->row};
 }
 
 } // namespace
@@ -250,15 +303,27 @@ std::optional<LibraryIndex::Instance> LibraryIndex::instance(const CoreState &st
     if (!plainId(id))
         return std::nullopt;
     Index &index = indexOf(state);
-    return instanceOf(id, current(state, index, id));
+    const QString path = state.instancesPath() + u'/' + id + u'/' + RecordName;
+    if (!current(state, index, id, stampOf(AT_FDCWD, QFile::encodeName(path).constData())))
+        return std::nullopt;
+    Entry &entry = index.entries[id];
+    if (!entry.readable)
+        return std::nullopt;
+    if (!entry.recordObject)
+        entry.recordObject = parsed(entry.record);
+    if (!entry.rowObject)
+        entry.rowObject = parsed(entry.row);
+    return Instance{id, *entry.recordObject, *entry.rowObject};
 }
 
-QList<LibraryIndex::Instance> LibraryIndex::instances(const CoreState &state)
+QList<LibraryIndex::Listed> LibraryIndex::listed(const CoreState &state)
 {
     Index &index = indexOf(state);
-    QList<Instance> found;
+    QList<Listed> found;
     QSet<QString> seen;
     // Read as the folder lists them: a sorted listing costs more than the rest.
+    const QByteArray recordName = RecordName.toUtf8();
+    QByteArray record;
     if (DIR *folder = ::opendir(QFile::encodeName(state.instancesPath()).constData())) {
         while (const dirent *item = ::readdir(folder)) {
             // Hidden folders are not instances.
@@ -268,8 +333,12 @@ QList<LibraryIndex::Instance> LibraryIndex::instances(const CoreState &state)
             if (!plainId(id))
                 continue;
             seen.insert(id);
-            if (std::optional<Instance> instance = instanceOf(id, current(state, index, id)))
-                found.append(std::move(*instance));
+            // Stamped from the folder's handle: no path of the home is made per instance.
+            record.assign(item->d_name);
+            record.append('/').append(recordName);
+            const Entry *entry = current(state, index, id, stampOf(::dirfd(folder), record.constData()));
+            if (entry && entry->readable)
+                found.append(Listed{id, entry->createdAt, entry->pinned, entry->row});
         }
         ::closedir(folder);
     }
@@ -286,6 +355,18 @@ QList<LibraryIndex::Instance> LibraryIndex::instances(const CoreState &state)
     if (dropped)
         schedule(state, index);
     return found;
+}
+
+QJsonObject LibraryIndex::row(const CoreState &state, const Listed &listed)
+{
+    Index &index = indexOf(state);
+    const auto found = index.entries.find(listed.id);
+    // Kept only while the entry still holds these bytes.
+    if (found == index.entries.end() || found->row != listed.row)
+        return parsed(listed.row);
+    if (!found->rowObject)
+        found->rowObject = parsed(found->row);
+    return *found->rowObject;
 }
 
 void LibraryIndex::forget(const CoreState &state, const QString &id)

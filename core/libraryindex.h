@@ -2,6 +2,7 @@
 
 #include "corestate.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -9,12 +10,13 @@
 #include <optional>
 
 // What the instance records held when they were last read, kept in
-// "core/library-index.json" so that a start lists a large library without
+// "core/library-index.bin" so that a start lists a large library without
 // reading every "instance.json". An entry counts only while its file is the
 // same one, unchanged: same inode, size and modification and change times.
 // Anything else (a hand edit, a folder copied in, moved, deleted or put back)
-// reads the file again, and an index that does not read whole is ignored and
-// written anew; the records themselves are never written from it.
+// reads the file again, and an index that does not read whole (its checksum
+// included) is ignored and written anew; the records themselves are never
+// written from it.
 namespace LibraryIndex {
 struct Instance
 {
@@ -24,10 +26,21 @@ struct Instance
     QJsonObject row;
 };
 
+// An instance as the listing orders it, with its row as compact JSON.
+struct Listed
+{
+    QString id;
+    qint64 createdAt = 0;
+    bool pinned = false;
+    QByteArray row;
+};
+
 // The record of the instance folder, or nullopt when it has no readable one.
 std::optional<Instance> instance(const CoreState &state, const QString &id);
 // Every instance folder with a readable record, in no particular order.
-QList<Instance> instances(const CoreState &state);
+QList<Listed> listed(const CoreState &state);
+// The row of a listed instance as an object (read once, then kept).
+QJsonObject row(const CoreState &state, const Listed &listed);
 // Drops what is known of the folder: its next read goes to the file.
 void forget(const CoreState &state, const QString &id);
 // Writes the index now when it changed since it was last written.

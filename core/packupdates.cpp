@@ -58,7 +58,7 @@ Outcome channelSummaries(CoreState &state, const Args &)
     static const QString Suffix = QStringLiteral(".json");
     QJsonObject summaries;
     const QDir channels(state.home() + QStringLiteral("/core/channels"));
-    for (const QString &name : channels.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
+    for (const QString &name : channels.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         if (!name.endsWith(Suffix) || name.size() == Suffix.size())
             continue;
         const QString id = name.chopped(Suffix.size());

@@ -38,7 +38,7 @@ void removeLeftoverTemporaries(const CoreState &state)
     const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
         // Names only, unsorted: a large library has a folder per instance.
         const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
             if (name.size() < 8 || name.at(name.size() - 7) != u'.')
                 continue;
             const QRegularExpressionMatch match = temporary.match(name);
@@ -52,7 +52,7 @@ void removeLeftoverTemporaries(const CoreState &state)
     const auto coreRecords = [](const QString &record) { return coreRecord.match(record).hasMatch(); };
     const auto eachFolder = [](const QString &parent, const auto &visit) {
         for (const QFileInfo &entry :
-             QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort))
+             QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
             visit(entry.filePath());
     };
     // The core's own folders, whole; the catalogue's blobs are read, never written.

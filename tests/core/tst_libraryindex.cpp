@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <functional>
 
@@ -26,7 +27,7 @@ private:
     static constexpr int Count = 60;
 
     QString path(const QString &relative) const { return m_home.filePath(relative); }
-    QString indexPath() const { return path(QStringLiteral("core/library-index.json")); }
+    QString indexPath() const { return path(QStringLiteral("core/library-index.bin")); }
     static QString idAt(int i) { return QStringLiteral("inst-%1").arg(i, 3, 10, QLatin1Char('0')); }
     QString recordPath(const QString &id) const { return path(QStringLiteral("instances/%1/instance.json").arg(id)); }
 
@@ -68,9 +69,13 @@ private:
         return rows;
     }
 
+    // The count of entries the index file gives, after its 8-byte mark and checksum.
     int indexedCount() const
     {
-        return int(QJsonDocument::fromJson(readFile(indexPath())).object().value("entries").toArray().size());
+        const QByteArray bytes = readFile(indexPath());
+        if (bytes.size() < 16)
+            return -1;
+        return int(qFromBigEndian<quint32>(bytes.constData() + 12));
     }
 
     // A core whose index holds every instance: it lists until the records
@@ -172,14 +177,12 @@ private Q_SLOTS:
             const QByteArray bytes = readFile(t->indexPath());
             writeFile(t->indexPath(), bytes.left(bytes.size() / 2));
         });
-        QTest::newRow("index entry of another shape") << Change([](LibraryIndexTest *t) {
-            QJsonObject index = readObject(t->indexPath());
-            QJsonArray entries = index.value("entries").toArray();
-            QJsonObject first = entries.at(0).toObject();
-            first.insert("stamp", "recent");
-            entries.replace(0, first);
-            index.insert("entries", entries);
-            writeFile(t->indexPath(), index);
+        QTest::newRow("index byte flipped") << Change([](LibraryIndexTest *t) {
+            QByteArray bytes = readFile(t->indexPath());
+            const qsizetype at = bytes.indexOf("Pack 4");
+            QVERIFY(at > 0);
+            bytes[at] = 'Q';
+            writeFile(t->indexPath(), bytes);
         });
         QTest::newRow("index removed") << Change([](LibraryIndexTest *t) { QVERIFY(QFile::remove(t->indexPath())); });
         // An index of an earlier state: a record edited since, another one
@@ -234,11 +237,11 @@ private Q_SLOTS:
         QCOMPARE(listing(run), expected());
         QVERIFY(expected().contains(idAt(1) + QStringLiteral("=Renamed")));
         // The temporary the killed write left is swept at start.
-        QCOMPARE(QDir(path(QStringLiteral("core"))).entryList(QDir::Files | QDir::Hidden), QStringList{"library-index.json"});
+        QCOMPARE(QDir(path(QStringLiteral("core"))).entryList(QDir::Files | QDir::Hidden), QStringList{"library-index.bin"});
         QVERIFY(QTest::qWaitFor(
             [&] {
                 listing(run);
-                return QJsonDocument::fromJson(readFile(indexPath())).toJson().contains("Renamed");
+                return readFile(indexPath()).contains("\"Renamed\"");
             },
             30000));
     }
