@@ -36,35 +36,44 @@ private:
         writeFile(recordPath(id), QJsonObject{{"name", name}, {"createdAt", createdAt}, {"gameVersion", "1.21.1"}});
     }
 
-    // The listing as "id=name" in library order.
+    // The listing as "id=name/group" in library order.
     static QStringList listing(CoreRun &run)
     {
         const BridgeRecorder::Reply reply = run.mc(QStringLiteral("list"));
         if (!reply.error.isEmpty())
             qWarning("%s", qPrintable(reply.error));
         QStringList rows;
-        for (const QVariant &row : reply.value.toList())
-            rows << row.toMap().value(QStringLiteral("id")).toString() + u'='
-                    + row.toMap().value(QStringLiteral("name")).toString();
+        for (const QVariant &row : reply.value.toList()) {
+            const QVariantMap map = row.toMap();
+            rows << map.value("id").toString() + u'=' + map.value("name").toString() + u'/' + map.value("group").toString();
+        }
         return rows;
     }
 
-    // What the records on disk say the listing is: every readable record, oldest first.
+    // What the records on disk say the listing is: every readable record,
+    // those of the saved order first, then oldest first (no pins here).
     QStringList expected() const
     {
-        QList<std::pair<qint64, QString>> found;
+        QMap<QString, std::pair<qint64, QString>> found;
         const QDir instances(path(QStringLiteral("instances")));
         for (const QString &id : instances.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(readFile(recordPath(id)), &error);
+            const QJsonDocument document = QJsonDocument::fromJson(readFile(recordPath(id)));
             if (!document.isObject())
                 continue;
-            const QString name = document.object().value("name").toString();
-            found.append({document.object().value("createdAt").toInteger(), id + u'=' + (name.isEmpty() ? id : name)});
+            const QJsonObject record = document.object();
+            const QString name = record.value("name").toString();
+            found.insert(id,
+                         {record.value("createdAt").toInteger(),
+                          id + u'=' + (name.isEmpty() ? id : name) + u'/' + record.value("group").toString()});
         }
-        std::sort(found.begin(), found.end());
         QStringList rows;
-        for (const auto &row : found)
+        for (const QJsonValue &id : QJsonDocument::fromJson(readFile(path(QStringLiteral("library-order.json")))).array()) {
+            if (found.contains(id.toString()))
+                rows << found.take(id.toString()).second;
+        }
+        QList<std::pair<qint64, QString>> rest = found.values();
+        std::sort(rest.begin(), rest.end());
+        for (const auto &row : rest)
             rows << row.second;
         return rows;
     }
@@ -220,6 +229,36 @@ private Q_SLOTS:
         QCOMPARE(listing(run), expected());
     }
 
+    // The core's own changes (an edit, a new instance, a group, a delete and
+    // its undo) show in the listing at once and after a restart from the index.
+    void commandsKeepTheListingTrue()
+    {
+        indexEverything();
+        {
+            CoreRun run = startCore(m_home.path());
+            QJsonObject answer;
+            const auto step = [&](const QString &action, const QJsonObject &args) {
+                const BridgeRecorder::Reply reply = run.mc(action, args);
+                answer = run.object(reply.value);
+                QVERIFY2(reply.error.isEmpty(), qPrintable(action + u' ' + reply.error));
+                QCOMPARE(listing(run), expected());
+            };
+            listing(run);
+            step("save", {{"instance", QJsonObject{{"id", idAt(1)}, {"name", "Edited"}, {"gameVersion", "1.21.1"}}}});
+            step("save", {{"instance", QJsonObject{{"name", "Brand new"}, {"gameVersion", "1.21.1"}}}});
+            step("library_patch", {{"ids", QJsonArray{idAt(2), idAt(3)}}, {"field", "group"}, {"value", "Mods"}});
+            step("delete_with_undo", {{"id", idAt(4)}});
+            QVERIFY(!expected().join(u' ').contains(idAt(4)));
+            step("recovery_restore", answer);
+            QVERIFY(expected().contains(idAt(4) + QStringLiteral("=Pack 4/")));
+            step("duplicate", {{"id", idAt(5)}});
+        }
+        CoreRun run = startCore(m_home.path());
+        QCOMPARE(listing(run), expected());
+        QVERIFY(expected().contains(idAt(1) + QStringLiteral("=Edited/")));
+        QVERIFY(expected().contains(idAt(2) + QStringLiteral("=Pack 2/Mods")));
+    }
+
     // A core killed while it writes the index leaves the earlier one whole
     // (or none): the next start lists what the records say and indexes anew.
     void killedWhileWritingTheIndex()
@@ -235,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(indexPath()), before);
         CoreRun run = startCore(m_home.path());
         QCOMPARE(listing(run), expected());
-        QVERIFY(expected().contains(idAt(1) + QStringLiteral("=Renamed")));
+        QVERIFY(expected().contains(idAt(1) + QStringLiteral("=Renamed/")));
         // The temporary the killed write left is swept at start.
         QCOMPARE(QDir(path(QStringLiteral("core"))).entryList(QDir::Files | QDir::Hidden), QStringList{"library-index.bin"});
         QVERIFY(QTest::qWaitFor(
