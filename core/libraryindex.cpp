@@ -5,7 +5,6 @@
 #include "killpoint.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,19 +14,23 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTimer>
+#include <QtEndian>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
 const QString IndexName = QStringLiteral("core/library-index.bin");
-constexpr QByteArrayView Magic = "VYNLIDX1";
+constexpr QByteArrayView Magic = "VYNLIDX2";
 // Changes are written together a moment after the last one, not one by one.
 constexpr int WriteDelayMs = 500;
 // A file changed this recently may change again within the same tick of the
@@ -85,6 +88,28 @@ std::optional<Stamp> stampOf(int folder, const char *path)
                  qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
 }
 
+// The stamps of the files, relative to the folder. The kernel's part of a
+// stat is most of a large library's listing: a few threads share it.
+std::vector<std::optional<Stamp>> stampsOf(int folder, const std::vector<QByteArray> &paths)
+{
+    std::vector<std::optional<Stamp>> stamps(paths.size());
+    const auto run = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            stamps[i] = stampOf(folder, paths[i].constData());
+    };
+    constexpr size_t PerThread = 2048;
+    const size_t threads = std::clamp<size_t>(paths.size() / PerThread, 1,
+                                              std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    const size_t share = (paths.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(run, std::min(paths.size(), t * share), std::min(paths.size(), (t + 1) * share));
+    run(0, std::min(paths.size(), share));
+    for (std::thread &helper : helpers)
+        helper.join();
+    return stamps;
+}
+
 qint64 nowNs()
 {
     struct timespec now{};
@@ -136,6 +161,51 @@ bool oneObject(const QByteArray &json)
         && !std::memchr(json.constData(), '\n', size_t(json.size()));
 }
 
+template<typename Number>
+void appendNumber(QByteArray &out, Number value)
+{
+    const Number big = qToBigEndian(value);
+    out.append(reinterpret_cast<const char *>(&big), sizeof big);
+}
+
+void appendText(QByteArray &out, QByteArrayView text)
+{
+    appendNumber(out, quint32(text.size()));
+    out.append(text);
+}
+
+// Reads what appendNumber and appendText wrote; past the end, ok turns false
+// and every later read gives nothing.
+struct Reader
+{
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    bool ok = true;
+
+    template<typename Number>
+    Number number()
+    {
+        if (!ok || bytes.size() - at < qsizetype(sizeof(Number))) {
+            ok = false;
+            return 0;
+        }
+        const Number value = qFromBigEndian<Number>(bytes.data() + at);
+        at += sizeof(Number);
+        return value;
+    }
+    QByteArrayView text()
+    {
+        const quint32 size = number<quint32>();
+        if (!ok || bytes.size() - at < qsizetype(size)) {
+            ok = false;
+            return {};
+        }
+        const QByteArrayView text = bytes.sliced(at, size);
+        at += size;
+        return text;
+    }
+};
+
 // The entries of the stored index; an index that does not read whole gives
 // none. Temporaries of an earlier write that was stopped go first.
 QHash<QString, Entry> load(const CoreState &state)
@@ -159,26 +229,31 @@ QHash<QString, Entry> load(const CoreState &state)
         stored = (stored << 8) | uchar(bytes.at(Magic.size() + i));
     if (stored != checksum(payload))
         return {};
-    QByteArray copy = payload.toByteArray();
-    QDataStream in(&copy, QIODevice::ReadOnly);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 count = 0;
-    in >> count;
+    // The entries, each: its id, the stamp, flags (readable, pinned), the
+    // creation time and the two JSON texts; numbers big-endian, texts after
+    // their length.
+    Reader in{payload};
+    const quint32 count = in.number<quint32>();
     QHash<QString, Entry> entries;
-    entries.reserve(qsizetype(std::min<quint32>(count, 1'000'000)));
-    for (quint32 i = 0; i < count; ++i) {
-        QString id;
+    entries.reserve(qsizetype(std::min<quint32>(count, quint32(payload.size() / 40 + 1))));
+    for (quint32 i = 0; i < count && in.ok; ++i) {
+        const QString id = QString::fromUtf8(in.text());
         Entry entry;
-        in >> id >> entry.stamp.inode >> entry.stamp.size >> entry.stamp.modifiedNs >> entry.stamp.changedNs >> entry.readable
-            >> entry.createdAt >> entry.pinned >> entry.record >> entry.row;
-        const bool whole = in.status() == QDataStream::Ok && plainId(id) && !entries.contains(id) && entry.stamp.inode >= 0
-            && entry.stamp.size >= 0 && (!entry.readable || (oneObject(entry.record) && oneObject(entry.row)));
+        entry.stamp = {in.number<qint64>(), in.number<qint64>(), in.number<qint64>(), in.number<qint64>()};
+        const quint8 flags = in.number<quint8>();
+        entry.readable = flags & 1;
+        entry.pinned = flags & 2;
+        entry.createdAt = in.number<qint64>();
+        entry.record = in.text().toByteArray();
+        entry.row = in.text().toByteArray();
+        const bool whole = in.ok && plainId(id) && !entries.contains(id) && entry.stamp.inode >= 0 && entry.stamp.size >= 0
+            && (!entry.readable || (oneObject(entry.record) && oneObject(entry.row)));
         if (!whole)
             return {};
         entry.settled = true;
         entries.insert(id, std::move(entry));
     }
-    if (!in.atEnd())
+    if (!in.ok || in.at != payload.size())
         return {};
     return entries;
 }
@@ -189,20 +264,21 @@ void write(const QString &home, Index &index)
     if (!index.changed)
         return;
     QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        quint32 count = 0;
-        for (const Entry &entry : std::as_const(index.entries))
-            count += entry.settled ? 1 : 0;
-        out << count;
-        for (auto it = index.entries.cbegin(); it != index.entries.cend(); ++it) {
-            if (!it->settled)
-                continue;
-            const Stamp &stamp = it->stamp;
-            out << it.key() << stamp.inode << stamp.size << stamp.modifiedNs << stamp.changedNs << it->readable << it->createdAt
-                << it->pinned << it->record << it->row;
-        }
+    quint32 count = 0;
+    for (const Entry &entry : std::as_const(index.entries))
+        count += entry.settled ? 1 : 0;
+    appendNumber(payload, count);
+    for (auto it = index.entries.cbegin(); it != index.entries.cend(); ++it) {
+        if (!it->settled)
+            continue;
+        const Stamp &stamp = it->stamp;
+        appendText(payload, it.key().toUtf8());
+        for (qint64 part : {stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs})
+            appendNumber(payload, part);
+        appendNumber(payload, quint8((it->readable ? 1 : 0) | (it->pinned ? 2 : 0)));
+        appendNumber(payload, it->createdAt);
+        appendText(payload, it->record);
+        appendText(payload, it->row);
     }
     QByteArray bytes = Magic.toByteArray();
     const quint32 sum = checksum(payload);
@@ -322,25 +398,28 @@ QList<LibraryIndex::Listed> LibraryIndex::listed(const CoreState &state)
     QList<Listed> found;
     QSet<QString> seen;
     // Read as the folder lists them: a sorted listing costs more than the rest.
-    const QByteArray recordName = RecordName.toUtf8();
-    QByteArray record;
     if (DIR *folder = ::opendir(QFile::encodeName(state.instancesPath()).constData())) {
+        // Paths relative to the folder's handle: no path of the home is made per instance.
+        std::vector<QByteArray> records;
+        const QByteArray recordName = u'/' + RecordName.toUtf8();
         while (const dirent *item = ::readdir(folder)) {
             // Hidden folders are not instances.
-            if (item->d_name[0] == '.')
-                continue;
-            const QString id = QFile::decodeName(item->d_name);
+            if (item->d_name[0] != '.')
+                records.push_back(item->d_name + recordName);
+        }
+        const std::vector<std::optional<Stamp>> stamps = stampsOf(::dirfd(folder), records);
+        ::closedir(folder);
+        found.reserve(qsizetype(records.size()));
+        seen.reserve(qsizetype(records.size()));
+        for (size_t i = 0; i < records.size(); ++i) {
+            const QString id = QFile::decodeName(records[i].chopped(recordName.size()));
             if (!plainId(id))
                 continue;
             seen.insert(id);
-            // Stamped from the folder's handle: no path of the home is made per instance.
-            record.assign(item->d_name);
-            record.append('/').append(recordName);
-            const Entry *entry = current(state, index, id, stampOf(::dirfd(folder), record.constData()));
+            const Entry *entry = current(state, index, id, stamps[i]);
             if (entry && entry->readable)
                 found.append(Listed{id, entry->createdAt, entry->pinned, entry->row});
         }
-        ::closedir(folder);
     }
     // Folders that went away.
     bool dropped = false;
