@@ -3,6 +3,7 @@
 #include "library.h"
 #include "dispatcher.h"
 #include "killpoint.h"
+#include "libraryindex.h"
 #include "messages.h"
 
 #include <QDateTime>
@@ -19,8 +20,6 @@
 #include <optional>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
@@ -34,51 +33,6 @@ QString orderPath(const CoreState &state)
 QString recordPath(const CoreState &state, const QString &id)
 {
     return state.instancesPath() + u'/' + id + u'/' + RecordName;
-}
-
-// Records are read again only when their file changed; a listing of a large
-// library then costs one stat per instance.
-struct CachedRecord
-{
-    qint64 modifiedNs = -1;
-    qint64 size = -1;
-    bool readable = false;
-    QJsonObject record;
-};
-
-QHash<QString, CachedRecord> &cache()
-{
-    static QHash<QString, CachedRecord> records;
-    return records;
-}
-
-// The stored record, or nullopt when the file is missing or unreadable.
-std::optional<QJsonObject> storedRecord(const QString &path)
-{
-    // A plain stat: a file's time as a QDateTime costs a time-zone lookup.
-    struct stat info{};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        cache().remove(path);
-        return std::nullopt;
-    }
-    const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    CachedRecord &entry = cache()[path];
-    if (entry.size != qint64(info.st_size) || entry.modifiedNs != modifiedNs) {
-        entry.size = qint64(info.st_size);
-        entry.modifiedNs = modifiedNs;
-        entry.record = JsonFile::read(path, &entry.readable);
-    }
-    if (!entry.readable)
-        return std::nullopt;
-    return entry.record;
-}
-
-QJsonObject asRow(const QString &id, QJsonObject record)
-{
-    record.insert(QStringLiteral("id"), id);
-    if (record.value(QLatin1String("name")).toString().isEmpty())
-        record.insert(QStringLiteral("name"), id);
-    return record;
 }
 
 } // namespace
@@ -102,57 +56,41 @@ QStringList Library::savedOrder(const CoreState &state)
 
 namespace {
 
-bool isPinned(const QJsonObject &record)
+// The instances in library order: the saved order first, the rest oldest
+// first (made in the same second: by id), pinned ones ahead of the others.
+// Ordered by the keys the index keeps, without reading any row.
+QList<LibraryIndex::Listed> ordered(const CoreState &state)
 {
-    return record.value(QLatin1String("pinned")).toBool(false);
-}
-
-QList<QJsonObject> orderedRows(const CoreState &state)
-{
-    QHash<QString, QJsonObject> byId;
-    const QDir folder(state.instancesPath());
-    for (const QString &id : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const std::optional<QJsonObject> record = storedRecord(recordPath(state, id));
-        if (!record)
-            continue;
-        byId.insert(id, asRow(id, *record));
-    }
-    QList<QJsonObject> rows;
+    QList<LibraryIndex::Listed> all = LibraryIndex::listed(state);
+    QHash<QString, qsizetype> at;
+    at.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        at.insert(all.at(i).id, i);
+    QList<LibraryIndex::Listed> rows;
+    rows.reserve(all.size());
+    std::vector<bool> taken(size_t(all.size()), false);
     for (const QString &id : Library::savedOrder(state)) {
-        const auto found = byId.constFind(id);
-        if (found == byId.constEnd())
+        const auto found = at.constFind(id);
+        if (found == at.constEnd())
             continue;
-        rows.append(*found);
-        byId.erase(found);
+        rows.append(all.at(*found));
+        taken[size_t(*found)] = true;
     }
-    // The rest oldest first; instances made in the same second by their id.
-    // The keys are read once, not at every comparison.
-    struct Unordered
-    {
-        qint64 createdAt;
-        QString id;
-        QJsonObject row;
-    };
-    std::vector<Unordered> rest;
-    rest.reserve(size_t(byId.size()));
-    for (auto it = byId.cbegin(); it != byId.cend(); ++it)
-        rest.push_back({it->value(QLatin1String("createdAt")).toInteger(), it.key(), *it});
-    std::sort(rest.begin(), rest.end(), [](const Unordered &a, const Unordered &b) {
-        return a.createdAt != b.createdAt ? a.createdAt < b.createdAt : a.id < b.id;
+    std::vector<qsizetype> rest;
+    rest.reserve(size_t(all.size() - rows.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!taken[size_t(i)])
+            rest.push_back(i);
+    }
+    std::sort(rest.begin(), rest.end(), [&all](qsizetype a, qsizetype b) {
+        const LibraryIndex::Listed &x = all.at(a);
+        const LibraryIndex::Listed &y = all.at(b);
+        return x.createdAt != y.createdAt ? x.createdAt < y.createdAt : x.id < y.id;
     });
-    rows.reserve(rows.size() + qsizetype(rest.size()));
-    for (Unordered &entry : rest)
-        rows.append(std::move(entry.row));
-    std::stable_partition(rows.begin(), rows.end(), isPinned);
+    for (qsizetype i : rest)
+        rows.append(std::move(all[i]));
+    std::stable_partition(rows.begin(), rows.end(), [](const LibraryIndex::Listed &row) { return row.pinned; });
     return rows;
-}
-
-QJsonArray toArray(const QList<QJsonObject> &rows)
-{
-    QJsonArray array;
-    for (const QJsonObject &row : rows)
-        array.append(row);
-    return array;
 }
 
 // A list of distinct ids of existing instances, or an error text.
@@ -180,9 +118,26 @@ std::optional<QStringList> existingIds(const CoreState &state, const QJsonValue 
     return ids;
 }
 
+// The rows go out as the index keeps them, written once, never read here;
+// no handler reads this outcome, so its result stays unset.
 Outcome list(CoreState &state, const Args &)
 {
-    return Outcome::ok(Library::rows(state));
+    const QList<LibraryIndex::Listed> rows = ordered(state);
+    qsizetype size = 2;
+    for (const LibraryIndex::Listed &row : rows)
+        size += row.row.size() + 1;
+    QByteArray json;
+    json.reserve(size);
+    json.append('[');
+    for (const LibraryIndex::Listed &row : rows) {
+        if (json.size() > 1)
+            json.append(',');
+        json.append(row.row);
+    }
+    json.append(']');
+    Outcome outcome = Outcome::ok(QJsonValue::Undefined);
+    outcome.written = std::move(json);
+    return outcome;
 }
 
 Outcome reorder(CoreState &state, const Args &args)
@@ -398,33 +353,36 @@ QString Library::instanceFolder(const CoreState &state, const QString &id, QStri
 
 QJsonArray Library::rows(const CoreState &state)
 {
-    return toArray(orderedRows(state));
+    QJsonArray array;
+    for (const LibraryIndex::Listed &row : ordered(state))
+        array.append(LibraryIndex::row(state, row));
+    return array;
 }
 
 QStringList Library::ids(const CoreState &state)
 {
     QStringList ids;
-    for (const QJsonObject &row : orderedRows(state))
-        ids.append(row.value(QLatin1String("id")).toString());
+    for (const LibraryIndex::Listed &row : ordered(state))
+        ids.append(row.id);
     return ids;
 }
 
 QJsonObject Library::record(const CoreState &state, const QString &id)
 {
-    return storedRecord(recordPath(state, id)).value_or(QJsonObject());
+    const std::optional<LibraryIndex::Instance> instance = plainName(id) ? LibraryIndex::instance(state, id) : std::nullopt;
+    return instance ? instance->record : QJsonObject();
 }
 
 QJsonObject Library::row(const CoreState &state, const QString &id)
 {
-    const std::optional<QJsonObject> stored = plainName(id) ? storedRecord(recordPath(state, id)) : std::nullopt;
-    return stored ? asRow(id, *stored) : QJsonObject();
+    const std::optional<LibraryIndex::Instance> instance = plainName(id) ? LibraryIndex::instance(state, id) : std::nullopt;
+    return instance ? instance->row : QJsonObject();
 }
 
 bool Library::writeRecord(const CoreState &state, const QString &id, const QJsonObject &record, QString *error)
 {
-    const QString path = recordPath(state, id);
-    cache().remove(path);
-    return JsonFile::write(path, record, error);
+    LibraryIndex::forget(state, id);
+    return JsonFile::write(recordPath(state, id), record, error);
 }
 
 bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString *error)
@@ -434,7 +392,7 @@ bool Library::writeOrder(const CoreState &state, const QStringList &ids, QString
 
 void Library::forget(const CoreState &state, const QString &id)
 {
-    cache().remove(recordPath(state, id));
+    LibraryIndex::forget(state, id);
 }
 
 namespace {

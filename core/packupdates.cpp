@@ -12,6 +12,7 @@
 #include "dispatcher.h"
 #include "installs.h"
 #include "library.h"
+#include "libraryindex.h"
 #include "messages.h"
 #include "portable.h"
 
@@ -51,15 +52,20 @@ QString checkedId(const CoreState &state, const Args &args, QString *error)
     return Library::instanceFolder(state, id, error).isEmpty() ? QString() : id;
 }
 
+// Walks the channels folder, not the library: a large library follows few channels.
 Outcome channelSummaries(CoreState &state, const Args &)
 {
+    static const QString Suffix = QStringLiteral(".json");
     QJsonObject summaries;
-    for (const QString &id : Library::ids(state)) {
-        const QString path = corePath(state, QStringLiteral("channels"), id);
-        if (!QFileInfo(path).isFile())
+    const QDir channels(state.home() + QStringLiteral("/core/channels"));
+    for (const QString &name : channels.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        if (!name.endsWith(Suffix) || name.size() == Suffix.size())
+            continue;
+        const QString id = name.chopped(Suffix.size());
+        if (!Library::plainName(id) || !LibraryIndex::instance(state, id))
             continue;
         bool readable = false;
-        const QJsonObject channel = JsonFile::read(path, &readable);
+        const QJsonObject channel = JsonFile::read(channels.filePath(name), &readable);
         if (!readable)
             continue;
         summaries.insert(id,

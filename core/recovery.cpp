@@ -443,7 +443,7 @@ void Library::repairRecovery(const CoreState &state)
     // A restore killed before it displaced the instance left the point's
     // receipt inside the instance; an instance never holds one otherwise.
     const QDir instances(state.instancesPath());
-    for (const QFileInfo &entry : instances.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    for (const QFileInfo &entry : instances.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted)) {
         const QFileInfo receipt(entry.filePath() + u'/' + PointName);
         if (receipt.isFile() && !receipt.isSymLink())
             QFile::remove(receipt.filePath());

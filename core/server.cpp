@@ -36,13 +36,14 @@ void removeLeftoverTemporaries(const CoreState &state)
     // The suffix is tested by hand: a name filter compiles a pattern for every
     // folder listed, and a large library has a folder per instance.
     const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const QString name = file.fileName();
+        // Names only, unsorted: a large library has a folder per instance.
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
             if (name.size() < 8 || name.at(name.size() - 7) != u'.')
                 continue;
             const QRegularExpressionMatch match = temporary.match(name);
-            if (!file.isSymLink() && match.hasMatch() && ours(match.captured(1)))
-                QFile::remove(file.absoluteFilePath());
+            if (match.hasMatch() && ours(match.captured(1)) && !QFileInfo(dir.filePath(name)).isSymLink())
+                QFile::remove(dir.filePath(name));
         }
     };
     const auto named = [](const QStringList &records) {
@@ -51,7 +52,7 @@ void removeLeftoverTemporaries(const CoreState &state)
     const auto coreRecords = [](const QString &record) { return coreRecord.match(record).hasMatch(); };
     const auto eachFolder = [](const QString &parent, const auto &visit) {
         for (const QFileInfo &entry :
-             QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+             QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
             visit(entry.filePath());
     };
     // The core's own folders, whole; the catalogue's blobs are read, never written.
