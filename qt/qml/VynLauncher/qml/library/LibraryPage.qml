@@ -75,7 +75,6 @@ Flickable {
         return shown
     }
 
-
     // The ids whose cards were shown under the current filters: a slot made
     // again for one of them (it went away with the scroll) skips its entrance.
     property var shownIds: ({})
