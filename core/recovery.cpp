@@ -5,6 +5,7 @@
 // "pack-update-backups/<key>", with its receipt "checkpoint.json" among them.
 
 #include "dispatcher.h"
+#include "folderscan.h"
 #include "killpoint.h"
 #include "library.h"
 
@@ -442,12 +443,15 @@ void Library::repairRecovery(const CoreState &state)
     }
     // A restore killed before it displaced the instance left the point's
     // receipt inside the instance; an instance never holds one otherwise.
-    const QDir instances(state.instancesPath());
-    for (const QFileInfo &entry : instances.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted)) {
-        const QFileInfo receipt(entry.filePath() + u'/' + PointName);
-        if (receipt.isFile() && !receipt.isSymLink())
-            QFile::remove(receipt.filePath());
-    }
+    // One look per instance, from the folder's handle: a large library has
+    // a folder per instance.
+    const QByteArray receiptName = u'/' + PointName.toUtf8();
+    FolderScan::eachFolder(state.instancesPath(), false, [&](int instances, const char *instance) {
+        const QByteArray receipt = instance + receiptName;
+        struct stat info;
+        if (::fstatat(instances, receipt.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(instances, receipt.constData(), 0);
+    });
 }
 
 Outcome Library::checkpoint(CoreState &state, const QString &id)

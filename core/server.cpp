@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "folderscan.h"
 #include "installs.h"
 #include "jsonline.h"
 #include "library.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -69,9 +71,22 @@ void removeLeftoverTemporaries(const CoreState &state)
           named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
                  QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
     sweep(home + QStringLiteral("/version-sources"), coreRecords);
-    eachFolder(state.instancesPath(), [&](const QString &instance) {
-        sweep(instance,
-              named({QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")}));
+    // A folder per instance: names are read from the folders' handles, and
+    // only a name shaped like a temporary becomes a text.
+    const auto instanceRecord = named(
+        {QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")});
+    FolderScan::eachFolder(state.instancesPath(), true, [&](int instances, const char *instance) {
+        FolderScan::eachEntry(instances, instance, [&](int folder, const char *name, const dirent *entry) {
+            const size_t length = std::strlen(name);
+            if (length < 8 || name[length - 7] != '.')
+                return;
+            const mode_t type = FolderScan::typeOf(folder, entry);
+            if (type == S_IFDIR || type == S_IFLNK || type == 0)
+                return;
+            const QRegularExpressionMatch match = temporary.match(QFile::decodeName(name));
+            if (match.hasMatch() && instanceRecord(match.captured(1)))
+                ::unlinkat(folder, name, 0);
+        });
     });
     eachFolder(home + QStringLiteral("/pack-update-backups"), [&](const QString &point) {
         sweep(point, named({QStringLiteral("checkpoint.json"), QStringLiteral("instance.json"), QStringLiteral("content.json")}));

@@ -883,6 +883,7 @@ private Q_SLOTS:
                                     QStringLiteral("library-order.json.Aa11Bb"),
                                     QStringLiteral("library-history.json.Cc22Dd"),
                                     QStringLiteral("instances/one/content.json.Ee33Ff"),
+                                    QStringLiteral("instances/.two/checkpoint.json.Rr00Ss"),
                                     QStringLiteral("recovery/k1/recovery.json.Gg44Hh"),
                                     QStringLiteral("pack-update-backups/p1/checkpoint.json.Ii55Jj"),
                                     QStringLiteral("servers/s1/server.json.Kk66Ll"),
@@ -899,12 +900,20 @@ private Q_SLOTS:
                                QStringLiteral("core/chat/owner/p-ana.json")};
         for (const QString &name : leftovers + kept)
             writeFile(m_home.filePath(name), "{}");
+        // Links are never followed nor removed, and a folder by such a name is no temporary.
+        writeFile(m_home.filePath(QStringLiteral("outside/instance.json.Tt11Uu")), "{}");
+        QVERIFY(QFile::link(m_home.filePath(QStringLiteral("outside")), m_home.filePath(QStringLiteral("instances/linked"))));
+        QVERIFY(QFile::link(m_home.filePath(QStringLiteral("settings.json.keep")),
+                            m_home.filePath(QStringLiteral("instances/one/instance.json.Vv22Ww"))));
+        QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("instances/one/content.json.Xx33Yy")));
         Run run = start(m_home.path());
         QVERIFY(run.bridge->isReady());
         for (const QString &name : leftovers)
             QVERIFY2(!QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
-        for (const QString &name : kept)
+        for (const QString &name : kept
+                 + QStringList{QStringLiteral("outside/instance.json.Tt11Uu"), QStringLiteral("instances/one/content.json.Xx33Yy")})
             QVERIFY2(QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(m_home.filePath(QStringLiteral("instances/one/instance.json.Vv22Ww"))).isSymLink());
     }
 
     void endsOnRequest_data()
