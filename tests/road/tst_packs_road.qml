@@ -72,6 +72,18 @@ TestCase {
         tryVerify(() => !manual() || !manual().opened, Quick.ms(5000))
     }
 
+    // Enabled, and still: a click on an item still moving into place lands beside it.
+    function settle(name) {
+        tryVerify(() => overlayItem(name) && overlayItem(name).enabled, Quick.ms(5000))
+        let last = null
+        tryVerify(() => {
+            const at = overlayItem(name).mapToItem(null, 0, 0)
+            const still = last !== null && at.x === last.x && at.y === last.y
+            last = at
+            return still
+        }, Quick.ms(5000))
+    }
+
     function test_catalogUpdateApplied() {
         const id = instance("Update road")
         blob("new sodium")
@@ -89,24 +101,20 @@ TestCase {
         mouseClick(overlayItem("pack-check"))
         tryVerify(() => dialog.plan !== null && dialog.selected.length === 1, Quick.ms(10000))
         const reviewed = dialog.plan.id
-        mouseClick(overlayItem("pack-replace"))
-        tryCompare(dialog, "replace", true, Quick.ms(5000))
-        tryCompare(overlayItem("pack-apply"), "enabled", true, Quick.ms(5000))
-        // A click on a button still moving into place lands beside it.
-        let last = null
+        // The toggle takes a click only once it is enabled and in place; a
+        // click that landed beside it is made again, until the choice shows.
+        settle("pack-replace")
         tryVerify(() => {
-            const at = overlayItem("pack-apply").mapToItem(null, 0, 0)
-            const still = last !== null && at.x === last.x && at.y === last.y
-            last = at
-            return still
+            if (!dialog.replace && overlayItem("pack-replace").enabled)
+                mouseClick(overlayItem("pack-replace"))
+            return dialog.replace
         }, Quick.ms(5000))
+        settle("pack-apply")
         mouseClick(overlayItem("pack-apply"))
         // The apply stages, checks and swaps through the core: on a loaded machine
         // that takes longer than the dialog's own steps.
-        for (let tick = 0; tick < 600 && store.packUpdates && store.packUpdates.opened; ++tick)
-            wait(50)
-        verify(!store.packUpdates || !store.packUpdates.opened,
-               "still open: operation " + dialog.operation + ", error " + dialog.error + " (the plan was " + reviewed + ")")
+        tryVerify(() => !store.packUpdates || !store.packUpdates.opened, Quick.ms(30000),
+                  "still open: operation " + dialog.operation + ", error " + dialog.error + " (the plan was " + reviewed + ")")
         tryVerify(() => home.exists("instances/" + id + "/game/mods/sodium-0.6.jar"), Quick.ms(30000))
         verify(!home.exists("instances/" + id + "/game/mods/sodium.jar"))
         tryVerify(() => !store.busy, Quick.ms(10000))
