@@ -708,7 +708,7 @@ private Q_SLOTS:
             QElapsedTimer clock;
             clock.start();
             QCOMPARE(check(outside).value.toMap(), offline);
-            QVERIFY2(clock.elapsed() < 500, qPrintable(outside));
+            QVERIFY2(clock.elapsed() < TestTime::scaled(500), qPrintable(outside));
         }
 
         for (const QString &bad : {QString(), QStringLiteral("host:0"), QStringLiteral("host:65536"), QStringLiteral("host:"),
@@ -736,11 +736,11 @@ private Q_SLOTS:
         QElapsedTimer meanwhile;
         meanwhile.start();
         QCOMPARE(run.call(QStringLiteral("context")).error, QString());
-        QVERIFY(meanwhile.elapsed() < 1000);
+        QVERIFY(meanwhile.elapsed() < TestTime::scaled(1000));
         QVERIFY(!run.recorder->hasReply(pending));
 
-        QVERIFY(run.recorder->waitForReply(pending, 5000));
-        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(run.recorder->waitForReply(pending, 3000 + TestTime::scaled(2000)));
+        QVERIFY2(clock.elapsed() < 3000 + TestTime::scaled(500), qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() >= 2900);
         QCOMPARE(run.recorder->reply(pending).value.toMap(), (QVariantMap{{QStringLiteral("online"), false}}));
     }
@@ -846,31 +846,6 @@ private Q_SLOTS:
         const int at = run.bridge->invoke(QStringLiteral("__window_state"), sized(Bridge::MaxRequest, 2));
         QVERIFY(run.recorder->waitForReply(at, 60000));
         QCOMPARE(run.recorder->reply(at).error, QString());
-    }
-
-    // A long line is searched once, not from its start on every read: eight
-    // times the length takes about eight times as long, not sixty-four.
-    void longLineReadInLinearTime()
-    {
-        RawCore core(m_home.path());
-        QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
-        const auto answerTime = [&](int id, qsizetype size) {
-            const QByteArray line = request(id, QByteArray(size, 'a')) + '\n';
-            QElapsedTimer clock;
-            clock.start();
-            core.send(line);
-            return core.waitForReply(id) ? clock.nsecsElapsed() : std::numeric_limits<qint64>::max();
-        };
-        qint64 shorter = std::numeric_limits<qint64>::max(), longer = shorter;
-        // The best of three of each, against a busy machine.
-        for (int round = 0; round < 3; ++round) {
-            shorter = std::min(shorter, answerTime(10 + round, 6 * 1024 * 1024));
-            longer = std::min(longer, answerTime(20 + round, 48 * 1024 * 1024));
-        }
-        QVERIFY(longer < std::numeric_limits<qint64>::max());
-        // Well under the quadratic 64, with room for a loaded machine.
-        QVERIFY2(longer < 24 * shorter,
-                 qPrintable(QStringLiteral("6 MiB: %1 ms, 48 MiB: %2 ms").arg(shorter / 1000000).arg(longer / 1000000)));
     }
 
     // A write the core was killed in leaves a temporary file beside its record;

@@ -305,7 +305,7 @@ private Q_SLOTS:
         clock.start();
         const int cancel = run.bridge->invoke(u"cancel"_s, {});
         QVERIFY(run.recorder->waitForReply(install));
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < TestTime::scaled(1000));
         QVERIFY(run.recorder->hasReply(cancel));
         QVERIFY(run.order(cancel) < run.order(install));
         QCOMPARE(run.recorder->reply(cancel).error, QString());

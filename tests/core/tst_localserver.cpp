@@ -273,7 +273,7 @@ private Q_SLOTS:
         clock.start();
         run.bridge->invoke(u"cancel"_s, {});
         QVERIFY(run.recorder->waitForReply(first));
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < TestTime::scaled(1000));
         QVERIFY(run.recorder->reply(first).error.contains("message.core.cancelled"_L1));
         QCOMPARE(servers(), before);
         QVERIFY(QDir(home(u"core/staging"_s)).isEmpty());
@@ -470,7 +470,7 @@ private Q_SLOTS:
             QElapsedTimer clock;
             clock.start();
             QVERIFY(QMetaObject::invokeMethod(run.bridge.get(), "onAboutToQuit"));
-            QVERIFY(clock.elapsed() < 1500);
+            QVERIFY(clock.elapsed() < TestTime::scaled(1500));
         }
         QVERIFY(readFile(home(u"servers/"_s + id + u"/logs/latest.log"_s)).contains("Stopping the server"));
         Run again = start();

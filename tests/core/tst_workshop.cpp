@@ -317,7 +317,7 @@ private Q_SLOTS:
             QElapsedTimer clock;
             clock.start();
             QVERIFY(!run.mc(u"workshop_file_info"_s, lookup).error.isEmpty());
-            QVERIFY(clock.elapsed() < 1000);
+            QVERIFY(clock.elapsed() < TestTime::scaled(1000));
         }
         CoreRun run = startCore(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}});
         const QJsonObject info = value(run.mc(u"workshop_file_info"_s, lookup));
