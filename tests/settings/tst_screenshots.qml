@@ -41,15 +41,15 @@ TestCase {
         verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(300)
 
-        const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/settings-launcher-" + data.theme + ".png")
         // The page's panel is the surface colour just inside its edge, beside the navigation.
         const panel = page.mapToItem(store.contentItem, 0, 0)
         const probeX = Math.round(panel.x + 255)
         const probeY = Math.round(panel.y + page.height - 30)
+        const distance = seen => Math.abs(seen.r - UiTheme.surface.r) + Math.abs(seen.g - UiTheme.surface.g)
+                                 + Math.abs(seen.b - UiTheme.surface.b)
+        const image = Quick.grabWhen(test, store.contentItem, image => distance(image.pixel(probeX, probeY)) < 0.05)
+        image.save(screenshotDirectory + "/settings-launcher-" + data.theme + ".png")
         const seen = image.pixel(probeX, probeY)
-        const near = Math.abs(seen.r - UiTheme.surface.r) + Math.abs(seen.g - UiTheme.surface.g)
-                     + Math.abs(seen.b - UiTheme.surface.b)
-        verify(near < 0.05, String(seen) + " against " + String(UiTheme.surface))
+        verify(distance(seen) < 0.05, String(seen) + " against " + String(UiTheme.surface))
     }
 }

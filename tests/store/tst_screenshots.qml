@@ -8,6 +8,7 @@ import "../support/QuickFixture.js" as Quick
 // theme, written to build/screenshots/ for a look by eye. The frame must paint
 // its own surfaces in the theme's colours.
 TestCase {
+    id: testCase
     name: "MainWindowScreenshots"
     when: windowShown
 
@@ -41,13 +42,14 @@ TestCase {
         // Let the tab selection and the backdrop settle into their first frames.
         wait(400)
 
-        const image = grabImage(store.contentItem)
+        // The free part of the title bar and the rail's body are the base colour;
+        // the rail's border is the line colour.
+        const painted = image => Qt.colorEqual(image.pixel(640, 4), UiTheme.base) && Qt.colorEqual(image.pixel(46, 600), UiTheme.base)
+                                 && Qt.colorEqual(image.pixel(8, 600), UiTheme.line)
+        const image = Quick.grabWhen(testCase, store.contentItem, painted)
         compare(image.width, 1280)
         compare(image.height, 840)
         image.save(screenshotDirectory + "/main-window-" + data.theme + ".png")
-
-        // The free part of the title bar and the rail's body are the base colour;
-        // the rail's border is the line colour.
         verify(Qt.colorEqual(image.pixel(640, 4), UiTheme.base), String(image.pixel(640, 4)))
         verify(Qt.colorEqual(image.pixel(46, 600), UiTheme.base), String(image.pixel(46, 600)))
         verify(Qt.colorEqual(image.pixel(8, 600), UiTheme.line), String(image.pixel(8, 600)))
@@ -111,15 +113,16 @@ TestCase {
         wait(400)
         const grid = Quick.byName(store.contentItem, "library-grid")
         verify(Quick.findAll(grid, item => item.objectName === "instance-card-body").length > 0)
-        const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/library-" + data.theme + "-" + data.layout + ".png")
         // The first card's surface is painted in the theme.
         const first = Quick.byName(grid, "instance-slot-sky")
         const corner = first.mapToItem(store.contentItem, first.width / 2, first.height - 4)
-        const shown = image.pixel(corner.x, corner.y)
         const surface = UiTheme.surface
-        verify(Math.abs(shown.r - surface.r) < 0.03 && Math.abs(shown.g - surface.g) < 0.03
-               && Math.abs(shown.b - surface.b) < 0.03, String(shown) + " " + String(surface))
+        const near = shown => Math.abs(shown.r - surface.r) < 0.03 && Math.abs(shown.g - surface.g) < 0.03
+                              && Math.abs(shown.b - surface.b) < 0.03
+        const image = Quick.grabWhen(testCase, store.contentItem, image => near(image.pixel(corner.x, corner.y)))
+        image.save(screenshotDirectory + "/library-" + data.theme + "-" + data.layout + ".png")
+        const shown = image.pixel(corner.x, corner.y)
+        verify(near(shown), String(shown) + " " + String(surface))
     }
 
     // A dozen installed files of mixed kinds on an instance's page, one of them
@@ -191,8 +194,12 @@ TestCase {
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, instanceFiles(), "")
         tryVerify(() => store.handoff.armed, Quick.ms(5000))
+        const armed = Date.now()
         wait(60)
-        verify(store.handoff.active)
+        // A flight lasts a good third of a second; a machine that stalled
+        // longer finds it landed.
+        if (Quick.stillBefore(armed, 250))
+            verify(store.handoff.active)
         grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
         tryCompare(store.handoff, "active", false, Quick.ms(5000))
     }

@@ -25,6 +25,19 @@ function stillBefore(since, deadline) {
     return Date.now() - since < deadline
 }
 
+// A grab of `item` once `shows(image)` holds, or the last grab when it never
+// does within the bound: a picture checked for something still settling (a
+// fade, a colour change) is taken again until it shows it.
+function grabWhen(test, item, shows, timeout) {
+    const deadline = Date.now() + ms(timeout || 5000)
+    let image = test.grabImage(item)
+    while (!shows(image) && Date.now() < deadline) {
+        test.wait(50)
+        image = test.grabImage(item)
+    }
+    return image
+}
+
 // The requests of one command (and, when given, one action) in the order sent.
 function calls(command, action) {
     return core.calls.filter(function (call) {
