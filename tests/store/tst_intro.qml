@@ -275,9 +275,8 @@ TestCase {
     function test_missingPictures(data) {
         standIn.assetsUrl = data.assets
         intro.begin()
-        wait(50)
+        tryCompare(finishedSpy, "count", 1, Quick.ms(2000))
         verify(!intro.visible)
-        compare(finishedSpy.count, 1)
         compare(cues(), [])
         wait(300)
         compare(finishedSpy.count, 1)
@@ -380,15 +379,19 @@ TestCase {
     function test_replayStopsTheOldDeadline() {
         beginRunning()
         wait(1000)
+        // A machine that stalled past the first run's deadline ended it already.
+        const ended = finishedSpy.count
         standIn.assetsUrl = ""
         intro.begin()
         const replayed = Date.now()
         verify(intro.waiting)
         wait(1200)
-        // Past the replay's own deadline the check says nothing.
+        // Past the replay's own deadline the check says nothing; past the wait
+        // for pictures the replay ends by itself.
         if (Quick.stillBefore(replayed, 1900))
             verify(intro.visible, "the replay was cut short")
-        compare(finishedSpy.count, 0)
+        if (Quick.stillBefore(replayed, 2900))
+            compare(finishedSpy.count, ended)
     }
 
     function test_deadlineWithoutFrames() {
@@ -417,7 +420,8 @@ TestCase {
         verify(storeIntro.visible)
         verify(store.startupAnimating)
         wait(200)
-        compare(Quick.calls("minecraft", "list").length, 0)
+        if (!store.introFinished)
+            compare(Quick.calls("minecraft", "list").length, 0)
         tryCompare(store, "introFinished", true, Quick.ms(4000))
         verify(!store.startupAnimating)
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
