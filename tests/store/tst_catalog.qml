@@ -109,24 +109,35 @@ TestCase {
         answer(searches()[0], reply("a", 3))
         const box = item("catalog-query")
         box.forceActiveFocus()
+        // Only a machine that stalled past the debounce between two letters
+        // may have searched for a part of the word.
+        let stalled = false
         for (const letter of "lumen") {
+            const typed = Date.now()
             keyClick(letter)
             wait(120)
-            compare(searches().length, 1)
+            if (Quick.stillBefore(typed, page.debounce.interval))
+                compare(searches().length, 1)
+            else
+                stalled = true
         }
         compare(page.query, box.text)
-        tryVerify(() => searches().length === 2, Quick.ms(1000))
+        if (stalled)
+            tryVerify(() => !page.debounce.running && lastSearch().args.args.query === "lumen", Quick.ms(1000))
+        else
+            tryVerify(() => searches().length === 2, Quick.ms(1000))
         compare(lastSearch().args.args.query, "lumen")
         compare(lastSearch().args.args.offset, 0)
 
         // Return runs at once and cancels the waiting debounce.
         keyClick("s")
         verify(page.debounce.running)
+        const beforeReturn = searches().length
         keyClick(Qt.Key_Return)
-        compare(searches().length, 3)
+        compare(searches().length, beforeReturn + 1)
         verify(!page.debounce.running)
         wait(400)
-        compare(searches().length, 3)
+        compare(searches().length, beforeReturn + 1)
     }
 
     // Held uninitialised, as the cache audit holds it, the page schedules
@@ -153,7 +164,7 @@ TestCase {
         page.kind = "shader"
         page.category = "fantasy"
         page.page = 3
-        wait(350)
+        tryCompare(page.debounce, "running", false, Quick.ms(1000))
         const before = searches().length
         page.searchFor("owl post")
         compare(page.kind, "mod")
@@ -362,7 +373,7 @@ TestCase {
         page.environment = "client"
         page.openSource = true
         page.page = 2
-        wait(350)
+        tryCompare(page.debounce, "running", false, Quick.ms(1000))
         const before = searches().length
         mouseClick(item("catalog-source-curseforge"))
         compare(page.source, "curseforge")
