@@ -157,7 +157,7 @@ TestCase {
         const first = open(mod)
         first.close()
         tryCompare(first, "visible", false, Quick.ms(5000))
-        wait(300)
+        tryCompare(store, "fileDetails", null, Quick.ms(5000))
         const second = open(mod)
         verify(second !== first)
         second.close()
