@@ -32,23 +32,35 @@ TestCase {
         const title = createTemporaryObject(titleComponent, this, { value: "One" })
         const texts = []
         title.textChanged.connect(() => texts.push(title.text))
+        // A machine that stalls past a whole leave shows that value on its way.
+        let stalled = false
+        let changed = Date.now()
         title.value = "Two"
         wait(40)
+        stalled = stalled || !Quick.stillBefore(changed, 180)
+        changed = Date.now()
         title.value = "Three"
         wait(40)
+        stalled = stalled || !Quick.stillBefore(changed, 180)
         title.value = "Four"
         verify(title.animating)
         tryVerify(() => !title.animating, Quick.ms(2000))
-        compare(texts, ["Four"])
+        if (stalled)
+            compare(texts[texts.length - 1], "Four")
+        else
+            compare(texts, ["Four"])
         compare(title.opacity, 1)
         compare(title.offset.y, 0)
     }
 
     function test_motionOffMidSwap() {
         const title = createTemporaryObject(titleComponent, this, { value: "One" })
+        const changed = Date.now()
         title.value = "Two"
         wait(60)
-        verify(title.animating)
+        // Past the leave and the enter the swap is over.
+        if (Quick.stillBefore(changed, 360))
+            verify(title.animating)
         title.value = "Three"
         UiMotion.enabled = false
         compare(title.text, "Three")

@@ -336,10 +336,13 @@ Item {
             wait(80)
             const midway = section.implicitHeight
             verify(midway > 0)
+            const reversed = Date.now()
             section.expanded = false
             wait(20)
             verify(section.implicitHeight <= midway + 1, "reverses from where it stood")
-            verify(!section.settled)
+            // A machine that stalled past the whole motion finds it over.
+            if (Quick.stillBefore(reversed, 240))
+                verify(!section.settled)
             tryVerify(() => section.settled, Quick.ms(1000))
             const empty = createTemporaryObject(emptyCollapseComponent, root)
             empty.expanded = true

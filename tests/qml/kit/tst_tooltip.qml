@@ -44,13 +44,21 @@ Item {
         function test_delay() {
             const owner = tip(middle)
             verify(!owner.visible)
+            let openedAt = 0
+            const noteOpened = () => { if (bubble.opened) openedAt = Date.now() }
+            bubble.openedChanged.connect(noteOpened)
+            const asked = Date.now()
             owner.requested = true
             compare(UiToolTip.current, owner)
             compare(UiToolTip.displayAnchor, middle)
             wait(150)
-            verify(!bubble.opened, "nothing shows before the delay")
+            // A machine that stalled past the delay (or the fade) says nothing of it.
+            if (Quick.stillBefore(asked, owner.delay))
+                verify(!bubble.opened, "nothing shows before the delay")
             tryVerify(() => bubble.opened, Quick.ms(2000))
-            verify(bubble.opacity < 1, "fades in")
+            bubble.openedChanged.disconnect(noteOpened)
+            if (Quick.stillBefore(openedAt, 120))
+                verify(bubble.opacity < 1, "fades in")
             tryCompare(bubble, "opacity", 1, Quick.ms(5000))
             compare(bubble.parent, middle.Overlay.overlay)
             verify(label.visible)
@@ -66,12 +74,17 @@ Item {
 
         function test_ownDelayAndHoverShort() {
             const owner = tip(middle, { delay: 600 })
+            const asked = Date.now()
             owner.requested = true
             wait(400)
+            // Given up past its delay on a stalled machine, the request did show.
+            const inTime = Quick.stillBefore(asked, 600)
             owner.requested = false
             wait(400)
-            verify(!bubble.opened, "a request given up before its delay shows nothing")
-            compare(UiToolTip.displayAnchor, null)
+            if (inTime) {
+                verify(!bubble.opened, "a request given up before its delay shows nothing")
+                compare(UiToolTip.displayAnchor, null)
+            }
         }
 
         function test_newestRequestWins() {
@@ -80,11 +93,13 @@ Item {
             const second = tip(other, { text: "Second" })
             first.requested = true
             tryVerify(() => bubble.opened, Quick.ms(1000))
+            const asked = Date.now()
             second.requested = true
             verify(!bubble.opened, "the first bubble closes at once")
             compare(UiToolTip.displayedText, "Second")
             wait(150)
-            verify(!bubble.opened)
+            if (Quick.stillBefore(asked, second.delay))
+                verify(!bubble.opened)
             tryVerify(() => bubble.opened, Quick.ms(2000))
             compare(label.text, "Second")
             first.requested = false
