@@ -64,6 +64,9 @@ private Q_SLOTS:
         qint64 lastMove = 0;
         for (int i = 0; i < 6; ++i) {
             QTest::qWait(250);
+            // A machine that stalled past the idle period between two moves reclaimed by right.
+            if (clock.elapsed() - lastMove >= 700)
+                QSKIP("the machine stalled past the idle period between two moves");
             moveMouse();
             lastMove = clock.elapsed();
             QCOMPARE(reclaiming.count(), 0);
@@ -83,7 +86,12 @@ private Q_SLOTS:
     {
         UiMemory memory;
         QSignalSpy reclaiming(&memory, &UiMemory::reclaiming);
+        QElapsedTimer clock;
+        clock.start();
         for (int i = 0; i < 3; ++i) {
+            // A machine that stalled past the idle period between two requests reclaimed by right.
+            if (clock.restart() >= 700)
+                QSKIP("the machine stalled past the idle period between two requests");
             memory.reclaimLater();
             QTest::qWait(200);
         }

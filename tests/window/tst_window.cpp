@@ -354,7 +354,9 @@ private Q_SLOTS:
         clock.start();
         f.window->hide();
         QTest::qWait(3000);
-        QVERIFY(f.window->isPersistentGraphics());
+        // A machine that stalled past the five seconds has let them go by right.
+        if (clock.elapsed() < 4500)
+            QVERIFY(f.window->isPersistentGraphics());
         QVERIFY(QTest::qWaitFor([&] { return !f.window->isPersistentGraphics(); }, TestTime::scaled(4000)));
         QVERIFY(clock.elapsed() >= 4500); // a coarse timer may fire 5 % early
 
