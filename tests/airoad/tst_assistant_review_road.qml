@@ -68,7 +68,7 @@ TestCase {
 
         store.saveSettings({ language: "ru" })
         tryVerify(() => store.hostEnv.translations.language === "ru", Quick.ms(5000))
-        tryCompare(dialog.packReview, "visible", true)
+        tryCompare(dialog.packReview, "visible", true, Quick.ms(5000))
         tryVerify(() => summary(dialog) === "3 из 21 мода · рекомендуем", Quick.ms(5000), summary(dialog))
         shoot(dialog, "packreview-ru")
     }

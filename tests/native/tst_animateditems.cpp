@@ -571,19 +571,19 @@ private Q_SLOTS:
         s.window.show();
         s.window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
-        QTRY_COMPARE(s.overlay->count(), 1);
-        QTRY_VERIFY(icon->animating());
+        QTRY_COMPARE_WITH_TIMEOUT(s.overlay->count(), 1, TestTime::scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->animating(), TestTime::scaled(5000));
         const int paints = icon->paints;
         const int before = frames;
-        QTRY_VERIFY(frames >= before + 4);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= before + 4, TestTime::scaled(5000));
         QCOMPARE(icon->paints, paints);
 
         // Drawn by itself again, each frame paints it.
         s.overlay->setVisible(false);
-        QTRY_VERIFY(icon->paints >= paints + 4);
+        QTRY_VERIFY_WITH_TIMEOUT(icon->paints >= paints + 4, TestTime::scaled(5000));
         QCOMPARE(s.overlay->count(), 0);
         s.overlay->setVisible(true);
-        QTRY_COMPARE(s.overlay->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.overlay->count(), 1, TestTime::scaled(5000));
         delete icon;
         s.overlay->place();
         QCOMPARE(s.overlay->count(), 0);
@@ -601,7 +601,7 @@ private Q_SLOTS:
         mover->child = icon;
         s.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-        QTRY_COMPARE(s.overlay->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.overlay->count(), 1, TestTime::scaled(5000));
         const auto copyAt = [&s] {
             const QQuickItem *clip = s.overlay->childItems().value(0);
             const QQuickItem *badge = clip ? clip->childItems().value(0) : nullptr;
@@ -622,7 +622,7 @@ private Q_SLOTS:
                 Qt::DirectConnection);
             mover->target = target;
             mover->polish();
-            QTRY_COMPARE(shown, target);
+            QTRY_COMPARE_WITH_TIMEOUT(shown, target, TestTime::scaled(5000));
             QObject::disconnect(swapped);
             QObject::disconnect(synced);
             // The copy was in place when the frame that moved the badge was synchronised.

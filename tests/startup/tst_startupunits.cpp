@@ -266,7 +266,7 @@ private Q_SLOTS:
         QByteArray answer;
         connect(&client, &QLocalSocket::readyRead, this, [&]() { answer += client.readAll(); });
         client.connectToServer(server.socketName);
-        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(client.waitForConnected(TestTime::scaled(2000)));
         client.write("show\n");
         client.flush();
         QTRY_COMPARE_WITH_TIMEOUT(answer, QByteArray("ok\n"), TestTime::scaled(5000));
