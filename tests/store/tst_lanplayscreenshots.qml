@@ -46,6 +46,21 @@ TestCase {
         UiTheme.settings = ({})
     }
 
+    // The dialog asks for the session's status every few seconds; on a slow
+    // machine a poll comes before the picture and is answered with the state
+    // shown, else the dialog waits for it.
+    property int answered: 0
+    function settle(lan, state) {
+        tryVerify(() => {
+            for (; answered < miniStore.sent.length; ++answered) {
+                const call = miniStore.sent[answered]
+                if (call.action === "status")
+                    call.done(state)
+            }
+            return lan.settled
+        }, Quick.ms(5000))
+    }
+
     function test_shots_data() {
         return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]
     }
@@ -60,7 +75,8 @@ TestCase {
         lan.show("")
         tryCompare(lan, "opened", true, Quick.ms(5000))
         miniStore.sent[miniStore.sent.length - 1].done({ active: false })
-        tryCompare(lan, "settled", true, Quick.ms(5000))
+        answered = miniStore.sent.length
+        settle(lan, { active: false })
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/lan-host-" + data.theme + ".png")
 
@@ -68,7 +84,7 @@ TestCase {
                         address: "127.0.0.1:51234", maxPlayers: 8 }
         lan.testResult = { elapsedMs: 4 }
         lan.details = true
-        tryCompare(lan, "settled", true, Quick.ms(5000))
+        settle(lan, lan.session)
         wait(300)
         grabImage(testCase).save(screenshotDirectory + "/lan-active-" + data.theme + ".png")
         lan.close()
