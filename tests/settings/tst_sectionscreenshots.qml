@@ -74,13 +74,26 @@ TestCase {
                                                             buttons: false, idleDetails: "{activity}", idleState: "{mode}" } })
         store.requestActivate()
         tryVerify(() => Quick.lastCall("presence_status") !== null, Quick.ms(5000))
-        core.reply(Quick.lastCall("presence_status").id, {
+        const status = {
             statusKey: "presence.waiting", worldIcon: "", minecraft: false,
             activity: { details: "In the launcher", state: "VynHub", timestamps: { start: Date.now() / 1000 - 754 } }
-        })
-        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
+        }
+        // The section polls the status every few seconds; on a slow machine a
+        // poll comes before the picture and is answered alike, else the
+        // section waits for it.
+        const answered = {}
+        const settled = () => {
+            for (const call of Quick.calls("presence_status")) {
+                if (!answered[call.id]) {
+                    answered[call.id] = true
+                    core.reply(call.id, status)
+                }
+            }
+            return store.settingsPage.settled
+        }
+        tryVerify(settled, Quick.ms(5000))
         store.settingsPage.discord.advanced = true
-        tryVerify(() => store.settingsPage.settled, Quick.ms(5000))
+        tryVerify(settled, Quick.ms(5000))
         // The light one shows the editor below the preview.
         if (data.theme === "light") {
             store.settingsPage.scrollToBottom()
