@@ -220,9 +220,11 @@ TestCase {
             store.width = size[0]
             store.height = size[1]
             waitForRendering(store.contentItem)
-            const corner = popup.trigger.mapToItem(popup.parent, popup.trigger.width, popup.trigger.height)
-            tryVerify(() => Math.abs(popup.x + popup.width - corner.x) < 1 && Math.abs(popup.y - corner.y - 9) < 1,
-                      Quick.ms(2000), size + ": popup at " + [popup.x, popup.y, popup.width] + " position " + JSON.stringify(popup.position) + ", trigger corner " + [corner.x, corner.y])
+            // The trigger may still be moving with the title bar's layout: its corner is read afresh each time.
+            tryVerify(() => {
+                const corner = popup.trigger.mapToItem(popup.parent, popup.trigger.width, popup.trigger.height)
+                return Math.abs(popup.x + popup.width - corner.x) < 1 && Math.abs(popup.y - corner.y - 9) < 1
+            }, Quick.ms(2000), size + ": the popup follows its trigger's corner")
         }
     }
 
