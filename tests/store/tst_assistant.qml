@@ -134,6 +134,40 @@ TestCase {
         compare(dialog.instance.id, "fab")
     }
 
+    Component {
+        id: wordProbe
+        Text { wrapMode: Text.WordWrap }
+    }
+
+    // Long labels in the narrowest window: each task's label wraps between its
+    // words, its type smaller where a word would not fit beside the glyph.
+    function test_stripLabelsKeepTheirWords() {
+        i18n.messages = Object.assign({}, i18n.messages, {
+            "assistant.create": "Создать сборку", "ui.findMods": "Найти моды",
+            "assistant.serverImport": "Импорт с сервера", "ui.analyzeLog": "Разобрать журнал игры",
+            "ui.migrateInstance": "Перенести сборку", "assistant.changeLoader": "Сменить загрузчик"
+        })
+        store.width = 960
+        store.height = 700
+        store.showAssistant(fabric, "")
+        tryCompare(dialog, "opened", true, Quick.ms(5000))
+        const sizes = []
+        for (const id of ["modpack", "discover", "server", "logs", "migrate", "loader"]) {
+            const button = item("ai-task-" + id)
+            const label = Quick.findAll(button, i => i.text === button.label && i.wrapMode === Text.Wrap)[0]
+            verify(label, id)
+            const probe = createTemporaryObject(wordProbe, testCase, {
+                text: label.text, font: label.font, width: label.width
+            })
+            verify(probe.contentWidth <= label.width + 0.5, id + ": a word of \"" + label.text + "\" is wider than "
+                   + label.width + " at " + label.font.pixelSize + " px")
+            sizes.push(label.font.pixelSize)
+        }
+        // The short labels keep the theme's size.
+        compare(sizes[1], UiTheme.fontSize(15))
+        verify(sizes[3] < UiTheme.fontSize(15), "the widest word shrinks its label")
+    }
+
     function test_chooseTask_data() {
         return [
             { tag: "loader, fabric instance", instance: fabric, steps: ["loader"], version: "1.21.1", loader: "neoforge" },

@@ -122,6 +122,28 @@ Rectangle {
                 required property var modelData
                 readonly property bool chosen: !!strip.host && strip.host.task === modelData.id
                 readonly property string label: strip.host ? strip.host.store.t(modelData.label) : ""
+                // A label wraps between words: where its widest word is wider than
+                // the room beside the glyph, the type gets smaller, never the word split.
+                readonly property real widestWord: {
+                    let widest = 0
+                    for (const word of label.split(/\s+/))
+                        widest = Math.max(widest, labelMetrics.advanceWidth(word))
+                    return widest
+                }
+                readonly property real labelRoom: Math.max(0, availableWidth - 34)
+                readonly property int labelSize: {
+                    const size = UiTheme.fontSize(15)
+                    if (widestWord <= labelRoom || widestWord <= 0)
+                        return size
+                    return Math.max(Math.min(size, 11), Math.floor(size * (labelRoom - 1) / widestWord))
+                }
+
+                FontMetrics {
+                    id: labelMetrics
+                    font.family: labelText.font.family
+                    font.weight: labelText.font.weight
+                    font.pixelSize: UiTheme.fontSize(15)
+                }
 
                 objectName: "ai-task-" + modelData.id
                 Layout.fillWidth: true
@@ -161,10 +183,11 @@ Rectangle {
                     }
 
                     VynText {
-                        Layout.maximumWidth: Math.max(0, button.availableWidth - 34)
+                        id: labelText
+                        Layout.maximumWidth: button.labelRoom
                         text: button.label
                         wrapMode: Text.Wrap
-                        font.pixelSize: UiTheme.fontSize(15)
+                        font.pixelSize: button.labelSize
                         font.weight: UiTheme.pixelFont ? Font.Normal : 600
                         color: button.chosen ? UiTheme.text : UiTheme.muted
                     }
