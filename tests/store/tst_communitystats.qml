@@ -228,6 +228,34 @@ TestCase {
         }
     }
 
+    function test_relayLabelsWhole_data() {
+        return ["en", "ru", "pt", "pl", "de"].map(language => ({ tag: language, language: language }))
+    }
+
+    // Long relay labels take a second line rather than an ellipsis, and the
+    // values beneath them stay in one line.
+    function test_relayLabelsWhole(data) {
+        verify(i18n.useCatalogue(data.language))
+        store.width = 960
+        store.height = 700
+        popup.open()
+        tryCompare(popup, "opened", true, Quick.ms(5000))
+        answerActivity(record())
+        core.reply(Quick.lastCall("lan_session").id, {
+            activeRooms: 2, activeAccounts: 5, updatedAt: clockNow, stale: false,
+            history: { totals: { payloadBytes: 2048, sessions: 7 }, since: "2025-02-01T00:00:00Z" }
+        })
+        tryCompare(popup, "settled", true, Quick.ms(5000))
+        waitForRendering(store.contentItem)
+        const labels = Quick.findAll(popup.contentItem, item => item.objectName === "community-relay-label")
+        const values = Quick.findAll(popup.contentItem, item => item.objectName === "community-relay-value")
+        compare(labels.length, 3)
+        for (const label of labels)
+            verify(!label.truncated, data.language + ": \"" + label.text + "\" is cut")
+        for (const value of values)
+            compare(value.mapToItem(popup.contentItem, 0, 0).y, values[0].mapToItem(popup.contentItem, 0, 0).y)
+    }
+
     function test_openingFetchesBoth() {
         const before = Quick.calls("launcher_activity").length
         popup.open()

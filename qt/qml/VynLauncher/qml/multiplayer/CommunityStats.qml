@@ -319,25 +319,49 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
-                RowLayout {
+                // Labels above, values below: a label that takes two lines
+                // lowers the whole row of values, so they stay in line.
+                GridLayout {
+                    id: relayGrid
+                    readonly property var cards: popup.lan ? [
+                        { label: "community.worlds", value: popup.lanStale ? "—" : popup.number(popup.lan.activeRooms) },
+                        { label: "community.accounts", value: popup.lanStale ? "—" : popup.number(popup.lan.activeAccounts) },
+                        { label: "community.traffic",
+                          value: popup.traffic(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.payloadBytes : 0) }
+                    ] : []
                     Layout.fillWidth: true
                     visible: !!popup.lan
-                    spacing: 12
+                    columns: 3
+                    uniformCellWidths: true
+                    columnSpacing: 12
+                    rowSpacing: 4
                     Repeater {
-                        model: popup.lan ? [
-                            { label: "community.worlds", value: popup.lanStale ? "—" : popup.number(popup.lan.activeRooms) },
-                            { label: "community.accounts", value: popup.lanStale ? "—" : popup.number(popup.lan.activeAccounts) },
-                            { label: "community.traffic",
-                              value: popup.traffic(popup.lan.history && popup.lan.history.totals ? popup.lan.history.totals.payloadBytes : 0) }
-                        ] : []
-                        ColumnLayout {
-                            id: relay
+                        model: relayGrid.cards
+                        VynText {
                             required property var modelData
+                            objectName: "community-relay-label"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            spacing: 4
-                            VynText { Layout.fillWidth: true; text: popup.store.t(relay.modelData.label); color: UiTheme.muted; font.pixelSize: 14; elide: Text.ElideRight }
-                            VynText { objectName: "community-relay-value"; Layout.fillWidth: true; text: relay.modelData.value; font.weight: 650; font.pixelSize: UiTheme.fontSize(24); elide: Text.ElideRight }
+                            Layout.alignment: Qt.AlignTop
+                            text: popup.store.t(modelData.label)
+                            color: UiTheme.muted
+                            font.pixelSize: 14
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Repeater {
+                        model: relayGrid.cards
+                        VynText {
+                            required property var modelData
+                            objectName: "community-relay-value"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            text: modelData.value
+                            font.weight: 650
+                            font.pixelSize: UiTheme.fontSize(24)
+                            elide: Text.ElideRight
                         }
                     }
                 }
