@@ -14,6 +14,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonArray>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -311,7 +312,20 @@ bool SurfaceWalk::open(const SurfaceRow &row, const QVariant &current)
         return true;
     case Opens::Store: {
         const bool ok = invokeFunction(root, row.call, args).called;
-        surface = find(row.type);
+        // A surface closed a moment ago may still wait in the tree for its
+        // deferred deletion beside the one just made: the shown one is the live one.
+        surface = nullptr;
+        for (QObject *object : objectsBelow(root, window)) {
+            const QQmlContext *context = qmlContext(object);
+            if (!isQmlInstance(object, row.type) || !context || !context->isValid())
+                continue;
+            if (!surface)
+                surface = object;
+            if (isTrue(object, "visible")) {
+                surface = object;
+                break;
+            }
+        }
         return ok;
     }
     case Opens::SurfaceAfter: {
