@@ -179,15 +179,28 @@ TestCase {
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        // The cards in view enter first, those of the row beyond the view
+        // after them: counted one change at a time.
+        let previous = 0, taken = 0, given = 0
+        const watch = () => {
+            const now = store.pendingEntrances
+            if (now > previous)
+                taken += now - previous
+            else
+                given += previous - now
+            previous = now
+        }
+        store.pendingEntrancesChanged.connect(watch)
         core.reply(Quick.lastCall("minecraft", "list").id, many(8))
         tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
-        const counted = store.pendingEntrances
-        verify(counted <= 8, counted)
         settle()
+        store.pendingEntrancesChanged.disconnect(watch)
+        verify(taken > 0 && taken <= 8, taken)
         for (const body of bodies(grid()))
             compare(body.opacity, 1)
         // Every card gave back exactly what it took.
-        compare(entranceSpy.count, 2 * counted)
+        compare(given, taken)
+        compare(entranceSpy.count, 2 * taken)
     }
 
     function test_noEntranceWithoutMotion() {
@@ -598,6 +611,36 @@ TestCase {
         }
         verify(most <= 35, most)
         verify(grid().height > 500 / viewport.columns * 286)
+    }
+
+    // The list's answer makes no card itself: the current instance's requests
+    // go out first, then the cards in view get bodies, and the rows beyond the
+    // view only once those are on screen.
+    function test_firstCardsAfterTheRequests() {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        const viewport = page()
+        compare(viewport.bandAhead, false)
+        core.reply(Quick.lastCall("minecraft", "list").id, many(200))
+        compare(bodies(grid()).length, 0)
+        verify(Quick.lastCall("minecraft", "files") !== null)
+        verify(Quick.lastCall("minecraft", "stats") !== null)
+
+        tryVerify(() => viewport.bandLast >= 0, Quick.ms(5000))
+        const pitch = viewport.pitch
+        const rowTop = index => viewport.gridTop + Math.floor(index / viewport.columns) * pitch
+        if (!viewport.bandAhead) {
+            // Bodies for the rows in view alone.
+            verify(rowTop(viewport.bandLast) < viewport.contentY + viewport.height, JSON.stringify([viewport.bandFirst, viewport.bandLast, viewport.gridTop, pitch, viewport.contentY, viewport.height, viewport.columns]))
+            compare(bodies(grid()).length, viewport.bandLast - viewport.bandFirst + 1)
+        }
+        tryCompare(viewport, "bandAhead", true, Quick.ms(5000))
+        verify(rowTop(viewport.bandLast) >= viewport.contentY + viewport.height,
+               "the band reaches a row beyond the view")
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
+        compare(bodies(grid()).length, viewport.bandLast - viewport.bandFirst + 1)
     }
 
     // Back from an instance's page the library is where it was, though its

@@ -111,6 +111,10 @@ Flickable {
     property var banded: []
     property int bandFirst: 0
     property int bandLast: -1
+    // The band reaches a row of cards beyond the view either side, so that
+    // bodies are made ahead of the scroll; not before the first cards shown
+    // are on screen, which would wait for those made ahead.
+    property bool bandAhead: false
 
     function opener(name) {
         return typeof store[name] === "function" ? store[name]() || null : null
@@ -155,6 +159,15 @@ Flickable {
 
     Connections {
         target: page.Window.window
+        enabled: !page.bandAhead && page.bandLast >= 0
+        function onFrameSwapped() {
+            page.bandAhead = true
+            page.updateBand()
+        }
+    }
+
+    Connections {
+        target: page.Window.window
         enabled: page.restoringOffset >= 0
         function onFrameSwapped() {
             if (page.restoringHeightMoved)
@@ -177,8 +190,9 @@ Flickable {
         }
         if (height <= 0)
             return
-        const top = contentY - cardHeight - rowSpacing
-        const bottom = contentY + height + cardHeight + rowSpacing
+        const ahead = bandAhead ? cardHeight + rowSpacing : 0
+        const top = contentY - ahead
+        const bottom = contentY + height + ahead
         // Row r spans gridTop + r * pitch .. + cardHeight.
         const firstRow = Math.max(0, Math.ceil((top - cardHeight - gridTop) / pitch))
         const lastRow = Math.floor((bottom - gridTop) / pitch)
@@ -257,7 +271,21 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    onRowCountChanged: updateBand()
+    // The first rows get their slots on the next pass, so that the requests
+    // the list's answer sets off leave for the core before the cards are built.
+    onRowCountChanged: {
+        if (windowLast < 0)
+            Qt.callLater(fillFirst)
+        else
+            updateBand()
+    }
+
+    // The blocks above the grid have their heights for the new list only once
+    // the column is laid out: measured before that, the band would be off.
+    function fillFirst() {
+        content.forceLayout()
+        updateBand()
+    }
     // Rows that moved within the window may have left the band or entered it.
     onWindowRowsChanged: Qt.callLater(updateBand)
     onContentYChanged: updateBand()
