@@ -620,7 +620,7 @@ TestCase {
         store = Quick.createWindow()
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
-        verify(waitForRendering(store.contentItem, Quick.ms(10000)))
+        tryVerify(() => page() !== null, Quick.ms(5000))
         const viewport = page()
         compare(viewport.bandAhead, false)
         core.reply(Quick.lastCall("minecraft", "list").id, many(200))
@@ -641,6 +641,39 @@ TestCase {
                "the band reaches a row beyond the view")
         tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         compare(bodies(grid()).length, viewport.bandLast - viewport.bandFirst + 1)
+    }
+
+    // The instance menu and the instance's page are made when first used and
+    // kept from then on.
+    function test_menuAndInstancePageMadeOnFirstUse() {
+        start(many(4))
+        settle()
+        const instancePage = () => Quick.byType(store.contentItem, "InstancePage")
+        verify(page().menu === null)
+        verify(instancePage() === null)
+        verify(store.fileList === null)
+
+        store.showInstanceMenu(store.instances[1], part(slot("i1"), "instance-actions-i1"))
+        const menu = page().menu
+        verify(menu !== null)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
+        compare(menu.count, 16)
+        menu.close()
+        tryCompare(menu, "visible", false, Quick.ms(5000))
+        store.showInstanceMenu(store.instances[2], part(slot("i2"), "instance-actions-i2"))
+        compare(page().menu, menu)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
+        menu.close()
+
+        store.openDetail()
+        const opened = instancePage()
+        verify(opened !== null)
+        verify(store.fileList !== null)
+        tryVerify(() => opened.visible, Quick.ms(5000))
+        store.detail = false
+        verify(!opened.visible)
+        store.openDetail()
+        compare(instancePage(), opened)
     }
 
     // Back from an instance's page the library is where it was, though its
