@@ -465,6 +465,31 @@ TestCase {
         verify(!store.launcherIntro.visible)
     }
 
+    // A start without the intro is complete before its first frame is up: the
+    // library's requests leave before the chrome is built, so the core answers
+    // them while it is, and they leave once.
+    function test_startRequestsLeaveBeforeTheChrome() {
+        fakes.setStartFlag("deferredShell", true)
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces([]) })
+        Fixture.answerContext({ settings: { language: "en", onboardingComplete: true, intro: false } })
+        // As the host's frame comes in before the queued start-up steps run.
+        store.beginStartup()
+        verify(store.introFinished)
+        compare(Quick.calls("minecraft", "list").length, 0)
+        const sentAtShell = []
+        const note = () => {
+            if (store.shell)
+                sentAtShell.push(Quick.calls("minecraft", "list").length, Quick.calls("minecraft", "accounts").length)
+        }
+        store.shellChanged.connect(note)
+        store.buildShell()
+        store.shellChanged.disconnect(note)
+        verify(store.shell !== null)
+        compare(sentAtShell, [1, 1])
+        wait(0)
+        compare(Quick.calls("minecraft", "list").length, 1)
+    }
+
     function test_storeSkipsTheIntro_data() {
         return [
             { tag: "intro off", settings: { intro: false }, capture: "" },

@@ -179,15 +179,28 @@ TestCase {
         entranceSpy.target = store
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        // The cards in view enter first, those of the row beyond the view
+        // after them: counted one change at a time.
+        let previous = 0, taken = 0, given = 0
+        const watch = () => {
+            const now = store.pendingEntrances
+            if (now > previous)
+                taken += now - previous
+            else
+                given += previous - now
+            previous = now
+        }
+        store.pendingEntrancesChanged.connect(watch)
         core.reply(Quick.lastCall("minecraft", "list").id, many(8))
         tryVerify(() => store.pendingEntrances > 0, Quick.ms(5000))
-        const counted = store.pendingEntrances
-        verify(counted <= 8, counted)
         settle()
+        store.pendingEntrancesChanged.disconnect(watch)
+        verify(taken > 0 && taken <= 8, taken)
         for (const body of bodies(grid()))
             compare(body.opacity, 1)
         // Every card gave back exactly what it took.
-        compare(entranceSpy.count, 2 * counted)
+        compare(given, taken)
+        compare(entranceSpy.count, 2 * taken)
     }
 
     function test_noEntranceWithoutMotion() {
@@ -598,6 +611,69 @@ TestCase {
         }
         verify(most <= 35, most)
         verify(grid().height > 500 / viewport.columns * 286)
+    }
+
+    // The list's answer makes no card itself: the current instance's requests
+    // go out first, then the cards in view get bodies, and the rows beyond the
+    // view only once those are on screen.
+    function test_firstCardsAfterTheRequests() {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => page() !== null, Quick.ms(5000))
+        const viewport = page()
+        compare(viewport.bandAhead, false)
+        core.reply(Quick.lastCall("minecraft", "list").id, many(200))
+        compare(bodies(grid()).length, 0)
+        verify(Quick.lastCall("minecraft", "files") !== null)
+        verify(Quick.lastCall("minecraft", "stats") !== null)
+
+        tryVerify(() => viewport.bandLast >= 0, Quick.ms(5000))
+        const pitch = viewport.pitch
+        const rowTop = index => viewport.gridTop + Math.floor(index / viewport.columns) * pitch
+        if (!viewport.bandAhead) {
+            // Bodies for the rows in view alone.
+            verify(rowTop(viewport.bandLast) < viewport.contentY + viewport.height, JSON.stringify([viewport.bandFirst, viewport.bandLast, viewport.gridTop, pitch, viewport.contentY, viewport.height, viewport.columns]))
+            compare(bodies(grid()).length, viewport.bandLast - viewport.bandFirst + 1)
+        }
+        tryCompare(viewport, "bandAhead", true, Quick.ms(5000))
+        verify(rowTop(viewport.bandLast) >= viewport.contentY + viewport.height,
+               "the band reaches a row beyond the view")
+        tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
+        compare(bodies(grid()).length, viewport.bandLast - viewport.bandFirst + 1)
+    }
+
+    // The instance menu and the instance's page are made when first used and
+    // kept from then on.
+    function test_menuAndInstancePageMadeOnFirstUse() {
+        start(many(4))
+        settle()
+        const instancePage = () => Quick.byType(store.contentItem, "InstancePage")
+        verify(page().menu === null)
+        verify(instancePage() === null)
+        verify(store.fileList === null)
+
+        store.showInstanceMenu(store.instances[1], part(slot("i1"), "instance-actions-i1"))
+        const menu = page().menu
+        verify(menu !== null)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
+        compare(menu.count, 16)
+        menu.close()
+        tryCompare(menu, "visible", false, Quick.ms(5000))
+        store.showInstanceMenu(store.instances[2], part(slot("i2"), "instance-actions-i2"))
+        compare(page().menu, menu)
+        tryCompare(menu, "opened", true, Quick.ms(5000))
+        menu.close()
+
+        store.openDetail()
+        const opened = instancePage()
+        verify(opened !== null)
+        verify(store.fileList !== null)
+        tryVerify(() => opened.visible, Quick.ms(5000))
+        store.detail = false
+        verify(!opened.visible)
+        store.openDetail()
+        compare(instancePage(), opened)
     }
 
     // Back from an instance's page the library is where it was, though its

@@ -51,11 +51,17 @@ TestCase {
 
     function test_shownWhileSelecting() {
         start(rows([false]))
-        verify(!bar().visible)
+        verify(!bar(), "no bar is made before the first selection")
         select([])
         verify(bar().visible)
         store.detail = true
         verify(!bar().visible)
+        store.detail = false
+        store.librarySelecting = false
+        verify(!bar().visible)
+        const made = bar()
+        select([])
+        compare(bar(), made)
     }
 
     function test_pinAllOrUnpinAll_data() {

@@ -22,7 +22,7 @@ Flickable {
     readonly property Item launchSettingsButton: launchSettings
     readonly property Item grid: cardGrid
     readonly property InstanceBanner banner: heroBanner
-    readonly property VynMenu menu: instanceMenu
+    readonly property VynMenu menu: menuLoader.item as VynMenu
 
     readonly property bool listLayout: store.settings.libraryLayout === "list"
     readonly property bool compactDensity: store.settings.libraryDensity === "compact"
@@ -111,6 +111,10 @@ Flickable {
     property var banded: []
     property int bandFirst: 0
     property int bandLast: -1
+    // The band reaches a row of cards beyond the view either side, so that
+    // bodies are made ahead of the scroll; not before the first cards shown
+    // are on screen, which would wait for those made ahead.
+    property bool bandAhead: false
 
     function opener(name) {
         return typeof store[name] === "function" ? store[name]() || null : null
@@ -155,6 +159,15 @@ Flickable {
 
     Connections {
         target: page.Window.window
+        enabled: !page.bandAhead && page.bandLast >= 0
+        function onFrameSwapped() {
+            page.bandAhead = true
+            page.updateBand()
+        }
+    }
+
+    Connections {
+        target: page.Window.window
         enabled: page.restoringOffset >= 0
         function onFrameSwapped() {
             if (page.restoringHeightMoved)
@@ -177,8 +190,9 @@ Flickable {
         }
         if (height <= 0)
             return
-        const top = contentY - cardHeight - rowSpacing
-        const bottom = contentY + height + cardHeight + rowSpacing
+        const ahead = bandAhead ? cardHeight + rowSpacing : 0
+        const top = contentY - ahead
+        const bottom = contentY + height + ahead
         // Row r spans gridTop + r * pitch .. + cardHeight.
         const firstRow = Math.max(0, Math.ceil((top - cardHeight - gridTop) / pitch))
         const lastRow = Math.floor((bottom - gridTop) / pitch)
@@ -228,6 +242,10 @@ Flickable {
 
     function showInstanceMenu(instance, anchor, x, y) {
         select(instance)
+        menuLoader.active = true
+        const instanceMenu = menu
+        if (!instanceMenu)
+            return
         const overlay = store.overlayLayer
         instanceMenu.parent = overlay
         if (anchor) {
@@ -257,7 +275,21 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    onRowCountChanged: updateBand()
+    // The first rows get their slots on the next pass, so that the requests
+    // the list's answer sets off leave for the core before the cards are built.
+    onRowCountChanged: {
+        if (windowLast < 0)
+            Qt.callLater(fillFirst)
+        else
+            updateBand()
+    }
+
+    // The blocks above the grid have their heights for the new list only once
+    // the column is laid out: measured before that, the band would be off.
+    function fillFirst() {
+        content.forceLayout()
+        updateBand()
+    }
     // Rows that moved within the window may have left the band or entered it.
     onWindowRowsChanged: Qt.callLater(updateBand)
     onContentYChanged: updateBand()
@@ -496,10 +528,14 @@ Flickable {
             }
         }
 
-        LibrarySelectionBar {
+        // Made the first time the player selects, kept after.
+        Loader {
             width: content.width
             visible: page.store.librarySelecting && !page.store.detail
-            store: page.store
+            active: page.store.librarySelecting || item !== null
+            sourceComponent: LibrarySelectionBar {
+                store: page.store
+            }
         }
 
         KeyedRows {
@@ -640,151 +676,165 @@ Flickable {
             }
         }
 
-        InstancePage {
-            id: instancePage
+        // The open instance's content, made the first time an instance is
+        // opened and kept after.
+        Loader {
+            id: instancePageLoader
             width: parent.width
-            store: page.store
-            viewport: page
-            contentTop: content.y
+            visible: page.store.detail
+            active: page.store.detail || item !== null
+            sourceComponent: InstancePage {
+                width: instancePageLoader.width
+                store: page.store
+                viewport: page
+                contentTop: content.y + instancePageLoader.y
+            }
         }
     }
 
-    VynMenu {
-        id: instanceMenu
-        objectName: "instance-menu"
+    // The instance menu, made the first time it opens.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Component {
+            VynMenu {
+                id: instanceMenu
+                objectName: "instance-menu"
 
-        readonly property var target: page.store.instanceTarget
-        readonly property bool idle: !page.store.busy
-        readonly property bool targetSet: target !== null && target !== undefined
-        readonly property string targetId: targetSet ? String(target.id) : ""
+                readonly property var target: page.store.instanceTarget
+                readonly property bool idle: !page.store.busy
+                readonly property bool targetSet: target !== null && target !== undefined
+                readonly property string targetId: targetSet ? String(target.id) : ""
 
-        onAboutToShow: page.store.instanceTarget = page.store.current
+                onAboutToShow: page.store.instanceTarget = page.store.current
 
-        VynMenuItem {
-            text: page.store.t("instances.manage")
-            glyph: "mods"
-            onTriggered: {
-                page.select(instanceMenu.target)
-                if (typeof page.store.openDetail === "function")
-                    page.store.openDetail()
+                VynMenuItem {
+                    text: page.store.t("instances.manage")
+                    glyph: "mods"
+                    onTriggered: {
+                        page.select(instanceMenu.target)
+                        if (typeof page.store.openDetail === "function")
+                            page.store.openDetail()
+                    }
+                }
+                VynMenuItem {
+                    text: page.store.t("recovery.title")
+                    glyph: "clock"
+                    onTriggered: {
+                        if (typeof page.store.showRecovery === "function")
+                            page.store.showRecovery(instanceMenu.target)
+                    }
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-pin"
+                    readonly property bool pinned: instanceMenu.targetSet && instanceMenu.target.pinned === true
+                    text: page.store.t(pinned ? "library.unpin" : "library.pin")
+                    glyph: "pin"
+                    enabled: instanceMenu.idle && !page.store.running && instanceMenu.targetSet
+                    onTriggered: page.store.patchLibrary("pinned", !pinned, [instanceMenu.targetId])
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-settings"
+                    text: page.store.t("navigation.settings")
+                    glyph: "settings"
+                    onTriggered: page.store.editInstance(instanceMenu.target)
+                }
+                VynMenuItem {
+                    text: page.store.t("copy.packUpdates.modpackUpdates")
+                    glyph: "refresh"
+                    enabled: instanceMenu.idle
+                    onTriggered: page.store.showPackUpdates(instanceMenu.target)
+                }
+                VynMenuItem {
+                    text: page.store.t("dna.title")
+                    feature: "dna"
+                    enabled: instanceMenu.idle
+                    onTriggered: page.store.showDna(instanceMenu.target)
+                }
+                VynMenuItem {
+                    text: page.store.t("navigation.assistant")
+                    feature: "assistant"
+                    enabled: instanceMenu.idle
+                    onTriggered: page.store.showAssistant(instanceMenu.target)
+                }
+                VynMenuItem {
+                    text: page.store.t("ui.analyzeLog")
+                    glyph: "code"
+                    onTriggered: page.store.showAiLogs(instanceMenu.target)
+                }
+                VynMenuItem {
+                    text: page.store.t("copy.minecraftLauncher.createServer")
+                    glyph: "server"
+                    enabled: instanceMenu.idle
+                    onTriggered: {
+                        const server = page.opener("ensureLocalServer")
+                        if (server)
+                            server.show(instanceMenu.target)
+                    }
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-folder"
+                    text: page.store.t("ui.openFolder")
+                    glyph: "folder"
+                    onTriggered: {
+                        if (instanceMenu.targetSet)
+                            page.store.mc("folder", { id: instanceMenu.targetId }, function () {})
+                    }
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-duplicate"
+                    text: page.store.t("ui.duplicate")
+                    glyph: "copy"
+                    enabled: instanceMenu.idle
+                    onTriggered: {
+                        if (!instanceMenu.targetSet)
+                            return
+                        page.store.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
+                            if (copy && copy.id !== undefined)
+                                page.store.reload(String(copy.id))
+                        })
+                    }
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-move-up"
+                    text: page.store.t("copy.minecraftLauncher.moveUp")
+                    glyph: "sort-order"
+                    enabled: instanceMenu.idle && instanceMenu.targetSet
+                             && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, -1))
+                    onTriggered: page.store.moveRelative(instanceMenu.targetId, -1)
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-move-down"
+                    text: page.store.t("copy.minecraftLauncher.moveDown")
+                    glyph: "sort-order"
+                    enabled: instanceMenu.idle && instanceMenu.targetSet
+                             && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, 1))
+                    onTriggered: page.store.moveRelative(instanceMenu.targetId, 1)
+                }
+                VynMenuItem {
+                    text: page.store.t("copy.minecraftLauncher.moveToGroup")
+                    glyph: "folder"
+                    enabled: instanceMenu.idle
+                    onTriggered: page.store.editInstance(instanceMenu.target)
+                }
+                T.MenuSeparator {
+                    topPadding: 4
+                    bottomPadding: 4
+                    contentItem: Rectangle {
+                        implicitWidth: 240
+                        implicitHeight: 1
+                        color: UiTheme.line
+                    }
+                }
+                VynMenuItem {
+                    objectName: "instance-menu-delete"
+                    text: page.store.t("ui.deleteInstanceAction")
+                    glyph: "trash"
+                    danger: true
+                    enabled: instanceMenu.idle
+                    onTriggered: page.store.confirmInstanceDelete.open()
+                }
             }
-        }
-        VynMenuItem {
-            text: page.store.t("recovery.title")
-            glyph: "clock"
-            onTriggered: {
-                if (typeof page.store.showRecovery === "function")
-                    page.store.showRecovery(instanceMenu.target)
-            }
-        }
-        VynMenuItem {
-            objectName: "instance-menu-pin"
-            readonly property bool pinned: instanceMenu.targetSet && instanceMenu.target.pinned === true
-            text: page.store.t(pinned ? "library.unpin" : "library.pin")
-            glyph: "pin"
-            enabled: instanceMenu.idle && !page.store.running && instanceMenu.targetSet
-            onTriggered: page.store.patchLibrary("pinned", !pinned, [instanceMenu.targetId])
-        }
-        VynMenuItem {
-            objectName: "instance-menu-settings"
-            text: page.store.t("navigation.settings")
-            glyph: "settings"
-            onTriggered: page.store.editInstance(instanceMenu.target)
-        }
-        VynMenuItem {
-            text: page.store.t("copy.packUpdates.modpackUpdates")
-            glyph: "refresh"
-            enabled: instanceMenu.idle
-            onTriggered: page.store.showPackUpdates(instanceMenu.target)
-        }
-        VynMenuItem {
-            text: page.store.t("dna.title")
-            feature: "dna"
-            enabled: instanceMenu.idle
-            onTriggered: page.store.showDna(instanceMenu.target)
-        }
-        VynMenuItem {
-            text: page.store.t("navigation.assistant")
-            feature: "assistant"
-            enabled: instanceMenu.idle
-            onTriggered: page.store.showAssistant(instanceMenu.target)
-        }
-        VynMenuItem {
-            text: page.store.t("ui.analyzeLog")
-            glyph: "code"
-            onTriggered: page.store.showAiLogs(instanceMenu.target)
-        }
-        VynMenuItem {
-            text: page.store.t("copy.minecraftLauncher.createServer")
-            glyph: "server"
-            enabled: instanceMenu.idle
-            onTriggered: {
-                const server = page.opener("ensureLocalServer")
-                if (server)
-                    server.show(instanceMenu.target)
-            }
-        }
-        VynMenuItem {
-            objectName: "instance-menu-folder"
-            text: page.store.t("ui.openFolder")
-            glyph: "folder"
-            onTriggered: {
-                if (instanceMenu.targetSet)
-                    page.store.mc("folder", { id: instanceMenu.targetId }, function () {})
-            }
-        }
-        VynMenuItem {
-            objectName: "instance-menu-duplicate"
-            text: page.store.t("ui.duplicate")
-            glyph: "copy"
-            enabled: instanceMenu.idle
-            onTriggered: {
-                if (!instanceMenu.targetSet)
-                    return
-                page.store.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
-                    if (copy && copy.id !== undefined)
-                        page.store.reload(String(copy.id))
-                })
-            }
-        }
-        VynMenuItem {
-            objectName: "instance-menu-move-up"
-            text: page.store.t("copy.minecraftLauncher.moveUp")
-            glyph: "sort-order"
-            enabled: instanceMenu.idle && instanceMenu.targetSet
-                     && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, -1))
-            onTriggered: page.store.moveRelative(instanceMenu.targetId, -1)
-        }
-        VynMenuItem {
-            objectName: "instance-menu-move-down"
-            text: page.store.t("copy.minecraftLauncher.moveDown")
-            glyph: "sort-order"
-            enabled: instanceMenu.idle && instanceMenu.targetSet
-                     && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, 1))
-            onTriggered: page.store.moveRelative(instanceMenu.targetId, 1)
-        }
-        VynMenuItem {
-            text: page.store.t("copy.minecraftLauncher.moveToGroup")
-            glyph: "folder"
-            enabled: instanceMenu.idle
-            onTriggered: page.store.editInstance(instanceMenu.target)
-        }
-        T.MenuSeparator {
-            topPadding: 4
-            bottomPadding: 4
-            contentItem: Rectangle {
-                implicitWidth: 240
-                implicitHeight: 1
-                color: UiTheme.line
-            }
-        }
-        VynMenuItem {
-            objectName: "instance-menu-delete"
-            text: page.store.t("ui.deleteInstanceAction")
-            glyph: "trash"
-            danger: true
-            enabled: instanceMenu.idle
-            onTriggered: page.store.confirmInstanceDelete.open()
         }
     }
 }

@@ -474,6 +474,10 @@ T.ApplicationWindow {
     property bool firstFrameQueued: !hostEnv.deferShell
     // Called by the host once the first frame is handed to the render thread.
     function buildShell() {
+        // A start already past its intro sends its requests first: the core
+        // answers them while this thread builds the chrome.
+        if (introFinished)
+            loadStartupData()
         if (!shellLoader.active && shellLoader.resolve())
             shellLoader.active = true
         if (!firstFrameQueued) {

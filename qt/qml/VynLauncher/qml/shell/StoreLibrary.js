@@ -70,7 +70,8 @@ function acceptLibraryRows(store, rows) {
 
 function visibleInstances(instances, group, query) {
     const needle = String(query || "").toLowerCase()
-    return Values.toList(instances).filter(function (instance) {
+    // Filtered where it lies: the filter makes the one copy.
+    return Array.prototype.filter.call(Values.isList(instances) ? instances : [], function (instance) {
         if (!Values.isMap(instance))
             return false
         if (group !== "all" && filterValue(instance) !== group)
@@ -80,12 +81,12 @@ function visibleInstances(instances, group, query) {
 }
 
 function groups(store, instances) {
-    const rows = Values.toList(instances)
+    const rows = Values.isList(instances) ? instances : []
     let ungrouped = 0
     const named = []
     const counts = Object.create(null)
-    for (const instance of rows) {
-        const group = groupOf(instance)
+    for (let i = 0; i < rows.length; ++i) {
+        const group = groupOf(rows[i])
         if (group === "") {
             ungrouped += 1
         } else if (counts[group] === undefined) {
@@ -112,6 +113,16 @@ function contextInstance(key) {
 }
 
 function instancesChanged(store) {
+    const selection = Values.toList(store.librarySelection)
+    const contexts = Values.isMap(store.fileViewContexts) ? store.fileViewContexts : {}
+    // Nothing to check against the new list: no pass over it.
+    if (store.librarySelectionAnchor !== "" || selection.length > 0 || Object.keys(contexts).length > 0)
+        pruneToList(store, selection, contexts)
+    store.libraryRevealUntil = Date.now() + revealWindow
+}
+
+// The selection, its anchor and the file-view contexts keep only instances of the list.
+function pruneToList(store, selection, contexts) {
     const known = Object.create(null)
     for (const instance of store.instances) {
         if (Values.isMap(instance))
@@ -119,11 +130,9 @@ function instancesChanged(store) {
     }
     if (store.librarySelectionAnchor !== "" && !known[store.librarySelectionAnchor])
         store.librarySelectionAnchor = ""
-    const selection = Values.toList(store.librarySelection)
     const kept = selection.filter(function (id) { return known[id] === true })
     if (kept.length !== selection.length)
         store.librarySelection = kept
-    const contexts = Values.isMap(store.fileViewContexts) ? store.fileViewContexts : {}
     const prunedContexts = {}
     let dropped = false
     for (const key in contexts) {
@@ -134,7 +143,6 @@ function instancesChanged(store) {
     }
     if (dropped)
         store.fileViewContexts = prunedContexts
-    store.libraryRevealUntil = Date.now() + revealWindow
 }
 
 function groupChanged(store) {

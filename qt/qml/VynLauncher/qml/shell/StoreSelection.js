@@ -8,8 +8,12 @@
 const limit = 80
 
 function selectedInstances(instances, selection) {
+    const ids = Values.toList(selection)
+    // Nothing selected: no pass over the library.
+    if (ids.length === 0)
+        return []
     const chosen = Object.create(null)
-    for (const id of Values.toList(selection))
+    for (const id of ids)
         chosen[id] = true
     return Values.toList(instances).filter(function (instance) {
         return Values.isMap(instance) && chosen[instance.id] === true
