@@ -99,6 +99,19 @@ class DriverTest(unittest.TestCase):
             else:
                 self.assertEqual(factor, expected, given)
 
+    def test_launcher_environment(self):
+        # The platform's and the sanitizer runtimes' variables reach the launcher; the caller's others do not.
+        table = [("ASAN_OPTIONS", True), ("LSAN_OPTIONS", True), ("UBSAN_OPTIONS", True), ("QT_QPA_PLATFORM", True),
+                 ("VYN_SANITIZE", False), ("STUB_MODE", False), ("MY_ASAN_OPTIONS", False)]
+        for name, kept in table:
+            saved = os.environ.get(name)
+            self.addCleanup(lambda name=name, saved=saved: os.environ.__setitem__(name, saved) if saved is not None
+                            else os.environ.pop(name, None))
+            os.environ[name] = "log_path=/nonexistent/x"
+        env = run_check.platform_env(self.top)
+        for name, kept in table:
+            self.assertEqual(env.get(name) == "log_path=/nonexistent/x", kept, name)
+
     def test_wall_clock_case_is_skipped_on_a_loaded_machine(self):
         path = os.path.join(self.top, "cases", "timed.json")
         with open(path, "w") as handle:
