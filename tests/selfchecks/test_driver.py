@@ -126,6 +126,28 @@ class DriverTest(unittest.TestCase):
             os.environ["VYN_TEST_TIME_FACTOR"] = factor
             self.assertEqual(run_check.main(argv), code, factor)
 
+    def test_case_left_out_of_a_sanitizer_build(self):
+        # (case keys, VYN_SANITIZE, exit code): only a case that says so, and only in a sanitizer build
+        saved = {name: os.environ.get(name) for name in ("VYN_SANITIZE", "VYN_TEST_TIME_FACTOR")}
+        for name, value in saved.items():
+            self.addCleanup(lambda name=name, value=value: os.environ.__setitem__(name, value) if value is not None
+                            else os.environ.pop(name, None))
+        os.environ["VYN_TEST_TIME_FACTOR"] = "1"
+        table = [({"sanitized": False}, "1", run_check.SKIPPED), ({"sanitized": False}, None, 0),
+                 ({"sanitized": False, "wallClock": True}, "1", run_check.SKIPPED), ({}, "1", 0),
+                 ({"sanitized": True}, "1", 0)]
+        for keys, sanitize, code in table:
+            path = os.path.join(self.top, "cases", "deadlines.json")
+            with open(path, "w") as handle:
+                json.dump({**keys, "args": ["--check-stub"], "report": "stub.json", "timeout": 10,
+                           "env": {"STUB_MODE": "pass", "STUB_REPORT": "stub.json"}}, handle)
+            if sanitize is None:
+                os.environ.pop("VYN_SANITIZE", None)
+            else:
+                os.environ["VYN_SANITIZE"] = sanitize
+            argv = [path, "--launcher", STUB, "--artifacts", self.artifacts]
+            self.assertEqual(run_check.main(argv), code, (keys, sanitize))
+
     def test_folders(self):
         result = self.run_case("pass", keep=True, folders=["empty-import", "deeper/empty"])
         self.assertTrue(result.passed, result.message)
