@@ -205,8 +205,9 @@ private Q_SLOTS:
         Recorder recorder(bridge.get());
         const qsizetype size = 8 * 1024 * 1024;
         const int id = bridge->invoke(QStringLiteral("huge"), {{QStringLiteral("size"), double(size)}});
-        QVERIFY(recorder.waitForReply(id));
-        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error")));
+        // Reading and bounding 24 MiB is the slowest answer of the suite: its bound scales with the machine.
+        QVERIFY(recorder.waitForReply(id, TestTime::scaled(10000)));
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 1, TestTime::scaled(10000)));
         const auto boundedLines = [](const QString &text) {
             return text.size() <= ShownText::Limit && text.size() > ShownText::Limit - 40
                 && text.startsWith(QLatin1String("line 000001 of a long text\nline 000002"))

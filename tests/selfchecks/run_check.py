@@ -71,6 +71,9 @@ Case keys (all optional but "args"):
   wallClock       true: the check judges frames or pauses on the wall clock; on a machine
                   running more than WALL_CLOCK_LIMIT times slower than a quiet one (see
                   time_factor) it is skipped (exit code 77) rather than failed
+  sanitized       false: the check holds the launcher to wall-clock deadlines of its own
+                  that the instrumented launcher of a sanitizer build (VYN_SANITIZE=1) misses
+                  where a normal build meets them; there it is skipped (exit code 77)
   needs           "tray", "audio", "second", "catalogue" (the loopback catalogue of
                   catalogue_server.py, its origin in VYN_CURSEFORGE_TEST_ORIGIN),
                   "statusServer" (status_server.py on a loopback port, its address in
@@ -114,7 +117,8 @@ import fixture_packs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
-KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_")
+# The sanitizer runtimes' options too: a sanitizer build's reports go where the caller asks.
+KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_", "ASAN_", "LSAN_", "UBSAN_")
 POLL = 0.05
 SCAN = 0.2
 SECOND_GRACE = 15.0
@@ -978,7 +982,12 @@ def main(argv=None):
     if not os.path.exists(case):
         case = os.path.join(HERE, "cases", case + ".json")
     with open(case, encoding="utf-8") as handle:
-        wall_clock = json.load(handle).get("wallClock", False)
+        spec = json.load(handle)
+    wall_clock = spec.get("wallClock", False)
+    if spec.get("sanitized", True) is False and os.environ.get("VYN_SANITIZE") == "1":
+        name = os.path.splitext(os.path.basename(case))[0]
+        print(f"selfcheck {name}: skipped, a sanitizer build's launcher misses the check's own wall-clock deadlines")
+        return SKIPPED
     if wall_clock:
         factor = time_factor()
         if factor > WALL_CLOCK_LIMIT:

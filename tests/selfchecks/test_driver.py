@@ -99,6 +99,19 @@ class DriverTest(unittest.TestCase):
             else:
                 self.assertEqual(factor, expected, given)
 
+    def test_launcher_environment(self):
+        # The platform's and the sanitizer runtimes' variables reach the launcher; the caller's others do not.
+        table = [("ASAN_OPTIONS", True), ("LSAN_OPTIONS", True), ("UBSAN_OPTIONS", True), ("QT_QPA_PLATFORM", True),
+                 ("VYN_SANITIZE", False), ("STUB_MODE", False), ("MY_ASAN_OPTIONS", False)]
+        for name, kept in table:
+            saved = os.environ.get(name)
+            self.addCleanup(lambda name=name, saved=saved: os.environ.__setitem__(name, saved) if saved is not None
+                            else os.environ.pop(name, None))
+            os.environ[name] = "log_path=/nonexistent/x"
+        env = run_check.platform_env(self.top)
+        for name, kept in table:
+            self.assertEqual(env.get(name) == "log_path=/nonexistent/x", kept, name)
+
     def test_wall_clock_case_is_skipped_on_a_loaded_machine(self):
         path = os.path.join(self.top, "cases", "timed.json")
         with open(path, "w") as handle:
@@ -112,6 +125,28 @@ class DriverTest(unittest.TestCase):
         for factor, code in [("3.5", run_check.SKIPPED), ("3.0", 0), ("1", 0)]:
             os.environ["VYN_TEST_TIME_FACTOR"] = factor
             self.assertEqual(run_check.main(argv), code, factor)
+
+    def test_case_left_out_of_a_sanitizer_build(self):
+        # (case keys, VYN_SANITIZE, exit code): only a case that says so, and only in a sanitizer build
+        saved = {name: os.environ.get(name) for name in ("VYN_SANITIZE", "VYN_TEST_TIME_FACTOR")}
+        for name, value in saved.items():
+            self.addCleanup(lambda name=name, value=value: os.environ.__setitem__(name, value) if value is not None
+                            else os.environ.pop(name, None))
+        os.environ["VYN_TEST_TIME_FACTOR"] = "1"
+        table = [({"sanitized": False}, "1", run_check.SKIPPED), ({"sanitized": False}, None, 0),
+                 ({"sanitized": False, "wallClock": True}, "1", run_check.SKIPPED), ({}, "1", 0),
+                 ({"sanitized": True}, "1", 0)]
+        for keys, sanitize, code in table:
+            path = os.path.join(self.top, "cases", "deadlines.json")
+            with open(path, "w") as handle:
+                json.dump({**keys, "args": ["--check-stub"], "report": "stub.json", "timeout": 10,
+                           "env": {"STUB_MODE": "pass", "STUB_REPORT": "stub.json"}}, handle)
+            if sanitize is None:
+                os.environ.pop("VYN_SANITIZE", None)
+            else:
+                os.environ["VYN_SANITIZE"] = sanitize
+            argv = [path, "--launcher", STUB, "--artifacts", self.artifacts]
+            self.assertEqual(run_check.main(argv), code, (keys, sanitize))
 
     def test_folders(self):
         result = self.run_case("pass", keep=True, folders=["empty-import", "deeper/empty"])
