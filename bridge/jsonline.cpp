@@ -137,6 +137,63 @@ QString fromAscii(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
+#ifdef VYN_JSONLINE_AVX2
+// The plain ASCII start of a text widened as it is checked, 64 bytes a step,
+// up to the first step holding anything else (see asciiStepsSse2).
+__attribute__((target("avx2"))) qsizetype widenPlainAvx2(char16_t *to, const char *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 64; done += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(specialAvx2(a), specialAvx2(b))))
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 32), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 48), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b, 1)));
+    }
+    return done;
+}
+#endif
+
+#ifdef __SSE2__
+qsizetype widenPlainSse2(char16_t *to, const char *from, qsizetype count)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype done = 0;
+    for (; count - done >= 16; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        if (_mm_movemask_epi8(special))
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    return done;
+}
+#endif
+
+// How many of the bytes from `from` on are a plain ASCII run widened to `to`
+// in the same pass that checks them; it may end before the run does.
+qsizetype widenPlain(char16_t *to, const char *from, qsizetype count)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        return widenPlainAvx2(to, from, count);
+#endif
+#ifdef __SSE2__
+    return widenPlainSse2(to, from, count);
+#else
+    Q_UNUSED(to);
+    Q_UNUSED(from);
+    Q_UNUSED(count);
+    return 0;
+#endif
+}
+
 // The start of a plain ASCII run, in steps of 64 bytes (see asciiStepsSse2).
 const char *asciiSteps(const char *p, const char *end)
 {
@@ -396,19 +453,36 @@ public:
     {
         // At the opening quote.
         ++m_p;
+        QString text;
+        // The bytes from m_p to here are known to be plain ASCII.
+        const char *plainTo = m_p;
+        [[maybe_unused]] bool roomy = false;
+        if constexpr (Build) {
+            if (m_end - m_p > LongText) {
+                plainTo = asciiSteps(m_p, m_p + LongText);
+                roomy = plainTo == m_p + LongText;
+                if (roomy)
+                    plainTo = widenLong(&text);
+            }
+        }
         bool wide = false;
-        const char *run = plainEnd(m_p, m_end, &wide);
+        const char *run = plainEnd(plainTo, m_end, &wide);
         if (run < m_end && *run == '"') {
             // No escapes: the common case, converted in one go.
             const QByteArrayView bytes(m_p, run - m_p);
             if (wide && !bytes.isValidUtf8())
                 return false;
-            if constexpr (Build)
-                *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
+            if constexpr (Build) {
+                if (!roomy) {
+                    *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
+                } else {
+                    appendRun(text, bytes, wide);
+                    *out = fitted(std::move(text));
+                }
+            }
             m_p = run + 1;
             return true;
         }
-        QString text;
         const auto add = [&text](auto piece) {
             if constexpr (Build)
                 text.append(piece);
@@ -420,14 +494,14 @@ public:
             if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                text.append(wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+                appendRun(text, bytes, wide);
             m_p = plain;
             if (m_p == m_end || uchar(*m_p) < 0x20)
                 return false;
             if (*m_p == '"') {
                 ++m_p;
                 if constexpr (Build)
-                    *out = std::move(text);
+                    *out = roomy ? fitted(std::move(text)) : std::move(text);
                 return true;
             }
             // A backslash.
@@ -632,6 +706,41 @@ public:
     }
 
 private:
+    // A text whose first LongText bytes are plain ASCII is widened as it is
+    // checked, into room for the rest of the line (up to MaxRoom units), not
+    // scanned first and widened after.
+    static constexpr qsizetype LongText = 4096;
+    static constexpr qsizetype MaxRoom = 4 * 1024 * 1024;
+
+    // Widens the plain start of the text at m_p into *text, which keeps the
+    // room; m_p moves past what it took.
+    const char *widenLong(QString *text)
+    {
+        const qsizetype room = std::min<qsizetype>(m_end - m_p, MaxRoom);
+        *text = QString(room, Qt::Uninitialized);
+        const qsizetype done = widenPlain(reinterpret_cast<char16_t *>(text->data()), m_p, room);
+        text->resize(done);
+        m_p += done;
+        return m_p;
+    }
+
+    // A run of a text read so far: plain ASCII widened, else UTF-8 (checked).
+    static void appendRun(QString &text, QByteArrayView bytes, bool wide)
+    {
+        if (wide)
+            text.append(QString::fromUtf8(bytes));
+        else
+            text.append(QLatin1StringView(bytes));
+    }
+
+    // A text given back the room it did not use, when that is much.
+    static QString fitted(QString &&text)
+    {
+        if (text.capacity() - text.size() > text.size() / 8 + 1024)
+            text.squeeze();
+        return std::move(text);
+    }
+
     // The first byte from p on that ends a plain run of text: a quote, a
     // backslash or a control character. wide tells whether the run holds a
     // byte past ASCII: a run without one needs no UTF-8 check.

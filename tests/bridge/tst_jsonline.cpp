@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 // The bridge's reader of core lines agrees with QJsonDocument on what a line
@@ -132,6 +133,60 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // A text that starts plain for thousands of bytes is widened as it is
+    // checked: whatever ends its plain start, wherever, and whatever follows
+    // the text on its line, it reads as QJsonDocument reads it.
+    void veryLongTextsAgree()
+    {
+        const QList<QByteArray> pieces{"\"", "\xc3\xa9", "\xff", "\\n", "\\u00e9", "\x01", "\x7f"};
+        const QList<QByteArray> afters{"\"}", "\",\"n\":[1,\"x\"]}", "\",\"n\":\"" + QByteArray(9000, 'b') + "\"}"};
+        // Every byte differs from its neighbours: a block out of place shows.
+        const auto plain = [](qsizetype length) {
+            static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= ";
+            QByteArray text(length, Qt::Uninitialized);
+            for (qsizetype i = 0; i < length; ++i)
+                text[i] = letters[i % (sizeof letters - 1)];
+            return text;
+        };
+        // A raw control character QJsonDocument takes; JSON does not.
+        const auto agrees = [](const QByteArray &line) {
+            QVariantMap ignored;
+            if (line.contains('\x01'))
+                return !JsonLine::parseObject(line, &ignored);
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            QVariantMap object;
+            const bool valid = JsonLine::parseObject(line, &object);
+            if (valid != (error.error == QJsonParseError::NoError))
+                return false;
+            return !valid || object == document.object().toVariantMap();
+        };
+        for (const qsizetype length : {4095, 4096, 4097, 4159, 4160, 4161, 5000, 70001}) {
+            for (const QByteArray &after : afters) {
+                QVERIFY2(agrees("{\"t\":\"" + plain(length) + after), qPrintable(QString::number(length)));
+                for (const QByteArray &piece : pieces) {
+                    for (const qsizetype at : {qsizetype(0), qsizetype(4032), qsizetype(4095), qsizetype(4096), qsizetype(4097),
+                                               length - 17, length - 1, length}) {
+                        QByteArray text = plain(length);
+                        text.insert(std::clamp<qsizetype>(at, 0, length), piece);
+                        QVERIFY2(agrees("{\"t\":\"" + text + after),
+                                 qPrintable(QStringLiteral("%1 %2 %3").arg(length).arg(at).arg(QString::fromLatin1(piece.toHex()))));
+                    }
+                }
+            }
+        }
+        // Longer than the room taken at first: the rest goes on as before.
+        const QByteArray longest = plain(4 * 1024 * 1024 + 4099);
+        QVERIFY(agrees("{\"t\":\"" + longest + "\"}"));
+        QVERIFY(agrees("{\"t\":\"" + longest + "\\n\xc3\xa9" + plain(100) + "\",\"n\":2}"));
+        // The text keeps no more room than it needs.
+        QVariantMap object;
+        QVERIFY(JsonLine::parseObject("{\"t\":\"" + plain(5000) + "\",\"pad\":\"" + plain(1 << 20) + "\"}", &object));
+        const QString text = object.value(QStringLiteral("t")).toString();
+        QCOMPARE(text, QString::fromLatin1(plain(5000)));
+        QVERIFY(text.capacity() < 8000);
     }
 
     // Where QJsonDocument is lenient or keeps what cannot be text, JSON's rule holds.
