@@ -752,6 +752,16 @@ private:
             return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
         };
+        // Keys, names and ids end within their first 16 bytes.
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (const uint mask = uint(_mm_movemask_epi8(special(bytes)))) {
+                const uint before = (mask & (0u - mask)) - 1;
+                if (uint(_mm_movemask_epi8(bytes)) & before)
+                    *wide = true;
+                return p + qCountTrailingZeroBits(mask);
+            }
+        }
         p = asciiSteps(p, end);
         __m128i high = _mm_setzero_si128();
         // Long runs past ASCII, 64 bytes a step.
@@ -1070,6 +1080,13 @@ bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
 
 bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializer_list<QLatin1StringView> read)
 {
+    // Into a list that holds nothing yet, read in place: a refused line leaves it empty.
+    if (members->isEmpty()) {
+        if (wholeObject(line, [&](Reader &reader) { return reader.members(members, read); }))
+            return true;
+        members->clear();
+        return false;
+    }
     Members found;
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, read); }))
         return false;
@@ -1088,6 +1105,13 @@ bool JsonLine::readCoreLine(QByteArrayView line, CoreLine *out)
 
 bool JsonLine::readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers)
 {
+    if (members->isEmpty() && innerMembers->isEmpty()) {
+        if (wholeObject(line, [&](Reader &reader) { return reader.members(members, {}, 1, inner, innerMembers); }))
+            return true;
+        members->clear();
+        innerMembers->clear();
+        return false;
+    }
     Members found, foundInner;
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, {}, 1, inner, &foundInner); }))
         return false;

@@ -90,14 +90,14 @@ void Wire::takeLines()
 namespace {
 
 // An id as QJsonDocument writes it; the front end's whole numbers go straight.
-void appendId(QByteArray &line, const QJsonValue &id)
+void writeId(JsonLine::Writer &line, const QJsonValue &id)
 {
     constexpr qint64 none = std::numeric_limits<qint64>::min();
     const qint64 whole = id.isDouble() ? id.toInteger(none) : none;
     if (whole != none)
-        JsonLine::appendInteger(line, whole);
+        line.integer(whole);
     else
-        JsonLine::appendValue(line, id);
+        line.value(id);
 }
 
 } // namespace
@@ -105,51 +105,61 @@ void appendId(QByteArray &line, const QJsonValue &id)
 void Wire::reply(const QJsonValue &id, const QJsonValue &result)
 {
     // The fixed parts go as they are: only the id and a result other than null are formatted.
-    QByteArray &line = startLine();
-    line.append("{\"id\":");
-    appendId(line, id);
-    if (result.isNull()) {
-        line.append(",\"result\":null}\n");
-    } else {
-        if (!result.isUndefined()) {
-            line.append(",\"result\":");
-            JsonLine::appendValue(line, result);
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        if (result.isNull()) {
+            line.raw(",\"result\":null}\n");
+        } else {
+            if (!result.isUndefined()) {
+                line.raw(",\"result\":");
+                line.value(result);
+            }
+            line.raw("}\n");
         }
-        line.append("}\n");
     }
     endLine();
 }
 
 void Wire::replyWritten(const QJsonValue &id, QByteArrayView result)
 {
-    QByteArray &line = startLine();
-    line.append("{\"id\":");
-    appendId(line, id);
-    line.append(",\"result\":").append(result).append("}\n");
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        line.raw(",\"result\":");
+        line.raw(result);
+        line.raw("}\n");
+    }
     endLine();
 }
 
 void Wire::fail(const QJsonValue &id, const QString &error)
 {
-    QByteArray &line = startLine();
-    line.append("{\"error\":");
-    JsonLine::appendString(line, error);
-    line.append(",\"id\":");
-    appendId(line, id);
-    line.append("}\n");
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"error\":");
+        line.string(error);
+        line.raw(",\"id\":");
+        writeId(line, id);
+        line.raw("}\n");
+    }
     endLine();
 }
 
 void Wire::sendEvent(const QString &name, const QJsonValue &payload)
 {
-    QByteArray &line = startLine();
-    line.append("{\"event\":");
-    JsonLine::appendString(line, name);
-    if (!payload.isUndefined()) {
-        line.append(",\"payload\":");
-        JsonLine::appendValue(line, payload);
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"event\":");
+        line.string(name);
+        if (!payload.isUndefined()) {
+            line.raw(",\"payload\":");
+            line.value(payload);
+        }
+        line.raw("}\n");
     }
-    line.append("}\n");
     endLine();
 }
 
