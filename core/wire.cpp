@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QVarLengthArray>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <limits>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -83,7 +86,7 @@ void Wire::takeLines()
         m_buffer.remove(0, start);
     }
     m_scanned -= start;
-    if (--m_reading == 0 && !m_out.isEmpty())
+    if (--m_reading == 0 && (!m_out.isEmpty() || !m_pieces.isEmpty()))
         flush();
 }
 
@@ -135,6 +138,26 @@ void Wire::replyWritten(const QJsonValue &id, QByteArrayView result)
     endLine();
 }
 
+void Wire::replyWritten(const QJsonValue &id, const QByteArray &result)
+{
+    // Below this a copy costs less than a piece of its own.
+    constexpr qsizetype LongResult = 64 * 1024;
+    if (result.size() < LongResult) {
+        replyWritten(id, QByteArrayView(result));
+        return;
+    }
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        line.raw(",\"result\":");
+    }
+    m_pieces.append(std::exchange(m_out, QByteArray()));
+    m_pieces.append(result);
+    m_out.append("}\n");
+    endLine();
+}
+
 void Wire::fail(const QJsonValue &id, const QString &error)
 {
     {
@@ -178,6 +201,10 @@ void Wire::endLine()
 
 void Wire::flush()
 {
+    if (!m_pieces.isEmpty()) {
+        writePieces();
+        return;
+    }
     const char *data = m_out.constData();
     qsizetype left = m_out.size();
     while (left > 0) {
@@ -196,4 +223,34 @@ void Wire::flush()
         m_out = QByteArray();
     else
         m_out.truncate(0);
+}
+
+void Wire::writePieces()
+{
+    m_pieces.append(std::exchange(m_out, QByteArray()));
+    QVarLengthArray<iovec, 8> parts;
+    for (const QByteArray &piece : std::as_const(m_pieces)) {
+        if (!piece.isEmpty())
+            parts.append({const_cast<char *>(piece.constData()), size_t(piece.size())});
+    }
+    qsizetype at = 0;
+    while (at < parts.size()) {
+        const ssize_t written = ::writev(STDOUT_FILENO, parts.data() + at, int(std::min<qsizetype>(parts.size() - at, IOV_MAX)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // Nobody listens any more.
+            QCoreApplication::exit(0);
+            break;
+        }
+        // Past the parts written whole, into the one written in part.
+        size_t left = size_t(written);
+        while (at < parts.size() && left >= parts[at].iov_len)
+            left -= parts[at++].iov_len;
+        if (left > 0) {
+            parts[at].iov_base = static_cast<char *>(parts[at].iov_base) + left;
+            parts[at].iov_len -= left;
+        }
+    }
+    m_pieces.clear();
 }
