@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -257,10 +258,6 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
     // put together without building the outer object, straight after the
     // lines still waiting to leave: requests of one pass leave in one write.
     const bool writing = m_toCore >= 0;
-    QByteArray &line = m_outgoing;
-    const qsizetype start = line.size();
-    line.append("{\"args\":");
-    JsonLine::appendValue(line, args);
     // The command's part of the line is kept from the last request: most come in runs of one command.
     if (command != m_lastCommand) {
         m_lastCommand = command;
@@ -268,20 +265,27 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         JsonLine::appendString(m_commandPart, command);
         m_commandPart.append(",\"id\":");
     }
-    line.append(m_commandPart);
-    JsonLine::appendInteger(line, id);
-    line.append("}\n");
-    // The core would drop a longer line unread: it is refused here instead.
-    const bool tooLong = line.size() - start - 1 > MaxRequest;
-    if (tooLong || !writing)
-        line.truncate(start);
+    bool tooLong = false;
+    {
+        JsonLine::Writer line(m_outgoing);
+        const qsizetype start = line.size();
+        line.raw("{\"args\":");
+        line.object(args);
+        line.raw(m_commandPart);
+        line.integer(id);
+        line.raw("}\n");
+        // The core would drop a longer line unread: it is refused here instead.
+        tooLong = line.size() - start - 1 > MaxRequest;
+        if (tooLong || !writing)
+            line.truncate(start);
+    }
     if (tooLong) {
-        if (line.isEmpty() && line.capacity() > KeptCapacity)
-            line = QByteArray();
+        if (m_outgoing.isEmpty() && m_outgoing.capacity() > KeptCapacity)
+            m_outgoing = QByteArray();
         failLater(id, TooLong);
         return id;
     }
-    m_pending.insert(id);
+    m_pending.append(id);
     // Inside a read the lines leave once its replies are handled; at any
     // other time before the event loop looks for more work. Lines waiting
     // for room in the pipe leave when it has some.
@@ -425,43 +429,46 @@ void Bridge::takeLines()
     }
 }
 
+namespace {
+
+// A reply's id: a whole number that fits, else 0, as QJsonValue::toInt gives it.
+int replyId(QByteArrayView id)
+{
+    // The bridge's own ids are short runs of digits, read where they lie.
+    if (!id.isEmpty() && id.size() <= 9) {
+        int number = 0;
+        bool digits = true;
+        for (const char c : id) {
+            digits = digits && c >= '0' && c <= '9';
+            number = number * 10 + (c - '0');
+        }
+        if (digits)
+            return number;
+    }
+    return JsonLine::toJsonValue(id).toInt();
+}
+
+} // namespace
+
 void Bridge::handleLine(QByteArrayView line)
 {
-    // Checked whole, then only the members handed on are read, straight into
-    // their values, before anything is emitted.
-    JsonLine::Members members;
-    if (!JsonLine::readMembers(line, &members, {QLatin1StringView("result"), QLatin1StringView("payload")}))
+    // Checked whole, and in the same pass only what is handed on is read,
+    // straight into its value, before anything is emitted.
+    JsonLine::CoreLine read;
+    if (!JsonLine::readCoreLine(line, &read))
         return;
-    const JsonLine::Member *id = nullptr, *result = nullptr, *error = nullptr, *name = nullptr, *payload = nullptr;
-    for (const JsonLine::Member &member : members) {
-        // A repeated key keeps its last value.
-        if (member.is(QLatin1StringView("id")))
-            id = &member;
-        else if (member.is(QLatin1StringView("result")))
-            result = &member;
-        else if (member.is(QLatin1StringView("error")))
-            error = &member;
-        else if (member.is(QLatin1StringView("event")))
-            name = &member;
-        else if (member.is(QLatin1StringView("payload")))
-            payload = &member;
-    }
-    const auto read = [](const JsonLine::Member *member) { return member ? member->variant : QVariant(); };
-    const auto text = [](const JsonLine::Member *member) { return member ? JsonLine::toText(member->value) : QString(); };
 
-    if (id) {
-        // A whole number that fits, else 0.
-        const int number = JsonLine::toJsonValue(id->value).toInt();
-        m_pending.remove(number);
-        const QVariant value = read(result);
-        const QString failure = ShownText::boundError(text(error));
-        Q_EMIT response(number, value, failure);
+    if (!read.id.isNull()) {
+        const int number = replyId(read.id);
+        removePending(number);
+        const QString failure = read.error.isNull() ? QString() : ShownText::boundError(JsonLine::toText(read.error));
+        Q_EMIT response(number, read.result, failure);
         return;
     }
 
-    if (name) {
-        const QString eventName = text(name);
-        const QVariant value = ShownText::boundEvent(eventName, read(payload));
+    if (!read.event.isNull()) {
+        const QString eventName = JsonLine::toText(read.event);
+        const QVariant value = ShownText::boundEvent(eventName, read.payload);
         if (eventName == QLatin1String("__ready")) {
             m_ready = true;
             Q_EMIT readyChanged();
@@ -470,9 +477,17 @@ void Bridge::handleLine(QByteArrayView line)
     }
 }
 
+void Bridge::removePending(qint32 id)
+{
+    // Mostly the oldest: answers come in the order asked.
+    const auto found = std::find(m_pending.begin(), m_pending.end(), id);
+    if (found != m_pending.end())
+        m_pending.erase(found);
+}
+
 void Bridge::failPending(const QString &text)
 {
-    const QSet<qint32> pending = std::exchange(m_pending, {});
+    const Pending pending = std::exchange(m_pending, {});
     for (const qint32 id : pending)
         Q_EMIT response(id, QVariant(), text);
 }

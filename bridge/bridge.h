@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
-#include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 class QSocketNotifier;
@@ -102,6 +102,7 @@ private:
     void coreFailed(const QString &text);
     void handleLine(QByteArrayView line);
     void failLater(int id, const QString &text);
+    void removePending(qint32 id);
     void failPending(const QString &text);
 
     // The process is QProcess's; its input and output are pipes of our own,
@@ -121,7 +122,9 @@ private:
     qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this
     int m_readDepth = 0;
     qint32 m_lastId = 0;
-    QSet<qint32> m_pending;
+    // The ids waiting for an answer, in the order sent; never more than MaxPending.
+    using Pending = QVarLengthArray<qint32, MaxPending>;
+    Pending m_pending;
     bool m_ready = false;
     bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
     mutable QVariantList m_catalogCache;

@@ -137,6 +137,63 @@ QString fromAscii(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
+#ifdef VYN_JSONLINE_AVX2
+// The plain ASCII start of a text widened as it is checked, 64 bytes a step,
+// up to the first step holding anything else (see asciiStepsSse2).
+__attribute__((target("avx2"))) qsizetype widenPlainAvx2(char16_t *to, const char *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; count - done >= 64; done += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + done + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(specialAvx2(a), specialAvx2(b))))
+            break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 16), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 32), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + done + 48), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b, 1)));
+    }
+    return done;
+}
+#endif
+
+#ifdef __SSE2__
+qsizetype widenPlainSse2(char16_t *to, const char *from, qsizetype count)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype done = 0;
+    for (; count - done >= 16; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + done));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        if (_mm_movemask_epi8(special))
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + done + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    return done;
+}
+#endif
+
+// How many of the bytes from `from` on are a plain ASCII run widened to `to`
+// in the same pass that checks them; it may end before the run does.
+qsizetype widenPlain(char16_t *to, const char *from, qsizetype count)
+{
+#ifdef VYN_JSONLINE_AVX2
+    if (haveAvx2)
+        return widenPlainAvx2(to, from, count);
+#endif
+#ifdef __SSE2__
+    return widenPlainSse2(to, from, count);
+#else
+    Q_UNUSED(to);
+    Q_UNUSED(from);
+    Q_UNUSED(count);
+    return 0;
+#endif
+}
+
 // The start of a plain ASCII run, in steps of 64 bytes (see asciiStepsSse2).
 const char *asciiSteps(const char *p, const char *end)
 {
@@ -152,6 +209,19 @@ const char *asciiSteps(const char *p, const char *end)
 #endif
 }
 
+// Of a text, the units that are plain ASCII, one by one: keys and names are short.
+qsizetype shortAsciiUnits(char *to, const char16_t *from, qsizetype count)
+{
+    qsizetype done = 0;
+    for (; done < count; ++done) {
+        const char16_t unit = from[done];
+        if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\')
+            break;
+        to[done] = char(unit);
+    }
+    return done;
+}
+
 qsizetype asciiUnits(char *to, const char16_t *from, qsizetype count)
 {
     qsizetype done = 0;
@@ -162,13 +232,48 @@ qsizetype asciiUnits(char *to, const char16_t *from, qsizetype count)
 #ifdef __SSE2__
     done += asciiUnitsSse2(to + done, from + done, count - done);
 #endif
-    for (; done < count; ++done) {
-        const char16_t unit = from[done];
-        if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\')
-            break;
-        to[done] = char(unit);
+    return done + shortAsciiUnits(to + done, from + done, count - done);
+}
+
+enum class CoreName { Other, Id, Result, Error, Event, Payload };
+
+// A top-level key of a core line, as written without its quotes.
+CoreName coreName(QByteArrayView key)
+{
+    const auto is = [&key](QByteArrayView name) { return std::memcmp(key.data(), name.data(), size_t(name.size())) == 0; };
+    switch (key.size()) {
+    case 2:
+        if (is("id"))
+            return CoreName::Id;
+        break;
+    case 5:
+        if (is("error"))
+            return CoreName::Error;
+        if (is("event"))
+            return CoreName::Event;
+        break;
+    case 6:
+        if (is("result"))
+            return CoreName::Result;
+        break;
+    case 7:
+        if (is("payload"))
+            return CoreName::Payload;
+        break;
     }
-    return done;
+    if (!key.contains('\\'))
+        return CoreName::Other;
+    // Written with escapes: compared as read.
+    JsonLine::Member member;
+    member.key = key;
+    member.keyEscaped = true;
+    for (const auto &[name, meaning] :
+         {std::pair{"id", CoreName::Id}, std::pair{"result", CoreName::Result}, std::pair{"error", CoreName::Error},
+          std::pair{"event", CoreName::Event}, std::pair{"payload", CoreName::Payload}}) {
+        if (member.is(QLatin1StringView(name)))
+            return meaning;
+    }
+    return CoreName::Other;
 }
 
 // One grammar, read two ways: Build makes the values, a check (Build false)
@@ -227,6 +332,62 @@ public:
             }
             member.value = QByteArrayView(valueStart, m_p - valueStart);
             out->append(std::move(member));
+            return true;
+        });
+    }
+
+    // The members of a core line the bridge looks at, in one pass that
+    // checks the whole object: the values of "result" and "payload" are
+    // read, the rest only checked.
+    bool coreLine(JsonLine::CoreLine *out)
+    {
+        return items(1, '}', [&] {
+            skipSpace();
+            if (!peek('"'))
+                return false;
+            const char *keyStart = m_p + 1;
+            if (!string<false>(nullptr))
+                return false;
+            const QByteArrayView key(keyStart, m_p - 1 - keyStart);
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            skipSpace();
+            const char *valueStart = m_p;
+            QByteArrayView *view = nullptr;
+            QVariant *read = nullptr;
+            switch (coreName(key)) {
+            case CoreName::Id:
+                view = &out->id;
+                break;
+            case CoreName::Error:
+                view = &out->error;
+                break;
+            case CoreName::Event:
+                view = &out->event;
+                break;
+            case CoreName::Result:
+                read = &out->result;
+                break;
+            case CoreName::Payload:
+                read = &out->payload;
+                break;
+            case CoreName::Other:
+                break;
+            }
+            // Of a name written twice the last counts.
+            if (read) {
+                QVariant item;
+                if (!value<true>(&item, 1))
+                    return false;
+                *read = std::move(item);
+                return true;
+            }
+            if (!value<false>(nullptr, 1))
+                return false;
+            if (view)
+                *view = QByteArrayView(valueStart, m_p - valueStart);
             return true;
         });
     }
@@ -292,19 +453,36 @@ public:
     {
         // At the opening quote.
         ++m_p;
+        QString text;
+        // The bytes from m_p to here are known to be plain ASCII.
+        const char *plainTo = m_p;
+        [[maybe_unused]] bool roomy = false;
+        if constexpr (Build) {
+            if (m_end - m_p > LongText) {
+                plainTo = asciiSteps(m_p, m_p + LongText);
+                roomy = plainTo == m_p + LongText;
+                if (roomy)
+                    plainTo = widenLong(&text);
+            }
+        }
         bool wide = false;
-        const char *run = plainEnd(m_p, m_end, &wide);
+        const char *run = plainEnd(plainTo, m_end, &wide);
         if (run < m_end && *run == '"') {
             // No escapes: the common case, converted in one go.
             const QByteArrayView bytes(m_p, run - m_p);
             if (wide && !bytes.isValidUtf8())
                 return false;
-            if constexpr (Build)
-                *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
+            if constexpr (Build) {
+                if (!roomy) {
+                    *out = wide ? QString::fromUtf8(bytes) : fromAscii(bytes);
+                } else {
+                    appendRun(text, bytes, wide);
+                    *out = fitted(std::move(text));
+                }
+            }
             m_p = run + 1;
             return true;
         }
-        QString text;
         const auto add = [&text](auto piece) {
             if constexpr (Build)
                 text.append(piece);
@@ -316,14 +494,14 @@ public:
             if (wide && !bytes.isValidUtf8())
                 return false;
             if constexpr (Build)
-                text.append(wide ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+                appendRun(text, bytes, wide);
             m_p = plain;
             if (m_p == m_end || uchar(*m_p) < 0x20)
                 return false;
             if (*m_p == '"') {
                 ++m_p;
                 if constexpr (Build)
-                    *out = std::move(text);
+                    *out = roomy ? fitted(std::move(text)) : std::move(text);
                 return true;
             }
             // A backslash.
@@ -528,6 +706,41 @@ public:
     }
 
 private:
+    // A text whose first LongText bytes are plain ASCII is widened as it is
+    // checked, into room for the rest of the line (up to MaxRoom units), not
+    // scanned first and widened after.
+    static constexpr qsizetype LongText = 4096;
+    static constexpr qsizetype MaxRoom = 4 * 1024 * 1024;
+
+    // Widens the plain start of the text at m_p into *text, which keeps the
+    // room; m_p moves past what it took.
+    const char *widenLong(QString *text)
+    {
+        const qsizetype room = std::min<qsizetype>(m_end - m_p, MaxRoom);
+        *text = QString(room, Qt::Uninitialized);
+        const qsizetype done = widenPlain(reinterpret_cast<char16_t *>(text->data()), m_p, room);
+        text->resize(done);
+        m_p += done;
+        return m_p;
+    }
+
+    // A run of a text read so far: plain ASCII widened, else UTF-8 (checked).
+    static void appendRun(QString &text, QByteArrayView bytes, bool wide)
+    {
+        if (wide)
+            text.append(QString::fromUtf8(bytes));
+        else
+            text.append(QLatin1StringView(bytes));
+    }
+
+    // A text given back the room it did not use, when that is much.
+    static QString fitted(QString &&text)
+    {
+        if (text.capacity() - text.size() > text.size() / 8 + 1024)
+            text.squeeze();
+        return std::move(text);
+    }
+
     // The first byte from p on that ends a plain run of text: a quote, a
     // backslash or a control character. wide tells whether the run holds a
     // byte past ASCII: a run without one needs no UTF-8 check.
@@ -539,6 +752,16 @@ private:
             return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
         };
+        // Keys, names and ids end within their first 16 bytes.
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (const uint mask = uint(_mm_movemask_epi8(special(bytes)))) {
+                const uint before = (mask & (0u - mask)) - 1;
+                if (uint(_mm_movemask_epi8(bytes)) & before)
+                    *wide = true;
+                return p + qCountTrailingZeroBits(mask);
+            }
+        }
         p = asciiSteps(p, end);
         __m128i high = _mm_setzero_si128();
         // Long runs past ASCII, 64 bytes a step.
@@ -629,7 +852,8 @@ const char *skipPlain(const char *p, const char *end)
     return p;
 }
 
-void appendEscaped(QByteArray &out, const char *begin, const char *end)
+// The bytes from begin to end, UTF-8 already, with what JSON escapes escaped.
+void writeEscaped(JsonLine::Writer &out, const char *begin, const char *end)
 {
     static const char hex[] = "0123456789abcdef";
     const char *run = begin;
@@ -650,161 +874,186 @@ void appendEscaped(QByteArray &out, const char *begin, const char *end)
             ++p;
             continue;
         }
-        out.append(run, p - run);
-        out.append('\\');
+        out.raw(QByteArrayView(run, p - run));
+        char *to = out.room(6);
+        *to++ = '\\';
         switch (c) {
         case '"':
-            out.append('"');
+            *to++ = '"';
             break;
         case '\\':
-            out.append('\\');
+            *to++ = '\\';
             break;
         case '\b':
-            out.append('b');
+            *to++ = 'b';
             break;
         case '\f':
-            out.append('f');
+            *to++ = 'f';
             break;
         case '\n':
-            out.append('n');
+            *to++ = 'n';
             break;
         case '\r':
-            out.append('r');
+            *to++ = 'r';
             break;
         case '\t':
-            out.append('t');
+            *to++ = 't';
             break;
         default:
-            out.append("u00").append(hex[c >> 4]).append(hex[c & 15]);
+            *to++ = 'u';
+            *to++ = '0';
+            *to++ = '0';
+            *to++ = hex[c >> 4];
+            *to++ = hex[c & 15];
         }
+        out.wrote(to);
         run = ++p;
     }
-    out.append(run, end - run);
+    out.raw(QByteArrayView(run, end - run));
 }
 
 } // namespace
 
-void JsonLine::appendString(QByteArray &out, QStringView text)
+void JsonLine::Writer::grow(qsizetype count)
 {
-    // A short plain ASCII text, as keys and names are, goes across as it is.
-    if (text.size() <= 64) {
-        const qsizetype start = out.size();
-        out.resize(start + text.size() + 2);
-        char *to = out.data() + start;
-        *to++ = '"';
-        bool plain = true;
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\') {
-                plain = false;
-                break;
-            }
-            *to++ = char(unit);
-        }
-        if (plain) {
-            *to = '"';
-            return;
-        }
-        out.truncate(start);
-    }
+    // The array's own room first, then twice as much: the size runs ahead of
+    // what is written, and the end puts it back.
+    const qsizetype wanted = m_used + count;
+    const qsizetype capacity = m_out.capacity();
+    m_out.resize(wanted <= capacity ? capacity : std::max(wanted, 2 * capacity));
+    m_data = m_out.data();
+    m_size = m_out.size();
+}
+
+void JsonLine::Writer::string(QStringView text)
+{
     // Its plain ASCII start goes across unit by unit as bytes; a text that
-    // is all plain ASCII, as long ones mostly are, is done then.
-    out.append('"');
-    const qsizetype ascii = out.size();
-    out.resize(ascii + text.size());
-    const qsizetype plain = asciiUnits(out.data() + ascii, text.utf16(), text.size());
-    out.truncate(ascii + plain);
-    text = text.sliced(plain);
-    if (text.isEmpty()) {
-        out.append('"');
+    // is all plain ASCII, as keys, names and long ones mostly are, is done then.
+    char *to = room(text.size() + 2);
+    *to++ = '"';
+    const qsizetype plain = text.size() <= 16 ? shortAsciiUnits(to, text.utf16(), text.size())
+                                              : asciiUnits(to, text.utf16(), text.size());
+    to += plain;
+    if (plain == text.size()) {
+        *to++ = '"';
+        wrote(to);
         return;
     }
-    // The rest is encoded in place at the end of out (room for the worst
-    // case, three bytes a unit); only a text with something to escape is
-    // copied again.
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 3);
+    wrote(to);
+    text = text.sliced(plain);
+    // The rest is encoded in place at the end (room for the worst case, three
+    // bytes a unit); only a text with something to escape is copied again.
+    const qsizetype start = m_used;
     QStringEncoder encoder(QStringEncoder::Utf8);
-    const char *end = encoder.appendToBuffer(out.data() + start, text);
-    out.resize(end - out.constData());
-    const char *special = skipPlain(out.constData() + start, out.constData() + out.size());
-    while (special < out.constData() + out.size() && uchar(*special) >= 0x20 && *special != '"' && *special != '\\')
-        special = skipPlain(special + 1, out.constData() + out.size());
-    if (special < out.constData() + out.size()) {
-        const qsizetype at = special - out.constData();
-        const QByteArray rest = out.sliced(at);
-        out.truncate(at);
-        appendEscaped(out, rest.constData(), rest.constData() + rest.size());
+    const char *begin = room(text.size() * 3 + 1);
+    const char *end = encoder.appendToBuffer(const_cast<char *>(begin), text);
+    const char *special = skipPlain(begin, end);
+    while (special < end && uchar(*special) >= 0x20 && *special != '"' && *special != '\\')
+        special = skipPlain(special + 1, end);
+    if (special == end) {
+        wrote(end);
+        raw('"');
+        return;
     }
-    out.append('"');
+    m_used = start + (special - begin);
+    const QByteArray rest(special, end - special);
+    writeEscaped(*this, rest.constData(), rest.constData() + rest.size());
+    raw('"');
+}
+
+void JsonLine::Writer::integer(qint64 value)
+{
+    // Written in place: no text of its own for every id.
+    char *to = room(24);
+    wrote(std::to_chars(to, to + 24, value).ptr);
+}
+
+template<typename Value>
+void JsonLine::Writer::anyValue(const Value &value)
+{
+    // Of a member or an element, read where it lies: a text is made once,
+    // and a container is shared, not copied into a value of its own.
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        raw(value.toBool() ? QByteArrayView("true") : QByteArrayView("false"));
+        return;
+    case QJsonValue::Double: {
+        // The smallest whole number is also the mark of none: asked twice.
+        constexpr qint64 none = std::numeric_limits<qint64>::min();
+        const qint64 whole = value.toInteger(none);
+        const double number = value.toDouble();
+        if (whole != none || value.toInteger(0) == none)
+            integer(whole);
+        else if (!std::isfinite(number))
+            raw("null");
+        else
+            raw(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+        return;
+    }
+    case QJsonValue::String:
+        string(value.toString());
+        return;
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        raw('[');
+        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it) {
+            if (it != array.constBegin())
+                raw(',');
+            anyValue(*it);
+        }
+        raw(']');
+        return;
+    }
+    case QJsonValue::Object:
+        object(value.toObject());
+        return;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        raw("null");
+        return;
+    }
+}
+
+void JsonLine::Writer::value(const QJsonValue &value)
+{
+    anyValue(value);
+}
+
+void JsonLine::Writer::object(const QJsonObject &object, QLatin1StringView key, QByteArrayView written)
+{
+    raw('{');
+    for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it) {
+        if (it != object.constBegin())
+            raw(',');
+        const QString name = it.key();
+        string(name);
+        raw(':');
+        if (!key.isNull() && name == key)
+            raw(written);
+        else
+            anyValue(*it);
+    }
+    raw('}');
+}
+
+void JsonLine::appendString(QByteArray &out, QStringView text)
+{
+    Writer(out).string(text);
 }
 
 void JsonLine::appendInteger(QByteArray &out, qint64 value)
 {
-    // Written in place: no text of its own for every id.
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, written.ptr - digits);
+    Writer(out).integer(value);
 }
 
 void JsonLine::appendValue(QByteArray &out, const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        out.append(value.toBool() ? "true" : "false");
-        return;
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number)) {
-            out.append("null");
-        } else {
-            constexpr qint64 none = std::numeric_limits<qint64>::min();
-            const qint64 whole = value.toInteger(none);
-            if (whole != none)
-                appendInteger(out, whole);
-            else
-                out.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
-        }
-        return;
-    }
-    case QJsonValue::String:
-        appendString(out, value.toString());
-        return;
-    case QJsonValue::Array: {
-        out.append('[');
-        bool first = true;
-        for (const QJsonValue &item : value.toArray()) {
-            if (!std::exchange(first, false))
-                out.append(',');
-            appendValue(out, item);
-        }
-        out.append(']');
-        return;
-    }
-    case QJsonValue::Object:
-        appendObject(out, value.toObject(), {}, {});
-        return;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        out.append("null");
-        return;
-    }
+    Writer(out).value(value);
 }
 
 void JsonLine::appendObject(QByteArray &out, const QJsonObject &object, QLatin1StringView key, QByteArrayView written)
 {
-    out.append('{');
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it != object.constBegin())
-            out.append(',');
-        appendString(out, it.key());
-        out.append(':');
-        if (!key.isNull() && it.key() == key)
-            out.append(written);
-        else
-            appendValue(out, it.value());
-    }
-    out.append('}');
+    Writer(out).object(object, key, written);
 }
 
 namespace {
@@ -831,6 +1080,13 @@ bool JsonLine::parseObject(QByteArrayView line, QVariantMap *object)
 
 bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializer_list<QLatin1StringView> read)
 {
+    // Into a list that holds nothing yet, read in place: a refused line leaves it empty.
+    if (members->isEmpty()) {
+        if (wholeObject(line, [&](Reader &reader) { return reader.members(members, read); }))
+            return true;
+        members->clear();
+        return false;
+    }
     Members found;
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, read); }))
         return false;
@@ -838,8 +1094,24 @@ bool JsonLine::readMembers(QByteArrayView line, Members *members, std::initializ
     return true;
 }
 
+bool JsonLine::readCoreLine(QByteArrayView line, CoreLine *out)
+{
+    CoreLine read;
+    if (!wholeObject(line, [&](Reader &reader) { return reader.coreLine(&read); }))
+        return false;
+    *out = std::move(read);
+    return true;
+}
+
 bool JsonLine::readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers)
 {
+    if (members->isEmpty() && innerMembers->isEmpty()) {
+        if (wholeObject(line, [&](Reader &reader) { return reader.members(members, {}, 1, inner, innerMembers); }))
+            return true;
+        members->clear();
+        innerMembers->clear();
+        return false;
+    }
     Members found, foundInner;
     if (!wholeObject(line, [&](Reader &reader) { return reader.members(&found, {}, 1, inner, &foundInner); }))
         return false;

@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 // The line protocol's JSON, shared by the bridge and the stand-in core. Lines
@@ -49,12 +51,90 @@ bool readMembers(QByteArrayView line, Members *members, std::initializer_list<QL
 // it is one (none otherwise), in the same pass.
 bool readMembers(QByteArrayView line, Members *members, QLatin1StringView inner, Members *innerMembers);
 
+// What the bridge takes from a line of the core: a reply's "id" and "error"
+// and an event's "event" as written (null where missing), and the values of
+// "result" and "payload" as toVariant reads them (invalid where missing).
+struct CoreLine
+{
+    QByteArrayView id;
+    QByteArrayView error;
+    QByteArrayView event;
+    QVariant result;
+    QVariant payload;
+};
+
+// The line checked whole as parseObject checks it, and those members taken
+// in the same pass; of a key written twice, the last. False when parseObject
+// would be false.
+bool readCoreLine(QByteArrayView line, CoreLine *out);
+
 // A member's value, read as parseObject reads it.
 QVariant toVariant(QByteArrayView value);
 // The same as QJsonDocument gives it; an empty view is undefined.
 QJsonValue toJsonValue(QByteArrayView value);
 // A text member's text, as QJsonValue::toString gives it: empty for any other value.
 QString toText(QByteArrayView value);
+
+// Compact JSON as QJsonDocument writes it (object keys in their stored,
+// sorted order), at the end of a byte array and straight into its room: the
+// array's size runs ahead of what is written while the writer lives, and is
+// put back where the writing ends when it goes.
+class Writer
+{
+public:
+    explicit Writer(QByteArray &out)
+        : m_out(out)
+        , m_data(out.data())
+        , m_size(out.size())
+        , m_used(out.size())
+    {
+    }
+    ~Writer() { m_out.resize(m_used); }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void raw(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void raw(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+    void string(QStringView text);
+    void integer(qint64 value);
+    void value(const QJsonValue &value);
+    // The member `key`, when there is one, is `written`, compact JSON
+    // already: a large value kept as text is not written again.
+    void object(const QJsonObject &object, QLatin1StringView key = {}, QByteArrayView written = {});
+
+    // The bytes of the array written so far, the ones before the writer's included.
+    qsizetype size() const { return m_used; }
+    void truncate(qsizetype size) { m_used = std::min(m_used, size); }
+
+    // At least count bytes to write at the end; wrote() takes what was.
+    char *room(qsizetype count)
+    {
+        if (m_size - m_used < count)
+            grow(count);
+        return m_data + m_used;
+    }
+    void wrote(const char *end) { m_used = end - m_data; }
+
+private:
+    void grow(qsizetype count);
+    template<typename Value>
+    void anyValue(const Value &value);
+
+    QByteArray &m_out;
+    char *m_data;
+    qsizetype m_size;
+    qsizetype m_used;
+};
 
 // Compact JSON as QJsonDocument writes it (object keys in their stored, sorted
 // order), appended to out; long texts are copied in runs, not char by char.

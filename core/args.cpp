@@ -2,6 +2,9 @@
 
 #include "jsonline.h"
 
+#include <algorithm>
+#include <type_traits>
+
 Args::Args(const QJsonObject &object)
     : m_object(object)
 {
@@ -74,8 +77,17 @@ void Args::copyFrom(const Args &other)
 
 bool Args::matches(const Member &member, QAnyStringView key)
 {
-    if (!member.keyEscaped)
-        return QAnyStringView::equal(QUtf8StringView(member.key), key);
+    if (!member.keyEscaped) {
+        // Handlers name their keys in plain ASCII: compared byte for byte.
+        return key.visit([&member](auto name) {
+            if constexpr (!std::is_same_v<decltype(name), QStringView>) {
+                const QByteArrayView bytes(name.data(), name.size());
+                if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+                    return bytes == member.key;
+            }
+            return QAnyStringView::equal(QUtf8StringView(member.key), name);
+        });
+    }
     // Written with escapes: compared as read.
     return QAnyStringView::equal(JsonLine::toText('"' + member.key.toByteArray() + '"'), key);
 }

@@ -22,8 +22,9 @@ bool Dispatcher::isEnvelope(QAnyStringView command)
         QLatin1StringView("lan_session"),     QLatin1StringView("launcher_ai"), QLatin1StringView("ai_keys"),
         QLatin1StringView("captcha_browser"), QLatin1StringView("vyn_account"),
     };
+    // The names are plain ASCII: a name of another length is none of them.
     for (const QLatin1StringView envelope : envelopes) {
-        if (QAnyStringView::equal(command, envelope))
+        if (command.size() == envelope.size() && QAnyStringView::equal(command, envelope))
             return true;
     }
     return false;

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QVarLengthArray>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <limits>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -83,21 +86,21 @@ void Wire::takeLines()
         m_buffer.remove(0, start);
     }
     m_scanned -= start;
-    if (--m_reading == 0 && !m_out.isEmpty())
+    if (--m_reading == 0 && (!m_out.isEmpty() || !m_pieces.isEmpty()))
         flush();
 }
 
 namespace {
 
 // An id as QJsonDocument writes it; the front end's whole numbers go straight.
-void appendId(QByteArray &line, const QJsonValue &id)
+void writeId(JsonLine::Writer &line, const QJsonValue &id)
 {
     constexpr qint64 none = std::numeric_limits<qint64>::min();
     const qint64 whole = id.isDouble() ? id.toInteger(none) : none;
     if (whole != none)
-        JsonLine::appendInteger(line, whole);
+        line.integer(whole);
     else
-        JsonLine::appendValue(line, id);
+        line.value(id);
 }
 
 } // namespace
@@ -105,51 +108,81 @@ void appendId(QByteArray &line, const QJsonValue &id)
 void Wire::reply(const QJsonValue &id, const QJsonValue &result)
 {
     // The fixed parts go as they are: only the id and a result other than null are formatted.
-    QByteArray &line = startLine();
-    line.append("{\"id\":");
-    appendId(line, id);
-    if (result.isNull()) {
-        line.append(",\"result\":null}\n");
-    } else {
-        if (!result.isUndefined()) {
-            line.append(",\"result\":");
-            JsonLine::appendValue(line, result);
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        if (result.isNull()) {
+            line.raw(",\"result\":null}\n");
+        } else {
+            if (!result.isUndefined()) {
+                line.raw(",\"result\":");
+                line.value(result);
+            }
+            line.raw("}\n");
         }
-        line.append("}\n");
     }
     endLine();
 }
 
 void Wire::replyWritten(const QJsonValue &id, QByteArrayView result)
 {
-    QByteArray &line = startLine();
-    line.append("{\"id\":");
-    appendId(line, id);
-    line.append(",\"result\":").append(result).append("}\n");
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        line.raw(",\"result\":");
+        line.raw(result);
+        line.raw("}\n");
+    }
+    endLine();
+}
+
+void Wire::replyWritten(const QJsonValue &id, const QByteArray &result)
+{
+    // Below this a copy costs less than a piece of its own.
+    constexpr qsizetype LongResult = 64 * 1024;
+    if (result.size() < LongResult) {
+        replyWritten(id, QByteArrayView(result));
+        return;
+    }
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"id\":");
+        writeId(line, id);
+        line.raw(",\"result\":");
+    }
+    m_pieces.append(std::exchange(m_out, QByteArray()));
+    m_pieces.append(result);
+    m_out.append("}\n");
     endLine();
 }
 
 void Wire::fail(const QJsonValue &id, const QString &error)
 {
-    QByteArray &line = startLine();
-    line.append("{\"error\":");
-    JsonLine::appendString(line, error);
-    line.append(",\"id\":");
-    appendId(line, id);
-    line.append("}\n");
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"error\":");
+        line.string(error);
+        line.raw(",\"id\":");
+        writeId(line, id);
+        line.raw("}\n");
+    }
     endLine();
 }
 
 void Wire::sendEvent(const QString &name, const QJsonValue &payload)
 {
-    QByteArray &line = startLine();
-    line.append("{\"event\":");
-    JsonLine::appendString(line, name);
-    if (!payload.isUndefined()) {
-        line.append(",\"payload\":");
-        JsonLine::appendValue(line, payload);
+    {
+        JsonLine::Writer line(startLine());
+        line.raw("{\"event\":");
+        line.string(name);
+        if (!payload.isUndefined()) {
+            line.raw(",\"payload\":");
+            line.value(payload);
+        }
+        line.raw("}\n");
     }
-    line.append("}\n");
     endLine();
 }
 
@@ -168,6 +201,10 @@ void Wire::endLine()
 
 void Wire::flush()
 {
+    if (!m_pieces.isEmpty()) {
+        writePieces();
+        return;
+    }
     const char *data = m_out.constData();
     qsizetype left = m_out.size();
     while (left > 0) {
@@ -186,4 +223,34 @@ void Wire::flush()
         m_out = QByteArray();
     else
         m_out.truncate(0);
+}
+
+void Wire::writePieces()
+{
+    m_pieces.append(std::exchange(m_out, QByteArray()));
+    QVarLengthArray<iovec, 8> parts;
+    for (const QByteArray &piece : std::as_const(m_pieces)) {
+        if (!piece.isEmpty())
+            parts.append({const_cast<char *>(piece.constData()), size_t(piece.size())});
+    }
+    qsizetype at = 0;
+    while (at < parts.size()) {
+        const ssize_t written = ::writev(STDOUT_FILENO, parts.data() + at, int(std::min<qsizetype>(parts.size() - at, IOV_MAX)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // Nobody listens any more.
+            QCoreApplication::exit(0);
+            break;
+        }
+        // Past the parts written whole, into the one written in part.
+        size_t left = size_t(written);
+        while (at < parts.size() && left >= parts[at].iov_len)
+            left -= parts[at++].iov_len;
+        if (left > 0) {
+            parts[at].iov_base = static_cast<char *>(parts[at].iov_base) + left;
+            parts[at].iov_len -= left;
+        }
+    }
+    m_pieces.clear();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 class QSocketNotifier;
@@ -24,6 +25,8 @@ public:
     void reply(const QJsonValue &id, const QJsonValue &result);
     // The same with the result already written as compact JSON.
     void replyWritten(const QJsonValue &id, QByteArrayView result);
+    // The same; a long result is sent from where it lies, not copied into the line.
+    void replyWritten(const QJsonValue &id, const QByteArray &result);
     void fail(const QJsonValue &id, const QString &error);
     void sendEvent(const QString &name, const QJsonValue &payload = QJsonValue::Undefined);
 
@@ -48,5 +51,9 @@ private:
     qsizetype m_scanned = 0; // m_buffer holds no line feed before this
     bool m_dropping = false; // inside a line over the cap: skip to its end
     int m_reading = 0; // handling lines of a read: replies wait for its end
+    void writePieces();
+
     QByteArray m_out; // lines written and not sent yet
+    // Before m_out, when a long result is sent as it lies: what goes first, in order.
+    QList<QByteArray> m_pieces;
 };

@@ -160,6 +160,13 @@ private Q_SLOTS:
                                          << QStringList{QStringLiteral("reply 999 true ''")};
         QTest::newRow("id not a number") << QStringList{QStringLiteral("{\"id\":\"9\",\"result\":1}\n")}
                                          << QStringList{QStringLiteral("reply 0 1 ''")};
+        QTest::newRow("ids as a whole number that fits, else 0")
+            << QStringList{QStringLiteral("{\"id\":123456789}\n{\"id\":1234567890}\n{\"id\":2147483648}\n{\"id\":-4}\n"
+                                          "{\"id\":1e1}\n{\"id\":2.5}\n{\"id\":12}\n")}
+            << QStringList{QStringLiteral("reply 123456789 undefined ''"), QStringLiteral("reply 1234567890 undefined ''"),
+                           QStringLiteral("reply 0 undefined ''"),         QStringLiteral("reply -4 undefined ''"),
+                           QStringLiteral("reply 10 undefined ''"),        QStringLiteral("reply 0 undefined ''"),
+                           QStringLiteral("reply 12 undefined ''")};
         QTest::newRow("malformed lines dropped")
             << QStringList{QStringLiteral("garbage\n[1]\n\n{}\n{\"payload\":1}\n{\"id\":10}\n")}
             << QStringList{QStringLiteral("reply 10 undefined ''")};

@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 // The bridge's reader of core lines agrees with QJsonDocument on what a line
 // holds and on what is not JSON.
 class JsonLineTest : public QObject
@@ -132,6 +135,60 @@ private Q_SLOTS:
         }
     }
 
+    // A text that starts plain for thousands of bytes is widened as it is
+    // checked: whatever ends its plain start, wherever, and whatever follows
+    // the text on its line, it reads as QJsonDocument reads it.
+    void veryLongTextsAgree()
+    {
+        const QList<QByteArray> pieces{"\"", "\xc3\xa9", "\xff", "\\n", "\\u00e9", "\x01", "\x7f"};
+        const QList<QByteArray> afters{"\"}", "\",\"n\":[1,\"x\"]}", "\",\"n\":\"" + QByteArray(9000, 'b') + "\"}"};
+        // Every byte differs from its neighbours: a block out of place shows.
+        const auto plain = [](qsizetype length) {
+            static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= ";
+            QByteArray text(length, Qt::Uninitialized);
+            for (qsizetype i = 0; i < length; ++i)
+                text[i] = letters[i % (sizeof letters - 1)];
+            return text;
+        };
+        // A raw control character QJsonDocument takes; JSON does not.
+        const auto agrees = [](const QByteArray &line) {
+            QVariantMap ignored;
+            if (line.contains('\x01'))
+                return !JsonLine::parseObject(line, &ignored);
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            QVariantMap object;
+            const bool valid = JsonLine::parseObject(line, &object);
+            if (valid != (error.error == QJsonParseError::NoError))
+                return false;
+            return !valid || object == document.object().toVariantMap();
+        };
+        for (const qsizetype length : {4095, 4096, 4097, 4159, 4160, 4161, 5000, 70001}) {
+            for (const QByteArray &after : afters) {
+                QVERIFY2(agrees("{\"t\":\"" + plain(length) + after), qPrintable(QString::number(length)));
+                for (const QByteArray &piece : pieces) {
+                    for (const qsizetype at : {qsizetype(0), qsizetype(4032), qsizetype(4095), qsizetype(4096), qsizetype(4097),
+                                               length - 17, length - 1, length}) {
+                        QByteArray text = plain(length);
+                        text.insert(std::clamp<qsizetype>(at, 0, length), piece);
+                        QVERIFY2(agrees("{\"t\":\"" + text + after),
+                                 qPrintable(QStringLiteral("%1 %2 %3").arg(length).arg(at).arg(QString::fromLatin1(piece.toHex()))));
+                    }
+                }
+            }
+        }
+        // Longer than the room taken at first: the rest goes on as before.
+        const QByteArray longest = plain(4 * 1024 * 1024 + 4099);
+        QVERIFY(agrees("{\"t\":\"" + longest + "\"}"));
+        QVERIFY(agrees("{\"t\":\"" + longest + "\\n\xc3\xa9" + plain(100) + "\",\"n\":2}"));
+        // The text keeps no more room than it needs.
+        QVariantMap object;
+        QVERIFY(JsonLine::parseObject("{\"t\":\"" + plain(5000) + "\",\"pad\":\"" + plain(1 << 20) + "\"}", &object));
+        const QString text = object.value(QStringLiteral("t")).toString();
+        QCOMPARE(text, QString::fromLatin1(plain(5000)));
+        QVERIFY(text.capacity() < 8000);
+    }
+
     // Where QJsonDocument is lenient or keeps what cannot be text, JSON's rule holds.
     void refusesWhatJsonForbids_data()
     {
@@ -178,6 +235,15 @@ private Q_SLOTS:
         QTest::newRow("long texts, nested and plain")
             << QJsonObject{{QStringLiteral("pad"), QString(1 << 20, u'p')},
                            {QStringLiteral("rows"), QJsonArray{QString(70000, u'r') + u'\n', QString(70000, u'\u00e9'), 1.5, -7}}};
+        QTest::newRow("numbers at the edges") << QJsonObject{{QStringLiteral("z"), -0.0},
+                                                             {QStringLiteral("tiny"), 1e-7},
+                                                             {QStringLiteral("max"), std::numeric_limits<qint64>::max()},
+                                                             {QStringLiteral("min"), std::numeric_limits<qint64>::min()},
+                                                             {QStringLiteral("2^63"), 9223372036854775808.0},
+                                                             {QStringLiteral("half"), -2.5}};
+        QTest::newRow("keys of every kind") << QJsonObject{
+            {QString(16, u'k'), 1},        {QString(17, u'k'), 2},        {QString(15, u'k') + u'\u00e9', 3},
+            {QString(16, u'k') + u'"', 4}, {QStringLiteral("\u00fc"), 5}, {QString(100, u'l'), 6}};
         QTest::newRow("escape at every place")
             << QJsonObject{{QStringLiteral("s"), QStringLiteral("0123456789abcdef\"").repeated(5) + QStringLiteral("\\")}};
     }
@@ -188,6 +254,19 @@ private Q_SLOTS:
         QByteArray written;
         JsonLine::appendValue(written, object);
         QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        // After what an array holds, in room it has or not: what was there stays.
+        for (const qsizetype room : {0, 7, 4096}) {
+            QByteArray line("{\"a\":");
+            line.reserve(room);
+            {
+                JsonLine::Writer writer(line);
+                writer.value(object);
+                writer.raw(',');
+                writer.object(object);
+                writer.raw("}\n");
+            }
+            QCOMPARE(line, "{\"a\":" + written + ',' + written + "}\n");
+        }
         QVariantMap back;
         QVERIFY(JsonLine::parseObject(written, &back));
         QCOMPARE(back, object.toVariantMap());
@@ -257,6 +336,61 @@ private Q_SLOTS:
         for (const JsonLine::Member &member : inner)
             read.insert(JsonLine::toText('"' + member.key.toByteArray() + '"'), JsonLine::toJsonValue(member.value));
         QCOMPARE(read, QJsonDocument::fromJson(line).object().value(QLatin1String("args")).toObject());
+    }
+
+    // What the bridge takes from a core line agrees with QJsonDocument, and a
+    // line is refused whole where parseObject refuses it.
+    void coreLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QByteArray &line, bool valid) { QTest::newRow(name) << line << valid; };
+        row("reply", R"({"id":12,"result":{"a":[1,"x",null,{}]}})", true);
+        row("null result", R"({"id":1,"result":null})", true);
+        row("error", "{\"error\":\"it \\\"failed\\\"\",\"id\":3}", true);
+        row("error not a text", R"({"error":{"a":1},"id":3})", true);
+        row("event", R"({"event":"progress","payload":{"stage":"x","n":[1.5,-2]}})", true);
+        row("event alone", R"({"event":"__ready"})", true);
+        row("escaped keys", "{\"\\u0069d\":4,\"r\\u0065sult\":[2],\"\\u0065rror\":\"e\",\"p\\u0061yload\":7}", true);
+        row("escaped other keys", "{\"i\\u0064x\":4,\"\\\"id\":5}", true);
+        row("keys of the same length", R"({"ix":1,"errer":2,"resulT":3,"paylod":4,"evenT":5,"payloads":6})", true);
+        row("repeated", R"({"id":1,"result":1,"error":"a","id":2,"result":[2],"error":"b"})", true);
+        row("members inside are not the line's", R"({"x":{"id":9,"result":1},"id":5,"y":[{"event":"e"}]})", true);
+        row("spaces", " {\t\"id\" : 7 , \"result\" : \"v\" }\r", true);
+        row("empty", "{}", true);
+        row("fault after the reply", R"({"id":1,"result":2,"x":tru})", false);
+        row("fault in the result", R"({"id":1,"result":"\ud83d"})", false);
+        row("fault in a key", "{\"id\":1,\"\\x\":2}", false);
+        row("text after", R"({"id":1} 2)", false);
+        row("not an object", R"([{"id":1}])", false);
+        row("too deep",
+            QByteArray(R"({"result":)") + QByteArray(JsonLine::MaxDepth, '[') + QByteArray(JsonLine::MaxDepth, ']') + '}', false);
+    }
+
+    void coreLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        JsonLine::CoreLine read;
+        read.result = QStringLiteral("untouched");
+        QVariantMap object;
+        QCOMPARE(JsonLine::parseObject(line, &object), valid);
+        QCOMPARE(JsonLine::readCoreLine(line, &read), valid);
+        if (!valid) {
+            QCOMPARE(read.result, QVariant(QStringLiteral("untouched")));
+            return;
+        }
+        const QJsonObject document = QJsonDocument::fromJson(line).object();
+        const auto asWritten = [](QByteArrayView view) {
+            return view.isNull() ? QJsonValue(QJsonValue::Undefined) : JsonLine::toJsonValue(view);
+        };
+        QCOMPARE(asWritten(read.id), document.value(QLatin1String("id")));
+        QCOMPARE(asWritten(read.error), document.value(QLatin1String("error")));
+        QCOMPARE(asWritten(read.event), document.value(QLatin1String("event")));
+        QCOMPARE(read.result, object.value(QStringLiteral("result")));
+        QCOMPARE(read.payload, object.value(QStringLiteral("payload")));
+        QCOMPARE(read.result,
+                 document.contains(QLatin1String("result")) ? document.value(QLatin1String("result")).toVariant() : QVariant());
     }
 
     // Long plain texts are read in blocks: every length and every unit lands

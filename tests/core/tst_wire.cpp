@@ -1,6 +1,8 @@
 #include "wire.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -73,6 +75,59 @@ private Q_SLOTS:
         QCOMPARE(lines, QList<qsizetype>({1 << 20, 1 << 20, 1 << 20, 16 << 20, 16 << 20, 16 << 20}));
         QVERIFY2(longer < 48 * shorter,
                  qPrintable(QStringLiteral("1 MiB: %1 us, 16 MiB: %2 us").arg(shorter / 1000).arg(longer / 1000)));
+    }
+
+    // What is answered while a read is handled leaves at its end, a long
+    // result from where it lies, and all of it in the order answered, as
+    // what is answered at any other time leaves at once.
+    void answersLeaveInOrder()
+    {
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        const int savedOut = ::dup(STDOUT_FILENO);
+        QVERIFY(::dup2(ends[1], STDOUT_FILENO) >= 0);
+        ::close(ends[1]);
+        const auto restore = qScopeGuard([&] {
+            ::dup2(savedOut, STDOUT_FILENO);
+            ::close(savedOut);
+            ::close(ends[0]);
+        });
+        const auto sent = [&] {
+            QByteArray bytes;
+            char chunk[65536];
+            int waiting = 0;
+            while (::ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting > 0) {
+                const ssize_t count = ::read(ends[0], chunk, sizeof chunk);
+                if (count <= 0)
+                    break;
+                bytes.append(chunk, count);
+            }
+            return bytes;
+        };
+
+        Wire wire;
+        const QByteArray longResult = "[\"" + QByteArray(200 * 1024, 'x') + "\"]";
+        const QByteArray shortResult = "{\"a\":1}";
+        connect(&wire, &Wire::lineReceived, this, [&](QByteArrayView line) {
+            if (line == "go") {
+                wire.reply(1, QJsonValue::Null);
+                wire.replyWritten(2, longResult);
+                wire.fail(3, QStringLiteral("no"));
+                wire.replyWritten(4, shortResult);
+                wire.replyWritten(5, longResult);
+                wire.sendEvent(QStringLiteral("e"), 6);
+            }
+        });
+        const QByteArray expected = "{\"id\":1,\"result\":null}\n{\"id\":2,\"result\":" + longResult
+            + "}\n{\"error\":\"no\",\"id\":3}\n{\"id\":4,\"result\":" + shortResult + "}\n{\"id\":5,\"result\":" + longResult
+            + "}\n{\"event\":\"e\",\"payload\":6}\n";
+        QVERIFY(feed("go\n", 3));
+        QCOMPARE(sent(), expected);
+
+        wire.replyWritten(7, longResult);
+        QCOMPARE(sent(), "{\"id\":7,\"result\":" + longResult + "}\n");
+        wire.reply(8, QJsonObject{{QStringLiteral("k"), QStringLiteral("v")}});
+        QCOMPARE(sent(), QByteArray("{\"id\":8,\"result\":{\"k\":\"v\"}}\n"));
     }
 };
 
