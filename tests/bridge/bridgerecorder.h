@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge.h"
+#include "testtime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,9 +43,10 @@ public:
         const qsizetype i = indexOf(id);
         return i >= 0 ? replies.at(i) : Reply{};
     }
+    // Bounds past which a wait gives up, stretched by the machine's slow-down.
     bool waitForReply(int id, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([&] { return hasReply(id); }, timeoutMs);
+        return QTest::qWaitFor([&] { return hasReply(id); }, TestTime::scaled(timeoutMs));
     }
     // Sends the command and waits for its answer.
     Reply call(const QString &command, const QJsonObject &args = {}, int timeoutMs = 10000)
@@ -59,7 +61,7 @@ public:
     }
     bool waitForEvent(const QString &name, int count = 1, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor([&] { return eventCount(name) >= count; }, timeoutMs);
+        return QTest::qWaitFor([&] { return eventCount(name) >= count; }, TestTime::scaled(timeoutMs));
     }
 
     // "undefined" for a missing value, else its compact JSON.

@@ -213,8 +213,8 @@ private Q_SLOTS:
         const qsizetype size = 8 * 1024 * 1024;
         const int id = bridge->invoke(QStringLiteral("huge"), {{QStringLiteral("size"), double(size)}});
         // Reading and bounding 24 MiB is the slowest answer of the suite: its bound scales with the machine.
-        QVERIFY(recorder.waitForReply(id, TestTime::scaled(10000)));
-        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error"), 1, TestTime::scaled(10000)));
+        QVERIFY(recorder.waitForReply(id));
+        QVERIFY(recorder.waitForEvent(QStringLiteral("core_error")));
         const auto boundedLines = [](const QString &text) {
             return text.size() <= ShownText::Limit && text.size() > ShownText::Limit - 40
                 && text.startsWith(QLatin1String("line 000001 of a long text\nline 000002"))

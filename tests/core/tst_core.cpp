@@ -739,7 +739,7 @@ private Q_SLOTS:
         QVERIFY(meanwhile.elapsed() < TestTime::scaled(1000));
         QVERIFY(!run.recorder->hasReply(pending));
 
-        QVERIFY(run.recorder->waitForReply(pending, 3000 + TestTime::scaled(2000)));
+        QVERIFY(run.recorder->waitForReply(pending, 5000));
         QVERIFY2(clock.elapsed() < 3000 + TestTime::scaled(500), qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() >= 2900);
         QCOMPARE(run.recorder->reply(pending).value.toMap(), (QVariantMap{{QStringLiteral("online"), false}}));

@@ -303,7 +303,7 @@ private slots:
                                     {QStringLiteral("args"), QJsonObject{{QStringLiteral("path"), folder}}}});
         const auto other = run.call(QStringLiteral("cancel"), {{QStringLiteral("requestId"), first + 1000}});
         QVERIFY(other.error.isEmpty());
-        QVERIFY(run.recorder->waitForReply(first, TestTime::scaled(20000)));
+        QVERIFY(run.recorder->waitForReply(first, 20000));
         QVERIFY(run.recorder->reply(first).error.isEmpty());
         QCOMPARE(instanceIds().size(), 1);
 
@@ -317,7 +317,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.recorder->events.size() > seen && run.recorder->events.last().name == QLatin1String("progress"),
                                  TestTime::scaled(5000));
         const int cancel = run.send(QStringLiteral("cancel"), {{QStringLiteral("requestId"), second}});
-        QVERIFY(run.recorder->waitForReply(second, TestTime::scaled(5000)));
+        QVERIFY(run.recorder->waitForReply(second, 5000));
         QVERIFY(run.position(cancel) >= 0 && run.position(cancel) < run.position(second));
         QVERIFY(run.recorder->reply(second).error.contains(QStringLiteral("message.core.cancelled")));
         QCOMPARE(instanceIds().size(), 1);
