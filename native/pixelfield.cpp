@@ -1,6 +1,10 @@
 #include "pixelfield.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QSGTexture>
+#include <QSGTextureProvider>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +32,46 @@ Pattern patternOf(const QString &name)
 
 } // namespace
 
+class PixelFieldTexture : public QSGTextureProvider
+{
+public:
+    ~PixelFieldTexture() override { delete m_texture; }
+    QSGTexture *texture() const override { return m_texture; }
+
+    void take(QQuickWindow *window, const QImage &frame)
+    {
+        QSGTexture *next = window->createTextureFromImage(frame, QQuickWindow::TextureIsOpaque);
+        if (!next)
+            return;
+        next->setFiltering(QSGTexture::Nearest);
+        next->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        next->setVerticalWrapMode(QSGTexture::ClampToEdge);
+        delete m_texture;
+        m_texture = next;
+        Q_EMIT textureChanged();
+    }
+
+private:
+    QSGTexture *m_texture = nullptr;
+};
+
+namespace {
+
+class DropTexture : public QRunnable
+{
+public:
+    explicit DropTexture(PixelFieldTexture *texture)
+        : m_texture(texture)
+    {
+    }
+    void run() override { delete m_texture; }
+
+private:
+    PixelFieldTexture *m_texture;
+};
+
+} // namespace
+
 PixelField::PixelField(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_pattern(QStringLiteral("waves"))
@@ -40,6 +84,40 @@ PixelField::PixelField(QQuickItem *parent)
     setTextureSize(QSize(FieldWidth, FieldHeight));
     m_frames.setInterval(50);
     connect(&m_frames, &QTimer::timeout, this, &PixelField::tick);
+}
+
+PixelField::~PixelField()
+{
+    // Without a window the scene graph that used it is gone.
+    delete m_texture;
+}
+
+QSGTextureProvider *PixelField::textureProvider() const
+{
+    if (!m_texture) {
+        m_texture = new PixelFieldTexture;
+        if (window())
+            m_texture->take(window(), m_frame);
+    }
+    return m_texture;
+}
+
+QSGNode *PixelField::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    const quint64 painted = m_painted;
+    node = QQuickPaintedItem::updatePaintNode(node, data);
+    if (m_texture && m_painted != painted && window())
+        m_texture->take(window(), m_frame);
+    return node;
+}
+
+void PixelField::releaseResources()
+{
+    QQuickPaintedItem::releaseResources();
+    if (m_texture && window()) {
+        window()->scheduleRenderJob(new DropTexture(m_texture), QQuickWindow::BeforeSynchronizingStage);
+        m_texture = nullptr;
+    }
 }
 
 void PixelField::setActive(bool active)
@@ -165,6 +243,7 @@ const QImage &PixelField::renderFrame()
 void PixelField::paint(QPainter *painter)
 {
     renderFrame();
+    ++m_painted;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(boundingRect(), m_frame);
 }

@@ -512,7 +512,7 @@ T.ApplicationWindow {
             id: sceneBackdrop
             anchors.fill: parent
             store: win
-            bare: sceneContent.layer.enabled
+            bare: sceneContent.composited
         }
 
         // Above the field: the pages, the dialogs and the chrome. While the
@@ -529,6 +529,26 @@ T.ApplicationWindow {
                            && !scene.layer.enabled && win.introFinished && !win.startupAnimating
             // Laid pixel for pixel: no filtering to pay for on each tick.
             layer.smooth: false
+            // With the base and the field under it in the same pass: a tick
+            // fills the window once, as the field alone would. Should the
+            // pass not build, the layer is laid plainly over the field.
+            property bool compositeFailed: false
+            readonly property bool composited: layer.enabled && !compositeFailed
+            layer.effect: compositeFailed ? null : sceneComposite
+
+            Component {
+                id: sceneComposite
+                ShaderEffect {
+                    objectName: "launcher-scene-composite"
+                    fragmentShader: "qrc:/vyn/backdrop/shaders/scene-composite.frag.qsb"
+                    blending: false
+                    property Item field: sceneBackdrop.field
+                    property rect fieldArea: sceneBackdrop.fieldArea
+                    property real fieldOpacity: sceneBackdrop.fieldOpacity
+                    property color base: UiTheme.base
+                    onStatusChanged: if (status === ShaderEffect.Error) sceneContent.compositeFailed = true
+                }
+            }
 
             // The pages and dialogs, between the backdrop and the rail.
             StoreSurfaces {
