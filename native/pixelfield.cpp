@@ -57,6 +57,8 @@ private:
 
 namespace {
 
+// Drops the texture on the render thread; a job the window drops unrun (its
+// scene graph gone) drops it where it is dropped.
 class DropTexture : public QRunnable
 {
 public:
@@ -64,7 +66,12 @@ public:
         : m_texture(texture)
     {
     }
-    void run() override { delete m_texture; }
+    ~DropTexture() override { delete m_texture; }
+    void run() override
+    {
+        delete m_texture;
+        m_texture = nullptr;
+    }
 
 private:
     PixelFieldTexture *m_texture;
@@ -88,8 +95,11 @@ PixelField::PixelField(QQuickItem *parent)
 
 PixelField::~PixelField()
 {
-    // Without a window the scene graph that used it is gone.
-    delete m_texture;
+    // The render thread may still read it until the next sync.
+    if (m_texture && window())
+        window()->scheduleRenderJob(new DropTexture(m_texture), QQuickWindow::BeforeSynchronizingStage);
+    else
+        delete m_texture;
 }
 
 QSGTextureProvider *PixelField::textureProvider() const
