@@ -174,6 +174,7 @@ void FeatureIcon::loadGlyph()
     QByteArray bytes = svg.readAll();
     bytes.replace("currentColor", "#ffffff");
     m_glyph.load(bytes);
+    ++m_glyphLoads;
 }
 
 void FeatureIcon::itemChange(ItemChange change, const ItemChangeData &data)
@@ -269,18 +270,68 @@ void FeatureIcon::paintFramed(QPainter *painter, qreal seconds)
     const QRectF rect = boundingRect();
     const qreal w = rect.width(), h = rect.height();
     const KindColors &colors = colorsOf(m_kind);
-    painter->setRenderHint(QPainter::Antialiasing, true);
     QPainterPath clip;
     clip.addRoundedRect(rect, 11, 11);
-    painter->setClipPath(clip);
-    painter->fillRect(rect, QColor::fromString(QLatin1String(colors.tile)));
-    glow(painter, rect, QPointF(0.12 * w, 0.05 * h), 0.78 * w, QColor::fromString(QLatin1String(colors.glow1)));
-    glow(painter, rect, QPointF(w, h), 0.95 * w, QColor::fromString(QLatin1String(colors.glow2)));
+    const auto still = [&](QPainter *p) {
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setClipPath(clip);
+        p->fillRect(rect, QColor::fromString(QLatin1String(colors.tile)));
+        glow(p, rect, QPointF(0.12 * w, 0.05 * h), 0.78 * w, QColor::fromString(QLatin1String(colors.glow1)));
+        glow(p, rect, QPointF(w, h), 0.95 * w, QColor::fromString(QLatin1String(colors.glow2)));
+    };
+    const auto glyph = [&](QPainter *p) {
+        p->setRenderHint(QPainter::Antialiasing, true);
+        if (m_glyph.isValid())
+            m_glyph.render(p, QRectF((w - 24) / 2, (h - 24) / 2, 24, 24));
+    };
     // The third glow circles slowly, once every 18 seconds or so.
-    glow(painter, rect, QPointF((std::sin(0.35 * seconds) * 0.15 + 0.25) * w, (std::cos(0.35 * seconds) * 0.18 + 0.2) * h),
-         0.65 * w, QColor(243, 254, 255, 80));
-    if (m_glyph.isValid())
-        m_glyph.render(painter, QRectF((w - 24) / 2, (h - 24) / 2, 24, 24));
+    const QPointF moving((std::sin(0.35 * seconds) * 0.15 + 0.25) * w, (std::cos(0.35 * seconds) * 0.18 + 0.2) * h);
+    const QColor movingColor(243, 254, 255, 80);
+
+    // The parts that stay still are laid as kept pictures where they land
+    // pixel for pixel as painting them would: on a fresh, clear surface at a
+    // whole-pixel offset and a plain scale. Elsewhere everything is painted.
+    const QTransform device = painter->deviceTransform();
+    const bool onGrid = painter->device() && painter->device()->devicePixelRatio() == 1.0 && device.type() <= QTransform::TxScale
+        && device.m11() > 0 && device.m22() > 0 && near(device.dx(), std::round(device.dx()))
+        && near(device.dy(), std::round(device.dy()));
+    const QSize pixels(int(std::ceil(w * device.m11())), int(std::ceil(h * device.m22())));
+    if (!onGrid || pixels.isEmpty()) {
+        still(painter);
+        glow(painter, rect, moving, 0.65 * w, movingColor);
+        glyph(painter);
+        return;
+    }
+    StillParts &parts = m_framedParts;
+    if (parts.size != rect.size() || parts.scaleX != device.m11() || parts.scaleY != device.m22()
+        || parts.glyphLoads != m_glyphLoads || parts.under.isNull()) {
+        parts = StillParts{QImage(pixels, QImage::Format_ARGB32_Premultiplied),
+                           QImage(pixels, QImage::Format_ARGB32_Premultiplied),
+                           rect.size(),
+                           device.m11(),
+                           device.m22(),
+                           m_glyphLoads};
+        for (QImage *picture : {&parts.under, &parts.glyph}) {
+            picture->fill(Qt::transparent);
+            QPainter p(picture);
+            p.scale(device.m11(), device.m22());
+            if (picture == &parts.under)
+                still(&p);
+            else
+                glyph(&p);
+        }
+    }
+    const QTransform world = painter->worldTransform();
+    const QTransform onPixels = QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy()));
+    painter->setWorldTransform(onPixels);
+    painter->drawImage(QPointF(0, 0), parts.under);
+    painter->setWorldTransform(world);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setClipPath(clip);
+    glow(painter, rect, moving, 0.65 * w, movingColor);
+    painter->setWorldTransform(onPixels);
+    painter->drawImage(QPointF(0, 0), parts.glyph);
+    painter->setWorldTransform(world);
 }
 
 void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
@@ -291,14 +342,23 @@ void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
     const QSize pixels(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)));
     if (pixels.isEmpty())
         return;
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
+    // The glyph's coverage is kept; each frame fills a copy of it.
+    StillParts &parts = m_bareParts;
+    if (parts.size != rect.size() || parts.scaleX != ratio || parts.glyphLoads != m_glyphLoads || parts.glyph.isNull()) {
+        parts = StillParts{QImage(),    QImage(pixels, QImage::Format_ARGB32_Premultiplied), rect.size(), ratio, ratio,
+                           m_glyphLoads};
+        parts.glyph.setDevicePixelRatio(ratio);
+        parts.glyph.fill(Qt::transparent);
+        QPainter p(&parts.glyph);
         p.setRenderHint(QPainter::Antialiasing, true);
         if (m_glyph.isValid())
             m_glyph.render(&p, rect);
+    }
+    QImage picture = parts.glyph.copy();
+    picture.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, true);
         // The gradient takes the glyph's coverage and nothing else.
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         QLinearGradient fill(QPointF(0, h * (std::sin(0.35 * seconds) * 0.2 + 0.35)), QPointF(w, h));

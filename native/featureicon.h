@@ -3,6 +3,7 @@
 #include "monotonicclock.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -75,6 +76,21 @@ private:
     bool m_active = true;
     bool m_framed = true;
     QSvgRenderer m_glyph;
+    // Glyphs loaded so far: what is kept of the last paint follows them.
+    quint64 m_glyphLoads = 0;
+    // What does not move between frames, painted once at the painter's scale
+    // (render thread): the tile with its two resting glows, and the glyph.
+    struct StillParts
+    {
+        QImage under;
+        QImage glyph;
+        QSizeF size;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        quint64 glyphLoads = 0;
+    };
+    StillParts m_framedParts;
+    StillParts m_bareParts;
     QTimer m_frames;
     MonotonicClock m_clock;
     QPointer<QQuickWindow> m_window;

@@ -1,6 +1,10 @@
 #include "pixelfield.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QSGTexture>
+#include <QSGTextureProvider>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +32,53 @@ Pattern patternOf(const QString &name)
 
 } // namespace
 
+class PixelFieldTexture : public QSGTextureProvider
+{
+public:
+    ~PixelFieldTexture() override { delete m_texture; }
+    QSGTexture *texture() const override { return m_texture; }
+
+    void take(QQuickWindow *window, const QImage &frame)
+    {
+        QSGTexture *next = window->createTextureFromImage(frame, QQuickWindow::TextureIsOpaque);
+        if (!next)
+            return;
+        next->setFiltering(QSGTexture::Nearest);
+        next->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        next->setVerticalWrapMode(QSGTexture::ClampToEdge);
+        delete m_texture;
+        m_texture = next;
+        Q_EMIT textureChanged();
+    }
+
+private:
+    QSGTexture *m_texture = nullptr;
+};
+
+namespace {
+
+// Drops the texture on the render thread; a job the window drops unrun (its
+// scene graph gone) drops it where it is dropped.
+class DropTexture : public QRunnable
+{
+public:
+    explicit DropTexture(PixelFieldTexture *texture)
+        : m_texture(texture)
+    {
+    }
+    ~DropTexture() override { delete m_texture; }
+    void run() override
+    {
+        delete m_texture;
+        m_texture = nullptr;
+    }
+
+private:
+    PixelFieldTexture *m_texture;
+};
+
+} // namespace
+
 PixelField::PixelField(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_pattern(QStringLiteral("waves"))
@@ -40,6 +91,43 @@ PixelField::PixelField(QQuickItem *parent)
     setTextureSize(QSize(FieldWidth, FieldHeight));
     m_frames.setInterval(50);
     connect(&m_frames, &QTimer::timeout, this, &PixelField::tick);
+}
+
+PixelField::~PixelField()
+{
+    // The render thread may still read it until the next sync.
+    if (m_texture && window())
+        window()->scheduleRenderJob(new DropTexture(m_texture), QQuickWindow::BeforeSynchronizingStage);
+    else
+        delete m_texture;
+}
+
+QSGTextureProvider *PixelField::textureProvider() const
+{
+    if (!m_texture) {
+        m_texture = new PixelFieldTexture;
+        if (window())
+            m_texture->take(window(), m_frame);
+    }
+    return m_texture;
+}
+
+QSGNode *PixelField::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    const quint64 painted = m_painted;
+    node = QQuickPaintedItem::updatePaintNode(node, data);
+    if (m_texture && m_painted != painted && window())
+        m_texture->take(window(), m_frame);
+    return node;
+}
+
+void PixelField::releaseResources()
+{
+    QQuickPaintedItem::releaseResources();
+    if (m_texture && window()) {
+        window()->scheduleRenderJob(new DropTexture(m_texture), QQuickWindow::BeforeSynchronizingStage);
+        m_texture = nullptr;
+    }
 }
 
 void PixelField::setActive(bool active)
@@ -165,6 +253,7 @@ const QImage &PixelField::renderFrame()
 void PixelField::paint(QPainter *painter)
 {
     renderFrame();
+    ++m_painted;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(boundingRect(), m_frame);
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+class PixelFieldTexture;
+
 // The animated grey-scale backdrop: a 192 x 120 field computed every frame and
 // stretched over the item with hard pixel edges.
 class PixelField : public QQuickPaintedItem
@@ -22,6 +24,7 @@ public:
     static constexpr int FieldHeight = 120;
 
     explicit PixelField(QQuickItem *parent = nullptr);
+    ~PixelField() override;
 
     bool active() const { return m_frames.isActive(); }
     void setActive(bool active);
@@ -35,6 +38,16 @@ public:
     void paint(QPainter *painter) override;
     // Computes the frame at the current time (what paint() draws).
     const QImage &renderFrame();
+
+    // The field's 192 x 120 frame as a texture (unfiltered), for a shader
+    // that lays it itself. Made on the render thread once asked for, then
+    // renewed with every frame painted.
+    bool isTextureProvider() const override { return true; }
+    QSGTextureProvider *textureProvider() const override;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    void releaseResources() override;
 
 Q_SIGNALS:
     void activeChanged();
@@ -50,4 +63,8 @@ private:
     double m_time = 0;
     QTimer m_frames;
     MonotonicClock m_clock;
+    // Frames painted so far: the texture follows them.
+    quint64 m_painted = 0;
+    // Render thread only.
+    mutable PixelFieldTexture *m_texture = nullptr;
 };

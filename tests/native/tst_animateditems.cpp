@@ -412,6 +412,65 @@ private Q_SLOTS:
         QVERIFY(paintItem(icon) != badge);
     }
 
+    // A badge lays its still parts (the tile, the resting glows, the glyph)
+    // from pictures kept across frames; on the same pixels, painting it
+    // through a scaled painter (kept parts) and onto a picture of twice the
+    // pixels (everything painted) come out alike, frame after frame and
+    // after the kind changes.
+    void featureKeptPartsPaintAlike_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addRow("dna, 40") << QStringLiteral("dna") << QSizeF(40, 40);
+        QTest::addRow("play, 28") << QStringLiteral("play") << QSizeF(28, 28);
+        QTest::addRow("assistant, 44 x 36") << QStringLiteral("assistant") << QSizeF(44, 36);
+    }
+
+    void featureKeptPartsPaintAlike()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSizeF, size);
+        FeatureIcon::setAssetsFolder(QStringLiteral(VYN_SOURCE_DIR "/assets"));
+        FeatureIcon icon;
+        icon.setSize(size);
+        const auto kept = [&icon] {
+            QImage image((icon.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(2, 2);
+            icon.paint(&painter);
+            return image;
+        };
+        const auto painted = [&icon] {
+            QImage image = paintItem(icon, 2);
+            image.setDevicePixelRatio(1);
+            return image;
+        };
+        const auto apart = [](const QImage &a, const QImage &b) {
+            int most = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                     std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                }
+            }
+            return most;
+        };
+        const QImage first = kept();
+        QCOMPARE(first.size(), painted().size());
+        QVERIFY(apart(first, painted()) <= 1);
+        g_now += 4000;
+        const QImage later = kept();
+        QVERIFY(apart(later, first) > 8);
+        QVERIFY(apart(later, painted()) <= 1);
+        icon.setKind(kind);
+        QVERIFY(apart(kept(), later) > 8 || kind == QLatin1String("dna"));
+        QVERIFY(apart(kept(), painted()) <= 1);
+        icon.setSize(size + QSizeF(4, 4));
+        QVERIFY(apart(kept(), painted()) <= 1);
+    }
+
     void featureBarePaint()
     {
         QTemporaryDir dir;

@@ -474,6 +474,108 @@ TestCase {
         tryCompare(field, "opacity", data.opacity / 0.75 * 0.5, Quick.ms(5000))
     }
 
+    // Whether the field's cell under window pixel (x, y) holds a star, or
+    // touches one: stars twinkle, every other cell of "stars" stays black.
+    function nearStar(x, y) {
+        const top = 40
+        for (let dx = -1; dx <= 1; ++dx) {
+            for (let dy = -1; dy <= 1; ++dy) {
+                const i = Math.floor((x + dx) * 192 / store.width)
+                const j = Math.floor((y + dy - top) * 120 / (store.height - top))
+                if (j < 0 || i < 0)
+                    continue
+                if (((Math.imul(j, 668265263) + Math.imul(i, 374761393)) >>> 0) / 4294967296 > 0.996)
+                    return true
+            }
+        }
+        return false
+    }
+
+    function badgeAreas() {
+        return Quick.findAll(scene(), i => String(i).startsWith("FeatureIcon(") && i.visible).map(badge => {
+            const at = badge.mapToItem(store.contentItem, 0, 0)
+            return Qt.rect(at.x - 2, at.y - 2, badge.width + 4, badge.height + 4)
+        })
+    }
+
+    // A tick of the animated field is one pass that lays the content's layer
+    // over the field and the base; it shows what the layer laid over the
+    // field drawn on its own shows, everywhere but on the twinkling stars and
+    // the badges' glow.
+    function test_backdropTickComposite_data() {
+        return [
+            { tag: "dark", settings: {} },
+            { tag: "light", settings: { theme: "light" } },
+            { tag: "calm", settings: {}, view: "settings" },
+        ]
+    }
+
+    function test_backdropTickComposite(data) {
+        start(Object.assign({ backgroundStyle: "stars", backgroundIntensity: 80 }, data.settings))
+        store.requestActivate()
+        tryVerify(() => store.active, Quick.ms(5000))
+        if (data.view)
+            store.view = data.view
+        const content = Quick.byName(scene(), "launcher-scene-content")
+        const field = Quick.byName(scene(), "launcher-backdrop")
+        tryVerify(() => content.layer.enabled, Quick.ms(5000))
+        tryCompare(field, "opacity", (data.view ? 0.5 : 0.75) * 0.8, Quick.ms(5000))
+        const composite = Quick.findItem(content.parent, i => i.objectName === "launcher-scene-composite")
+        verify(composite)
+        verify(content.composited)
+        // The field is drawn by the layer's pass alone: on show, clipped away.
+        verify(field.visible)
+        verify(field.parent.clip)
+        compare(field.parent.width * field.parent.height, 0)
+        const ticked = grabImage(store.contentItem)
+
+        // The plain way, as when the pass cannot be built: the layer over the
+        // field drawn on its own over the base.
+        content.compositeFailed = true
+        tryCompare(field.parent, "width", store.width, Quick.ms(5000))
+        verify(content.layer.enabled)
+        verify(Quick.byName(scene(), "launcher-scene-base").visible)
+        const plain = grabImage(store.contentItem)
+        const skip = badgeAreas()
+        let compared = 0
+        const differing = []
+        for (let y = 1; y < store.height - 1; y += 5) {
+            for (let x = 1; x < store.width - 1; x += 5) {
+                if (nearStar(x, y) || skip.some(r => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height))
+                    continue
+                const a = ticked.pixel(x, y), b = plain.pixel(x, y)
+                ++compared
+                // One level of rounding apart at most: the pass blends once.
+                if (Math.abs(a.r - b.r) * 255 > 1.01 || Math.abs(a.g - b.g) * 255 > 1.01
+                        || Math.abs(a.b - b.b) * 255 > 1.01) {
+                    if (differing.length < 5)
+                        differing.push(x + "," + y + ": " + a + " against " + b)
+                    else
+                        break
+                }
+            }
+        }
+        verify(compared > 30000)
+        compare(differing, [])
+
+        // And the stars themselves: where the plain way shows one, so does the pass.
+        const away = (c, base) => Math.max(Math.abs(c.r - base.r), Math.abs(c.g - base.g), Math.abs(c.b - base.b)) * 255
+        let stars = 0
+        for (let j = 0; j < 120; ++j) {
+            for (let i = 0; i < 192; ++i) {
+                if (((Math.imul(j, 668265263) + Math.imul(i, 374761393)) >>> 0) / 4294967296 <= 0.996)
+                    continue
+                const x = Math.floor((i + 0.5) * store.width / 192)
+                const y = Math.floor(40 + (j + 0.5) * (store.height - 40) / 120)
+                if (away(plain.pixel(x, y), UiTheme.base) < 8)
+                    continue
+                ++stars
+                verify(away(ticked.pixel(x, y), UiTheme.base) >= 8, "star at " + x + "," + y)
+            }
+        }
+        verify(stars > 5)
+    }
+
     function test_railLayout() {
         start({ workspaceLayouts: { minecraft: { sidebar: false } } })
         const rail = part("NavigationRail")

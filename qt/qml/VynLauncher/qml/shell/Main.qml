@@ -516,13 +516,13 @@ T.ApplicationWindow {
             id: sceneBackdrop
             anchors.fill: parent
             store: win
-            bare: sceneContent.layer.enabled
+            bare: sceneContent.composited
         }
 
         // Above the field: the pages, the dialogs and the chrome. While the
         // field animates they are drawn once into a layer that each tick only
-        // lays over it again; the layer is drawn anew only when something in
-        // it changes. Not while the task dock's glass refracts the field (the
+        // lays again, with the field under it; the layer is drawn anew only
+        // when something in it changes. Not while the task dock's glass refracts the field (the
         // content then changes every tick and the layer would only add a pass)
         // nor while the scene is copied for a blur or the intro plays over it.
         Item {
@@ -533,6 +533,26 @@ T.ApplicationWindow {
                            && !scene.layer.enabled && win.introFinished && !win.startupAnimating
             // Laid pixel for pixel: no filtering to pay for on each tick.
             layer.smooth: false
+            // With the base and the field under it in the same pass: a tick
+            // fills the window once, as the field alone would. Should the
+            // pass not build, the layer is laid plainly over the field.
+            property bool compositeFailed: false
+            readonly property bool composited: layer.enabled && !compositeFailed
+            layer.effect: compositeFailed ? null : sceneComposite
+
+            Component {
+                id: sceneComposite
+                ShaderEffect {
+                    objectName: "launcher-scene-composite"
+                    fragmentShader: "qrc:/vyn/backdrop/shaders/scene-composite.frag.qsb"
+                    blending: false
+                    property Item field: sceneBackdrop.field
+                    property rect fieldArea: sceneBackdrop.fieldArea
+                    property real fieldOpacity: sceneBackdrop.fieldOpacity
+                    property color base: UiTheme.base
+                    onStatusChanged: if (status === ShaderEffect.Error) sceneContent.compositeFailed = true
+                }
+            }
 
             // The pages and dialogs, between the backdrop and the rail.
             StoreSurfaces {
