@@ -522,9 +522,10 @@ T.ApplicationWindow {
         // Above the field: the pages, the dialogs and the chrome. While the
         // field animates they are drawn once into a layer that each tick only
         // lays again, with the field under it; the layer is drawn anew only
-        // when something in it changes. Not while the task dock's glass refracts the field (the
-        // content then changes every tick and the layer would only add a pass)
-        // nor while the scene is copied for a blur or the intro plays over it.
+        // when something in it changes. Not while the task dock's glass
+        // refracts the field (the content then changes every tick and the
+        // layer would only add a pass) nor while the scene is copied for a
+        // blur or the intro plays over it.
         Item {
             id: sceneContent
             objectName: "launcher-scene-content"
