@@ -82,7 +82,8 @@ void InteractionRun::onFrame()
     samples.append(sample);
 }
 
-// Starts the current transition with its input; false when the run ended.
+// Starts the current transition with its input; false when the run ended or
+// when what it clicks is not made yet (the next step tries again).
 bool InteractionRun::begin()
 {
     samples = QJsonArray();
@@ -97,7 +98,13 @@ bool InteractionRun::begin()
             return false;
         }
         targetId = instances.at(transition / 3 + 1).toMap().value(u"id"_s).toString();
-        delivered = clickItem(window, findByName(window, "instance-slot-"_L1 + targetId));
+        // The list's first cards are made a pass after its answer: wait for the slot.
+        QQuickItem *slot = findByName(window, "instance-slot-"_L1 + targetId);
+        if (!slot) {
+            sampling = false;
+            return false;
+        }
+        delivered = clickItem(window, slot);
         break;
     }
     case 1:
