@@ -82,7 +82,28 @@ Popup {
         })
     }
 
+    // A resize moves the trigger in the title bar's next layout, which the
+    // binding below may read before it is done: after a resize the popup is
+    // placed again after each frame until it stays where it is.
+    property int placementPass: 0
+    property bool placementDue: false
+    Connections {
+        target: popup.parent
+        function onWidthChanged() { popup.placementDue = popup.opened }
+        function onHeightChanged() { popup.placementDue = popup.opened }
+    }
+    Connections {
+        target: popup.placementDue && popup.parent ? popup.parent.Window.window : null
+        function onFrameSwapped() {
+            const before = popup.position
+            popup.placementPass += 1
+            if (popup.position.x === before.x && popup.position.y === before.y)
+                popup.placementDue = false
+        }
+    }
+
     readonly property var position: {
+        void placementPass
         const overlay = parent
         if (!overlay)
             return { x: 16, y: 16 }
