@@ -5,6 +5,7 @@
 #include "selfchecktable.h"
 #include "synthinput.h"
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -53,6 +54,9 @@ public:
 
 private:
     void stepDialog(QObject *journal);
+    // The file list before the detail view asked for it again: a reply that
+    // lands between a click's press and release would rebuild the row under it.
+    QJSValue filesBefore;
 };
 
 void JournalRun::stepDialog(QObject *journal)
@@ -95,6 +99,7 @@ void JournalRun::stepDialog(QObject *journal)
         if (shown(journal) || !focused(find(kOpener)))
             return;
         recordCheck(u"Journal Escape restores the originating settings action"_s);
+        filesBefore = root->property("files").value<QJSValue>();
         QString error;
         if (!evaluateExpression(root, kOpenDetail, &error))
             qWarning().noquote() << "Journal input: the detail view expression failed:" << error;
@@ -138,7 +143,8 @@ void JournalRun::step()
         return stepDialog(journal);
     case 6: {
         QQuickItem *button = find(kFileButton);
-        if (!button)
+        if (!button || root->property("files").value<QJSValue>().strictlyEquals(filesBefore)
+            || root->property("pendingEntrances").toInt() > 0)
             return;
         if (!scrollAndClick(window, button, 190))
             return end(u"Local file detail opener unavailable"_s);

@@ -507,10 +507,15 @@ def time_factor():
     except (KeyError, ValueError):
         given = float("nan")
     if given != given or given in (float("inf"), float("-inf")):
-        # The share of a core a thread that wants one gets for a tenth of a
-        # second, and the minute's load average per processor we may use.
+        # The share of a core a thread that wants one gets, and the minute's
+        # load average per processor we may use. The first twentieth of a
+        # second is left out: a thread that wakes runs ahead of the others
+        # for a while, which would read a loaded machine as a quiet one.
+        warm = time.monotonic()
+        while time.monotonic() - warm < 0.05:
+            pass
         wall_start, cpu_start = time.monotonic(), time.thread_time()
-        while time.monotonic() - wall_start < 0.1:
+        while time.monotonic() - wall_start < 0.3:
             pass
         wall, cpu = time.monotonic() - wall_start, time.thread_time() - cpu_start
         share = wall / cpu if cpu > 0 else 1.0
@@ -520,8 +525,9 @@ def time_factor():
 
 
 TIME_FACTOR = None
-# Past this a frame-timing case would judge the machine, not the launcher.
-WALL_CLOCK_LIMIT = 3.0
+# Past this a frame-timing case would judge the machine, not the launcher:
+# with every processor twice busy a thread gets about a third of one.
+WALL_CLOCK_LIMIT = 2.0
 SKIPPED = 77
 
 
