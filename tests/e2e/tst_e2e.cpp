@@ -1027,9 +1027,9 @@ private Q_SLOTS:
         run.start();
         quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
-        // The cards enter within a second of the list.
+        // The cards enter after the list and then stand still.
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(TestTime::scaled(2500));
+        QVERIFY2(waitForRest(run), qPrintable(run.log()));
         LibraryHome::CardPoints points{};
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QStringList moved = ids;
@@ -1046,7 +1046,7 @@ private Q_SLOTS:
         window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(TestTime::scaled(2500));
+        QVERIFY2(waitForRest(run), qPrintable(run.log()));
         QVERIFY(LibraryHome::cardPoints(window, &points));
         QVERIFY2(dragUntilSaved(run, points, ids), qPrintable(LibraryHome::savedOrder(run.home()).join(u' ') + u'\n' + run.log()));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());
@@ -1088,7 +1088,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(TestTime::scaled(1500));
+        QVERIFY2(waitForRest(run), qPrintable(run.log()));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
@@ -1152,7 +1152,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        QTest::qWait(TestTime::scaled(3000));
+        QVERIFY2(waitForRest(run), qPrintable(run.log()));
         const QImage shot = X11Windows::grab(window);
         QVERIFY(!shot.isNull());
         int x = 0;
