@@ -58,6 +58,8 @@ TestCase {
         // made later, so the window stretches as the machine is slower.
         store.libraryRevealUntil = Date.now() + Quick.ms(Math.max(0, store.libraryRevealUntil - Date.now()))
         verify(store.visible)
+        // A frame asked for: with nothing new to draw none would come.
+        store.update()
         waitForRendering(store.contentItem, Quick.ms(10000))
         if (rows.length > 0)
             tryVerify(() => page().bandLast >= 0, Quick.ms(5000))
