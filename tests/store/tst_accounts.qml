@@ -43,6 +43,8 @@ TestCase {
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         answerAccounts()
+        // A still scene draws no frame unless one is asked for.
+        store.update()
         waitForRendering(store.contentItem, Quick.ms(1000))
     }
 

@@ -34,6 +34,8 @@ TestCase {
         verify(list, "no list request")
         core.reply(list.id, rows)
         verify(store.visible)
+        // A still scene draws no frame unless one is asked for.
+        store.update()
         waitForRendering(store.contentItem, Quick.ms(10000))
     }
 

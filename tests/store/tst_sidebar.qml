@@ -25,6 +25,8 @@ TestCase {
         verify(rail)
         verify(store.libraryRailVisible)
         tryCompare(rail, "visible", true, Quick.ms(5000))
+        // A still scene draws no frame unless one is asked for.
+        store.update()
         waitForRendering(store.contentItem, Quick.ms(1000))
     }
 

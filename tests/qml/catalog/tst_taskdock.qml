@@ -101,6 +101,8 @@ Item {
             sharedDock.border.width = 1
             root.forceActiveFocus()
             tryVerify(() => !sharedDock.resizing, Quick.ms(1000))
+            // A still scene draws no frame unless one is asked for.
+            sharedDock.Window.window.update()
             waitForRendering(sharedDock, Quick.ms(5000))
             return sharedDock
         }

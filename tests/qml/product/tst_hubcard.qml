@@ -134,6 +134,8 @@ Item {
             const canvas = Quick.byName(card, data.canvas)
             const spy = createTemporaryObject(paintSpy, root, { target: canvas })
             tryVerify(() => spy.count >= 1, Quick.ms(5000))
+            // A still scene draws no frame unless one is asked for.
+            card.Window.window.update()
             waitForRendering(card, Quick.ms(5000))
             const painted = spy.count
             mouseMove(card, card.width / 2, card.height / 2)

@@ -69,6 +69,8 @@ Item {
         }
 
         function save(name, item) {
+            // A still scene draws no frame unless one is asked for.
+            root.Window.window.update()
             waitForRendering(root, Quick.ms(5000))
             wait(300)
             grabImage(item || root).save(screenshotDirectory + "/" + name + ".png")
