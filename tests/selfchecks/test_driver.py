@@ -122,7 +122,7 @@ class DriverTest(unittest.TestCase):
                         else os.environ.pop("VYN_TEST_TIME_FACTOR", None))
         argv = [path, "--launcher", STUB, "--artifacts", self.artifacts]
         # (factor, exit code): skipped past the limit, run and judged up to it
-        for factor, code in [("3.5", run_check.SKIPPED), ("3.0", 0), ("1", 0)]:
+        for factor, code in [("3.0", run_check.SKIPPED), ("2.1", run_check.SKIPPED), ("2.0", 0), ("1", 0)]:
             os.environ["VYN_TEST_TIME_FACTOR"] = factor
             self.assertEqual(run_check.main(argv), code, factor)
 
