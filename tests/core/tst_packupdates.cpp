@@ -631,6 +631,8 @@ private Q_SLOTS:
         sodiumUpdate();
         instance(QStringLiteral("sea"));
         instance(QStringLiteral("sand"));
+        // What a core killed while writing a plan left behind goes at the start.
+        writeFile(home(QStringLiteral("core/pack-plans/sand.json.staged")), "{\"rows\":");
         Run run = start();
         const QJsonArray ids{
             QStringLiteral("sky"), QStringLiteral("sea"), QStringLiteral("nobody"), QStringLiteral("../sky"), QString(),
