@@ -20,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,7 +31,9 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -289,25 +292,55 @@ QJsonObject planRow(const Identified &file, const QJsonObject *project, const QS
     return row;
 }
 
-Outcome review(CoreState &state, const Args &args)
+// Plans are a cache that the next review makes again: each is written whole
+// and renamed into place, like any core file, but not synced to the disk one
+// by one (a library reviewed at once would wait on thousands of syncs). One
+// that a crash damages counts as none. The temporary name is one that the
+// start's sweep of leftovers knows.
+bool writePlan(const QString &path, const QJsonObject &plan, QString *error)
 {
-    QString error;
-    const QString id = checkedId(state, args, &error);
-    if (id.isEmpty())
-        return Outcome::fail(error);
-    const QJsonObject record = Library::record(state, id);
-    const QString gameVersion = record.value(QLatin1String("gameVersion")).toString();
-    const QString loader = record.value(QLatin1String("loader")).toString();
+    const QString staged = path + QStringLiteral(".staged");
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())
+            || !file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    const QByteArray bytes = QJsonDocument(plan).toJson(QJsonDocument::Compact);
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(staged);
+        *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
 
-    QHash<QString, QHash<QString, QJsonObject>> catalogues;
+// The offline catalogues a review has read, by source: a batch of reviews reads each once.
+using Catalogues = QHash<QString, QHash<QString, QJsonObject>>;
+
+// A fresh plan of an existing instance, kept for the next start. An instance
+// without identified content (most that are not from a catalogue pack) reads
+// neither its record nor a catalogue.
+std::optional<QJsonObject> reviewPlan(CoreState &state, const QString &id, Catalogues *catalogues, QString *error)
+{
     QJsonArray rows;
-    for (const Identified &file : identifiedFiles(state.instancesPath() + u'/' + id)) {
-        const QString source = sourceOf(file.entry);
-        if (!catalogues.contains(source))
-            catalogues.insert(source, catalogue(state, source));
-        const QHash<QString, QJsonObject> &projects = catalogues[source];
-        const auto found = projects.constFind(file.entry.value(QLatin1String("projectId")).toString());
-        rows.append(planRow(file, found == projects.constEnd() ? nullptr : &*found, gameVersion, loader));
+    const QList<Identified> files = identifiedFiles(state.instancesPath() + u'/' + id);
+    if (!files.isEmpty()) {
+        const QJsonObject record = Library::record(state, id);
+        const QString gameVersion = record.value(QLatin1String("gameVersion")).toString();
+        const QString loader = record.value(QLatin1String("loader")).toString();
+        for (const Identified &file : files) {
+            const QString source = sourceOf(file.entry);
+            if (!catalogues->contains(source))
+                catalogues->insert(source, catalogue(state, source));
+            const QHash<QString, QJsonObject> &projects = (*catalogues)[source];
+            const auto found = projects.constFind(file.entry.value(QLatin1String("projectId")).toString());
+            rows.append(planRow(file, found == projects.constEnd() ? nullptr : &*found, gameVersion, loader));
+        }
     }
     // A review that finds what the stored plan holds keeps its id: the
     // background monitor's silent reviews must not turn the plan a user is
@@ -322,9 +355,142 @@ Outcome review(CoreState &state, const Args &args)
         {QStringLiteral("rows"), rows},
         {QStringLiteral("checkedAt"), QDateTime::currentSecsSinceEpoch()},
     };
-    if (!JsonFile::write(path, plan, &error))
+    if (!writePlan(path, plan, error))
+        return std::nullopt;
+    return plan;
+}
+
+// Reviews of many instances, a slice per turn of the event loop, so that the
+// core answers other requests meanwhile; the answer maps each id to its plan.
+// "cancel" stops the batch: what is not reviewed yet is not written. An
+// instance deleted or displaced meanwhile is left out, and a plan this batch
+// wrote for it goes again: it was made of content that is no longer there.
+class ReviewBatch : public QObject
+{
+public:
+    ReviewBatch(CoreState &state, DeferredReply reply, QStringList ids, const QJsonValue &requestId)
+        : QObject(qApp)
+        , m_state(state)
+        , m_reply(std::move(reply))
+        , m_ids(std::move(ids))
+    {
+        m_cancel = CancelRegistry::enroll(
+            [this] {
+                m_cancel = 0;
+                end(Outcome::fail(CoreMessage::cancelled()));
+            },
+            requestId);
+        m_works.reserve(m_ids.size());
+        for (const QString &id : std::as_const(m_ids))
+            m_works.append(Library::enrollWork(id, [this, id] { leave(id); }));
+        schedule();
+    }
+
+private:
+    // Long enough to keep the overhead of a turn small, short enough that
+    // other requests wait little.
+    static constexpr int SliceMs = 8;
+
+    void schedule()
+    {
+        QTimer::singleShot(Installs::stepPause(m_state), this, [this] {
+            if (!m_done)
+                step();
+        });
+    }
+
+    void step()
+    {
+        // A paced test run reviews one instance per step, so that it can act between them.
+        const bool paced = Installs::stepPause(m_state) > 0;
+        QElapsedTimer slice;
+        slice.start();
+        while (m_index < m_ids.size()) {
+            const QString &id = m_ids.at(m_index++);
+            if (m_gone.contains(id))
+                continue;
+            QString error;
+            const std::optional<QJsonObject> plan = reviewPlan(m_state, id, &m_catalogues, &error);
+            // One that cannot be written is left out: the front end keeps what it had.
+            if (plan)
+                m_plans.insert(id, *plan);
+            if (paced || slice.elapsed() >= SliceMs)
+                break;
+        }
+        if (m_index >= m_ids.size()) {
+            end(Outcome::ok(m_plans));
+            return;
+        }
+        schedule();
+    }
+
+    void leave(const QString &id)
+    {
+        m_gone.insert(id);
+        if (m_plans.contains(id)) {
+            m_plans.remove(id);
+            QFile::remove(corePath(m_state, QStringLiteral("pack-plans"), id));
+        }
+    }
+
+    void end(const Outcome &outcome)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_cancel)
+            CancelRegistry::withdraw(m_cancel);
+        for (const int work : std::as_const(m_works))
+            Library::withdrawWork(work);
+        m_reply.send(outcome);
+        deleteLater();
+    }
+
+    CoreState &m_state;
+    DeferredReply m_reply;
+    QStringList m_ids;
+    QList<int> m_works;
+    QSet<QString> m_gone;
+    Catalogues m_catalogues;
+    QJsonObject m_plans;
+    int m_cancel = 0;
+    qsizetype m_index = 0;
+    bool m_done = false;
+};
+
+// With "ids", the reviews of many instances in one request, answered once
+// all are done (ids that name no instance are left out); with "id", one
+// instance's plan at once, for the pack updates dialog.
+Outcome review(CoreState &state, const Args &args)
+{
+    const ArgValue ids = args.value(QLatin1String("ids"));
+    if (!ids.isUndefined()) {
+        if (!ids.isArray())
+            return Outcome::fail(QStringLiteral("The instances to review must be a list"));
+        QStringList batch;
+        QSet<QString> seen;
+        for (const QJsonValue &value : ids.toArray()) {
+            const QString id = value.toString();
+            QString ignored;
+            if (id.isEmpty() || seen.contains(id) || Library::instanceFolder(state, id, &ignored).isEmpty())
+                continue;
+            seen.insert(id);
+            batch.append(id);
+        }
+        if (batch.isEmpty())
+            return Outcome::ok(QJsonObject());
+        // Named while it is dispatched: "cancel" with this request's id stops the batch.
+        const QJsonValue requestId = state.requestId;
+        return Outcome::deferred(
+            [&state, batch, requestId](const DeferredReply &reply) { new ReviewBatch(state, reply, batch, requestId); });
+    }
+    QString error;
+    const QString id = checkedId(state, args, &error);
+    if (id.isEmpty())
         return Outcome::fail(error);
-    return Outcome::ok(plan);
+    Catalogues catalogues;
+    const std::optional<QJsonObject> plan = reviewPlan(state, id, &catalogues, &error);
+    return plan ? Outcome::ok(*plan) : Outcome::fail(error);
 }
 
 // One change of an apply, checked against the catalogue before any byte
@@ -968,7 +1134,7 @@ void addPackUpdateHandlers(Dispatcher &dispatcher)
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_apply"), applyCatalog);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_review"), channelReview);
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_channel_apply"), channelApply);
-    // Local data only and quick: even a review that is not silent has no
-    // stages worth reporting.
+    // Local data only: even a review that is not silent has no stages worth
+    // reporting; a batch answers once its last instance is reviewed.
     dispatcher.addAction(QStringLiteral("minecraft"), QStringLiteral("pack_update_review"), review);
 }

@@ -5,8 +5,10 @@ generated profiles of 100, 1,000 and 10,000 instances (SCALE_SIZES="100 1000
 interleaved with the empty window of tools/bench start (ROUNDS, 3 by default):
 first frame, settled, RSS of launcher + core, CPU-seconds of the start, frames
 and the largest gap during 3 s of wheel scrolling, and a keystroke in the
-library filter and in the command palette to the next presented frame.
-Figures are read, not asserted; the last line compares 10,000 (or, when it
+library filter and in the command palette to the next presented frame. Each
+round also starts every size once more without the core's cached pack update
+plans, as a first start of a fresh profile has none (its settled time and
+CPU). Figures are read, not asserted; the last line compares 10,000 (or, when it
 is not among the sizes, the largest) with 100."""
 import importlib.util
 import json
@@ -46,6 +48,11 @@ def write_profile(data, size):
                 out.write(b"PK\x05\x06" + bytes(18))
     with open(os.path.join(home, "settings.json"), "w") as out:
         json.dump({"onboardingComplete": True, "intro": False, "background": "static", "language": "en"}, out)
+
+
+def forget_plans(data):
+    """The core's cached pack update plans gone, as on a fresh profile."""
+    shutil.rmtree(os.path.join(data, HOME_FOLDER, "core", "pack-plans"), ignore_errors=True)
 
 
 def proc_stat(pid):
@@ -254,6 +261,7 @@ def main():
         for size in sizes:
             start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False)
         results = {size: [] for size in sizes}
+        fresh = {size: [] for size in sizes}
         anchors = []
         for round_ in range(rounds):
             order = sizes if round_ % 2 == 0 else list(reversed(sizes))
@@ -264,6 +272,12 @@ def main():
                 results[size].append(figures)
                 print("  round %d size %d: %s" % (round_ + 1, size, " ".join(
                     "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
+            for size in order:
+                forget_plans(data[size])
+                figures = start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False)
+                fresh[size].append(figures)
+                print("  round %d size %d without cached plans: %s" % (round_ + 1, size, " ".join(
+                    "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
 
     keys = (("first_ms", "first frame, ms"), ("settled_ms", "settled, ms"), ("rss_mib", "RSS launcher + core, MiB"),
             ("cpu_s", "CPU of the start, s"), ("scroll_frames", "frames in 3 s of scrolling"),
@@ -273,6 +287,8 @@ def main():
     print("%-34s %s" % ("empty window first frame, ms", spread(anchors)))
     for key, label in keys:
         print("%-34s %s" % (label, "  |  ".join(spread(r.get(key, float("nan")) for r in results[size]) for size in sizes)))
+    for key, label in (("settled_ms", "settled without cached plans, ms"), ("cpu_s", "CPU of that start, s")):
+        print("%-34s %s" % (label, "  |  ".join(spread(r.get(key, float("nan")) for r in fresh[size]) for size in sizes)))
 
     def med(size, key):
         return median(r.get(key, float("nan")) for r in results[size])

@@ -57,7 +57,10 @@ TestCase {
                 core.reply(call.id, plans)
                 answered += call.args.args.ids.length
             } else {
-                core.reply(call.id, plan(false))
+                const plans = {}
+                for (const id of call.args.args.ids)
+                    plans[id] = plan(false)
+                core.reply(call.id, plans)
             }
             times.push(Date.now() - started)
         }

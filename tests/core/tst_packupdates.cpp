@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -618,6 +619,126 @@ private Q_SLOTS:
         QVERIFY(plans.value(QLatin1String("sea")).isNull());
         QVERIFY(plans.value(QLatin1String("sand")).isNull());
         QVERIFY(!run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("ids"), QStringLiteral("sky")}}).error.isEmpty());
+    }
+
+    QStringList planFiles() const { return QDir(home(QStringLiteral("core/pack-plans"))).entryList(QDir::Files, QDir::Name); }
+
+    // Many reviews in one request: a pack instance gets its rows and a plain
+    // one an empty plan; ids that name no instance are left out, and what is
+    // answered is what the cached plans give afterwards.
+    void reviewsOfMany()
+    {
+        sodiumUpdate();
+        instance(QStringLiteral("sea"));
+        instance(QStringLiteral("sand"));
+        // What a core killed while writing a plan left behind goes at the start.
+        writeFile(home(QStringLiteral("core/pack-plans/sand.json.staged")), "{\"rows\":");
+        Run run = start();
+        const QJsonArray ids{
+            QStringLiteral("sky"), QStringLiteral("sea"), QStringLiteral("nobody"), QStringLiteral("../sky"), QString(),
+            QStringLiteral("sky"), QStringLiteral("sand")};
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const QJsonObject plans = run.object(
+            run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("ids"), ids}, {QStringLiteral("silent"), true}}));
+        QCOMPARE(plans.keys(), (QStringList{QStringLiteral("sand"), QStringLiteral("sea"), QStringLiteral("sky")}));
+        const QJsonArray skyRows = plans.value(QLatin1String("sky")).toObject().value(QLatin1String("rows")).toArray();
+        QCOMPARE(skyRows.size(), 1);
+        QCOMPARE(skyRows.at(0).toObject().value(QLatin1String("status")).toString(), QStringLiteral("update"));
+        QCOMPARE(skyRows.at(0).toObject().value(QLatin1String("target")).toString(), QStringLiteral("0.6.0"));
+        for (const QString &plain : {QStringLiteral("sea"), QStringLiteral("sand")}) {
+            const QJsonObject plan = plans.value(plain).toObject();
+            QCOMPARE(plan.value(QLatin1String("rows")).toArray(), QJsonArray());
+            QVERIFY(!plan.value(QLatin1String("id")).toString().isEmpty());
+            QVERIFY(plan.value(QLatin1String("checkedAt")).toInteger() >= before);
+        }
+        QCOMPARE(planFiles(), (QStringList{QStringLiteral("sand.json"), QStringLiteral("sea.json"), QStringLiteral("sky.json")}));
+        QCOMPARE(run.object(run.mc(QStringLiteral("pack_update_cached"), {{QStringLiteral("ids"), ids}})), plans);
+
+        const auto gone = run.mc(QStringLiteral("pack_update_review"),
+                                 {{QStringLiteral("ids"), QJsonArray{QStringLiteral("nobody")}}});
+        QCOMPARE(gone.error, QString());
+        QCOMPARE(run.object(gone), QJsonObject());
+        QVERIFY(!run.mc(QStringLiteral("pack_update_review"), {{QStringLiteral("ids"), QStringLiteral("sky")}}).error.isEmpty());
+    }
+
+    // A batch paced one instance a step: the core answers other requests
+    // meanwhile; "cancel" or the front end going ends it with nothing written;
+    // an instance deleted before its turn, or after it, is left out and no
+    // plan of it stays behind.
+    void reviewBatchInterrupted_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("to the end") << QStringLiteral("end");
+        QTest::newRow("cancelled") << QStringLiteral("cancel");
+        QTest::newRow("front end gone") << QStringLiteral("gone");
+        QTest::newRow("instances deleted") << QStringLiteral("delete");
+    }
+
+    void reviewBatchInterrupted()
+    {
+        QFETCH(QString, what);
+        sodiumUpdate();
+        instance(QStringLiteral("sea"));
+        instance(QStringLiteral("sand"));
+        const int pace = TestTime::scaled(1000);
+        const QJsonObject args{
+            {QStringLiteral("ids"), QJsonArray{QStringLiteral("sky"), QStringLiteral("sea"), QStringLiteral("sand")}},
+            {QStringLiteral("silent"), true}};
+        if (what == QLatin1String("gone")) {
+            writeFile(home(QStringLiteral("scenario.json")),
+                      QJsonObject{{QStringLiteral("commands"),
+                                   QJsonArray{QJsonObject{{QStringLiteral("command"), QStringLiteral("minecraft")},
+                                                          {QStringLiteral("action"), QStringLiteral("pack_update_apply")},
+                                                          {QStringLiteral("stepDelayMs"), pace}}}}});
+            QProcess core;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("VYN_QT_HOME"), m_home.path());
+            environment.insert(QStringLiteral("VYN_LAUNCHER_TEST"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("VYN_LAUNCHER_CORE_SCENARIO"), home(QStringLiteral("scenario.json")));
+            core.setProcessEnvironment(environment);
+            core.start(QStringLiteral(VYN_CORE_PATH));
+            QVERIFY(core.waitForReadyRead(TestTime::scaled(10000)));
+            const QJsonObject request{
+                {QStringLiteral("id"), 1},
+                {QStringLiteral("command"), QStringLiteral("minecraft")},
+                {QStringLiteral("args"),
+                 QJsonObject{{QStringLiteral("action"), QStringLiteral("pack_update_review")}, {QStringLiteral("args"), args}}}};
+            core.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+            core.closeWriteChannel();
+            QVERIFY(core.waitForFinished(TestTime::scaled(10000)));
+            QCOMPARE(core.exitCode(), 0);
+            QCOMPARE(planFiles(), QStringList());
+            return;
+        }
+
+        Run run = startPaced(pace);
+        const int batch = run.sendMc(QStringLiteral("pack_update_review"), args);
+        if (what == QLatin1String("cancel")) {
+            const int stop = run.call(QStringLiteral("cancel")).id;
+            QVERIFY(run.recorder->waitForReply(batch, TestTime::scaled(20000)));
+            QVERIFY(run.order(stop) < run.order(batch));
+            QVERIFY2(run.recorder->reply(batch).error.contains(QLatin1String("message.core.cancelled")),
+                     qPrintable(run.recorder->reply(batch).error));
+            QCOMPARE(planFiles(), QStringList());
+            return;
+        }
+        if (what == QLatin1String("delete")) {
+            // "sea" before its turn; "sky" once its plan is written.
+            QCOMPARE(run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("sea")}}).error, QString());
+            QTRY_VERIFY_WITH_TIMEOUT(planFiles().contains(QStringLiteral("sky.json")), TestTime::scaled(10000));
+            QCOMPARE(run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("sky")}}).error, QString());
+            QVERIFY(run.recorder->waitForReply(batch, TestTime::scaled(20000)));
+            QCOMPARE(run.recorder->reply(batch).error, QString());
+            QCOMPARE(run.object(run.recorder->reply(batch).value).keys(), QStringList{QStringLiteral("sand")});
+            QCOMPARE(planFiles(), QStringList{QStringLiteral("sand.json")});
+            return;
+        }
+        const int list = run.sendMc(QStringLiteral("list"));
+        QVERIFY(run.recorder->waitForReply(batch, TestTime::scaled(20000)));
+        QVERIFY(run.order(list) < run.order(batch));
+        QCOMPARE(run.object(run.recorder->reply(batch).value).keys(),
+                 (QStringList{QStringLiteral("sand"), QStringLiteral("sea"), QStringLiteral("sky")}));
+        QCOMPARE(planFiles(), (QStringList{QStringLiteral("sand.json"), QStringLiteral("sea.json"), QStringLiteral("sky.json")}));
     }
 
     // The followed channel as the dialog reads it; unfollowing removes it,

@@ -4,8 +4,8 @@ import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
 // The pack update monitor of the main window: one request at a time, the
-// cached plans of the whole queue first and a silent review only for a
-// missing or old one, answers checked against invalidation and the library, and the channel
+// cached plans of the whole queue first and then one silent review of all
+// the missing or old ones, answers checked against invalidation and the library, and the channel
 // summaries collapsed to one more request however often they are asked for.
 TestCase {
     name: "PackUpdateMonitor"
@@ -60,9 +60,9 @@ TestCase {
         return call
     }
 
-    // The ids of each cached-plan request, or the id of each review.
+    // The ids of each request.
     function asked(action) {
-        return requests(action).map(call => action === "pack_update_cached" ? call.args.args.ids : call.args.args.id)
+        return requests(action).map(call => call.args.args.ids)
     }
 
     function plans(ids, make) {
@@ -93,9 +93,9 @@ TestCase {
             verify(!monitor.pending)
             return
         }
-        compare(last("pack_update_review").args.args, { id: "a", silent: true })
+        compare(last("pack_update_review").args.args, { ids: ["a"], silent: true })
         verify(monitor.pending)
-        answer("pack_update_review", plan(3))
+        answer("pack_update_review", { a: plan(3) })
         compare(monitor.count("a"), 3)
         verify(!monitor.pending)
         // The map is published once the turn ends, for the bindings that read it.
@@ -103,23 +103,23 @@ TestCase {
         verify(monitor.entries["a"].checkedAt > 0)
     }
 
-    // The whole queue goes in one request; the reviews it calls for follow one
-    // at a time, and nothing else is sent while one is in flight.
+    // The whole queue goes in one request and the reviews it calls for in one
+    // more; nothing else is sent while one is in flight.
     function test_oneRequestAtATime() {
         store.instances = three
         compare(asked("pack_update_cached"), [["a", "b", "c"]])
         // "c" is left out of the answer, as the core does for a folder gone meanwhile.
         answer("pack_update_cached", { a: plan(1, now() - 7 * 3600), b: null })
         compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [1, 0, 0])
-        compare(asked("pack_update_review"), ["a"])
+        compare(asked("pack_update_review"), [["a", "b"]])
         monitor.refresh(three[2])
         compare(requests("pack_update_cached").length, 1, "held while a review is in flight")
-        answer("pack_update_review", plan(2))
-        compare(asked("pack_update_review"), ["a", "b"])
-        answer("pack_update_review", null, "catalogue unreadable")
+        // "b" left out of the review's answer keeps what the cached one gave.
+        answer("pack_update_review", { a: plan(2), c: plan(5) })
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [2, 0, 0])
         compare(asked("pack_update_cached"), [["a", "b", "c"], ["c"]])
         answer("pack_update_cached", null, "core busy")
-        compare(requests("pack_update_review").length, 2, "a failed request asks for no review")
+        compare(requests("pack_update_review").length, 1, "a failed request asks for no review")
         compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [2, 0, 0])
         compare(store.error, "", "failures stay silent")
         verify(!monitor.pending)
@@ -173,13 +173,14 @@ TestCase {
     function test_invalidatedReviewIsDropped() {
         store.instances = three
         answer("pack_update_cached", plans(["a", "b", "c"], () => null))
-        compare(asked("pack_update_review"), ["a"])
+        compare(asked("pack_update_review"), [["a", "b", "c"]])
         monitor.invalidate("b")
-        answer("pack_update_review", plan(1))
-        // b's review was owed by an answer that no longer counts: b is asked for afresh.
-        compare(asked("pack_update_review"), ["a", "c"])
-        answer("pack_update_review", plan(1))
+        answer("pack_update_review", plans(["a", "b", "c"], () => plan(1)))
+        // b's part of the batch no longer counts: b is asked for afresh.
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [1, 0, 1])
         compare(asked("pack_update_cached"), [["a", "b", "c"], ["b"]])
+        answer("pack_update_cached", { b: plan(2, now() - 7 * 3600) })
+        compare(asked("pack_update_review"), [["a", "b", "c"], ["b"]])
     }
 
     function test_removedInstanceIsDropped() {
@@ -238,8 +239,16 @@ TestCase {
     }
 
     // A core that answers on the next turn: a large library costs one request
-    // per refresh, and a refresh while one is in flight queues each instance once.
-    function test_drainWithARefresh() {
+    // per refresh (and one more for the reviews of a profile without plans),
+    // and a refresh while one is in flight queues each instance once.
+    function test_drainWithARefresh_data() {
+        return [
+            { tag: "plans kept", fresh: false },
+            { tag: "a fresh profile", fresh: true }
+        ]
+    }
+
+    function test_drainWithARefresh(data) {
         const rows = []
         for (let i = 0; i < 2000; ++i)
             rows.push({ id: "i" + i })
@@ -247,7 +256,8 @@ TestCase {
         const answerSoon = () => {
             const calls = core.calls
             const call = calls[calls.length - 1]
-            if (!call || call.args.action !== "pack_update_cached")
+            const action = call ? call.args.action : ""
+            if (action !== "pack_update_cached" && action !== "pack_update_review")
                 return
             Qt.callLater(() => {
                 if (!refreshed) {
@@ -255,20 +265,23 @@ TestCase {
                     monitor.refreshAll()
                     monitor.refreshAll()
                 }
-                core.reply(call.id, plans(call.args.args.ids, () => plan(1)))
+                const cachedNone = data.fresh && action === "pack_update_cached"
+                core.reply(call.id, plans(call.args.args.ids, () => cachedNone ? null : plan(1)))
             })
         }
         core.callsChanged.connect(answerSoon)
+        const settled = () => !monitor.pending && monitor.queue.length === 0 && requests("pack_update_cached").length === 2
+                        && requests("pack_update_review").length === (data.fresh ? 2 : 0)
         try {
             store.instances = rows
-            tryVerify(() => !monitor.pending && monitor.queue.length === 0 && requests("pack_update_cached").length === 2,
-                      Quick.ms(10000))
+            tryVerify(settled, Quick.ms(10000))
         } finally {
             core.callsChanged.disconnect(answerSoon)
         }
-        const ids = asked("pack_update_cached")
-        compare(ids, [rows.map(row => row.id), rows.map(row => row.id)])
-        compare(requests("pack_update_review").length, 0)
+        const all = rows.map(row => row.id)
+        compare(asked("pack_update_cached"), [all, all])
+        compare(asked("pack_update_review"), data.fresh ? [all, all] : [])
+        verify(requests("pack_update_review").every(call => call.args.args.silent === true))
         compare(monitor.count("i1999"), 1)
     }
 }

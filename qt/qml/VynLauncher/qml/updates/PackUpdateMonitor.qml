@@ -6,9 +6,9 @@ import QtQuick
 // core's plan holds and the channel the instance follows, for the library's
 // badges. One request is in flight at a time and none while the store is
 // busy. The cached plans of every queued instance come in one answer, so a
-// large library costs one request, not one per instance; only a missing plan
-// or one older than six hours asks for a fresh, silent review, one instance
-// at a time. Failures stay silent.
+// large library costs one request, not one per instance; the instances whose
+// plan is missing or older than six hours are then reviewed afresh, silently,
+// all in one more request. Failures stay silent.
 //
 // `entries`, `revisions` and `channels` are only ever replaced, never changed
 // in place, so their readers' bindings see every change.
@@ -181,10 +181,11 @@ Item {
     function pumpOne() {
         if (pending || !store || store.busy)
             return
-        while (internal.reviews.length > 0) {
-            const review = internal.reviews.shift()
-            if (answerValid(review.id, review.revision)) {
-                reviewOne(review)
+        if (internal.reviews.length > 0) {
+            const owed = internal.reviews.filter(review => answerValid(review.id, review.revision))
+            internal.reviews = []
+            if (owed.length > 0) {
+                reviewMany(owed)
                 return
             }
         }
@@ -220,11 +221,17 @@ Item {
             pending = false
     }
 
-    function reviewOne(review) {
+    // The core answers once every instance of the batch is reviewed, with a
+    // map that leaves out the ids that are no longer instances.
+    function reviewMany(owed) {
         pending = true
-        const sent = store.mc("pack_update_review", { id: review.id, silent: true }, function (fresh) {
-            if (monitor.answerValid(review.id, review.revision))
-                storePlan(review.id, fresh)
+        const sent = store.mc("pack_update_review", { ids: owed.map(review => review.id), silent: true }, function (plans) {
+            if (isMap(plans)) {
+                for (const review of owed) {
+                    if (review.id in plans && monitor.answerValid(review.id, review.revision))
+                        storePlan(review.id, plans[review.id])
+                }
+            }
             finishRequest()
         }, finishRequest)
         if (!sent)
