@@ -276,6 +276,39 @@ CoreName coreName(QByteArrayView key)
     return CoreName::Other;
 }
 
+enum class RequestName { Other, Id, Command, Args };
+
+// A top-level key of a request line, as written without its quotes.
+RequestName requestName(QByteArrayView key)
+{
+    const auto is = [&key](QByteArrayView name) { return std::memcmp(key.data(), name.data(), size_t(name.size())) == 0; };
+    switch (key.size()) {
+    case 2:
+        if (is("id"))
+            return RequestName::Id;
+        break;
+    case 4:
+        if (is("args"))
+            return RequestName::Args;
+        break;
+    case 7:
+        if (is("command"))
+            return RequestName::Command;
+        break;
+    }
+    if (!key.contains('\\'))
+        return RequestName::Other;
+    JsonLine::Member member;
+    member.key = key;
+    member.keyEscaped = true;
+    for (const auto &[name, meaning] :
+         {std::pair{"id", RequestName::Id}, std::pair{"command", RequestName::Command}, std::pair{"args", RequestName::Args}}) {
+        if (member.is(QLatin1StringView(name)))
+            return meaning;
+    }
+    return RequestName::Other;
+}
+
 // One grammar, read two ways: Build makes the values, a check (Build false)
 // only walks over them, so that a line is checked whole before any of it is read.
 class Reader
@@ -383,6 +416,54 @@ public:
                     return false;
                 *read = std::move(item);
                 return true;
+            }
+            if (!value<false>(nullptr, 1))
+                return false;
+            if (view)
+                *view = QByteArrayView(valueStart, m_p - valueStart);
+            return true;
+        });
+    }
+
+    // The members of a request the core looks at, in one pass that checks
+    // the whole object: the arguments' members are found, nothing is read.
+    bool requestLine(JsonLine::RequestLine *out)
+    {
+        return items(1, '}', [&] {
+            skipSpace();
+            if (!peek('"'))
+                return false;
+            const char *keyStart = m_p + 1;
+            if (!string<false>(nullptr))
+                return false;
+            const QByteArrayView key(keyStart, m_p - 1 - keyStart);
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            skipSpace();
+            const char *valueStart = m_p;
+            QByteArrayView *view = nullptr;
+            switch (requestName(key)) {
+            case RequestName::Id:
+                view = &out->id;
+                break;
+            case RequestName::Command:
+                view = &out->command;
+                break;
+            case RequestName::Args:
+                view = &out->args;
+                // Of a name written twice the last counts.
+                out->argsMembers.clear();
+                if (peek('{')) {
+                    if (!members(&out->argsMembers, {}, 2))
+                        return false;
+                    *view = QByteArrayView(valueStart, m_p - valueStart);
+                    return true;
+                }
+                break;
+            case RequestName::Other:
+                break;
             }
             if (!value<false>(nullptr, 1))
                 return false;
@@ -1098,6 +1179,15 @@ bool JsonLine::readCoreLine(QByteArrayView line, CoreLine *out)
 {
     CoreLine read;
     if (!wholeObject(line, [&](Reader &reader) { return reader.coreLine(&read); }))
+        return false;
+    *out = std::move(read);
+    return true;
+}
+
+bool JsonLine::readRequestLine(QByteArrayView line, RequestLine *out)
+{
+    RequestLine read;
+    if (!wholeObject(line, [&](Reader &reader) { return reader.requestLine(&read); }))
         return false;
     *out = std::move(read);
     return true;
