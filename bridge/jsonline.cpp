@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -716,8 +717,15 @@ public:
         if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
             return false;
         m_p += text.size();
-        if constexpr (Build)
-            *out = QVariant::fromValue(meaning);
+        if constexpr (Build) {
+            // A null, as most replies' results are, is copied from one made once.
+            if constexpr (std::is_same_v<Meaning, std::nullptr_t>) {
+                static const QVariant null = QVariant::fromValue(nullptr);
+                *out = null;
+            } else {
+                *out = QVariant::fromValue(meaning);
+            }
+        }
         return true;
     }
 
