@@ -270,7 +270,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
             m_state.transferDelayMs = rule->stepDelayMs;
     }
 
-    connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
+    m_wire.setLineHandler([this](QByteArrayView line) { handle(line); });
     connect(&m_wire, &Wire::lineDropped, this, &CoreServer::refuseDropped);
     // Work still running when the front end goes is cancelled: nothing half done is committed.
     connect(&m_wire, &Wire::inputClosed, qApp, [] {
