@@ -535,6 +535,26 @@ public:
     {
         // At the opening quote.
         ++m_p;
+#ifdef __SSE2__
+        // Keys and names are short plain ASCII: their closing quote stands in
+        // the first 16 bytes with nothing before it to escape or to check (a
+        // byte past ASCII is below a space as a signed byte).
+        if (m_end - m_p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            if (const uint mask = uint(_mm_movemask_epi8(stop))) {
+                const int length = qCountTrailingZeroBits(mask);
+                if (m_p[length] == '"') {
+                    if constexpr (Build)
+                        *out = QString::fromLatin1(QByteArrayView(m_p, length));
+                    m_p += length + 1;
+                    return true;
+                }
+            }
+        }
+#endif
         QString text;
         // The bytes from m_p to here are known to be plain ASCII.
         const char *plainTo = m_p;
