@@ -5,6 +5,7 @@
 #include "iconcompose.h"
 #include "imagepalette.h"
 #include "jsonline.h"
+#include "readnotifier.h"
 #include "showntext.h"
 
 #include <QAbstractEventDispatcher>
@@ -184,8 +185,7 @@ void Bridge::startCore(const QString &program)
         closeOutput();
         return;
     }
-    m_readNotifier = new QSocketNotifier(m_fromCore, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &Bridge::readCoreOutput);
+    m_readNotifier = new ReadNotifier(m_fromCore, [this] { readCoreOutput(); }, this);
     m_writeNotifier = new QSocketNotifier(m_toCore, QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &Bridge::writeOutgoing);
@@ -293,9 +293,17 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         m_flushDue = true;
     // Most runs have nobody listening: the action is looked up only for a listener.
     static const QMetaMethod requestedSignal = QMetaMethod::fromSignal(&Bridge::requested);
-    if (isSignalConnected(requestedSignal))
+    if (m_requestedWatched && isSignalConnected(requestedSignal))
         emit requested(id, command, args.value(QLatin1String("action")).toString());
     return id;
+}
+
+void Bridge::connectNotify(const QMetaMethod &signal)
+{
+    // Only ever set: a listener gone again costs the look-up, nothing more.
+    if (signal == QMetaMethod::fromSignal(&Bridge::requested))
+        m_requestedWatched = true;
+    QObject::connectNotify(signal);
 }
 
 void Bridge::flushWrites()

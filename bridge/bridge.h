@@ -83,6 +83,9 @@ Q_SIGNALS:
     void readyChanged();
     void rendererChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private Q_SLOTS:
     void onAboutToQuit();
 
@@ -127,5 +130,6 @@ private:
     Pending m_pending;
     bool m_ready = false;
     bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
+    bool m_requestedWatched = false; // requested() has had a listener: it is looked up per request
     mutable QVariantList m_catalogCache;
 };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -276,6 +277,39 @@ CoreName coreName(QByteArrayView key)
     return CoreName::Other;
 }
 
+enum class RequestName { Other, Id, Command, Args };
+
+// A top-level key of a request line, as written without its quotes.
+RequestName requestName(QByteArrayView key)
+{
+    const auto is = [&key](QByteArrayView name) { return std::memcmp(key.data(), name.data(), size_t(name.size())) == 0; };
+    switch (key.size()) {
+    case 2:
+        if (is("id"))
+            return RequestName::Id;
+        break;
+    case 4:
+        if (is("args"))
+            return RequestName::Args;
+        break;
+    case 7:
+        if (is("command"))
+            return RequestName::Command;
+        break;
+    }
+    if (!key.contains('\\'))
+        return RequestName::Other;
+    JsonLine::Member member;
+    member.key = key;
+    member.keyEscaped = true;
+    for (const auto &[name, meaning] :
+         {std::pair{"id", RequestName::Id}, std::pair{"command", RequestName::Command}, std::pair{"args", RequestName::Args}}) {
+        if (member.is(QLatin1StringView(name)))
+            return meaning;
+    }
+    return RequestName::Other;
+}
+
 // One grammar, read two ways: Build makes the values, a check (Build false)
 // only walks over them, so that a line is checked whole before any of it is read.
 class Reader
@@ -392,6 +426,54 @@ public:
         });
     }
 
+    // The members of a request the core looks at, in one pass that checks
+    // the whole object: the arguments' members are found, nothing is read.
+    bool requestLine(JsonLine::RequestLine *out)
+    {
+        return items(1, '}', [&] {
+            skipSpace();
+            if (!peek('"'))
+                return false;
+            const char *keyStart = m_p + 1;
+            if (!string<false>(nullptr))
+                return false;
+            const QByteArrayView key(keyStart, m_p - 1 - keyStart);
+            skipSpace();
+            if (!peek(':'))
+                return false;
+            ++m_p;
+            skipSpace();
+            const char *valueStart = m_p;
+            QByteArrayView *view = nullptr;
+            switch (requestName(key)) {
+            case RequestName::Id:
+                view = &out->id;
+                break;
+            case RequestName::Command:
+                view = &out->command;
+                break;
+            case RequestName::Args:
+                view = &out->args;
+                // Of a name written twice the last counts.
+                out->argsMembers.clear();
+                if (peek('{')) {
+                    if (!members(&out->argsMembers, {}, 2))
+                        return false;
+                    *view = QByteArrayView(valueStart, m_p - valueStart);
+                    return true;
+                }
+                break;
+            case RequestName::Other:
+                break;
+            }
+            if (!value<false>(nullptr, 1))
+                return false;
+            if (view)
+                *view = QByteArrayView(valueStart, m_p - valueStart);
+            return true;
+        });
+    }
+
     bool atEnd()
     {
         skipSpace();
@@ -453,6 +535,26 @@ public:
     {
         // At the opening quote.
         ++m_p;
+#ifdef __SSE2__
+        // Keys and names are short plain ASCII: their closing quote stands in
+        // the first 16 bytes with nothing before it to escape or to check (a
+        // byte past ASCII is below a space as a signed byte).
+        if (m_end - m_p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            if (const uint mask = uint(_mm_movemask_epi8(stop))) {
+                const int length = qCountTrailingZeroBits(mask);
+                if (m_p[length] == '"') {
+                    if constexpr (Build)
+                        *out = QString::fromLatin1(QByteArrayView(m_p, length));
+                    m_p += length + 1;
+                    return true;
+                }
+            }
+        }
+#endif
         QString text;
         // The bytes from m_p to here are known to be plain ASCII.
         const char *plainTo = m_p;
@@ -635,8 +737,15 @@ public:
         if (m_end - m_p < text.size() || QByteArrayView(m_p, text.size()) != text)
             return false;
         m_p += text.size();
-        if constexpr (Build)
-            *out = QVariant::fromValue(meaning);
+        if constexpr (Build) {
+            // A null, as most replies' results are, is copied from one made once.
+            if constexpr (std::is_same_v<Meaning, std::nullptr_t>) {
+                static const QVariant null = QVariant::fromValue(nullptr);
+                *out = null;
+            } else {
+                *out = QVariant::fromValue(meaning);
+            }
+        }
         return true;
     }
 
@@ -1098,6 +1207,15 @@ bool JsonLine::readCoreLine(QByteArrayView line, CoreLine *out)
 {
     CoreLine read;
     if (!wholeObject(line, [&](Reader &reader) { return reader.coreLine(&read); }))
+        return false;
+    *out = std::move(read);
+    return true;
+}
+
+bool JsonLine::readRequestLine(QByteArrayView line, RequestLine *out)
+{
+    RequestLine read;
+    if (!wholeObject(line, [&](Reader &reader) { return reader.requestLine(&read); }))
         return false;
     *out = std::move(read);
     return true;

@@ -68,6 +68,22 @@ struct CoreLine
 // would be false.
 bool readCoreLine(QByteArrayView line, CoreLine *out);
 
+// What the core takes from a request line: its "id" and "command" as
+// written (null where missing), its "args" as written and, where they are an
+// object, their members.
+struct RequestLine
+{
+    QByteArrayView id;
+    QByteArrayView command;
+    QByteArrayView args;
+    Members argsMembers;
+};
+
+// The line checked whole as parseObject checks it, and those members taken
+// in the same pass; of a key written twice, the last. False when parseObject
+// would be false.
+bool readRequestLine(QByteArrayView line, RequestLine *out);
+
 // A member's value, read as parseObject reads it.
 QVariant toVariant(QByteArrayView value);
 // The same as QJsonDocument gives it; an empty view is undefined.

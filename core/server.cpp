@@ -146,6 +146,22 @@ std::optional<QJsonValue> leadingId(QByteArrayView head)
     return JsonLine::toJsonValue(members.at(0).value);
 }
 
+// A request's id as QJsonDocument reads it; the front end's ids are short
+// runs of digits, taken where they lie.
+QJsonValue requestId(QByteArrayView written)
+{
+    if (!written.isEmpty() && written.size() <= 18) {
+        qint64 number = 0;
+        for (const char c : written) {
+            if (c < '0' || c > '9')
+                return JsonLine::toJsonValue(written);
+            number = number * 10 + (c - '0');
+        }
+        return QJsonValue(number);
+    }
+    return JsonLine::toJsonValue(written);
+}
+
 // A text member's text as it lies in the line when it is plain ASCII with
 // no escapes, as command names are; a null view otherwise.
 QByteArrayView plainText(QByteArrayView value)
@@ -254,7 +270,7 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
             m_state.transferDelayMs = rule->stepDelayMs;
     }
 
-    connect(&m_wire, &Wire::lineReceived, this, &CoreServer::handle);
+    m_wire.setLineHandler([this](QByteArrayView line) { handle(line); });
     connect(&m_wire, &Wire::lineDropped, this, &CoreServer::refuseDropped);
     // Work still running when the front end goes is cancelled: nothing half done is committed.
     connect(&m_wire, &Wire::inputClosed, qApp, [] {
@@ -310,24 +326,16 @@ void CoreServer::handle(QByteArrayView line)
         return;
     }
     // Checked whole where it lies in the read buffer; of the request only
-    // its three members are read.
-    JsonLine::Members members, argsMembers;
-    if (!JsonLine::readMembers(line, &members, QLatin1StringView("args"), &argsMembers))
+    // its three members are taken, the arguments' members found in the same pass.
+    JsonLine::RequestLine request;
+    if (!JsonLine::readRequestLine(line, &request))
         return;
-    const JsonLine::Member *idMember = nullptr;
-    QByteArrayView commandText, argsText;
-    for (const JsonLine::Member &member : members) {
-        if (member.is(QLatin1StringView("id")))
-            idMember = &member;
-        else if (member.is(QLatin1StringView("command")))
-            commandText = member.value;
-        else if (member.is(QLatin1StringView("args")))
-            argsText = member.value;
-    }
     // Without an id there is nobody to answer.
-    if (!idMember)
+    if (request.id.isNull())
         return;
-    const QJsonValue id = JsonLine::toJsonValue(idMember->value);
+    const QJsonValue id = requestId(request.id);
+    const QByteArrayView commandText = request.command, argsText = request.args;
+    const JsonLine::Members &argsMembers = request.argsMembers;
 
     // Only test scripts have rules; without them the command is looked up
     // where it lies in the line, as it mostly is written: plain ASCII, and

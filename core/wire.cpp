@@ -1,6 +1,7 @@
 #include "wire.h"
 
 #include "jsonline.h"
+#include "readnotifier.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -25,13 +26,17 @@ constexpr qsizetype KeptCapacity = 4 * ReadChunk;
 
 Wire::Wire(QObject *parent)
     : QObject(parent)
-    , m_notifier(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this))
+    , m_notifier(new ReadNotifier(STDIN_FILENO, [this] { readInput(); }, this))
 {
 #ifdef F_SETPIPE_SZ
     ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, int(ReadChunk));
     ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, int(ReadChunk));
 #endif
-    connect(m_notifier, &QSocketNotifier::activated, this, &Wire::readInput);
+}
+
+void Wire::setLineHandler(std::function<void(QByteArrayView)> handler)
+{
+    m_lineHandler = std::move(handler);
 }
 
 void Wire::readInput()
@@ -62,9 +67,12 @@ void Wire::takeLines()
             m_scanned = m_buffer.size();
             break;
         }
-        if (!m_dropping && newline - start <= MaxLine)
-            Q_EMIT lineReceived(QByteArrayView(m_buffer.constData() + start, newline - start));
-        else if (!m_dropping)
+        if (!m_dropping && newline - start <= MaxLine) {
+            const QByteArrayView line(m_buffer.constData() + start, newline - start);
+            if (m_lineHandler)
+                m_lineHandler(line);
+            Q_EMIT lineReceived(line);
+        } else if (!m_dropping)
             Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, DroppedHead));
         m_dropping = false;
         start = newline + 1;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 
 // The core's end of the line protocol: request lines in on standard input,
@@ -21,6 +23,10 @@ public:
     static constexpr qsizetype DroppedHead = 256;
 
     explicit Wire(QObject *parent = nullptr);
+
+    // Called with each line before lineReceived is emitted, straight from
+    // the read: the one receiver of every request pays no signal.
+    void setLineHandler(std::function<void(QByteArrayView)> handler);
 
     void reply(const QJsonValue &id, const QJsonValue &result);
     // The same with the result already written as compact JSON.
@@ -47,6 +53,7 @@ private:
     void flush();
 
     QSocketNotifier *m_notifier;
+    std::function<void(QByteArrayView)> m_lineHandler;
     QByteArray m_buffer;
     qsizetype m_scanned = 0; // m_buffer holds no line feed before this
     bool m_dropping = false; // inside a line over the cap: skip to its end

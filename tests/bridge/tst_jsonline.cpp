@@ -393,6 +393,66 @@ private Q_SLOTS:
                  document.contains(QLatin1String("result")) ? document.value(QLatin1String("result")).toVariant() : QVariant());
     }
 
+    // What the core takes from a request line agrees with QJsonDocument, and
+    // a line is refused whole where parseObject refuses it.
+    void requestLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const char *name, const QByteArray &line, bool valid) { QTest::newRow(name) << line << valid; };
+        row("request", R"({"args":{"mode":"library","n":[1,{"a":2}],"o":{}},"command":"presence_view","id":12})", true);
+        row("no arguments", "{\"command\":\"x\",\"id\":\"a\\\"b\"}", true);
+        row("arguments not an object", R"({"args":[{"a":1}],"command":"x","id":1})", true);
+        row("arguments null", R"({"args":null,"id":1})", true);
+        row("escaped keys", "{\"\\u0069d\":4,\"comm\\u0061nd\":\"c\",\"\\u0061rgs\":{\"k\\\"\":\"v\"}}", true);
+        row("escaped other keys", "{\"i\\u0064x\":4,\"\\\"id\":5,\"args\\\\\":{\"a\":1}}", true);
+        row("keys of the same length", R"({"ix":1,"argz":{"a":1},"commanD":"c","ids":2})", true);
+        row("repeated", R"({"id":1,"command":"a","args":{"a":1},"id":2,"command":"b","args":{"b":2}})", true);
+        row("repeated, the last not an object", R"({"args":{"a":1},"args":[2],"id":1})", true);
+        row("members inside are not the line's", R"({"x":{"id":9,"command":"y"},"id":5,"args":{"args":{"id":3}}})", true);
+        row("spaces", " {\t\"id\" : 7 , \"args\" : { \"a\" : 1 , \"e\":{ } } }\r", true);
+        row("empty", "{}", true);
+        row("fault in the arguments", R"({"id":1,"args":{"a":"\ud83d"}})", false);
+        row("fault after the arguments", R"({"args":{"a":1},"x":tru,"id":1})", false);
+        row("fault in a key", "{\"id\":1,\"\\x\":2}", false);
+        row("text after", R"({"id":1} 2)", false);
+        row("not an object", R"([{"id":1}])", false);
+        row("too deep in the arguments",
+            QByteArray(R"({"args":{"a":)") + QByteArray(JsonLine::MaxDepth - 1, '[') + QByteArray(JsonLine::MaxDepth - 1, ']')
+                + "}}",
+            false);
+        row("deep but not too deep",
+            QByteArray(R"({"args":{"a":)") + QByteArray(JsonLine::MaxDepth - 2, '[') + QByteArray(JsonLine::MaxDepth - 2, ']')
+                + "}}",
+            true);
+    }
+
+    void requestLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        JsonLine::RequestLine read;
+        read.command = "untouched";
+        QVariantMap object;
+        QCOMPARE(JsonLine::parseObject(line, &object), valid);
+        QCOMPARE(JsonLine::readRequestLine(line, &read), valid);
+        if (!valid) {
+            QCOMPARE(read.command, QByteArrayView("untouched"));
+            return;
+        }
+        const QJsonObject document = QJsonDocument::fromJson(line).object();
+        const auto asWritten = [](QByteArrayView view) {
+            return view.isNull() ? QJsonValue(QJsonValue::Undefined) : JsonLine::toJsonValue(view);
+        };
+        QCOMPARE(asWritten(read.id), document.value(QLatin1String("id")));
+        QCOMPARE(asWritten(read.command), document.value(QLatin1String("command")));
+        QCOMPARE(asWritten(read.args), document.value(QLatin1String("args")));
+        QJsonObject members;
+        for (const JsonLine::Member &member : std::as_const(read.argsMembers))
+            members.insert(JsonLine::toText('"' + member.key.toByteArray() + '"'), JsonLine::toJsonValue(member.value));
+        QCOMPARE(members, document.value(QLatin1String("args")).toObject());
+    }
+
     // Long plain texts are read in blocks: every length and every unit lands
     // where QJsonDocument puts it.
     void longPlainTextsRead()
