@@ -338,20 +338,10 @@ public:
                  QLatin1StringView inner = {}, JsonLine::Members *innerOut = nullptr)
     {
         return items(depth, '}', [&] {
-            skipSpace();
-            if (!peek('"'))
-                return false;
-            const char *keyStart = m_p + 1;
-            if (!string<false>(nullptr))
-                return false;
             JsonLine::Member member;
-            member.key = QByteArrayView(keyStart, m_p - 1 - keyStart);
-            member.keyEscaped = member.key.contains('\\');
-            skipSpace();
-            if (!peek(':'))
+            if (!memberKey(&member.key))
                 return false;
-            ++m_p;
-            skipSpace();
+            member.keyEscaped = member.key.contains('\\');
             member.read = std::any_of(read.begin(), read.end(), [&](QLatin1StringView name) { return member.is(name); });
             const char *valueStart = m_p;
             const bool isInner = innerOut && member.is(inner);
@@ -376,18 +366,9 @@ public:
     bool coreLine(JsonLine::CoreLine *out)
     {
         return items(1, '}', [&] {
-            skipSpace();
-            if (!peek('"'))
+            QByteArrayView key;
+            if (!memberKey(&key))
                 return false;
-            const char *keyStart = m_p + 1;
-            if (!string<false>(nullptr))
-                return false;
-            const QByteArrayView key(keyStart, m_p - 1 - keyStart);
-            skipSpace();
-            if (!peek(':'))
-                return false;
-            ++m_p;
-            skipSpace();
             const char *valueStart = m_p;
             QByteArrayView *view = nullptr;
             QVariant *read = nullptr;
@@ -431,18 +412,9 @@ public:
     bool requestLine(JsonLine::RequestLine *out)
     {
         return items(1, '}', [&] {
-            skipSpace();
-            if (!peek('"'))
+            QByteArrayView key;
+            if (!memberKey(&key))
                 return false;
-            const char *keyStart = m_p + 1;
-            if (!string<false>(nullptr))
-                return false;
-            const QByteArrayView key(keyStart, m_p - 1 - keyStart);
-            skipSpace();
-            if (!peek(':'))
-                return false;
-            ++m_p;
-            skipSpace();
             const char *valueStart = m_p;
             QByteArrayView *view = nullptr;
             switch (requestName(key)) {
@@ -487,6 +459,25 @@ public:
     }
 
     bool peek(char c) const { return m_p < m_end && *m_p == c; }
+
+    // A member's name as it is written, unescaped, and its colon: the value
+    // is next.
+    bool memberKey(QByteArrayView *key)
+    {
+        skipSpace();
+        if (!peek('"'))
+            return false;
+        const char *keyStart = m_p + 1;
+        if (!string<false>(nullptr))
+            return false;
+        *key = QByteArrayView(keyStart, m_p - 1 - keyStart);
+        skipSpace();
+        if (!peek(':'))
+            return false;
+        ++m_p;
+        skipSpace();
+        return true;
+    }
 
     template<bool Build>
     bool value(QVariant *out, int depth)
