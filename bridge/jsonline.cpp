@@ -236,6 +236,23 @@ qsizetype asciiUnits(char *to, const char16_t *from, qsizetype count)
     return done + shortAsciiUnits(to + done, from + done, count - done);
 }
 
+// A key written with escapes is compared as read; one without any is none of
+// the names, as its plain form was compared already.
+template<typename Name>
+Name escapedName(QByteArrayView key, std::initializer_list<std::pair<const char *, Name>> names, Name other)
+{
+    if (!key.contains('\\'))
+        return other;
+    JsonLine::Member member;
+    member.key = key;
+    member.keyEscaped = true;
+    for (const auto &[name, meaning] : names) {
+        if (member.is(QLatin1StringView(name)))
+            return meaning;
+    }
+    return other;
+}
+
 enum class CoreName { Other, Id, Result, Error, Event, Payload };
 
 // A top-level key of a core line, as written without its quotes.
@@ -262,19 +279,10 @@ CoreName coreName(QByteArrayView key)
             return CoreName::Payload;
         break;
     }
-    if (!key.contains('\\'))
-        return CoreName::Other;
-    // Written with escapes: compared as read.
-    JsonLine::Member member;
-    member.key = key;
-    member.keyEscaped = true;
-    for (const auto &[name, meaning] :
-         {std::pair{"id", CoreName::Id}, std::pair{"result", CoreName::Result}, std::pair{"error", CoreName::Error},
-          std::pair{"event", CoreName::Event}, std::pair{"payload", CoreName::Payload}}) {
-        if (member.is(QLatin1StringView(name)))
-            return meaning;
-    }
-    return CoreName::Other;
+    return escapedName(key,
+                       {std::pair{"id", CoreName::Id}, std::pair{"result", CoreName::Result}, std::pair{"error", CoreName::Error},
+                        std::pair{"event", CoreName::Event}, std::pair{"payload", CoreName::Payload}},
+                       CoreName::Other);
 }
 
 enum class RequestName { Other, Id, Command, Args };
@@ -297,17 +305,9 @@ RequestName requestName(QByteArrayView key)
             return RequestName::Command;
         break;
     }
-    if (!key.contains('\\'))
-        return RequestName::Other;
-    JsonLine::Member member;
-    member.key = key;
-    member.keyEscaped = true;
-    for (const auto &[name, meaning] :
-         {std::pair{"id", RequestName::Id}, std::pair{"command", RequestName::Command}, std::pair{"args", RequestName::Args}}) {
-        if (member.is(QLatin1StringView(name)))
-            return meaning;
-    }
-    return RequestName::Other;
+    return escapedName(
+        key, {std::pair{"id", RequestName::Id}, std::pair{"command", RequestName::Command}, std::pair{"args", RequestName::Args}},
+        RequestName::Other);
 }
 
 // One grammar, read two ways: Build makes the values, a check (Build false)
