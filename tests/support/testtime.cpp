@@ -38,12 +38,18 @@ constexpr double sanitizerSlowdown = 1;
 
 double measure()
 {
-    // A thread that wants a core for a tenth of a second: the part of it the
-    // scheduler gives is the part of a core every other busy thread gets too.
+    // A thread that wants a core for 0.3 s: the part of it the scheduler
+    // gives is the part of a core every other busy thread gets too. The first
+    // twentieth of a second is left out: a thread that has just woken runs
+    // ahead of the others for a while, which would read a loaded machine as
+    // a quiet one.
+    volatile unsigned spin = 0;
+    const double warmStart = seconds(CLOCK_MONOTONIC);
+    while (seconds(CLOCK_MONOTONIC) - warmStart < 0.05)
+        spin = spin + 1;
     const double wallStart = seconds(CLOCK_MONOTONIC);
     const double cpuStart = seconds(CLOCK_THREAD_CPUTIME_ID);
-    volatile unsigned spin = 0;
-    while (seconds(CLOCK_MONOTONIC) - wallStart < 0.1)
+    while (seconds(CLOCK_MONOTONIC) - wallStart < 0.3)
         spin = spin + 1;
     const double wall = seconds(CLOCK_MONOTONIC) - wallStart;
     const double cpu = seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
