@@ -138,7 +138,9 @@ void ContextMenuRun::stepFile()
     switch (phase) {
     case 5: {
         QQuickItem *button = find(kFileButton);
-        if (!button)
+        // A row still entering slides up under the pointer: the release of a
+        // click near its lower edge would land outside it.
+        if (!button || root->property("pendingEntrances").toInt() > 0)
             return;
         root->setProperty("query", u"sample"_s);
         scrollIntoView(button, 190);
