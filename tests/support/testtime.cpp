@@ -89,3 +89,9 @@ int scaled(int ms)
 }
 
 } // namespace TestTime
+
+namespace {
+// Measured as the program starts, before any test runs: a first wait that
+// measured it would hold its thread's event loop for the sample's length.
+const double startFactor = TestTime::factor();
+} // namespace
