@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "crashreport.h"
+
 #include "appicon.h"
 #include "audiofeedback.h"
 #include "bridge.h"
@@ -94,6 +96,7 @@ int runLauncher(int &argc, char **argv)
     }
     if (qEnvironmentVariableIsSet("VYN_QT_LOG"))
         qInstallMessageHandler(fileMessageHandler);
+    installCrashReport();
 
     // Every local below is released in reverse order on any return: the tray
     // first, the application object last.

@@ -5,7 +5,8 @@ VYN_CACHE=${VYN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vyn-launcher}
 VYN_BUILD=${VYN_BUILD:-$VYN_TOP/build}
 VYN_SUITE=trixie
 
-# Everything the build and the tests need inside the Debian 13 root.
+# Everything the build and the tests need inside the Debian 13 root; gdb is
+# there so that a test program that crashes prints its threads' stacks.
 VYN_PACKAGES="ca-certificates g++ cmake ninja-build pkgconf libsodium-dev
 qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libzip-dev
 qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools
@@ -16,7 +17,7 @@ qml6-module-qtquick-window qml6-module-qtquick-effects qml6-module-qtquick-templ
 qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtmultimedia
 qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtqml-models
 xvfb xauth x11-apps imagemagick libgl1-mesa-dri mesa-vulkan-drivers mesa-utils fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji python3-fonttools
-stalonetray pulseaudio xdotool clang-format valgrind ccache
+stalonetray pulseaudio xdotool clang-format valgrind ccache gdb
 qt6-base-doc-html qt6-declarative-doc-html"
 
 vyn_log() { printf '\033[1m[vyn]\033[0m %s\n' "$*" >&2; }

@@ -10,11 +10,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -313,6 +315,42 @@ private Q_SLOTS:
         QVERIFY(later.finish(15000));
         QCOMPARE(later.exitCode(), 0);
         QVERIFY(closeNormally(next));
+    }
+
+    // A fatal signal leaves its name and a stack in the log and on standard
+    // error, and still ends the run as a crash; in a test run a debugger on
+    // the path adds every thread's stack.
+    void crashLeavesItsStack_data()
+    {
+        QTest::addColumn<bool>("testRun");
+        QTest::newRow("player's run") << false;
+        QTest::newRow("test run") << true;
+    }
+
+    void crashLeavesItsStack()
+    {
+        QFETCH(bool, testRun);
+        if (testRun && QStandardPaths::findExecutable(u"gdb"_s).isEmpty())
+            QSKIP("no debugger on the path");
+        LauncherRun run;
+        if (testRun)
+            run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        run.process().setProcessChannelMode(QProcess::SeparateChannels);
+        run.start();
+        QVERIFY(waitUntilListening(run, run.home()));
+        QCOMPARE(::kill(pid_t(run.process().processId()), SIGSEGV), 0);
+        QVERIFY(run.finish(60000));
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+
+        const QString headline = u"vyn-launcher crashed: signal 11 (Segmentation fault)"_s;
+        const QStringList log = run.log().split(u'\n');
+        const auto crash = std::find_if(log.begin(), log.end(), [&](const QString &line) { return line.startsWith(headline); });
+        QVERIFY2(crash != log.end(), qPrintable(run.log().right(2000)));
+        QVERIFY2(crash + 1 != log.end() && (crash + 1)->contains(u"vyn-launcher("_s), qPrintable(run.log().right(2000)));
+
+        const QString errors = QString::fromUtf8(run.process().readAllStandardError());
+        QVERIFY2(errors.contains(headline), qPrintable(errors.right(2000)));
+        QCOMPARE(errors.contains(u"Thread 1 "_s), testRun);
     }
 
     // A flood of connections that hold on, more than the running instance may
