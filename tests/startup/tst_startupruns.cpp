@@ -330,6 +330,9 @@ private Q_SLOTS:
     void crashLeavesItsStack()
     {
         QFETCH(bool, testRun);
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("a sanitizer build leaves a crash to the sanitizer's own report");
+#endif
         if (testRun && QStandardPaths::findExecutable(u"gdb"_s).isEmpty())
             QSKIP("no debugger on the path");
         LauncherRun run;

@@ -142,8 +142,10 @@ Item {
         if (isMap(plan)) {
             const rows = plan.rows
             const length = rows && rows.length !== undefined ? rows.length : 0
+            // A list from the core converts an element each time it is read.
             for (let i = 0; i < length; ++i) {
-                if (isMap(rows[i]) && rows[i].status === "update")
+                const row = rows[i]
+                if (isMap(row) && row.status === "update")
                     updates += 1
             }
             checkedAt = Number(plan.checkedAt) || 0
