@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -95,9 +94,8 @@ void apply(const CoreState &state, const QJsonObject &settings)
         if (stored == wanted)
             return;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(wanted) == wanted.size() && file.commit())
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QString ignored;
+        RecordFile::write(path, wanted, &ignored, RecordFile::Access::Private);
         return;
     }
     const QByteArray mine = (HomeKey + stringValue(state.home()) + u'\n').toUtf8();

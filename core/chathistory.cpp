@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -25,18 +24,7 @@ QHash<QString, std::shared_ptr<ChatHistory>> &kept()
 
 bool writePrivateFile(const QString &path, const QJsonObject &object, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The conversation cannot be written");
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        *error = QStringLiteral("The conversation cannot be written");
-        return false;
-    }
-    return true;
+    return RecordFile::write(path, QJsonDocument(object).toJson(QJsonDocument::Compact), error, RecordFile::Access::Private);
 }
 
 qint64 seqOf(const QJsonObject &message)

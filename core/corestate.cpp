@@ -1,4 +1,5 @@
 #include "corestate.h"
+#include "messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -75,20 +79,58 @@ QJsonObject JsonFile::read(const QString &path, bool *ok)
     return document.object();
 }
 
+bool RecordFile::write(const QString &path, const QByteArray &bytes, QString *error, Access access, bool sync,
+                       const std::function<void()> &written)
+{
+    QString ignored;
+    QString &text = error ? *error : ignored;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        text = QStringLiteral("Cannot create the folder of %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    const auto failed = [&](int code, const QString &reason = {}) {
+        // What a full disk or a size limit gives: the user can make room.
+        if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+            text = CoreMessage::noFreeSpace(path);
+        else
+            text = QStringLiteral("Cannot write %1: %2")
+                       .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? qt_error_string(code) : reason);
+        return false;
+    };
+    // The temporary is not committed unless every step below held: QSaveFile
+    // removes it otherwise.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(0, file.errorString());
+    if (access == Access::Private)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Straight to the descriptor: a short count is carried on until the
+    // system says why it stops, and that reason is the answer.
+    const int fd = file.handle();
+    qint64 put = 0;
+    while (put < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + put, size_t(bytes.size() - put));
+        const int code = wrote < 0 ? errno : ENOSPC;
+        if (wrote < 0 && code == EINTR)
+            continue;
+        if (wrote <= 0)
+            return failed(code);
+        put += wrote;
+    }
+    if (sync && ::fsync(fd) != 0)
+        return failed(errno);
+    if (written)
+        written();
+    if (!file.commit())
+        return failed(0, file.errorString());
+    return true;
+}
+
 namespace {
 
 bool writeDocument(const QString &path, const QJsonDocument &document, QString *error)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("Cannot create the folder of %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    return RecordFile::write(path, document.toJson(QJsonDocument::Indented), error);
 }
 
 } // namespace

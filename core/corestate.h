@@ -77,6 +77,21 @@ struct Outcome
 
 using Handler = std::function<Outcome(CoreState &state, const Args &args)>;
 
+// Every record the core keeps is written through here: the bytes go to a
+// temporary beside the record, every one of them written and synced before
+// it takes the record's place. Anything less (a full disk, a size limit, a
+// failed sync) leaves the earlier file as it was and fails with a text for
+// the user.
+namespace RecordFile {
+enum class Access { Kept, Private };
+// Kept keeps the record's own permissions (a new one gets the default);
+// Private makes it 0600. A cached record that is made again when lost may
+// skip the sync, never the check of what was written. written runs once the
+// bytes are in the temporary, before it takes the record's place.
+bool write(const QString &path, const QByteArray &bytes, QString *error, Access access = Access::Kept, bool sync = true,
+           const std::function<void()> &written = {});
+} // namespace RecordFile
+
 // JSON files of the home directory.
 namespace JsonFile {
 // The object stored in the file; empty when the file is missing. ok is false

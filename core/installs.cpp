@@ -25,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <QUuid>
@@ -368,8 +367,8 @@ private:
                         end(Outcome::fail(error));
                         return;
                     }
-                    QSaveFile out(fetched);
-                    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+                    QString unwritten;
+                    if (!RecordFile::write(fetched, body, &unwritten)) {
                         end(Outcome::fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(fetched))));
                         return;
                     }
@@ -877,8 +876,8 @@ Outcome Installs::buildInstance(CoreState &state, const QJsonObject &record, con
         }
         const QString source = extraFolder + u'/' + QString::number(i);
         QDir().mkpath(extraFolder);
-        QSaveFile out(source);
-        if (!out.open(QIODevice::WriteOnly) || out.write(extra.data) != extra.data.size() || !out.commit()) {
+        QString unwritten;
+        if (!RecordFile::write(source, extra.data, &unwritten)) {
             QDir(extraFolder).removeRecursively();
             return Outcome::fail(QStringLiteral("Cannot prepare %1").arg(extra.path));
         }

@@ -25,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -673,9 +672,8 @@ private:
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         record.insert(QStringLiteral("id"), id);
         record.insert(QStringLiteral("createdAt"), QDateTime::currentSecsSinceEpoch());
-        QSaveFile file(m_staging + QStringLiteral("/instance.json"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Indented)) < 0
-            || !file.commit())
+        QString error;
+        if (!JsonFile::write(m_staging + QStringLiteral("/instance.json"), record, &error))
             return fail(named(QStringLiteral("its record cannot be written")));
         for (const char *folder : {"mods", "resourcepacks", "shaderpacks", "saves", "config"})
             QDir().mkpath(m_game + u'/' + QLatin1String(folder));

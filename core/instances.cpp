@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
@@ -56,9 +55,8 @@ void Library::appendToOrder(const CoreState &state, const QString &id)
     if (order.contains(id))
         return;
     order.append(id);
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(order).toJson(QJsonDocument::Compact)) >= 0)
-        out.commit();
+    QString ignored;
+    RecordFile::write(path, QJsonDocument(order).toJson(QJsonDocument::Compact), &ignored);
 }
 
 namespace {
@@ -150,13 +148,7 @@ void tidy(QJsonObject *record)
 
 bool writeRecord(const QString &path, const QJsonObject &record, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    return JsonFile::write(path, record, error);
 }
 
 Outcome create(CoreState &state, QJsonObject record)

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <QtEndian>
@@ -288,19 +287,14 @@ void write(const QString &home, Index &index)
 
     if (!QDir().mkpath(home + QStringLiteral("/core")))
         return;
-    QSaveFile file(home + u'/' + IndexName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size())
-        return;
-    if (index.state) {
-        file.flush();
-        KillPoint::reached(*index.state, "library-index-write");
-    }
     // An index that could not be written is made again from the files; until
     // then the old one, whole, is checked against them as before.
-    if (file.commit())
+    QString ignored;
+    const auto written = [&index] {
+        if (index.state)
+            KillPoint::reached(*index.state, "library-index-write");
+    };
+    if (RecordFile::write(home + u'/' + IndexName, bytes, &ignored, RecordFile::Access::Private, true, written))
         index.changed = false;
 }
 

@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <QUuid>
@@ -102,8 +101,8 @@ bool writeServer(const QString &folder, const QJsonObject &record, QString *erro
 
 bool writeText(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QString ignored;
+    return RecordFile::write(path, bytes, &ignored);
 }
 
 // Regular files and folders only: a link in a world or a backup is left behind.

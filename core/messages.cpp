@@ -30,3 +30,8 @@ QString CoreMessage::cancelled()
 {
     return coded(QStringLiteral("message.core.cancelled"));
 }
+
+QString CoreMessage::noFreeSpace(const QString &path)
+{
+    return coded(QStringLiteral("message.core.noFreeSpace"), {{QStringLiteral("path"), QDir::toNativeSeparators(path)}});
+}

@@ -13,6 +13,7 @@ QString coded(const QString &key, const QJsonObject &values = {});
 QString noInstance(const QString &id);
 QString unreadableFile(const QString &path);
 QString refusedPath(const QString &path);
+QString noFreeSpace(const QString &path);
 // The answer of long work that "cancel" stopped.
 QString cancelled();
 } // namespace CoreMessage

@@ -26,7 +26,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <QUuid>
@@ -295,28 +294,10 @@ QJsonObject planRow(const Identified &file, const QJsonObject *project, const QS
 // Plans are a cache that the next review makes again: each is written whole
 // and renamed into place, like any core file, but not synced to the disk one
 // by one (a library reviewed at once would wait on thousands of syncs). One
-// that a crash damages counts as none. The temporary name is one that the
-// start's sweep of leftovers knows.
+// that a crash damages counts as none.
 bool writePlan(const QString &path, const QJsonObject &plan, QString *error)
 {
-    const QString staged = path + QStringLiteral(".staged");
-    QFile file(staged);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())
-            || !file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path));
-            return false;
-        }
-    }
-    const QByteArray bytes = QJsonDocument(plan).toJson(QJsonDocument::Compact);
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(staged);
-        *error = QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    return true;
+    return RecordFile::write(path, QJsonDocument(plan).toJson(QJsonDocument::Compact), error, RecordFile::Access::Private, false);
 }
 
 // The offline catalogues a review has read, by source: a batch of reviews reads each once.
@@ -1056,8 +1037,8 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QString ignored;
+    return RecordFile::write(path, bytes, &ignored);
 }
 
 // The review is worked out again from the instance and the registry as they
