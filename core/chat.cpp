@@ -18,6 +18,7 @@
 
 #include "chathistory.h"
 #include "dispatcher.h"
+#include "killpoint.h"
 #include "messages.h"
 #include "socialdirectory.h"
 
@@ -29,7 +30,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <sodium.h>
@@ -172,19 +172,7 @@ QString newSealedId()
 // A file only its owner may read: keys live in these.
 bool writePrivate(const QString &path, const QJsonObject &object, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The chat keys cannot be written");
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        *error = QStringLiteral("The chat keys cannot be written");
-        return false;
-    }
-    return true;
+    return RecordFile::write(path, QJsonDocument(object).toJson(QJsonDocument::Compact), error, RecordFile::Access::Private);
 }
 
 QString chatFolder(const CoreState &state, const QString &owner)
@@ -374,13 +362,26 @@ bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person
     if (chat.history->unsealed().empty())
         return false;
     QJsonArray sealed = boxes(state, chat);
+    // A message whose box left (or arrived) before a kill kept its mark goes once.
+    QSet<QString> boxed;
+    for (const QJsonValue &value : std::as_const(sealed)) {
+        if (value.toObject().value(QLatin1String("kind")).toString() == QLatin1String("out"))
+            boxed.insert(value.toObject().value(QLatin1String("message")).toString());
+    }
     bool changed = false;
+    QList<std::pair<qsizetype, QJsonObject>> unmarked;
     const std::set<qint64> waiting = chat.history->unsealed();
     for (const qint64 seq : waiting) {
         const qsizetype i = chat.history->lowerBound(seq);
         if (i >= qsizetype(chat.history->messages().size()))
             continue;
         QJsonObject message = chat.history->messages()[size_t(i)];
+        if (boxed.contains(message.value(QLatin1String("id")).toString()) || message.value(QLatin1String("delivered")).toBool()) {
+            message.insert(QStringLiteral("sealed"), true);
+            chat.history->replace(i, message);
+            changed = true;
+            continue;
+        }
         const QByteArray plain = sealedText(newSealedId(), message.value(QLatin1String("at")).toInteger(),
                                             message.value(QLatin1String("body")).toString());
         bool any = false;
@@ -402,14 +403,22 @@ bool sealWaiting(const CoreState &state, Chat &chat, const ServicePerson &person
             any = true;
         }
         if (any) {
+            unmarked.append({i, message});
             message.insert(QStringLiteral("sealed"), true);
             chat.history->replace(i, message);
             changed = true;
         }
     }
-    if (changed)
-        setBoxes(state, chat, sealed);
-    return changed;
+    if (unmarked.isEmpty())
+        return changed;
+    if (!setBoxes(state, chat, sealed)) {
+        // Boxes that could not be kept never left: their messages wait as before.
+        for (const auto &[i, message] : std::as_const(unmarked))
+            chat.history->replace(i, message);
+        return changed;
+    }
+    KillPoint::reached(state, "chat-boxes-sent");
+    return true;
 }
 
 // Opens the boxes the peer's devices sealed to this PC, from devices whose key
@@ -715,6 +724,11 @@ Outcome chatSend(CoreState &state, const Args &args)
     rate.waitUntil = 0;
     chat.append(QJsonObject{{QStringLiteral("body"), body}, {QStringLiteral("own"), true}, {QStringLiteral("delivered"), false}},
                 now / 1000);
+    // Kept before its box leaves, as an arrival is: after a kill between the
+    // two, the next message would be given this one's id.
+    QString error;
+    if (!chat.save(&error))
+        return Outcome::fail(error);
     if (state.testMode && sealWaiting(state, chat, person))
         scheduleDelivery(state, chat.owner, chat.peer);
     return reply(state, chat, person, true);
@@ -782,8 +796,8 @@ Outcome exportChat(CoreState &state, const Args &args)
     QString text;
     for (const QJsonObject &message : chat.history->messages())
         text += exportLine(message, ownName, peerName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    QString error;
+    if (!RecordFile::write(path, text.toUtf8(), &error))
         return Outcome::fail(QStringLiteral("The conversation could not be written to this file"));
     return Outcome::ok();
 }

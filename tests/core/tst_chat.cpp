@@ -411,6 +411,46 @@ private slots:
         QVERIFY(device(again).value(QLatin1String("pendingKey")).toString().isEmpty());
     }
 
+    // A core killed once a message's box has left, before it wrote the
+    // history again: the message is still there, the next one gets an id of
+    // its own, and no message goes out in two boxes.
+    void killedOnceTheBoxLeft()
+    {
+        start();
+        approved();
+        m_run.reset();
+        {
+            CoreRuns::CoreRun killed = CoreRuns::startCore(home(),
+                                                           {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_CORE_KILL_AT", "chat-boxes-sent"}});
+            killed.bridge->invoke(QStringLiteral("chat"),
+                                  {{QStringLiteral("action"), QStringLiteral("send")},
+                                   {QStringLiteral("args"),
+                                    QJsonObject{{QStringLiteral("peer"), QStringLiteral("p-ana")},
+                                                {QStringLiteral("body"), QStringLiteral("first")}}}});
+            QVERIFY(killed.recorder->waitForEvent(QStringLiteral("core_error")));
+        }
+        QCOMPARE(storedBoxes().size(), 1);
+
+        m_run.emplace(CoreRuns::startCore(home(), {{"VYN_LAUNCHER_TEST", "1"}}));
+        const QJsonArray kept = messages(ok(chat(QStringLiteral("history"))));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.at(0).toObject().value(QLatin1String("body")).toString(), QStringLiteral("first"));
+        const QJsonArray both = messages(ok(chat(QStringLiteral("send"), {{QStringLiteral("body"), QStringLiteral("second")}})));
+        QCOMPARE(both.size(), 2);
+        QVERIFY(both.at(0).toObject().value(QLatin1String("id")) != both.at(1).toObject().value(QLatin1String("id")));
+        QStringList boxed;
+        for (const QJsonValue &box : storedBoxes())
+            boxed.append(box.toObject().value(QLatin1String("message")).toString());
+        QCOMPARE(boxed.removeDuplicates(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QJsonArray now = messages(ok(chat(QStringLiteral("history"))));
+                return now.size() == 2 && now.at(0).toObject().value(QLatin1String("delivered")).toBool()
+                    && now.at(1).toObject().value(QLatin1String("delivered")).toBool();
+            }(),
+            TestTime::scaled(5000));
+    }
+
     // A box handed over again, from the service's files, opens to nothing new:
     // not in the same run, not after a restart, not after the history was
     // cleared. Times come from inside the seal, and boxes that arrive together
