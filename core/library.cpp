@@ -20,6 +20,10 @@
 #include <optional>
 #include <vector>
 
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString RecordName = QStringLiteral("instance.json");
@@ -254,26 +258,83 @@ Outcome libraryUndo(CoreState &state, const Args &args)
 
 } // namespace
 
-// Copies a folder tree; links are copied as links, never followed, so a copy
-// holds nothing from outside the instance.
-bool Library::copyTree(const QString &from, const QString &to)
+namespace {
+
+// Whether a link's own text, read from a folder depth levels below the top
+// of the tree, names a place inside it. Only leading ".." may climb, each
+// through a real folder of the tree: a ".." after a name would climb from
+// wherever that name leads if it is a link itself.
+bool linkStaysInside(const QByteArray &text, int depth)
 {
-    if (!QDir().mkpath(to))
+    if (text.isEmpty() || text.startsWith('/'))
         return false;
-    const QDir source(from);
-    for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        const QString target = to + u'/' + entry.fileName();
-        if (entry.isSymLink()) {
-            if (!QFile::link(entry.symLinkTarget(), target))
+    bool named = false;
+    int up = 0;
+    for (const QByteArray &part : text.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (named || ++up > depth)
                 return false;
-        } else if (entry.isDir()) {
-            if (!copyTree(entry.filePath(), target))
-                return false;
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            return false;
+        } else {
+            named = true;
         }
     }
     return true;
+}
+
+bool copyTreeAt(const QString &from, const QString &to, const QString &inside, int depth, QStringList *leftOut)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const auto leave = [&](const QString &path) {
+        if (leftOut)
+            leftOut->append(path);
+    };
+    const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                   QDir::Name);
+    for (const QString &name : names) {
+        const QString source = from + u'/' + name;
+        const QString target = to + u'/' + name;
+        const QString path = inside.isEmpty() ? name : inside + u'/' + name;
+        const QByteArray sourceName = QFile::encodeName(source);
+        // The entry itself, never what it leads to: opening a fifo would
+        // wait for a writer, and a link is copied as a link.
+        struct stat facts{};
+        if (::lstat(sourceName.constData(), &facts) != 0)
+            return false;
+        if (S_ISLNK(facts.st_mode)) {
+            QByteArray text(PATH_MAX, Qt::Uninitialized);
+            const ssize_t length = ::readlink(sourceName.constData(), text.data(), size_t(text.size()));
+            if (length < 0 || length >= text.size())
+                return false;
+            text.truncate(length);
+            // One that leads out would let a copy write into the original
+            // (or elsewhere), and a restore point would not hold its data.
+            if (!linkStaysInside(text, depth)) {
+                leave(path);
+                continue;
+            }
+            if (::symlink(text.constData(), QFile::encodeName(target).constData()) != 0)
+                return false;
+        } else if (S_ISDIR(facts.st_mode)) {
+            if (!copyTreeAt(source, target, path, depth + 1, leftOut))
+                return false;
+        } else if (S_ISREG(facts.st_mode)) {
+            if (!QFile::copy(source, target))
+                return false;
+        } else {
+            leave(path);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Library::copyTree(const QString &from, const QString &to, QStringList *leftOut)
+{
+    return copyTreeAt(from, to, QString(), 0, leftOut);
 }
 
 namespace {
@@ -295,7 +356,8 @@ Outcome duplicate(CoreState &state, const Args &args)
         QDir(staging).removeRecursively();
         return Outcome::fail(message);
     };
-    if (!Library::copyTree(folder, staging))
+    QStringList leftOut;
+    if (!Library::copyTree(folder, staging, &leftOut))
         return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
     KillPoint::reached(state, "duplicate-copied");
     QJsonObject record = Library::record(state, id);
@@ -313,7 +375,10 @@ Outcome duplicate(CoreState &state, const Args &args)
         Library::forget(state, copyId);
         return Outcome::fail(error);
     }
-    return Outcome::ok(Library::row(state, copyId));
+    QJsonObject row = Library::row(state, copyId);
+    if (!leftOut.isEmpty())
+        row.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(leftOut));
+    return Outcome::ok(row);
 }
 
 // Shows the instance's folder in the desktop's file manager. Test runs only check the id.

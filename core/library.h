@@ -30,8 +30,11 @@ QJsonObject row(const CoreState &state, const QString &id);
 QStringList savedOrder(const CoreState &state);
 // The saved order (first card first), written in one piece.
 bool writeOrder(const CoreState &state, const QStringList &ids, QString *error);
-// Copies a folder tree; links are copied as links, never followed.
-bool copyTree(const QString &from, const QString &to);
+// Copies a folder tree: folders, regular files, and links by their own text
+// while they stay inside the tree. What else it holds (fifos, sockets,
+// devices, links that lead out of it) is left out, each named in leftOut by
+// its path inside the tree.
+bool copyTree(const QString &from, const QString &to, QStringList *leftOut = nullptr);
 
 // What a new instance record starts from.
 QJsonObject instanceDefaults();

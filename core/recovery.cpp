@@ -39,6 +39,15 @@ QString pointsPath(const CoreState &state)
     return state.home() + QStringLiteral("/pack-update-backups");
 }
 
+// Where a restore puts the point's copy together; its receipt lies beside it.
+const QString RestorePrefix = QStringLiteral("restore-");
+const QString RestoringSuffix = QStringLiteral(".json");
+
+QString restoreStaging(const CoreState &state, const QString &key)
+{
+    return state.home() + QStringLiteral("/staging/") + RestorePrefix + key;
+}
+
 // Keys name folders of the home: one plain component, nothing else.
 bool plainKey(const QString &key)
 {
@@ -83,14 +92,18 @@ Outcome makePoint(CoreState &state, const QString &id, const QString &folder)
         QDir(staging).removeRecursively();
         return Outcome::fail(message);
     };
-    if (!Library::copyTree(folder, staging))
+    QStringList leftOut;
+    if (!Library::copyTree(folder, staging, &leftOut))
         return fail(QStringLiteral("Cannot copy the instance \"%1\"").arg(id));
     QString error;
     if (!JsonFile::write(staging + u'/' + PointName, receipt, &error))
         return fail(error);
     if (!QDir().rename(staging, point))
         return fail(refused);
-    return Outcome::ok(receipt);
+    QJsonObject answer = receipt;
+    if (!leftOut.isEmpty())
+        answer.insert(QStringLiteral("leftOut"), QJsonArray::fromStringList(leftOut));
+    return Outcome::ok(answer);
 }
 
 // Turns the instance folder itself into a restore point (the state a restore
@@ -212,12 +225,22 @@ Outcome restorePoint(CoreState &state, const QString &key)
     const QString id = receipt.value(QLatin1String("instanceId")).toString();
     if (!ok || !Library::plainName(id) || QFileInfo(point).isSymLink())
         return Outcome::fail(refused);
-    const QString staging = state.home() + QStringLiteral("/staging/restore-") + key;
+    const QString staging = restoreStaging(state, key);
+    const QString restoring = staging + RestoringSuffix;
     QDir(staging).removeRecursively();
-    // The point's files without its receipt are the instance.
-    if (!Library::copyTree(point, staging) || !QFile::remove(staging + u'/' + PointName)) {
+    QFile::remove(restoring);
+    const auto unstage = [&] {
         QDir(staging).removeRecursively();
-        return Outcome::fail(QStringLiteral("Cannot copy the restore point \"%1\"").arg(key));
+        QFile::remove(restoring);
+    };
+    // The point's files without its receipt are the instance. The restore's
+    // own receipt says the copy is whole: from then on a start that finds the
+    // instance gone finishes the restore.
+    QString error;
+    if (!Library::copyTree(point, staging) || !QFile::remove(staging + u'/' + PointName)
+        || !JsonFile::write(restoring, QJsonObject{{QStringLiteral("instanceId"), id}}, &error)) {
+        unstage();
+        return Outcome::fail(error.isEmpty() ? QStringLiteral("Cannot copy the restore point \"%1\"").arg(key) : error);
     }
     KillPoint::reached(state, "restore-copied");
     const QString folder = state.instancesPath() + u'/' + id;
@@ -227,7 +250,7 @@ Outcome restorePoint(CoreState &state, const QString &key)
         Library::stopWork(id);
         const Outcome made = displaceIntoPoint(state, id, folder);
         if (!made.error.isEmpty()) {
-            QDir(staging).removeRecursively();
+            unstage();
             return made;
         }
         displaced = pointsPath(state) + u'/' + made.result.toObject().value(QLatin1String("key")).toString();
@@ -236,12 +259,12 @@ Outcome restorePoint(CoreState &state, const QString &key)
         // Put the current state back where it was.
         if (!displaced.isEmpty() && QDir().rename(displaced, folder))
             QFile::remove(folder + u'/' + PointName);
-        QDir(staging).removeRecursively();
+        unstage();
         return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
     }
+    QFile::remove(restoring);
     Library::forget(state, id);
     QStringList order = Library::savedOrder(state);
-    QString error;
     if (!order.contains(id)) {
         order.append(id);
         if (!Library::writeOrder(state, order, &error))
@@ -309,12 +332,17 @@ Outcome recoveryRestore(CoreState &state, const Args &args)
         return Outcome::fail(QStringLiteral("There is nothing to restore under \"%1\"").arg(key));
     // The receipt on disk is ours; the one sent back only names it.
     const QJsonObject receipt = JsonFile::read(kept + u'/' + ReceiptName);
-    const QString id = receipt.value(QLatin1String("id")).toString();
+    QString id = receipt.value(QLatin1String("id")).toString();
     if (!Library::plainName(id))
         return Outcome::fail(QStringLiteral("There is nothing to restore under \"%1\"").arg(key));
-    const QString folder = state.instancesPath() + u'/' + id;
-    if (QFileInfo(folder + QStringLiteral("/instance.json")).isFile() || QFileInfo(folder).isSymLink())
-        return Outcome::fail(QStringLiteral("An instance \"%1\" exists again").arg(id));
+    QString folder = state.instancesPath() + u'/' + id;
+    // The id is taken again (a restore point brought the instance back since):
+    // the deleted one comes back beside it, under an id of its own.
+    const bool beside = QFileInfo(folder + QStringLiteral("/instance.json")).isFile() || QFileInfo(folder).isSymLink();
+    if (beside) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        folder = state.instancesPath() + u'/' + id;
+    }
     // A folder there that is no instance (files some work left after the
     // delete) does not keep the instance away: it goes into the instance's
     // trash once the instance is back.
@@ -328,6 +356,14 @@ Outcome recoveryRestore(CoreState &state, const Args &args)
         return Outcome::fail(QStringLiteral("Cannot bring the instance \"%1\" back").arg(id));
     }
     Library::forget(state, id);
+    if (beside) {
+        QJsonObject record = JsonFile::read(folder + QStringLiteral("/instance.json"));
+        if (record.contains(QLatin1String("id"))) {
+            record.insert(QStringLiteral("id"), id);
+            QString unwritten;
+            Library::writeRecord(state, id, record, &unwritten);
+        }
+    }
     QString ignored;
     const QString trash = straying ? Library::trashTarget(folder, QStringLiteral("left-after-delete"), &ignored) : QString();
     if (!straying || (!trash.isEmpty() && QDir().rename(stray, trash)))
@@ -440,6 +476,28 @@ void Library::repairRecovery(const CoreState &state)
         } else if (!receipted && !holding && QDir(kept).isEmpty()) {
             QDir().rmdir(kept);
         }
+    }
+    // A restore killed after its copy was whole and the instance had left
+    // (displaced into a point, or gone before) is finished: the copy takes
+    // the instance's place. Where the instance is still there, the copy goes
+    // with the rest of staging.
+    const QDir staging(state.home() + QStringLiteral("/staging"));
+    for (const QFileInfo &entry : staging.entryInfoList({RestorePrefix + u'*' + RestoringSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString copy = entry.filePath().chopped(RestoringSuffix.size());
+        bool ok = false;
+        const QString id = JsonFile::read(entry.filePath(), &ok).value(QLatin1String("instanceId")).toString();
+        const QString folder = state.instancesPath() + u'/' + id;
+        if (ok && plainName(id) && QFileInfo(copy).isDir() && !QFileInfo(copy).isSymLink() && !QFileInfo::exists(folder)
+            && !QFileInfo(folder).isSymLink() && QDir().mkpath(state.instancesPath()) && QDir().rename(copy, folder)) {
+            forget(state, id);
+            QStringList order = savedOrder(state);
+            QString error;
+            if (!order.contains(id)) {
+                order.append(id);
+                writeOrder(state, order, &error);
+            }
+        }
+        QFile::remove(entry.filePath());
     }
     // A restore killed before it displaced the instance left the point's
     // receipt inside the instance; an instance never holds one otherwise.

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace CoreRuns;
 
 // Comparing two instances and the restore points of the library in the
@@ -261,22 +265,23 @@ private Q_SLOTS:
         QCOMPARE(left(QStringLiteral("recovery")), QStringList());
     }
 
-    // A restore killed at any step keeps the state it was replacing: in the
-    // library, or as a restore point that brings it back. Nothing of the
-    // restore is left in staging or inside the instance.
+    // A restore killed at any step leaves the instance in the library: as it
+    // was before the restore, or, once the state it replaced is a point of its
+    // own, restored by the next start. Nothing of the restore is left in
+    // staging or inside the instance.
     void killedRestore_data()
     {
         QTest::addColumn<QString>("step");
-        QTest::addColumn<bool>("inLibrary");
-        QTest::newRow("point copied") << "restore-copied" << true;
-        QTest::newRow("receipt written") << "restore-receipt" << true;
-        QTest::newRow("state displaced") << "restore-displaced" << false;
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("point copied") << "restore-copied" << false;
+        QTest::newRow("receipt written") << "restore-receipt" << false;
+        QTest::newRow("state displaced") << "restore-displaced" << true;
     }
 
     void killedRestore()
     {
         QFETCH(QString, step);
-        QFETCH(bool, inLibrary);
+        QFETCH(bool, finished);
         instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
         const QString level = path(QStringLiteral("instances/sky/game/saves/World/level.dat"));
         writeFile(level, "before");
@@ -292,15 +297,15 @@ private Q_SLOTS:
         CoreRun run = startCore(m_home.path());
         QCOMPARE(left(QStringLiteral("staging")), QStringList());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/checkpoint.json"))));
+        QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
         const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "sky"}}).value.toMap();
         QCOMPARE(listed.value("unreadable").toInt(), 0);
         const QVariantList entries = listed.value("entries").toList();
-        QCOMPARE(entries.size(), inLibrary ? 1 : 2);
-        if (inLibrary) {
-            QCOMPARE(readFile(level), QByteArray("current"));
+        QCOMPARE(entries.size(), finished ? 2 : 1);
+        QCOMPARE(readFile(level), finished ? QByteArray("before") : QByteArray("current"));
+        if (!finished)
             return;
-        }
-        QVERIFY(!QFileInfo::exists(level));
+        // The state the restore replaced still comes back.
         QString displaced;
         for (const QVariant &entry : entries) {
             if (entry.toMap().value("key").toString() != key)
@@ -309,6 +314,68 @@ private Q_SLOTS:
         const BridgeRecorder::Reply back = run.mc(QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", displaced}});
         QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
         QCOMPARE(readFile(level), QByteArray("current"));
+    }
+
+    // A copy of an instance takes its folders, regular files and the links
+    // that stay inside it, each link by its own text; a fifo (which would
+    // hold the copy up), and links that lead out of the instance, are left
+    // out and named. Through the copy's link nothing of the original changes.
+    void copiesTakeWhatLivesInside_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("duplicate") << "duplicate";
+        QTest::newRow("restore point") << "recovery_checkpoint";
+    }
+
+    void copiesTakeWhatLivesInside()
+    {
+        QFETCH(QString, action);
+        QTemporaryDir outside;
+        writeFile(outside.filePath(QStringLiteral("secret.txt")), "outside");
+        instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        const QString game = path(QStringLiteral("instances/sky/game"));
+        writeFile(game + QStringLiteral("/mine/data.txt"), "mine");
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/logs")));
+        QVERIFY(::mkfifo(QFile::encodeName(game + QStringLiteral("/logs/pipe")).constData(), 0600) == 0);
+        const QList<std::pair<QString, QByteArray>> links{
+            {QStringLiteral("shared"), "mine"},
+            {QStringLiteral("mods/up"), "../mine"},
+            {QStringLiteral("out"), QFile::encodeName(outside.filePath(QStringLiteral("secret.txt")))},
+            {QStringLiteral("climb"), "../../../elsewhere"},
+            {QStringLiteral("roundabout"), "mine/../../.."},
+        };
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/mods")));
+        for (const auto &[name, text] : links)
+            QVERIFY(::symlink(text.constData(), QFile::encodeName(game + u'/' + name).constData()) == 0);
+
+        CoreRun run = startCore(m_home.path());
+        const BridgeRecorder::Reply made = run.mc(action, {{"id", "sky"}});
+        QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
+        QStringList leftOut = made.value.toMap().value("leftOut").toStringList();
+        leftOut.sort();
+        QCOMPARE(leftOut, (QStringList{"game/climb", "game/logs/pipe", "game/out", "game/roundabout"}));
+        // The core answers on.
+        QCOMPARE(run.mc(QStringLiteral("list")).error, QString());
+
+        const QString copy = action == QLatin1String("duplicate")
+            ? path(QStringLiteral("instances/") + made.value.toMap().value("id").toString())
+            : path(QStringLiteral("pack-update-backups/") + made.value.toMap().value("key").toString());
+        const auto linkText = [](const QString &file) {
+            QByteArray text(PATH_MAX, Qt::Uninitialized);
+            const ssize_t length = ::readlink(QFile::encodeName(file).constData(), text.data(), size_t(text.size()));
+            return length < 0 ? QByteArray() : text.left(length);
+        };
+        QCOMPARE(linkText(copy + QStringLiteral("/game/shared")), QByteArray("mine"));
+        QCOMPARE(linkText(copy + QStringLiteral("/game/mods/up")), QByteArray("../mine"));
+        for (const char *gone : {"game/out", "game/climb", "game/roundabout", "game/logs/pipe"})
+            QVERIFY2(!QFileInfo(copy + u'/' + QLatin1String(gone)).isSymLink()
+                         && !QFileInfo::exists(copy + u'/' + QLatin1String(gone)),
+                     gone);
+        QVERIFY(QFileInfo(copy + QStringLiteral("/game/logs")).isDir());
+        QCOMPARE(readFile(copy + QStringLiteral("/game/shared/data.txt")), QByteArray("mine"));
+        writeFile(copy + QStringLiteral("/game/shared/data.txt"), "changed in the copy");
+        QCOMPARE(readFile(game + QStringLiteral("/mine/data.txt")), QByteArray("mine"));
+        QCOMPARE(readFile(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("outside"));
     }
 
     // A duplicate killed with its copy made leaves nothing once the core starts again.
@@ -326,7 +393,8 @@ private Q_SLOTS:
 
     // Files where a deleted instance stood that are no instance (what a late
     // commit of an older core left) do not keep it away: it comes back, and
-    // they wait in its trash.
+    // they wait in its trash. A real instance there keeps its place: the
+    // deleted one comes back beside it.
     void restoreOverStrayFiles()
     {
         instance(QStringLiteral("sky"), {{"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
@@ -347,12 +415,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(path(QStringLiteral("instances/sky/.trash/%1/game/mods/late.jar").arg(trash.first()))),
                  QByteArray("late"));
         QCOMPARE(left(QStringLiteral("recovery")), QStringList());
-        // A real instance in its place still refuses.
-        const BridgeRecorder::Reply again = run.mc(QStringLiteral("delete_with_undo"), {{"id", "sky"}});
-        instance(QStringLiteral("sky"), {{"name", "Other"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
-        QVERIFY(run.mc(QStringLiteral("recovery_restore"),
-                       {{"kind", "deleted"}, {"key", again.value.toMap().value("key").toString()}})
-                    .error.contains(QStringLiteral("exists again")));
+    }
+
+    // A delete, then a restore of an older point of the same instance: the
+    // delete can still be undone, beside the restored one under a new id.
+    void undoDeleteAfterRestoringOlderPoint()
+    {
+        instance(QStringLiteral("sky"), {{"id", "sky"}, {"name", "Sky"}, {"gameVersion", "1.21.1"}, {"loader", "fabric"}});
+        const QString level = path(QStringLiteral("instances/sky/game/saves/World/level.dat"));
+        writeFile(level, "older");
+        CoreRun run = startCore(m_home.path());
+        const QString point = run.mc(QStringLiteral("recovery_checkpoint"), {{"id", "sky"}}).value.toMap().value("key").toString();
+        QVERIFY(!point.isEmpty());
+        writeFile(level, "newer");
+        const BridgeRecorder::Reply deleted = run.mc(QStringLiteral("delete_with_undo"), {{"id", "sky"}});
+        QVERIFY2(deleted.error.isEmpty(), qPrintable(deleted.error));
+        QVERIFY(run.mc(QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", point}}).error.isEmpty());
+        QCOMPARE(readFile(level), QByteArray("older"));
+
+        const BridgeRecorder::Reply undone = run.mc(QStringLiteral("recovery_restore"),
+                                                    {{"kind", "deleted"}, {"key", deleted.value.toMap().value("key").toString()}});
+        QVERIFY2(undone.error.isEmpty(), qPrintable(undone.error));
+        const QString id = undone.value.toMap().value("id").toString();
+        QVERIFY(!id.isEmpty() && id != QStringLiteral("sky"));
+        QCOMPARE(undone.value.toMap().value("name").toString(), QStringLiteral("Sky"));
+        QCOMPARE(readFile(path(QStringLiteral("instances/%1/game/saves/World/level.dat").arg(id))), QByteArray("newer"));
+        QCOMPARE(readObject(path(QStringLiteral("instances/%1/instance.json").arg(id))).value("id").toString(), id);
+        QCOMPARE(readFile(level), QByteArray("older"));
+        QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 2);
+        QCOMPARE(left(QStringLiteral("recovery")), QStringList());
     }
 
     void refusals_data()

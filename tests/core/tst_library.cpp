@@ -175,14 +175,17 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("recovery/") + key)));
         QVERIFY(!run.mc(QStringLiteral("recovery_restore"), receipt).error.isEmpty());
 
-        // An instance of the same id made meanwhile is not overwritten.
+        // An instance of the same id made meanwhile is not overwritten: the
+        // deleted one comes back beside it, under an id of its own.
         const QJsonObject again = QJsonObject::fromVariantMap(
             run.mc(QStringLiteral("delete_with_undo"), {{QStringLiteral("id"), QStringLiteral("c")}}).value.toMap());
         writeFile(path(QStringLiteral("instances/c/instance.json")), R"({"name": "New c"})");
-        QVERIFY(!run.mc(QStringLiteral("recovery_restore"), again).error.isEmpty());
+        const BridgeRecorder::Reply beside = run.mc(QStringLiteral("recovery_restore"), again);
+        QVERIFY2(beside.error.isEmpty(), qPrintable(beside.error));
+        const QString id = beside.value.toMap().value(QStringLiteral("id")).toString();
+        QVERIFY(!id.isEmpty() && id != QLatin1String("c"));
         QCOMPARE(record(QStringLiteral("c")).value(QLatin1String("name")).toString(), QStringLiteral("New c"));
-        QVERIFY(QFileInfo::exists(path(
-            QStringLiteral("recovery/%1/instance/game/saves/World/level.dat").arg(again.value(QLatin1String("key")).toString()))));
+        QCOMPARE(readFile(path(QStringLiteral("instances/%1/game/saves/World/level.dat").arg(id))), QByteArray("world"));
     }
 
     void groupUndoAfterTheGroupChanged()
