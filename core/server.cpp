@@ -102,48 +102,90 @@ void removeLeftoverTemporaries(const CoreState &state)
     sweepTree(home + QStringLiteral("/cache/core"));
 }
 
-// The id of a request line that begins {"id": followed by a number or a
-// text, read from the line's start alone; nothing when it begins otherwise.
-std::optional<QJsonValue> leadingId(QByteArrayView head)
+// The id member of a request line, wherever it stands among the line's own
+// members (never one inside them), read from what there is of the line: a
+// number or a text, checked as a whole line would be. Nothing when the part
+// holds none.
+std::optional<QJsonValue> memberId(QByteArrayView read)
 {
+    constexpr qsizetype IdLimit = 256;
     qsizetype at = 0;
     const auto space = [&] {
-        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r'))
+        while (at < read.size() && (read[at] == ' ' || read[at] == '\t' || read[at] == '\r'))
             ++at;
     };
-    const auto take = [&](QByteArrayView token) {
-        space();
-        if (!head.sliced(at).startsWith(token))
-            return false;
-        at += token.size();
-        space();
-        return true;
-    };
-    if (!take("{") || !take("\"id\"") || !take(":"))
-        return std::nullopt;
-    const qsizetype from = at;
-    if (at < head.size() && head[at] == '"') {
-        for (++at; at < head.size() && head[at] != '"'; ++at) {
-            if (head[at] == '\\')
-                ++at;
+    // Just past the text's closing quote; -1 when the part ends inside it.
+    const auto textEnd = [&](qsizetype from) -> qsizetype {
+        for (qsizetype i = from + 1; i < read.size(); ++i) {
+            const qsizetype quote = read.indexOf('"', i);
+            if (quote < 0)
+                return -1;
+            qsizetype slashes = 0;
+            while (quote - slashes - 1 > from && read[quote - slashes - 1] == '\\')
+                ++slashes;
+            if (slashes % 2 == 0)
+                return quote + 1;
+            i = quote;
         }
-        if (at >= head.size())
-            return std::nullopt;
-        ++at;
-    } else {
-        while (at < head.size() && (std::isdigit(uchar(head[at])) || QByteArrayView("-+.eE").contains(head[at])))
-            ++at;
-    }
-    const QByteArrayView value = head.sliced(from, at - from);
+        return -1;
+    };
     space();
-    if (at >= head.size() || (head[at] != ',' && head[at] != '}'))
+    if (at >= read.size() || read[at] != '{')
         return std::nullopt;
-    // Checked as a whole line would be.
-    const QByteArray probe = "{\"id\":" + value.toByteArray() + '}';
-    JsonLine::Members members;
-    if (!JsonLine::readMembers(probe, &members) || members.size() != 1)
-        return std::nullopt;
-    return JsonLine::toJsonValue(members.at(0).value);
+    ++at;
+    int depth = 1;
+    bool nameNext = true;
+    while (at < read.size()) {
+        const char c = read[at];
+        if (c == '"') {
+            const qsizetype end = textEnd(at);
+            if (end < 0)
+                return std::nullopt;
+            const QByteArrayView text = read.sliced(at, end - at);
+            at = end;
+            if (depth != 1 || !nameNext)
+                continue;
+            nameNext = false;
+            space();
+            if (at >= read.size() || read[at] != ':')
+                return std::nullopt;
+            ++at;
+            if (text != "\"id\"" && !(text.contains('\\') && JsonLine::toText(text) == QLatin1String("id")))
+                continue;
+            space();
+            const qsizetype from = at;
+            if (at < read.size() && read[at] == '"') {
+                at = textEnd(at);
+                if (at < 0)
+                    return std::nullopt;
+            } else {
+                while (at < read.size() && (std::isdigit(uchar(read[at])) || QByteArrayView("-+.eE").contains(read[at])))
+                    ++at;
+            }
+            const QByteArrayView value = read.sliced(from, at - from);
+            // An id that long is no id of a sender's: it is not sent back.
+            if (value.size() > IdLimit)
+                return std::nullopt;
+            space();
+            if (at >= read.size() || (read[at] != ',' && read[at] != '}'))
+                return std::nullopt;
+            const QByteArray probe = "{\"id\":" + value.toByteArray() + '}';
+            JsonLine::Members members;
+            if (!JsonLine::readMembers(probe, &members) || members.size() != 1)
+                return std::nullopt;
+            return JsonLine::toJsonValue(members.at(0).value);
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return std::nullopt;
+        } else if (c == ',' && depth == 1) {
+            nameNext = true;
+        }
+        ++at;
+    }
+    return std::nullopt;
 }
 
 // A request's id as QJsonDocument reads it; the front end's ids are short
@@ -379,12 +421,16 @@ void CoreServer::handle(QByteArrayView line)
         respond();
 }
 
-// A line over the cap is never read, but its sender learns so when its id
-// stands first: the request does not wait for an answer for good.
-void CoreServer::refuseDropped(QByteArrayView head)
+// A line over the cap is never read, but its sender learns so: by its id
+// when what came of the line holds one, else by the line's place on the
+// input, so that no request waits for an answer for good.
+void CoreServer::refuseDropped(QByteArrayView read, qint64 number)
 {
-    if (const std::optional<QJsonValue> id = leadingId(head))
+    if (const std::optional<QJsonValue> id = memberId(read))
         m_wire.fail(*id, QStringLiteral("The request is longer than the core accepts"));
+    else
+        m_wire.sendEvent(QStringLiteral("core_error"),
+                         QStringLiteral("The request on line %1 of the input is longer than the core accepts").arg(number));
 }
 
 void CoreServer::answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure)

@@ -21,7 +21,7 @@ public:
 private:
     void becomeReady();
     void handle(QByteArrayView line);
-    void refuseDropped(QByteArrayView head);
+    void refuseDropped(QByteArrayView read, qint64 number);
     void answer(const QJsonValue &id, const QString &command, const QJsonObject &args, const QString &failure);
     void send(const QJsonValue &id, const Outcome &outcome);
     void push(const Scenario::Event &event);

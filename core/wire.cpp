@@ -73,7 +73,8 @@ void Wire::takeLines()
                 m_lineHandler(line);
             Q_EMIT lineReceived(line);
         } else if (!m_dropping)
-            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, DroppedHead));
+            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, newline - start), m_lines + 1);
+        ++m_lines;
         m_dropping = false;
         start = newline + 1;
         m_scanned = start;
@@ -81,7 +82,7 @@ void Wire::takeLines()
     if (m_dropping || m_buffer.size() - start > MaxLine) {
         // The rest of this line is dropped as it comes, up to its line feed.
         if (!m_dropping)
-            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, DroppedHead));
+            Q_EMIT lineDropped(QByteArrayView(m_buffer.constData() + start, m_buffer.size() - start), m_lines + 1);
         m_dropping = true;
         start = m_buffer.size();
     }

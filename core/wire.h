@@ -19,8 +19,6 @@ public:
     // A request line longer than this is nothing the front end sends: it is
     // dropped, up to and including its line feed, rather than grow without end.
     static constexpr qsizetype MaxLine = 64 * 1024 * 1024;
-    // How much of the start of a dropped line is handed on, to find its id in.
-    static constexpr qsizetype DroppedHead = 256;
 
     explicit Wire(QObject *parent = nullptr);
 
@@ -40,8 +38,10 @@ Q_SIGNALS:
     // One line without its line feed. The bytes live in the read buffer: a
     // receiver that keeps them copies them.
     void lineReceived(QByteArrayView line);
-    // A line over MaxLine is being dropped: its first DroppedHead bytes (or fewer).
-    void lineDropped(QByteArrayView head);
+    // A line over MaxLine is being dropped: what was read of it (the whole
+    // line when its line feed came with it), and its number on the input
+    // counting from 1.
+    void lineDropped(QByteArrayView read, qint64 number);
     // The front end closed our input: time to go.
     void inputClosed();
 
@@ -57,6 +57,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_scanned = 0; // m_buffer holds no line feed before this
     bool m_dropping = false; // inside a line over the cap: skip to its end
+    qint64 m_lines = 0; // lines ended so far
     int m_reading = 0; // handling lines of a read: replies wait for its end
     void writePieces();
 

@@ -797,33 +797,41 @@ private Q_SLOTS:
         QVERIFY(!core.hasLineStarting("{\"id\":1,"));
     }
 
-    // A line over the cap whose id stands first is answered with an error
-    // for that id, so its sender does not wait for good; the lines after it
-    // are read as usual.
-    void overlongLineWithItsIdIsRefused_data()
+    // A line over the cap is answered, so its sender does not wait for good:
+    // with an error for its id wherever the id stands among the line's own
+    // members in what was read of it, else with the line's place on the
+    // input. The lines after it are read as usual.
+    void overlongLineIsRefused_data()
     {
         QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("end");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("number") << QByteArray("{\"id\":7,\"command\":\"x\",\"args\":{\"pad\":\"")
-                                << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":7}");
-        QTest::newRow("spaced text") << QByteArray(" { \"id\" : \"r-7\" , \"args\":{\"pad\":\"")
-                                     << QByteArray("{\"error\":\"The request is longer than the core accepts\",\"id\":\"r-7\"}");
-        QTest::newRow("id not first") << QByteArray("{\"command\":\"x\",\"id\":7,\"args\":{\"pad\":\"") << QByteArray();
-        QTest::newRow("id unfinished") << QByteArray("{\"id\":\"r-7") << QByteArray();
+        const QByteArray pad = "\"args\":{\"pad\":\"";
+        const QByteArray refused = "{\"error\":\"The request is longer than the core accepts\",\"id\":";
+        const QByteArray placed = "{\"event\":\"core_error\",\"payload\":\"The request on line 2 of the input is longer than the "
+                                  "core accepts\"}";
+        QTest::newRow("number") << "{\"id\":7,\"command\":\"x\"," + pad << QByteArray("\"}}") << refused + "7}";
+        QTest::newRow("spaced text") << " { \"id\" : \"r-7\" , " + pad << QByteArray("\"}}") << refused + "\"r-7\"}";
+        QTest::newRow("id not first") << "{\"command\":\"x\",\"id\":7," + pad << QByteArray("\"}}") << refused + "7}";
+        QTest::newRow("id after the long member") << "{\"command\":\"x\"," + pad << QByteArray("\"},\"id\":7}") << refused + "7}";
+        QTest::newRow("name with escapes") << "{\"command\":\"x\",\"\\u0069d\":7," + pad << QByteArray("\"}}") << refused + "7}";
+        QTest::newRow("id only inside a member") << QByteArray("{\"args\":{\"id\":7,\"pad\":\"") << QByteArray("\"}}") << placed;
+        QTest::newRow("id in a text") << "{\"command\":\"\\\",\\\"id\\\":7\"," + pad << QByteArray("\"}}") << placed;
+        QTest::newRow("id of the long text") << QByteArray("{\"id\":\"r-7") << QByteArray("\"}") << placed;
     }
 
-    void overlongLineWithItsIdIsRefused()
+    void overlongLineIsRefused()
     {
         QFETCH(QByteArray, start);
+        QFETCH(QByteArray, end);
         QFETCH(QByteArray, answer);
         RawCore core(m_home.path());
         QVERIFY(core.waitForLine("{\"event\":\"__ready\"}"));
-        core.send(start + QByteArray(64 * 1024 * 1024, 'a') + "\"}}\n" + request(2) + '\n');
-        QVERIFY(core.waitForReply(2));
+        core.send(request(1) + '\n' + start + QByteArray(64 * 1024 * 1024, 'a') + end + '\n' + request(3) + '\n');
+        QVERIFY(core.waitForReply(3));
         const QByteArray output = core.output;
-        QCOMPARE(output.count("\"error\":"), answer.isEmpty() ? 0 : 1);
-        if (!answer.isEmpty())
-            QVERIFY2(output.contains('\n' + answer + '\n'), output.constData());
+        QCOMPARE(output.count("\"error\":") + output.count("\"core_error\""), 1);
+        QVERIFY2(output.contains('\n' + answer + '\n'), output.constData());
     }
 
     // The bridge writes no request the core would drop: one over the core's
