@@ -96,7 +96,8 @@ private:
         };
         writeFile(path(QStringLiteral("core/social/directory.json")), QJsonObject{{"people", people}});
         writeFile(path(QStringLiteral("core/social/me.json")), QJsonObject{{"friends", QJsonArray{"p-ana"}}});
-        writeFile(path(QStringLiteral("core/web-session.json")), QJsonObject{{"account", QJsonObject{{"id", "me"}, {"name", "Me"}}}});
+        writeFile(path(QStringLiteral("core/web-session.json")),
+                  QJsonObject{{"account", QJsonObject{{"id", "me"}, {"name", "Me"}}}});
         QJsonArray list;
         for (int seq = 1; seq <= messages; ++seq)
             list.append(QJsonObject{{"id", QStringLiteral("m%1").arg(seq)},
