@@ -94,6 +94,10 @@ T.AbstractButton {
         }
     }
 
+    onOptionsChanged: {
+        if (popup.visible)
+            popup.refilter()
+    }
     onCurrentChanged: Qt.callLater(selection.sync)
     onValueChanged: Qt.callLater(selection.sync)
     onPlaceholderChanged: Qt.callLater(selection.sync)
@@ -550,20 +554,22 @@ T.AbstractButton {
                 place()
         }
 
-        Connections {
-            target: popup.visible ? trigger.Window.window : null
-            function onAfterAnimating() {
-                popup.place()
-            }
+        // While open the list follows its trigger each frame. Connected by hand:
+        // a Connections whose target binding fails (its component going while
+        // it is made) falls back on its parent, this popup, and warns.
+        readonly property var hostWindow: visible ? trigger.Window.window : null
+        property var followed: null
+        function follow(window) {
+            if (followed === window)
+                return
+            if (followed && followed.afterAnimating)
+                followed.afterAnimating.disconnect(place)
+            followed = window && window.afterAnimating ? window : null
+            if (followed)
+                followed.afterAnimating.connect(place)
         }
-
-        Connections {
-            target: trigger
-            function onOptionsChanged() {
-                if (popup.visible)
-                    popup.refilter()
-            }
-        }
+        onHostWindowChanged: follow(hostWindow)
+        Component.onDestruction: follow(null)
 
         Timer {
             interval: 50
