@@ -178,8 +178,8 @@ private Q_SLOTS:
         QCOMPARE(report.keys(), keys);
     }
 
-    // The launcher itself on this machine's rasterisers (llvmpipe, and lavapipe
-    // for Vulkan), for the whole workload: the window hides and shows again,
+    // The launcher itself on each renderer the comparison runs here (llvmpipe,
+    // and lavapipe for Vulkan and the software run), for the whole workload: the window hides and shows again,
     // and its graphics go at the end with the run's exit code intact.
     void realChild_data()
     {
@@ -188,6 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::newRow("opengl") << u"opengl"_s << u"OpenGL"_s << false;
         QTest::newRow("vulkan") << u"vulkan"_s << u"Vulkan"_s << false;
+        QTest::newRow("software") << u"software"_s << u"Vulkan"_s << false;
         QTest::newRow("closed early") << u"opengl"_s << u"OpenGL"_s << true;
     }
 
@@ -208,6 +209,7 @@ private Q_SLOTS:
         run.start({u"--profile"_s, run.home(), u"--compare-renderer"_s});
         QVERIFY2(run.finish(90000), "the run did not end");
         QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(run.log().right(4000)));
+        QCOMPARE(run.interfaceWarnings(), QStringList());
         const QJsonObject result = readObject(report);
         if (cancel) {
             QCOMPARE(run.exitCode(), 1);
