@@ -774,6 +774,17 @@ def judge_log(env):
         raise Failure("the launcher's log carries interface warnings:\n" + "\n".join(found))
 
 
+def also_warned(message, log_path):
+    """A run that failed otherwise still names the interface's warnings."""
+    if "interface warnings" in message:
+        return message
+    try:
+        found = interface_warnings(read_text(log_path), log_baseline())
+    except Failure as error:
+        return f"{message}\n{error}"
+    return message + "".join(f"\nthe launcher's log also warned: {line}" for line in found)
+
+
 def instance_folder(profile, instance):
     folder = os.path.normpath(os.path.join(profile, "instances", instance))
     if os.path.dirname(folder) != os.path.join(profile, "instances"):
@@ -1023,7 +1034,7 @@ def run_case(case_path, launcher, artifacts, keep=False, announce=None):
             run_after(case_path, case["after"], profile, run_dir)
         passed, message = True, "passed"
     except Failure as failure:
-        passed, message = False, str(failure)
+        passed, message = False, also_warned(str(failure), os.path.join(run_dir, "launcher.log"))
     finally:
         if services:
             services.stop()

@@ -223,6 +223,12 @@ class DriverTest(unittest.TestCase):
                 self.assertEqual(passed, passes, message)
                 if not passes:
                     self.assertIn("interface warnings:\n" + lines[0], message)
+        # A run that fails for another reason still names them.
+        line = f"1 {qrc}Choice.qml:9: TypeError: Cannot read property 'x' of null"
+        passed, message = self.run_case("warns", env={"STUB_LOG": json.dumps([line])}, checks=["one"])
+        self.assertFalse(passed)
+        self.assertIn("checks", message.splitlines()[0])
+        self.assertIn(f"the launcher's log also warned: {line}", message)
         with open(baseline, "a") as handle:
             handle.write("kit/Other.qml:1: other\n")
         passed, message = self.run_case("warns", env={"STUB_LOG": "[]"})
