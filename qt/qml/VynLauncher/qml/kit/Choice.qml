@@ -554,22 +554,10 @@ T.AbstractButton {
                 place()
         }
 
-        // While open the list follows its trigger each frame. Connected by hand:
-        // a Connections whose target binding fails (its component going while
-        // it is made) falls back on its parent, this popup, and warns.
-        readonly property var hostWindow: visible ? trigger.Window.window : null
-        property var followed: null
-        function follow(window) {
-            if (followed === window)
-                return
-            if (followed && followed.afterAnimating)
-                followed.afterAnimating.disconnect(place)
-            followed = window && window.afterAnimating ? window : null
-            if (followed)
-                followed.afterAnimating.connect(place)
+        WindowFrames {
+            window: popup.visible ? trigger.Window.window : null
+            onFrame: popup.place()
         }
-        onHostWindowChanged: follow(hostWindow)
-        Component.onDestruction: follow(null)
 
         Timer {
             interval: 50
