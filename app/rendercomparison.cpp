@@ -350,6 +350,9 @@ void RenderComparison::finishRun(int exitCode, bool timedOut)
         QString why;
         if (timedOut || m_timedOut)
             why = u"render.timeout"_s;
+        else if (m_child.exitStatus() == QProcess::CrashExit)
+            // Its report may say the backend worked: the run still died.
+            why = u"render.crashed"_s;
         else if (reason.isString())
             why = reason.toString();
         else

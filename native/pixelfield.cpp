@@ -51,6 +51,14 @@ public:
         Q_EMIT textureChanged();
     }
 
+    // The window's graphics are going: a texture kept past them would outlive
+    // the device it was made on. The next frame painted makes a new one.
+    void drop()
+    {
+        delete m_texture;
+        m_texture = nullptr;
+    }
+
 private:
     QSGTexture *m_texture = nullptr;
 };
@@ -116,9 +124,27 @@ QSGNode *PixelField::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
 {
     const quint64 painted = m_painted;
     node = QQuickPaintedItem::updatePaintNode(node, data);
-    if (m_texture && m_painted != painted && window())
+    if (m_texture && (m_painted != painted || !m_texture->texture()) && window())
         m_texture->take(window(), m_frame);
     return node;
+}
+
+void PixelField::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickPaintedItem::itemChange(change, data);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(m_invalidated);
+    // Sent on the render thread while this one waits, before the device goes.
+    if (data.window) {
+        m_invalidated = connect(
+            data.window, &QQuickWindow::sceneGraphInvalidated, this,
+            [this] {
+                if (m_texture)
+                    m_texture->drop();
+            },
+            Qt::DirectConnection);
+    }
 }
 
 void PixelField::releaseResources()

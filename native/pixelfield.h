@@ -48,6 +48,7 @@ public:
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     void releaseResources() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 Q_SIGNALS:
     void activeChanged();
@@ -67,4 +68,5 @@ private:
     quint64 m_painted = 0;
     // Render thread only.
     mutable PixelFieldTexture *m_texture = nullptr;
+    QMetaObject::Connection m_invalidated;
 };

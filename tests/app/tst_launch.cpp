@@ -14,6 +14,7 @@ private Q_SLOTS:
         run.start();
         QVERIFY(!run.finish(3000));
         QVERIFY2(!run.log().contains(QLatin1String("qrc:/")), qPrintable(run.log()));
+        QCOMPARE(run.interfaceWarnings(), QStringList());
         run.process().terminate();
         QVERIFY(run.finish(10000));
     }

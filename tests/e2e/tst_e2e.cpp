@@ -62,21 +62,10 @@ QString savedLanguage(const QString &home)
     return settings.value("language"_L1).toString();
 }
 
-// Lines the interface's scripts and components warned with.
-QStringList interfaceWarnings(const QString &log)
-{
-    QStringList warnings;
-    for (const QString &line : log.split(u'\n')) {
-        if (line.contains("qrc:/"_L1))
-            warnings.append(line);
-    }
-    return warnings;
-}
-
 // Names the warnings when there are any, so a failure shows what the interface said.
 #define VERIFY_NO_INTERFACE_WARNINGS(log)                                                                                        \
     do {                                                                                                                         \
-        const QStringList warnings = interfaceWarnings(log);                                                                     \
+        const QStringList warnings = LauncherRun::interfaceWarnings(log);                                                        \
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));                                                          \
     } while (false)
 
@@ -182,7 +171,7 @@ QImage bannerOfRun(LauncherRun &run, const QString &language, QStringList *warni
         X11Windows::close(window);
     if (!run.finish() || run.exitCode() != 0)
         return {};
-    *warnings = interfaceWarnings(run.log());
+    *warnings = LauncherRun::interfaceWarnings(run.log());
     return banner;
 }
 
@@ -236,7 +225,7 @@ QImage settingsAreaOfRun(LauncherRun &run, const QStringList &arguments, QString
         X11Windows::close(window);
     if (!run.finish() || run.exitCode() != 0)
         return {};
-    *warnings = interfaceWarnings(run.log());
+    *warnings = LauncherRun::interfaceWarnings(run.log());
     return area;
 }
 
@@ -805,7 +794,7 @@ private Q_SLOTS:
         QVERIFY(X11Windows::close(window));
         QVERIFY2(run.finish(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
-        const QStringList warnings = interfaceWarnings(run.log());
+        const QStringList warnings = LauncherRun::interfaceWarnings(run.log());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n"_s)));
     }
 
@@ -1304,7 +1293,7 @@ private Q_SLOTS:
         run.process().kill();
         run.finish(5000);
         QVERIFY2(written, qPrintable(log));
-        QCOMPARE(interfaceWarnings(log), QStringList());
+        QCOMPARE(LauncherRun::interfaceWarnings(log), QStringList());
         if (page == "assistant-pack-motion"_L1) {
             const qsizetype at = log.indexOf("QT_AI_MOTION "_L1);
             QVERIFY2(at >= 0, qPrintable(log));

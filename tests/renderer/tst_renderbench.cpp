@@ -178,21 +178,29 @@ private Q_SLOTS:
         QCOMPARE(report.keys(), keys);
     }
 
-    // The launcher itself on the OpenGL rasteriser of this machine, for the whole workload.
+    // The launcher itself on each renderer the comparison runs here (llvmpipe,
+    // and lavapipe for Vulkan and the software run), for the whole workload: the window hides and shows again,
+    // and its graphics go at the end with the run's exit code intact.
     void realChild_data()
     {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<QString>("actual");
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("opengl") << false;
-        QTest::newRow("closed early") << true;
+        QTest::newRow("opengl") << u"opengl"_s << u"OpenGL"_s << false;
+        QTest::newRow("vulkan") << u"vulkan"_s << u"Vulkan"_s << false;
+        QTest::newRow("software") << u"software"_s << u"Vulkan"_s << false;
+        QTest::newRow("closed early") << u"opengl"_s << u"OpenGL"_s << true;
     }
 
     void realChild()
     {
+        QFETCH(QString, renderer);
+        QFETCH(QString, actual);
         QFETCH(bool, cancel);
         LauncherRun run;
-        QVERIFY(writeRunProfile(run.home(), {{"language"_L1, u"en"_s}}, u"opengl"_s));
-        const QString report = run.home() + "/opengl.json"_L1;
-        const QString shot = run.home() + "/opengl.png"_L1;
+        QVERIFY(writeRunProfile(run.home(), {{"language"_L1, u"en"_s}}, renderer));
+        const QString report = run.home() + u'/' + renderer + ".json"_L1;
+        const QString shot = run.home() + u'/' + renderer + ".png"_L1;
         run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
         run.environment().insert(u"VYN_QT_RENDER_REPORT"_s, report);
         run.environment().insert(u"VYN_QT_RENDER_SCREENSHOT"_s, shot);
@@ -200,6 +208,8 @@ private Q_SLOTS:
             run.environment().insert(u"VYN_QT_RENDER_CANCEL_TEST"_s, u"1"_s);
         run.start({u"--profile"_s, run.home(), u"--compare-renderer"_s});
         QVERIFY2(run.finish(90000), "the run did not end");
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(run.log().right(4000)));
+        QCOMPARE(run.interfaceWarnings(), QStringList());
         const QJsonObject result = readObject(report);
         if (cancel) {
             QCOMPARE(run.exitCode(), 1);
@@ -207,9 +217,9 @@ private Q_SLOTS:
             return;
         }
         QVERIFY2(run.exitCode() == 0, qPrintable(QJsonDocument(result).toJson() + run.log().right(4000)));
-        QCOMPARE(result.value("requested"_L1).toString(), u"opengl"_s);
+        QCOMPARE(result.value("requested"_L1).toString(), renderer);
         QCOMPARE(result.value("available"_L1), QJsonValue(true));
-        QCOMPARE(result.value("actual"_L1).toString(), u"OpenGL"_s);
+        QCOMPARE(result.value("actual"_L1).toString(), actual);
         QVERIFY2(result.value("adapter"_L1).toString().contains("llvmpipe"_L1), qPrintable(result.value("adapter"_L1).toString()));
         QCOMPARE(result.value("instanceCount"_L1).toInt(), 12);
         QCOMPARE(result.value("modCount"_L1).toInt(), 40);

@@ -77,6 +77,9 @@ int fakeChild(const QStringList &arguments)
         report.insert("reason"_L1, u"render.cancelled"_s);
     }
     writeFile(reportPath, report);
+    // As a child whose graphics fail as its window goes: after a proper report.
+    if (action == "crashAtExit"_L1)
+        std::abort();
     return action == "exit1"_L1 || action == "cancelled"_L1 ? 1 : 0;
 }
 
@@ -220,7 +223,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("reason");
         QTest::newRow("exit 1, clean report") << u"exit1"_s << u""_s;
-        QTest::newRow("crash") << u"crash"_s << u"render.unavailable"_s;
+        QTest::newRow("crash") << u"crash"_s << u"render.crashed"_s;
+        QTest::newRow("crash after a clean report") << u"crashAtExit"_s << u"render.crashed"_s;
         QTest::newRow("no report") << u"noreport"_s << u"render.unavailable"_s;
         QTest::newRow("oversized report") << u"oversized"_s << u"render.unavailable"_s;
         QTest::newRow("another run's report") << u"wrongRequested"_s << u"render.unavailable"_s;

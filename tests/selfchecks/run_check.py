@@ -5,7 +5,9 @@ A case file (cases/<name>.json) names the launcher's arguments and
 environment, the profile template it starts from and what the run must leave
 behind. Each run gets a fresh folder holding the profile, the captures and the
 logs; the launcher runs in a process group of its own against the stand-in
-core it starts, on the X server this script was started under.
+core it starts, on the X server this script was started under. A run whose
+launcher log carries a warning of the interface module (INTERFACE_WARNINGS)
+fails, unless qt/qml/VynLauncher/log-warning-baseline.txt lets the line through.
 
 Case keys (all optional but "args"):
   args            options after "--profile <profile>"
@@ -106,6 +108,7 @@ import json
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -122,6 +125,13 @@ KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFI
 POLL = 0.05
 SCAN = 0.2
 SECOND_GRACE = 15.0
+# What the interface module says when a binding, handler or script of its own
+# goes wrong; any such line of the launcher's log fails the run.
+INTERFACE_WARNINGS = ("qrc:/qt/qml/VynLauncher/", "TypeError", "ReferenceError",
+                      "no signal of the target matches", "Binding loop")
+# The lines let through, each with its reason; shared with the C++ tests.
+LOG_BASELINE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "qt", "qml", "VynLauncher",
+                            "log-warning-baseline.txt")
 
 
 class Failure(Exception):
@@ -738,6 +748,43 @@ def judge_files(case, profile, run_dir):
             raise Failure(f"log holds {rule['text']!r} {count} times, expected {rule.get('count', 1)}")
 
 
+def log_baseline(path=None):
+    """The texts of the baseline's lines; a line without its reason is refused."""
+    path = path or LOG_BASELINE
+    allowed = []
+    for number, line in enumerate(read_text(path).splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        text, _, reason = line.partition(" -- ")
+        if not text.strip() or not reason.strip():
+            raise Failure(f"{path}:{number}: an exception needs its text and, after ' -- ', its reason")
+        allowed.append(text.strip())
+    return allowed
+
+
+def interface_warnings(log, allowed):
+    return [line for line in log.splitlines()
+            if any(mark in line for mark in INTERFACE_WARNINGS) and not any(text in line for text in allowed)]
+
+
+def judge_log(env):
+    found = interface_warnings(read_text(env.get("VYN_QT_LOG", "")), log_baseline())
+    if found:
+        raise Failure("the launcher's log carries interface warnings:\n" + "\n".join(found))
+
+
+def also_warned(message, log_path):
+    """A run that failed otherwise still names the interface's warnings."""
+    if "interface warnings" in message:
+        return message
+    try:
+        found = interface_warnings(read_text(log_path), log_baseline())
+    except Failure as error:
+        return f"{message}\n{error}"
+    return message + "".join(f"\nthe launcher's log also warned: {line}" for line in found)
+
+
 def instance_folder(profile, instance):
     folder = os.path.normpath(os.path.join(profile, "instances", instance))
     if os.path.dirname(folder) != os.path.join(profile, "instances"):
@@ -877,6 +924,7 @@ def _run_once(case, launcher, run_dir, profile, env, timeout, sessions):
             raise Failure(f"{when['file']} showed in the profile")
         judge_report(case, profile, started_ns)
         judge_files(case, profile, run_dir)
+        judge_log(env)
     finally:
         for process in (launch, second):
             if process is not None:
@@ -899,12 +947,37 @@ def run_after(case_path, hook, profile, run_dir):
         raise Failure(f"after {hook}: {error}")
 
 
-Result = collections.namedtuple("Result", "passed message wall overhead run_dir")
+Result = collections.namedtuple("Result", "passed message wall overhead run_dir kept")
 
 
-def run_case(case_path, launcher, artifacts, keep=False):
+def _unkeepable(folder, names):
+    # Sockets (the launcher's channel), FIFOs and devices cannot be copied.
+    found = []
+    for name in names:
+        try:
+            mode = os.lstat(os.path.join(folder, name)).st_mode
+        except OSError:
+            continue
+        if stat.S_ISSOCK(mode) or stat.S_ISFIFO(mode) or stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+            found.append(name)
+    return found
+
+
+def keep_run_folder(run_dir, target):
+    """Copies a failed run's folder to `target` and removes it; (where it is, what was said)."""
+    shutil.rmtree(target, ignore_errors=True)
+    try:
+        shutil.copytree(run_dir, target, symlinks=True, ignore=_unkeepable)
+    except (OSError, shutil.Error) as error:
+        return run_dir, f"run folder left in {run_dir}: it could not be kept ({error})"
+    shutil.rmtree(run_dir, ignore_errors=True)
+    return target, f"run folder kept in {target}"
+
+
+def run_case(case_path, launcher, artifacts, keep=False, announce=None):
     """Runs the case. The run folder is removed when it passed (kept with
-    `keep`) and moved under `artifacts` when it failed."""
+    `keep`) and moved under `artifacts` when it failed. `announce` gets a
+    failure's message before the folder is kept."""
     with open(case_path, encoding="utf-8") as handle:
         case = json.load(handle)
     name = os.path.splitext(os.path.basename(case_path))[0]
@@ -961,21 +1034,20 @@ def run_case(case_path, launcher, artifacts, keep=False):
             run_after(case_path, case["after"], profile, run_dir)
         passed, message = True, "passed"
     except Failure as failure:
-        passed, message = False, str(failure)
+        passed, message = False, also_warned(str(failure), os.path.join(run_dir, "launcher.log"))
     finally:
         if services:
             services.stop()
     wall = time.monotonic() - wall
+    kept = ""
     if passed and not keep:
         shutil.rmtree(run_dir, ignore_errors=True)
     elif not passed:
-        target = os.path.join(artifacts, name)
-        shutil.rmtree(target, ignore_errors=True)
-        shutil.copytree(run_dir, target, symlinks=True)
-        shutil.rmtree(run_dir, ignore_errors=True)
-        message += f"\nrun folder kept in {target}"
-        run_dir = target
-    return Result(passed, message, wall, wall - launcher_time, run_dir)
+        if announce:
+            announce(message)
+        run_dir, kept = keep_run_folder(run_dir, os.path.join(artifacts, name))
+        message += "\n" + kept
+    return Result(passed, message, wall, wall - launcher_time, run_dir, kept)
 
 
 def main(argv=None):
@@ -1001,9 +1073,13 @@ def main(argv=None):
             print(f"selfcheck {name}: skipped, the machine runs {factor:.1f} times slower than a quiet one "
                   f"and the check judges the wall clock")
             return SKIPPED
-    result = run_case(case, os.path.abspath(options.launcher), options.artifacts)
     name = os.path.splitext(os.path.basename(case))[0]
-    print(f"selfcheck {name}: {result.message}")
+
+    def announce(message):
+        print(f"selfcheck {name}: {message}", flush=True)
+
+    result = run_case(case, os.path.abspath(options.launcher), options.artifacts, announce=announce)
+    print(f"selfcheck {name}: {result.message if result.passed else result.kept}")
     print(f"selfcheck {name}: wall {result.wall:.2f} s, driver overhead {result.overhead:.2f} s")
     return 0 if result.passed else 1
 

@@ -117,4 +117,19 @@ elif mode == "sessions":
         time.sleep(1)
 elif mode == "failed-silent":
     sys.exit(1)
+elif mode == "warns":
+    with open(os.environ["VYN_QT_LOG"], "a") as handle:
+        handle.write("".join(line + "\n" for line in json.loads(os.environ["STUB_LOG"])))
+    write()
+elif mode == "failed-channel":
+    # A failed run that leaves its channel's socket and a FIFO in its runtime folder.
+    import socket
+    runtime = os.path.join(os.path.dirname(profile), "runtime")
+    os.makedirs(runtime)
+    channel = socket.socket(socket.AF_UNIX)
+    channel.bind(os.path.join(runtime, "channel"))
+    os.mkfifo(os.path.join(runtime, "fifo"))
+    with open(os.path.join(runtime, "note"), "w") as handle:
+        handle.write("kept")
+    write(False, "Deadline in phase 7")
 # "missing", "stale": exit 0 without writing

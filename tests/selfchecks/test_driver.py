@@ -182,6 +182,59 @@ class DriverTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(kept, "profile", "stub.json")), message)
         self.assertTrue(os.path.isfile(os.path.join(kept, "profile", ".design-fixture")))
 
+    def test_failed_run_with_a_socket_says_why_first(self):
+        # The channel's socket cannot be copied: the folder is kept without it,
+        # and the failure is told before the copy.
+        told = []
+        path = os.path.join(self.top, "cases", "failed-channel.json")
+        with open(path, "w") as handle:
+            json.dump({"args": ["--check-stub"], "report": "stub.json", "timeout": 10,
+                       "env": {"STUB_MODE": "failed-channel"}}, handle)
+        result = run_check.run_case(path, STUB, self.artifacts, announce=told.append)
+        self.assertFalse(result.passed)
+        self.assertEqual(len(told), 1)
+        self.assertIn("Deadline in phase 7", told[0])
+        runtime = os.path.join(self.artifacts, "failed-channel", "runtime")
+        self.assertEqual(result.kept, f"run folder kept in {os.path.dirname(runtime)}")
+        self.assertEqual(sorted(os.listdir(runtime)), ["note"])
+
+    def test_interface_warnings_in_the_log(self):
+        baseline = os.path.join(self.top, "baseline.txt")
+        with open(baseline, "w") as handle:
+            handle.write("# a comment\n\nkit/Known.qml:3: known -- a reason\n")
+        saved = run_check.LOG_BASELINE
+        run_check.LOG_BASELINE = baseline
+        self.addCleanup(setattr, run_check, "LOG_BASELINE", saved)
+        qrc = "qrc:/qt/qml/VynLauncher/qml/kit/"
+        # (log lines, passes)
+        table = [
+            (["2026-01-01T00:00:00Z 4 UI font: Onest"], True),
+            ([f"1 {qrc}Choice.qml:560: QML Connections: Detected function \"onOptionsChanged\" in Connections "
+              "element. This is probably intended to be a signal handler but no signal of the target matches "
+              "the name."], False),
+            (["1 TypeError: Cannot read property 'x' of null"], False),
+            (["1 ReferenceError: store is not defined"], False),
+            ([f"1 {qrc}Row.qml:9:5: QML Row: Binding loop detected for property \"width\""], False),
+            ([f"1 {qrc}Known.qml:3: known"], True),
+        ]
+        for lines, passes in table:
+            with self.subTest(lines=lines):
+                passed, message = self.run_case("warns", env={"STUB_LOG": json.dumps(lines)})
+                self.assertEqual(passed, passes, message)
+                if not passes:
+                    self.assertIn("interface warnings:\n" + lines[0], message)
+        # A run that fails for another reason still names them.
+        line = f"1 {qrc}Choice.qml:9: TypeError: Cannot read property 'x' of null"
+        passed, message = self.run_case("warns", env={"STUB_LOG": json.dumps([line])}, checks=["one"])
+        self.assertFalse(passed)
+        self.assertIn("checks", message.splitlines()[0])
+        self.assertIn(f"the launcher's log also warned: {line}", message)
+        with open(baseline, "a") as handle:
+            handle.write("kit/Other.qml:1: other\n")
+        passed, message = self.run_case("warns", env={"STUB_LOG": "[]"})
+        self.assertFalse(passed)
+        self.assertIn("baseline.txt:4: an exception needs its text and, after ' -- ', its reason", message)
+
     def test_ending_d_ends_by_pid_after_the_report(self):
         result = self.run_case("census", keep=True, ending="D", verdict=False,
                                fields=[["checks", "==", ["one", "two"]]])

@@ -160,12 +160,7 @@ private Q_SLOTS:
         session.close();
         start(run, u"settings-ai"_s, profile, captures);
         expectShot(run, captures, u"settings-ai"_s);
-        QStringList warnings;
-        for (const QString &line : run.log().split(u'\n')) {
-            if (line.contains("qrc:/"_L1))
-                warnings.append(line);
-        }
-        QCOMPARE(warnings, QStringList());
+        QCOMPARE(run.interfaceWarnings(), QStringList());
     }
 
     // The assistant's pack tasks on a signed-in profile, with no interface warnings.
@@ -179,12 +174,7 @@ private Q_SLOTS:
             write(profile + u"/core/web-session.json"_s, R"({"account": {"id": "capture-acc", "name": "Capture"}})");
             start(run, page, profile, captures);
             expectShot(run, captures, page);
-            QStringList warnings;
-            for (const QString &line : run.log().split(u'\n')) {
-                if (line.contains("qrc:/"_L1))
-                    warnings.append(line);
-            }
-            QCOMPARE(warnings, QStringList());
+            QCOMPARE(run.interfaceWarnings(), QStringList());
         }
     }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+
 LauncherRun::LauncherRun()
     : m_program(QStringLiteral(VYN_LAUNCHER_PATH))
     , m_env(QProcessEnvironment::systemEnvironment())
@@ -40,6 +42,40 @@ QString LauncherRun::log() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QStringList LauncherRun::interfaceWarnings(const QString &log)
+{
+    // As the self-check driver has them (tests/selfchecks/run_check.py).
+    static const QLatin1StringView marks[] = {
+        QLatin1StringView("qrc:/qt/qml/VynLauncher/"),
+        QLatin1StringView("TypeError"),
+        QLatin1StringView("ReferenceError"),
+        QLatin1StringView("no signal of the target matches"),
+        QLatin1StringView("Binding loop"),
+    };
+    QStringList allowed;
+    QStringList warnings;
+    QFile baseline(QStringLiteral(VYN_SOURCE_DIR "/qt/qml/VynLauncher/log-warning-baseline.txt"));
+    if (!baseline.open(QIODevice::ReadOnly))
+        warnings.append(baseline.fileName() + QStringLiteral(": unreadable"));
+    const QStringList rows = QString::fromUtf8(baseline.readAll()).split(u'\n');
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString row = rows.at(i).trimmed();
+        if (row.isEmpty() || row.startsWith(u'#'))
+            continue;
+        const qsizetype cut = row.indexOf(QLatin1StringView(" -- "));
+        if (cut <= 0 || row.mid(cut + 4).trimmed().isEmpty())
+            warnings.append(baseline.fileName() + u':' + QString::number(i + 1) + QStringLiteral(": no reason"));
+        else
+            allowed.append(row.left(cut).trimmed());
+    }
+    for (const QString &line : log.split(u'\n')) {
+        const auto holds = [&line](const auto &text) { return line.contains(text); };
+        if (std::any_of(std::begin(marks), std::end(marks), holds) && std::none_of(allowed.cbegin(), allowed.cend(), holds))
+            warnings.append(line);
+    }
+    return warnings;
 }
 
 bool LauncherRun::waitForLog(const QString &text, int timeoutMs) const

@@ -33,6 +33,10 @@ public:
     // comes before that and shows only the backdrop.
     bool waitForSettled(int timeoutMs = 30000) const;
     QString log() const;
+    // The lines of the log where the interface module warned, less those
+    // qt/qml/VynLauncher/log-warning-baseline.txt lets through.
+    QStringList interfaceWarnings() const { return interfaceWarnings(log()); }
+    static QStringList interfaceWarnings(const QString &log);
 
     QProcess &process() { return m_process; }
     int exitCode() const { return m_process.exitCode(); }

@@ -32,6 +32,16 @@ Item {
     }
     Component { id: spyComponent; SignalSpy {} }
     Component {
+        id: windowComponent
+        Window {
+            property alias choice: held
+            width: 400
+            height: 400
+            visible: true
+            Choice { id: held; x: 20; y: 20; options: root.fruit; value: "apple" }
+        }
+    }
+    Component {
         id: dialogComponent
         VynDialog {
             property alias choice: inner
@@ -260,6 +270,18 @@ Item {
             compare(popup.transformOrigin, data.above ? Item.BottomLeft : Item.TopLeft)
         }
 
+        // The open list follows a trigger that moves, as in a page that scrolls,
+        // and its options when they change.
+        function test_openListFollows() {
+            const choice = make({ value: "apple", y: 60 })
+            openWithKeys(choice)
+            const popup = popupOf(choice)
+            choice.y = 140
+            tryCompare(popup, "y", choice.mapToItem(popup.parent, 0, 0).y + choice.height + 12, Quick.ms(5000))
+            choice.options = root.fruit.slice(0, 2)
+            compare(popup.rows.length, 2)
+        }
+
         function test_hoverScrolling() {
             const many = []
             for (let i = 0; i < 20; ++i) many.push({ value: "v" + i, label: "Option " + i })
@@ -352,6 +374,30 @@ Item {
             compare(choice.background.opacity, 1)
             mouseMove(root, 1, 1)
             compare(choice.background.opacity, 0)
+        }
+
+        // Each row: what happens to the open list's window.
+        function test_windowGoesWhileOpen_data() {
+            return [
+                { tag: "destroyed", change: "destroy" },
+                { tag: "hidden", change: "hide" },
+                { tag: "options change, then destroyed", change: "options" },
+            ]
+        }
+        function test_windowGoesWhileOpen(data) {
+            failOnWarning(/./)
+            const win = windowComponent.createObject(null)
+            tryVerify(() => win.visible && win.width > 0, Quick.ms(5000))
+            win.choice.openMenu()
+            tryVerify(() => win.choice.menuOpen, Quick.ms(5000))
+            if (data.change === "hide") {
+                win.visible = false
+                wait(50)
+            }
+            if (data.change === "options")
+                win.choice.options = root.fruit.slice(1)
+            win.destroy()
+            wait(100)
         }
 
         function test_layerInsideDialog() {

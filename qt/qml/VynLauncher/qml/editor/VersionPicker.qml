@@ -257,11 +257,9 @@ VynButton {
             focusBack = false
         }
 
-        Connections {
-            target: versionPopup.visible ? trigger.Window.window : null
-            function onAfterAnimating() {
-                versionPopup.place()
-            }
+        WindowFrames {
+            window: versionPopup.visible ? trigger.Window.window : null
+            onFrame: versionPopup.place()
         }
 
         enter: Transition {

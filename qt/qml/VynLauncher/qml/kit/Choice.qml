@@ -94,6 +94,10 @@ T.AbstractButton {
         }
     }
 
+    onOptionsChanged: {
+        if (popup.visible)
+            popup.refilter()
+    }
     onCurrentChanged: Qt.callLater(selection.sync)
     onValueChanged: Qt.callLater(selection.sync)
     onPlaceholderChanged: Qt.callLater(selection.sync)
@@ -550,19 +554,9 @@ T.AbstractButton {
                 place()
         }
 
-        Connections {
-            target: popup.visible ? trigger.Window.window : null
-            function onAfterAnimating() {
-                popup.place()
-            }
-        }
-
-        Connections {
-            target: trigger
-            function onOptionsChanged() {
-                if (popup.visible)
-                    popup.refilter()
-            }
+        WindowFrames {
+            window: popup.visible ? trigger.Window.window : null
+            onFrame: popup.place()
         }
 
         Timer {

@@ -26,6 +26,7 @@ set(AREA_QML
     VynNavItem.qml
     VynText.qml
     VynToolTip.qml
+    WindowFrames.qml
 )
 set(AREA_SINGLETONS
     UiMotion.qml
