@@ -10,7 +10,9 @@
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquickwindow_p.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -92,6 +94,10 @@ QString assetsFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
 }
 
+// Seconds the third glow takes to go round, and to move on by one frame.
+constexpr qreal CycleSeconds = 2 * std::numbers::pi / 0.35;
+constexpr qreal FrameSeconds = CycleSeconds / FeatureIcon::CycleFrames;
+
 void glow(QPainter *painter, const QRectF &rect, const QPointF &centre, qreal radius, QColor color)
 {
     QRadialGradient gradient(centre, radius);
@@ -109,7 +115,7 @@ FeatureIcon::FeatureIcon(QQuickItem *parent)
 {
     setAntialiasing(true);
     m_frames.setInterval(50);
-    connect(&m_frames, &QTimer::timeout, this, &FeatureIcon::repaint);
+    connect(&m_frames, &QTimer::timeout, this, &FeatureIcon::tick);
     loadGlyph();
     // A parent given to the constructor brought its window before the overrides were in place.
     followWindow(window());
@@ -127,6 +133,12 @@ FeatureIcon::~FeatureIcon()
     }
     if (m_overlay)
         m_overlay->forget(this);
+}
+
+int FeatureIcon::frameAt(qreal seconds)
+{
+    const int frame = int(std::floor(std::fmod(std::max<qreal>(0, seconds), CycleSeconds) / FrameSeconds));
+    return std::clamp(frame, 0, CycleFrames - 1);
 }
 
 void FeatureIcon::setAssetsFolder(const QString &folder)
@@ -200,8 +212,11 @@ void FeatureIcon::followWindow(QQuickWindow *window)
         }
     }
     // The old window's overlay must not keep drawing it, nor the new window draw it blank.
-    if (m_overlay && m_overlay->window() != window)
-        m_overlay->release(this);
+    if (m_overlay && m_overlay->window() != window) {
+        FeatureIconOverlay *overlay = m_overlay;
+        overlay->release(this);
+        overlay->updateAnimating();
+    }
     m_window = window;
     if (window) {
         badgesByWindow()[window].insert(this);
@@ -215,10 +230,20 @@ void FeatureIcon::followWindow(QQuickWindow *window)
 void FeatureIcon::updateTimer()
 {
     const bool run = m_active && isVisible() && m_window && m_window->isVisible() && m_window->isActive();
-    if (run && !m_frames.isActive())
+    if (run == m_frames.isActive())
+        return;
+    if (run)
         m_frames.start();
-    else if (!run)
+    else
         m_frames.stop();
+    if (m_overlay)
+        m_overlay->updateAnimating();
+}
+
+void FeatureIcon::tick()
+{
+    if (frameAt(m_clock.elapsed() / 1000.0) != m_shownFrame)
+        repaint();
 }
 
 void FeatureIcon::setPlace(Place place, QQuickItem *copy)
@@ -258,15 +283,17 @@ void FeatureIcon::paint(QPainter *painter)
 
 void FeatureIcon::paintBadge(QPainter *painter)
 {
-    const qreal seconds = m_clock.elapsed() / 1000.0;
+    const int frame = frameAt(m_clock.elapsed() / 1000.0);
+    m_shownFrame = frame;
     if (m_framed)
-        paintFramed(painter, seconds);
+        paintFramed(painter, frame);
     else
-        paintBare(painter, seconds);
+        paintBare(painter, frame);
 }
 
-void FeatureIcon::paintFramed(QPainter *painter, qreal seconds)
+void FeatureIcon::paintFramed(QPainter *painter, int frame)
 {
+    const qreal seconds = frame * FrameSeconds;
     const QRectF rect = boundingRect();
     const qreal w = rect.width(), h = rect.height();
     const KindColors &colors = colorsOf(m_kind);
@@ -307,6 +334,7 @@ void FeatureIcon::paintFramed(QPainter *painter, qreal seconds)
         || parts.glyphLoads != m_glyphLoads || parts.under.isNull()) {
         parts = StillParts{QImage(pixels, QImage::Format_ARGB32_Premultiplied),
                            QImage(pixels, QImage::Format_ARGB32_Premultiplied),
+                           QList<QImage>(CycleFrames),
                            rect.size(),
                            device.m11(),
                            device.m22(),
@@ -321,21 +349,29 @@ void FeatureIcon::paintFramed(QPainter *painter, qreal seconds)
                 glyph(&p);
         }
     }
+    QImage &picture = parts.frames[frame];
+    if (picture.isNull()) {
+        // Laid as a frame would be on the device: the still parts, the moving
+        // glow painted at the painter's scale, the glyph over it.
+        picture = parts.under.copy();
+        QPainter p(&picture);
+        p.scale(device.m11(), device.m22());
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipPath(clip);
+        glow(&p, rect, moving, 0.65 * w, movingColor);
+        p.setClipping(false);
+        p.resetTransform();
+        p.drawImage(QPointF(0, 0), parts.glyph);
+    }
     const QTransform world = painter->worldTransform();
-    const QTransform onPixels = QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy()));
-    painter->setWorldTransform(onPixels);
-    painter->drawImage(QPointF(0, 0), parts.under);
-    painter->setWorldTransform(world);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setClipPath(clip);
-    glow(painter, rect, moving, 0.65 * w, movingColor);
-    painter->setWorldTransform(onPixels);
-    painter->drawImage(QPointF(0, 0), parts.glyph);
+    painter->setWorldTransform(QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy())));
+    painter->drawImage(QPointF(0, 0), picture);
     painter->setWorldTransform(world);
 }
 
-void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
+void FeatureIcon::paintBare(QPainter *painter, int frame)
 {
+    const qreal seconds = frame * FrameSeconds;
     const QRectF rect = boundingRect();
     const qreal w = rect.width(), h = rect.height();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
@@ -345,7 +381,12 @@ void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
     // The glyph's coverage is kept; each frame fills a copy of it.
     StillParts &parts = m_bareParts;
     if (parts.size != rect.size() || parts.scaleX != ratio || parts.glyphLoads != m_glyphLoads || parts.glyph.isNull()) {
-        parts = StillParts{QImage(),    QImage(pixels, QImage::Format_ARGB32_Premultiplied), rect.size(), ratio, ratio,
+        parts = StillParts{QImage(),
+                           QImage(pixels, QImage::Format_ARGB32_Premultiplied),
+                           QList<QImage>(CycleFrames),
+                           rect.size(),
+                           ratio,
+                           ratio,
                            m_glyphLoads};
         parts.glyph.setDevicePixelRatio(ratio);
         parts.glyph.fill(Qt::transparent);
@@ -354,9 +395,10 @@ void FeatureIcon::paintBare(QPainter *painter, qreal seconds)
         if (m_glyph.isValid())
             m_glyph.render(&p, rect);
     }
-    QImage picture = parts.glyph.copy();
-    picture.setDevicePixelRatio(ratio);
-    {
+    QImage &picture = parts.frames[frame];
+    if (picture.isNull()) {
+        picture = parts.glyph.copy();
+        picture.setDevicePixelRatio(ratio);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, true);
         // The gradient takes the glyph's coverage and nothing else.
@@ -414,6 +456,7 @@ void FeatureIconOverlay::followWindow(QQuickWindow *window)
         const QList<FeatureIcon *> icons = m_copies.keys();
         for (FeatureIcon *icon : icons)
             release(icon);
+        updateAnimating();
     }
 }
 
@@ -476,6 +519,7 @@ void FeatureIconOverlay::place()
         m_count = count;
         Q_EMIT countChanged();
     }
+    updateAnimating();
 }
 
 FeatureIcon::Place FeatureIconOverlay::placeOf(FeatureIcon *icon, QRectF &clip, QRectF &badge, qreal &opacity) const
@@ -561,6 +605,17 @@ bool FeatureIconOverlay::covers(const QQuickItem *item, const QRectF &area) cons
     return false;
 }
 
+void FeatureIconOverlay::updateAnimating()
+{
+    bool animating = false;
+    for (auto it = m_copies.cbegin(); it != m_copies.cend() && !animating; ++it)
+        animating = it.key()->m_place == FeatureIcon::Place::Above && it.key()->animating();
+    if (animating == m_animating)
+        return;
+    m_animating = animating;
+    Q_EMIT animatingChanged();
+}
+
 void FeatureIconOverlay::release(FeatureIcon *icon)
 {
     const auto found = m_copies.find(icon);
@@ -580,4 +635,5 @@ void FeatureIconOverlay::forget(FeatureIcon *icon)
         return;
     delete found->clip;
     m_copies.erase(found);
+    updateAnimating();
 }

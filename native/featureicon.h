@@ -38,6 +38,12 @@ public:
 
     // Whether the frame timer runs.
     bool animating() const { return m_frames.isActive(); }
+    // The glow's cycle is drawn once as this many frames, a picture each, which
+    // the timer only chooses between: a tick that lands on the frame on show
+    // draws nothing.
+    static constexpr int CycleFrames = 60;
+    // The frame of the cycle at `seconds` on the badge's clock.
+    static int frameAt(qreal seconds);
     bool hasGlyph() const { return m_glyph.isValid(); }
     // The folder the glyphs are read from; empty restores the "assets" folder
     // beside the executable. For tests.
@@ -66,11 +72,12 @@ private:
 
     void setPlace(Place place, QQuickItem *copy);
     void repaint();
+    void tick();
     void loadGlyph();
     void followWindow(QQuickWindow *window);
     void updateTimer();
-    void paintFramed(QPainter *painter, qreal seconds);
-    void paintBare(QPainter *painter, qreal seconds);
+    void paintFramed(QPainter *painter, int frame);
+    void paintBare(QPainter *painter, int frame);
 
     QString m_kind;
     bool m_active = true;
@@ -79,11 +86,13 @@ private:
     // Glyphs loaded so far: what is kept of the last paint follows them.
     quint64 m_glyphLoads = 0;
     // What does not move between frames, painted once at the painter's scale
-    // (render thread): the tile with its two resting glows, and the glyph.
+    // (render thread): the tile with its two resting glows, and the glyph; and
+    // the frames of the cycle, each painted the first time it is shown.
     struct StillParts
     {
         QImage under;
         QImage glyph;
+        QList<QImage> frames;
         QSizeF size;
         qreal scaleX = 0;
         qreal scaleY = 0;
@@ -92,6 +101,8 @@ private:
     StillParts m_framedParts;
     StillParts m_bareParts;
     QTimer m_frames;
+    // The frame last painted (render thread, while the GUI thread waits).
+    int m_shownFrame = -1;
     MonotonicClock m_clock;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowVisible;
@@ -114,6 +125,9 @@ class FeatureIconOverlay : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Whether a badge drawn here animates: the source then is worth keeping
+    // in a layer, which the badge's frames leave as it was.
+    Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
 
 public:
     explicit FeatureIconOverlay(QQuickItem *parent = nullptr);
@@ -123,6 +137,7 @@ public:
     void setSource(QQuickItem *source);
     // Badges drawn here now.
     int count() const { return m_count; }
+    bool animating() const { return m_animating; }
 
     // Brings every badge of the window in line with its owner; run before each
     // frame, it does nothing when nothing in or above the source changed.
@@ -131,6 +146,7 @@ public:
 Q_SIGNALS:
     void sourceChanged();
     void countChanged();
+    void animatingChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -146,6 +162,7 @@ private:
     bool sceneChanged() const;
     void forget(FeatureIcon *icon);
     void release(FeatureIcon *icon);
+    void updateAnimating();
     FeatureIcon::Place placeOf(FeatureIcon *icon, QRectF &clip, QRectF &badge, qreal &opacity) const;
     bool covered(const FeatureIcon *icon, const QRectF &area) const;
     bool covers(const QQuickItem *item, const QRectF &area) const;
@@ -154,5 +171,6 @@ private:
     QHash<FeatureIcon *, Copy> m_copies;
     QMetaObject::Connection m_frames;
     int m_count = 0;
+    bool m_animating = false;
     quint64 m_badgesSeen = ~quint64(0);
 };

@@ -1,5 +1,6 @@
 #include "installqueue.h"
 
+#include <QJSEngine>
 #include <QSet>
 
 namespace {
@@ -75,20 +76,45 @@ void InstallQueue::setRows(const QVariantList &rows)
     apply(order);
 }
 
-QVariantList InstallQueue::tasks() const
+QVariantMap InstallQueue::extraRow() const
 {
-    QVariantList list = rows();
-    if (m_extra.metaType().id() == QMetaType::QVariantMap || m_extra.canConvert<QVariantMap>()) {
-        const QVariantMap extra = m_extra.toMap();
-        if (!extra.isEmpty())
-            list.append(extra);
-    }
-    return list;
+    if (m_extra.metaType().id() == QMetaType::QVariantMap || m_extra.canConvert<QVariantMap>())
+        return m_extra.toMap();
+    return {};
+}
+
+QJSValue InstallQueue::tasks() const
+{
+    if (!m_tasksStale)
+        return m_tasks;
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return QJSValue(QJSValue::UndefinedValue);
+    m_wholeReads += 1;
+    const QVariantMap extra = extraRow();
+    QJSValue list = engine->newArray(uint(m_order.size() + (extra.isEmpty() ? 0 : 1)));
+    for (qsizetype i = 0; i < m_order.size(); ++i)
+        list.setProperty(quint32(i), engine->toScriptValue(m_shown.at(m_shownAt.value(m_order.at(i)))));
+    if (!extra.isEmpty())
+        list.setProperty(quint32(m_order.size()), engine->toScriptValue(extra));
+    m_tasks = list;
+    m_tasksStale = false;
+    return m_tasks;
 }
 
 void InstallQueue::setExtra(const QVariant &extra)
 {
     m_extra = extra;
+    QJSEngine *engine = qjsEngine(this);
+    if (!m_tasksStale && engine) {
+        const QVariantMap row = extraRow();
+        if (row.isEmpty())
+            m_tasks.setProperty(QStringLiteral("length"), int(m_order.size()));
+        else
+            m_tasks.setProperty(quint32(m_order.size()), engine->toScriptValue(row));
+    } else {
+        m_tasksStale = true;
+    }
     Q_EMIT tasksChanged();
 }
 
@@ -137,6 +163,10 @@ bool InstallQueue::update(const QString &key, const QVariantMap &patch)
     const QString before = field(m_shown.at(at), QStringLiteral("status"));
     const QString after = field(next, QStringLiteral("status"));
     m_shown[at] = next;
+    if (QJSEngine *engine = qjsEngine(this); engine && !m_tasksStale)
+        m_tasks.setProperty(quint32(m_orderAt.value(key)), engine->toScriptValue(next));
+    else
+        m_tasksStale = true;
     bool counts = false;
     if (before != after) {
         m_counts[before] -= 1;
@@ -365,6 +395,7 @@ void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
     for (const QVariantMap &row : std::as_const(order))
         m_order.append(field(row, QStringLiteral("key")));
     reindex();
+    m_tasksStale = true;
     Q_EMIT countsChanged();
     bump(structural);
 }

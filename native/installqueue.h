@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QJSValue>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,11 @@ class InstallQueue : public QAbstractListModel
     QML_ELEMENT
     // The records in queue order; reading builds a fresh list.
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
-    // The queue rows followed by `extra` when it is an object.
-    Q_PROPERTY(QVariantList tasks READ tasks NOTIFY tasksChanged)
+    // The queue rows followed by `extra` when it is an object: one script list
+    // kept in step with the queue, so that a reader holds it by reference; a
+    // row's change replaces that element alone, and only a change of which
+    // rows there are makes a new list.
+    Q_PROPERTY(QJSValue tasks READ tasks NOTIFY tasksChanged)
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra NOTIFY tasksChanged)
     Q_PROPERTY(int count READ count NOTIFY countsChanged)
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY countsChanged)
@@ -46,7 +50,7 @@ public:
 
     QVariantList rows() const;
     void setRows(const QVariantList &rows);
-    QVariantList tasks() const;
+    QJSValue tasks() const;
     QVariant extra() const { return m_extra; }
     void setExtra(const QVariant &extra);
 
@@ -93,6 +97,7 @@ private:
     void reindex();
     void bump(bool structural);
     static QString matchKey(const QVariantMap &row);
+    QVariantMap extraRow() const;
 
     QList<QVariantMap> m_shown; // display order
     QStringList m_order; // queue order
@@ -106,4 +111,6 @@ private:
     QVariant m_extra;
     int m_revision = 0;
     mutable int m_wholeReads = 0;
+    mutable QJSValue m_tasks;
+    mutable bool m_tasksStale = true;
 };

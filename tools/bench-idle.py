@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The idle benchmark: the real launcher and its core on a generated home of
-100 instances at 1280 x 840, settled, then four 10-second phases with no input:
-the still backdrop; still after one click into the library search and Escape;
-the animated backdrop with the window active; the window minimised. Each phase
-gives frames presented per second and CPU-seconds per second of the launcher
-and its children (the core). Interleaved with them, round by round, the anchor:
+100 instances at 1280 x 840, settled, then five 10-second phases with no input:
+the still backdrop with the library's feature badges on screen (they glow while
+the window is active); still after one click into the library search and
+Escape; still on an instance's page, where no badge is on screen; the animated
+backdrop with the window active; the window minimised. Each phase gives frames
+presented per second and CPU-seconds per second of the launcher and its
+children (the core). Interleaved with them, round by round, the anchor:
 bench/backdropwindow, a bare Qt Quick window holding only the animated field.
 Prints figures only; the last line is the medians over ROUNDS (3 by default)."""
 import ctypes
@@ -198,19 +200,29 @@ def main(build):
         program = start([launcher], "static")
         try:
             window = program.window()
-            program.rest()
-            still = program.phase()
+            # The badges glow on while the window is active: the cards' entrance
+            # is over after a few seconds, the badges' frames go on.
+            time.sleep(4)
+            badges = program.phase()
             geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
                                       capture_output=True, text=True).stdout
             origin = dict(line.split("=") for line in geometry.split() if "=" in line)
+            left, top = int(origin.get("X", 0)), int(origin.get("Y", 0))
             # The search field: the toolbar above the grid, 88 + 24 in, 44 px high at y 136.
-            x, y = int(origin.get("X", 0)) + 88 + 24 + 160, int(origin.get("Y", 0)) + 136 + 22
+            x, y = left + 88 + 24 + 160, top + 136 + 22
             subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
             time.sleep(0.5)
             subprocess.run(["xdotool", "key", "Escape"], check=True)
+            time.sleep(2)
+            search = program.phase()
+            # The first card's cover (the grid at 88 + 24, y 198; cards 270 wide):
+            # a double click opens the instance's page, which shows no badge.
+            x, y = left + 88 + 24 + 135, top + 198 + 90
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"],
+                           check=True)
             if not program.rest():
-                print("  the window never rested after the search", flush=True)
-            return still, program.phase()
+                print("  the window never rested on the instance's page", flush=True)
+            return program.phase(), badges, search
         finally:
             program.stop()
 
@@ -229,27 +241,30 @@ def main(build):
     print("bench idle: %d rounds of %.0f s phases on %s; launcher + core against bench/backdropwindow"
           % (rounds, PHASE_S, os.environ.get("DISPLAY", "")), flush=True)
     print("load average before: %s" % " ".join(open("/proc/loadavg").read().split()[:3]), flush=True)
-    table = {key: [] for key in ("static", "search", "animated", "minimised", "anchor")}
+    table = {key: [] for key in ("static", "badges", "search", "animated", "minimised", "anchor")}
     ratios = []
+    badge_ratios = []
     try:
         for round_ in range(rounds):
             anchor_first = round_ % 2 == 1
             figures = {}
             if anchor_first:
                 figures["anchor"] = measure_anchor()
-            figures["static"], figures["search"] = measure_still()
+            figures["static"], figures["badges"], figures["search"] = measure_still()
             figures["animated"], figures["minimised"] = measure_animated()
             if not anchor_first:
                 figures["anchor"] = measure_anchor()
             for key, value in figures.items():
                 table[key].append(value)
             ratios.append(figures["animated"][1] / figures["anchor"][1] if figures["anchor"][1] > 0 else float("nan"))
+            badge_ratios.append(figures["badges"][1] / figures["anchor"][1] if figures["anchor"][1] > 0 else float("nan"))
             print("  round %d of %d: " % (round_ + 1, rounds)
                   + "  ".join("%s %.1f fps %.2f cpu/s" % (k, v[0], v[1]) for k, v in figures.items()), flush=True)
     finally:
         shutil.rmtree(base, ignore_errors=True)
 
-    names = {"static": "still backdrop", "search": "still, after the search", "animated": "animated, active",
+    names = {"static": "still, no badge on screen", "badges": "still, badges on screen",
+             "search": "still, after the search", "animated": "animated, active",
              "minimised": "minimised", "anchor": "anchor: the field alone"}
     print("%-26s %22s %26s" % ("phase", "frames/s min med max", "CPU-s/s min med max"))
     for key, label in names.items():
@@ -259,8 +274,10 @@ def main(build):
                                                                 min(cpu), statistics.median(cpu), max(cpu)))
     print("load average after: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     med = lambda key, i: statistics.median(v[i] for v in table[key])
-    print("bench idle static_fps=%.2f static_after_search_fps=%.2f animated_cpu_ratio=%.2f minimised_fps=%.2f"
-          % (med("static", 0), med("search", 0), statistics.median(ratios), med("minimised", 0)))
+    print("bench idle static_fps=%.2f static_badges_fps=%.2f static_badges_cpu_ratio=%.2f static_after_search_fps=%.2f "
+          "animated_cpu_ratio=%.2f minimised_fps=%.2f"
+          % (med("static", 0), med("badges", 0), statistics.median(badge_ratios), med("search", 0),
+             statistics.median(ratios), med("minimised", 0)))
     return 0
 
 

@@ -76,6 +76,7 @@ private:
     QQuickItem *find(const QString &name) const { return findByName(window, name); }
     QStringList selection() const { return plainProperty(root, "selection").toStringList(); }
     bool fill(QQuickItem *scroll);
+    bool holdsFixture() const;
     QJsonObject census(QQuickItem *scroll) const;
     void recordControls();
     void act(QQuickItem *scroll, const QJsonObject &sample);
@@ -100,6 +101,14 @@ bool LargeContentRun::fill(QQuickItem *scroll)
     root->setProperty("query", QString());
     scroll->setProperty("contentY", 0);
     return true;
+}
+
+// Whether the page still shows the fixture: on a profile with files of its
+// own, a new snapshot of the instance, or a capture scene setting up the page,
+// may have put the instance's own list back in its place.
+bool LargeContentRun::holdsFixture() const
+{
+    return root->property("detail").toBool() && plainProperty(root, "files").toList().size() == kFixtureFiles;
 }
 
 QJsonObject LargeContentRun::census(QQuickItem *scroll) const
@@ -165,6 +174,14 @@ void LargeContentRun::step()
     if (phase == 0) {
         if (fill(scroll))
             advance();
+        return;
+    }
+    // The walk through the list starts over on the fixture laid again.
+    if (!holdsFixture()) {
+        if (fill(scroll)) {
+            phase = 1;
+            frames = 0;
+        }
         return;
     }
     if (frames < kSettleFrames || root->property("pendingEntrances").toInt() > 0) {

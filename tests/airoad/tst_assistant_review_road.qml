@@ -63,13 +63,13 @@ TestCase {
         compare(dialog.plan.mods.length, 3)
         tryVerify(() => dialog.packReview.visible && dialog.packReview.settled, Quick.ms(5000))
 
-        compare(summary(dialog), "3 of 21 mods · recommended")
+        compare(summary(dialog), "3 mods of 21 · recommended")
         shoot(dialog, "packreview-en")
 
         store.saveSettings({ language: "ru" })
         tryVerify(() => store.hostEnv.translations.language === "ru", Quick.ms(5000))
         tryCompare(dialog.packReview, "visible", true, Quick.ms(5000))
-        tryVerify(() => summary(dialog) === "3 из 21 мода · рекомендуем", Quick.ms(5000), summary(dialog))
+        tryVerify(() => summary(dialog) === "3 мода из 21 · рекомендуем", Quick.ms(5000), summary(dialog))
         shoot(dialog, "packreview-ru")
     }
 }

@@ -41,7 +41,7 @@ TestCase {
     function init() {
         UiMotion.enabled = false
         store = storeComponent.createObject(testCase)
-        store.messages = { "assistant.modsCount": "{found}/{count} {found}", "assistant.recommended": "+rec" }
+        store.messages = { "assistant.modsCount": "{count}/{total} {total}", "assistant.recommended": "+rec" }
         chosenIndexes = []
         toggledIds = []
         review = reviewComponent.createObject(testCase, { store: store })
@@ -147,16 +147,16 @@ TestCase {
         const summaries = Quick.findAll(review, item => item.objectName === "ai-pack-variant-summary")
         compare(summaries.length, data.count)
         // Only the first carries the recommended text; a variant's own count wins over the review's.
-        compare(summaries[0].text, "1/9 {found}+rec")
+        compare(summaries[0].text, "1/9 {total}+rec")
         for (let i = 1; i < data.count; ++i)
-            compare(summaries[i].text, "1/" + (i === 2 ? 7 : 9) + " {found}")
+            compare(summaries[i].text, "1/" + (i === 2 ? 7 : 9) + " {total}")
         mouseClick(cards[data.count - 1])
         compare(chosenIndexes, [data.count - 1])
     }
 
     function test_default_total() {
         show(variant("v", ["a"]))
-        compare(byName("ai-pack-variant-summary").text, "1/12 {found}+rec")
+        compare(byName("ai-pack-variant-summary").text, "1/12 {total}+rec")
     }
 
     function test_loader_chips_data() {

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QJSEngine>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -244,6 +246,55 @@ private Q_SLOTS:
         QCOMPARE(ShownText::boundEvent(QStringLiteral("core_error"), coded).toString(), coded);
         const QVariantMap other{{QStringLiteral("stage"), QString(1000, u's')}};
         QCOMPARE(ShownText::boundEvent(QStringLiteral("social-chat"), other).toMap(), other);
+    }
+
+    // A manual-download plan keeps its files, with what the dialog shows of
+    // them bounded as any shown text; a plan past its own bound reads as a
+    // broken one, and what is no plan passes for the store to judge.
+    void manualDownloadPlanBounded()
+    {
+        using namespace Qt::StringLiterals;
+        const QString prefix = QStringLiteral("VYN_MANUAL_DOWNLOAD ");
+        const QString longText = QString(5000, u'n');
+        const auto plan = [&](const QJsonObject &object) {
+            return prefix + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        };
+        const QJsonObject fair{{"versionId"_L1, u"v1"_s},
+                               {"title"_L1, u"Bows"_s},
+                               {"filename"_L1, u"bows.jar"_s},
+                               {"url"_L1, u"https://example.invalid/bows"_s}};
+        QCOMPARE(ShownText::boundError(plan({{"files"_L1, QJsonArray{fair}}})), plan({{"files"_L1, QJsonArray{fair}}}));
+
+        QJsonObject hostile = fair;
+        hostile.insert("title"_L1, longText);
+        hostile.insert("filename"_L1, longText + u".jar"_s);
+        const QString bounded = ShownText::boundError(
+            plan({{"files"_L1, QJsonArray{hostile, fair, u"odd"_s}}, {"error"_L1, longText}, {"ready"_L1, QJsonArray{u"v1"_s}}}));
+        QVERIFY(bounded.startsWith(prefix));
+        const QJsonObject read = QJsonDocument::fromJson(bounded.mid(prefix.size()).toUtf8()).object();
+        const QJsonArray files = read.value("files"_L1).toArray();
+        QCOMPARE(files.size(), 3);
+        const QJsonObject first = files.at(0).toObject();
+        for (const char *field : {"title", "filename"})
+            QCOMPARE(first.value(QLatin1String(field)).toString(), ShownText::bound(longText));
+        QCOMPARE(first.value("versionId"_L1).toString(), u"v1"_s);
+        QCOMPARE(first.value("url"_L1).toString(), fair.value("url"_L1).toString());
+        QCOMPARE(files.at(1).toObject(), fair);
+        QCOMPARE(files.at(2).toString(), u"odd"_s);
+        QCOMPARE(read.value("error"_L1).toString(), ShownText::bound(longText));
+        QCOMPARE(read.value("ready"_L1).toArray(), QJsonArray{u"v1"_s});
+
+        // Too long as a whole: cut like a text, it no longer parses.
+        QJsonArray many;
+        for (int i = 0; i < 2000; ++i)
+            many.append(QJsonObject{{"versionId"_L1, u"v%1"_s.arg(i)}, {"title"_L1, QString(200, u't')}});
+        const QString huge = ShownText::boundError(plan({{"files"_L1, many}}));
+        QVERIFY(huge.size() <= ShownText::Limit);
+        QVERIFY(huge.startsWith(prefix));
+        QVERIFY(QJsonDocument::fromJson(huge.mid(prefix.size()).toUtf8()).isNull());
+
+        const QString broken = prefix + u"[broken "_s + longText;
+        QCOMPARE(ShownText::boundError(broken), broken);
     }
 
     void linesFromCore()

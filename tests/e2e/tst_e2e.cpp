@@ -966,9 +966,11 @@ private Q_SLOTS:
         QVERIFY2(large - small < 200 * 1024, qPrintable(u"%1 MiB more"_s.arg((large - small) / 1024)));
     }
 
-    // With the still backdrop a window nobody touches presents nothing: a
-    // click into the library search and Escape bring a few frames of focus
-    // and then rest again, the text cursor's blink at most.
+    // With the still backdrop a window nobody touches presents only what
+    // moves on it. A click into the library search makes the window active:
+    // the feature badges of the library then glow on. An instance's page,
+    // with no badge on it, rests once the search's focus has faded, the text
+    // cursor's blink at most.
     void stillWindowRestsAfterTheSearch()
     {
         LauncherRun run;
@@ -980,7 +982,7 @@ private Q_SLOTS:
         const quint32 window = waitForWindow(run);
         QVERIFY2(window != 0, qPrintable(run.log()));
         QVERIFY2(run.waitForSettled(), qPrintable(run.log()));
-        // The cards' entrance ends; then nothing moves.
+        // The cards' entrance ends; then nothing moves in a window without the focus.
         QVERIFY2(waitForRest(run), "the window never rested after the start");
 
         // The search field sits in the toolbar above the grid: 88 + 24 in, its
@@ -993,12 +995,21 @@ private Q_SLOTS:
         // The focus border answers the click.
         QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) > before, TestTime::scaled(10000));
         QVERIFY(X11Input::keys({9}));
+        // The badges' glow keeps drawing while the window is active, far more
+        // often than a text cursor's blink would.
+        const int active = framesAfterSettled(run);
+        QTRY_VERIFY_WITH_TIMEOUT(framesAfterSettled(run) >= active + 40, TestTime::scaled(10000));
+
+        // A double click on the first card opens its page.
+        LibraryHome::CardPoints points{};
+        QVERIFY(LibraryHome::cardPoints(window, &points));
+        QVERIFY(X11Input::click(points.firstX, points.y) && X11Input::click(points.firstX, points.y));
         // Its fades end; a repaint that kept going would never rest.
         QVERIFY2(waitForRest(run), qPrintable(u"%1 frames since the click, still drawing"_s.arg(framesAfterSettled(run) - before)));
         const int rested = framesAfterSettled(run);
         QThread::msleep(3000);
         const int idle = framesAfterSettled(run) - rested;
-        qInfo("frames in 3 s after the search: %d", idle);
+        qInfo("frames in 3 s on the instance's page: %d", idle);
         // A blinking cursor redraws twice a second.
         QVERIFY2(idle <= 8, qPrintable(u"%1 frames in 3 s of rest"_s.arg(idle)));
         VERIFY_NO_INTERFACE_WARNINGS(run.log());

@@ -13,10 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -118,6 +120,21 @@ public:
 
 protected:
     void updatePolish() override { child->setPosition(target); }
+};
+
+// How long a badge's frame of the glow stays on show, in milliseconds.
+const qreal BadgeFrameMs = 2 * std::numbers::pi / 0.35 / FeatureIcon::CycleFrames * 1000;
+
+// Moves the fake clock on by one badge frame at each of the badges' ticks,
+// so that every tick has a new frame to show.
+struct RunningClock
+{
+    QTimer timer;
+    RunningClock()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [] { g_now += qint64(std::ceil(BadgeFrameMs)); });
+        timer.start(50);
+    }
 };
 
 // A window with a content item and a badge overlay above it.
@@ -632,21 +649,76 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         QTRY_COMPARE_WITH_TIMEOUT(s.overlay->count(), 1, TestTime::scaled(5000));
         QTRY_VERIFY_WITH_TIMEOUT(icon->animating(), TestTime::scaled(5000));
+        QVERIFY(s.overlay->animating());
+        const RunningClock clock;
         const int paints = icon->paints;
         const int before = frames;
         QTRY_VERIFY_WITH_TIMEOUT(frames >= before + 4, TestTime::scaled(5000));
         QCOMPARE(icon->paints, paints);
 
-        // Drawn by itself again, each frame paints it.
+        // Drawn by itself again, each frame paints it; the overlay has no
+        // animation of its own to keep a layer for.
         s.overlay->setVisible(false);
         QTRY_VERIFY_WITH_TIMEOUT(icon->paints >= paints + 4, TestTime::scaled(5000));
         QCOMPARE(s.overlay->count(), 0);
+        QVERIFY(!s.overlay->animating());
         s.overlay->setVisible(true);
         QTRY_COMPARE_WITH_TIMEOUT(s.overlay->count(), 1, TestTime::scaled(5000));
+        QVERIFY(s.overlay->animating());
+        icon->setActive(false);
+        QVERIFY(!s.overlay->animating());
+        icon->setActive(true);
+        QVERIFY(s.overlay->animating());
         delete icon;
         s.overlay->place();
         QCOMPARE(s.overlay->count(), 0);
         QVERIFY(s.overlay->childItems().isEmpty());
+    }
+
+    // The glow's cycle is a sheet of frames: ticks that land on the frame on
+    // show paint nothing, the next frame paints once, and a frame looks the
+    // same a whole cycle later.
+    void featureFramesFromTheSheet()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("icons/feature-dna.svg")), WhiteSquare));
+        FeatureIcon::setAssetsFolder(dir.path());
+        for (const bool framed : {true, false}) {
+            FeatureIcon still;
+            still.setFramed(framed);
+            still.setSize(QSizeF(40, 40));
+            g_now += qint64(BadgeFrameMs / 2);
+            const QImage first = paintItem(still);
+            g_now += qint64(BadgeFrameMs / 4);
+            QCOMPARE(paintItem(still), first);
+            g_now += qint64(std::ceil(BadgeFrameMs));
+            const QImage next = paintItem(still);
+            QVERIFY(next != first);
+            g_now += qint64(std::round(BadgeFrameMs * FeatureIcon::CycleFrames));
+            QCOMPARE(paintItem(still), next);
+        }
+
+        QQuickWindow window;
+        window.resize(100, 100);
+        CountingIcon *icon = new CountingIcon(window.contentItem());
+        icon->setSize(QSizeF(40, 40));
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestTime::scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(icon->animating() && icon->paints > 0, TestTime::scaled(5000));
+        // A timer of the badge's interval, started after its own: six of its
+        // ticks are five of the badge's at least.
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 6, TestTime::scaled(5000));
+        const int paints = icon->paints;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 12, TestTime::scaled(5000));
+        QCOMPARE(icon->paints, paints);
+        g_now += qint64(std::ceil(BadgeFrameMs));
+        QTRY_COMPARE_WITH_TIMEOUT(icon->paints, paints + 1, TestTime::scaled(5000));
+        delete icon;
     }
 
     // A badge a layout moves is drawn at its new place in the frame that

@@ -32,6 +32,10 @@ TestCase {
         id: spyComponent
         SignalSpy {}
     }
+    Component {
+        id: dockComponent
+        TaskDock { width: 900 }
+    }
 
     property var shell: null
     property var store: null
@@ -510,6 +514,42 @@ TestCase {
         compare([page.taskSummary.count, page.taskSummary.done, page.taskSummary.failures], [300, 1, 1])
         compare(row(failing).error, "Disk full")
         compare(page.queue.length, 300)
+    }
+
+    // The task dock holds the page's task rows by reference: a row's change
+    // reaches it in the same list, read by nobody as a whole; rows entering
+    // or leaving, or the project installation, bring the list anew.
+    function test_dockHoldsTheTaskRows() {
+        open({ active: true })
+        const rows = []
+        for (let i = 0; i < 200; ++i)
+            rows.push({ key: "alpha/p" + i + "/mod/", instanceId: "alpha", instanceName: "Alpha", gameVersion: "1.21.1",
+                        loader: "fabric", projectId: "p" + i, title: "Project " + i, versionId: "p" + i + "-1",
+                        version: "1.0", kind: "mod", world: "", status: "waiting", error: "" })
+        page.queue = rows
+        const dock = createTemporaryObject(dockComponent, testCase, { store: store, catalog: page })
+        const held = dock.tasks
+        verify(held === page.taskRows, "the dock's tasks are the page's list itself")
+        compare(held.length, 200)
+        const reads = page.queueRows.wholeReads
+        page.updateQueue("alpha/p7/mod/", { status: "done" })
+        page.updateQueue("alpha/p9/mod/", { status: "error", error: "Disk full" })
+        verify(dock.tasks === held)
+        compare([held[7].status, held[9].error], ["done", "Disk full"])
+        compare([dock.completed, dock.failures, dock.taskCount], [1, 1, 200])
+        compare(page.queueRows.wholeReads, reads, "no change read the whole queue")
+
+        page.removeQueue("alpha/p0/mod/")
+        verify(dock.tasks !== held)
+        compare(dock.tasks.length, 199)
+        compare(dock.tasks[6].status, "done")
+        page.projectInstallation = { key: "project-1", title: "Lanterns", status: "downloading" }
+        compare(dock.tasks.length, 200)
+        compare(dock.tasks[199].key, "project-1")
+        page.projectInstallation = null
+        compare(dock.tasks.length, 199)
+        dock.catalog = null
+        compare(dock.tasks, [])
     }
 
     // Folded away, the queue's details still come back on the next toggle.

@@ -319,6 +319,39 @@ TestCase {
         tryCompare(overlay, "count", badges.length, Quick.ms(5000))
     }
 
+    // With a still backdrop the badges glow as with the animated one, while
+    // motion is on and the window active; the content then stays in its layer,
+    // so their frames redraw only the badges. Motion off stops them, and the
+    // layer goes with them.
+    function test_badgesGlowOverStillBackdrop_data() {
+        return [
+            { tag: "static", background: "static" },
+            { tag: "off", background: "off" },
+        ]
+    }
+
+    function test_badgesGlowOverStillBackdrop(data) {
+        start({ background: data.background })
+        store.requestActivate()
+        tryVerify(() => store.active, Quick.ms(5000))
+        const content = Quick.byName(scene(), "launcher-scene-content")
+        const overlay = Quick.byName(scene(), "launcher-badges")
+        const field = Quick.byName(scene(), "launcher-backdrop")
+        const badges = Quick.findAll(content, i => String(i).startsWith("FeatureIcon(") && i.visible)
+        verify(badges.length >= 5)
+        verify(!field.active)
+        tryVerify(() => badges.every(badge => badge.active), Quick.ms(5000))
+        tryCompare(overlay, "animating", true, Quick.ms(5000))
+        tryCompare(content.layer, "enabled", true, Quick.ms(5000))
+
+        UiMotion.enabled = false
+        verify(badges.every(badge => !badge.active))
+        tryCompare(overlay, "animating", false, Quick.ms(5000))
+        compare(content.layer.enabled, false)
+        UiMotion.enabled = true
+        tryCompare(content.layer, "enabled", true, Quick.ms(5000))
+    }
+
     function test_titleBarDrag() {
         start()
         const bar = part("TitleBar")
@@ -460,9 +493,11 @@ TestCase {
         compare(field.visible, data.visible)
         compare(field.pattern, data.pattern)
         compare(field.active, data.animated)
-        // Ticks draw the field and lay the content, drawn once, over it; a
-        // still field leaves the content drawn as it is.
-        compare(Quick.byName(scene(), "launcher-scene-content").layer.enabled, data.animated)
+        // Ticks of the field or of the library's badges lay the content, drawn
+        // once, under them; with motion off nothing moves and the content is
+        // drawn as it is.
+        tryCompare(Quick.byName(scene(), "launcher-scene-content").layer, "enabled", data.settings.motion !== false,
+                   Quick.ms(5000))
         compare(field.light, data.light === true)
         tryCompare(field, "opacity", data.opacity, Quick.ms(5000))
 

@@ -117,14 +117,14 @@ TestCase {
             { tag: "en 1,001 sessions", language: "en", key: sessions, count: 1001, shown: "1,001", text: "1,001 sessions since {date}" },
             { tag: "fr 0 session", language: "fr", key: sessions, count: 0, text: "0 session depuis le {date}" },
             { tag: "ja 1 session", language: "ja", key: sessions, count: 1, text: "{date} 以降 1 セッション" },
-            // The noun follows the total; the mods found stay for the page.
-            { tag: "ru of 1 mod", language: "ru", key: found, count: 1, text: "{found} из 1 мода" },
-            { tag: "ru of 12 mods", language: "ru", key: found, count: 12, text: "{found} из 12 модов" },
-            { tag: "ru of 21 mods", language: "ru", key: found, count: 21, text: "{found} из 21 мода" },
-            { tag: "ru of 24 mods", language: "ru", key: found, count: 24, text: "{found} из 24 модов" },
-            { tag: "en of 1 mod", language: "en", key: found, count: 1, text: "{found} of 1 mod" },
-            { tag: "en of 12 mods", language: "en", key: found, count: 12, text: "{found} of 12 mods" },
-            { tag: "pl of 5 mods", language: "pl", key: found, count: 5, text: "{found} z 5 modów" },
+            // The form follows the mods found; the total asked for stays for the page.
+            { tag: "ru 1 mod of", language: "ru", key: found, count: 1, text: "1 мод из {total}" },
+            { tag: "ru 12 mods of", language: "ru", key: found, count: 12, text: "12 модов из {total}" },
+            { tag: "ru 21 mods of", language: "ru", key: found, count: 21, text: "21 мод из {total}" },
+            { tag: "ru 24 mods of", language: "ru", key: found, count: 24, text: "24 мода из {total}" },
+            { tag: "en 1 mod of", language: "en", key: found, count: 1, text: "1 mod of {total}" },
+            { tag: "en 12 mods of", language: "en", key: found, count: 12, text: "12 mods of {total}" },
+            { tag: "pl 5 mods of", language: "pl", key: found, count: 5, text: "5 modów z {total}" },
         ]
     }
 

@@ -70,8 +70,8 @@ Item {
         const count = modsOf(variant).length
         const own = Values.isMap(variant) ? Number(variant.requestedCount) || 0 : 0
         const total = own > 0 ? own : content.requestedCount
-        // The noun follows the total ("{count}"); the mods found fill "{found}".
-        const text = AssistantText.fillFirst(review.store.plural("assistant.modsCount", total), { found: count })
+        // The form follows the mods found ("{count}"); the total asked for fills "{total}".
+        const text = AssistantText.fillFirst(review.store.plural("assistant.modsCount", count), { total: total })
         return index === 0 ? text + review.store.t("assistant.recommended") : text
     }
 

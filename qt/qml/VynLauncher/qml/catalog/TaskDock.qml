@@ -19,6 +19,9 @@ PanelSurface {
     property bool expanded: true
     property Item backdrop
 
+    // The page's task rows as they are, held by reference: the queue keeps
+    // that list in step, so holding it walks and copies nothing.
+    readonly property var tasks: catalog ? (catalog.taskRows || []) : []
     readonly property var currentTask: catalog ? (catalog.activeTask || null) : null
     // The page's counters when it keeps them, so a status change in a long
     // queue does not walk every row; else counted from the task rows.

@@ -35,7 +35,7 @@ T.AbstractButton {
 
     contentItem: FeatureIcon {
         kind: button.kind
-        active: UiMotion.ambient && button.visible && button.Window.window !== null
+        active: UiMotion.enabled && button.visible && button.Window.window !== null
                 && button.Window.window.visible && button.Window.window.active
     }
 

@@ -15,13 +15,6 @@ QtObject {
         return style === undefined || style === null || style === "" ? "calm" : String(style)
     }
     readonly property bool spring: profile === "spring"
-    // Motion that no change asks for (the backdrop's field, the glow of the
-    // feature badges) runs only with the animated backdrop: a still one keeps
-    // an idle window from redrawing at all.
-    readonly property bool ambient: {
-        const background = UiTheme.appearance.background
-        return enabled && background !== "static" && background !== "off"
-    }
     readonly property bool minimal: profile === "minimal"
     readonly property int response: !enabled ? 0 : minimal ? 70 : 120
     readonly property int release: !enabled ? 0 : minimal ? 90 : spring ? 260 : 160

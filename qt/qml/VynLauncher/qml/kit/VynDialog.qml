@@ -229,7 +229,7 @@ T.Popup {
                 framed: false
                 visible: parent.featureShown
                 active: visible && dialog.opened && dialog.hostWindow !== null && dialog.hostWindow.active
-                        && UiMotion.ambient
+                        && UiMotion.enabled
             }
 
             VynText {

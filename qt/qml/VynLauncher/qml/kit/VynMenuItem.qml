@@ -47,7 +47,7 @@ T.MenuItem {
                 framed: false
                 visible: control.feature !== ""
                 active: visible && control.visible && control.Window.window !== null
-                        && control.Window.window.active && UiMotion.ambient
+                        && control.Window.window.active && UiMotion.enabled
             }
 
             VynText {

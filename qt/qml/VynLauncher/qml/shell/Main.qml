@@ -520,9 +520,9 @@ T.ApplicationWindow {
         }
 
         // Above the field: the pages, the dialogs and the chrome. While the
-        // field animates they are drawn once into a layer that each tick only
-        // lays again, with the field under it; the layer is drawn anew only
-        // when something in it changes. Not while the task dock's glass
+        // field or a badge drawn above them animates they are drawn once into
+        // a layer that each tick only lays again, with the field under it; the
+        // layer is drawn anew only when something in it changes. Not while the task dock's glass
         // refracts the field (the content then changes every tick and the
         // layer would only add a pass) nor while the scene is copied for a
         // blur or the intro plays over it.
@@ -530,7 +530,7 @@ T.ApplicationWindow {
             id: sceneContent
             objectName: "launcher-scene-content"
             anchors.fill: parent
-            layer.enabled: sceneBackdrop.animating && !(win.taskDock && win.taskDock.visible)
+            layer.enabled: (sceneBackdrop.animating || sceneBadges.animating) && !(win.taskDock && win.taskDock.visible)
                            && !scene.layer.enabled && win.introFinished && !win.startupAnimating
             // Laid pixel for pixel: no filtering to pay for on each tick.
             layer.smooth: false
@@ -585,6 +585,7 @@ T.ApplicationWindow {
         // The feature badges of the content, drawn here: their frames then
         // leave the content's layer as it was.
         FeatureIconOverlay {
+            id: sceneBadges
             objectName: "launcher-badges"
             anchors.fill: parent
             source: sceneContent
