@@ -349,15 +349,24 @@ private Q_SLOTS:
         killed.process().kill();
         QVERIFY(killed.finish(10000));
         QVERIFY(QFile::exists(killed.home() + u"/.launcher.lock"_s));
+        // Under load the killed run's listener can outlive it for a moment;
+        // a start then would find a channel that answers nobody. Once it
+        // refuses, the socket is a leftover.
+        QVERIFY(QTest::qWaitFor([&]() { return !listensFor(killed.home()); }, TestTime::scaled(30000)));
 
         LauncherRun next;
         next.environment().insert(u"VYN_QT_HOME"_s, killed.home());
         next.start();
         QVERIFY(waitUntilListening(next, killed.home()));
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        QVERIFY(QLockFile(killed.home() + u"/.launcher.lock"_s).getLockInfo(&holder, &host, &application));
+        QCOMPARE(holder, next.process().processId());
         LauncherRun later;
         later.environment().insert(u"VYN_QT_HOME"_s, killed.home());
         later.start();
-        QVERIFY(later.finish(15000));
+        QVERIFY(finishServing(later));
         QCOMPARE(later.exitCode(), 0);
         QVERIFY(closeNormally(next));
     }
