@@ -3,6 +3,7 @@
 #include "casefold.h"
 #include "platformpaths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,15 +12,19 @@
 #include <QLocalSocket>
 #include <QMetaMethod>
 #include <QQmlApplicationEngine>
+#include <QSaveFile>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +32,10 @@ namespace {
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kThemePrefix = QByteArrayLiteral("theme ");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+// A channel record holds one path; a marker one process id.
+constexpr qint64 kRecordLimit = 4096;
+constexpr int kStartingPollMs = 100;
+constexpr int kStartingCheckMs = 500;
 
 enum class Probe { Live, Dead, Unknown };
 
@@ -59,6 +68,81 @@ QString folderProblem(const QString &path, bool closed, bool followLink)
 QString socketIn(const QString &folder, const QString &name)
 {
     return folder + QLatin1Char('/') + name;
+}
+
+QString besideLock(const QString &canonicalHome, const char *name)
+{
+    return QDir(canonicalHome).filePath(QLatin1String(name));
+}
+
+// Whole or not at all, and for this user only.
+bool writePrivateRecord(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// The record's one line without its line feed; empty when there is none.
+QByteArray readRecordLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.read(kRecordLimit + 1);
+    if (text.size() > kRecordLimit || !text.endsWith('\n') || text.count('\n') != 1)
+        return {};
+    return text.chopped(1);
+}
+
+// The name a socket gets in a folder counts against the limit.
+ChannelFolder checkedFolder(ChannelFolder::Kind kind, const QString &path, QString problem)
+{
+    const qsizetype name = qsizetype(QByteArrayLiteral("/vyn-launcher-").size()) + 32;
+    if (problem.isEmpty() && QFile::encodeName(path).size() + name > kLocalSocketPathMax)
+        problem = QStringLiteral("%1 is too long a path for a local socket").arg(path);
+    return {kind, path, problem};
+}
+
+// A folder under the temporary folder whose name nobody can guess, so that
+// no other user can make it first; recorded in the home, where later starts
+// find it. A folder nobody would find is no channel: without the record it
+// is given up.
+ChannelFolder makeTemporaryFolder(const QString &canonicalHome)
+{
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    QByteArray pattern = QFile::encodeName(temp + QStringLiteral("/vyn-launcher-XXXXXX"));
+    if (!::mkdtemp(pattern.data())) {
+        return {ChannelFolder::Temporary, temp,
+                QStringLiteral("no folder can be made in %1 (%2)").arg(temp, QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    const QString path = QFile::decodeName(pattern);
+    ChannelFolder folder = checkedFolder(ChannelFolder::Temporary, path, folderProblem(path, true, false));
+    const QString record = besideLock(canonicalHome, kChannelRecordName);
+    if (folder.problem.isEmpty() && !writePrivateRecord(record, pattern + '\n'))
+        folder.problem = QStringLiteral("%1 cannot be recorded in %2").arg(path, record);
+    if (!folder.problem.isEmpty())
+        ::rmdir(pattern.constData());
+    return folder;
+}
+
+// Whether the lock's holder is alive and still starting: the marker beside
+// the lock names its process.
+bool holderStarting(const InstancePaths &paths)
+{
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(paths.lockPath).getLockInfo(&holder, &host, &application) || holder <= 0)
+        return false;
+    bool numeric = false;
+    const qint64 marked = readRecordLine(besideLock(paths.canonicalHome, kStartingMarkerName)).toLongLong(&numeric);
+    return numeric && marked == holder && (::kill(pid_t(holder), 0) == 0 || errno == EPERM);
 }
 
 // Live: a server listens on the name (another home whose folded path is ours,
@@ -129,8 +213,16 @@ void listenAgain(InstanceServer *server)
     server->relisten.start(kInstanceRelistenMs);
 }
 
+void sayStillStarting(bool &told)
+{
+    if (!std::exchange(told, true))
+        qInfo().noquote() << "The running VYN Launcher is still starting: waiting for its answer";
+}
+
 // 1: answered "ok"; 2: connected but no such answer; -1: no server there.
-int handOver(const QString &socketName, const QString &link)
+// While the holder is still starting, the answer time runs from the last
+// time it was seen so.
+int handOver(const QString &socketName, const QString &link, const std::function<bool()> &starting, bool &told)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName, QIODevice::ReadWrite);
@@ -141,12 +233,23 @@ int handOver(const QString &socketName, const QString &link)
 
     // The answer may come in pieces: read up to its line feed, or until it
     // can no longer be "ok\n", or until the deadline.
+    const QDeadlineTimer usual(kInstanceAnswerMs);
     QDeadlineTimer deadline(kInstanceAnswerMs);
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < kAnswer.size()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+        if (socket.bytesAvailable() == 0
+            && !socket.waitForReadyRead(int(qMin(deadline.remainingTime(), qint64(kStartingCheckMs))))) {
             answer += socket.readAll();
-            break;
+            if (socket.state() != QLocalSocket::ConnectedState)
+                break;
+            if (starting()) {
+                if (usual.hasExpired())
+                    sayStillStarting(told);
+                deadline.setRemainingTime(kInstanceAnswerMs);
+            } else if (deadline.hasExpired()) {
+                break;
+            }
+            continue;
         }
         answer += socket.readAll();
     }
@@ -154,22 +257,34 @@ int handOver(const QString &socketName, const QString &link)
 }
 
 // The running instance listens in one of this user's channel folders (which
-// one depends on what it found at its start): each is tried in turn.
+// one depends on what it found at its start): each is tried in turn. One
+// that holds the lock but is still starting (its window build, on a slow
+// machine) may not listen or answer yet: it is waited for while it lives,
+// within a patience.
 int handOverToRunning(const InstancePaths &paths, const QString &link)
 {
-    for (const ChannelFolder &folder : channelFolders(paths.canonicalHome, false)) {
-        if (!folder.problem.isEmpty())
-            continue;
-        const QString path = socketIn(folder.path, paths.socketName);
-        if (!QFileInfo::exists(path))
-            continue;
-        const int result = handOver(path, link);
-        if (result == 1)
-            return 1;
-        if (result == 2) {
-            reportChannel(QStringLiteral("The running VYN Launcher did not answer on %1").arg(path));
-            return 2;
+    const QDeadlineTimer patience(kInstanceStartingPatienceMs);
+    const std::function<bool()> starting = [&]() { return !patience.hasExpired() && holderStarting(paths); };
+    bool told = false;
+    for (;;) {
+        for (const ChannelFolder &folder : channelFolders(paths.canonicalHome)) {
+            if (!folder.problem.isEmpty())
+                continue;
+            const QString path = socketIn(folder.path, paths.socketName);
+            if (!QFileInfo::exists(path))
+                continue;
+            const int result = handOver(path, link, starting, told);
+            if (result == 1)
+                return 1;
+            if (result == 2) {
+                reportChannel(QStringLiteral("The running VYN Launcher did not answer on %1").arg(path));
+                return 2;
+            }
         }
+        if (!starting())
+            break;
+        sayStillStarting(told);
+        QThread::msleep(kStartingPollMs);
     }
     reportChannel(QStringLiteral("Another VYN Launcher holds %1 but answers on none of its channels").arg(paths.lockPath));
     return 2;
@@ -228,6 +343,8 @@ void serveConnection(InstanceServer *server, QLocalSocket *socket)
         socket->write(kAnswer);
         socket->flush();
         socket->disconnectFromServer();
+        // Answering, it is up: a later start needs no patience with it.
+        finishStarting(*server);
         if (server->onShow)
             server->onShow();
         if (!request.link.isEmpty() && server->onTheme)
@@ -274,8 +391,8 @@ InstancePaths instancePaths(const QString &existingHome)
         return paths;
     const QByteArray digest = QCryptographicHash::hash(fullCaseFold(paths.canonicalHome).toUtf8(), QCryptographicHash::Sha256);
     paths.socketName = QLatin1String("vyn-launcher-") + QString::fromLatin1(digest.toHex().left(32));
-    paths.lockPath = QDir(paths.canonicalHome).filePath(QStringLiteral(".launcher.lock"));
-    const QList<ChannelFolder> folders = channelFolders(paths.canonicalHome, false);
+    paths.lockPath = besideLock(paths.canonicalHome, ".launcher.lock");
+    const QList<ChannelFolder> folders = channelFolders(paths.canonicalHome);
     for (const ChannelFolder &folder : folders) {
         if (folder.problem.isEmpty()) {
             paths.socketPath = socketIn(folder.path, paths.socketName);
@@ -285,34 +402,35 @@ InstancePaths instancePaths(const QString &existingHome)
     return paths;
 }
 
-QList<ChannelFolder> channelFolders(const QString &canonicalHome, bool create)
+QList<ChannelFolder> channelFolders(const QString &canonicalHome)
 {
-    // The name a socket gets in a folder: its length counts against the limit.
-    const qsizetype name = qsizetype(QByteArrayLiteral("/vyn-launcher-").size()) + 32;
     QList<ChannelFolder> folders;
-    const auto add = [&](const QString &path, QString problem) {
-        if (problem.isEmpty() && QFile::encodeName(path).size() + name > kLocalSocketPathMax)
-            problem = QStringLiteral("%1 is too long a path for a local socket").arg(path);
-        folders.append({path, problem});
-    };
-
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
         if (!QDir::isAbsolutePath(runtime))
-            add(runtime, QStringLiteral("XDG_RUNTIME_DIR (%1) is not an absolute path").arg(runtime));
+            folders.append(checkedFolder(ChannelFolder::Runtime, runtime,
+                                         QStringLiteral("XDG_RUNTIME_DIR (%1) is not an absolute path").arg(runtime)));
         else
-            add(QDir::cleanPath(runtime), folderProblem(runtime, true, true));
+            folders.append(checkedFolder(ChannelFolder::Runtime, QDir::cleanPath(runtime), folderProblem(runtime, true, true)));
     }
 
-    // Named after the user, so that it is found again; never taken over when it
-    // is somebody else's, and made with no access for others from the start.
-    const QString temp = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/vyn-launcher-") + QString::number(::geteuid());
-    if (create)
-        ::mkdir(QFile::encodeName(temp).constData(), S_IRWXU);
-    add(temp, folderProblem(temp, true, false));
+    // Never taken over when it is somebody else's or open to them, nor
+    // followed when it became a link.
+    const QString recorded = canonicalHome.isEmpty()
+        ? QString()
+        : QFile::decodeName(readRecordLine(besideLock(canonicalHome, kChannelRecordName)));
+    const QFileInfo recordedInfo(recorded);
+    if (recorded.isEmpty())
+        folders.append({ChannelFolder::Temporary, {}, QStringLiteral("the home records no temporary channel folder")});
+    else if (!QDir::isAbsolutePath(recorded) || QDir::cleanPath(recorded) != recorded)
+        folders.append({ChannelFolder::Temporary, recorded, QStringLiteral("%1 is not a clean absolute path").arg(recorded)});
+    else if (!recordedInfo.exists() && !recordedInfo.isSymLink()) // cleared away with the temporary folder
+        folders.append({ChannelFolder::Temporary, {}, QStringLiteral("%1 is gone").arg(recorded)});
+    else
+        folders.append(checkedFolder(ChannelFolder::Temporary, recorded, folderProblem(recorded, true, false)));
 
     if (!canonicalHome.isEmpty())
-        add(canonicalHome, folderProblem(canonicalHome, false, true));
+        folders.append(checkedFolder(ChannelFolder::Home, canonicalHome, folderProblem(canonicalHome, false, true)));
     return folders;
 }
 
@@ -333,51 +451,68 @@ int claimSingleInstance(InstanceServer &server, const QString &link)
     server.lock = std::make_unique<QLockFile>(paths.lockPath);
     // Never stale by age; a lock whose process is gone is still taken over.
     server.lock->setStaleLockTime(0);
-    if (server.lock->tryLock(0)) {
-        QString channel;
-        QStringList refused;
-        for (const ChannelFolder &folder : channelFolders(paths.canonicalHome, true)) {
-            if (folder.problem.isEmpty()) {
-                channel = socketIn(folder.path, paths.socketName);
-                break;
-            }
+    if (!server.lock->tryLock(0)) {
+        if (server.lock->error() == QLockFile::LockFailedError)
+            return handOverToRunning(paths, link);
+        reportChannel(QStringLiteral("The lock %1 cannot be taken").arg(paths.lockPath));
+        return 2;
+    }
+
+    const QString marker = besideLock(paths.canonicalHome, kStartingMarkerName);
+    if (writePrivateRecord(marker, QByteArray::number(QCoreApplication::applicationPid()) + '\n'))
+        server.startingMarker = marker;
+    // A folder that is refused, or where listening fails, gives way to the next.
+    QStringList refused;
+    for (ChannelFolder folder : channelFolders(paths.canonicalHome)) {
+        if (folder.kind == ChannelFolder::Temporary && !folder.problem.isEmpty()) {
+            if (!folder.path.isEmpty())
+                refused.append(folder.problem);
+            folder = makeTemporaryFolder(paths.canonicalHome);
+        }
+        if (!folder.problem.isEmpty()) {
             refused.append(folder.problem);
+            continue;
         }
-        if (channel.isEmpty()) {
-            reportChannel(
-                QStringLiteral("The single-instance channel has no folder to live in: %1").arg(refused.join(QStringLiteral("; "))));
-            return 2;
-        }
-        if (!refused.isEmpty())
-            qWarning().noquote() << "Single-instance channel in" << channel << "because" << refused.join(QStringLiteral("; "));
+        const QString channel = socketIn(folder.path, paths.socketName);
         if (probeSocket(channel) == Probe::Live) {
             reportChannel(QStringLiteral("Another VYN Launcher answers on %1, the channel of this home").arg(channel));
+            finishStarting(server);
             return 2;
         }
         QLocalServer::removeServer(channel);
         server.socketName = channel;
-        if (!listenOn(&server)) {
-            reportChannel(
-                QStringLiteral("The single-instance channel cannot listen on %1: %2").arg(channel, server.server.errorString()));
-            return 2;
-        }
-        QObject::connect(&server.server, &QLocalServer::newConnection, &server.server, [&server]() {
-            while (QLocalSocket *socket = server.server.nextPendingConnection()) {
-                // At the cap the oldest connection gives way: idle clients
-                // never keep a new request out.
-                if (qsizetype(server.connections.size()) >= kInstanceConnectionCap)
-                    dropOldestConnection(&server);
-                serveConnection(&server, socket);
-            }
-        });
-        server.relisten.setSingleShot(true);
-        QObject::connect(&server.relisten, &QTimer::timeout, &server.server, [&server]() { listenAgain(&server); });
-        return 0;
+        if (listenOn(&server))
+            break;
+        refused.append(QStringLiteral("%1 cannot be listened on (%2)").arg(channel, server.server.errorString()));
+        server.socketName.clear();
     }
-    if (server.lock->error() == QLockFile::LockFailedError)
-        return handOverToRunning(paths, link);
-    reportChannel(QStringLiteral("The lock %1 cannot be taken").arg(paths.lockPath));
-    return 2;
+    if (server.socketName.isEmpty()) {
+        reportChannel(
+            QStringLiteral("The single-instance channel has no folder to live in: %1").arg(refused.join(QStringLiteral("; "))));
+        finishStarting(server);
+        return 2;
+    }
+    if (!refused.isEmpty())
+        qWarning().noquote() << "Single-instance channel in" << server.socketName << "because"
+                             << refused.join(QStringLiteral("; "));
+    QObject::connect(&server.server, &QLocalServer::newConnection, &server.server, [&server]() {
+        while (QLocalSocket *socket = server.server.nextPendingConnection()) {
+            // At the cap the oldest connection gives way: idle clients
+            // never keep a new request out.
+            if (qsizetype(server.connections.size()) >= kInstanceConnectionCap)
+                dropOldestConnection(&server);
+            serveConnection(&server, socket);
+        }
+    });
+    server.relisten.setSingleShot(true);
+    QObject::connect(&server.relisten, &QTimer::timeout, &server.server, [&server]() { listenAgain(&server); });
+    return 0;
+}
+
+void finishStarting(InstanceServer &server)
+{
+    if (!server.startingMarker.isEmpty())
+        QFile::remove(std::exchange(server.startingMarker, QString()));
 }
 
 InstanceRequest parseInstanceRequest(const QByteArray &buffer)

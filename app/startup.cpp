@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -36,6 +37,7 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -245,7 +247,13 @@ int runLauncher(int &argc, char **argv)
         engine.get(), &QQmlApplicationEngine::objectCreationFailed, &app, []() { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
 
-    // Loading.
+    // Loading. A test may hold the start here, as a slow machine holds the
+    // window build, until the file it names exists.
+    if (envIsSet("VYN_LAUNCHER_TEST")) {
+        const QString hold = envValue("VYN_QT_TEST_HOLD_START");
+        while (!hold.isEmpty() && !QFileInfo::exists(hold))
+            QThread::msleep(20);
+    }
     engine->loadFromModule("VynLauncher", "Main");
     if (engine->rootObjects().isEmpty())
         return 1;
@@ -287,11 +295,14 @@ int runLauncher(int &argc, char **argv)
         // the signal comes from the render thread.
         QObject::connect(
             window, &QQuickWindow::afterSynchronizing, root,
-            [root, registerFonts] {
+            [root, registerFonts, server = instanceServer.get()] {
                 registerFonts();
                 QMetaObject::invokeMethod(root, "buildShell");
+                finishStarting(*server);
             },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else {
+        QTimer::singleShot(0, &app, [server = instanceServer.get()] { finishStarting(*server); });
     }
     if (compareRenderer && window) {
         window->setTitle(u"VYN Launcher — render comparison"_s);

@@ -82,20 +82,20 @@ bool closeNormally(LauncherRun &run)
     return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
-// Plays the running instance of a home: holds its lock, listens on its socket,
-// records what a later start sends and answers as told (nothing: closes).
+// Plays the running instance of a home: holds its lock, listens on its socket
+// (at once, or when told), records what a later start sends and answers as
+// told (nothing: closes).
 class FakeInstance : public QObject
 {
 public:
-    FakeInstance(const QString &home, const QList<QByteArray> &answerPieces)
+    FakeInstance(const QString &home, const QList<QByteArray> &answerPieces, bool listening = true)
         : m_lock(instancePaths(home).lockPath)
         , m_answer(answerPieces)
+        , m_home(home)
     {
-        const QString name = instancePaths(home).socketPath;
-        if (m_lock.tryLock(0)) {
-            QLocalServer::removeServer(name);
-            m_ready = m_server.listen(name);
-        }
+        m_locked = m_lock.tryLock(0);
+        if (listening)
+            listen();
         connect(&m_server, &QLocalServer::newConnection, this, [this]() {
             while (QLocalSocket *socket = m_server.nextPendingConnection()) {
                 ++m_connections;
@@ -108,6 +108,14 @@ public:
         });
     }
 
+    bool listen()
+    {
+        const QString name = instancePaths(m_home).socketPath;
+        QLocalServer::removeServer(name);
+        m_ready = m_locked && m_server.listen(name);
+        return m_ready;
+    }
+    bool locked() const { return m_locked; }
     bool ready() const { return m_ready; }
     QByteArray received() const { return m_received; }
     int connections() const { return m_connections; }
@@ -132,7 +140,9 @@ private:
     QLocalServer m_server;
     QList<QByteArray> m_answer;
     QByteArray m_received;
+    QString m_home;
     int m_connections = 0;
+    bool m_locked = false;
     bool m_ready = false;
 };
 } // namespace
@@ -208,6 +218,41 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode(), code);
         QCOMPARE(running.received(), request);
         QCOMPARE(running.connections(), request.isEmpty() ? 0 : 1);
+    }
+
+    // A holder of the lock that is still starting and does not listen yet: a
+    // later start waits for its channel. A marker naming another process
+    // than the lock's holder tells nothing: the later start gives up at once.
+    void holderNotListeningYet_data()
+    {
+        QTest::addColumn<bool>("holderMarked");
+        QTest::newRow("the holder is starting") << true;
+        QTest::newRow("a marker of another process") << false;
+    }
+    void holderNotListeningYet()
+    {
+        QFETCH(bool, holderMarked);
+        LauncherRun run;
+        FakeInstance running(run.home(), {"ok\n"}, false);
+        QVERIFY(running.locked());
+        QFile marker(run.home() + u'/' + QLatin1String(kStartingMarkerName));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write(QByteArray::number(holderMarked ? QCoreApplication::applicationPid() : 1) + '\n');
+        marker.close();
+
+        run.start();
+        const QString waiting = u"still starting: waiting for its answer"_s;
+        if (holderMarked) {
+            QVERIFY2(run.waitForLog(waiting), qPrintable(run.log()));
+            QVERIFY(running.listen());
+        }
+        QVERIFY(finishServing(run));
+        QCOMPARE(run.exitCode(), holderMarked ? 0 : 2);
+        QCOMPARE(running.received(), holderMarked ? QByteArray("show\n") : QByteArray());
+        if (!holderMarked) {
+            QVERIFY2(!run.log().contains(waiting), qPrintable(run.log()));
+            QVERIFY2(run.log().contains(u"answers on none of its channels"_s), qPrintable(run.log()));
+        }
     }
 
     // The first start holds the lock in its home and listens for the current
@@ -304,17 +349,76 @@ private Q_SLOTS:
         killed.process().kill();
         QVERIFY(killed.finish(10000));
         QVERIFY(QFile::exists(killed.home() + u"/.launcher.lock"_s));
+        // Under load the killed run's listener can outlive it for a moment;
+        // a start then would find a channel that answers nobody. Once it
+        // refuses, the socket is a leftover.
+        QVERIFY(QTest::qWaitFor([&]() { return !listensFor(killed.home()); }, TestTime::scaled(30000)));
 
         LauncherRun next;
         next.environment().insert(u"VYN_QT_HOME"_s, killed.home());
         next.start();
         QVERIFY(waitUntilListening(next, killed.home()));
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        QVERIFY(QLockFile(killed.home() + u"/.launcher.lock"_s).getLockInfo(&holder, &host, &application));
+        QCOMPARE(holder, next.process().processId());
         LauncherRun later;
         later.environment().insert(u"VYN_QT_HOME"_s, killed.home());
         later.start();
-        QVERIFY(later.finish(15000));
+        QVERIFY(finishServing(later));
         QCOMPARE(later.exitCode(), 0);
         QVERIFY(closeNormally(next));
+    }
+
+    // Later starts while the first is held in its window build, past their
+    // usual answer time: they wait while it lives and is still starting.
+    // Once it runs it answers each of them; when it dies instead, they end.
+    void secondStartWhileTheFirstStarts_data()
+    {
+        QTest::addColumn<bool>("firstDies");
+        QTest::newRow("the first goes on") << false;
+        QTest::newRow("the first dies") << true;
+    }
+    void secondStartWhileTheFirstStarts()
+    {
+        QFETCH(bool, firstDies);
+        LauncherRun first;
+        const QString go = first.home() + u"/go"_s;
+        first.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+        first.environment().insert(u"VYN_QT_TEST_HOLD_START"_s, go);
+        first.start();
+        QVERIFY(waitUntilListening(first, first.home()));
+
+        std::vector<std::unique_ptr<LauncherRun>> later;
+        for (const QStringList &arguments : {QStringList(), QStringList{kLink}}) {
+            later.push_back(std::make_unique<LauncherRun>());
+            later.back()->environment().insert(u"VYN_QT_HOME"_s, first.home());
+            later.back()->start(arguments);
+        }
+        for (const auto &run : later) {
+            QVERIFY2(run->waitForLog(u"still starting: waiting for its answer"_s, 60000), qPrintable(run->log()));
+            QCOMPARE(run->process().state(), QProcess::Running);
+        }
+        QCOMPARE(first.process().state(), QProcess::Running);
+
+        if (firstDies) {
+            first.process().kill();
+        } else {
+            QFile release(go);
+            QVERIFY(release.open(QIODevice::WriteOnly));
+        }
+        for (const auto &run : later) {
+            QVERIFY(finishServing(*run, 60000));
+            QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run->exitCode(), firstDies ? 2 : 0);
+        }
+        if (firstDies) {
+            QVERIFY(finishServing(first));
+        } else {
+            QVERIFY(!QFile::exists(first.home() + u'/' + QLatin1String(kStartingMarkerName)));
+            QVERIFY(closeNormally(first));
+        }
     }
 
     // A fatal signal leaves its name and a stack in the log and on standard
@@ -444,26 +548,30 @@ private Q_SLOTS:
     }
 
     // Another local user leaves what they like where a channel could be: a file
-    // or a live socket at the bare name in the temporary folder, the user's
-    // temporary channel folder taken first, a runtime folder of theirs. The
-    // launcher runs as a user of its own (only root can set that up) and is
-    // never kept from starting; with no folder left it says why.
+    // or a live socket at the bare name in the temporary folder, a folder at
+    // the user's old fixed channel name made first, a runtime folder of
+    // theirs. The launcher runs as a user of its own (only root can set that
+    // up) and is never kept from starting, not even with a home too long for
+    // a socket; with no folder left (and a temporary folder it cannot write
+    // in) it says why.
     void anotherUser_data()
     {
         QTest::addColumn<QString>("squat"); // what the other user prepared
         QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: none, own, theirs
-        QTest::addColumn<QString>("channel"); // where the socket lands: runtime, temp, home, none
-        QTest::newRow("a file at the bare name") << u"file"_s << u"none"_s << u"temp"_s;
-        QTest::newRow("a live socket at the bare name") << u"socket"_s << u"none"_s << u"temp"_s;
-        QTest::newRow("own runtime folder") << u"socket"_s << u"own"_s << u"runtime"_s;
-        QTest::newRow("their runtime folder") << u"file"_s << u"theirs"_s << u"temp"_s;
-        QTest::newRow("their temporary channel folder") << u"folder"_s << u"none"_s << u"home"_s;
-        QTest::newRow("no folder left") << u"folder"_s << u"theirs"_s << u"none"_s;
+        QTest::addColumn<bool>("longHome"); // too long a path for a socket in it
+        QTest::addColumn<QString>("channel"); // where the socket lands: runtime, temp, none
+        QTest::newRow("a file at the bare name") << u"file"_s << u"none"_s << false << u"temp"_s;
+        QTest::newRow("a live socket at the bare name") << u"socket"_s << u"none"_s << false << u"temp"_s;
+        QTest::newRow("own runtime folder") << u"socket"_s << u"own"_s << false << u"runtime"_s;
+        QTest::newRow("their runtime folder") << u"file"_s << u"theirs"_s << false << u"temp"_s;
+        QTest::newRow("their folder at the fixed name, a long home") << u"folder"_s << u"none"_s << true << u"temp"_s;
+        QTest::newRow("no folder left") << u"folder"_s << u"theirs"_s << true << u"none"_s;
     }
     void anotherUser()
     {
         QFETCH(QString, squat);
         QFETCH(QString, runtime);
+        QFETCH(bool, longHome);
         QFETCH(QString, channel);
         if (::geteuid() != 0 || !QFile::exists(u"/usr/bin/setpriv"_s))
             QSKIP("needs root and setpriv to run the launcher as a user of its own");
@@ -476,7 +584,7 @@ private Q_SLOTS:
         };
 
         QTemporaryDir temp;
-        QVERIFY(give(temp.path(), 0, 01777));
+        QVERIFY(give(temp.path(), 0, channel == u"none"_s ? 0755 : 01777));
         QTemporaryDir runtimes;
         QVERIFY(give(runtimes.path(), 0, 0755));
         const QString ownRuntime = runtimes.filePath(u"own"_s);
@@ -488,7 +596,7 @@ private Q_SLOTS:
         QTemporaryDir homes;
         QVERIFY(give(homes.path(), 0, 0755));
         QString home = homes.path();
-        if (channel == u"none"_s) {
+        if (longHome) {
             while (home.size() <= kLocalSocketPathMax)
                 home += u"/deeper-and-deeper"_s;
         } else {
@@ -500,7 +608,7 @@ private Q_SLOTS:
 
         const QString name = instancePaths(home).socketName;
         const QString bare = temp.filePath(name);
-        const QString tempFolder = temp.filePath(u"vyn-launcher-%1"_s.arg(own));
+        const QString fixedFolder = temp.filePath(u"vyn-launcher-%1"_s.arg(own));
         QLocalServer squatter;
         if (squat == u"file"_s) {
             QFile file(bare);
@@ -511,7 +619,7 @@ private Q_SLOTS:
             squatter.setSocketOptions(QLocalServer::WorldAccessOption);
             QVERIFY(squatter.listen(bare));
         } else {
-            QVERIFY(QDir().mkpath(tempFolder) && give(tempFolder, other, 0777));
+            QVERIFY(QDir().mkpath(fixedFolder) && give(fixedFolder, other, 0777));
         }
 
         const auto prepare = [&](LauncherRun &run) {
@@ -548,29 +656,36 @@ private Q_SLOTS:
             QVERIFY2(said.contains(u"no folder to live in"_s), qPrintable(said));
             QVERIFY2(said.contains(u"belongs to another user"_s), qPrintable(said));
             QVERIFY2(said.contains(u"too long a path"_s), qPrintable(said));
+            QVERIFY2(said.contains(u"no folder can be made in"_s), qPrintable(said));
             QVERIFY2(logOf().contains(u"no folder to live in"_s), qPrintable(logOf()));
             return;
         }
-        const QString folder = channel == u"runtime"_s ? ownRuntime : channel == u"temp"_s ? tempFolder : home;
-        const QString socketPath = folder + u'/' + name;
+        // The temporary channel folder is the one the home records.
+        const auto folder = [&]() {
+            if (channel == u"runtime"_s)
+                return ownRuntime;
+            QFile record(home + u'/' + QLatin1String(kChannelRecordName));
+            return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).chopped(1) : QString();
+        };
         QVERIFY(QTest::qWaitFor(
             [&]() {
                 if (first.process().state() == QProcess::NotRunning)
                     return true;
                 QLocalSocket probe;
-                probe.connectToServer(socketPath);
+                probe.connectToServer(folder() + u'/' + name);
                 return probe.waitForConnected(500);
             },
             TestTime::scaled(30000)));
         QVERIFY2(first.process().state() == QProcess::Running,
                  qPrintable(QString::fromLocal8Bit(first.process().readAllStandardError()) + logOf()));
         struct stat info = {};
-        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(::stat(QFile::encodeName(folder()).constData(), &info), 0);
         QCOMPARE(info.st_uid, own);
-        if (channel == u"temp"_s)
+        if (channel == u"temp"_s) {
             QCOMPARE(info.st_mode & 07777, mode_t(0700));
-        if (squat == u"folder"_s)
-            QVERIFY2(logOf().contains(u"belongs to another user"_s), qPrintable(logOf()));
+            QCOMPARE(QFileInfo(folder()).path(), temp.path());
+            QVERIFY(folder() != fixedFolder);
+        }
         // A user of its own starts with empty caches: its window comes late
         // on a loaded machine. Closing it waits until the start has settled.
         QVERIFY2(QTest::qWaitFor(
@@ -595,32 +710,65 @@ private Q_SLOTS:
     }
 
     // Two homes that differ only in letter case share a socket name here, but
-    // are two folders: the second start fails and leaves the first one's socket.
+    // are two folders. In one runtime folder the second start fails and leaves
+    // the first one's socket; without one each home has a temporary channel
+    // folder of its own, and both run.
+    void homesDifferingInCase_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("one runtime folder") << true;
+        QTest::newRow("temporary folders") << false;
+    }
     void homesDifferingInCase()
     {
+        QFETCH(bool, runtimeFolder);
         QTemporaryDir dir;
+        QTemporaryDir runtime;
         const QString upper = dir.filePath(u"Home"_s);
         const QString lower = dir.filePath(u"home"_s);
         QVERIFY(QDir().mkpath(upper));
         QVERIFY(QDir().mkpath(lower));
+        const auto prepare = [&](LauncherRun &run, const QString &home) {
+            run.environment().insert(u"VYN_QT_HOME"_s, home);
+            if (runtimeFolder)
+                run.environment().insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+            else
+                run.environment().remove(u"XDG_RUNTIME_DIR"_s);
+        };
         LauncherRun first;
-        first.environment().insert(u"VYN_QT_HOME"_s, upper);
+        prepare(first, upper);
         first.start();
-        QVERIFY(waitUntilListening(first, upper));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                const QString channel = runtimeFolder ? runtime.filePath(instancePaths(upper).socketName)
+                                                      : instancePaths(upper).socketPath;
+                QLocalSocket probe;
+                probe.connectToServer(channel);
+                return first.process().state() == QProcess::NotRunning || probe.waitForConnected(500);
+            },
+            TestTime::scaled(30000)));
+        QCOMPARE(first.process().state(), QProcess::Running);
 
         LauncherRun other;
-        other.environment().insert(u"VYN_QT_HOME"_s, lower);
+        prepare(other, lower);
         other.start();
-        QVERIFY(other.finish(15000));
-        QCOMPARE(other.exitCode(), 2);
-        QVERIFY(!QFile::exists(lower + u"/.launcher.lock"_s));
+        if (runtimeFolder) {
+            QVERIFY(other.finish(15000));
+            QCOMPARE(other.exitCode(), 2);
+            QVERIFY(!QFile::exists(lower + u"/.launcher.lock"_s));
+        } else {
+            QVERIFY(waitUntilListening(other, lower));
+            QVERIFY(instancePaths(lower).socketPath != instancePaths(upper).socketPath);
+        }
 
         LauncherRun again;
-        again.environment().insert(u"VYN_QT_HOME"_s, upper);
+        prepare(again, upper);
         again.start();
         QVERIFY(again.finish(15000));
         QCOMPARE(again.exitCode(), 0);
         QVERIFY(closeNormally(first));
+        if (!runtimeFolder)
+            QVERIFY(closeNormally(other));
     }
 
     // The packaging audit runs beside a running instance of the same home: it

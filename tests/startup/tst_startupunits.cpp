@@ -6,6 +6,7 @@
 #include "traymenu.h"
 #include "windowcontroller.h"
 
+#include "launcherrun.h"
 #include "testtime.h"
 
 #include <QAction>
@@ -23,7 +24,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +80,54 @@ QStringList g_messages;
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     g_messages.append(message);
+}
+
+// Environment variables for one scope (a null value unsets); the old values
+// come back at its end.
+class ScopedEnvironment
+{
+public:
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
+            if (it->second)
+                qputenv(it->first.constData(), *it->second);
+            else
+                qunsetenv(it->first.constData());
+        }
+    }
+    void set(const char *name, const QString &value)
+    {
+        m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+
+private:
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
+
+// A folder of this user's that nobody else may enter, of a path exactly
+// `length` bytes long, below `parent`.
+QString privateFolderOfLength(const QString &parent, qsizetype length)
+{
+    const QString path = parent + QLatin1Char('/') + QString(length - parent.size() - 1, QLatin1Char('r'));
+    if (!QDir().mkpath(path) || ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return {};
+    return path;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+QString folderOf(const QString &socketPath)
+{
+    return QFileInfo(socketPath).path();
 }
 } // namespace
 
@@ -270,6 +321,135 @@ private Q_SLOTS:
         client.write("show\n");
         client.flush();
         QTRY_COMPARE_WITH_TIMEOUT(answer, QByteArray("ok\n"), TestTime::scaled(5000));
+        QCOMPARE(shown, 1);
+    }
+
+    // Without a runtime folder the channel lives under the temporary folder,
+    // in a folder whose name nobody can guess (another user may already have
+    // made the old fixed name), recorded in the home. The next start takes the
+    // recorded folder again while it is still ours, closed and no link, and
+    // else makes a fresh one.
+    void temporaryChannelFolder_data()
+    {
+        QTest::addColumn<QString>("change"); // done to the recorded folder between two starts
+        QTest::addColumn<bool>("reused");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("left alone") << QString() << true << QString();
+        QTest::newRow("gone") << QStringLiteral("remove") << false << QString();
+        QTest::newRow("opened to others") << QStringLiteral("open") << false << QStringLiteral("is open to other users");
+        QTest::newRow("now a link") << QStringLiteral("link") << false << QStringLiteral("is not a folder");
+        QTest::newRow("record not a path") << QStringLiteral("record") << false << QStringLiteral("not a clean absolute path");
+    }
+    void temporaryChannelFolder()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, reused);
+        QFETCH(QString, said);
+        QTemporaryDir temp;
+        QTemporaryDir home;
+        ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", QString());
+        environment.set("TMPDIR", temp.path());
+        environment.set("VYN_QT_HOME", home.path());
+        // The fixed name of old, taken by somebody else (here: open to all).
+        const QString fixed = temp.filePath(QStringLiteral("vyn-launcher-%1").arg(::geteuid()));
+        QVERIFY(QDir().mkpath(fixed));
+        QVERIFY(::chmod(QFile::encodeName(fixed).constData(), 0777) == 0);
+        const QString record = home.filePath(QLatin1String(kChannelRecordName));
+
+        QString first;
+        {
+            InstanceServer server;
+            QCOMPARE(claimSingleInstance(server, QString()), 0);
+            first = folderOf(server.socketName);
+        }
+        QCOMPARE(QFileInfo(first).path(), temp.path());
+        QVERIFY(first != fixed);
+        QVERIFY(QFileInfo(first).fileName().startsWith(QLatin1String("vyn-launcher-")));
+        QCOMPARE(modeOf(first) & 07777, mode_t(0700));
+        QCOMPARE(modeOf(record) & 07777, mode_t(0600));
+        QCOMPARE(instancePaths(home.path()).socketPath, first + QLatin1Char('/') + instancePaths(home.path()).socketName);
+
+        if (change == QLatin1String("remove")) {
+            QVERIFY(QDir(first).removeRecursively());
+        } else if (change == QLatin1String("open")) {
+            QVERIFY(::chmod(QFile::encodeName(first).constData(), 0755) == 0);
+        } else if (change == QLatin1String("link")) {
+            const QString elsewhere = temp.filePath(QStringLiteral("elsewhere"));
+            QVERIFY(QDir().mkpath(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+            QVERIFY(QDir(first).removeRecursively());
+            QVERIFY(QFile::link(elsewhere, first));
+        } else if (change == QLatin1String("record")) {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("relative/folder\n");
+        }
+
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        InstanceServer server;
+        const int claimed = claimSingleInstance(server, QString());
+        qInstallMessageHandler(previous);
+        QCOMPARE(claimed, 0);
+        const QString second = folderOf(server.socketName);
+        QCOMPARE(second == first, reused);
+        QCOMPARE(QFileInfo(second).path(), temp.path());
+        QCOMPARE(modeOf(second) & 07777, mode_t(0700));
+        QCOMPARE(instancePaths(home.path()).socketPath, server.socketName);
+        const QString log = g_messages.join(QLatin1Char('\n'));
+        if (said.isEmpty())
+            QVERIFY2(!log.contains(QLatin1String("Single-instance channel in")), qPrintable(log));
+        else
+            QVERIFY2(log.contains(said), qPrintable(log));
+    }
+
+    // The socket's path at the length listening allows, one byte over it, and
+    // a runtime folder where listening fails: the channel moves on to the
+    // next folder as from a refused one, and a later start finds it there.
+    void channelPathLength_data()
+    {
+        QTest::addColumn<int>("length"); // of the socket's path in the runtime folder
+        QTest::addColumn<bool>("blocked"); // something that is no socket sits at that path
+        QTest::addColumn<bool>("inRuntime");
+        QTest::newRow("at the limit") << 106 << false << true;
+        QTest::newRow("one over") << 107 << false << false;
+        QTest::newRow("listening fails") << 90 << true << false;
+    }
+    void channelPathLength()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, blocked);
+        QFETCH(bool, inRuntime);
+        QTemporaryDir temp;
+        QTemporaryDir runtimes;
+        LauncherRun later;
+        const QString name = instancePaths(later.home()).socketName;
+        const QString runtime = privateFolderOfLength(runtimes.path(), length - name.size() - 1);
+        QVERIFY(!runtime.isEmpty());
+        const QString inRuntimePath = runtime + QLatin1Char('/') + name;
+        QCOMPARE(QFile::encodeName(inRuntimePath).size(), qsizetype(length));
+        if (blocked)
+            QVERIFY(QDir().mkpath(inRuntimePath));
+
+        ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", runtime);
+        environment.set("TMPDIR", temp.path());
+        environment.set("VYN_QT_HOME", later.home());
+        InstanceServer server;
+        int shown = 0;
+        server.onShow = [&shown]() { ++shown; };
+        QCOMPARE(claimSingleInstance(server, QString()), 0);
+        QVERIFY(server.server.isListening());
+        if (inRuntime)
+            QCOMPARE(server.socketName, inRuntimePath);
+        else
+            QCOMPARE(QFileInfo(folderOf(server.socketName)).path(), temp.path());
+
+        later.environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        later.environment().insert(QStringLiteral("TMPDIR"), temp.path());
+        later.start();
+        QVERIFY(QTest::qWaitFor([&later]() { return later.process().state() == QProcess::NotRunning; }, TestTime::scaled(30000)));
+        QCOMPARE(later.exitCode(), 0);
         QCOMPARE(shown, 1);
     }
 
