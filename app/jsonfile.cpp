@@ -20,6 +20,11 @@ bool saveJsonObject(const QString &path, const QJsonObject &object, QJsonDocumen
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(object).toJson(format));
+    // A short write (a full disk) leaves the earlier file in place.
+    const QByteArray data = QJsonDocument(object).toJson(format);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
