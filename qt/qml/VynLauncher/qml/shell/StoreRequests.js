@@ -169,9 +169,11 @@ function mc(store, action, args, callback, onError, onRetry) {
     return request(store, "minecraft", { action: action, args: args || {} }, callback, onError, onRetry)
 }
 
-// A detached id is forgotten: its answer, whatever it is, is dropped on arrival.
+// A detached id keeps a record that does nothing and cannot be re-sent: its
+// answer reaches no page, yet a manual-download plan still opens the dialog.
 function detach(store, id) {
-    delete store.callbacks[id]
+    if (store.callbacks[id] !== undefined)
+        store.callbacks[id] = { done: noop, fail: noop, flow: 0 }
 }
 
 function parsePlan(text) {
@@ -203,7 +205,7 @@ function reply(store, id, value, error) {
                 store.error = required
                 releaseBusy(store, entry)
             }
-            store.showManualDownloads(plan, isRecord ? entry.retry : null)
+            store.showManualDownloads(plan, isRecord && entry.retry ? entry.retry : null)
             return
         }
         message = store.t("message.failed")
