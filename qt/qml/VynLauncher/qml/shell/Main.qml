@@ -6,7 +6,7 @@ import QtQuick.Templates as T
 import VynLauncher
 import Vyn.Native
 import "StoreNavigation.js" as Navigation
-import "StoreRequests.js" as Requests
+import "StoreValues.js" as Values
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
 import "StoreCaches.js" as Caches
@@ -55,15 +55,20 @@ T.ApplicationWindow {
     // fail at load rather than read as nothing.
     property var kit: ({ theme: UiTheme, motion: UiMotion, messages: Messages })
 
-    // Requests and core routing.
-    property string error: ""
-    property bool busy: false
-    property bool running: false
-    property bool launching: false
-    property var progress: ({})
-    property var callbacks: Object.create(null)
-    property int busyFlow: 0
-    property int busyClaim: 0
+    // Requests and core routing: the router holds them, pages reach them here.
+    readonly property RequestRouter requests: RequestRouter {
+        id: router
+        bridge: win.hostEnv.bridge
+        translations: win.hostEnv.translations
+        onManualDownloadsNeeded: (plan, retry) => win.showManualDownloads(plan, retry)
+        onDelivered: (name, payload) => win.deliverEvent(name, payload)
+    }
+    property alias error: router.error
+    property alias busy: router.busy
+    property alias running: router.running
+    property alias launching: router.launching
+    property alias progress: router.progress
+    property alias callbacks: router.callbacks
 
     // Start-up and context.
     property bool settingsReady: false
@@ -262,17 +267,24 @@ T.ApplicationWindow {
     function confirmLogAction() { Plans.confirmLogAction(win) }
     function applyAssistantPlan(plan, source, discover, done, fail) { Plans.applyAssistantPlan(win, plan, source, discover, done, fail) }
 
-    function request(command, args, callback, onError, onRetry) { return Requests.request(win, command, args, callback, onError, onRetry) }
-    function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }
-    function detachRequest(id) { Requests.detach(win, id) }
-    function t(key) { return Requests.translate(win, key) }
-    function plural(key, count, shown) { return Requests.translateCount(win, key, count, shown) }
+    function request(command, args, callback, onError, onRetry) { return router.request(command, args, callback, onError, onRetry) }
+    function mc(action, args, callback, onError, onRetry) { return router.mc(action, args, callback, onError, onRetry) }
+    function detachRequest(id) { router.detach(id) }
+    function t(key) { return router.t(key) }
+    function plural(key, count, shown) { return router.plural(key, count, shown) }
     // A core error as the request callbacks hand it on (coded messages translated).
-    function messageText(text) { return Requests.prepare(win, text) }
+    function messageText(text) { return router.prepare(text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
     signal aiKeysChanged()
-    function translateProgress(payload) { return Requests.translateProgress(win, payload) }
-    function releaseBusyClaim() { Requests.releaseBusyClaim(win) }
+    function translateProgress(payload) { return router.translateProgress(payload) }
+    // A pushed event reaches the friend counters, the friends dialog and the game state.
+    function deliverEvent(name, payload) {
+        friendNotifications.event(name, payload)
+        if (friendsDialog && Values.isMap(payload))
+            friendsDialog.event(name, payload)
+        if (name === "game")
+            Launch.gameEvent(win, payload)
+    }
 
     function load() { Startup.load(win) }
     function beginStartup() { Startup.beginStartup(win) }
@@ -487,7 +499,6 @@ T.ApplicationWindow {
         }
     }
 
-    onBusyChanged: Requests.busyChanged(win)
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
     onSettingsChanged: SettingsStore.propagate(win)
     onSettingsReadyChanged: Startup.settingsBecameReady(win)
@@ -635,8 +646,6 @@ T.ApplicationWindow {
 
     Connections {
         target: win.hostEnv.bridge
-        function onResponse(id, value, error) { Requests.reply(win, id, value, error) }
-        function onEvent(name, payload) { Requests.routeEvent(win, name, payload) }
         function onReadyChanged() { Startup.readyChanged(win) }
     }
 

@@ -4,7 +4,6 @@ set(AREA_QML
     StoreHost.qml
     StoreSurfaces.qml
     FileDeletionConfirm.qml
-    StoreRequests.js
     StoreStartup.js
     StoreSettings.js
     StoreCaches.js

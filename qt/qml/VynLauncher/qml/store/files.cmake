@@ -1,0 +1,4 @@
+set(AREA_QML
+    RequestRouter.qml
+    RequestScope.qml
+)
