@@ -11,7 +11,6 @@ import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
 import "StoreCaches.js" as Caches
 import "StoreLibrary.js" as Library
-import "StoreSelection.js" as Selection
 import "StoreOrder.js" as Order
 import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
@@ -144,10 +143,19 @@ T.ApplicationWindow {
     // a function's result as a variant and copies every record on the way to
     // the model; a call into a script import always runs as script.
     readonly property KeyedRows libraryRows: KeyedRows { rows: Library.visibleRows(win) }
-    property bool librarySelecting: false
-    property var librarySelection: []
-    property string librarySelectionAnchor: ""
-    readonly property var selectedLibraryInstances: Selection.selectedInstances(instances, librarySelection)
+    readonly property LibrarySelection librarySelector: LibrarySelection {
+        id: selector
+        requests: router
+        instances: win.instances
+        visibleRows: win.libraryVisibleRows
+        grid: win.libraryGrid
+        search: win.librarySearch
+        onChosen: instance => win.selectInstance(instance)
+    }
+    property alias librarySelecting: selector.selecting
+    property alias librarySelection: selector.ids
+    property alias librarySelectionAnchor: selector.anchor
+    property alias selectedLibraryInstances: selector.selected
     property var undoState: null
     property bool undoBusy: false
     property string undoError: ""
@@ -159,10 +167,10 @@ T.ApplicationWindow {
     function visibleInstances() { return libraryVisibleRows }
     function groups() { return libraryGroupChoices }
     function retainLibraryViewport() { Library.retainLibraryViewport(win) }
-    function toggleLibraryInstance(instance, range) { Selection.toggle(win, instance, range) }
-    function chooseLibraryInstance(instance, modifiers) { Selection.choose(win, instance, modifiers) }
-    function selectVisibleInstances() { Selection.selectVisible(win) }
-    function focusLibraryAnchor() { Selection.focusAnchor(win) }
+    function toggleLibraryInstance(instance, range) { selector.toggle(instance, range) }
+    function chooseLibraryInstance(instance, modifiers) { selector.choose(instance, modifiers) }
+    function selectVisibleInstances() { selector.selectVisible() }
+    function focusLibraryAnchor() { selector.focusAnchor() }
     function patchLibrary(field, value, ids) { Order.patchLibrary(win, field, value, ids) }
     function canMoveRelative(id, direction) { return Order.canMoveRelative(win, id, direction) }
     function moveRelative(id, direction) { Order.moveRelative(win, id, direction) }

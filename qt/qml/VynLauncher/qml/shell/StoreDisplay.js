@@ -1,6 +1,5 @@
 .pragma library
 .import "StoreValues.js" as Values
-.import "StoreSelection.js" as Selection
 .import "PictureAddress.js" as PictureAddress
 
 // What the cards, the banner and the dialogs show of a record: pictures,
@@ -91,7 +90,7 @@ function instanceColor(instance) {
 }
 
 function cardArt(store, id) {
-    const card = Selection.cardOf(store, id)
+    const card = store.librarySelector.cardOf(id)
     return card && card.artAnchor ? card.artAnchor : null
 }
 

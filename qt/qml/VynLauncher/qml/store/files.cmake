@@ -1,4 +1,5 @@
 set(AREA_QML
     RequestRouter.qml
     RequestScope.qml
+    LibrarySelection.qml
 )
