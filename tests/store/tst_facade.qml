@@ -108,6 +108,7 @@ TestCase {
         { name: "assistant", kind: "object", readonly: true },
         { name: "requests", kind: "object", readonly: true },
         { name: "librarySelector", kind: "object", readonly: true },
+        { name: "libraryOrder", kind: "object", readonly: true },
         { name: "requests.busyClaim", kind: "number" },
         { name: "requests.busyFlow", kind: "number" },
         { name: "captureFrames", kind: "number" },

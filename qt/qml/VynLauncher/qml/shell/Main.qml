@@ -11,7 +11,6 @@ import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
 import "StoreCaches.js" as Caches
 import "StoreLibrary.js" as Library
-import "StoreOrder.js" as Order
 import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
 import "Messages.js" as Messages
@@ -156,9 +155,24 @@ T.ApplicationWindow {
     property alias librarySelection: selector.ids
     property alias librarySelectionAnchor: selector.anchor
     property alias selectedLibraryInstances: selector.selected
-    property var undoState: null
-    property bool undoBusy: false
-    property string undoError: ""
+    readonly property LibraryOrder libraryOrder: LibraryOrder {
+        id: order
+        requests: router
+        instances: win.instances
+        selection: selector
+        onListArrived: rows => { win.instances = rows }
+        onRowsArrived: rows => win.acceptLibraryRows(rows)
+        onRemoved: id => {
+            if (win.current && win.current.id === id)
+                win.detail = false
+            win.reload()
+        }
+        onRestored: instance => win.completeRestore(instance)
+        onRegrouped: id => win.reload(id)
+    }
+    property alias undoState: order.undoState
+    property alias undoBusy: order.undoBusy
+    property alias undoError: order.undoError
     property var instanceTarget: null
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
@@ -171,15 +185,15 @@ T.ApplicationWindow {
     function chooseLibraryInstance(instance, modifiers) { selector.choose(instance, modifiers) }
     function selectVisibleInstances() { selector.selectVisible() }
     function focusLibraryAnchor() { selector.focusAnchor() }
-    function patchLibrary(field, value, ids) { Order.patchLibrary(win, field, value, ids) }
-    function canMoveRelative(id, direction) { return Order.canMoveRelative(win, id, direction) }
-    function moveRelative(id, direction) { Order.moveRelative(win, id, direction) }
-    function moveInstance(source, target) { Order.moveInstance(win, source, target) }
-    function rememberUndo(value) { Order.rememberUndo(win, value) }
-    function rememberGroupMove(instance, group) { Order.rememberGroupMove(win, instance, group) }
-    function removeInstance(instance) { Order.removeInstance(win, instance) }
-    function undoLast() { Order.undoLast(win) }
-    function completeRestore(instance) { Order.completeRestore(win, instance) }
+    function patchLibrary(field, value, ids) { order.patchLibrary(field, value, ids) }
+    function canMoveRelative(id, direction) { return order.canMoveRelative(id, direction) }
+    function moveRelative(id, direction) { order.moveRelative(id, direction) }
+    function moveInstance(source, target) { order.moveInstance(source, target) }
+    function rememberUndo(value) { order.rememberUndo(value) }
+    function rememberGroupMove(instance, group) { order.rememberGroupMove(instance, group) }
+    function removeInstance(instance) { order.removeInstance(instance) }
+    function undoLast() { order.undoLast() }
+    function completeRestore(instance) { Library.completeRestore(win, instance) }
     function icon(i) { return Display.icon(win, i) }
     function loaderIcon(i) { return Display.loaderIcon(win, i, kit.theme !== null && kit.theme.light === true) }
     function duration(millis) { return Display.duration(win, millis) }

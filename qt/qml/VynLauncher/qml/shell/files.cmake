@@ -9,7 +9,6 @@ set(AREA_QML
     StoreCaches.js
     StoreNavigation.js
     StoreLibrary.js
-    StoreOrder.js
     StoreDisplay.js
     StoreLaunch.js
     StoreContent.js

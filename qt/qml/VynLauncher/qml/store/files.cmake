@@ -2,4 +2,5 @@ set(AREA_QML
     RequestRouter.qml
     RequestScope.qml
     LibrarySelection.qml
+    LibraryOrder.qml
 )
