@@ -9,7 +9,6 @@ import "StoreNavigation.js" as Navigation
 import "StoreValues.js" as Values
 import "StoreStartup.js" as Startup
 import "StoreSettings.js" as SettingsStore
-import "StoreCaches.js" as Caches
 import "StoreLibrary.js" as Library
 import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
@@ -236,19 +235,11 @@ T.ApplicationWindow {
     function captureFilesArrived() { Qt.callLater(captureDirector.dispatch) }
 
     // Picture caches.
-    property var contentIconCache: Object.create(null)
-    property var contentIconOrder: []
-    property var contentIconWaiting: Object.create(null)
-    property var contentIconQueue: []
-    property int contentIconActive: 0
-    property var friendAvatarCache: Object.create(null)
-    property var friendAvatarOrder: []
-    property var friendAvatarWaiting: Object.create(null)
-    property var friendAvatarQueue: []
-    property int friendAvatarActive: 0
-    property var skinCache: Object.create(null)
-    property var skinOrder: []
-    property var skinCallbacks: Object.create(null)
+    readonly property PictureCaches pictures: PictureCaches {
+        id: pictureCaches
+        requests: router
+        assets: win.hostEnv.bridge && win.hostEnv.bridge.assets ? String(win.hostEnv.bridge.assets) : ""
+    }
 
     // Places of surfaces and services that plug into the store; empty until they exist.
     // The web-account session; tests may hand in their own.
@@ -325,10 +316,9 @@ T.ApplicationWindow {
     function saveWorkspace(mode, patch, done, fail) { SettingsStore.saveWorkspace(win, mode, patch, done, fail) }
     function pumpSettings() { SettingsStore.pump(win) }
 
-    function loadContentIcon(url, done) { Caches.loadContentIcon(win, url, done) }
-    function pumpContentIcons() { Caches.pumpContentIcons(win) }
-    function loadFriendAvatar(url, done) { Caches.loadFriendAvatar(win, url, done) }
-    function loadHead(name, done) { Caches.loadHead(win, name, done) }
+    function loadContentIcon(url, done) { pictureCaches.loadContentIcon(url, done) }
+    function loadFriendAvatar(url, done) { pictureCaches.loadFriendAvatar(url, done) }
+    function loadHead(name, done) { pictureCaches.loadHead(name, done) }
 
     function navigationItems(mode) { return Navigation.navigationItems(win, mode) }
     function switchLauncherMode() { Navigation.switchLauncherMode(win) }

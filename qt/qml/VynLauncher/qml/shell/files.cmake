@@ -6,7 +6,6 @@ set(AREA_QML
     FileDeletionConfirm.qml
     StoreStartup.js
     StoreSettings.js
-    StoreCaches.js
     StoreNavigation.js
     StoreLibrary.js
     StoreDisplay.js

@@ -3,4 +3,5 @@ set(AREA_QML
     RequestScope.qml
     LibrarySelection.qml
     LibraryOrder.qml
+    PictureCaches.qml
 )
