@@ -8,7 +8,6 @@ import Vyn.Native
 import "StoreNavigation.js" as Navigation
 import "StoreValues.js" as Values
 import "StoreStartup.js" as Startup
-import "StoreSettings.js" as SettingsStore
 import "StoreLibrary.js" as Library
 import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
@@ -82,9 +81,15 @@ T.ApplicationWindow {
     property var accountRows: []
 
     // Settings.
-    property var settings: ({})
-    property var settingsQueue: []
-    property bool settingsSaving: false
+    readonly property SettingsWriter settingsWriter: SettingsWriter {
+        id: settingsWriter
+        requests: router
+        ready: win.settingsReady
+        launcherMode: win.launcherMode
+    }
+    property alias settings: settingsWriter.settings
+    property alias settingsQueue: settingsWriter.queue
+    property alias settingsSaving: settingsWriter.saving
 
     // Views, navigation and the frame.
     property string view: "library"
@@ -310,11 +315,11 @@ T.ApplicationWindow {
     function openPendingTheme() { Startup.openPendingTheme(win) }
     function openFirstRun() { Startup.openFirstRun(win) }
 
-    function workspaceSettings(mode) { return SettingsStore.workspaceSettings(win, mode) }
-    function saveSettings(patch, done, fail) { SettingsStore.save(win, patch, done, fail) }
-    function saveDiscord(patch, done, fail) { SettingsStore.saveDiscord(win, patch, done, fail) }
-    function saveWorkspace(mode, patch, done, fail) { SettingsStore.saveWorkspace(win, mode, patch, done, fail) }
-    function pumpSettings() { SettingsStore.pump(win) }
+    function workspaceSettings(mode) { return settingsWriter.workspaceSettings(mode) }
+    function saveSettings(patch, done, fail) { settingsWriter.save(patch, done, fail) }
+    function saveDiscord(patch, done, fail) { settingsWriter.saveDiscord(patch, done, fail) }
+    function saveWorkspace(mode, patch, done, fail) { settingsWriter.saveWorkspace(mode, patch, done, fail) }
+    function pumpSettings() { settingsWriter.pump() }
 
     function loadContentIcon(url, done) { pictureCaches.loadContentIcon(url, done) }
     function loadFriendAvatar(url, done) { pictureCaches.loadFriendAvatar(url, done) }
@@ -512,13 +517,13 @@ T.ApplicationWindow {
     }
 
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
-    onSettingsChanged: SettingsStore.propagate(win)
+    onSettingsChanged: Startup.propagateSettings(win)
     onSettingsReadyChanged: Startup.settingsBecameReady(win)
     onLauncherModeChanged: Startup.launcherModeChanged(win)
     onViewChanged: Navigation.viewChanged(win)
     onClosing: (close) => { close.accepted = Startup.closeAllowed(win); closedForGood = close.accepted }
     Component.onCompleted: {
-        SettingsStore.propagate(win)
+        Startup.propagateSettings(win)
         Startup.windowCreated(win)
     }
 
@@ -675,6 +680,6 @@ T.ApplicationWindow {
     Binding {
         target: win.kit.motion
         property: "enabled"
-        value: SettingsStore.motionAllowed(win)
+        value: Startup.motionAllowed(win)
     }
 }

@@ -5,7 +5,6 @@ set(AREA_QML
     StoreSurfaces.qml
     FileDeletionConfirm.qml
     StoreStartup.js
-    StoreSettings.js
     StoreNavigation.js
     StoreLibrary.js
     StoreDisplay.js

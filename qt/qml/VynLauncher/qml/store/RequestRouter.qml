@@ -156,7 +156,8 @@ QtObject {
     }
 
     // Runs a handler of `entry` with its flow open, so requests it sends join the flow.
-    function runHandler(entry: var, handler: var, argument: var): void {
+    // Untyped: an exception a page's handler throws travels on as it is, to the log.
+    function runHandler(entry, handler, argument) {
         const claimed = ownsBusy(entry)
         const before = busyClaim
         if (claimed)
@@ -218,7 +219,7 @@ QtObject {
         }
     }
 
-    function reply(id: int, value: var, failure: string): void {
+    function reply(id, value, failure) {
         const entry = callbacks[id]
         // An id the table no longer holds (answered already, or never ours) is
         // dropped, so no caller hears twice and nobody else's reply shows up here.
@@ -265,7 +266,7 @@ QtObject {
             entry(value)
     }
 
-    function routeEvent(name: string, payload: var): void {
+    function routeEvent(name, payload) {
         let shown = payload
         if (name === "progress" && shown !== undefined && shown !== null)
             shown = translateProgress(shown)
@@ -284,7 +285,7 @@ QtObject {
 
     readonly property Connections bridgeAnswers: Connections {
         target: router.bridge
-        function onResponse(id: int, value: var, failure: string) { router.reply(id, value, failure) }
-        function onEvent(name: string, payload: var) { router.routeEvent(name, payload) }
+        function onResponse(id, value, failure) { router.reply(id, value, failure) }
+        function onEvent(name, payload) { router.routeEvent(name, payload) }
     }
 }

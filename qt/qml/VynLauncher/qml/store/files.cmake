@@ -4,4 +4,5 @@ set(AREA_QML
     LibrarySelection.qml
     LibraryOrder.qml
     PictureCaches.qml
+    SettingsWriter.qml
 )
