@@ -116,6 +116,7 @@ TestCase {
         { name: "confirmDelete", kind: "object", readonly: true },
         { name: "confirmInstanceDelete", kind: "object", readonly: true },
         { name: "pictures", kind: "object", readonly: true },
+        { name: "display", kind: "object", readonly: true },
         { name: "settingsWriter", kind: "object", readonly: true },
         { name: "pictures.contentIconActive", kind: "number" },
         { name: "pictures.contentIconCache", kind: "object" },

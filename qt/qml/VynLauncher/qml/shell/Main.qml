@@ -9,7 +9,6 @@ import "StoreNavigation.js" as Navigation
 import "StoreValues.js" as Values
 import "StoreStartup.js" as Startup
 import "StoreLibrary.js" as Library
-import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreLaunch.js" as Launch
@@ -198,20 +197,30 @@ T.ApplicationWindow {
     function removeInstance(instance) { order.removeInstance(instance) }
     function undoLast() { order.undoLast() }
     function completeRestore(instance) { Library.completeRestore(win, instance) }
-    function icon(i) { return Display.icon(win, i) }
-    function loaderIcon(i) { return Display.loaderIcon(win, i, kit.theme !== null && kit.theme.light === true) }
-    function duration(millis) { return Display.duration(win, millis) }
-    function fileSize(bytes) { return Display.fileSize(win, bytes) }
-    function instanceColor(i) { return Display.instanceColor(i) }
-    function cardArt(id) { return Display.cardArt(win, id) }
-    function packUpdateCount(instance) { return Display.packUpdateCount(win, instance) }
-    function packChannel(instance) { return Display.packChannel(win, instance) }
-    function showContentDetails(file) { Display.showContentDetails(win, file) }
-    function showPackUpdates(instance) { Display.showPackUpdates(win, instance) }
-    function showSharedPackUpdates(instance) { Display.showSharedPackUpdates(win, instance) }
-    function showDna(instance, link) { Display.showDna(win, instance, link) }
-    function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
-    function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
+    readonly property DisplayText display: DisplayText {
+        id: displayText
+        requests: router
+        assets: win.hostEnv.bridge && win.hostEnv.bridge.assets ? String(win.hostEnv.bridge.assets) : ""
+        light: win.kit.theme !== null && win.kit.theme.light === true
+        monitor: win.packUpdateMonitor
+    }
+    function icon(i) { return displayText.icon(i) }
+    function loaderIcon(i) { return displayText.loaderIcon(i) }
+    function duration(millis) { return displayText.duration(millis) }
+    function fileSize(bytes) { return displayText.fileSize(bytes) }
+    function instanceColor(i) { return displayText.instanceColor(i) }
+    function cardArt(id) {
+        const card = selector.cardOf(id)
+        return card && card["artAnchor"] ? card["artAnchor"] : null
+    }
+    function packUpdateCount(instance) { return displayText.packUpdateCount(instance) }
+    function packChannel(instance) { return displayText.packChannel(instance) }
+    function showContentDetails(file) { Navigation.showContentDetails(win, file) }
+    function showPackUpdates(instance) { Navigation.showPackUpdates(win, instance) }
+    function showSharedPackUpdates(instance) { Navigation.showSharedPackUpdates(win, instance) }
+    function showDna(instance, link) { Navigation.showDna(win, instance, link) }
+    function showAiLogs(instance) { Navigation.showAssistant(win, instance, "logs") }
+    function showAssistant(instance, task) { Navigation.showAssistant(win, instance, task) }
     function showInstanceMenu(instance, anchor, x, y) {
         if (libraryView)
             libraryView.showInstanceMenu(instance, anchor, x, y)

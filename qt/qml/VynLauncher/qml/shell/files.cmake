@@ -7,7 +7,6 @@ set(AREA_QML
     StoreStartup.js
     StoreNavigation.js
     StoreLibrary.js
-    StoreDisplay.js
     StoreLaunch.js
     StoreContent.js
     StorePlans.js

@@ -5,4 +5,5 @@ set(AREA_QML
     LibraryOrder.qml
     PictureCaches.qml
     SettingsWriter.qml
+    DisplayText.qml
 )
