@@ -209,10 +209,7 @@ T.ApplicationWindow {
     function duration(millis) { return displayText.duration(millis) }
     function fileSize(bytes) { return displayText.fileSize(bytes) }
     function instanceColor(i) { return displayText.instanceColor(i) }
-    function cardArt(id) {
-        const card = selector.cardOf(id)
-        return card && card["artAnchor"] ? card["artAnchor"] : null
-    }
+    function cardArt(id) { return selector.cardArt(id) }
     function packUpdateCount(instance) { return displayText.packUpdateCount(instance) }
     function packChannel(instance) { return displayText.packChannel(instance) }
     function showContentDetails(file) { Navigation.showContentDetails(win, file) }

@@ -101,7 +101,8 @@ QtObject {
 
     // The card of an instance among the grid's own children, or those of its
     // content item when it is a view.
-    function cardOf(id: string): Item {
+    // Untyped: the cards are whatever the page placed there.
+    function cardOf(id: string): var {
         if (!grid)
             return null
         const view = grid as Flickable
@@ -112,6 +113,13 @@ QtObject {
                 return card
         }
         return null
+    }
+
+    // Where a move between the grid and an instance page starts: the card's artwork.
+    function cardArt(id: string): var {
+        const card = cardOf(id)
+        const anchor = card ? card["artAnchor"] : undefined
+        return anchor ? anchor : null
     }
 
     function focusAnchor(): void {
