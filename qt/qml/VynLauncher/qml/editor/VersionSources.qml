@@ -37,7 +37,7 @@ VynDialog {
 
     readonly property RequestScope requests: RequestScope {
         id: requests
-        router: dialog.store ? dialog.store.requests : null
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
         onSettled: dialog.request = 0
     }
 
