@@ -10,7 +10,7 @@ TestCase {
 
     // The caches over a router of their own and the fake core: no window.
     Component {
-        id: partsComponent
+        id: objectsComponent
         QtObject {
             readonly property RequestRouter router: RequestRouter {
                 id: router
@@ -24,22 +24,22 @@ TestCase {
         }
     }
 
-    property var parts: null
+    property var objects: null
     property PictureCaches caches: null
     property RequestRouter router: null
     readonly property string iconFallback: core.assets + "minecraft.svg"
 
     function init() {
         fakes.reset()
-        parts = partsComponent.createObject(null)
-        caches = parts.caches
-        router = parts.router
+        objects = objectsComponent.createObject(null)
+        caches = objects.caches
+        router = objects.router
     }
 
     function cleanup() {
-        if (parts)
-            parts.destroy()
-        parts = null
+        if (objects)
+            objects.destroy()
+        objects = null
         caches = null
         router = null
     }

@@ -184,7 +184,7 @@ TestCase {
         fn("visibleInstances"),
     ]
 
-    // A dotted name walks through the parts: "library.selection".
+    // A dotted name walks through the store's objects: "requests.busyFlow".
     function member(store, path) {
         let owner = store
         const names = path.split(".")
