@@ -62,8 +62,8 @@ TestCase {
                 bench.pending.push({ id: call.id, url: call.args.args.url, at: Date.now() + bench.iconLatency })
             }
             if (bench.store) {
-                bench.maxActive = Math.max(bench.maxActive, bench.store.contentIconActive)
-                bench.maxQueued = Math.max(bench.maxQueued, bench.store.contentIconQueue.length)
+                bench.maxActive = Math.max(bench.maxActive, bench.store.pictures.contentIconActive)
+                bench.maxQueued = Math.max(bench.maxQueued, bench.store.pictures.contentIconQueue.length)
             }
         }
     }
@@ -101,8 +101,8 @@ TestCase {
             }
             cards.push(alive)
             shownCards.push(shown)
-            bench.maxActive = Math.max(bench.maxActive, bench.store.contentIconActive)
-            bench.maxQueued = Math.max(bench.maxQueued, bench.store.contentIconQueue.length)
+            bench.maxActive = Math.max(bench.maxActive, bench.store.pictures.contentIconActive)
+            bench.maxQueued = Math.max(bench.maxQueued, bench.store.pictures.contentIconQueue.length)
             const end = Math.max(0, grid.contentHeight - grid.height)
             grid.contentY = Math.min(end, grid.contentY + bench.speed * frameTime)
             if (grid.contentY >= end)

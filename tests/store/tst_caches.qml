@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
+import VynLauncher
 import "../support/QuickFixture.js" as Quick
 
 // The picture caches in front of the core: shared fetches, fetch slots, the
@@ -8,20 +8,40 @@ import "../support/QuickFixture.js" as Quick
 TestCase {
     name: "StoreCaches"
 
-    KitStandIn { id: kit }
+    // The caches over a router of their own and the fake core: no window.
+    Component {
+        id: objectsComponent
+        QtObject {
+            readonly property RequestRouter router: RequestRouter {
+                id: router
+                bridge: core
+                translations: i18n
+            }
+            readonly property PictureCaches caches: PictureCaches {
+                requests: router
+                assets: core.assets
+            }
+        }
+    }
 
-    property var store: null
+    property var objects: null
+    property PictureCaches caches: null
+    property RequestRouter router: null
     readonly property string iconFallback: core.assets + "minecraft.svg"
 
     function init() {
         fakes.reset()
-        store = Fixture.createStore(kit)
+        objects = objectsComponent.createObject(null)
+        caches = objects.caches
+        router = objects.router
     }
 
     function cleanup() {
-        if (store)
-            store.destroy()
-        store = null
+        if (objects)
+            objects.destroy()
+        objects = null
+        caches = null
+        router = null
     }
 
     function icon(n) {
@@ -40,7 +60,7 @@ TestCase {
     function test_identicalRequestsShareOneFetch() {
         const got = []
         for (let i = 0; i < 20; ++i)
-            store.loadContentIcon(icon(1), v => got.push(v))
+            caches.loadContentIcon(icon(1), v => got.push(v))
         compare(iconCalls().length, 1)
         compare(got.length, 0)
         answerIcon(icon(1))
@@ -48,16 +68,16 @@ TestCase {
         verify(got.every(v => v === "data:" + icon(1)))
 
         let cached = ""
-        store.loadContentIcon(icon(1), v => { cached = v })
+        caches.loadContentIcon(icon(1), v => { cached = v })
         compare(cached, "data:" + icon(1))
         compare(iconCalls().length, 1)
     }
 
     function test_fetchSlots() {
         for (let i = 1; i <= 6; ++i)
-            store.loadContentIcon(icon(i), () => {})
+            caches.loadContentIcon(icon(i), () => {})
         compare(iconCalls().map(c => c.args.args.url), [icon(1), icon(2), icon(3), icon(4)])
-        compare(store.contentIconActive, 4)
+        compare(caches.contentIconActive, 4)
         answerIcon(icon(3))
         compare(iconCalls().length, 5)
         compare(iconCalls()[4].args.args.url, icon(5))
@@ -67,41 +87,41 @@ TestCase {
 
     function test_failureAnswersFallbackUncached() {
         const got = []
-        store.loadContentIcon(icon(7), v => got.push(v))
-        store.loadContentIcon(icon(7), v => got.push(v))
+        caches.loadContentIcon(icon(7), v => got.push(v))
+        caches.loadContentIcon(icon(7), v => got.push(v))
         core.reply(iconCalls()[0].id, null, "offline")
         compare(got, [iconFallback, iconFallback])
-        compare(store.error, "")
-        store.loadContentIcon(icon(7), () => {})
+        compare(router.error, "")
+        caches.loadContentIcon(icon(7), () => {})
         compare(iconCalls().length, 2)
     }
 
     function test_oldestIconEvicted() {
         for (let i = 1; i <= 81; ++i) {
-            store.loadContentIcon(icon(i), () => {})
+            caches.loadContentIcon(icon(i), () => {})
             answerIcon(icon(i))
         }
         compare(iconCalls().length, 81)
         let second = ""
-        store.loadContentIcon(icon(2), v => { second = v })
+        caches.loadContentIcon(icon(2), v => { second = v })
         compare(second, "data:" + icon(2))
-        store.loadContentIcon(icon(1), () => {})
+        caches.loadContentIcon(icon(1), () => {})
         compare(iconCalls().length, 82)
         compare(iconCalls()[81].args.args.url, icon(1))
     }
 
     function test_fullWaitingLineAnswersPlaceholder() {
         for (let i = 1; i <= 132; ++i)
-            store.loadContentIcon(icon(i), () => {})
-        compare(store.contentIconQueue.length, 128)
+            caches.loadContentIcon(icon(i), () => {})
+        compare(caches.contentIconQueue.length, 128)
         compare(iconCalls().length, 4)
         let got = ""
-        store.loadContentIcon(icon(500), v => { got = v })
+        caches.loadContentIcon(icon(500), v => { got = v })
         compare(got, iconFallback)
         compare(iconCalls().length, 4)
         // An address already waiting still joins its fetch.
         let joined = ""
-        store.loadContentIcon(icon(132), v => { joined = v })
+        caches.loadContentIcon(icon(132), v => { joined = v })
         compare(joined, "")
     }
 
@@ -115,14 +135,14 @@ TestCase {
 
     function test_avatarsOnlySecureAndQueued() {
         const got = []
-        store.loadFriendAvatar("http://avatars.example/1", v => got.push("plain:" + v))
-        store.loadFriendAvatar("file:///etc/passwd", v => got.push("file:" + v))
+        caches.loadFriendAvatar("http://avatars.example/1", v => got.push("plain:" + v))
+        caches.loadFriendAvatar("file:///etc/passwd", v => got.push("file:" + v))
         compare(got, ["plain:", "file:"])
         compare(avatarCalls().length, 0)
 
         for (let i = 1; i <= 70; ++i)
-            store.loadFriendAvatar(avatar(i), () => {})
-        store.loadFriendAvatar(avatar(1), () => {})
+            caches.loadFriendAvatar(avatar(i), () => {})
+        caches.loadFriendAvatar(avatar(1), () => {})
         compare(avatarCalls().length, 4)
         compare(avatarCalls()[0].args, { action: "avatar", args: { url: avatar(1) } })
         core.reply(avatarCalls()[1].id, "data:2")
@@ -132,24 +152,24 @@ TestCase {
 
     function test_avatarFailureAndEviction() {
         const got = []
-        store.loadFriendAvatar(avatar(1), v => got.push(v))
-        store.loadFriendAvatar(avatar(1), v => got.push(v))
+        caches.loadFriendAvatar(avatar(1), v => got.push(v))
+        caches.loadFriendAvatar(avatar(1), v => got.push(v))
         core.reply(avatarCalls()[0].id, null, "gone")
         compare(got, ["", ""])
-        compare(store.error, "")
-        store.loadFriendAvatar(avatar(1), () => {})
+        compare(router.error, "")
+        caches.loadFriendAvatar(avatar(1), () => {})
         compare(avatarCalls().length, 2)
         core.reply(avatarCalls()[1].id, "data:1")
 
         for (let i = 2; i <= 65; ++i) {
-            store.loadFriendAvatar(avatar(i), () => {})
+            caches.loadFriendAvatar(avatar(i), () => {})
             core.reply(avatarCalls()[avatarCalls().length - 1].id, "data:" + i)
         }
         let second = ""
-        store.loadFriendAvatar(avatar(2), v => { second = v })
+        caches.loadFriendAvatar(avatar(2), v => { second = v })
         compare(second, "data:2")
         const before = avatarCalls().length
-        store.loadFriendAvatar(avatar(1), () => {})
+        caches.loadFriendAvatar(avatar(1), () => {})
         compare(avatarCalls().length, before + 1)
     }
 
@@ -159,31 +179,31 @@ TestCase {
 
     function test_skins() {
         const got = []
-        store.loadHead("constructor", v => got.push(v))
-        store.loadHead("constructor", v => got.push(v))
+        caches.loadHead("constructor", v => got.push(v))
+        caches.loadHead("constructor", v => got.push(v))
         compare(skinCalls().length, 1)
         compare(skinCalls()[0].args, { name: "constructor" })
         core.reply(skinCalls()[0].id, null, "no such player")
         compare(got, [core.assets + "skin.png", core.assets + "skin.png"])
-        compare(store.error, "")
+        compare(router.error, "")
 
-        store.loadHead("constructor", v => got.push(v))
+        caches.loadHead("constructor", v => got.push(v))
         // No data means the default skin.
         core.reply(skinCalls()[1].id, { data: "" })
         compare(got[2], core.assets + "skin.png")
-        store.loadHead("constructor", () => {})
+        caches.loadHead("constructor", () => {})
         compare(skinCalls().length, 3)
     }
 
     function test_skinEviction() {
         for (let i = 1; i <= 17; ++i) {
-            store.loadHead(String(1000 - i), () => {})
+            caches.loadHead(String(1000 - i), () => {})
             core.reply(skinCalls()[skinCalls().length - 1].id, { data: "skin-" + i })
         }
         let second = ""
-        store.loadHead("998", v => { second = v })
+        caches.loadHead("998", v => { second = v })
         compare(second, "skin-2")
-        store.loadHead("999", () => {})
+        caches.loadHead("999", () => {})
         compare(skinCalls().length, 18)
     }
 }

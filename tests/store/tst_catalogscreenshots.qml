@@ -78,8 +78,8 @@ TestCase {
                 answered[call.id] = true
                 core.reply(call.id, picture(n))
             }
-            return Object.keys(store.contentIconCache).length >= 4 && store.contentIconActive === 0
-                   && store.contentIconQueue.length === 0
+            return Object.keys(store.pictures.contentIconCache).length >= 4 && store.pictures.contentIconActive === 0
+                   && store.pictures.contentIconQueue.length === 0
         }, Quick.ms(3000))
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(10000)))

@@ -136,7 +136,7 @@ TestCase {
         compare(verifications().length, 2)
         compare(verifications()[1].args, { action: "cancel" })
         verify(!generator.busy && !generator.verifying)
-        compare(generator.pending, [])
+        compare(generator.requests.pending, [])
         core.reply(verify1.id, null, "CAPTCHA_CANCELLED")
         compare(failedSpy.count + namedSpy.count, 0)
     }

@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../support/QuickFixture.js" as Quick
-import "qrc:/qt/qml/VynLauncher/qml/StoreRequests.js" as Requests
 
 // The launch strip with a clock of the test's own: trail, speed samples,
 // ratios and their texts, details, MiB texts and the stage clock.
@@ -23,14 +22,10 @@ TestCase {
         LaunchProgress {
             id: strip
             width: 600
-            store: QtObject {
-                readonly property var hostEnv: ({ translations: i18n })
-                id: standIn
-                function t(key) {
-                    void i18n.revision
-                    return i18n.text(key)
-                }
-                function plural(key, count, shown) { return Requests.translateCount(standIn, key, count, shown) }
+            // The texts come from the store's real router, with no core behind it.
+            store: RequestRouter {
+                bridge: null
+                translations: i18n
             }
             clock: QtObject {
                 function now() { return clock }

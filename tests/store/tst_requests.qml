@@ -194,25 +194,46 @@ TestCase {
         verify(store.busy)
     }
 
+    // A detached answer reaches no page and leaves busy and the banner alone,
+    // beyond what any success does; a late manual-download plan still opens
+    // the dialog, with nothing to re-send.
     function test_detachedAnswersDropped_data() {
         return [
-            { tag: "success", value: 5, error: "" },
-            { tag: "failure", value: null, error: "gone" },
-            { tag: "manual download", value: null, error: 'VYN_MANUAL_DOWNLOAD {"files":[]}' },
+            { tag: "success", value: 5, error: "", banner: "", plan: null },
+            { tag: "failure", value: null, error: "gone", banner: "Download these files by hand", plan: null },
+            { tag: "manual download", value: null, error: 'VYN_MANUAL_DOWNLOAD {"files":[{"versionId":"v1"}]}',
+              banner: "Download these files by hand", plan: { files: [{ versionId: "v1" }] } },
         ]
     }
 
     function test_detachedAnswersDropped(data) {
+        store.destroy()
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaces(["ManualDownloads"]) })
         let called = false
-        const id = store.request("compare", {}, () => { called = true }, () => { called = true })
+        let retried = 0
+        const id = store.request("compare", {}, () => { called = true }, () => { called = true },
+                                 () => { ++retried; return true })
         store.busy = true
         store.error = "Download these files by hand"
         store.detachRequest(id)
         store.detachRequest(id)
+        store.detachRequest(id + 100)
+        verify(!((id + 100) in store.callbacks), "an unknown id stays unknown")
+        const sent = core.calls.length
         core.reply(id, data.value, data.error)
         verify(!called)
-        compare(store.error, "Download these files by hand")
+        compare(store.error, data.banner)
         verify(store.busy)
+        const dialog = store.manualDownloadsLoader.item
+        if (data.plan === null) {
+            verify(!dialog || dialog.calls.length === 0)
+        } else {
+            verify(dialog)
+            compare(dialog.calls, [["show", data.plan, null]])
+        }
+        compare(retried, 0)
+        compare(core.calls.length, sent, "nothing is sent again")
+        compare(Object.keys(store.callbacks).length, 0)
     }
 
     function test_unknownIdDropped() {

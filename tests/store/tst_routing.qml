@@ -1,51 +1,49 @@
 import QtQuick
 import QtTest
-import "qrc:/qt/qml/VynLauncher/qml/StoreRequests.js" as Requests
+import VynLauncher
 import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
-// Manual downloads and re-sends, on the routing library with a plain store object
-// that records what would reach the manual-download dialog.
+// Manual downloads, re-sends and request scopes, on the router alone over the
+// fake core, recording what would reach the manual-download dialog.
 TestCase {
     name: "StoreRouting"
 
-    KitStandIn { id: kit }
-
-    Connections {
-        target: core
-        function onResponse(id, value, error) { Requests.reply(store, id, value, error) }
-    }
-
-    property var store: null
+    property RequestRouter store: null
     property var dialogs: []
 
-    function makeStore() {
-        const s = {
-            callbacks: Object.create(null),
-            error: "",
-            busy: false,
-            busyFlow: 0,
-            busyClaim: 0,
-            hostEnv: { bridge: core, translations: i18n },
-            kit: { messages: kit.messages },
-            showManualDownloads: (plan, retry) => dialogs.push({ plan: plan, retry: retry })
+    Component {
+        id: routerComponent
+        RequestRouter {
+            bridge: core
+            translations: i18n
         }
-        s.t = key => Requests.translate(s, key)
-        return s
+    }
+
+    Component {
+        id: scopeComponent
+        RequestScope {}
     }
 
     function init() {
         fakes.reset()
         i18n.messages = Fixture.messages
         dialogs = []
-        store = makeStore()
+        store = routerComponent.createObject(null)
+        store.manualDownloadsNeeded.connect((plan, retry) => dialogs.push({ plan: plan, retry: retry }))
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
     }
 
     readonly property string manualError: 'VYN_MANUAL_DOWNLOAD {"files":[{"name":"pack.zip"}],"ready":1}'
 
     function test_manualDownloadWithHandler() {
         let failure = ""
-        const id = Requests.mc(store, "launch", { id: "i1" }, () => fail("no success"), m => { failure = m })
+        const id = store.mc("launch", { id: "i1" }, () => fail("no success"), m => { failure = m })
         core.reply(id, null, manualError)
         compare(failure, "Download these files by hand")
         compare(store.error, "")
@@ -65,9 +63,7 @@ TestCase {
 
     function test_manualDownloadWithoutHandler() {
         store.busy = true
-        store.busyFlow = 1
-        store.busyClaim = 1
-        const id = Requests.request(store, "install", {})
+        const id = store.request("install", {})
         core.reply(id, null, manualError)
         compare(store.error, "Download these files by hand")
         verify(!store.busy)
@@ -76,7 +72,7 @@ TestCase {
     }
 
     function test_manualDownloadForBareFunction() {
-        const id = Requests.request(store, "import_files", {})
+        const id = store.request("import_files", {})
         store.callbacks[id] = () => fail("no success")
         core.reply(id, null, manualError)
         compare(dialogs.length, 1)
@@ -95,7 +91,7 @@ TestCase {
 
     function test_retry(data) {
         const values = []
-        const id = Requests.request(store, "install", undefined, v => values.push(v), () => {}, data.onRetry)
+        const id = store.request("install", undefined, v => values.push(v), () => {}, data.onRetry)
         const retry = store.callbacks[id].retry
         compare(retry(), data.result)
         compare(retry(), data.result)
@@ -109,5 +105,70 @@ TestCase {
             core.reply(sent[1].id, "first")
             compare(values, ["second", "first"])
         }
+    }
+
+    // Every answer that reaches the page runs the scope's step first, whatever
+    // its outcome; a failure without a handler still reaches the banner.
+    function test_scopeAlwaysStep() {
+        const scope = scopeComponent.createObject(null, { router: store })
+        const steps = []
+        scope.settled.connect(() => steps.push("always"))
+        const ok = scope.mc("files", { id: "i1" }, v => steps.push("done:" + v))
+        const failed = scope.request("stats", {}, null, m => steps.push("fail:" + m))
+        const unhandled = scope.request("skin")
+        compare(scope.pending, [ok, failed, unhandled])
+        verify(scope.waiting)
+        core.reply(failed, null, "no stats")
+        core.reply(ok, 3)
+        core.reply(unhandled, null, "no skin")
+        compare(steps, ["always", "fail:no stats", "always", "done:3", "always"])
+        compare(store.error, "no skin")
+        compare(scope.pending, [])
+        verify(!scope.waiting)
+        scope.destroy()
+    }
+
+    // However the scope lets go (a new round, the page closing, the page
+    // going away), what it still waited for is detached: the page hears
+    // nothing, and a manual-download plan opens the dialog with nothing to re-send.
+    function test_scopeLetsGo_data() {
+        return [
+            { tag: "new round", end: scope => scope.next(), round: 1 },
+            { tag: "closed", end: scope => { scope.active = false }, round: 1 },
+            { tag: "destroyed", end: scope => { scope.destroy(); wait(0) }, round: -1 }
+        ]
+    }
+
+    function test_scopeLetsGo(data) {
+        const scope = scopeComponent.createObject(null, { router: store })
+        let heard = 0
+        scope.settled.connect(() => ++heard)
+        const plain = scope.mc("files", {}, () => ++heard, () => ++heard)
+        const manual = scope.mc("launch", {}, () => ++heard, () => ++heard)
+        // A re-send belongs to the scope too.
+        const first = scope.mc("install", {}, () => ++heard, () => ++heard)
+        core.reply(first, null, manualError)
+        compare(heard, 2)
+        verify(dialogs[0].retry())
+        const resent = Quick.lastCall("minecraft", "install").id
+        compare(scope.pending, [plain, manual, resent])
+        dialogs = []
+        heard = 0
+
+        data.end(scope)
+        if (data.round >= 0) {
+            compare(scope.round, data.round)
+            compare(scope.pending, [])
+        }
+        core.reply(plain, 1)
+        core.reply(resent, null, "gone")
+        core.reply(manual, null, manualError)
+        compare(heard, 0)
+        compare(store.error, "")
+        compare(dialogs.length, 1)
+        compare(dialogs[0].retry, null)
+        compare(Object.keys(store.callbacks).length, 0)
+        if (data.round >= 0)
+            scope.destroy()
     }
 }

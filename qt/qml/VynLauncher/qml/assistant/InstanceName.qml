@@ -6,9 +6,10 @@ import "AssistantRuns.js" as Runs
 
 // Asks the assistant for a name for the instance being edited: it describes
 // the draft in a short prompt, sends it, and when the service wants a CAPTCHA
-// runs the browser verification once and retries. Every callback checks that
-// its start is still current (generation, account and draft), so a cancelled
-// or stale naming never signals. The pass stays in memory only.
+// runs the browser verification once and retries. A cancel detaches what is
+// still on its way, and every callback checks that its start is still current
+// (round, account and draft), so a cancelled or stale naming never signals.
+// The pass stays in memory only.
 QtObject {
     id: generator
 
@@ -16,10 +17,12 @@ QtObject {
     property string contextKey: ""
     property bool busy: false
     property bool verifying: false
-    property int epoch: 0
     property string pass: ""
     property real expires: 0
-    property var pending: []
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: generator.store && generator.store.requests ? generator.store.requests : null
+    }
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
 
     signal named(string name)
@@ -43,18 +46,7 @@ QtObject {
     }
 
     function send(command, args, done, fail) {
-        let id = 0
-        let answered = false
-        const forget = () => {
-            answered = true
-            generator.pending = generator.pending.filter(entry => entry !== id)
-        }
-        id = store.request(command, args, function (value) { forget(); done(value) },
-                           function (text) { forget(); fail(String(text)) })
-        // An answer given at once leaves nothing pending.
-        if (!answered)
-            pending = pending.concat([id])
-        return id
+        return requests.request(command, args, done, text => fail(String(text)))
     }
 
     // Names without line breaks or control characters, as they join the prompt.
@@ -86,12 +78,11 @@ QtObject {
         if (busy || !store)
             return
         busy = true
-        epoch += 1
-        const mine = epoch
+        const mine = requests.next()
         const owner = accountId
         const key = contextKey
         let verified = false
-        const current = () => mine === generator.epoch && owner === generator.accountId && key === generator.contextKey
+        const current = () => mine === requests.round && owner === generator.accountId && key === generator.contextKey
 
         function fail(error) {
             if (!current())
@@ -143,12 +134,7 @@ QtObject {
     }
 
     function cancel() {
-        epoch += 1
-        if (store) {
-            for (const id of pending)
-                store.detachRequest(id)
-        }
-        pending = []
+        requests.next()
         if (verifying && store)
             store.request("captcha_browser", { action: "cancel" }, function () {}, function () {})
         verifying = false

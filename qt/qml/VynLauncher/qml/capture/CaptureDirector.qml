@@ -201,7 +201,7 @@ Item {
             return false
         if (!pageSettled())
             return false
-        return store.contentIconActive === 0 && store.contentIconQueue.length === 0
+        return store.pictures.contentIconActive === 0 && store.pictures.contentIconQueue.length === 0
     }
 
     function frame() {

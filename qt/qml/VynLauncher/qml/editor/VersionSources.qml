@@ -7,7 +7,7 @@ import VynLauncher
 
 // Lists the version sources the core knows, adds one by name and address and
 // removes one the user added. The core judges the address; one request at a
-// time, and a generation counter retires replies of an earlier one.
+// time, and each new one or a stop retires the replies of an earlier one.
 VynDialog {
     id: dialog
 
@@ -15,7 +15,7 @@ VynDialog {
     property var sources: []
     property string error: ""
     property int request: 0
-    property int epoch: 0
+    property alias epoch: requests.round
     readonly property bool fieldsFilled: nameField.text.trim() !== "" && urlField.text.trim() !== ""
 
     signal changed()
@@ -35,24 +35,19 @@ VynDialog {
         load()
     }
 
-    function begin() {
-        epoch += 1
-        return epoch
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        onSettled: dialog.request = 0
     }
 
     function load() {
         if (!store)
             return
-        const generation = begin()
-        request = store.mc("version_sources", {}, function (rows) {
-            if (generation !== epoch)
-                return
-            request = 0
+        requests.next()
+        request = requests.mc("version_sources", {}, function (rows) {
             sources = rows === null || rows === undefined ? [] : Array.prototype.slice.call(rows)
         }, function (message) {
-            if (generation !== epoch)
-                return
-            request = 0
             error = message
         })
     }
@@ -62,20 +57,14 @@ VynDialog {
             return
         error = ""
         busy = true
-        const generation = begin()
+        requests.next()
         // Sent as typed: the core trims and judges.
-        request = store.mc("version_source_save", { name: nameField.text, url: urlField.text }, function (source) {
-            if (generation !== epoch)
-                return
-            request = 0
+        request = requests.mc("version_source_save", { name: nameField.text, url: urlField.text }, function (source) {
             busy = false
             dialog.changed()
             dialog.selected(source)
             close()
         }, function (message) {
-            if (generation !== epoch)
-                return
-            request = 0
             busy = false
             error = message
         })
@@ -85,26 +74,18 @@ VynDialog {
         if (request !== 0 || !store)
             return
         error = ""
-        const generation = begin()
-        request = store.mc("version_source_remove", { id: id }, function () {
-            if (generation !== epoch)
-                return
-            request = 0
+        requests.next()
+        request = requests.mc("version_source_remove", { id: id }, function () {
             dialog.changed()
             load()
         }, function (message) {
-            if (generation !== epoch)
-                return
-            request = 0
             error = message
         })
     }
 
     function stop() {
-        if (store)
-            store.detachRequest(request)
+        requests.next()
         request = 0
-        epoch += 1
     }
 
     // From the start of closing, so a reply during the fade-out is dropped too.

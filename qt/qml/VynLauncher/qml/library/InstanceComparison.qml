@@ -17,7 +17,9 @@ VynDialog {
     property bool loading: false
     property bool differencesOnly: true
     property string error: ""
-    property int generation: 0
+    // Raised with every comparison and every cancel: the scope then drops
+    // what was still on its way.
+    property alias generation: requests.round
     property string requestToken: ""
     property int requestId: 0
 
@@ -45,39 +47,38 @@ VynDialog {
         refresh()
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        onSettled: {
+            dialog.requestId = 0
+            dialog.loading = false
+        }
+    }
+
     function refresh() {
         if (!store || pair.length !== 2 || requestId !== 0 || loading)
             return
-        const current = ++generation
+        requests.next()
         loading = true
         error = ""
         result = null
         requestToken = Date.now().toString(36) + "-" + Math.random().toString(36).substring(2)
-        requestId = store.mc("library_compare", {
+        requestId = requests.mc("library_compare", {
             left: String(pair[0].id), right: String(pair[1].id), token: requestToken
         }, function (value) {
-            if (current !== dialog.generation)
-                return
-            dialog.requestId = 0
-            dialog.loading = false
             dialog.result = value || null
         }, function (message) {
-            if (current !== dialog.generation)
-                return
-            dialog.requestId = 0
-            dialog.loading = false
             dialog.error = String(message)
         })
     }
 
     function cancel() {
-        ++generation
-        if (!loading && requestId === 0)
-            return
-        if (store) {
+        // Not through the scope: a failed cancel still reaches the banner, also
+        // from a dialog that is gone.
+        if ((loading || requestId !== 0) && store)
             store.mc("library_compare_cancel", { token: requestToken }, function () {})
-            store.detachRequest(requestId)
-        }
+        requests.next()
         requestId = 0
         loading = false
     }

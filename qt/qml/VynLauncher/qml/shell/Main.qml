@@ -6,14 +6,9 @@ import QtQuick.Templates as T
 import VynLauncher
 import Vyn.Native
 import "StoreNavigation.js" as Navigation
-import "StoreRequests.js" as Requests
+import "StoreValues.js" as Values
 import "StoreStartup.js" as Startup
-import "StoreSettings.js" as SettingsStore
-import "StoreCaches.js" as Caches
 import "StoreLibrary.js" as Library
-import "StoreSelection.js" as Selection
-import "StoreOrder.js" as Order
-import "StoreDisplay.js" as Display
 import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreLaunch.js" as Launch
@@ -55,15 +50,20 @@ T.ApplicationWindow {
     // fail at load rather than read as nothing.
     property var kit: ({ theme: UiTheme, motion: UiMotion, messages: Messages })
 
-    // Requests and core routing.
-    property string error: ""
-    property bool busy: false
-    property bool running: false
-    property bool launching: false
-    property var progress: ({})
-    property var callbacks: Object.create(null)
-    property int busyFlow: 0
-    property int busyClaim: 0
+    // Requests and core routing: the router holds them, pages reach them here.
+    readonly property RequestRouter requests: RequestRouter {
+        id: router
+        bridge: win.hostEnv.bridge
+        translations: win.hostEnv.translations
+        onManualDownloadsNeeded: (plan, retry) => win.showManualDownloads(plan, retry)
+        onDelivered: (name, payload) => win.deliverEvent(name, payload)
+    }
+    property alias error: router.error
+    property alias busy: router.busy
+    property alias running: router.running
+    property alias launching: router.launching
+    property alias progress: router.progress
+    property alias callbacks: router.callbacks
 
     // Start-up and context.
     property bool settingsReady: false
@@ -80,9 +80,15 @@ T.ApplicationWindow {
     property var accountRows: []
 
     // Settings.
-    property var settings: ({})
-    property var settingsQueue: []
-    property bool settingsSaving: false
+    readonly property SettingsWriter settingsWriter: SettingsWriter {
+        id: settingsWriter
+        requests: router
+        ready: win.settingsReady
+        launcherMode: win.launcherMode
+    }
+    property alias settings: settingsWriter.settings
+    property alias settingsQueue: settingsWriter.queue
+    property alias settingsSaving: settingsWriter.saving
 
     // Views, navigation and the frame.
     property string view: "library"
@@ -139,13 +145,37 @@ T.ApplicationWindow {
     // a function's result as a variant and copies every record on the way to
     // the model; a call into a script import always runs as script.
     readonly property KeyedRows libraryRows: KeyedRows { rows: Library.visibleRows(win) }
-    property bool librarySelecting: false
-    property var librarySelection: []
-    property string librarySelectionAnchor: ""
-    readonly property var selectedLibraryInstances: Selection.selectedInstances(instances, librarySelection)
-    property var undoState: null
-    property bool undoBusy: false
-    property string undoError: ""
+    readonly property LibrarySelection librarySelector: LibrarySelection {
+        id: selector
+        requests: router
+        instances: win.instances
+        visibleRows: win.libraryVisibleRows
+        grid: win.libraryGrid
+        search: win.librarySearch
+        onChosen: instance => win.selectInstance(instance)
+    }
+    property alias librarySelecting: selector.selecting
+    property alias librarySelection: selector.ids
+    property alias librarySelectionAnchor: selector.anchor
+    property alias selectedLibraryInstances: selector.selected
+    readonly property LibraryOrder libraryOrder: LibraryOrder {
+        id: order
+        requests: router
+        instances: win.instances
+        selection: selector
+        onListArrived: rows => { win.instances = rows }
+        onRowsArrived: rows => win.acceptLibraryRows(rows)
+        onRemoved: id => {
+            if (win.current && win.current.id === id)
+                win.detail = false
+            win.reload()
+        }
+        onRestored: instance => win.completeRestore(instance)
+        onRegrouped: id => win.reload(id)
+    }
+    property alias undoState: order.undoState
+    property alias undoBusy: order.undoBusy
+    property alias undoError: order.undoError
     property var instanceTarget: null
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
@@ -154,33 +184,40 @@ T.ApplicationWindow {
     function visibleInstances() { return libraryVisibleRows }
     function groups() { return libraryGroupChoices }
     function retainLibraryViewport() { Library.retainLibraryViewport(win) }
-    function toggleLibraryInstance(instance, range) { Selection.toggle(win, instance, range) }
-    function chooseLibraryInstance(instance, modifiers) { Selection.choose(win, instance, modifiers) }
-    function selectVisibleInstances() { Selection.selectVisible(win) }
-    function focusLibraryAnchor() { Selection.focusAnchor(win) }
-    function patchLibrary(field, value, ids) { Order.patchLibrary(win, field, value, ids) }
-    function canMoveRelative(id, direction) { return Order.canMoveRelative(win, id, direction) }
-    function moveRelative(id, direction) { Order.moveRelative(win, id, direction) }
-    function moveInstance(source, target) { Order.moveInstance(win, source, target) }
-    function rememberUndo(value) { Order.rememberUndo(win, value) }
-    function rememberGroupMove(instance, group) { Order.rememberGroupMove(win, instance, group) }
-    function removeInstance(instance) { Order.removeInstance(win, instance) }
-    function undoLast() { Order.undoLast(win) }
-    function completeRestore(instance) { Order.completeRestore(win, instance) }
-    function icon(i) { return Display.icon(win, i) }
-    function loaderIcon(i) { return Display.loaderIcon(win, i, kit.theme !== null && kit.theme.light === true) }
-    function duration(millis) { return Display.duration(win, millis) }
-    function fileSize(bytes) { return Display.fileSize(win, bytes) }
-    function instanceColor(i) { return Display.instanceColor(i) }
-    function cardArt(id) { return Display.cardArt(win, id) }
-    function packUpdateCount(instance) { return Display.packUpdateCount(win, instance) }
-    function packChannel(instance) { return Display.packChannel(win, instance) }
-    function showContentDetails(file) { Display.showContentDetails(win, file) }
-    function showPackUpdates(instance) { Display.showPackUpdates(win, instance) }
-    function showSharedPackUpdates(instance) { Display.showSharedPackUpdates(win, instance) }
-    function showDna(instance, link) { Display.showDna(win, instance, link) }
-    function showAiLogs(instance) { Display.showAssistant(win, instance, "logs") }
-    function showAssistant(instance, task) { Display.showAssistant(win, instance, task) }
+    function toggleLibraryInstance(instance, range) { selector.toggle(instance, range) }
+    function chooseLibraryInstance(instance, modifiers) { selector.choose(instance, modifiers) }
+    function selectVisibleInstances() { selector.selectVisible() }
+    function focusLibraryAnchor() { selector.focusAnchor() }
+    function patchLibrary(field, value, ids) { order.patchLibrary(field, value, ids) }
+    function canMoveRelative(id, direction) { return order.canMoveRelative(id, direction) }
+    function moveRelative(id, direction) { order.moveRelative(id, direction) }
+    function moveInstance(source, target) { order.moveInstance(source, target) }
+    function rememberUndo(value) { order.rememberUndo(value) }
+    function rememberGroupMove(instance, group) { order.rememberGroupMove(instance, group) }
+    function removeInstance(instance) { order.removeInstance(instance) }
+    function undoLast() { order.undoLast() }
+    function completeRestore(instance) { Library.completeRestore(win, instance) }
+    readonly property DisplayText display: DisplayText {
+        id: displayText
+        requests: router
+        assets: win.hostEnv.bridge && win.hostEnv.bridge.assets ? String(win.hostEnv.bridge.assets) : ""
+        light: win.kit.theme !== null && win.kit.theme.light === true
+        monitor: win.packUpdateMonitor
+    }
+    function icon(i) { return displayText.icon(i) }
+    function loaderIcon(i) { return displayText.loaderIcon(i) }
+    function duration(millis) { return displayText.duration(millis) }
+    function fileSize(bytes) { return displayText.fileSize(bytes) }
+    function instanceColor(i) { return displayText.instanceColor(i) }
+    function cardArt(id) { return selector.cardArt(id) }
+    function packUpdateCount(instance) { return displayText.packUpdateCount(instance) }
+    function packChannel(instance) { return displayText.packChannel(instance) }
+    function showContentDetails(file) { Navigation.showContentDetails(win, file) }
+    function showPackUpdates(instance) { Navigation.showPackUpdates(win, instance) }
+    function showSharedPackUpdates(instance) { Navigation.showSharedPackUpdates(win, instance) }
+    function showDna(instance, link) { Navigation.showDna(win, instance, link) }
+    function showAiLogs(instance) { Navigation.showAssistant(win, instance, "logs") }
+    function showAssistant(instance, task) { Navigation.showAssistant(win, instance, task) }
     function showInstanceMenu(instance, anchor, x, y) {
         if (libraryView)
             libraryView.showInstanceMenu(instance, anchor, x, y)
@@ -209,19 +246,11 @@ T.ApplicationWindow {
     function captureFilesArrived() { Qt.callLater(captureDirector.dispatch) }
 
     // Picture caches.
-    property var contentIconCache: Object.create(null)
-    property var contentIconOrder: []
-    property var contentIconWaiting: Object.create(null)
-    property var contentIconQueue: []
-    property int contentIconActive: 0
-    property var friendAvatarCache: Object.create(null)
-    property var friendAvatarOrder: []
-    property var friendAvatarWaiting: Object.create(null)
-    property var friendAvatarQueue: []
-    property int friendAvatarActive: 0
-    property var skinCache: Object.create(null)
-    property var skinOrder: []
-    property var skinCallbacks: Object.create(null)
+    readonly property PictureCaches pictures: PictureCaches {
+        id: pictureCaches
+        requests: router
+        assets: win.hostEnv.bridge && win.hostEnv.bridge.assets ? String(win.hostEnv.bridge.assets) : ""
+    }
 
     // Places of surfaces and services that plug into the store; empty until they exist.
     // The web-account session; tests may hand in their own.
@@ -262,17 +291,24 @@ T.ApplicationWindow {
     function confirmLogAction() { Plans.confirmLogAction(win) }
     function applyAssistantPlan(plan, source, discover, done, fail) { Plans.applyAssistantPlan(win, plan, source, discover, done, fail) }
 
-    function request(command, args, callback, onError, onRetry) { return Requests.request(win, command, args, callback, onError, onRetry) }
-    function mc(action, args, callback, onError, onRetry) { return Requests.mc(win, action, args, callback, onError, onRetry) }
-    function detachRequest(id) { Requests.detach(win, id) }
-    function t(key) { return Requests.translate(win, key) }
-    function plural(key, count, shown) { return Requests.translateCount(win, key, count, shown) }
+    function request(command, args, callback, onError, onRetry) { return router.request(command, args, callback, onError, onRetry) }
+    function mc(action, args, callback, onError, onRetry) { return router.mc(action, args, callback, onError, onRetry) }
+    function detachRequest(id) { router.detach(id) }
+    function t(key) { return router.t(key) }
+    function plural(key, count, shown) { return router.plural(key, count, shown) }
     // A core error as the request callbacks hand it on (coded messages translated).
-    function messageText(text) { return Requests.prepare(win, text) }
+    function messageText(text) { return router.prepare(text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
     signal aiKeysChanged()
-    function translateProgress(payload) { return Requests.translateProgress(win, payload) }
-    function releaseBusyClaim() { Requests.releaseBusyClaim(win) }
+    function translateProgress(payload) { return router.translateProgress(payload) }
+    // A pushed event reaches the friend counters, the friends dialog and the game state.
+    function deliverEvent(name, payload) {
+        friendNotifications.event(name, payload)
+        if (friendsDialog && Values.isMap(payload))
+            friendsDialog.event(name, payload)
+        if (name === "game")
+            Launch.gameEvent(win, payload)
+    }
 
     function load() { Startup.load(win) }
     function beginStartup() { Startup.beginStartup(win) }
@@ -285,16 +321,15 @@ T.ApplicationWindow {
     function openPendingTheme() { Startup.openPendingTheme(win) }
     function openFirstRun() { Startup.openFirstRun(win) }
 
-    function workspaceSettings(mode) { return SettingsStore.workspaceSettings(win, mode) }
-    function saveSettings(patch, done, fail) { SettingsStore.save(win, patch, done, fail) }
-    function saveDiscord(patch, done, fail) { SettingsStore.saveDiscord(win, patch, done, fail) }
-    function saveWorkspace(mode, patch, done, fail) { SettingsStore.saveWorkspace(win, mode, patch, done, fail) }
-    function pumpSettings() { SettingsStore.pump(win) }
+    function workspaceSettings(mode) { return settingsWriter.workspaceSettings(mode) }
+    function saveSettings(patch, done, fail) { settingsWriter.save(patch, done, fail) }
+    function saveDiscord(patch, done, fail) { settingsWriter.saveDiscord(patch, done, fail) }
+    function saveWorkspace(mode, patch, done, fail) { settingsWriter.saveWorkspace(mode, patch, done, fail) }
+    function pumpSettings() { settingsWriter.pump() }
 
-    function loadContentIcon(url, done) { Caches.loadContentIcon(win, url, done) }
-    function pumpContentIcons() { Caches.pumpContentIcons(win) }
-    function loadFriendAvatar(url, done) { Caches.loadFriendAvatar(win, url, done) }
-    function loadHead(name, done) { Caches.loadHead(win, name, done) }
+    function loadContentIcon(url, done) { pictureCaches.loadContentIcon(url, done) }
+    function loadFriendAvatar(url, done) { pictureCaches.loadFriendAvatar(url, done) }
+    function loadHead(name, done) { pictureCaches.loadHead(name, done) }
 
     function navigationItems(mode) { return Navigation.navigationItems(win, mode) }
     function switchLauncherMode() { Navigation.switchLauncherMode(win) }
@@ -487,15 +522,14 @@ T.ApplicationWindow {
         }
     }
 
-    onBusyChanged: Requests.busyChanged(win)
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
-    onSettingsChanged: SettingsStore.propagate(win)
+    onSettingsChanged: Startup.propagateSettings(win)
     onSettingsReadyChanged: Startup.settingsBecameReady(win)
     onLauncherModeChanged: Startup.launcherModeChanged(win)
     onViewChanged: Navigation.viewChanged(win)
     onClosing: (close) => { close.accepted = Startup.closeAllowed(win); closedForGood = close.accepted }
     Component.onCompleted: {
-        SettingsStore.propagate(win)
+        Startup.propagateSettings(win)
         Startup.windowCreated(win)
     }
 
@@ -636,8 +670,6 @@ T.ApplicationWindow {
 
     Connections {
         target: win.hostEnv.bridge
-        function onResponse(id, value, error) { Requests.reply(win, id, value, error) }
-        function onEvent(name, payload) { Requests.routeEvent(win, name, payload) }
         function onReadyChanged() { Startup.readyChanged(win) }
     }
 
@@ -655,6 +687,6 @@ T.ApplicationWindow {
     Binding {
         target: win.kit.motion
         property: "enabled"
-        value: SettingsStore.motionAllowed(win)
+        value: Startup.motionAllowed(win)
     }
 }

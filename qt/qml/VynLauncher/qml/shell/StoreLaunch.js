@@ -114,6 +114,19 @@ function checkServer(store, row) {
     })
 }
 
+// A "game" event: the clients and the library follow, and a game that just
+// stopped in the product mode refreshes its context and statistics.
+function gameEvent(store, payload) {
+    refreshClients(store)
+    followSession(store)
+    const stopped = store.running && !payload
+    store.running = !!payload
+    if (stopped && store.launcherMode === "vyn" && store.vynMode) {
+        store.vynMode.refreshContext()
+        store.vynMode.refreshStats(true)
+    }
+}
+
 // Only the newest request's answer counts; failures change nothing.
 function refreshClients(store) {
     store.clientsRevision += 1

@@ -202,3 +202,19 @@ function restoreViewport(store, generation, context) {
     if (viewport)
         store.retainedViewportY = viewport.contentY
 }
+
+// An undone deletion: the list is read again with the instance current, and
+// what was shown of its old self goes.
+function completeRestore(store, instance) {
+    if (!Values.isMap(instance))
+        return
+    const id = String(instance.id)
+    const dialog = store.packUpdates
+    if (dialog && Values.isMap(dialog.instance) && dialog.instance.id === id && typeof dialog.close === "function")
+        dialog.close()
+    store.reload(id, function () {
+        const monitor = store.packUpdateMonitor
+        if (monitor && typeof monitor.invalidate === "function")
+            monitor.invalidate(id)
+    })
+}

@@ -222,3 +222,41 @@ function selectVisibleFiles(store) {
         return String(file.kind || "") + "/" + String(file.world || "") + "/" + String(file.filename || "")
     })
 }
+
+// The openers of the dialogs that act on one instance or file.
+// A dialog through its ensure function; null while the window has none.
+function ensure(store, name) {
+    return typeof store[name] === "function" ? store[name]() || null : null
+}
+
+function showContentDetails(store, file) {
+    const dialog = ensure(store, "ensureFileDetails")
+    if (dialog)
+        dialog.show(file)
+}
+
+function showPackUpdates(store, instance) {
+    const dialog = ensure(store, "ensurePackUpdates")
+    if (dialog)
+        dialog.show(instance)
+}
+
+function showSharedPackUpdates(store, instance) {
+    const dialog = ensure(store, "ensurePackUpdates")
+    if (!dialog)
+        return
+    dialog.show(instance)
+    dialog.mode = "channel"
+}
+
+function showDna(store, instance, link) {
+    const dialog = ensure(store, "ensureDnaDialog")
+    if (dialog)
+        dialog.show(instance, link === undefined || link === null ? "" : String(link))
+}
+
+function showAssistant(store, instance, task) {
+    const dialog = ensure(store, "ensureAssistant")
+    if (dialog)
+        dialog.show(instance, task)
+}

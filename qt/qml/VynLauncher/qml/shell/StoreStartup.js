@@ -172,3 +172,25 @@ function closeAllowed(store) {
     const host = store.hostEnv.windowHost
     return host ? host.requestClose() === true : true
 }
+
+// Every new settings object goes on to the services that follow it.
+function propagateSettings(store) {
+    store.kit.theme.settings = store.settings
+    const host = store.hostEnv.windowHost
+    if (host)
+        host.configure(store.settings)
+    if (store.settingsReady) {
+        const sounds = store.hostEnv.sounds
+        if (sounds)
+            sounds.configure(store.settings)
+        if (store.pendingThemeLink !== "")
+            Qt.callLater(store.openPendingTheme)
+    }
+}
+
+// Motion runs unless the appearance switches it off or the system asks for less.
+function motionAllowed(store) {
+    const appearance = Values.isMap(store.kit.theme.appearance) ? store.kit.theme.appearance : store.settings
+    const reduced = store.hostEnv.motion ? store.hostEnv.motion.reduced === true : false
+    return !(Values.isMap(appearance) && appearance.motion === false) && !reduced
+}

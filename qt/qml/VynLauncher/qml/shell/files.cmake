@@ -4,15 +4,9 @@ set(AREA_QML
     StoreHost.qml
     StoreSurfaces.qml
     FileDeletionConfirm.qml
-    StoreRequests.js
     StoreStartup.js
-    StoreSettings.js
-    StoreCaches.js
     StoreNavigation.js
     StoreLibrary.js
-    StoreSelection.js
-    StoreOrder.js
-    StoreDisplay.js
     StoreLaunch.js
     StoreContent.js
     StorePlans.js

@@ -1,0 +1,9 @@
+set(AREA_QML
+    RequestRouter.qml
+    RequestScope.qml
+    LibrarySelection.qml
+    LibraryOrder.qml
+    PictureCaches.qml
+    SettingsWriter.qml
+    DisplayText.qml
+)
