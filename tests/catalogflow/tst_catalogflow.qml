@@ -172,6 +172,12 @@ TestCase {
         verify(body.text.indexOf("Plain days") >= 0, body.text)
         verify(!byName(page, "catalog-reset-filters").visible, "a reset changes nothing here")
         shoot("catalog-no-mods")
+        for (const language of ["de", "ja"]) {
+            verify(i18n.useCatalogue(language))
+            compare(title.text, store.t("catalog.noModsTitle"))
+            shoot("catalog-no-mods-" + language)
+        }
+        verify(i18n.useCatalogue("en"))
 
         // Resource packs need no loader: the ordinary state comes back.
         page.kind = "resourcepack"

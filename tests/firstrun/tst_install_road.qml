@@ -170,5 +170,10 @@ TestCase {
         // Back on the catalogue, the cancelled install is still said, as a failed one is.
         store.view = "catalog"
         tryVerify(() => store.taskDock.visible && cancelled.visible, Quick.ms(5000), "the catalogue keeps the cancelled row")
+        for (const language of ["en", "de", "ja"]) {
+            i18n.configure(language, false)
+            shoot("install-cancelled-catalog-" + language)
+        }
+        i18n.configure("en", false)
     }
 }
