@@ -85,17 +85,27 @@ TestCase {
         compare(faults.join("\n"), "")
     }
 
-    // Where the labels fit they stay, with no hints doubling them.
-    function test_labelsWhereTheyFit() {
-        start(1920, 1080)
+    // Larger windows keep the heading on one row too, and where the labels
+    // fit they stay, with no hints doubling them.
+    function test_largerSizes_data() {
+        return [{ tag: "1280x840", size: [1280, 840], labelled: false }, { tag: "1920x1080", size: [1920, 1080], labelled: true }]
+    }
+
+    function test_largerSizes(data) {
+        start(data.size[0], data.size[1])
+        const heading = Quick.byName(store.libraryViewport, "library-heading")
         const actions = Quick.byName(store.libraryViewport, "library-heading-actions")
         for (const language of ["en", "de", "ja"]) {
             verify(i18n.useCatalogue(language), language)
+            store.libraryViewport.forceLayout()
             waitForRendering(store.contentItem, Quick.ms(2000))
-            const create = Quick.byName(actions, "library-create")
-            compare(create.text, store.t("instances.create"), language)
-            compare(create.hint, "", language)
-            grabImage(store.contentItem).save(screenshotDirectory + "/library-" + language + "-1920x1080.png")
+            compare(heading.columns, 2, language)
+            if (data.labelled) {
+                const create = Quick.byName(actions, "library-create")
+                compare(create.text, store.t("instances.create"), language)
+                compare(create.hint, "", language)
+            }
+            grabImage(store.contentItem).save(screenshotDirectory + "/library-" + language + "-" + data.tag + ".png")
         }
     }
 
