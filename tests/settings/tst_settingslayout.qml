@@ -23,12 +23,11 @@ TestCase {
     }
 
     function initTestCase() {
-        // Springs and fades jump to their end: the layout is read, and shot, at rest.
-        UiMotion.enabled = false
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         store = Quick.createWindow({ width: 960, height: 700 })
-        Fixture.answerContext({ background: "static" }, { totalMemory: 16 })
+        // Without motion springs and fades jump to their end: the layout is read, and shot, at rest.
+        Fixture.answerContext({ background: "static", motion: false }, { totalMemory: 16 })
         tryVerify(() => store.visible, Quick.ms(5000))
     }
 
@@ -38,7 +37,6 @@ TestCase {
         store = null
         i18n.useCatalogue("en")
         UiTheme.settings = ({})
-        UiMotion.enabled = true
     }
 
     // The visible plain texts under `root` that wrap at word boundaries
@@ -108,23 +106,29 @@ TestCase {
         return faults
     }
 
+    // One frame drawn after the changes: a still scene draws none unasked.
+    function settle() {
+        store.update()
+        waitForRendering(store.contentItem, Quick.ms(5000))
+    }
+
     function visitSection(page, id) {
         page.section = id
         tryVerify(() => page.section === id && !page.restoringScroll
                   && (page.currentLoader === null || page.currentLoader.status === Loader.Ready), Quick.ms(10000), id)
         page.ensurePolished()
-        waitForRendering(store.contentItem, Quick.ms(2000))
+        settle()
     }
 
     // The section's top and, where it scrolls, its end.
     function shoot(page, name) {
         const scroll = Quick.byName(page, "settings-content-scroll")
         scroll.contentY = 0
-        waitForRendering(store.contentItem, Quick.ms(2000))
+        settle()
         grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
         if (scroll.contentHeight > scroll.height + 0.5) {
             scroll.contentY = scroll.contentHeight - scroll.height
-            waitForRendering(store.contentItem, Quick.ms(2000))
+            settle()
             grabImage(store.contentItem).save(screenshotDirectory + "/" + name + "-end.png")
             scroll.contentY = 0
         }

@@ -17,14 +17,12 @@ TestCase {
 
     function init() {
         fakes.reset()
-        UiMotion.enabled = false
     }
 
     function cleanup() {
         if (store)
             store.destroy()
         store = null
-        UiMotion.enabled = true
         UiTheme.settings = ({})
         i18n.useCatalogue("en")
     }
@@ -49,7 +47,7 @@ TestCase {
         verify(i18n.useCatalogue(data.language))
         store = Quick.createWindow({ width: data.size[0], height: data.size[1] })
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: data.language,
-                                            background: "static" } })
+                                            background: "static", motion: false } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
 

@@ -19,8 +19,6 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        // Entrances and folds jump to their end: the layout is read at rest.
-        UiMotion.enabled = false
     }
 
     function cleanup() {
@@ -29,13 +27,14 @@ TestCase {
         store = null
         i18n.useCatalogue("en")
         UiTheme.settings = ({})
-        UiMotion.enabled = true
     }
 
     // Three played instances, so that quick launch shows its three rows.
     function start(width, height) {
         store = Quick.createWindow({ width: width, height: height })
-        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", background: "static" } })
+        // Without motion entrances and folds jump to their end: the layout is read at rest.
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", background: "static",
+                                            motion: false } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         const rows = []
         for (let i = 0; i < 6; ++i)
@@ -64,7 +63,8 @@ TestCase {
         for (const language of languages) {
             verify(i18n.useCatalogue(language), language)
             page.forceLayout()
-            waitForRendering(store.contentItem, Quick.ms(2000))
+            store.update()
+            waitForRendering(store.contentItem, Quick.ms(5000))
             if (heading.columns !== 2 || Math.abs(sceneRect(actions).y - sceneRect(heading).y) > heading.height)
                 faults.push(language + ": the heading takes two rows")
             for (const name of ["library-select", "library-import", "library-create"]) {
@@ -98,7 +98,8 @@ TestCase {
         for (const language of ["en", "de", "ja"]) {
             verify(i18n.useCatalogue(language), language)
             store.libraryViewport.forceLayout()
-            waitForRendering(store.contentItem, Quick.ms(2000))
+            store.update()
+            waitForRendering(store.contentItem, Quick.ms(5000))
             compare(heading.columns, 2, language)
             if (data.labelled) {
                 const create = Quick.byName(actions, "library-create")
