@@ -73,8 +73,12 @@ void WindowController::attachWindow(QWindow *window, bool offDesktop)
     applyFrameStyle();
 
     if (QScreen *screen = window->screen()) {
-        window->setPosition(offDesktop ? WindowFrame::offDesktopPosition(screen->geometry(), window->size())
-                                       : WindowFrame::centredPosition(screen->availableGeometry(), window->size()));
+        if (offDesktop) {
+            window->setPosition(WindowFrame::offDesktopPosition(screen->geometry(), window->size()));
+        } else {
+            fitToScreen();
+            window->setPosition(WindowFrame::centredPosition(screen->availableGeometry(), window->size()));
+        }
     }
 
     m_shownStates = window->windowStates() & ~Qt::WindowMinimized;
@@ -210,6 +214,24 @@ bool WindowController::requestClose()
     return false;
 }
 
+// A window larger than its screen's free area (a small screen, or another
+// screen than the one it was made on) would hide its bottom, and with it the
+// play button: it shrinks to the area, and a window that had to shrink is
+// centred again.
+void WindowController::fitToScreen()
+{
+    QScreen *screen = m_window ? m_window->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize fitted = WindowFrame::fittedSize(available, m_window->size(), m_window->minimumSize());
+    if (fitted == m_window->size())
+        return;
+    m_window->resize(fitted);
+    if (m_window->isVisible())
+        m_window->setPosition(WindowFrame::centredPosition(available, fitted));
+}
+
 void WindowController::showWindow()
 {
     if (!m_window)
@@ -224,6 +246,8 @@ void WindowController::showWindow()
     else
         m_window->showNormal();
     if (!m_offDesktop) {
+        if (m_window->windowStates() == Qt::WindowNoState)
+            fitToScreen();
         m_window->raise();
         m_window->requestActivate();
     }

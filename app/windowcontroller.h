@@ -65,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void keepGraphicsWhileShown();
+    void fitToScreen();
     bool isMinimized() const;
 
     Bridge *m_bridge;

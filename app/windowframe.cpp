@@ -62,6 +62,14 @@ QPoint WindowFrame::centredPosition(const QRect &available, QSize size)
     return {available.x() + half(available.width() - size.width()), available.y() + half(available.height() - size.height())};
 }
 
+QSize WindowFrame::fittedSize(const QRect &available, QSize size, QSize minimum)
+{
+    if (available.isEmpty())
+        return size;
+    return {std::max(std::min(size.width(), available.width()), minimum.width()),
+            std::max(std::min(size.height(), available.height()), minimum.height())};
+}
+
 QPoint WindowFrame::offDesktopPosition(const QRect &screen, QSize size)
 {
     return {screen.left() + 1 - size.width(), screen.top() + 1 - size.height()};

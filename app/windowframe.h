@@ -22,6 +22,8 @@ Qt::Edges resizeEdges(QPoint point, QSize client, qreal devicePixelRatio, bool h
 
 // Top-left of a window of `size` centred in `available`.
 QPoint centredPosition(const QRect &available, QSize size);
+// `size` shrunk to fit `available`, but not below `minimum`.
+QSize fittedSize(const QRect &available, QSize size, QSize minimum);
 // Top-left that leaves only the window's bottom-right pixel on the screen.
 QPoint offDesktopPosition(const QRect &screen, QSize size);
 // Where a maximised window dragged at (localX, localY) goes when it is restored,

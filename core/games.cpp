@@ -486,8 +486,11 @@ Outcome startLaunch(CoreState &state, const QString &id, const QString &address)
     const QString folder = Library::instanceFolder(state, id, &error);
     if (folder.isEmpty())
         return Outcome::fail(error);
-    if (runningInstance(id))
-        return Outcome::fail(QStringLiteral("The instance \"%1\" is already running").arg(id));
+    if (runningInstance(id)) {
+        // The player knows the instance by its name; the id is only the folder's.
+        const QString name = Library::record(state, id).value(QLatin1String("name")).toString().trimmed();
+        return Outcome::fail(QStringLiteral("The instance \"%1\" is already running").arg(name.isEmpty() ? id : name));
+    }
     // The game here needs no Java, but a Java that was chosen has to be there.
     QString javaPath = Library::record(state, id).value(QLatin1String("javaPath")).toString();
     if (javaPath.isEmpty())

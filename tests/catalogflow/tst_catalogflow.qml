@@ -144,4 +144,48 @@ TestCase {
         store.mc("delete_with_undo", { id: fresh.id }, () => removed = true, message => fail(message))
         tryVerify(() => removed, Quick.ms(5000))
     }
+
+    // Mods for an instance without a mod loader: no filter can help, so the
+    // state says why and names the instance instead of "nothing found".
+    function test_instanceWithoutLoaderSaysSo() {
+        const component = Qt.createComponent("VynLauncher", "Main")
+        compare(component.status, Component.Ready, component.errorString())
+        store = component.createObject(null)
+        tryVerify(() => store.current !== null && store.introFinished, Quick.ms(20000), "the library loads")
+        let plain = null
+        store.mc("save", { instance: { name: "Plain days", gameVersion: String(store.current.gameVersion), loader: "vanilla" } },
+                 value => plain = value, message => fail(message))
+        tryVerify(() => plain !== null, Quick.ms(5000), "the core makes the instance")
+        store.reload(String(plain.id))
+        tryVerify(() => store.current && store.current.id === plain.id, Quick.ms(5000))
+
+        store.view = "catalog"
+        tryVerify(() => store.catalog !== null, Quick.ms(5000))
+        const page = store.catalog
+        tryVerify(() => page.displayedSearchKey !== "" && !page.searching, Quick.ms(10000), "a search was shown")
+        compare(page.kind, "mod")
+        compare(page.hits.length, 0, page.displayedSearchKey)
+        const title = byName(page, "catalog-empty-title")
+        const body = byName(page, "catalog-empty-body")
+        tryVerify(() => title.visible, Quick.ms(5000))
+        compare(title.text, store.t("catalog.noModsTitle"))
+        verify(body.text.indexOf("Plain days") >= 0, body.text)
+        verify(!byName(page, "catalog-reset-filters").visible, "a reset changes nothing here")
+        shoot("catalog-no-mods")
+        for (const language of ["de", "ja"]) {
+            verify(i18n.useCatalogue(language))
+            compare(title.text, store.t("catalog.noModsTitle"))
+            shoot("catalog-no-mods-" + language)
+        }
+        verify(i18n.useCatalogue("en"))
+
+        // Resource packs need no loader: the ordinary state comes back.
+        page.kind = "resourcepack"
+        tryVerify(() => !page.searching && page.displayedSearchKey.indexOf("resourcepack") > 0, Quick.ms(10000))
+        verify(page.hits.length > 0 || title.text === store.t("catalog.noResults"), title.text)
+
+        let removed = false
+        store.mc("delete_with_undo", { id: plain.id }, () => removed = true, message => fail(message))
+        tryVerify(() => removed, Quick.ms(5000))
+    }
 }

@@ -164,8 +164,8 @@ private Q_SLOTS:
                  1);
         QVERIFY(QFileInfo(home(QStringLiteral("cache/core/runtime/vyn-game-standin"))).isExecutable());
 
-        // A running instance is not started twice.
-        QVERIFY(run.launch(QStringLiteral("alpha")).error.contains(QStringLiteral("already running")));
+        // A running instance is not started twice, and the refusal names it as the player does.
+        QCOMPARE(run.launch(QStringLiteral("alpha")).error, QStringLiteral("The instance \"Instance alpha\" is already running"));
 
         // Its own game comes forward; other numbers name no game.
         const BridgeRecorder::Reply focus = run.recorder->call(QStringLiteral("focus_game"),

@@ -167,5 +167,13 @@ TestCase {
         verify(store.taskDock.visible, "the row stays, with its retry")
         verify(Quick.byName(store.taskDock, "task-retry").visible)
         shoot("install-cancelled")
+        // Back on the catalogue, the cancelled install is still said, as a failed one is.
+        store.view = "catalog"
+        tryVerify(() => store.taskDock.visible && cancelled.visible, Quick.ms(5000), "the catalogue keeps the cancelled row")
+        for (const language of ["en", "de", "ja"]) {
+            i18n.configure(language, false)
+            shoot("install-cancelled-catalog-" + language)
+        }
+        i18n.configure("en", false)
     }
 }

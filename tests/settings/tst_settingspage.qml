@@ -153,6 +153,11 @@ Item {
                 verify(findChild(page, "settings-tab-" + id) !== null, id)
             const marker = findChild(page, "settings-navigation-selection")
             compare(marker.visible, data.rows.indexOf("launcher") >= 0)
+            // An empty list says so, with what was searched for.
+            const empty = findChild(page, "settings-search-empty")
+            compare(empty.visible, data.rows.length === 0)
+            if (data.rows.length === 0)
+                verify(empty.text.indexOf(data.search) >= 0 && empty.text !== data.search, empty.text)
             // The current section stays shown whatever the list holds.
             compare(page.section, "launcher")
         }

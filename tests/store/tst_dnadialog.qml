@@ -82,9 +82,14 @@ TestCase {
         compare(dialog.manifest, null)
         verify(!Quick.lastCall("minecraft", "dna_describe"))
         verify(!item("dna-create-link").enabled)
+        // Before the first look the empty list says what to press.
+        const empty = item("dna-content-empty")
+        verify(empty.visible)
+        compare(empty.text, store.t("dna.contentEmpty").replace("{action}", store.t("copy.dnaDialog.showContent")))
         mouseClick(item("dna-inspect"))
         answer("dna_describe", manifest)
         compare(dialog.manifest.name, "Pack")
+        verify(!empty.visible, "the rows stand in for it")
         verify(item("dna-create-link").enabled)
         // A new description asks for its icons once per project.
         compare(Quick.lastCall("minecraft", "dna_icons").args.args.projects, ["sodium", "glow"])

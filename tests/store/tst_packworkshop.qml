@@ -165,6 +165,10 @@ TestCase {
         opened()
         compare(dialog.viewState, "signedOut")
         compare(miniStore.sent.length, 0)
+        // Only the sign-in block, with a line on why: no large empty frame around it.
+        const hint = Quick.byName(dialog.contentItem, "workshop-sign-in-hint")
+        verify(hint.visible && hint.text !== "")
+        verify(dialog.width <= 600 && dialog.height <= 420, dialog.width + " x " + dialog.height)
         dialog.sourceId = "i1"
         dialog.run("create", { id: "i1" })
         dialog.refreshList()
@@ -174,6 +178,7 @@ TestCase {
         compare(sent("status").length, 1)
         compare(last("status").command, "social")
         compare(dialog.viewState, "noPack")
+        verify(!hint.visible)
     }
 
     function test_late_answers_are_dropped() {

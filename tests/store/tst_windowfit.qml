@@ -161,8 +161,8 @@ TestCase {
     function test_settings(data) {
         open(data.language, data.width, data.height)
         const page = openSettings("appearance")
-        // The panel reaches the work area's bottom margin.
-        fuzzyCompare(box(page, store.contentItem).bottom, store.workAreaBottom, 1)
+        // The panel ends 108 px above the window's bottom, or above the work area's margin when that is higher.
+        fuzzyCompare(box(page, store.contentItem).bottom, Math.min(store.height - 108, store.workAreaBottom), 1)
         const content = Quick.byName(page, "settings-content-scroll")
         compare(barShown(content), content.contentHeight > content.height + 0.5, "the content's bar")
         verify(content.contentHeight > content.height, "the appearance section is taller than the pane")

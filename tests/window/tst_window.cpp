@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 // The window controller between the core's requests, the user's close and the window.
 class WindowTest : public QObject
 {
@@ -240,22 +242,50 @@ private Q_SLOTS:
     void placement_data()
     {
         QTest::addColumn<bool>("offDesktop");
-        QTest::newRow("centred") << false;
-        QTest::newRow("off the desktop") << true;
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("centred") << false << QSize(800, 600);
+        // The window's own first size: on a screen of 1366 by 768 it is taller than the screen.
+        QTest::newRow("first size") << false << QSize(1280, 840);
+        QTest::newRow("larger than the screen") << false << QSize(4000, 3000);
+        QTest::newRow("off the desktop") << true << QSize(800, 600);
     }
 
     void placement()
     {
         QFETCH(bool, offDesktop);
+        QFETCH(QSize, size);
         WindowFixture f;
+        const QSize minimum(960, 700);
+        f.window->setMinimumSize(QSize(std::min(minimum.width(), size.width()), std::min(minimum.height(), size.height())));
+        f.window->resize(size);
         f.controller->attachWindow(f.window.get(), offDesktop);
         const QScreen *screen = f.window->screen();
         QVERIFY(screen);
         const QRect available = screen->availableGeometry();
+        const QSize fitted = offDesktop ? size : size.boundedTo(available.size()).expandedTo(f.window->minimumSize());
+        QCOMPARE(f.window->size(), fitted);
+        if (!offDesktop && available.width() >= minimum.width() && available.height() >= minimum.height())
+            QVERIFY(available.contains(QRect(f.window->position(), f.window->size())));
         const QPoint expected = offDesktop
-            ? QPoint(screen->geometry().left() + 1 - 800, screen->geometry().top() + 1 - 600)
-            : QPoint(available.x() + (available.width() - 800) / 2, available.y() + (available.height() - 600) / 2);
+            ? QPoint(screen->geometry().left() + 1 - size.width(), screen->geometry().top() + 1 - size.height())
+            : QPoint(available.x() + std::max(0, (available.width() - fitted.width()) / 2),
+                     available.y() + std::max(0, (available.height() - fitted.height()) / 2));
         QCOMPARE(f.window->position(), expected);
+    }
+
+    // Shown again on a screen it no longer fits (moved, or the screen changed
+    // while it was in the tray), the window shrinks into the screen's area.
+    void restoredWindowFits()
+    {
+        WindowFixture f;
+        f.window->setMinimumSize(QSize(400, 300));
+        QVERIFY(f.showAndAttach());
+        const QRect available = f.window->screen()->availableGeometry();
+        f.window->resize(available.size() + QSize(300, 200));
+        f.window->hide();
+        f.controller->showWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->size(), available.size(), TestTime::scaled(5000));
+        QVERIFY(available.contains(QRect(f.window->position(), f.window->size())));
     }
 
     void centredPosition()
@@ -264,6 +294,28 @@ private Q_SLOTS:
         // A window as large as the screen or larger starts at its corner.
         QCOMPARE(WindowFrame::centredPosition(QRect(10, 20, 1280, 841), QSize(1280, 840)), QPoint(10, 20));
         QCOMPARE(WindowFrame::centredPosition(QRect(0, 0, 800, 600), QSize(1280, 840)), QPoint(0, 0));
+    }
+
+    void fittedSize_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("fitted");
+        const QSize minimum(960, 700);
+        QTest::newRow("fits") << QRect(0, 0, 1920, 1040) << QSize(1280, 840) << QSize(1280, 840);
+        QTest::newRow("too tall") << QRect(0, 32, 1366, 736) << QSize(1280, 840) << QSize(1280, 736);
+        QTest::newRow("too wide and tall") << QRect(0, 0, 1024, 740) << QSize(1280, 840) << QSize(1024, 740);
+        // Never below the window's least size, which the page layouts are made for.
+        QTest::newRow("screen below the least size") << QRect(0, 0, 800, 600) << QSize(1280, 840) << minimum;
+        QTest::newRow("no screen area") << QRect() << QSize(1280, 840) << QSize(1280, 840);
+    }
+
+    void fittedSize()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, size);
+        QFETCH(QSize, fitted);
+        QCOMPARE(WindowFrame::fittedSize(available, size, QSize(960, 700)), fitted);
     }
 
     void resizeEdges_data()

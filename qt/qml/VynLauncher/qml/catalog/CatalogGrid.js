@@ -27,6 +27,18 @@ function searchedTarget(page) {
     return version + " \u00b7 " + name
 }
 
+// Whether the shown search was one for mods, made for an instance that runs
+// the game without a mod loader.
+function searchedWithoutLoader(page) {
+    let record = null
+    try {
+        record = JSON.parse(page.displayedSearchKey)
+    } catch (error) {
+        return false
+    }
+    return !!record && record.kind === "mod" && record.loader === "vanilla"
+}
+
 function publishHits(page) {
     const grid = page.resultsGrid
     if (!grid)

@@ -46,6 +46,11 @@ Item {
     }
 
     ColumnLayout {
+        id: emptyState
+        // Mods searched for an instance without a mod loader: no filter helps,
+        // so the state says why and for which instance.
+        readonly property bool takesNoMods: Results.searchedWithoutLoader(results.page)
+        readonly property string instanceName: results.page.target ? String(results.page.target.name || "") : ""
         anchors.centerIn: parent
         width: Math.min(440, results.width - 40)
         spacing: 16
@@ -62,8 +67,9 @@ Item {
         }
 
         VynText {
+            objectName: "catalog-empty-title"
             Layout.fillWidth: true
-            text: results.page.store.t("catalog.noResults")
+            text: results.page.store.t(emptyState.takesNoMods ? "catalog.noModsTitle" : "catalog.noResults")
             font.pixelSize: 22
             font.weight: 650
             horizontalAlignment: Text.AlignHCenter
@@ -71,8 +77,11 @@ Item {
         }
 
         VynText {
+            objectName: "catalog-empty-body"
             Layout.fillWidth: true
-            text: results.page.store.t("catalog.changeFilters")
+            text: emptyState.takesNoMods
+                  ? results.page.store.t("catalog.noModsVanilla").replace("{instance}", () => emptyState.instanceName)
+                  : results.page.store.t("catalog.changeFilters")
             font.pixelSize: 16
             color: UiTheme.muted
             horizontalAlignment: Text.AlignHCenter
@@ -85,7 +94,7 @@ Item {
             objectName: "catalog-searched-for"
             readonly property string searched: results.page.displayedSearchKey === "" ? "" : Results.searchedTarget(results.page)
             Layout.fillWidth: true
-            visible: searched !== ""
+            visible: searched !== "" && !emptyState.takesNoMods
             text: results.page.store.t("catalog.searchedFor").replace("{target}", () => searched)
                   .replace("{instance}", () => results.page.target ? String(results.page.target.name || "") : "")
             font.pixelSize: 15
@@ -98,6 +107,7 @@ Item {
             objectName: "catalog-reset-filters"
             Layout.alignment: Qt.AlignHCenter
             glyph: "refresh"
+            visible: !emptyState.takesNoMods
             text: results.page.store.t("catalog.resetFilters")
             onClicked: results.page.resetFilters()
         }

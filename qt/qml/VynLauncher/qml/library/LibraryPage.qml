@@ -317,7 +317,9 @@ Flickable {
     Column {
         id: content
         x: Math.round((page.width - width) / 2)
-        y: 28
+        // The window's error banner (52 to 122 from the window's top) would lie
+        // over the heading: while it shows, the column starts 12 px below it.
+        y: page.store.error !== "" ? Math.max(28, 122 + 12 - page.y) : 28
         width: Math.max(0, page.width - 48)
         spacing: 18
 
@@ -332,11 +334,26 @@ Flickable {
         GridLayout {
             id: heading
             objectName: "library-heading"
+            // Where the labelled actions do not fit beside the title, they show
+            // their glyphs alone, their labels as hints; the heading keeps one row.
+            readonly property real labelledWidth: labelledSelect.implicitWidth + labelledImport.implicitWidth
+                                                  + labelledCreate.implicitWidth + 2 * headingActions.spacing
+            readonly property bool glyphsOnly: width < titleRow.implicitWidth + labelledWidth + columnSpacing
             width: parent.width
             visible: !page.store.detail
             columns: width < titleRow.implicitWidth + headingActions.implicitWidth + 12 ? 1 : 2
             columnSpacing: 12
             rowSpacing: 10
+
+            // Never shown: how wide the actions are with their labels.
+            Item {
+                visible: false
+                Layout.preferredWidth: 0
+                Layout.preferredHeight: 0
+                VynButton { id: labelledSelect; glyph: "check"; text: page.store.t("library.selectInstances") }
+                VynButton { id: labelledImport; glyph: "import"; text: page.store.t("common.import") }
+                VynButton { id: labelledCreate; glyph: "mods"; text: page.store.t("instances.create") }
+            }
 
             RowLayout {
                 id: titleRow
@@ -386,7 +403,8 @@ Flickable {
                 VynButton {
                     objectName: "library-select"
                     glyph: "check"
-                    text: page.store.t("library.selectInstances")
+                    text: heading.glyphsOnly ? "" : page.store.t("library.selectInstances")
+                    hint: heading.glyphsOnly ? page.store.t("library.selectInstances") : ""
                     selected: page.store.librarySelecting
                     onClicked: {
                         page.store.librarySelecting = !page.store.librarySelecting
@@ -398,7 +416,8 @@ Flickable {
                 VynButton {
                     objectName: "library-import"
                     glyph: "import"
-                    text: page.store.t("common.import")
+                    text: heading.glyphsOnly ? "" : page.store.t("common.import")
+                    hint: heading.glyphsOnly ? page.store.t("common.import") : ""
                     onClicked: {
                         const dialog = page.opener("ensureImportDialog")
                         if (dialog)
@@ -410,7 +429,8 @@ Flickable {
                     objectName: "library-create"
                     glyph: "mods"
                     primary: true
-                    text: page.store.t("instances.create")
+                    text: heading.glyphsOnly ? "" : page.store.t("instances.create")
+                    hint: heading.glyphsOnly ? page.store.t("instances.create") : ""
                     onClicked: {
                         const editor = page.opener("ensureInstanceEditor")
                         if (editor)

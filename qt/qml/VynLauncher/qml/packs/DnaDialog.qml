@@ -669,10 +669,14 @@ VynDialog {
                     ScrollBar.vertical: ScrollBar {}
 
                     VynText {
+                        objectName: "dna-content-empty"
                         anchors.centerIn: parent
                         width: parent.width - 32
-                        visible: !!dialog.manifest && contentList.count === 0
-                        text: dialog.store.t("interface.nothingFound")
+                        visible: contentList.count === 0
+                        // Before the first look the list is empty for want of asking, not of content.
+                        text: dialog.manifest ? dialog.store.t("interface.nothingFound")
+                                              : dialog.store.t("dna.contentEmpty")
+                                                .replace("{action}", () => dialog.store.t("copy.dnaDialog.showContent"))
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: UiTheme.muted

@@ -134,8 +134,9 @@ VynDialog {
     title: dialog.store.t("ui.sharedPacks")
     titleGlyph: "user-add"
     headerSeparator: false
-    width: parent ? Math.min(1380, parent.width - 64) : 1380
-    height: Math.min(parent ? parent.height - 80 : 920, 920)
+    // Signed out there is only the sign-in block: a dialog of its size.
+    width: parent ? Math.min(viewState === "signedOut" ? 600 : 1380, parent.width - 64) : 1380
+    height: Math.min(parent ? parent.height - 80 : 920, viewState === "signedOut" ? 420 : 920)
     busy: operation !== "" || preparation.busy || proposalsTab.catalog.busy
 
     function badge(id) {
@@ -592,6 +593,14 @@ VynDialog {
                 text: dialog.store.t("interface.signInToVyn")
                 font.pixelSize: UiTheme.fontSize(24)
                 font.weight: 650
+            }
+            VynText {
+                objectName: "workshop-sign-in-hint"
+                Layout.fillWidth: true
+                text: dialog.store.t("workshop.signInHint")
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: UiTheme.muted
             }
             VynButton {
                 Layout.alignment: Qt.AlignHCenter

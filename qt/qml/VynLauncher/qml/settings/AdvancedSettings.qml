@@ -125,7 +125,7 @@ ColumnLayout {
 
             GridLayout {
                 Layout.fillWidth: true
-                columns: 2
+                columns: width >= 480 ? 2 : 1
                 rowSpacing: 18
                 columnSpacing: 30
 

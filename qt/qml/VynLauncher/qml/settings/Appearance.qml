@@ -143,9 +143,16 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    // Each miniature keeps the room its window needs: a narrow pane lays the
+    // cards in more rows rather than squashing them.
+    GridLayout {
         Layout.fillWidth: true
-        spacing: 12
+        // All in a row, else two by two, so that no card stands alone.
+        readonly property int fit: Math.floor((width + columnSpacing) / (170 + columnSpacing))
+        columns: fit >= section.themes.length ? section.themes.length : fit >= 2 ? 2 : 1
+        columnSpacing: 12
+        rowSpacing: 12
+        uniformCellWidths: true
 
         Repeater {
             model: section.themes
@@ -424,7 +431,7 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: 2
+        columns: width >= 560 ? 2 : 1
         columnSpacing: 18
         rowSpacing: 18
 

@@ -347,13 +347,16 @@ ColumnLayout {
 
     Item {
         id: previewRow
+        // Too narrow for both side by side, the switches go below the preview.
+        readonly property bool stacked: width < 640
         Layout.fillWidth: true
-        implicitHeight: Math.max(previewFrame.height, rpcOptions.implicitHeight)
+        implicitHeight: stacked ? rpcOptions.y + rpcOptions.implicitHeight
+                                : Math.max(previewFrame.height, rpcOptions.implicitHeight)
 
         Rectangle {
             id: previewFrame
             objectName: "discord-preview"
-            width: Math.max(0, (previewRow.width - 26) * 0.95 / 2.1)
+            width: previewRow.stacked ? previewRow.width : Math.max(0, (previewRow.width - 26) * 0.95 / 2.1)
             height: previewColumn.implicitHeight + 42
             radius: UiTheme.radius(16)
             color: UiTheme.light ? UiTheme.surface : "#0a0b0d"
@@ -436,7 +439,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                             text: section.firstPreviewLine()
                             textFormat: Text.PlainText
-                            wrapMode: Text.WrapAnywhere
+                            wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)
                         }
 
@@ -446,7 +449,7 @@ ColumnLayout {
                             visible: text !== ""
                             text: section.secondPreviewLine()
                             textFormat: Text.PlainText
-                            wrapMode: Text.WrapAnywhere
+                            wrapMode: Text.Wrap
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                         }
@@ -506,7 +509,8 @@ ColumnLayout {
 
         ColumnLayout {
             id: rpcOptions
-            x: previewFrame.width + 26
+            x: previewRow.stacked ? 0 : previewFrame.width + 26
+            y: previewRow.stacked ? previewFrame.height + 18 : 0
             width: Math.max(0, previewRow.width - x)
             spacing: 0
 
@@ -572,7 +576,7 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: 2
+        columns: width >= 560 ? 2 : 1
         columnSpacing: 16
 
         ColumnLayout {

@@ -18,7 +18,8 @@ GridLayout {
     readonly property int totalMemory: store ? Number(store.totalMemory) || 0 : 0
     readonly property int memoryTop: Math.max(2, Math.min(16, Math.floor((totalMemory > 0 ? totalMemory : 8) - 2)))
 
-    columns: 2
+    // Two panels side by side only while each keeps a readable width.
+    columns: width >= 700 ? 2 : 1
     columnSpacing: 24
     rowSpacing: 24
 

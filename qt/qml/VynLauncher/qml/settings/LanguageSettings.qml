@@ -37,7 +37,8 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: 2
+        // A card holds a flag, a name, the translation badge and the mark.
+        columns: width >= 600 ? 2 : 1
         columnSpacing: 12
         rowSpacing: 8
         uniformCellWidths: true
@@ -92,6 +93,7 @@ ColumnLayout {
 
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         spacing: 5
 
                         VynText {
@@ -104,8 +106,11 @@ ColumnLayout {
                             font.weight: UiTheme.pixelFont ? Font.Normal : 600
                         }
 
+                        // Shrinks with the card rather than pushing the mark out of it.
                         Rectangle {
                             visible: card.machine
+                            Layout.maximumWidth: implicitWidth
+                            Layout.fillWidth: true
                             implicitWidth: badgeText.implicitWidth + 12
                             implicitHeight: badgeText.implicitHeight + 4
                             color: UiTheme.raised
@@ -115,8 +120,10 @@ ColumnLayout {
                                 id: badgeText
                                 objectName: "language-badge-" + card.languageId
                                 anchors.centerIn: parent
+                                width: Math.min(implicitWidth, parent.width - 12)
                                 text: section.store?.t("settings.machineTranslation") ?? ""
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)
                             }

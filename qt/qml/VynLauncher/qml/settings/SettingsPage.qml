@@ -443,6 +443,18 @@ Item {
                             target: selectionMarker.slot ? selectionMarker.slot.buttonHeight : 48
                         }
 
+                        VynText {
+                            objectName: "settings-search-empty"
+                            x: 12
+                            y: 8
+                            width: Math.max(0, navigationList.rowWidth - 24)
+                            visible: page.navigation.length === 0
+                            text: page.store.t("settings.searchNoMatch").replace("{query}", () => page.search)
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: UiTheme.muted
+                        }
+
                         Column {
                             id: rows
                             width: navigationList.rowWidth

@@ -245,7 +245,7 @@ ColumnLayout {
     GridLayout {
         objectName: "storage-breakdown"
         Layout.fillWidth: true
-        columns: 2
+        columns: width >= 560 ? 2 : 1
         columnSpacing: 36
         rowSpacing: 0
         visible: section.hasReport

@@ -110,7 +110,8 @@ Item {
     }
 
     // The catalogue's install work while the player is elsewhere; on the
-    // catalogue page the queue panel shows the queue itself.
+    // catalogue page the queue panel shows the queue itself, and the dock only
+    // an installation the page no longer shows: running, failed or cancelled.
     TaskDock {
         id: windowTaskDock
         z: 15
@@ -125,7 +126,8 @@ Item {
                  && (shell.win.view !== "catalog"
                      || (!!shell.win.catalog && !!shell.win.catalog.projectInstallation
                          && (shell.win.catalog.projectInstallation.status === "downloading"
-                             || shell.win.catalog.projectInstallation.status === "error")))
+                             || shell.win.catalog.projectInstallation.status === "error"
+                             || shell.win.catalog.projectInstallation.status === "cancelled")))
                  && pending
         Component.onCompleted: shell.win.taskDock = windowTaskDock
     }

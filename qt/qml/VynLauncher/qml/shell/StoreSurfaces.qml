@@ -454,8 +454,8 @@ Item {
         x: surfaces.pageLeft + (surfaces.pageSpan - width) / 2
         y: 84
         width: Math.min(1510, surfaces.width - 180)
-        // Down to the work area's bottom margin: the page's panel scrolls inside.
-        height: Math.max(0, surfaces.workAreaBottom - 84)
+        // The page's panel scrolls inside, so a short page cuts nothing.
+        height: Math.max(0, Math.min(surfaces.height - 192, surfaces.workAreaBottom - 84))
         visible: shown
         active: (shown || (!!surfaces.store && surfaces.store.settingsKeepAlive === true)) && available
         store: surfaces.store
