@@ -290,6 +290,7 @@ private Q_SLOTS:
         killedAt(step, QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", key}});
 
         CoreRun run = startCore(m_home.path());
+        run.waitSwept();
         QCOMPARE(left(QStringLiteral("staging")), QStringList());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/checkpoint.json"))));
         const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", "sky"}}).value.toMap();
@@ -320,6 +321,7 @@ private Q_SLOTS:
         QCOMPARE(left(QStringLiteral("staging")).size(), 1);
 
         CoreRun run = startCore(m_home.path());
+        run.waitSwept();
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("staging"))));
         QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
     }
