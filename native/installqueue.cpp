@@ -235,13 +235,72 @@ void InstallQueue::removeStatus(const QString &status)
 
 void InstallQueue::append(const QVariantList &rows)
 {
-    QSet<QString> incoming;
     QList<QVariantMap> added;
-    for (const QVariant &row : rows) {
-        const QVariantMap map = row.toMap();
-        incoming.insert(field(map, QStringLiteral("key")));
-        added.append(map);
+    added.reserve(rows.size());
+    for (const QVariant &row : rows)
+        added.append(row.toMap());
+    appendRows(std::move(added));
+}
+
+void InstallQueue::appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
+                              const QStringList &held)
+{
+    const QString id = field(instance, QStringLiteral("id"));
+    const QString name = field(instance, QStringLiteral("name"));
+    const QString gameVersion = field(instance, QStringLiteral("gameVersion"));
+    const QString loader = field(instance, QStringLiteral("loader"));
+    const QSet<QString> present(installed.cbegin(), installed.cend());
+    const QSet<QString> kept(held.cbegin(), held.cend());
+    const QString mod = QStringLiteral("mod");
+    // The plan's members are read where they lie in the script's objects:
+    // no map is made of them.
+    const auto member = [](const QJSValue &object, const QString &name) {
+        const QJSValue value = object.property(name);
+        return value.isUndefined() || value.isNull() ? QString() : value.toString();
+    };
+    const QString projectIdName = QStringLiteral("projectId"), titleName = QStringLiteral("title"),
+                  slugName = QStringLiteral("slug"), iconName = QStringLiteral("icon"),
+                  versionIdName = QStringLiteral("versionId"), versionName = QStringLiteral("version");
+    const quint32 length = mods.property(QStringLiteral("length")).toUInt();
+    QList<QVariantMap> added;
+    added.reserve(length);
+    for (quint32 i = 0; i < length; ++i) {
+        const QJSValue plan = mods.property(i);
+        if (!plan.isObject())
+            continue;
+        const QString projectId = member(plan, projectIdName);
+        if (present.contains(projectId))
+            continue;
+        const QString key = id + u'/' + projectId + QStringLiteral("/mod/");
+        if (kept.contains(key))
+            continue;
+        const QString title = member(plan, titleName);
+        const QString icon = member(plan, iconName);
+        added.append({{QStringLiteral("key"), key},
+                      {QStringLiteral("instanceId"), id},
+                      {QStringLiteral("instanceName"), name},
+                      {QStringLiteral("gameVersion"), gameVersion},
+                      {QStringLiteral("loader"), loader},
+                      {QStringLiteral("projectId"), projectId},
+                      {QStringLiteral("title"), title.isEmpty() ? member(plan, slugName) : title},
+                      // Only a picture of the web is fetched.
+                      {QStringLiteral("icon"), icon.startsWith(QLatin1String("https://")) ? icon : QString()},
+                      {QStringLiteral("versionId"), member(plan, versionIdName)},
+                      {QStringLiteral("version"), member(plan, versionName)},
+                      {QStringLiteral("kind"), mod},
+                      {QStringLiteral("world"), QString()},
+                      {QStringLiteral("status"), QStringLiteral("waiting")},
+                      {QStringLiteral("error"), QString()}});
     }
+    appendRows(std::move(added));
+}
+
+void InstallQueue::appendRows(QList<QVariantMap> added)
+{
+    QSet<QString> incoming;
+    incoming.reserve(added.size());
+    for (const QVariantMap &row : std::as_const(added))
+        incoming.insert(field(row, QStringLiteral("key")));
     QList<QVariantMap> order;
     order.reserve(m_order.size() + added.size());
     for (const QString &name : std::as_const(m_order)) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QJSValue>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,11 @@ public:
     Q_INVOKABLE void removeStatus(const QString &status);
     // Rows of the same keys leave their place; these are appended in order.
     Q_INVOKABLE void append(const QVariantList &rows);
+    // A waiting row for each of a plan's mods toward `instance` (its id, name,
+    // game version and loader), appended as by append(): all but the mods of
+    // `installed` project ids and the rows of `held` keys, which stay as they are.
+    Q_INVOKABLE void appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
+                                const QStringList &held);
     Q_INVOKABLE QStringList keys() const { return m_order; }
 
 Q_SIGNALS:
@@ -89,6 +95,7 @@ Q_SIGNALS:
     void keysChanged();
 
 private:
+    void appendRows(QList<QVariantMap> added);
     void apply(const QList<QVariantMap> &queueOrder);
     void reindex();
     void bump(bool structural);
