@@ -283,6 +283,13 @@ TestCase {
             for (const field in data.made[i])
                 compare(page.queue[i][field], data.made[i][field], field)
         }
+        if (data.made) {
+            // A row made from the plan changes as any other.
+            page.updateQueue("alpha/a/mod/", { status: "error", error: "failed" })
+            compare(row("alpha/a/mod/").error, "failed")
+            compare(page.queueRows.errorCount, 1)
+            compare(page.queueRows.failedRow.title, "A")
+        }
         compare(installs().length, 0)
     }
 
