@@ -548,7 +548,7 @@ int benchBridge(int rounds)
     for (const Kind &kind : kinds) {
         for (const bool pinned : {false, true}) {
             const QString key = kind.name + (pinned ? QStringLiteral("/pinned") : QString());
-            rows.append({kind.label + (pinned ? QStringLiteral(", pinned") : QString()),
+            rows.append({kind.label + (pinned ? QStringLiteral(", pinned") : QStringLiteral(", unpinned")),
                          spreadText(spread(finite(program.value(key)))), spreadText(spread(finite(reference.value(key)))),
                          spreadText(spread(ratios(program.value(key), reference.value(key))))});
         }
@@ -601,7 +601,9 @@ int benchBridge(int rounds)
         say(QStringLiteral("bench bridge-instructions %1\n").arg(fields.join(u' ')));
     }
     const auto median = [&](const QString &key) { return figure(spread(ratios(program.value(key), reference.value(key))).median); };
-    say(QStringLiteral("bench bridge small_pinned_ratio=%1 inflight_pinned_ratio=%2 mib_request_ratio=%3 mib_reply_ratio=%4\n")
+    // Medians of the round-by-round ratios; the names say which runs they are of.
+    say(QStringLiteral("bench bridge small_pinned_ratio=%1 inflight_pinned_ratio=%2 mib_request_unpinned_ratio=%3 "
+                       "mib_reply_unpinned_ratio=%4\n")
             .arg(median(QStringLiteral("small/pinned")), median(QStringLiteral("inflight/pinned")),
                  median(QStringLiteral("request")), median(QStringLiteral("reply"))));
     return 0;

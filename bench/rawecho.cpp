@@ -134,8 +134,17 @@ int client(const char *self, long count, long inFlight, long requestBytes, long 
     bool failed = false;
     // Both ends block: with one line in flight, or small lines that fit the
     // pipes, neither can wait on a full pipe the other does not read.
-    for (; sent < std::min(inFlight, total); ++sent)
-        failed |= !writeAll(toEcho[1], request.data(), request.size());
+    // The requests that one read's answers set off leave in one write, as
+    // the bridge sends those issued in one pass of its event loop.
+    std::string batch;
+    const auto send = [&](long lines) {
+        batch.clear();
+        for (long i = 0; i < lines; ++i)
+            batch += request;
+        sent += lines;
+        return lines == 0 || writeAll(toEcho[1], batch.data(), batch.size());
+    };
+    failed |= !send(std::min(inFlight, total));
     if (warmup == 0)
         started = nowNs();
     while (!failed && received < total) {
@@ -144,14 +153,11 @@ int client(const char *self, long count, long inFlight, long requestBytes, long 
             failed = true;
             break;
         }
-        for (long i = 0; i < lines; ++i) {
-            if (++received == warmup)
-                started = nowNs();
-            if (sent < total) {
-                failed |= !writeAll(toEcho[1], request.data(), request.size());
-                ++sent;
-            }
-        }
+        // The warm-up ends inside this read at the latest.
+        if (received < warmup && received + lines >= warmup)
+            started = nowNs();
+        received += lines;
+        failed |= !send(std::min(lines, total - sent));
     }
     const long long elapsed = nowNs() - started;
     close(toEcho[1]);

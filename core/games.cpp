@@ -648,8 +648,12 @@ void recover(CoreState &state)
         session.startedMs = session.startedAt * 1000;
         registry().sessions.insert(session.pid, session);
     }
+}
+
+void watchRecovered(CoreState &state)
+{
     if (!registry().sessions.isEmpty())
-        watchRecovered(state);
+        ::watchRecovered(state);
 }
 
 bool anyRunning()

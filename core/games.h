@@ -7,6 +7,8 @@
 namespace Games {
 // Takes back the recorded sessions whose process still lives; drops the others.
 void recover(CoreState &state);
+// Starts noticing the end of the sessions taken back, which writes their records.
+void watchRecovered(CoreState &state);
 bool anyRunning();
 // A game of this instance runs or is being prepared: its files must stay as they are.
 bool instanceRunning(const QString &id);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <cctype>
@@ -31,26 +32,47 @@ namespace {
 // the named records of the home, of instances, restore points, deleted
 // instances and servers, and every JSON record (and verified download) under
 // the core's own folders. Content files are left alone.
-void removeLeftoverTemporaries(const CoreState &state)
+const QRegularExpression &temporaryName()
 {
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    return temporary;
+}
+
+void sweepTemporaries(const QString &folder, const std::function<bool(const QString &)> &ours)
+{
+    // Names only, unsorted: a large library has a folder per instance. The
+    // suffix is tested by hand: a name filter compiles a pattern for every
+    // folder listed.
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (name.size() < 8 || name.at(name.size() - 7) != u'.')
+            continue;
+        const QRegularExpressionMatch match = temporaryName().match(name);
+        if (match.hasMatch() && ours(match.captured(1)) && !QFileInfo(dir.filePath(name)).isSymLink())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+std::function<bool(const QString &)> named(const QStringList &records)
+{
+    return [records](const QString &record) { return records.contains(record); };
+}
+
+// The home's own records, the settings among them: swept before the first
+// answer, as a save of the settings may come with it.
+void removeHomeTemporaries(const CoreState &state)
+{
+    sweepTemporaries(state.home(),
+                     named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
+                            QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
+}
+
+// The rest, every instance's folder among them.
+void removeLeftoverTemporaries(const CoreState &state)
+{
     static const QRegularExpression coreRecord(QStringLiteral("^(.+\\.jsonl?|[0-9a-f]{40})$"));
-    // The suffix is tested by hand: a name filter compiles a pattern for every
-    // folder listed, and a large library has a folder per instance.
-    const auto sweep = [](const QString &folder, const std::function<bool(const QString &)> &ours) {
-        // Names only, unsorted: a large library has a folder per instance.
-        const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-            if (name.size() < 8 || name.at(name.size() - 7) != u'.')
-                continue;
-            const QRegularExpressionMatch match = temporary.match(name);
-            if (match.hasMatch() && ours(match.captured(1)) && !QFileInfo(dir.filePath(name)).isSymLink())
-                QFile::remove(dir.filePath(name));
-        }
-    };
-    const auto named = [](const QStringList &records) {
-        return [records](const QString &record) { return records.contains(record); };
-    };
+    const auto &temporary = temporaryName();
+    const auto sweep = sweepTemporaries;
     const auto coreRecords = [](const QString &record) { return coreRecord.match(record).hasMatch(); };
     const auto eachFolder = [](const QString &parent, const auto &visit) {
         for (const QFileInfo &entry :
@@ -67,9 +89,6 @@ void removeLeftoverTemporaries(const CoreState &state)
     };
 
     const QString home = state.home();
-    sweep(home,
-          named({QStringLiteral("settings.json"), QStringLiteral("accounts.json"), QStringLiteral("library-order.json"),
-                 QStringLiteral("library-history.json"), QStringLiteral("version-sources.json")}));
     sweep(home + QStringLiteral("/version-sources"), coreRecords);
     // A folder per instance: names are read from the folders' handles, and
     // only a name shaped like a temporary becomes a text.
@@ -218,6 +237,13 @@ QByteArrayView plainText(QByteArrayView value)
     return text.data() ? text : QByteArrayView("", 0);
 }
 
+// Requests that read or write nothing the start-up sweeps repair: the
+// start's first answers, which the window waits for.
+bool answeredBeforeSweeps(QByteArrayView command)
+{
+    return command == "context" || command == "save_settings";
+}
+
 } // namespace
 
 CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
@@ -321,15 +347,38 @@ CoreServer::CoreServer(const QString &home, Scenario scenario, QObject *parent)
     });
 }
 
+CoreServer::~CoreServer()
+{
+    m_stopping = true;
+    if (m_sweeper)
+        m_sweeper->wait();
+}
+
 void CoreServer::start()
 {
-    removeLeftoverTemporaries(m_state);
-    // What a delete or a restore killed midway left is finished or undone
-    // first; then the staging of every earlier core's work goes, none of it
-    // committed.
-    Library::repairRecovery(m_state);
-    Installs::removeLeftovers(m_state);
+    // The sessions only: "context" tells of the games still running.
     Games::recover(m_state);
+    removeHomeTemporaries(m_state);
+    // In test mode a file of this name holds the sweeps back while it is there.
+    const QString hold = m_state.testMode ? qEnvironmentVariable("VYN_CORE_HOLD_SWEEPS") : QString();
+    m_sweeper.reset(QThread::create([this, hold] {
+        while (!hold.isEmpty() && QFileInfo::exists(hold) && !m_stopping)
+            QThread::msleep(5);
+        // A core that ends meanwhile leaves the rest to the next start.
+        if (m_stopping)
+            return;
+        removeLeftoverTemporaries(m_state);
+        if (m_stopping)
+            return;
+        // What a delete or a restore killed midway left is finished or undone
+        // first; then the staging of every earlier core's work goes, none of it
+        // committed.
+        Library::repairRecovery(m_state);
+        if (!m_stopping)
+            Installs::removeLeftovers(m_state);
+    }));
+    connect(m_sweeper.get(), &QThread::finished, this, &CoreServer::sweepsFinished);
+    m_sweeper->start();
     QTimer::singleShot(m_scenario.readyDelayMs(), this, &CoreServer::becomeReady);
 }
 
@@ -337,15 +386,36 @@ void CoreServer::becomeReady()
 {
     m_ready = true;
     m_wire.sendEvent(QStringLiteral("__ready"));
+    if (m_swept)
+        beginScenario();
+    // Requests that came before readiness waited; their turn now.
+    handleWaiting(m_early);
+}
+
+void CoreServer::sweepsFinished()
+{
+    m_swept = true;
+    Games::watchRecovered(m_state);
+    if (m_ready)
+        beginScenario();
+    handleWaiting(m_held);
+}
+
+void CoreServer::handleWaiting(QByteArrayList &lines)
+{
+    const QByteArrayList waiting = std::exchange(lines, {});
+    for (const QByteArray &line : waiting)
+        handle(QByteArrayView(line));
+}
+
+// A test's scripted pushes and peers act on a repaired home.
+void CoreServer::beginScenario()
+{
     for (const Scenario::Event &event : m_scenario.events())
         QTimer::singleShot(event.afterMs, this, [this, event] { push(event); });
     scheduleSocial(m_scenario.social());
     for (const Scenario::PeerStep &step : m_scenario.workshop())
         QTimer::singleShot(step.afterMs, this, [this, step] { Workshop::actAs(m_state, step.peer, step.action, step.args); });
-    // Requests that came before readiness waited; their turn now.
-    const QByteArrayList early = std::exchange(m_early, {});
-    for (const QByteArray &line : early)
-        handle(QByteArrayView(line));
 }
 
 void CoreServer::scheduleSocial(const QJsonArray &steps)
@@ -375,6 +445,10 @@ void CoreServer::handle(QByteArrayView line)
     // Without an id there is nobody to answer.
     if (request.id.isNull())
         return;
+    if (!m_swept && !answeredBeforeSweeps(plainText(request.command))) {
+        m_held.append(line.toByteArray());
+        return;
+    }
     const QJsonValue id = requestId(request.id);
     const QByteArrayView commandText = request.command, argsText = request.args;
     const JsonLine::Members &argsMembers = request.argsMembers;

@@ -21,6 +21,24 @@ QString field(const QVariantMap &row, const QString &name)
     return value.isNull() ? QString() : value.toString();
 }
 
+// The fields' places in a row, in role order.
+enum Field {
+    Key,
+    InstanceId,
+    InstanceName,
+    GameVersion,
+    Loader,
+    ProjectId,
+    Title,
+    Icon,
+    VersionId,
+    Version,
+    Kind,
+    World,
+    Status,
+    Error
+};
+
 // The fields that place a row: changing one of them moves it.
 bool placing(const QString &name)
 {
@@ -29,6 +47,25 @@ bool placing(const QString &name)
 }
 
 } // namespace
+
+InstallQueue::Row InstallQueue::Row::fromMap(const QVariantMap &map)
+{
+    Row row;
+    for (int i = 0; i < FieldCount; ++i)
+        row.fields[i] = field(map, roleList().at(i));
+    row.written = map;
+    return row;
+}
+
+QVariantMap InstallQueue::Row::toMap() const
+{
+    if (!made)
+        return written;
+    QVariantMap map;
+    for (int i = 0; i < FieldCount; ++i)
+        map.insert(roleList().at(i), fields[i]);
+    return map;
+}
 
 InstallQueue::InstallQueue(QObject *parent)
     : QAbstractListModel(parent)
@@ -46,7 +83,7 @@ QVariant InstallQueue::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_shown.size() || column < 0 || column >= roleList().size())
         return {};
     // Every role a string, as the row display reads them.
-    return field(m_shown.at(index.row()), roleList().at(column));
+    return m_shown.at(index.row()).fields[column];
 }
 
 QHash<int, QByteArray> InstallQueue::roleNames() const
@@ -63,16 +100,16 @@ QVariantList InstallQueue::rows() const
     QVariantList list;
     list.reserve(m_order.size());
     for (const QString &key : m_order)
-        list.append(m_shown.at(m_shownAt.value(key)));
+        list.append(m_shown.at(m_shownAt.value(key)).toMap());
     return list;
 }
 
 void InstallQueue::setRows(const QVariantList &rows)
 {
-    QList<QVariantMap> order;
+    QList<Row> order;
     order.reserve(rows.size());
     for (const QVariant &row : rows)
-        order.append(row.toMap());
+        order.append(Row::fromMap(row.toMap()));
     apply(order);
 }
 
@@ -94,7 +131,7 @@ QJSValue InstallQueue::tasks() const
     const QVariantMap extra = extraRow();
     QJSValue list = engine->newArray(uint(m_order.size() + (extra.isEmpty() ? 0 : 1)));
     for (qsizetype i = 0; i < m_order.size(); ++i)
-        list.setProperty(quint32(i), engine->toScriptValue(m_shown.at(m_shownAt.value(m_order.at(i)))));
+        list.setProperty(quint32(i), engine->toScriptValue(m_shown.at(m_shownAt.value(m_order.at(i))).toMap()));
     if (!extra.isEmpty())
         list.setProperty(quint32(m_order.size()), engine->toScriptValue(extra));
     m_tasks = list;
@@ -122,13 +159,12 @@ QVariant InstallQueue::failedRow() const
 {
     if (m_failed.isEmpty())
         return {};
-    return m_shown.at(m_shownAt.value(m_failed.first()));
+    return m_shown.at(m_shownAt.value(m_failed.first())).toMap();
 }
 
-QString InstallQueue::matchKey(const QVariantMap &row)
+QString InstallQueue::matchKey(const Row &row)
 {
-    return field(row, QStringLiteral("instanceId")) + QChar(0) + field(row, QStringLiteral("projectId")) + QChar(0)
-        + field(row, QStringLiteral("kind")) + QChar(0) + field(row, QStringLiteral("world"));
+    return row.fields[InstanceId] + QChar(0) + row.fields[ProjectId] + QChar(0) + row.fields[Kind] + QChar(0) + row.fields[World];
 }
 
 bool InstallQueue::update(const QString &key, const QVariantMap &patch)
@@ -137,34 +173,36 @@ bool InstallQueue::update(const QString &key, const QVariantMap &patch)
     if (found == m_shownAt.cend())
         return false;
     const int at = *found;
-    QVariantMap next = m_shown.at(at);
+    const QVariantMap current = m_shown.at(at).toMap();
+    QVariantMap written = current;
     bool moves = false;
     for (auto it = patch.cbegin(); it != patch.cend(); ++it) {
-        if (placing(it.key()) && field(next, it.key()) != (it.value().isNull() ? QString() : it.value().toString()))
+        if (placing(it.key()) && field(written, it.key()) != (it.value().isNull() ? QString() : it.value().toString()))
             moves = true;
-        next.insert(it.key(), it.value());
+        written.insert(it.key(), it.value());
     }
+    const Row next = Row::fromMap(written);
     if (moves) {
-        QList<QVariantMap> order;
+        QList<Row> order;
         order.reserve(m_order.size());
         for (const QString &name : std::as_const(m_order))
             order.append(name == key ? next : m_shown.at(m_shownAt.value(name)));
         apply(order);
         return true;
     }
-    if (next == m_shown.at(at))
+    if (written == current)
         return true;
 
     QList<int> changed;
-    for (int i = 0; i < roleList().size(); ++i) {
-        if (field(next, roleList().at(i)) != field(m_shown.at(at), roleList().at(i)))
+    for (int i = 0; i < FieldCount; ++i) {
+        if (next.fields[i] != m_shown.at(at).fields[i])
             changed.append(Qt::UserRole + 1 + i);
     }
-    const QString before = field(m_shown.at(at), QStringLiteral("status"));
-    const QString after = field(next, QStringLiteral("status"));
+    const QString before = m_shown.at(at).fields[Status];
+    const QString after = next.fields[Status];
     m_shown[at] = next;
     if (QJSEngine *engine = qjsEngine(this); engine && !m_tasksStale)
-        m_tasks.setProperty(quint32(m_orderAt.value(key)), engine->toScriptValue(next));
+        m_tasks.setProperty(quint32(m_orderAt.value(key)), engine->toScriptValue(next.toMap()));
     else
         m_tasksStale = true;
     bool counts = false;
@@ -174,7 +212,7 @@ bool InstallQueue::update(const QString &key, const QVariantMap &patch)
         counts = true;
     }
     const int position = m_orderAt.value(key);
-    const bool failing = after == QLatin1String("error") && !field(next, QStringLiteral("error")).isEmpty();
+    const bool failing = after == QLatin1String("error") && !next.fields[Error].isEmpty();
     if (failing != m_failed.contains(position)) {
         if (failing)
             m_failed.insert(position, key);
@@ -197,16 +235,16 @@ bool InstallQueue::update(const QString &key, const QVariantMap &patch)
 QVariant InstallQueue::row(const QString &key) const
 {
     const auto found = m_shownAt.constFind(key);
-    return found == m_shownAt.cend() ? QVariant() : QVariant(m_shown.at(*found));
+    return found == m_shownAt.cend() ? QVariant() : QVariant(m_shown.at(*found).toMap());
 }
 
 QVariant InstallQueue::match(const QString &instanceId, const QString &projectId, const QString &kind, const QString &world) const
 {
     const QString wanted = instanceId + QChar(0) + projectId + QChar(0) + kind + QChar(0) + world;
     for (const QString &key : m_matches.value(wanted)) {
-        const QVariantMap &row = m_shown.at(m_shownAt.value(key));
-        if (field(row, QStringLiteral("status")) != QLatin1String("done"))
-            return row;
+        const Row &row = m_shown.at(m_shownAt.value(key));
+        if (row.fields[Status] != QLatin1String("done"))
+            return row.toMap();
     }
     return {};
 }
@@ -215,9 +253,9 @@ QVariantList InstallQueue::withStatus(const QStringList &statuses) const
 {
     QVariantList list;
     for (const QString &key : m_order) {
-        const QVariantMap &row = m_shown.at(m_shownAt.value(key));
-        if (statuses.contains(field(row, QStringLiteral("status"))))
-            list.append(row);
+        const Row &row = m_shown.at(m_shownAt.value(key));
+        if (statuses.contains(row.fields[Status]))
+            list.append(row.toMap());
     }
     return list;
 }
@@ -241,7 +279,7 @@ void InstallQueue::remove(const QString &key)
 {
     if (!m_orderAt.contains(key))
         return;
-    QList<QVariantMap> order;
+    QList<Row> order;
     order.reserve(m_order.size());
     for (const QString &name : std::as_const(m_order)) {
         if (name != key)
@@ -252,11 +290,11 @@ void InstallQueue::remove(const QString &key)
 
 void InstallQueue::removeStatus(const QString &status)
 {
-    QList<QVariantMap> order;
+    QList<Row> order;
     order.reserve(m_order.size());
     for (const QString &name : std::as_const(m_order)) {
-        const QVariantMap &row = m_shown.at(m_shownAt.value(name));
-        if (field(row, QStringLiteral("status")) != status)
+        const Row &row = m_shown.at(m_shownAt.value(name));
+        if (row.fields[Status] != status)
             order.append(row);
     }
     if (order.size() != m_order.size())
@@ -265,14 +303,65 @@ void InstallQueue::removeStatus(const QString &status)
 
 void InstallQueue::append(const QVariantList &rows)
 {
-    QSet<QString> incoming;
-    QList<QVariantMap> added;
-    for (const QVariant &row : rows) {
-        const QVariantMap map = row.toMap();
-        incoming.insert(field(map, QStringLiteral("key")));
-        added.append(map);
+    QList<Row> added;
+    added.reserve(rows.size());
+    for (const QVariant &row : rows)
+        added.append(Row::fromMap(row.toMap()));
+    appendRows(std::move(added));
+}
+
+void InstallQueue::appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
+                              const QStringList &held)
+{
+    const QString id = field(instance, QStringLiteral("id"));
+    const QString name = field(instance, QStringLiteral("name"));
+    const QString gameVersion = field(instance, QStringLiteral("gameVersion"));
+    const QString loader = field(instance, QStringLiteral("loader"));
+    const QSet<QString> present(installed.cbegin(), installed.cend());
+    const QSet<QString> kept(held.cbegin(), held.cend());
+    const QString mod = QStringLiteral("mod"), waiting = QStringLiteral("waiting");
+    // The plan's members are read where they lie in the script's objects:
+    // no map is made of them.
+    const auto member = [](const QJSValue &object, const QString &name) {
+        const QJSValue value = object.property(name);
+        return value.isUndefined() || value.isNull() ? QString() : value.toString();
+    };
+    const QString projectIdName = QStringLiteral("projectId"), titleName = QStringLiteral("title"),
+                  slugName = QStringLiteral("slug"), iconName = QStringLiteral("icon"),
+                  versionIdName = QStringLiteral("versionId"), versionName = QStringLiteral("version");
+    const quint32 length = mods.property(QStringLiteral("length")).toUInt();
+    QList<Row> added;
+    added.reserve(length);
+    for (quint32 i = 0; i < length; ++i) {
+        const QJSValue plan = mods.property(i);
+        if (!plan.isObject())
+            continue;
+        const QString projectId = member(plan, projectIdName);
+        if (present.contains(projectId))
+            continue;
+        const QString key = id + u'/' + projectId + QStringLiteral("/mod/");
+        if (kept.contains(key))
+            continue;
+        const QString title = member(plan, titleName);
+        const QString icon = member(plan, iconName);
+        Row row;
+        row.made = true;
+        row.fields = {key, id, name, gameVersion, loader, projectId, title.isEmpty() ? member(plan, slugName) : title,
+                      // Only a picture of the web is fetched.
+                      icon.startsWith(QLatin1String("https://")) ? icon : QString(), member(plan, versionIdName),
+                      member(plan, versionName), mod, QString(), waiting, QString()};
+        added.append(std::move(row));
     }
-    QList<QVariantMap> order;
+    appendRows(std::move(added));
+}
+
+void InstallQueue::appendRows(QList<Row> added)
+{
+    QSet<QString> incoming;
+    incoming.reserve(added.size());
+    for (const Row &row : std::as_const(added))
+        incoming.insert(row.fields[Key]);
+    QList<Row> order;
     order.reserve(m_order.size() + added.size());
     for (const QString &name : std::as_const(m_order)) {
         if (!incoming.contains(name))
@@ -282,16 +371,16 @@ void InstallQueue::append(const QVariantList &rows)
     apply(order);
 }
 
-void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
+void InstallQueue::apply(const QList<Row> &queueOrder)
 {
     // One row per key, the first one kept.
-    QList<QVariantMap> order;
+    QList<Row> order;
     order.reserve(queueOrder.size());
     QSet<QString> seen;
     seen.reserve(queueOrder.size());
     bool repeated = false;
-    for (const QVariantMap &row : queueOrder) {
-        const QString key = field(row, QStringLiteral("key"));
+    for (const Row &row : queueOrder) {
+        const QString &key = row.fields[Key];
         if (seen.contains(key)) {
             repeated = true;
             continue;
@@ -306,7 +395,7 @@ void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
     QStringList groupOrder;
     QHash<QString, QList<int>> members;
     for (int i = 0; i < order.size(); ++i) {
-        const QString id = field(order.at(i), QStringLiteral("instanceId"));
+        const QString &id = order.at(i).fields[InstanceId];
         auto found = members.find(id);
         if (found == members.end()) {
             groupOrder.append(id);
@@ -314,22 +403,33 @@ void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
         }
         found->append(i);
     }
-    QList<QVariantMap> shown;
+    QList<Row> shown;
     shown.reserve(order.size());
     for (const QString &id : std::as_const(groupOrder)) {
         for (int i : members.value(id))
             shown.append(order.at(i));
     }
 
+    if (m_shown.isEmpty()) {
+        // A first fill keeps nothing: no difference to work out.
+        if (!shown.isEmpty()) {
+            beginInsertRows(QModelIndex(), 0, int(shown.size() - 1));
+            m_shown = std::move(shown);
+            endInsertRows();
+        }
+        settle(order, !m_shown.isEmpty());
+        return;
+    }
+
     QStringList newKeys;
     newKeys.reserve(shown.size());
-    for (const QVariantMap &row : std::as_const(shown))
-        newKeys.append(field(row, QStringLiteral("key")));
+    for (const Row &row : std::as_const(shown))
+        newKeys.append(row.fields[Key]);
     const QSet<QString> incoming(newKeys.cbegin(), newKeys.cend());
     QStringList keys;
     keys.reserve(m_shown.size());
-    for (const QVariantMap &row : std::as_const(m_shown))
-        keys.append(field(row, QStringLiteral("key")));
+    for (const Row &row : std::as_const(m_shown))
+        keys.append(row.fields[Key]);
     const bool structural = keys.size() != newKeys.size() || QSet<QString>(keys.cbegin(), keys.cend()) != incoming;
 
     // Removed rows go in contiguous runs, from the end towards the start.
@@ -365,8 +465,8 @@ void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
             }
             if (m_shown.at(j) != shown.at(j)) {
                 QList<int> changed;
-                for (int r = 0; r < roleList().size(); ++r) {
-                    if (field(m_shown.at(j), roleList().at(r)) != field(shown.at(j), roleList().at(r)))
+                for (int r = 0; r < FieldCount; ++r) {
+                    if (m_shown.at(j).fields[r] != shown.at(j).fields[r])
                         changed.append(Qt::UserRole + 1 + r);
                 }
                 m_shown[j] = shown.at(j);
@@ -390,10 +490,16 @@ void InstallQueue::apply(const QList<QVariantMap> &queueOrder)
         j = end;
     }
 
+    settle(order, structural);
+}
+
+// The queue order and the indexes of what is now shown.
+void InstallQueue::settle(const QList<Row> &order, bool structural)
+{
     m_order.clear();
     m_order.reserve(order.size());
-    for (const QVariantMap &row : std::as_const(order))
-        m_order.append(field(row, QStringLiteral("key")));
+    for (const Row &row : std::as_const(order))
+        m_order.append(row.fields[Key]);
     reindex();
     m_tasksStale = true;
     Q_EMIT countsChanged();
@@ -409,23 +515,25 @@ void InstallQueue::reindex()
     m_counts.clear();
     m_groups.clear();
     m_groupAt.clear();
+    m_shownAt.reserve(m_shown.size());
+    m_orderAt.reserve(m_order.size());
     for (int i = 0; i < m_shown.size(); ++i)
-        m_shownAt.insert(field(m_shown.at(i), QStringLiteral("key")), i);
+        m_shownAt.insert(m_shown.at(i).fields[Key], i);
     for (int i = 0; i < m_order.size(); ++i) {
         const QString &key = m_order.at(i);
         m_orderAt.insert(key, i);
-        const QVariantMap &row = m_shown.at(m_shownAt.value(key));
+        const Row &row = m_shown.at(m_shownAt.value(key));
         m_matches[matchKey(row)].append(key);
-        const QString status = field(row, QStringLiteral("status"));
+        const QString &status = row.fields[Status];
         m_counts[status] += 1;
-        if (status == QLatin1String("error") && !field(row, QStringLiteral("error")).isEmpty())
+        if (status == QLatin1String("error") && !row.fields[Error].isEmpty())
             m_failed.insert(i, key);
-        const QString id = field(row, QStringLiteral("instanceId"));
+        const QString &id = row.fields[InstanceId];
         if (!m_groupAt.contains(id)) {
             m_groupAt.insert(id, int(m_groups.size()));
             m_groups.append({{QStringLiteral("id"), id},
-                             {QStringLiteral("name"), field(row, QStringLiteral("instanceName"))},
-                             {QStringLiteral("gameVersion"), field(row, QStringLiteral("gameVersion"))}});
+                             {QStringLiteral("name"), row.fields[InstanceName]},
+                             {QStringLiteral("gameVersion"), row.fields[GameVersion]}});
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 
 // The catalogue's install queue: plain records keyed by `key`, held in queue
 // order and shown grouped by target instance (groups in the order their
@@ -68,7 +69,7 @@ public:
     // The record at a display position, or undefined.
     Q_INVOKABLE QVariant get(int index) const
     {
-        return index >= 0 && index < m_shown.size() ? QVariant(m_shown.at(index)) : QVariant();
+        return index >= 0 && index < m_shown.size() ? QVariant(m_shown.at(index).toMap()) : QVariant();
     }
     // The record of `key`, or undefined.
     Q_INVOKABLE QVariant row(const QString &key) const;
@@ -83,6 +84,11 @@ public:
     Q_INVOKABLE void removeStatus(const QString &status);
     // Rows of the same keys leave their place; these are appended in order.
     Q_INVOKABLE void append(const QVariantList &rows);
+    // A waiting row for each of a plan's mods toward `instance` (its id, name,
+    // game version and loader), appended as by append(): all but the mods of
+    // `installed` project ids and the rows of `held` keys, which stay as they are.
+    Q_INVOKABLE void appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
+                                const QStringList &held);
     Q_INVOKABLE QStringList keys() const { return m_order; }
 
 Q_SIGNALS:
@@ -93,13 +99,30 @@ Q_SIGNALS:
     void keysChanged();
 
 private:
-    void apply(const QList<QVariantMap> &queueOrder);
+    static constexpr int FieldCount = 14;
+    // A row's fields as texts, in role order, and the record as its writer
+    // gave it (other fields, other types); a row the queue made from a plan
+    // is its fields alone, and a map of them is made only when it is read.
+    struct Row
+    {
+        std::array<QString, FieldCount> fields;
+        QVariantMap written;
+        bool made = false;
+
+        static Row fromMap(const QVariantMap &map);
+        QVariantMap toMap() const;
+        bool operator==(const Row &other) const = default;
+    };
+
+    void appendRows(QList<Row> added);
+    void apply(const QList<Row> &queueOrder);
+    void settle(const QList<Row> &order, bool structural);
     void reindex();
     void bump(bool structural);
-    static QString matchKey(const QVariantMap &row);
+    static QString matchKey(const Row &row);
     QVariantMap extraRow() const;
 
-    QList<QVariantMap> m_shown; // display order
+    QList<Row> m_shown; // display order
     QStringList m_order; // queue order
     QHash<QString, int> m_shownAt;
     QHash<QString, int> m_orderAt;

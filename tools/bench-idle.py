@@ -274,10 +274,11 @@ def main(build):
                                                                 min(cpu), statistics.median(cpu), max(cpu)))
     print("load average after: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     med = lambda key, i: statistics.median(v[i] for v in table[key])
+    # A minimised window presents nothing whatever it does; its CPU tells.
     print("bench idle static_fps=%.2f static_badges_fps=%.2f static_badges_cpu_ratio=%.2f static_after_search_fps=%.2f "
-          "animated_cpu_ratio=%.2f minimised_fps=%.2f"
+          "animated_cpu_ratio=%.2f minimised_cpu=%.3f"
           % (med("static", 0), med("badges", 0), statistics.median(badge_ratios), med("search", 0),
-             statistics.median(ratios), med("minimised", 0)))
+             statistics.median(ratios), med("minimised", 1)))
     return 0
 
 

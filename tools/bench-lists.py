@@ -4,7 +4,7 @@ server's console and the launcher journal (tests/bench/bench_lists.qml in the
 store runner, each part in a process of its own, the parts interleaved over
 ROUNDS rounds, 3 by default), and the core's catalogue (tools/bench-lists-catalog.py
 when it is there). Prints one line per figure (medians over the rounds) and a
-last line of ratios. Figures are read, not asserted."""
+last line of ratios and the queue's first fill of 20,000 rows from a plan. Figures are read, not asserted."""
 import os
 import re
 import statistics
@@ -39,9 +39,10 @@ def load():
 def ratio(figures, area, name, large, small):
     big = figures.get((area, large, name))
     little = figures.get((area, small, name))
-    if big is None or little is None:
+    # No floor under the small figure: it would flatten a true ratio.
+    if big is None or not little:
         return "n/a"
-    return "%.2f" % (big / max(little, 0.01))
+    return "%.2f" % (big / little)
 
 
 def main():
@@ -71,8 +72,11 @@ def main():
                     catalog[name] = found.group(1)
     print("bench lists journal_append_ratio=%s load_after=%s"
           % (ratio(figures, "journal", "load-gap-ms", 4 * 1024 * 1024, 64 * 1024), load()))
-    print("bench lists queue_change_ratio=%s chat_page_ratio=%s console_append_ratio=%s catalog_block_ms=%s catalog_rss_ratio=%s"
-          % (ratio(figures, "queue", "change-ms", 5000, 100), ratio(figures, "chat", "page-worst-ms", 20000, 500),
+    fill = figures.get(("queue", 20000, "plan-fill-ms"))
+    print("bench lists queue_change_ratio=%s queue_fill_ms=%s chat_page_ratio=%s console_append_ratio=%s catalog_block_ms=%s "
+          "catalog_rss_ratio=%s"
+          % (ratio(figures, "queue", "change-ms", 5000, 100), "n/a" if fill is None else "%.1f" % fill,
+             ratio(figures, "chat", "page-worst-ms", 20000, 500),
              ratio(figures, "console", "poll-gap-ms", 4 * 1024 * 1024, 64 * 1024),
              catalog["catalog_block_ms"], catalog["catalog_rss_ratio"]))
 

@@ -5,11 +5,14 @@ generated profiles of 100, 1,000 and 10,000 instances (SCALE_SIZES="100 1000
 interleaved with the empty window of tools/bench start (ROUNDS, 3 by default):
 first frame, settled, RSS of launcher + core, CPU-seconds of the start, frames
 and the largest gap during 3 s of wheel scrolling, and a keystroke in the
-library filter and in the command palette to the next presented frame. Each
-round also starts every size once more without the core's cached pack update
-plans, as a first start of a fresh profile has none (its settled time and
-CPU). Figures are read, not asserted; the last line compares 10,000 (or, when it
-is not among the sizes, the largest) with 100."""
+library filter and in the command palette (the interface thread's CPU from
+the key until the window rests again). Settled is the start's own mark; at
+rest is the last frame before a second without one. Each round also starts
+every size once more without the core's cached pack update plans, as a first
+start of a fresh profile has none (its settled time and CPU). Figures are
+read, not asserted; the last line compares 10,000 (or, when it is not among
+the sizes, the largest) with 100, and the start at 100 with the empty window's
+first frame."""
 import importlib.util
 import json
 import os
@@ -134,19 +137,42 @@ def wait_quiet(report, quiet_ms=300, longest_s=3.0):
         time.sleep(0.02)
 
 
-def key_to_frame(report, keys):
-    """Milliseconds from sending the keys to the next frame presented."""
+def thread_cpu_ns(pid):
+    """CPU time of the process's first thread, the interface thread, in ns."""
+    try:
+        with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def key_cpu(report, pid, keys):
+    """Milliseconds of the interface thread's CPU from sending the keys until
+    the window rests again: what the key cost, whichever frame shows it."""
     wait_quiet(report)
+    before = thread_cpu_ns(pid)
     began = now_ns()
     xdotool("key", *keys)
+    # The key's result is drawn: a frame after it, then quiet again.
     deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not [f for f in marks(report)[1] if f > began]:
+        time.sleep(0.005)
+    wait_quiet(report)
+    after = thread_cpu_ns(pid)
+    if before is None or after is None:
+        return float("nan")
+    return (after - before) / 1e6
+
+
+def wait_rest(report, settled, quiet_s=1.0, longest_s=60.0):
+    """The last frame (ns) before quiet_s without one, from the settled mark on."""
+    deadline = time.monotonic() + longest_s
     while time.monotonic() < deadline:
-        later = [f for f in marks(report)[1] if f > began]
-        if later:
-            return (later[0] - began) / 1e6
-        time.sleep(0.002)
-    # No frame in 30 s: counted as 30 s, a bound from below.
-    return 30000.0
+        last = max([settled] + [f for f in marks(report)[1] if f >= settled])
+        if now_ns() - last > quiet_s * 1e9:
+            return last
+        time.sleep(0.02)
+    return float("nan")
 
 
 def stop(process, pids):
@@ -187,7 +213,10 @@ def start_once(program, run, data, cache, settle_s, drive=True):
     if "settled" in found:
         figures["settled_ms"] = (found["settled"] - started) / 1e6
     if drive and process.poll() is None:
-        time.sleep(1.0)
+        if "settled" in found:
+            figures["rest_ms"] = (wait_rest(report, found["settled"]) - started) / 1e6
+        else:
+            time.sleep(1.0)
         pids = tree(process.pid)
         figures["rss_mib"] = sum(rss_mib(pid) for pid in pids)
         windows = xdotool("search", "--onlyvisible", "--pid", process.pid).split()
@@ -208,10 +237,10 @@ def start_once(program, run, data, cache, settle_s, drive=True):
             figures["scroll_frames"] = len(frames)
             figures["scroll_gap_ms"] = max(b - a for a, b in zip(edges, edges[1:])) / 1e6
             xdotool("key", "ctrl+f")
-            figures["filter_key_ms"] = statistics.median(key_to_frame(report, [k]) for k in ("7", "3", "BackSpace"))
+            figures["filter_key_ms"] = statistics.median(key_cpu(report, process.pid, [k]) for k in ("7", "3", "BackSpace"))
             xdotool("key", "ctrl+a", "BackSpace", "Escape")
             xdotool("key", "ctrl+k")
-            figures["palette_key_ms"] = statistics.median(key_to_frame(report, [k]) for k in ("7", "3", "BackSpace"))
+            figures["palette_key_ms"] = statistics.median(key_cpu(report, process.pid, [k]) for k in ("7", "3", "BackSpace"))
             xdotool("key", "Escape")
     stop(process, pids)
     return figures
@@ -279,10 +308,10 @@ def main():
                 print("  round %d size %d without cached plans: %s" % (round_ + 1, size, " ".join(
                     "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
 
-    keys = (("first_ms", "first frame, ms"), ("settled_ms", "settled, ms"), ("rss_mib", "RSS launcher + core, MiB"),
-            ("cpu_s", "CPU of the start, s"), ("scroll_frames", "frames in 3 s of scrolling"),
-            ("scroll_gap_ms", "largest frame gap scrolling, ms"), ("filter_key_ms", "filter key to frame, ms"),
-            ("palette_key_ms", "palette key to frame, ms"))
+    keys = (("first_ms", "first frame, ms"), ("settled_ms", "settled, ms"), ("rest_ms", "at rest, ms"),
+            ("rss_mib", "RSS launcher + core, MiB"), ("cpu_s", "CPU of the start, s"),
+            ("scroll_frames", "frames in 3 s of scrolling"), ("scroll_gap_ms", "largest frame gap scrolling, ms"),
+            ("filter_key_ms", "filter key, interface CPU ms"), ("palette_key_ms", "palette key, interface CPU ms"))
     print("%-34s %s" % ("min med max", "  |  ".join("%d instances" % size for size in sizes)))
     print("%-34s %s" % ("empty window first frame, ms", spread(anchors)))
     for key, label in keys:
@@ -295,16 +324,22 @@ def main():
 
     small = 100 if 100 in sizes else sizes[0]
     large = 10000 if 10000 in sizes else max(sizes)
+    # Each start against the empty window of its own round.
     anchored = [r.get("settled_ms", float("nan")) / a for r, a in zip(results[small], anchors)]
+    rested = [r.get("rest_ms", float("nan")) / a for r, a in zip(results[small], anchors)]
 
-    def ratio(key):
-        return med(large, key) / med(small, key) if med(small, key) else float("nan")
+    def ratio(key, table=results):
+        big = median(r.get(key, float("nan")) for r in table[large])
+        little = median(r.get(key, float("nan")) for r in table[small])
+        return big / little if little else float("nan")
 
-    print("bench scale settled_100_anchor_ratio=%.2f settled_ratio=%.2f first_frame_ratio=%.2f scroll_fps_ratio=%.2f "
-          "filter_key_ratio=%.2f palette_key_ratio=%.2f rss_mib_per_1000=%.1f start_cpu_ratio=%.2f"
-          % (median(anchored), ratio("settled_ms"), ratio("first_ms"), ratio("scroll_frames"), ratio("filter_key_ms"),
-             ratio("palette_key_ms"), (med(large, "rss_mib") - med(small, "rss_mib")) / max((large - small) / 1000.0, 1e-9),
-             ratio("cpu_s")))
+    print("bench scale settled_100_anchor_ratio=%.2f rest_100_anchor_ratio=%.2f settled_ratio=%.2f first_frame_ratio=%.2f "
+          "scroll_fps_ratio=%.2f filter_key_ratio=%.2f palette_key_ratio=%.2f rss_mib_per_1000=%.1f start_cpu_ratio=%.2f "
+          "fresh_settled_ratio=%.2f fresh_cpu_ratio=%.2f"
+          % (median(anchored), median(rested), ratio("settled_ms"), ratio("first_ms"), ratio("scroll_frames"),
+             ratio("filter_key_ms"), ratio("palette_key_ms"),
+             (med(large, "rss_mib") - med(small, "rss_mib")) / max((large - small) / 1000.0, 1e-9), ratio("cpu_s"),
+             ratio("settled_ms", fresh), ratio("cpu_s", fresh)))
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@ import VynLauncher
 // Figures, not checks: long lists outside the library. Run through
 // `tools/bench lists`, which runs each function on its own, interleaved, and
 // reads the "BENCH lists ..." lines:
-//   queue    one status change through updateQueue at 100 / 1,000 / 5,000 /
-//            20,000 rows (mean of a batch of at least 10 changes and 25 ms,
-//            median of 5 batches) and the longest frame gap after a batch
+//   queue    the first fill from a plan, and one status change through
+//            updateQueue, at 100 / 1,000 / 5,000 / 20,000 rows (mean of a
+//            batch of at least 10 changes and 25 ms, median of 5 batches)
+//            and the longest frame gap after a batch
 //   chat     one older page of 50 messages over 500 / 5,000 / 20,000 shown:
 //            the longest frame gap from its answer on (worst and median of 6)
 //   console  one console poll that appends 2 KiB to a rolling text of 64 KiB /
@@ -45,7 +46,12 @@ TestCase {
             property bool busy: false
             property bool running: false
             property var progress: ({})
-            function mc() { return 0 }
+            property var filesAsked: []
+            function mc(action, args, done) {
+                if (action === "files")
+                    filesAsked.push(done)
+                return 0
+            }
             function request() { return 0 }
             function detachRequest() {}
             function reload() {}
@@ -138,8 +144,33 @@ TestCase {
         console.log("BENCH lists " + area + " " + size + " " + name + " " + value)
     }
 
+    // The first fill from a plan: the plan's mods to the rows shown, the
+    // answer of the instance's files included.
+    function planFill(count) {
+        const store = catalogStore.createObject(bench)
+        const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+        const mods = []
+        for (let i = 0; i < count; ++i)
+            mods.push({ projectId: "p" + i, title: "Project " + i, slug: "p" + i, icon: "", versionId: "p" + i + "-1",
+                        version: "1.0" })
+        const plan = { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+        gc()
+        wait(50)
+        const started = Date.now()
+        page.enqueuePlan(plan, store.current, function () {}, function () {})
+        store.filesAsked[store.filesAsked.length - 1]([])
+        const spent = Date.now() - started
+        if (page.queueRows.count !== count)
+            console.warn("the plan filled " + page.queueRows.count + " rows of " + count)
+        page.destroy()
+        store.destroy()
+        wait(50)
+        return spent
+    }
+
     function test_queue() {
         for (const count of [100, 1000, 5000, 20000]) {
+            report("queue", count, "plan-fill-ms", planFill(count))
             const store = catalogStore.createObject(bench)
             const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
             let rows = []

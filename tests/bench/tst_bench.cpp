@@ -112,8 +112,8 @@ private Q_SLOTS:
                                         {QStringLiteral("ROUNDS=2"), QStringLiteral("VYN_BENCH_SCALE=0.02")});
         QVERIFY(!output.isEmpty());
         verifyLastLine(output, QStringLiteral("bridge"),
-                       {QStringLiteral("inflight_pinned_ratio"), QStringLiteral("mib_reply_ratio"),
-                        QStringLiteral("mib_request_ratio"), QStringLiteral("small_pinned_ratio")});
+                       {QStringLiteral("inflight_pinned_ratio"), QStringLiteral("mib_reply_unpinned_ratio"),
+                        QStringLiteral("mib_request_unpinned_ratio"), QStringLiteral("small_pinned_ratio")});
     }
 
     void startRun()

@@ -47,6 +47,9 @@ struct CoreRun
     {
         return bridge->invoke(QStringLiteral("minecraft"), {{QStringLiteral("action"), action}, {QStringLiteral("args"), args}});
     }
+    // Back once the start-up sweeps are over: a request that reads the
+    // library is answered only after them.
+    void waitSwept() { mc(QStringLiteral("list")); }
     // The payloads of the "progress" events so far.
     QList<QVariantMap> progress() const
     {

@@ -890,13 +890,45 @@ private Q_SLOTS:
                             m_home.filePath(QStringLiteral("instances/one/instance.json.Vv22Ww"))));
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("instances/one/content.json.Xx33Yy")));
         Run run = start(m_home.path());
-        QVERIFY(run.bridge->isReady());
+        run.waitSwept();
         for (const QString &name : leftovers)
             QVERIFY2(!QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
         for (const QString &name : kept
                  + QStringList{QStringLiteral("outside/instance.json.Tt11Uu"), QStringLiteral("instances/one/content.json.Xx33Yy")})
             QVERIFY2(QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
         QVERIFY(QFileInfo(m_home.filePath(QStringLiteral("instances/one/instance.json.Vv22Ww"))).isSymLink());
+    }
+
+    // The start's first answers do not wait for its sweeps; a request that
+    // may read what they repair does, in the order it came.
+    void firstAnswersBeforeSweeps()
+    {
+        const QString temporary = m_home.filePath(QStringLiteral("instances/one/instance.json.Q1w2E3"));
+        const QString staging = m_home.filePath(QStringLiteral("core/staging/old/0"));
+        const QString emptyPoint = m_home.filePath(QStringLiteral("recovery/k1"));
+        const QString hold = m_home.filePath(QStringLiteral("hold"));
+        writeFile(m_home.filePath(QStringLiteral("instances/one/instance.json")), QJsonObject{{"name", "One"}});
+        for (const QString &path : {temporary, staging, hold})
+            writeFile(path, "{}");
+        QVERIFY(QDir().mkpath(emptyPoint));
+        Run run = start(m_home.path(), {{"VYN_LAUNCHER_TEST", "1"}, {"VYN_CORE_HOLD_SWEEPS", hold.toUtf8()}});
+        const int listed = run.sendMc(QStringLiteral("list"));
+        const int restorePoints = run.sendMc(QStringLiteral("recovery_list"), {{"id", ""}});
+        const BridgeRecorder::Reply context = run.call(QStringLiteral("context"));
+        QCOMPARE(context.error, QString());
+        QCOMPARE(run.call(QStringLiteral("save_settings"), {{"settings", QJsonObject{{"language", "en"}}}}).error, QString());
+        QVERIFY(!run.recorder->hasReply(listed));
+        QVERIFY(!run.recorder->hasReply(restorePoints));
+        for (const QString &path : {temporary, staging, emptyPoint})
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+        QVERIFY(QFile::remove(hold));
+        QVERIFY(run.recorder->waitForReply(restorePoints));
+        QCOMPARE(run.order(listed), run.order(restorePoints) - 1);
+        for (const QString &path : {temporary, staging, emptyPoint})
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(run.recorder->reply(listed).value.toList().size(), 1);
+        QCOMPARE(readObject(m_home.filePath(QStringLiteral("settings.json"))).value("language").toString(), QStringLiteral("en"));
     }
 
     void endsOnRequest_data()

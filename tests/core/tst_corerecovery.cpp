@@ -295,6 +295,7 @@ private Q_SLOTS:
         killedAt(step, QStringLiteral("recovery_restore"), {{"kind", "checkpoint"}, {"key", key}});
 
         CoreRun run = startCore(m_home.path());
+        run.waitSwept();
         QCOMPARE(left(QStringLiteral("staging")), QStringList());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("instances/sky/checkpoint.json"))));
         QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
@@ -387,6 +388,7 @@ private Q_SLOTS:
         QCOMPARE(left(QStringLiteral("staging")).size(), 1);
 
         CoreRun run = startCore(m_home.path());
+        run.waitSwept();
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("staging"))));
         QCOMPARE(run.mc(QStringLiteral("list")).value.toList().size(), 1);
     }

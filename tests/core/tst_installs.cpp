@@ -477,6 +477,7 @@ private Q_SLOTS:
     {
         writeFile(home(u"core/staging/old/0"_s), "half a file");
         Run run = start();
+        run.waitSwept();
         QVERIFY(stagingLeft().isEmpty());
     }
 };

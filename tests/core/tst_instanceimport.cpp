@@ -328,6 +328,7 @@ private slots:
     {
         CoreRuns::writeFile(home(QStringLiteral("core/staging/old/game/mods/x.jar")), "x");
         Run run = start();
+        run.waitSwept();
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("core/staging/old"))));
     }
 

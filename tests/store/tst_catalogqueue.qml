@@ -250,9 +250,16 @@ TestCase {
     }
 
     function test_enqueuePlan_data() {
-        const mods = [{ projectId: "a", title: "A", slug: "a", icon: "", versionId: "a-1", version: "1" },
-                      { projectId: "b", title: "", slug: "bee", icon: "", versionId: "b-1", version: "1" }]
+        const mods = [{ projectId: "a", title: "A", slug: "a", icon: "https://cdn.test/a.png", versionId: "a-1", version: "1" },
+                      { projectId: "b", title: "", slug: "bee", icon: "http://cdn.test/b.png", versionId: "b-1", version: "1" },
+                      null]
         return [
+            { tag: "none installed", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods }, files: [],
+              rows: ["A", "bee"], failed: false,
+              made: [{ key: "alpha/a/mod/", instanceId: "alpha", instanceName: "Alpha", gameVersion: "1.21.1", loader: "fabric", projectId: "a",
+                       icon: "https://cdn.test/a.png", versionId: "a-1", version: "1", kind: "mod", world: "",
+                       status: "waiting", error: "" },
+                     { key: "alpha/b/mod/", icon: "", versionId: "b-1" }] },
             { tag: "all installed", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods },
               files: [{ kind: "mod", projectId: "a" }, { kind: "mod", projectId: "b" }], rows: [], failed: false },
             { tag: "one installed", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods },
@@ -276,6 +283,17 @@ TestCase {
         core.reply(files.id, data.files)
         compare(outcome, "done")
         compare(page.queue.map(row => row.title), data.rows)
+        for (let i = 0; i < (data.made ?? []).length; ++i) {
+            for (const field in data.made[i])
+                compare(page.queue[i][field], data.made[i][field], field)
+        }
+        if (data.made) {
+            // A row made from the plan changes as any other.
+            page.updateQueue("alpha/a/mod/", { status: "error", error: "failed" })
+            compare(row("alpha/a/mod/").error, "failed")
+            compare(page.queueRows.errorCount, 1)
+            compare(page.queueRows.failedRow.title, "A")
+        }
         compare(installs().length, 0)
     }
 

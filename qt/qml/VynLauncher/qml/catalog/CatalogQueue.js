@@ -131,13 +131,11 @@ function enqueuePlan(page, plan, instance, done, fail) {
         return
     }
     const target = snapshot(instance)
-    const mods = Search.list(plan.mods).map(mod => snapshot(mod))
+    // The rows are made by the queue itself: a long plan costs no script object per row.
+    const mods = Search.list(plan.mods)
     page.store.mc("files", { id: text(target.id) }, function (files) {
-        const installed = Search.list(files).filter(file => file && file.kind === "mod").map(file => file.projectId)
-        const rows = mods.filter(mod => mod && installed.indexOf(mod.projectId) < 0).map(mod =>
-            makeRow(keyOf(target.id, mod.projectId, "mod", ""), target, mod.projectId,
-                    text(mod.title) !== "" ? mod.title : mod.slug, mod.icon, mod.versionId, mod.version, "mod", ""))
-        appendRows(page, rows, key => heldByRun(page, key))
+        const installed = Search.list(files).filter(file => file && file.kind === "mod").map(file => text(file.projectId))
+        page.queueRows.appendPlan(target, mods, installed, heldKeys(page))
         succeed()
     }, function (message) {
         refuse(String(message))
@@ -154,6 +152,14 @@ function clearCompleted(page) {
     if (page.running)
         return
     page.queueRows.removeStatus("done")
+}
+
+// The keys of the run in progress: the row it installs and what it has left.
+function heldKeys(page) {
+    const run = page.queueRun
+    if (!page.running)
+        return []
+    return [text(page.activeKey)].concat(run ? run.pending.map(row => text(row.key)) : [])
 }
 
 // The run in progress: what it has left to install.
