@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -77,22 +79,60 @@ void report(int fd, int sig, const siginfo_t *info, void *const *frames, int cou
     backtrace_symbols_fd(frames, count, fd);
 }
 
-// A debugger attached from a child prints every thread's stack while this one waits.
+// A debugger attached from a child prints every thread's stack, the main
+// thread's first, while this one waits. A loaded machine keeps it reading
+// symbols for tens of seconds: a watcher between the two ends it after
+// g_debuggerMs, so that a crash still ends the process in bounded time. It
+// asks no server for symbols and loads no scripts, which a crash has no time for.
+constexpr long kDebuggerMs = 40000;
+long g_debuggerMs = kDebuggerMs;
+
+void sleepMs(long ms)
+{
+    timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    while (::nanosleep(&pause, &pause) < 0 && errno == EINTR) { }
+}
+
+void watchDebugger(pid_t crashed)
+{
+    const pid_t debugger = ::fork();
+    if (debugger == 0) {
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        const char *argv[] = {
+            g_debugger,          "--batch", "--nx", "-iex", "set debuginfod enabled off",     "-iex",
+            "set auto-load off", "-p",      g_pid,  "-ex",  "thread apply all -ascending bt", nullptr,
+        };
+        ::execv(g_debugger, const_cast<char *const *>(argv));
+        ::_exit(127);
+    }
+    if (debugger < 0)
+        return;
+    for (long waited = 0; waited < g_debuggerMs; waited += 100) {
+        if (::waitpid(debugger, nullptr, WNOHANG) != 0)
+            return;
+        sleepMs(100);
+    }
+    ::kill(debugger, SIGKILL);
+    while (::waitpid(debugger, nullptr, 0) < 0 && errno == EINTR) { }
+    // A debugger killed while attached can leave the crashed process stopped.
+    ::kill(crashed, SIGCONT);
+    put(STDERR_FILENO, "vyn-launcher: the debugger ran out of time; the stacks above are all it printed\n");
+}
+
 void printAllStacks()
 {
     if (g_debugger[0] == '\0')
         return;
     ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);
-        const char *argv[] = {g_debugger, "--batch", "--nx", "-p", g_pid, "-ex", "thread apply all bt", nullptr};
-        ::execv(g_debugger, const_cast<char *const *>(argv));
-        ::_exit(127);
+    const pid_t crashed = ::getpid();
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        watchDebugger(crashed);
+        ::_exit(0);
     }
-    if (child > 0) {
+    if (watcher > 0) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        while (::waitpid(watcher, &status, 0) < 0 && errno == EINTR) { }
     }
 }
 
@@ -144,8 +184,14 @@ void installCrashReport()
     void *warm[1];
     backtrace(warm, 1);
     copyInto(g_logPath, sizeof g_logPath, qgetenv("VYN_QT_LOG"));
-    if (qEnvironmentVariableIsSet("VYN_LAUNCHER_TEST"))
+    if (qEnvironmentVariableIsSet("VYN_LAUNCHER_TEST")) {
         copyInto(g_debugger, sizeof g_debugger, debuggerOnPath());
+        // The slow-down a test driver measured stretches the debugger's time as it does the test's waits.
+        bool ok = false;
+        const double factor = qEnvironmentVariable("VYN_TEST_TIME_FACTOR").toDouble(&ok);
+        if (ok && factor > 1)
+            g_debuggerMs = long(kDebuggerMs * std::min(factor, 10.0));
+    }
     copyInto(g_pid, sizeof g_pid, QByteArray::number(::getpid()));
 
     // A stack overflow leaves no stack to run the handler on but this one.

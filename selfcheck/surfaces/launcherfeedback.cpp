@@ -16,12 +16,15 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr qint64 kDeadlineMs = 45000;
+// Inside the case's 180 s, so that a hang still leaves its report.
+constexpr qint64 kLongestDeadlineMs = 120000;
 constexpr qint64 kHiddenMs = 3400;
 constexpr qint64 kRefreshMs = 6000;
 constexpr qint64 kSavedMs = 3000;
@@ -86,8 +89,15 @@ public:
     // The run's own: its connections go with the run or with their effect.
     std::unique_ptr<PlaybackCounter> counter;
     std::weak_ptr<FeedbackRun> self;
+    // What the last tick waited on, for the deadline's message.
+    QString waitingFor;
 
     void step() override;
+    QString deadlineMessage() const override
+    {
+        const QString at = phase < 0 ? u"the start"_s : phase < actions.size() ? actions.at(phase) : u"the end"_s;
+        return deadlineText + " at "_L1 + at + ", waiting for "_L1 + waitingFor;
+    }
 
 private:
     void end(const QString &error)
@@ -205,6 +215,7 @@ QJsonObject FeedbackRun::savedSettings(bool *readable) const
 
 bool FeedbackRun::begin()
 {
+    waitingFor = u"the last sound to end"_s;
     for (QObject *effect : effects()) {
         if (isTrue(effect, "playing"))
             return false;
@@ -214,6 +225,7 @@ bool FeedbackRun::begin()
     const QString name = action();
 
     if (name == "discord-background"_L1) {
+        waitingFor = u"the Discord page in front, not refreshing"_s;
         QObject *page = discord();
         if (!page || !isTrue(page, "foreground") || isTrue(page, "refreshing"))
             return false;
@@ -250,6 +262,7 @@ bool FeedbackRun::begin()
     } else if (name.startsWith("language-"_L1)) {
         target = "settings-language-"_L1 + name.mid(9);
     }
+    waitingFor = "the control "_L1 + target;
     QQuickItem *item = findByName(window, target);
     if (!item)
         return false; // not made yet: tried again on the next tick
@@ -264,6 +277,7 @@ bool FeedbackRun::begin()
 void FeedbackRun::verify()
 {
     const QString name = action();
+    waitingFor = "the outcome of "_L1 + name;
     if (name == "instance-menu"_L1) {
         QObject *menu = openMenu();
         if (!menu)
@@ -369,11 +383,14 @@ void FeedbackRun::step()
     if (!root || !window)
         return;
     if (hidden) {
+        waitingFor = u"the hidden window's pause"_s;
         hiddenTick();
         return;
     }
+    waitingFor = u"the settings"_s;
     if (root->property("settingsReady").toBool() != true)
         return;
+    waitingFor = u"the window's activation"_s;
     if (!window->isActive()) {
         if (window->isVisible())
             activate();
@@ -389,6 +406,7 @@ void FeedbackRun::step()
         phase = 0;
         return;
     }
+    waitingFor = u"four sound effects"_s;
     const QList<QObject *> all = effects();
     if (all.size() < 4)
         return;
@@ -400,6 +418,7 @@ void FeedbackRun::step()
         }
         ready = ready && effectStatusIs(effect, "Ready");
     }
+    waitingFor = u"the sound effects to load"_s;
     if (!ready)
         return;
     if (phase >= actions.size()) {
@@ -444,7 +463,8 @@ void runLauncherFeedback(const SelfCheckContext &context, const QStringList &act
     run->reportName = u"feedback-check.json"_s;
     run->ending = Ending::D;
     run->reportKeys = ReportPassed | ReportError | ReportChecks | ReportBoundary;
-    run->deadlineMs = kDeadlineMs;
+    // It catches a hang: a loaded machine stretches it.
+    run->deadlineMs = std::min(loadScaledMs(kDeadlineMs), kLongestDeadlineMs);
     run->deadlineText = u"Launcher feedback deadline"_s;
     run->phase = -1;
     run->boundary = u"The run uses the launcher's real interface controls, the in-process native "

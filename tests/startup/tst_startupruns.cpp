@@ -423,25 +423,43 @@ private Q_SLOTS:
 
     // A fatal signal leaves its name and a stack in the log and on standard
     // error, and still ends the run as a crash; in a test run a debugger on
-    // the path adds every thread's stack.
+    // the path adds every thread's stack, and one that hangs is ended.
     void crashLeavesItsStack_data()
     {
         QTest::addColumn<bool>("testRun");
-        QTest::newRow("player's run") << false;
-        QTest::newRow("test run") << true;
+        QTest::addColumn<bool>("hangingDebugger");
+        QTest::newRow("player's run") << false << false;
+        QTest::newRow("test run") << true << false;
+        QTest::newRow("test run, debugger hangs") << true << true;
     }
 
     void crashLeavesItsStack()
     {
         QFETCH(bool, testRun);
+        QFETCH(bool, hangingDebugger);
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("a sanitizer build leaves a crash to the sanitizer's own report");
 #endif
-        if (testRun && QStandardPaths::findExecutable(u"gdb"_s).isEmpty())
+        if (testRun && !hangingDebugger && QStandardPaths::findExecutable(u"gdb"_s).isEmpty())
             QSKIP("no debugger on the path");
         LauncherRun run;
-        if (testRun)
+        if (testRun) {
             run.environment().insert(u"VYN_LAUNCHER_TEST"_s, u"1"_s);
+            // The debugger's bound stretches as this test's wait does, and stays below it;
+            // one that hangs meets the bound unstretched.
+            const double factor = hangingDebugger ? 1.0 : TestTime::factor();
+            run.environment().insert(u"VYN_TEST_TIME_FACTOR"_s, QString::number(factor, 'f', 1));
+        }
+        if (hangingDebugger) {
+            const QString bin = run.home() + u"/bin"_s;
+            QVERIFY(QDir().mkpath(bin));
+            QFile gdb(bin + u"/gdb"_s);
+            QVERIFY(gdb.open(QIODevice::WriteOnly));
+            gdb.write("#!/bin/sh\nexec sleep 100000\n");
+            gdb.close();
+            QVERIFY(gdb.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            run.environment().insert(u"PATH"_s, bin + u':' + run.environment().value(u"PATH"_s));
+        }
         run.process().setProcessChannelMode(QProcess::SeparateChannels);
         run.start();
         QVERIFY(waitUntilListening(run, run.home()));
@@ -457,7 +475,8 @@ private Q_SLOTS:
 
         const QString errors = QString::fromUtf8(run.process().readAllStandardError());
         QVERIFY2(errors.contains(headline), qPrintable(errors.right(2000)));
-        QCOMPARE(errors.contains(u"Thread 1 "_s), testRun);
+        QCOMPARE(errors.contains(u"Thread 1 "_s), testRun && !hangingDebugger);
+        QCOMPARE(errors.contains(u"the debugger ran out of time"_s), hangingDebugger);
     }
 
     // A flood of connections that hold on, more than the running instance may
