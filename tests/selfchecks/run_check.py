@@ -121,7 +121,7 @@ import fixture_packs
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEPT_VARIABLES = ("PATH", "LD_LIBRARY_PATH", "DISPLAY", "XAUTHORITY", "TZ", "LANG", "LC_ALL")
 # The sanitizer runtimes' options too: a sanitizer build's reports go where the caller asks.
-KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "MESA_", "GALLIUM_", "FONTCONFIG_", "ASAN_", "LSAN_", "UBSAN_")
+KEPT_PREFIXES = ("QT_", "QML", "QSG_", "LIBGL_", "LP_", "MESA_", "GALLIUM_", "FONTCONFIG_", "ASAN_", "LSAN_", "UBSAN_")
 POLL = 0.05
 SCAN = 0.2
 SECOND_GRACE = 15.0
