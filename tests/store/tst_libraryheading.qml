@@ -54,6 +54,11 @@ TestCase {
         return { x: at.x, y: at.y, width: item.width, height: item.height }
     }
 
+    // The first card's top in the scroll view's coordinates.
+    function firstRow() {
+        return Quick.byName(store.libraryViewport, "instance-slot-i0").mapToItem(store.libraryViewport, 0, 0)
+    }
+
     function test_oneRowAndTheCardsInView() {
         start(960, 700)
         const page = store.libraryViewport
@@ -74,8 +79,7 @@ TestCase {
             }
             // With quick launch's three rows a whole card cannot fit in 700 px;
             // a heading on two rows pushed the cards out of sight altogether.
-            const first = Quick.byName(page, "instance-slot-i0")
-            const place = first.mapToItem(page, 0, 0)
+            const place = firstRow()
             if (place.y < -0.5 || place.y + 40 > page.height)
                 faults.push(language + ": the first row of cards begins at " + Math.round(place.y) + " of "
                             + Math.round(page.height))
@@ -86,9 +90,13 @@ TestCase {
     }
 
     // Larger windows keep the heading on one row too, and where the labels
-    // fit they stay, with no hints doubling them.
+    // fit they stay, with no hints doubling them. At 1280 x 840 the rail takes
+    // the dock's place but the column is still too narrow for quick launch's
+    // side-by-side cards and a one-row toolbar, so the cards' row is cut by 28
+    // px; from 1920 x 1080 a whole row shows.
     function test_largerSizes_data() {
-        return [{ tag: "1280x840", size: [1280, 840], labelled: false }, { tag: "1920x1080", size: [1920, 1080], labelled: true }]
+        return [{ tag: "1280x840", size: [1280, 840], labelled: false, fullRow: false },
+                { tag: "1920x1080", size: [1920, 1080], labelled: true, fullRow: true }]
     }
 
     function test_largerSizes(data) {
@@ -101,6 +109,12 @@ TestCase {
             store.update()
             waitForRendering(store.contentItem, Quick.ms(5000))
             compare(heading.columns, 2, language)
+            const card = Quick.byName(store.libraryViewport, "instance-slot-i0")
+            const place = firstRow()
+            const shown = data.fullRow ? card.height : 40
+            verify(place.y >= -0.5 && place.y + shown <= store.libraryViewport.height + 0.5,
+                   language + ": the first row of cards spans " + Math.round(place.y) + " to "
+                   + Math.round(place.y + card.height) + " of " + Math.round(store.libraryViewport.height))
             if (data.labelled) {
                 const create = Quick.byName(actions, "library-create")
                 compare(create.text, store.t("instances.create"), language)
