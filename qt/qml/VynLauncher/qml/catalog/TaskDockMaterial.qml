@@ -76,10 +76,13 @@ Item {
     }
 
     // A still snapshot has to follow what lies under the dock.
-    Connections {
-        target: UiTheme
-        function onAppearanceChanged() { if (!capture.live) material.refresh() }
-        function onFieldIntensityChanged() { if (!capture.live) material.refresh() }
+    // Through bindings: a Connections whose target binding fails falls back
+    // on its parent, which has neither signal, and warns.
+    QtObject {
+        readonly property var appearance: UiTheme.appearance
+        readonly property real fieldIntensity: UiTheme.fieldIntensity
+        onAppearanceChanged: if (!capture.live) material.refresh()
+        onFieldIntensityChanged: if (!capture.live) material.refresh()
     }
     Connections {
         target: material.dock

@@ -106,15 +106,18 @@ T.AbstractButton {
             selection.settle()
     }
 
-    Connections {
-        target: UiMotion
-        function onEnabledChanged() {
-            if (!UiMotion.enabled)
+    // Followed through bindings, not a Connections: one whose target binding
+    // fails while the control goes falls back on the control itself, which has
+    // no profileChanged and warns.
+    QtObject {
+        id: motionWatch
+        readonly property bool enabled: UiMotion.enabled
+        readonly property string profile: UiMotion.profile
+        onEnabledChanged: {
+            if (!enabled)
                 selection.settle()
         }
-        function onProfileChanged() {
-            selection.settle()
-        }
+        onProfileChanged: selection.settle()
     }
 
     QtObject {
