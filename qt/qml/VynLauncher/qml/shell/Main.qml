@@ -11,7 +11,6 @@ import "StoreStartup.js" as Startup
 import "StoreLibrary.js" as Library
 import "StorePlans.js" as Plans
 import "Messages.js" as Messages
-import "StoreLaunch.js" as Launch
 import "StoreContent.js" as Content
 
 // The main window, and the application store that every page holds as `store`.
@@ -75,8 +74,8 @@ T.ApplicationWindow {
     property string launcherVersion: "0.1.0"
     property int totalMemory: 0
     property string gamePath: ""
-    property var clients: []
-    property int clientsRevision: 0
+    property alias clients: launchState.clients
+    property alias clientsRevision: launchState.clientsRevision
     property var accountRows: []
 
     // Settings.
@@ -122,7 +121,7 @@ T.ApplicationWindow {
     // The library and the instance page.
     property var instances: []
     // Follows the first instance until something makes another one current.
-    property var current: instances.length > 0 ? instances[0] : null
+    property alias current: launchState.current
     property bool detail: false
     property var selection: []
 
@@ -306,8 +305,6 @@ T.ApplicationWindow {
         friendNotifications.event(name, payload)
         if (friendsDialog && Values.isMap(payload))
             friendsDialog.event(name, payload)
-        if (name === "game")
-            Launch.gameEvent(win, payload)
     }
 
     function load() { Startup.load(win) }
@@ -341,25 +338,45 @@ T.ApplicationWindow {
     function editingText() { return Navigation.editingText(win) }
 
     // Launching, the current instance, recent servers and running clients.
-    property var recentServerRows: []
-    property var recentServerStates: ({})
-    property real recentServersChecked: 0
-    property bool recentServersLoading: false
-    property var files: []
-    property var fileSnapshots: ({})
-    property var instanceStats: ({})
-    property var statsSnapshots: ({})
+    readonly property LaunchState launch: LaunchState {
+        id: launchState
+        router: win.requests
+        settings: settingsWriter
+        instances: win.instances
+        shown: win.visible
+        view: win.view
+        launcherMode: win.launcherMode
+        launchInspector: win.launchInspector
+        handoff: win.handoff
+        vynMode: win.vynMode
+        onRowsArrived: rows => win.acceptLibraryRows(rows)
+        onFilesArrived: {
+            win.selection = []
+            if (win.hostEnv.captureName !== "" && !win.captureDone)
+                win.captureFilesArrived()
+        }
+        onDetailWanted: win.openDetail()
+        onLibraryWanted: win.restoreLibrary()
+    }
+    property alias recentServerRows: launchState.recentServerRows
+    property alias recentServerStates: launchState.recentServerStates
+    property alias recentServersChecked: launchState.recentServersChecked
+    property alias recentServersLoading: launchState.recentServersLoading
+    property alias files: launchState.files
+    property alias fileSnapshots: launchState.fileSnapshots
+    property alias instanceStats: launchState.instanceStats
+    property alias statsSnapshots: launchState.statsSnapshots
 
-    function launchInstance(instance) { Launch.launchInstance(win, instance) }
-    function launchRecentServer(instance, address) { Launch.launchRecentServer(win, instance, address) }
-    function refreshRecentServers() { Launch.refreshRecentServers(win) }
-    function refreshClients() { Launch.refreshClients(win) }
-    function followSession() { Launch.followSession(win) }
-    function selectInstance(instance) { Launch.selectInstance(win, instance) }
-    function reloadFiles() { Launch.reloadFiles(win) }
-    function openInstanceFrom(card, instance) { Launch.openInstanceFrom(win, card, instance) }
-    function returnToLibrary() { Launch.returnToLibrary(win) }
-    function restoreLibrary() { Launch.restoreLibrary(win) }
+    function launchInstance(instance) { launchState.launchInstance(instance) }
+    function launchRecentServer(instance, address) { launchState.launchRecentServer(instance, address) }
+    function refreshRecentServers() { launchState.refreshRecentServers() }
+    function refreshClients() { launchState.refreshClients() }
+    function followSession() { launchState.followSession() }
+    function selectInstance(instance) { launchState.selectInstance(instance) }
+    function reloadFiles() { launchState.reloadFiles() }
+    function openInstanceFrom(card, instance) { launchState.openInstanceFrom(card, instance) }
+    function returnToLibrary() { launchState.returnToLibrary() }
+    function restoreLibrary() { detail = false }
 
     // The instance page's content files: filter, search contexts, selection and actions.
     property string fileKind: "mod"

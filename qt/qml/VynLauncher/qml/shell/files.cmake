@@ -7,7 +7,6 @@ set(AREA_QML
     StoreStartup.js
     StoreNavigation.js
     StoreLibrary.js
-    StoreLaunch.js
     StoreContent.js
     StorePlans.js
     StoreValues.js

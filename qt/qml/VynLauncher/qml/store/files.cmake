@@ -6,4 +6,5 @@ set(AREA_QML
     PictureCaches.qml
     SettingsWriter.qml
     DisplayText.qml
+    LaunchState.qml
 )
