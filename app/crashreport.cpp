@@ -93,9 +93,12 @@ void sleepMs(long ms)
     while (::nanosleep(&pause, &pause) < 0 && errno == EINTR) { }
 }
 
+// fork() runs the process's fork handlers, which take malloc's locks: a signal
+// that met this thread inside an allocation would wait on its own lock forever.
+// _Fork() runs none.
 void watchDebugger(pid_t crashed)
 {
-    const pid_t debugger = ::fork();
+    const pid_t debugger = ::_Fork();
     if (debugger == 0) {
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
         const char *argv[] = {
@@ -125,7 +128,7 @@ void printAllStacks()
         return;
     ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     const pid_t crashed = ::getpid();
-    const pid_t watcher = ::fork();
+    const pid_t watcher = ::_Fork();
     if (watcher == 0) {
         watchDebugger(crashed);
         ::_exit(0);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -517,6 +518,33 @@ private Q_SLOTS:
         QTest::ignoreMessage(passes ? QtInfoMsg : QtCriticalMsg,
                              QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(message)));
         QCOMPARE(runPackagingAudit(module, picture), passes);
+    }
+
+    // A crash met while its thread holds a lock that fork's handlers take (malloc's,
+    // inside an allocation) still reports and ends; with a debugger on the path too.
+    void crashWhileHoldingForkLocks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("bin/gdb")), "#!/bin/sh\necho 'Thread 1 (probe)' >&2\n"));
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("bin/gdb")), QFile::ReadOwner | QFile::ExeOwner));
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VYN_LAUNCHER_TEST"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")));
+        environment.remove(QStringLiteral("VYN_QT_LOG"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(VYN_CRASH_PROBE));
+        QVERIFY(probe.waitForStarted());
+        const bool ended = probe.waitForFinished(TestTime::scaled(30000));
+        if (!ended) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        QVERIFY2(ended, "the crash handler waited on a lock its own thread held");
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        const QByteArray errors = probe.readAllStandardError();
+        QVERIFY2(errors.contains("vyn-launcher crashed: signal 11"), errors.constData());
+        QVERIFY2(errors.contains("Thread 1 (probe)"), errors.constData());
     }
 
     // Without a catalogue holding the keys the entries read "Open" and "Exit".
