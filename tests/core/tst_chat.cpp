@@ -54,6 +54,8 @@ private:
             rules.append(QJsonObject{{QStringLiteral("command"), QStringLiteral("chat")},
                                      {QStringLiteral("action"), QStringLiteral("counts")},
                                      {QStringLiteral("times"), 1},
+                                     // The answer waits a tick, so that it follows the step it set off.
+                                     {QStringLiteral("delayMs"), 1},
                                      {QStringLiteral("social"), QJsonArray{timed}}});
         }
         const QString scenario = home() + QStringLiteral("/scenario.json");
@@ -73,12 +75,8 @@ private:
             qWarning("%s", qPrintable(reply.error));
         return CoreRuns::object(reply.value);
     }
-    // The friend's next step; it lands a moment after.
-    void friendActs()
-    {
-        chat(QStringLiteral("counts"));
-        QTest::qWait(60);
-    }
+    // The friend's next step; it has landed once the answer is in.
+    void friendActs() { chat(QStringLiteral("counts")); }
     static QJsonObject device(const QJsonObject &history, int index = 0)
     {
         return history.value(QLatin1String("trust")).toObject().value(QLatin1String("devices")).toArray().at(index).toObject();
