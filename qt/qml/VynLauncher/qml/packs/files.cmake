@@ -24,5 +24,7 @@ set(AREA_QML
     WorkshopPreparation.qml
     WorkshopProposals.qml
     WorkshopCatalog.qml
+    WorkshopCatalogHits.qml
+    WorkshopCatalogPlan.qml
     Workshop.js
 )
