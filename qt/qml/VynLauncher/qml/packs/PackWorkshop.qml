@@ -70,7 +70,7 @@ VynDialog {
     readonly property bool editor: !!pack && pack.role !== "viewer"
     readonly property bool composerSettled: proposalsTab.composer.settled
     readonly property WorkshopCatalog proposalCatalog: proposalsTab.catalog
-    readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && preparationCollapse.settled
+    readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && filesTab.preparationCollapse.settled
     readonly property var candidates: {
         if (!pack || !store)
             return []
@@ -137,7 +137,7 @@ VynDialog {
     // Signed out there is only the sign-in block: a dialog of its size.
     width: parent ? Math.min(viewState === "signedOut" ? 600 : 1380, parent.width - 64) : 1380
     height: Math.min(parent ? parent.height - 80 : 920, viewState === "signedOut" ? 420 : 920)
-    busy: operation !== "" || preparation.busy || proposalsTab.catalog.busy
+    busy: operation !== "" || filesTab.preparation.busy || proposalsTab.catalog.busy
 
     function badge(id) {
         if (!pack || id === "history")
@@ -229,7 +229,7 @@ VynDialog {
             tab = "files"
             autoDownload = true
             const states = Values.isMap(fixture.preparationStates) ? fixture.preparationStates : ({})
-            preparation.reviewValue = Values.isMap(states[mode]) ? states[mode] : null
+            filesTab.preparation.reviewValue = Values.isMap(states[mode]) ? states[mode] : null
             replayReady = true
         } else {
             replayReady = true
@@ -238,7 +238,7 @@ VynDialog {
 
     function scrollReviewState() {
         const mode = captureName.slice("workshop-".length)
-        const anchor = mode.startsWith("preparation-") ? preparation
+        const anchor = mode.startsWith("preparation-") ? filesTab.preparation
                        : mode === "catalog-selected" ? proposalsTab.composerBody
                        : mode === "catalog-plan" || mode === "catalog-issues" ? proposalCatalog.planAnchor : null
         if (!anchor)
@@ -531,7 +531,7 @@ VynDialog {
         metadataQueue = []
     }
     // The box only writes the query; a reset of the query empties the box too.
-    onFileQueryChanged: if (fileQuery === "" && fileSearch.text !== "") fileSearch.clear()
+    onFileQueryChanged: if (fileQuery === "" && filesTab.fileSearch.text !== "") filesTab.fileSearch.clear()
 
     Timer {
         id: pollTimer
@@ -548,26 +548,6 @@ VynDialog {
         rows: Rules.keyedFiles(dialog.shownFiles)
     }
 
-    component PackPicture: Item {
-        id: picture
-        property var store
-        property string source: ""
-        property string assets: ""
-        readonly property bool local: source.startsWith(assets)
-
-        ContentArt {
-            anchors.fill: parent
-            visible: picture.local
-            source: picture.local ? picture.source : ""
-        }
-        ContentImage {
-            anchors.fill: parent
-            visible: !picture.local
-            store: picture.store
-            source: picture.local ? "" : picture.source
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 28
@@ -576,39 +556,12 @@ VynDialog {
         anchors.topMargin: 4
         spacing: 14
 
-        ColumnLayout {
+        WorkshopSignedOut {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: dialog.viewState === "signedOut"
-            spacing: 18
-
-            Item { Layout.fillHeight: true }
-            Glyph {
-                Layout.alignment: Qt.AlignHCenter
-                name: "user"
-                size: 48
-            }
-            VynText {
-                Layout.alignment: Qt.AlignHCenter
-                text: dialog.store.t("interface.signInToVyn")
-                font.pixelSize: UiTheme.fontSize(24)
-                font.weight: 650
-            }
-            VynText {
-                objectName: "workshop-sign-in-hint"
-                Layout.fillWidth: true
-                text: dialog.store.t("workshop.signInHint")
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: UiTheme.muted
-            }
-            VynButton {
-                Layout.alignment: Qt.AlignHCenter
-                text: dialog.store.t("interface.signInToVyn")
-                glyph: "user"
-                onClicked: if (dialog.store) dialog.store.openVynAccount()
-            }
-            Item { Layout.fillHeight: true }
+            store: dialog.store
+            onSignInRequested: if (dialog.store) dialog.store.openVynAccount()
         }
 
         RowLayout {
@@ -617,106 +570,21 @@ VynDialog {
             visible: dialog.viewState !== "signedOut"
             spacing: 26
 
-            ScrollView {
-                id: sidebarScroll
+            WorkshopSidebar {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 250
                 Layout.maximumWidth: 250
                 Layout.minimumWidth: 220
-                clip: true
-                contentWidth: availableWidth
-
-                ColumnLayout {
-                    width: sidebarScroll.availableWidth
-                    spacing: 10
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        VynText {
-                            Layout.fillWidth: true
-                            text: dialog.store.t("interface.modpacks")
-                            font.weight: 650
-                        }
-                        VynButton {
-                            glyph: "refresh"
-                            hint: dialog.store.t("interface.refreshSharedModpacks")
-                            enabled: !dialog.busy
-                            onClicked: dialog.refreshList()
-                        }
-                    }
-                    SearchBox {
-                        Layout.fillWidth: true
-                        placeholderText: dialog.store.t("workshop.findPack")
-                        onTextChanged: dialog.packQuery = text
-                    }
-                    Repeater {
-                        model: dialog.shownPacks
-                        delegate: ItemDelegate {
-                            id: packButton
-                            required property var modelData
-                            readonly property bool chosen: !!dialog.selected && Rules.text(dialog.selected.id) === Rules.text(modelData.id)
-                            Layout.fillWidth: true
-                            padding: 10
-                            implicitHeight: Math.max(76, packText.implicitHeight + 28)
-                            hoverEnabled: true
-                            enabled: !dialog.busy
-                            Accessible.name: Rules.text(modelData.name)
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            background: Rectangle {
-                                radius: UiTheme.radius(11)
-                                color: packButton.chosen ? UiTheme.raised : packButton.hovered ? UiTheme.hover : "transparent"
-                                border.width: packButton.activeFocus ? 1 : 0
-                                border.color: UiTheme.accent
-                            }
-                            contentItem: RowLayout {
-                                spacing: 10
-                                Rectangle {
-                                    Layout.preferredWidth: 48
-                                    Layout.preferredHeight: 48
-                                    radius: UiTheme.radius(12)
-                                    color: UiTheme.hover
-                                    border.color: UiTheme.line
-                                    PackPicture {
-                                        anchors.centerIn: parent
-                                        width: 28
-                                        height: 28
-                                        source: dialog.packIcon(packButton.modelData)
-                                        assets: dialog.assets
-                                        store: dialog.store
-                                    }
-                                }
-                                ColumnLayout {
-                                    id: packText
-                                    spacing: 5
-                                    Layout.maximumWidth: Math.max(0, sidebarScroll.availableWidth - 78)
-                                    VynText {
-                                        Layout.fillWidth: true
-                                        text: Rules.text(packButton.modelData.name)
-                                        font.weight: 650
-                                        wrapMode: Text.Wrap
-                                    }
-                                    VynText {
-                                        Layout.fillWidth: true
-                                        text: packButton.modelData.role === "invited" ? dialog.store.t("copy.packWorkshop.invitation")
-                                              : Rules.text(packButton.modelData.gameVersion) + " — " + Rules.text(packButton.modelData.members)
-                                                + dialog.store.t("copy.packWorkshop.membersSuffix")
-                                        font.pixelSize: UiTheme.fontSize(14)
-                                        color: UiTheme.muted
-                                        wrapMode: Text.Wrap
-                                    }
-                                }
-                            }
-                            onClicked: dialog.choose(modelData)
-                        }
-                    }
-                    VynButton {
-                        Layout.fillWidth: true
-                        text: dialog.store.t("workshop.create")
-                        glyph: "plus"
-                        enabled: !dialog.busy
-                        onClicked: dialog.clearSelection()
-                    }
-                }
+                store: dialog.store
+                packs: dialog.shownPacks
+                icons: dialog.shownPacks.map(row => dialog.packIcon(row))
+                selected: dialog.selected
+                busy: dialog.busy
+                assets: dialog.assets
+                onRefreshRequested: dialog.refreshList()
+                onQueryEdited: query => dialog.packQuery = query
+                onPackChosen: row => dialog.choose(row)
+                onCreateRequested: dialog.clearSelection()
             }
 
             Rectangle {
@@ -730,169 +598,26 @@ VynDialog {
                 Layout.fillHeight: true
                 spacing: 14
 
-                ColumnLayout {
+                WorkshopPackHeader {
                     Layout.fillWidth: true
                     visible: !!dialog.pack
-                    spacing: 12
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        Layout.bottomMargin: 4
-                        spacing: 14
-
-                        Rectangle {
-                            Layout.preferredWidth: 64
-                            Layout.preferredHeight: 64
-                            radius: UiTheme.radius(20)
-                            color: UiTheme.raised
-                            border.color: UiTheme.line
-                            PackPicture {
-                                anchors.centerIn: parent
-                                width: 40
-                                height: 40
-                                source: dialog.pack ? dialog.packIcon(dialog.pack) : ""
-                                assets: dialog.assets
-                                store: dialog.store
-                            }
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 10
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.pack ? Rules.text(dialog.pack.name) : ""
-                                font.pixelSize: UiTheme.fontSize(24)
-                                font.weight: 650
-                                wrapMode: Text.Wrap
-                                lineHeightMode: Text.FixedHeight
-                                lineHeight: 34
-                            }
-                            RowLayout {
-                                spacing: 8
-                                ContentArt {
-                                    Layout.preferredWidth: 20
-                                    Layout.preferredHeight: 20
-                                    source: dialog.pack ? Rules.loaderIcon(dialog.assets, dialog.pack.loader) : ""
-                                }
-                                VynText {
-                                    text: dialog.pack ? Rules.text(dialog.pack.gameVersion) : ""
-                                    font.pixelSize: UiTheme.fontSize(14)
-                                    color: UiTheme.muted
-                                }
-                                Rectangle {
-                                    implicitHeight: 28
-                                    implicitWidth: revisionText.implicitWidth + 16
-                                    radius: UiTheme.radius(6)
-                                    color: UiTheme.raised
-                                    VynText {
-                                        id: revisionText
-                                        anchors.centerIn: parent
-                                        text: dialog.store.t("interface.contentRevision") + (dialog.pack ? Rules.text(dialog.pack.packRevision) : "")
-                                        font.pixelSize: UiTheme.fontSize(14)
-                                        color: UiTheme.muted
-                                    }
-                                }
-                            }
-                        }
-                        VynButton {
-                            visible: dialog.editor
-                            text: dialog.store.t("workshop.propose")
-                            glyph: "plus"
-                            enabled: !dialog.busy
-                            onClicked: {
-                                dialog.tab = "proposals"
-                                dialog.proposing = true
-                                dialog.proposalSource = "catalog"
-                            }
-                        }
-                        VynButton {
-                            primary: true
-                            text: dialog.store.t("interface.installCopy")
-                            glyph: "download"
-                            enabled: !dialog.busy && !!dialog.pack && (dialog.missing.length === 0 || dialog.acceptMissing)
-                            onClicked: dialog.run("import", { packRevision: dialog.pack.packRevision, acceptMissing: dialog.acceptMissing })
-                        }
+                    store: dialog.store
+                    pack: dialog.pack
+                    icon: dialog.pack ? dialog.packIcon(dialog.pack) : ""
+                    assets: dialog.assets
+                    editor: dialog.editor
+                    busy: dialog.busy
+                    installable: !!dialog.pack && (dialog.missing.length === 0 || dialog.acceptMissing)
+                    sections: dialog.sections
+                    counts: dialog.sections.map(section => dialog.badge(section.id))
+                    tab: dialog.tab
+                    onProposeRequested: {
+                        dialog.tab = "proposals"
+                        dialog.proposing = true
+                        dialog.proposalSource = "catalog"
                     }
-
-                    Row {
-                        spacing: 8
-                        Repeater {
-                            model: dialog.sections
-                            delegate: ItemDelegate {
-                                id: sectionTab
-                                required property var modelData
-                                readonly property bool current: dialog.tab === modelData.id
-                                readonly property string count: dialog.badge(modelData.id)
-                                implicitHeight: 48
-                                implicitWidth: tabContent.implicitWidth + 28
-                                leftPadding: 14
-                                rightPadding: 14
-                                topPadding: 11
-                                bottomPadding: 11
-                                hoverEnabled: true
-                                enabled: !dialog.busy
-                                Accessible.role: Accessible.PageTab
-                                Accessible.checkable: true
-                                Accessible.checked: current
-                                Accessible.name: dialog.store.t(modelData.label)
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                background: Rectangle {
-                                    radius: UiTheme.radius(12)
-                                    color: sectionTab.current || sectionTab.hovered ? UiTheme.raised : "transparent"
-                                    border.width: sectionTab.activeFocus ? 1 : 0
-                                    border.color: UiTheme.accent
-                                    Behavior on color {
-                                        enabled: UiMotion.enabled
-                                        ColorAnimation { duration: UiMotion.duration(150) }
-                                    }
-                                    Rectangle {
-                                        anchors.left: parent.left
-                                        anchors.right: parent.right
-                                        anchors.bottom: parent.bottom
-                                        height: 3
-                                        radius: 1.5
-                                        color: UiTheme.accent
-                                        opacity: sectionTab.current ? 1 : 0
-                                        Behavior on opacity {
-                                            enabled: UiMotion.enabled
-                                            NumberAnimation { duration: UiMotion.duration(150) }
-                                        }
-                                    }
-                                }
-                                contentItem: Row {
-                                    id: tabContent
-                                    spacing: 9
-                                    Glyph {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: sectionTab.modelData.glyph
-                                        size: 20
-                                    }
-                                    VynText {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: dialog.store.t(sectionTab.modelData.label)
-                                        font.pixelSize: UiTheme.fontSize(15)
-                                    }
-                                    Rectangle {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: sectionTab.count !== ""
-                                        height: 24
-                                        width: badgeText.implicitWidth + 12
-                                        radius: 5
-                                        color: UiTheme.hover
-                                        VynText {
-                                            id: badgeText
-                                            anchors.centerIn: parent
-                                            text: sectionTab.count
-                                            font.pixelSize: UiTheme.fontSize(14)
-                                            color: UiTheme.muted
-                                        }
-                                    }
-                                }
-                                onClicked: dialog.switchTab(modelData.id)
-                            }
-                        }
-                    }
+                    onInstallRequested: dialog.run("import", { packRevision: dialog.pack.packRevision, acceptMissing: dialog.acceptMissing })
+                    onTabChosen: id => dialog.switchTab(id)
                 }
 
                 ScrollView {
@@ -912,117 +637,26 @@ VynDialog {
                         width: mainScroll.availableWidth
                         spacing: 22
 
-                        PanelSurface {
+                        WorkshopCreate {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.preferredWidth: Math.min(570, mainScroll.availableWidth)
                             Layout.topMargin: 52
-                            implicitHeight: createBody.implicitHeight + 60
                             visible: dialog.viewState === "noPack"
-                            radius: UiTheme.radius(20)
-                            color: UiTheme.raised
-                            border.color: UiTheme.line
-
-                            ColumnLayout {
-                                id: createBody
-                                anchors.fill: parent
-                                anchors.margins: 30
-                                spacing: 18
-
-                                Rectangle {
-                                    Layout.preferredWidth: 72
-                                    Layout.preferredHeight: 72
-                                    radius: UiTheme.radius(18)
-                                    color: UiTheme.surface
-                                    border.color: UiTheme.line
-                                    Glyph {
-                                        anchors.centerIn: parent
-                                        name: "user-add"
-                                        size: 48
-                                        color: UiTheme.accent
-                                    }
-                                }
-                                VynText {
-                                    Layout.fillWidth: true
-                                    Layout.topMargin: 6
-                                    text: dialog.store.t("interface.buildAModpackTogether")
-                                    font.pixelSize: UiTheme.fontSize(28)
-                                    font.weight: 650
-                                    wrapMode: Text.Wrap
-                                }
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: dialog.store.t("interface.inviteFriendsReviewProposalsAndInstallTheAgreedContent")
-                                    color: UiTheme.muted
-                                    wrapMode: Text.Wrap
-                                    lineHeightMode: Text.FixedHeight
-                                    lineHeight: 26
-                                }
-                                VynText {
-                                    Layout.topMargin: 10
-                                    text: dialog.store.t("interface.startingInstance")
-                                    font.pixelSize: UiTheme.fontSize(14)
-                                    color: UiTheme.muted
-                                }
-                                Choice {
-                                    Layout.fillWidth: true
-                                    store: dialog.store
-                                    label: dialog.store.t("interface.sharedModpackBase")
-                                    enabled: !dialog.busy
-                                    options: Values.toList(dialog.store ? dialog.store.instances : []).map(item => ({
-                                        value: Rules.text(item.id),
-                                        label: Rules.text(item.name),
-                                        icon: dialog.store.icon(item),
-                                        detail: "Minecraft " + Rules.text(item.gameVersion) + " — " + Rules.text(item.loader)
-                                    }))
-                                    value: dialog.sourceId
-                                    onChosen: value => dialog.sourceId = value
-                                }
-                                VynButton {
-                                    primary: true
-                                    text: dialog.store.t("workshop.create")
-                                    glyph: "plus"
-                                    enabled: !dialog.busy && dialog.sourceId !== ""
-                                    onClicked: dialog.run("create", { id: dialog.sourceId })
-                                }
-                            }
+                            store: dialog.store
+                            busy: dialog.busy
+                            sourceId: dialog.sourceId
+                            onSourceChosen: id => dialog.sourceId = id
+                            onCreateRequested: dialog.run("create", { id: dialog.sourceId })
                         }
 
-                        ColumnLayout {
+                        WorkshopInvitation {
                             Layout.fillWidth: true
                             visible: dialog.viewState === "invitation"
-                            spacing: 18
-
-                            Glyph {
-                                name: "user-add"
-                                size: 48
-                            }
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.selected ? Rules.text(dialog.selected.name) : ""
-                                font.pixelSize: UiTheme.fontSize(24)
-                                font.weight: 650
-                                wrapMode: Text.Wrap
-                            }
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.store.t("interface.youHaveBeenInvitedToASharedModpack")
-                                color: UiTheme.muted
-                                wrapMode: Text.Wrap
-                            }
-                            RowLayout {
-                                spacing: 12
-                                VynButton {
-                                    primary: true
-                                    text: dialog.store.t("ui.join")
-                                    enabled: !dialog.busy
-                                    onClicked: dialog.run("accept", {})
-                                }
-                                VynButton {
-                                    text: dialog.store.t("ui.decline")
-                                    enabled: !dialog.busy
-                                    onClicked: dialog.run("decline", {})
-                                }
-                            }
+                            store: dialog.store
+                            packName: dialog.selected ? Rules.text(dialog.selected.name) : ""
+                            busy: dialog.busy
+                            onJoinRequested: dialog.run("accept", {})
+                            onDeclineRequested: dialog.run("decline", {})
                         }
 
                         ColumnLayout {
@@ -1040,105 +674,25 @@ VynDialog {
                                 onRequested: wanted => dialog.acceptMissing = wanted
                             }
 
-                            ColumnLayout {
+                            WorkshopFiles {
+                                id: filesTab
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "files" && !!dialog.pack
-                                spacing: 14
-
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 12
-                                    SearchBox {
-                                        id: fileSearch
-                                        objectName: "workshop-file-search"
-                                        Layout.fillWidth: true
-                                        placeholderText: dialog.store.t("interface.findModOrPack")
-                                        Accessible.name: dialog.store.t("interface.findFileInSharedModpack")
-                                        onTextChanged: dialog.fileQuery = text
-                                    }
-                                    VynButton {
-                                        objectName: "workshop-preparation-toggle"
-                                        text: dialog.store.t("interface.autoDownload")
-                                        glyph: "download"
-                                        trailingGlyph: dialog.autoDownload ? "chevron-up" : "chevron-down"
-                                        onClicked: dialog.autoDownload = !dialog.autoDownload
-                                    }
-                                }
-                                Collapse {
-                                    id: preparationCollapse
-                                    Layout.fillWidth: true
-                                    expanded: dialog.autoDownload
-
-                                    WorkshopPreparation {
-                                        id: preparation
-                                        Layout.fillWidth: true
-                                        store: dialog.store
-                                        packId: dialog.pack ? Rules.text(dialog.pack.id) : ""
-                                        revision: dialog.pack ? Number(dialog.pack.packRevision) || 0 : 0
-                                        active: !dialog.reviewing && dialog.opened && dialog.tab === "files" && dialog.autoDownload
-                                        onImported: instance => {
-                                            if (dialog.store)
-                                                dialog.store.reload(Values.isMap(instance) && instance.id !== undefined ? String(instance.id) : "")
-                                            dialog.close()
-                                        }
-                                    }
-                                }
-                                ListView {
-                                    id: packFiles
-                                    objectName: "workshop-files"
-                                    Layout.fillWidth: true
-                                    Layout.preferredHeight: Math.max(360, dialog.height - 400)
-                                    clip: true
-                                    spacing: 1
-                                    cacheBuffer: 240
-                                    reuseItems: true
-                                    model: fileRows
-                                    ScrollBar.vertical: ScrollBar {}
-                                    delegate: Item {
-                                        id: fileRow
-                                        required property var modelData
-                                        readonly property var entry: Values.isMap(dialog.shownFiles[modelData.index])
-                                                                     ? dialog.shownFiles[modelData.index] : ({})
-                                        objectName: "workshop-file-" + Rules.text(entry.projectId)
-                                        width: packFiles.width
-                                        height: Math.max(76, fileColumn.implicitHeight + 24)
-                                        Column {
-                                            id: fileColumn
-                                            x: 12
-                                            y: 12
-                                            width: parent.width - 36
-                                            spacing: 5
-                                            WorkshopFile {
-                                                width: parent.width
-                                                store: dialog.store
-                                                file: fileRow.entry
-                                                metadata: dialog.info(fileRow.entry)
-                                            }
-                                            VynText {
-                                                visible: fileRow.entry.enabled !== true
-                                                text: dialog.store.t("interface.disabled")
-                                                font.pixelSize: UiTheme.fontSize(14)
-                                                color: UiTheme.muted
-                                            }
-                                        }
-                                        Rectangle {
-                                            anchors.left: parent.left
-                                            anchors.right: parent.right
-                                            anchors.bottom: parent.bottom
-                                            height: 1
-                                            color: UiTheme.line
-                                        }
-                                    }
-                                    VynText {
-                                        anchors.centerIn: parent
-                                        visible: packFiles.count === 0
-                                        width: Math.min(480, packFiles.width - 48)
-                                        wrapMode: Text.Wrap
-                                        horizontalAlignment: Text.AlignHCenter
-                                        color: UiTheme.muted
-                                        text: dialog.store.t(dialog.files.length > 0 ? "interface.nothingFound"
-                                                                                : "interface.thisModpackHasNoModsOrPacksYet")
-                                    }
+                                store: dialog.store
+                                pack: dialog.pack
+                                files: dialog.shownFiles
+                                rows: fileRows
+                                total: dialog.files.length
+                                metadata: dialog.metadata
+                                autoDownload: dialog.autoDownload
+                                preparing: !dialog.reviewing && dialog.opened && dialog.tab === "files" && dialog.autoDownload
+                                listHeight: Math.max(360, dialog.height - 400)
+                                onQueryEdited: query => dialog.fileQuery = query
+                                onAutoDownloadToggled: dialog.autoDownload = !dialog.autoDownload
+                                onImported: instance => {
+                                    if (dialog.store)
+                                        dialog.store.reload(Values.isMap(instance) && instance.id !== undefined ? String(instance.id) : "")
+                                    dialog.close()
                                 }
                             }
 
@@ -1149,203 +703,44 @@ VynDialog {
                                 dialog: dialog
                             }
 
-                            ColumnLayout {
+                            WorkshopMembers {
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "members"
-                                spacing: 16
-
-                                Repeater {
-                                    model: dialog.members
-                                    delegate: RowLayout {
-                                        id: memberRow
-                                        required property var modelData
-                                        readonly property var member: Values.isMap(modelData) ? modelData : ({})
-                                        readonly property bool managed: dialog.owner && Rules.text(member.id) !== dialog.accountId
-                                        Layout.fillWidth: true
-                                        spacing: 12
-                                        WorkshopPerson {
-                                            Layout.fillWidth: true
-                                            store: dialog.store
-                                            person: memberRow.member
-                                            detail: memberRow.member.username ? "@" + Rules.text(memberRow.member.username)
-                                                                              : dialog.roleLabel(memberRow.member.role)
-                                        }
-                                        Choice {
-                                            visible: memberRow.managed
-                                            Layout.preferredWidth: 160
-                                            store: dialog.store
-                                            label: dialog.store.t("copy.packWorkshop.roleForPrefix") + Rules.text(memberRow.member.name)
-                                            value: memberRow.member.role ? Rules.text(memberRow.member.role) : "editor"
-                                            options: [
-                                                { value: "editor", label: dialog.roleLabel("editor") },
-                                                { value: "viewer", label: dialog.roleLabel("viewer") }
-                                            ]
-                                            enabled: !dialog.busy
-                                            onChosen: value => dialog.run("role", { id: Rules.text(memberRow.member.id), role: value })
-                                        }
-                                        VynButton {
-                                            visible: memberRow.managed
-                                            glyph: "trash"
-                                            hint: dialog.store.t("interface.removeMember")
-                                            enabled: !dialog.busy
-                                            onClicked: dialog.run("remove", { id: Rules.text(memberRow.member.id) })
-                                        }
-                                        VynText {
-                                            visible: !memberRow.managed
-                                            text: dialog.roleLabel(memberRow.member.role)
-                                            font.pixelSize: UiTheme.fontSize(14)
-                                            color: UiTheme.muted
-                                        }
+                                store: dialog.store
+                                rows: dialog.members.map(item => {
+                                    const member = Values.isMap(item) ? item : ({})
+                                    return {
+                                        member: member,
+                                        managed: dialog.owner && Rules.text(member.id) !== dialog.accountId,
+                                        role: dialog.roleLabel(member.role)
                                     }
-                                }
-
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    visible: dialog.owner
-                                    spacing: 14
-
-                                    VynText {
-                                        text: dialog.store.t("interface.inviteFriend")
-                                        font.weight: 650
-                                    }
-                                    Choice {
-                                        Layout.fillWidth: true
-                                        store: dialog.store
-                                        label: dialog.store.t("interface.friendToInvite")
-                                        placeholder: dialog.store.t(dialog.available.length > 0 ? "ui.chooseAFriend"
-                                                                                           : "copy.packWorkshop.allFriendsAreAlreadyInvited")
-                                        value: dialog.invite
-                                        options: dialog.available.map(friend => ({ value: Rules.text(friend.id), label: Rules.text(friend.name) }))
-                                        enabled: !dialog.busy
-                                        onChosen: value => dialog.invite = value
-                                    }
-                                    Choice {
-                                        Layout.fillWidth: true
-                                        store: dialog.store
-                                        label: dialog.store.t("interface.invitationRole")
-                                        value: dialog.inviteRole
-                                        options: [
-                                            { value: "editor", label: dialog.roleLabel("editor") },
-                                            { value: "viewer", label: dialog.roleLabel("viewer") }
-                                        ]
-                                        enabled: !dialog.busy
-                                        onChosen: value => dialog.inviteRole = value
-                                    }
-                                    VynButton {
-                                        text: dialog.store.t("ui.invite")
-                                        glyph: "user-add"
-                                        enabled: !dialog.busy && dialog.invite !== ""
-                                        onClicked: dialog.run("invite", { id: dialog.invite, role: dialog.inviteRole })
-                                    }
-                                    Repeater {
-                                        model: dialog.invites
-                                        delegate: RowLayout {
-                                            id: inviteRow
-                                            required property var modelData
-                                            Layout.fillWidth: true
-                                            spacing: 12
-                                            WorkshopPerson {
-                                                Layout.fillWidth: true
-                                                store: dialog.store
-                                                person: Values.isMap(inviteRow.modelData) ? inviteRow.modelData : ({})
-                                                detail: dialog.store.t("interface.awaitingResponse")
-                                            }
-                                            VynButton {
-                                                glyph: "close"
-                                                hint: dialog.store.t("interface.cancelInvitation")
-                                                enabled: !dialog.busy
-                                                onClicked: dialog.run("remove", { id: Rules.text(inviteRow.modelData.id) })
-                                            }
-                                        }
-                                    }
-                                    VynButton {
-                                        text: dialog.store.t("interface.deleteSharedModpack")
-                                        glyph: "trash"
-                                        danger: true
-                                        enabled: !dialog.busy
-                                        onClicked: dialog.deleting = !dialog.deleting
-                                    }
-                                    Collapse {
-                                        Layout.fillWidth: true
-                                        expanded: dialog.deleting
-                                        ColumnLayout {
-                                            Layout.fillWidth: true
-                                            spacing: 14
-                                            VynText {
-                                                Layout.fillWidth: true
-                                                text: dialog.store.t("interface.accessToThisSharedModpackAndItsHistoryWill")
-                                                wrapMode: Text.Wrap
-                                            }
-                                            RowLayout {
-                                                spacing: 12
-                                                VynButton {
-                                                    danger: true
-                                                    text: dialog.store.t("ui.delete")
-                                                    enabled: !dialog.busy
-                                                    onClicked: dialog.run("delete", { confirmed: true })
-                                                }
-                                                VynButton {
-                                                    text: dialog.store.t("common.cancel")
-                                                    enabled: !dialog.busy
-                                                    onClicked: dialog.deleting = false
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
-
-                                VynButton {
-                                    visible: !dialog.owner
-                                    text: dialog.store.t("interface.leaveModpack")
-                                    enabled: !dialog.busy
-                                    onClicked: dialog.run("leave", {})
-                                }
+                                })
+                                invites: dialog.invites
+                                available: dialog.available
+                                roleOptions: [
+                                    { value: "editor", label: dialog.roleLabel("editor") },
+                                    { value: "viewer", label: dialog.roleLabel("viewer") }
+                                ]
+                                owner: dialog.owner
+                                busy: dialog.busy
+                                invite: dialog.invite
+                                inviteRole: dialog.inviteRole
+                                deleting: dialog.deleting
+                                onActionRequested: (action, args) => dialog.run(action, args)
+                                onInviteChosen: id => dialog.invite = id
+                                onInviteRoleChosen: role => dialog.inviteRole = role
+                                onDeletingToggled: dialog.deleting = !dialog.deleting
+                                onDeleteCancelled: dialog.deleting = false
                             }
 
-                            ColumnLayout {
+                            WorkshopHistory {
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "history"
-                                spacing: 16
-
-                                Repeater {
-                                    model: dialog.history.slice().reverse()
-                                    delegate: RowLayout {
-                                        id: historyRow
-                                        required property var modelData
-                                        readonly property var entry: Values.isMap(modelData) ? modelData : ({})
-                                        Layout.fillWidth: true
-                                        spacing: 14
-                                        Glyph {
-                                            Layout.alignment: Qt.AlignTop
-                                            name: historyRow.entry.action === "approve" ? "check" : "refresh"
-                                        }
-                                        ColumnLayout {
-                                            Layout.fillWidth: true
-                                            spacing: 5
-                                            VynText {
-                                                Layout.fillWidth: true
-                                                text: dialog.historyLabel(historyRow.entry.action)
-                                                      + (Number(historyRow.entry.packRevision) ? dialog.store.t("copy.packUpdates.revisionSuffixPrefix")
-                                                                                                + Rules.text(historyRow.entry.packRevision) : "")
-                                                wrapMode: Text.Wrap
-                                            }
-                                            VynText {
-                                                Layout.fillWidth: true
-                                                text: Values.isMap(historyRow.entry.actorProfile) && historyRow.entry.actorProfile.name
-                                                      ? Rules.text(historyRow.entry.actorProfile.name) : dialog.store.t("copy.packWorkshop.member")
-                                                font.pixelSize: UiTheme.fontSize(14)
-                                                color: UiTheme.muted
-                                                wrapMode: Text.Wrap
-                                            }
-                                        }
-                                        VynText {
-                                            Layout.alignment: Qt.AlignTop
-                                            text: dialog.historyWhen(historyRow.entry.at)
-                                            font.pixelSize: UiTheme.fontSize(14)
-                                            color: UiTheme.muted
-                                        }
-                                    }
-                                }
+                                store: dialog.store
+                                rows: dialog.history.slice().reverse().map(item => {
+                                    const entry = Values.isMap(item) ? item : ({})
+                                    return { entry: entry, label: dialog.historyLabel(entry.action), when: dialog.historyWhen(entry.at) }
+                                })
                             }
                         }
                     }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
@@ -309,87 +308,19 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    ScrollView {
-        id: hitScroll
+    WorkshopCatalogHits {
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(360, hitColumn.implicitHeight)
         visible: catalog.hits.length > 0
-        clip: true
-        contentWidth: availableWidth
-
-        Column {
-            id: hitColumn
-            width: hitScroll.availableWidth
-            spacing: 8
-
-            Repeater {
-                model: catalog.hits
-                delegate: PanelSurface {
-                    id: hitCard
-                    required property var modelData
-                    readonly property var row: catalog.chosen(modelData)
-                    readonly property string title: Rules.text(modelData.title)
-                    width: hitColumn.width
-                    implicitHeight: hitRow.implicitHeight + 24
-                    radius: UiTheme.radius(12)
-                    color: UiTheme.surface
-                    border.color: UiTheme.line
-
-                    RowLayout {
-                        id: hitRow
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 12
-
-                        WorkshopFile {
-                            Layout.fillWidth: true
-                            store: catalog.store
-                            file: ({
-                                projectId: Rules.text(hitCard.modelData.project_id),
-                                versionId: hitCard.row ? hitCard.row.versionId : "",
-                                kind: catalog.kind,
-                                title: hitCard.title
-                            })
-                            metadata: ({ icon: hitCard.modelData.icon_url ? String(hitCard.modelData.icon_url) : "" })
-                        }
-                        Choice {
-                            id: versionChoice
-                            objectName: "workshop-catalog-version-" + Rules.text(hitCard.modelData.project_id)
-                            Layout.preferredWidth: 190
-                            visible: !!hitCard.row
-                            store: catalog.store
-                            label: catalog.store.t("copy.migrationReview.versionPrefix") + hitCard.title
-                            options: hitCard.row ? Values.toList(hitCard.row.versions).map(version => ({
-                                value: Rules.text(version.id), label: Rules.text(version.version_number)
-                            })) : []
-                            value: hitCard.row ? hitCard.row.versionId : ""
-                            enabled: !catalog.busy
-                            background: Rectangle {
-                                color: "transparent"
-                                radius: UiTheme.radius(9)
-                                border.width: versionChoice.activeFocus ? 1 : 0
-                                border.color: UiTheme.accent
-                            }
-                            onChosen: value => { if (hitCard.row) catalog.chooseVersion(hitCard.row, value) }
-                        }
-                        VynButton {
-                            background: null
-                            glyph: hitCard.row ? "close" : "plus"
-                            hint: hitCard.row
-                                  ? catalog.store.t("copy.minecraftLauncher.removePrefix") + hitCard.title + catalog.store.t("copy.workshopCatalog.fromProposalSuffix")
-                                  : catalog.store.t("copy.workshopCatalog.proposePrefix") + hitCard.title
-                            enabled: !catalog.busy && !catalog.storeBusy && (!!hitCard.row || catalog.selection.length < catalog.rowLimit)
-                            onClicked: {
-                                if (hitCard.row)
-                                    catalog.remove(hitCard.row)
-                                else
-                                    catalog.add(hitCard.modelData)
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        store: catalog.store
+        hits: catalog.hits
+        rows: catalog.hits.map(hit => catalog.chosen(hit))
+        kind: catalog.kind
+        busy: catalog.busy
+        storeBusy: catalog.storeBusy
+        roomLeft: catalog.selection.length < catalog.rowLimit
+        onAddRequested: hit => catalog.add(hit)
+        onRemoveRequested: row => catalog.remove(row)
+        onVersionChosen: (row, versionId) => catalog.chooseVersion(row, versionId)
     }
 
     RowLayout {
@@ -442,139 +373,21 @@ ColumnLayout {
         onClicked: catalog.review()
     }
 
-    ColumnLayout {
+    WorkshopCatalogPlan {
         id: planBody
         Layout.fillWidth: true
         visible: !!catalog.plan
-        spacing: 14
-
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: UiTheme.line
-        }
-        VynText {
-            Layout.fillWidth: true
-            Layout.topMargin: 16
-            text: catalog.store.t(catalog.planOk ? "interface.changesWithDependencies" : "interface.proposalNeedsChanges")
-            font.pixelSize: UiTheme.fontSize(18)
-            font.weight: 650
-            wrapMode: Text.Wrap
-        }
-        Repeater {
-            model: catalog.planOk ? [] : catalog.planIssues
-            delegate: PanelSurface {
-                id: issueCard
-                required property var modelData
-                Layout.fillWidth: true
-                implicitHeight: issueRow.implicitHeight + 32
-                radius: UiTheme.radius(14)
-                color: UiTheme.raised
-                border.color: UiTheme.line
-
-                RowLayout {
-                    id: issueRow
-                    anchors.fill: parent
-                    anchors.margins: 16
-                    spacing: 14
-                    Glyph {
-                        Layout.alignment: Qt.AlignTop
-                        name: "alert"
-                        color: "#e6b977"
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        WorkshopFile {
-                            Layout.fillWidth: true
-                            visible: Values.isMap(issueCard.modelData.file)
-                            store: catalog.store
-                            file: Values.isMap(issueCard.modelData.file) ? issueCard.modelData.file : ({})
-                            metadata: catalog.fileInfo(issueCard.modelData.file)
-                        }
-                        VynText {
-                            Layout.fillWidth: true
-                            text: Rules.text(issueCard.modelData.message)
-                            font.weight: 650
-                            wrapMode: Text.Wrap
-                        }
-                        VynText {
-                            Layout.fillWidth: true
-                            text: Rules.text(issueCard.modelData.action)
-                            color: UiTheme.muted
-                            font.pixelSize: UiTheme.fontSize(15)
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                }
-            }
-        }
-        Repeater {
-            model: catalog.planOk ? catalog.planChanges : []
-            delegate: PanelSurface {
-                id: changeCard
-                required property var modelData
-                readonly property bool replaces: Values.isMap(modelData.before)
-                Layout.fillWidth: true
-                implicitHeight: changeRow.implicitHeight + 24
-                radius: UiTheme.radius(12)
-                color: UiTheme.surface
-                border.color: UiTheme.line
-
-                RowLayout {
-                    id: changeRow
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    spacing: 12
-                    Glyph {
-                        name: changeCard.replaces ? "refresh" : "plus"
-                        color: UiTheme.accent
-                    }
-                    WorkshopFile {
-                        Layout.fillWidth: true
-                        store: catalog.store
-                        file: Values.isMap(changeCard.modelData.after) ? changeCard.modelData.after : ({})
-                        metadata: catalog.fileInfo(changeCard.modelData.after)
-                    }
-                    VynText {
-                        text: catalog.store.t(changeCard.replaces ? "copy.packWorkshop.changed" : "copy.packUpdates.added")
-                        font.pixelSize: UiTheme.fontSize(14)
-                        color: UiTheme.muted
-                    }
-                }
-            }
-        }
-        VynText {
-            Layout.fillWidth: true
-            visible: catalog.planOk && catalog.planChanges.length === 0
-            text: catalog.store.t("interface.theseVersionsAreAlreadyInTheModpack")
-            color: UiTheme.muted
-            wrapMode: Text.Wrap
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            visible: catalog.planOk && catalog.planChanges.length > 0
-            spacing: 12
-            VynText {
-                text: catalog.store.t("interface.comment")
-            }
-            VynField {
-                id: commentField
-                Layout.fillWidth: true
-                maximumLength: 240
-                placeholderText: catalog.store.t("interface.whatShouldChange")
-                text: catalog.message
-                enabled: !catalog.busy
-                onTextEdited: catalog.message = text
-            }
-            VynButton {
-                primary: true
-                text: catalog.store.t("interface.submitForVoting")
-                glyph: "arrow"
-                enabled: !catalog.busy && !catalog.storeBusy
-                onClicked: catalog.submit()
-            }
-        }
+        store: catalog.store
+        planOk: catalog.planOk
+        issues: catalog.planIssues
+        changes: catalog.planChanges
+        issueInfos: catalog.planIssues.map(issue => catalog.fileInfo(issue.file))
+        changeInfos: catalog.planChanges.map(change => catalog.fileInfo(change.after))
+        message: catalog.message
+        busy: catalog.busy
+        storeBusy: catalog.storeBusy
+        onMessageEdited: message => catalog.message = message
+        onSubmitRequested: catalog.submit()
     }
 
     PixelLoader {

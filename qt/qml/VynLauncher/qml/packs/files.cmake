@@ -8,11 +8,23 @@ set(AREA_QML
     DnaDialog.qml
     DnaConfigs.qml
     PackWorkshop.qml
+    WorkshopPicture.qml
+    WorkshopSignedOut.qml
+    WorkshopSidebar.qml
+    WorkshopPackHeader.qml
+    WorkshopSectionTab.qml
+    WorkshopCreate.qml
+    WorkshopInvitation.qml
+    WorkshopFiles.qml
+    WorkshopMembers.qml
+    WorkshopHistory.qml
     WorkshopTab.qml
     WorkshopFile.qml
     WorkshopPerson.qml
     WorkshopPreparation.qml
     WorkshopProposals.qml
     WorkshopCatalog.qml
+    WorkshopCatalogHits.qml
+    WorkshopCatalogPlan.qml
     Workshop.js
 )
