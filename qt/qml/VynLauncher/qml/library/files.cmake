@@ -21,4 +21,8 @@ set(AREA_QML
     RecentInstances.qml
     RecentEntries.js
     LibraryFeatures.js
+    LibraryHeading.qml
+    LibraryToolbar.qml
+    LibraryEmptyState.qml
+    LibraryInstanceMenu.qml
 )
