@@ -25,4 +25,9 @@ set(AREA_QML
     LibraryToolbar.qml
     LibraryEmptyState.qml
     LibraryInstanceMenu.qml
+    InstanceCardFace.qml
+    InstanceCardBody.qml
+    InstanceCardLink.qml
+    InstanceCardText.qml
+    InstanceCardFooter.qml
 )
