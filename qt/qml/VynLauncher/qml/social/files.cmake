@@ -9,6 +9,9 @@ set(AREA_QML
     FriendJoin.qml
     FriendRow.qml
     ChatThread.qml
+    ChatHeader.qml
+    ChatOperationError.qml
+    ChatActionsMenu.qml
     ChatMessages.qml
     ChatComposer.qml
     ChatKeys.qml
