@@ -2,8 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
-import QtQuick.Templates as T
 import Vyn.Native
 import VynLauncher
 import "LibraryFeatures.js" as LibraryFeatures
@@ -18,8 +16,15 @@ import "LibraryFeatures.js" as LibraryFeatures
 Flickable {
     id: page
 
+    // How a card glides to a new place.
+    component SettleMotion: NumberAnimation {
+        duration: UiMotion.duration(320)
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: UiMotion.settleCurve
+    }
+
     property var store
-    readonly property Item launchSettingsButton: launchSettings
+    readonly property Item launchSettingsButton: toolbar.launchSettings
     readonly property Item grid: cardGrid
     readonly property InstanceBanner banner: heroBanner
     readonly property VynMenu menu: menuLoader.item as VynMenu
@@ -303,14 +308,14 @@ Flickable {
         updateBand()
         store.libraryViewport = page
         store.libraryGrid = cardGrid
-        store.librarySearch = search
+        store.librarySearch = toolbar.search
     }
     Component.onDestruction: {
         if (store.libraryViewport === page)
             store.libraryViewport = null
         if (store.libraryGrid === cardGrid)
             store.libraryGrid = null
-        if (store.librarySearch === search)
+        if (store.librarySearch === toolbar.search)
             store.librarySearch = null
     }
 
@@ -331,113 +336,10 @@ Flickable {
                      && entries.length > 0
         }
 
-        GridLayout {
-            id: heading
-            objectName: "library-heading"
-            // Where the labelled actions do not fit beside the title, they show
-            // their glyphs alone, their labels as hints; the heading keeps one row.
-            readonly property real labelledWidth: labelledSelect.implicitWidth + labelledImport.implicitWidth
-                                                  + labelledCreate.implicitWidth + 2 * headingActions.spacing
-            readonly property bool glyphsOnly: width < titleRow.implicitWidth + labelledWidth + columnSpacing
+        LibraryHeading {
             width: parent.width
             visible: !page.store.detail
-            columns: width < titleRow.implicitWidth + headingActions.implicitWidth + 12 ? 1 : 2
-            columnSpacing: 12
-            rowSpacing: 10
-
-            // Never shown: how wide the actions are with their labels.
-            Item {
-                visible: false
-                Layout.preferredWidth: 0
-                Layout.preferredHeight: 0
-                VynButton { id: labelledSelect; glyph: "check"; text: page.store.t("library.selectInstances") }
-                VynButton { id: labelledImport; glyph: "import"; text: page.store.t("common.import") }
-                VynButton { id: labelledCreate; glyph: "mods"; text: page.store.t("instances.create") }
-            }
-
-            RowLayout {
-                id: titleRow
-                Layout.fillWidth: true
-                spacing: 12
-
-                VynText {
-                    text: page.store.t("navigation.library")
-                    font.pixelSize: UiTheme.fontSize(28)
-                    font.weight: 650
-                    color: UiTheme.text
-                }
-
-                VynText {
-                    readonly property int count: page.store.visibleInstances().length
-                    objectName: "library-count"
-                    Layout.alignment: Qt.AlignVCenter
-                    text: String(count)
-                    font.pixelSize: 16
-                    color: UiTheme.muted
-                    Accessible.name: page.store.plural("instances.count", count)
-                }
-
-                Item { Layout.fillWidth: true }
-
-                Repeater {
-                    model: LibraryFeatures.kinds
-
-                    FeatureButton {
-                        required property var modelData
-                        objectName: "library-feature-" + modelData.kind
-                        kind: modelData.kind
-                        hint: page.store.t(modelData.hint)
-                        visible: !page.store.libraryRailVisible
-                        enabled: !page.store.busy
-                        onClicked: LibraryFeatures.open(page.store, kind)
-                    }
-                }
-            }
-
-            RowLayout {
-                id: headingActions
-                objectName: "library-heading-actions"
-                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-                spacing: 12
-
-                VynButton {
-                    objectName: "library-select"
-                    glyph: "check"
-                    text: heading.glyphsOnly ? "" : page.store.t("library.selectInstances")
-                    hint: heading.glyphsOnly ? page.store.t("library.selectInstances") : ""
-                    selected: page.store.librarySelecting
-                    onClicked: {
-                        page.store.librarySelecting = !page.store.librarySelecting
-                        if (!page.store.librarySelecting)
-                            page.store.librarySelection = []
-                    }
-                }
-
-                VynButton {
-                    objectName: "library-import"
-                    glyph: "import"
-                    text: heading.glyphsOnly ? "" : page.store.t("common.import")
-                    hint: heading.glyphsOnly ? page.store.t("common.import") : ""
-                    onClicked: {
-                        const dialog = page.opener("ensureImportDialog")
-                        if (dialog)
-                            dialog.open()
-                    }
-                }
-
-                VynButton {
-                    objectName: "library-create"
-                    glyph: "mods"
-                    primary: true
-                    text: heading.glyphsOnly ? "" : page.store.t("instances.create")
-                    hint: heading.glyphsOnly ? page.store.t("instances.create") : ""
-                    onClicked: {
-                        const editor = page.opener("ensureInstanceEditor")
-                        if (editor)
-                            editor.create()
-                    }
-                }
-            }
+            store: page.store
         }
 
         InstanceBanner {
@@ -451,101 +353,11 @@ Flickable {
             management: page.store.detail
         }
 
-        GridLayout {
+        LibraryToolbar {
             id: toolbar
-            objectName: "library-toolbar"
             width: parent.width
             visible: !page.store.detail
-            columns: width < 180 + filters.implicitWidth + 8 ? 1 : 2
-            columnSpacing: 8
-            rowSpacing: 10
-
-            SearchBox {
-                id: search
-                objectName: "library-search"
-                Layout.fillWidth: true
-                Layout.minimumWidth: 180
-                placeholderText: page.store.t("ui.searchInstances")
-                text: page.store.query
-                onTextEdited: page.store.query = text
-            }
-
-            RowLayout {
-                id: filters
-                objectName: "library-filters"
-                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
-                spacing: 8
-
-                Choice {
-                    objectName: "library-group-filter"
-                    Layout.preferredWidth: 220
-                    store: page.store
-                    glyph: "folder"
-                    label: page.store.t("library.groups")
-                    value: page.store.group
-                    options: page.store.groups().map(entry => ({ value: entry.id, label: entry.label + "  " + entry.count }))
-                    onChosen: value => page.store.group = value
-                }
-
-                VynButton {
-                    objectName: "library-configure-group"
-                    glyph: "plus"
-                    hint: page.store.t("interface.configureGroup")
-                    enabled: page.store.current !== null && page.store.current !== undefined
-                    onClicked: page.store.editInstance(page.store.current)
-                }
-
-                FeatureButton {
-                    objectName: "library-organize"
-                    kind: "folder"
-                    hint: page.store.t("library.organize")
-                    enabled: !page.store.busy
-                    onClicked: {
-                        const organizer = page.opener("ensureOrganizer")
-                        if (organizer)
-                            organizer.show()
-                    }
-                }
-
-                VynButton {
-                    id: launchSettings
-                    objectName: "library-launch-settings"
-                    glyph: "settings"
-                    hint: page.store.t("instances.launchSettings")
-                    enabled: page.store.current !== null && page.store.current !== undefined
-                    onClicked: {
-                        const inspector = page.opener("ensureLaunchInspector")
-                        if (inspector)
-                            inspector.openAt(launchSettings)
-                    }
-                }
-
-                Choice {
-                    objectName: "library-layout"
-                    Layout.preferredWidth: 150
-                    store: page.store
-                    label: page.store.t("library.layout")
-                    value: page.store.settings.libraryLayout ? String(page.store.settings.libraryLayout) : "grid"
-                    options: [
-                        { value: "grid", label: page.store.t("library.grid") },
-                        { value: "list", label: page.store.t("library.list") }
-                    ]
-                    onChosen: value => page.store.saveSettings({ libraryLayout: value })
-                }
-
-                Choice {
-                    objectName: "library-density"
-                    Layout.preferredWidth: 170
-                    store: page.store
-                    label: page.store.t("library.density")
-                    value: page.store.settings.libraryDensity ? String(page.store.settings.libraryDensity) : "comfortable"
-                    options: [
-                        { value: "comfortable", label: page.store.t("library.comfortable") },
-                        { value: "compact", label: page.store.t("library.compact") }
-                    ]
-                    onChosen: value => page.store.saveSettings({ libraryDensity: value })
-                }
-            }
+            store: page.store
         }
 
         // Made the first time the player selects, kept after.
@@ -622,78 +434,17 @@ Flickable {
                         viewportOffset: page.gridTop + Math.floor(ordinal / page.columns) * page.pitch
                         inViewport: false
 
-                        Behavior on x {
-                            NumberAnimation {
-                                duration: UiMotion.duration(320)
-                                easing.type: Easing.BezierSpline
-                                easing.bezierCurve: UiMotion.settleCurve
-                            }
-                        }
-                        Behavior on y {
-                            NumberAnimation {
-                                duration: UiMotion.duration(320)
-                                easing.type: Easing.BezierSpline
-                                easing.bezierCurve: UiMotion.settleCurve
-                            }
-                        }
+                        Behavior on x { SettleMotion {} }
+                        Behavior on y { SettleMotion {} }
                     }
                 }
             }
         }
 
-        Item {
-            id: emptyState
-            objectName: "library-empty"
+        LibraryEmptyState {
             width: parent.width
-            height: 208
             visible: !page.store.detail && page.store.visibleInstances().length === 0
-
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(Math.max(0, parent.width - 48), 560)
-                spacing: 14
-
-                Glyph {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    name: "folder"
-                    color: UiTheme.muted
-                }
-
-                VynText {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 22
-                    font.weight: 650
-                    text: page.store.instances.length > 0 ? page.store.t("interface.noInstancesFound")
-                                                          : page.store.t("ui.noInstances")
-                }
-
-                VynButton {
-                    objectName: "library-reset-filters"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: page.store.instances.length > 0
-                    glyph: "refresh"
-                    text: page.store.t("catalog.resetFilters")
-                    onClicked: {
-                        page.store.group = "all"
-                        page.store.query = ""
-                    }
-                }
-
-                VynButton {
-                    objectName: "library-empty-create"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: page.store.instances.length === 0
-                    glyph: "plus"
-                    text: page.store.t("instances.create")
-                    onClicked: {
-                        const editor = page.opener("ensureInstanceEditor")
-                        if (editor)
-                            editor.create()
-                    }
-                }
-            }
+            store: page.store
         }
 
         // The open instance's content, made the first time an instance is
@@ -717,142 +468,12 @@ Flickable {
         id: menuLoader
         active: false
         sourceComponent: Component {
-            VynMenu {
-                id: instanceMenu
-                objectName: "instance-menu"
-
-                readonly property var target: page.store.instanceTarget
-                readonly property bool idle: !page.store.busy
-                readonly property bool targetSet: target !== null && target !== undefined
-                readonly property string targetId: targetSet ? String(target.id) : ""
-
-                onAboutToShow: page.store.instanceTarget = page.store.current
-
-                VynMenuItem {
-                    text: page.store.t("instances.manage")
-                    glyph: "mods"
-                    onTriggered: {
-                        page.select(instanceMenu.target)
-                        if (typeof page.store.openDetail === "function")
-                            page.store.openDetail()
-                    }
-                }
-                VynMenuItem {
-                    text: page.store.t("recovery.title")
-                    glyph: "clock"
-                    onTriggered: {
-                        if (typeof page.store.showRecovery === "function")
-                            page.store.showRecovery(instanceMenu.target)
-                    }
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-pin"
-                    readonly property bool pinned: instanceMenu.targetSet && instanceMenu.target.pinned === true
-                    text: page.store.t(pinned ? "library.unpin" : "library.pin")
-                    glyph: "pin"
-                    enabled: instanceMenu.idle && !page.store.running && instanceMenu.targetSet
-                    onTriggered: page.store.patchLibrary("pinned", !pinned, [instanceMenu.targetId])
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-settings"
-                    text: page.store.t("navigation.settings")
-                    glyph: "settings"
-                    onTriggered: page.store.editInstance(instanceMenu.target)
-                }
-                VynMenuItem {
-                    text: page.store.t("copy.packUpdates.modpackUpdates")
-                    glyph: "refresh"
-                    enabled: instanceMenu.idle
-                    onTriggered: page.store.showPackUpdates(instanceMenu.target)
-                }
-                VynMenuItem {
-                    text: page.store.t("dna.title")
-                    feature: "dna"
-                    enabled: instanceMenu.idle
-                    onTriggered: page.store.showDna(instanceMenu.target)
-                }
-                VynMenuItem {
-                    text: page.store.t("navigation.assistant")
-                    feature: "assistant"
-                    enabled: instanceMenu.idle
-                    onTriggered: page.store.showAssistant(instanceMenu.target)
-                }
-                VynMenuItem {
-                    text: page.store.t("ui.analyzeLog")
-                    glyph: "code"
-                    onTriggered: page.store.showAiLogs(instanceMenu.target)
-                }
-                VynMenuItem {
-                    text: page.store.t("copy.minecraftLauncher.createServer")
-                    glyph: "server"
-                    enabled: instanceMenu.idle
-                    onTriggered: {
-                        const server = page.opener("ensureLocalServer")
-                        if (server)
-                            server.show(instanceMenu.target)
-                    }
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-folder"
-                    text: page.store.t("ui.openFolder")
-                    glyph: "folder"
-                    onTriggered: {
-                        if (instanceMenu.targetSet)
-                            page.store.mc("folder", { id: instanceMenu.targetId }, function () {})
-                    }
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-duplicate"
-                    text: page.store.t("ui.duplicate")
-                    glyph: "copy"
-                    enabled: instanceMenu.idle
-                    onTriggered: {
-                        if (!instanceMenu.targetSet)
-                            return
-                        page.store.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
-                            if (copy && copy.id !== undefined)
-                                page.store.reload(String(copy.id))
-                        })
-                    }
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-move-up"
-                    text: page.store.t("copy.minecraftLauncher.moveUp")
-                    glyph: "sort-order"
-                    enabled: instanceMenu.idle && instanceMenu.targetSet
-                             && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, -1))
-                    onTriggered: page.store.moveRelative(instanceMenu.targetId, -1)
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-move-down"
-                    text: page.store.t("copy.minecraftLauncher.moveDown")
-                    glyph: "sort-order"
-                    enabled: instanceMenu.idle && instanceMenu.targetSet
-                             && (void page.store.instances, page.store.canMoveRelative(instanceMenu.targetId, 1))
-                    onTriggered: page.store.moveRelative(instanceMenu.targetId, 1)
-                }
-                VynMenuItem {
-                    text: page.store.t("copy.minecraftLauncher.moveToGroup")
-                    glyph: "folder"
-                    enabled: instanceMenu.idle
-                    onTriggered: page.store.editInstance(instanceMenu.target)
-                }
-                T.MenuSeparator {
-                    topPadding: 4
-                    bottomPadding: 4
-                    contentItem: Rectangle {
-                        implicitWidth: 240
-                        implicitHeight: 1
-                        color: UiTheme.line
-                    }
-                }
-                VynMenuItem {
-                    objectName: "instance-menu-delete"
-                    text: page.store.t("ui.deleteInstanceAction")
-                    glyph: "trash"
-                    danger: true
-                    enabled: instanceMenu.idle
-                    onTriggered: page.store.confirmInstanceDelete.open()
+            LibraryInstanceMenu {
+                store: page.store
+                onManageRequested: instance => {
+                    page.select(instance)
+                    if (typeof page.store.openDetail === "function")
+                        page.store.openDetail()
                 }
             }
         }

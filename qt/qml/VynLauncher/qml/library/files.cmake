@@ -21,4 +21,13 @@ set(AREA_QML
     RecentInstances.qml
     RecentEntries.js
     LibraryFeatures.js
+    LibraryHeading.qml
+    LibraryToolbar.qml
+    LibraryEmptyState.qml
+    LibraryInstanceMenu.qml
+    InstanceCardFace.qml
+    InstanceCardBody.qml
+    InstanceCardLink.qml
+    InstanceCardText.qml
+    InstanceCardFooter.qml
 )

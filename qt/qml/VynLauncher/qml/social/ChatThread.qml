@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vyn.Native
 import VynLauncher
@@ -60,7 +59,7 @@ ColumnLayout {
     readonly property alias countdownTimer: countdownTimer
     readonly property alias keys: keysBlock
     readonly property alias actions: actions
-    readonly property alias chatActions: chatActions
+    readonly property alias chatActions: header.chatActions
     readonly property alias operationErrorScroll: operationErrorScroll
 
     // The identity the page was last cleared for.
@@ -435,69 +434,16 @@ ColumnLayout {
         objectName: "chatMessageRows"
     }
 
-    RowLayout {
+    ChatHeader {
+        id: header
         Layout.fillWidth: true
         Layout.bottomMargin: 16
-        spacing: 10
-
-        VynButton {
-            glyph: "back"
-            Layout.preferredWidth: 28
-            Layout.preferredHeight: 38
-            background: Item {}
-            hint: thread.store.t("interface.backToFriends")
-            onClicked: thread.back()
-        }
-
-        FriendAvatar {
-            Layout.preferredWidth: 40
-            Layout.preferredHeight: 40
-            store: thread.store
-            person: thread.peer || ({})
-        }
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 3
-
-            VynText {
-                Layout.fillWidth: true
-                text: thread.peer && thread.peer.name ? String(thread.peer.name) : ""
-                textFormat: Text.PlainText
-                font.pixelSize: 17
-                font.weight: 650
-                elide: Text.ElideRight
-            }
-
-            VynText {
-                Layout.fillWidth: true
-                text: thread.history && thread.history.transport === "direct" ? thread.store.t("copy.chatThread.directConnection")
-                      : thread.peer && thread.peer.presence && thread.peer.presence.online === true ? thread.store.t("ui.online")
-                      : thread.store.t("ui.offline")
-                font.pixelSize: 14
-                color: UiTheme.muted
-                elide: Text.ElideRight
-            }
-        }
-
-        VynButton {
-            glyph: "lock"
-            Layout.preferredWidth: 34
-            Layout.preferredHeight: 38
-            background: Item {}
-            hint: thread.store.t("interface.deviceKeys")
-            onClicked: thread.security = !thread.security
-        }
-
-        VynButton {
-            id: chatActions
-            glyph: "settings"
-            Layout.preferredWidth: 34
-            Layout.preferredHeight: 38
-            background: Item {}
-            hint: thread.store.t("interface.chatActions")
-            onClicked: actions.popup(chatActions, 0, chatActions.height)
-        }
+        store: thread.store
+        peer: thread.peer
+        direct: !!(thread.history && thread.history.transport === "direct")
+        onBack: thread.back()
+        onSecurityToggled: thread.security = !thread.security
+        onActionsRequested: actions.popup(header.chatActions, 0, header.chatActions.height)
     }
 
     Rectangle {
@@ -520,25 +466,13 @@ ColumnLayout {
         Layout.minimumHeight: 0
     }
 
-    ScrollView {
+    ChatOperationError {
         id: operationErrorScroll
         visible: thread.history !== null && thread.error !== ""
         Layout.fillWidth: true
         Layout.bottomMargin: 10
-        Layout.preferredHeight: Math.min(88, operationError.implicitHeight)
-        clip: true
-        contentWidth: availableWidth
-        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-
-        VynText {
-            id: operationError
-            width: operationErrorScroll.availableWidth
-            text: thread.error
-            textFormat: Text.PlainText
-            font.pixelSize: 14
-            color: UiTheme.danger
-            wrapMode: Text.Wrap
-        }
+        Layout.preferredHeight: Math.min(88, operationErrorScroll.textHeight)
+        error: thread.error
     }
 
     ChatComposer {
@@ -547,23 +481,11 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    VynMenu {
+    ChatActionsMenu {
         id: actions
-
-        VynMenuItem {
-            id: exportEntry
-            text: thread.store.t("interface.exportHistory")
-            glyph: "download"
-            enabled: !thread.busy
-            onTriggered: thread.exportHistory(exportEntry.text)
-        }
-
-        VynMenuItem {
-            text: thread.store.t("interface.clearOnThisPc")
-            glyph: "trash"
-            danger: true
-            enabled: !thread.busy
-            onTriggered: thread.confirmation = "clear"
-        }
+        store: thread.store
+        busy: thread.busy
+        onExportRequested: caption => thread.exportHistory(caption)
+        onClearRequested: thread.confirmation = "clear"
     }
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vyn.Native
 import VynLauncher
@@ -58,7 +57,7 @@ VynDialog {
         return store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
     }
     readonly property bool settled: !loading && (!reviewing || replayReady)
-    readonly property var conversation: conversationLoader.item
+    readonly property var conversation: pages.conversation
     readonly property var profile: data && data.profile ? data.profile : null
     readonly property var friends: data ? Lists.list(data.friends) : []
     readonly property int onlineCount: friends.filter(Lists.online).length
@@ -75,8 +74,8 @@ VynDialog {
     readonly property alias reloadTimer: reloadTimer
     readonly property alias tabMotion: tabMotion
     readonly property alias joinDialog: joinDialog
-    readonly property alias pageBody: pageBody
-    readonly property VynField usernameInput: profilePage.usernameInput
+    readonly property alias pageBody: pages.pageBody
+    readonly property VynField usernameInput: pages.usernameInput
 
     title: store ? store.t("navigation.friends") : ""
     headerSeparator: false
@@ -458,8 +457,8 @@ VynDialog {
     function settleTab() {
         tabMotion.stop()
         displayedTab = tab
-        pageBody.opacity = 1
-        pageOffset.x = 0
+        pages.pageBody.opacity = 1
+        pages.pageOffset.x = 0
     }
 
     onQueryChanged: {
@@ -574,18 +573,18 @@ VynDialog {
     SequentialAnimation {
         id: tabMotion
         ParallelAnimation {
-            NumberAnimation { target: pageBody; property: "opacity"; to: 0; duration: 150; easing.type: Easing.Linear }
-            NumberAnimation { target: pageOffset; property: "x"; to: -5; duration: 150; easing.type: Easing.Linear }
+            NumberAnimation { target: pages.pageBody; property: "opacity"; to: 0; duration: 150; easing.type: Easing.Linear }
+            NumberAnimation { target: pages.pageOffset; property: "x"; to: -5; duration: 150; easing.type: Easing.Linear }
         }
         ScriptAction {
             script: {
                 dialog.displayedTab = dialog.tab
-                pageOffset.x = 5
+                pages.pageOffset.x = 5
             }
         }
         ParallelAnimation {
-            NumberAnimation { target: pageBody; property: "opacity"; to: 1; duration: 150; easing.type: Easing.Linear }
-            NumberAnimation { target: pageOffset; property: "x"; to: 0; duration: 150; easing.type: Easing.Linear }
+            NumberAnimation { target: pages.pageBody; property: "opacity"; to: 1; duration: 150; easing.type: Easing.Linear }
+            NumberAnimation { target: pages.pageOffset; property: "x"; to: 0; duration: 150; easing.type: Easing.Linear }
         }
     }
 
@@ -612,146 +611,21 @@ VynDialog {
         anchors.topMargin: 4
         spacing: 24
 
-        ColumnLayout {
+        FriendsNav {
             Layout.preferredWidth: 196
             Layout.minimumWidth: 196
             Layout.maximumWidth: 196
             Layout.fillHeight: true
-            spacing: 20
-
-            RowLayout {
-                spacing: 12
-                Layout.fillWidth: true
-
-                FriendAvatar {
-                    store: dialog.store
-                    person: dialog.profile || ({})
-                }
-
-                ColumnLayout {
-                    spacing: 5
-                    Layout.fillWidth: true
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: dialog.profile ? String(dialog.profile.name || "")
-                              : dialog.store && dialog.store.vyn && dialog.store.vyn.snapshot && dialog.store.vyn.snapshot.account
-                                ? String(dialog.store.vyn.snapshot.account.name || "") : ""
-                        textFormat: Text.PlainText
-                        font.pixelSize: 17
-                        font.weight: 650
-                        wrapMode: Text.Wrap
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: 23
-                    }
-
-                    VynButton {
-                        visible: dialog.data !== null
-                        enabled: dialog.data !== null
-                        flat: true
-                        background: Item {}
-                        font.pixelSize: 14
-                        Layout.preferredHeight: 24
-                        maximumTextWidth: 115
-                        trailingGlyph: "edit"
-                        text: dialog.ownUsername !== "" ? "@" + dialog.ownUsername : dialog.store.t("interface.chooseUsername")
-                        onClicked: dialog.navigate("profile")
-                    }
-                }
-            }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
-                color: UiTheme.line
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 7
-
-                Repeater {
-                    model: [
-                        { id: "friends", key: "navigation.friends", glyph: "user" },
-                        { id: "messages", key: "interface.chats", glyph: "message" },
-                        { id: "requests", key: "copy.friends.requests", glyph: "user-add" },
-                        { id: "profile", key: "copy.friends.privacy", glyph: "lock" }
-                    ]
-
-                    delegate: AbstractButton {
-                        id: tabButton
-                        required property var modelData
-                        readonly property bool chosen: dialog.tab === modelData.id
-                        readonly property int counter: modelData.id === "friends" ? dialog.friends.length
-                                                       : modelData.id === "messages" ? dialog.unread
-                                                       : modelData.id === "requests" ? dialog.requestCount : 0
-
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 48
-                        padding: 12
-                        hoverEnabled: true
-                        Accessible.name: dialog.store.t(modelData.key)
-                        onClicked: dialog.navigate(modelData.id)
-
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-
-                        background: Rectangle {
-                            radius: UiTheme.radius(11)
-                            color: tabButton.chosen ? UiTheme.raised : tabButton.hovered ? UiTheme.hover : "transparent"
-                            border.color: tabButton.chosen ? UiTheme.line : "transparent"
-
-                            Rectangle {
-                                visible: tabButton.chosen
-                                width: 2
-                                height: parent.height - 12
-                                radius: 1
-                                anchors.left: parent.left
-                                anchors.verticalCenter: parent.verticalCenter
-                                color: UiTheme.accent
-                            }
-                        }
-
-                        contentItem: RowLayout {
-                            spacing: 11
-                            Glyph {
-                                name: tabButton.modelData.glyph
-                                color: UiTheme.muted
-                            }
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.store.t(tabButton.modelData.key)
-                                font.pixelSize: 15
-                                color: tabButton.chosen ? UiTheme.text : UiTheme.muted
-                                elide: Text.ElideRight
-                            }
-                            VynText {
-                                visible: tabButton.counter > 0
-                                text: String(tabButton.counter)
-                                font.pixelSize: 14
-                                font.weight: 650
-                            }
-                        }
-                    }
-                }
-            }
-
-            Item { Layout.fillHeight: true }
-
-            RowLayout {
-                Layout.leftMargin: 8
-                spacing: 9
-                Rectangle {
-                    implicitWidth: 7
-                    implicitHeight: 7
-                    radius: 4
-                    color: "#7fd6b0"
-                }
-                VynText {
-                    text: dialog.onlineCount + " " + dialog.store.t("interface.online")
-                    font.pixelSize: 14
-                    color: UiTheme.muted
-                }
-            }
+            store: dialog.store
+            profile: dialog.profile
+            hasData: dialog.data !== null
+            ownUsername: dialog.ownUsername
+            tab: dialog.tab
+            friendCount: dialog.friends.length
+            unread: dialog.unread
+            requestCount: dialog.requestCount
+            onlineCount: dialog.onlineCount
+            onNavigate: tab => dialog.navigate(tab)
         }
 
         Rectangle {
@@ -760,91 +634,13 @@ VynDialog {
             color: UiTheme.line
         }
 
-        Item {
-            id: rightArea
+        FriendsPages {
+            id: pages
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.minimumWidth: 0
             Layout.fillHeight: true
-
-            // The conversation, by name: a build without it keeps this empty.
-            SurfaceLoader {
-                id: conversationLoader
-                anchors.fill: parent
-                visible: dialog.peer !== null
-                store: dialog.store
-                componentFor: dialog.store ? dialog.store.componentFor : null
-                componentName: "ChatThread"
-                Component.onCompleted: active = resolve()
-            }
-
-            ScrollView {
-                id: mainScroll
-                anchors.fill: parent
-                visible: dialog.peer === null
-                clip: true
-                contentWidth: availableWidth
-                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-
-                ColumnLayout {
-                    id: pageBody
-                    width: mainScroll.availableWidth
-                    spacing: 22
-                    transform: Translate { id: pageOffset }
-
-                    SearchBox {
-                        Layout.fillWidth: true
-                        visible: dialog.displayedTab !== "profile"
-                        placeholderText: dialog.store.t(dialog.tab === "messages" ? "interface.findChat" : "interface.searchByUsername")
-                        text: dialog.query
-                        onTextEdited: dialog.query = text
-                        Accessible.name: placeholderText
-                    }
-
-                    FriendsProfile {
-                        id: profilePage
-                        view: dialog
-                        Layout.fillWidth: true
-                        visible: dialog.displayedTab === "profile"
-                    }
-
-                    FriendsChats {
-                        view: dialog
-                        Layout.fillWidth: true
-                        visible: dialog.displayedTab === "messages"
-                    }
-
-                    FriendsPeople {
-                        view: dialog
-                        scroller: mainScroll.contentItem
-                        Layout.fillWidth: true
-                        visible: dialog.displayedTab !== "messages" && dialog.displayedTab !== "profile"
-                    }
-
-                    PixelLoader {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: dialog.store.t("interface.loadingFriends")
-                        visible: (dialog.loading && dialog.data === null)
-                                 || (dialog.recentLoading && dialog.conversations.length === 0)
-                        active: dialog.opened
-                    }
-
-                    VynText {
-                        Layout.fillWidth: true
-                        visible: dialog.error !== ""
-                        text: dialog.error
-                        textFormat: Text.PlainText
-                        color: UiTheme.danger
-                        wrapMode: Text.Wrap
-                    }
-
-                    VynButton {
-                        visible: dialog.data === null && dialog.error !== ""
-                        text: dialog.store.t("interface.retry")
-                        onClicked: dialog.load()
-                    }
-                }
-            }
+            view: dialog
         }
     }
 

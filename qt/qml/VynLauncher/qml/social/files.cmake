@@ -1,12 +1,17 @@
-# Social: the friends dialog, its person rows, the chat thread and the pure chat time rules.
+# Social: the friends dialog, its side and pages, its person rows, the chat thread and the pure chat time rules.
 set(AREA_QML
     Friends.qml
+    FriendsNav.qml
+    FriendsPages.qml
     FriendsPeople.qml
     FriendsChats.qml
     FriendsProfile.qml
     FriendJoin.qml
     FriendRow.qml
     ChatThread.qml
+    ChatHeader.qml
+    ChatOperationError.qml
+    ChatActionsMenu.qml
     ChatMessages.qml
     ChatComposer.qml
     ChatKeys.qml
