@@ -15,4 +15,11 @@ set(AREA_QML
     WorkshopProposals.qml
     WorkshopCatalog.qml
     Workshop.js
+    DnaFiles.js
+    DnaTitle.qml
+    DnaAuthor.qml
+    DnaOptions.qml
+    DnaContentRow.qml
+    DnaContents.qml
+    DnaFooter.qml
 )
