@@ -22,4 +22,6 @@ set(AREA_QML
     DnaContentRow.qml
     DnaContents.qml
     DnaFooter.qml
+    PackUpdatesBar.qml
+    PackChannelReview.qml
 )
