@@ -21,4 +21,8 @@ set(AREA_QML
     RecentInstances.qml
     RecentEntries.js
     LibraryFeatures.js
+    InstanceFilesToolbar.qml
+    InstanceSelectionTools.qml
+    InstanceFilesEmpty.qml
+    InstanceFileMenu.qml
 )
