@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Layouts
-import QtQuick.Templates as T
 import VynLauncher
 import "StoreContent.js" as Content
 
@@ -44,7 +42,7 @@ PanelSurface {
     Component.onCompleted: {
         store.fileList = fileList
         store.fileMenu = fileMenu
-        store.fileSearch = search
+        store.fileSearch = toolbar.search
         if (visible)
             entrance.restart()
     }
@@ -53,7 +51,7 @@ PanelSurface {
             store.fileList = null
         if (store.fileMenu === fileMenu)
             store.fileMenu = null
-        if (store.fileSearch === search)
+        if (store.fileSearch === toolbar.search)
             store.fileSearch = null
     }
 
@@ -116,188 +114,11 @@ PanelSurface {
         width: Math.max(0, surface.width - 40)
         spacing: 14
 
-        GridLayout {
+        InstanceFilesToolbar {
             id: toolbar
-            objectName: "files-toolbar"
-            readonly property bool wide: width >= categoryTools.implicitWidth + fileTools.implicitWidth + 16
             width: parent.width
-            columns: wide ? 2 : 1
-            columnSpacing: 16
-            rowSpacing: 10
-
-            RowLayout {
-                id: categoryTools
-                objectName: "files-category-tools"
-                Layout.preferredHeight: 44
-                Layout.fillWidth: !toolbar.wide
-                spacing: 7
-
-                VynCheck {
-                    objectName: "files-select-all"
-                    checked: surface.selectAllState === "checked"
-                    partial: surface.selectAllState === "partial"
-                    enabled: !surface.store.busy
-                    Accessible.name: surface.store.t("ui.selectAll")
-                    onSelectionRequested: surface.store.clickSelectAll()
-                }
-
-                ContentTabs {
-                    objectName: "files-content-tabs"
-                    store: surface.store
-                    Layout.fillWidth: !toolbar.wide
-                    value: surface.store.fileKind
-                    files: surface.store.files
-                    tint: surface.store.instanceColor(surface.store.current)
-                    onChosen: kind => surface.store.chooseFileKind(kind)
-                }
-            }
-
-            Item {
-                id: fileTools
-                objectName: "files-tools"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 44
-                implicitWidth: Math.max(normalTools.implicitWidth, selectionTools.implicitWidth)
-                implicitHeight: 44
-
-                RowLayout {
-                    id: normalTools
-                    objectName: "files-normal-tools"
-                    anchors.fill: parent
-                    visible: (surface.store.selection || []).length === 0
-                    spacing: 8
-
-                    SearchBox {
-                        id: search
-                        objectName: "files-search"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 260
-                        Layout.minimumWidth: 170
-                        placeholderText: surface.store.t("interface.findInInstance")
-                        text: surface.store.query
-                        onTextEdited: surface.store.query = text
-                    }
-
-                    VynButton {
-                        objectName: "files-refresh"
-                        glyph: "refresh"
-                        padding: 6
-                        Layout.preferredWidth: 40
-                        hint: surface.store.t("interface.refreshList")
-                        enabled: !surface.store.busy
-                        onClicked: surface.store.reloadFiles()
-                    }
-
-                    VynButton {
-                        objectName: "files-import"
-                        glyph: "import"
-                        padding: 6
-                        Layout.preferredWidth: 40
-                        hint: surface.store.t("interface.importFile")
-                        onClicked: surface.store.importFiles()
-                    }
-
-                    VynButton {
-                        objectName: "files-add"
-                        glyph: "plus"
-                        primary: true
-                        text: surface.store.t("ui.add")
-                        maximumTextWidth: 160
-                        onClicked: surface.store.addContent()
-                    }
-                }
-
-                RowLayout {
-                    id: selectionTools
-                    objectName: "files-selection-tools"
-                    anchors.fill: parent
-                    visible: !normalTools.visible
-                    spacing: 8
-                    transform: Translate { id: toolsShift }
-
-                    onVisibleChanged: {
-                        if (visible)
-                            toolsEntrance.restart()
-                    }
-
-                    ParallelAnimation {
-                        id: toolsEntrance
-                        NumberAnimation {
-                            target: selectionTools
-                            property: "opacity"
-                            from: 0
-                            to: 1
-                            duration: UiMotion.duration(140)
-                            easing.type: Easing.OutCubic
-                        }
-                        NumberAnimation {
-                            target: toolsShift
-                            property: "y"
-                            from: 4
-                            to: 0
-                            duration: UiMotion.duration(140)
-                            easing.type: Easing.OutCubic
-                        }
-                    }
-
-                    Row {
-                        Layout.preferredWidth: 140
-                        spacing: 6
-                        clip: true
-
-                        VynText {
-                            width: Math.min(implicitWidth, 140 - countLabel.implicitWidth - 6)
-                            text: surface.store.t("copy.home.selectedPrefix")
-                            textFormat: Text.PlainText
-                            color: UiTheme.muted
-                            font.pixelSize: 16
-                            elide: Text.ElideRight
-                        }
-                        VynText {
-                            id: countLabel
-                            objectName: "files-selected-count"
-                            text: String((surface.store.selection || []).length)
-                            textFormat: Text.PlainText
-                            color: UiTheme.text
-                            font.pixelSize: 16
-                            font.weight: 650
-                        }
-                    }
-
-                    Item { Layout.fillWidth: true }
-
-                    // A running game keeps its files as they are.
-                    VynButton {
-                        objectName: "files-enable"
-                        glyph: "check"
-                        text: surface.store.t("interface.enable")
-                        enabled: !surface.store.busy && !surface.store.running
-                        onClicked: surface.store.bulk("enable")
-                    }
-                    VynButton {
-                        objectName: "files-disable"
-                        glyph: "close"
-                        text: surface.store.t("interface.disable")
-                        enabled: !surface.store.busy && !surface.store.running
-                        onClicked: surface.store.bulk("disable")
-                    }
-                    VynButton {
-                        objectName: "files-delete"
-                        glyph: "trash"
-                        danger: true
-                        text: surface.store.t("ui.delete")
-                        enabled: !surface.store.busy
-                        onClicked: surface.store.confirmFileDeletion(null)
-                    }
-                    VynButton {
-                        objectName: "files-clear-selection"
-                        glyph: "close"
-                        hint: surface.store.t("interface.clearSelection")
-                        enabled: !surface.store.busy
-                        onClicked: surface.store.selection = []
-                    }
-                }
-            }
+            store: surface.store
+            selectAllState: surface.selectAllState
         }
 
         Rectangle {
@@ -419,60 +240,11 @@ PanelSurface {
             }
         }
 
-        Item {
-            id: emptyState
-            objectName: "files-empty"
+        InstanceFilesEmpty {
             width: parent.width
-            height: 240
             visible: surface.store.detail && surface.visibleRows.length === 0
-
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(Math.max(0, parent.width - 48), 620)
-                spacing: 14
-
-                Glyph {
-                    objectName: "files-empty-glyph"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    size: 40
-                    color: UiTheme.muted
-                    name: {
-                        const kind = surface.store.fileKind
-                        return kind === "mod" ? "mods" : kind === "resourcepack" ? "image" : kind === "shader" ? "sun" : "file"
-                    }
-                }
-
-                VynText {
-                    objectName: "files-empty-title"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: UiTheme.text
-                    font.pixelSize: 20
-                    font.weight: 650
-                    text: surface.store.t(surface.searching ? "interface.nothingFound" : "interface.nothingHereYet")
-                }
-
-                VynText {
-                    objectName: "files-empty-hint"
-                    width: parent.width
-                    visible: !surface.searching
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: UiTheme.muted
-                    font.pixelSize: 16
-                    text: surface.store.t("interface.addContentFromTheCatalogOrImportAFile")
-                }
-
-                VynButton {
-                    objectName: "files-clear-search"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: surface.searching
-                    glyph: "refresh"
-                    text: surface.store.t("common.clearSearch")
-                    onClicked: surface.store.query = ""
-                }
-            }
+            store: surface.store
+            searching: surface.searching
         }
     }
 
@@ -484,56 +256,8 @@ PanelSurface {
         fileMenu.popup(place.x, place.y)
     }
 
-    VynMenu {
+    InstanceFileMenu {
         id: fileMenu
-        objectName: "installed-file-menu"
-
-        readonly property var target: surface.store.fileTarget
-        readonly property bool targetSet: target !== null && target !== undefined
-        readonly property bool isMod: targetSet && target.kind === "mod"
-
-        VynMenuItem {
-            objectName: "file-menu-details"
-            glyph: "file"
-            text: surface.store.t("ui.details")
-            onTriggered: surface.store.showContentDetails(fileMenu.target)
-        }
-        VynMenuItem {
-            objectName: "file-menu-version"
-            glyph: "refresh"
-            text: surface.store.t("interface.modVersion")
-            visible: fileMenu.isMod
-            height: visible ? implicitHeight : 0
-            enabled: !surface.store.busy && fileMenu.targetSet && String(fileMenu.target.projectId || "") !== ""
-            onTriggered: {
-                const picker = surface.store.ensureModVersionPicker()
-                if (picker)
-                    picker.show(surface.store.current, fileMenu.target)
-            }
-        }
-        VynMenuItem {
-            objectName: "file-menu-switch"
-            glyph: "check"
-            text: surface.store.t(fileMenu.targetSet && fileMenu.target.enabled === false ? "interface.enable" : "interface.disable")
-            // A running game keeps its files as they are.
-            enabled: !surface.store.running
-            onTriggered: surface.store.fileAction(fileMenu.target, "toggle")
-        }
-        T.MenuSeparator {
-            topPadding: 4
-            bottomPadding: 4
-            contentItem: Rectangle {
-                implicitWidth: 240
-                implicitHeight: 1
-                color: UiTheme.line
-            }
-        }
-        VynMenuItem {
-            objectName: "file-menu-delete"
-            glyph: "trash"
-            danger: true
-            text: surface.store.t("ui.delete")
-            onTriggered: surface.store.confirmFileDeletion(fileMenu.target)
-        }
+        store: surface.store
     }
 }

@@ -30,4 +30,8 @@ set(AREA_QML
     InstanceCardLink.qml
     InstanceCardText.qml
     InstanceCardFooter.qml
+    InstanceFilesToolbar.qml
+    InstanceSelectionTools.qml
+    InstanceFilesEmpty.qml
+    InstanceFileMenu.qml
 )

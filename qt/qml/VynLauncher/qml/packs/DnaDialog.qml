@@ -5,6 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
+import "DnaFiles.js" as DnaFiles
 
 // An instance handed on as one link, or a link turned into a new instance.
 // The core identifies versions, makes links and builds instances; the dialog
@@ -66,7 +67,7 @@ VynDialog {
         for (const file of Values.toList(store.files)) {
             if (!file || !file.projectId || !file.versionId)
                 continue
-            map[String(file.kind) + "/" + String(file.projectId) + "/" + String(file.versionId)] = file
+            map[DnaFiles.fileKey(file)] = file
         }
         return map
     }
@@ -103,8 +104,8 @@ VynDialog {
         includeSettings = true
         includePortable = true
         panel = "contents"
-        configPicker.expanded = []
-        configPicker.query = ""
+        contents.configPicker.expanded = []
+        contents.configPicker.query = ""
         fileQuery = ""
         fileKind = "all"
         authorExpanded = false
@@ -283,13 +284,7 @@ VynDialog {
     }
 
     function rowIcon(entry) {
-        const local = localFiles[String(entry.kind) + "/" + String(entry.projectId) + "/" + String(entry.versionId)]
-        if (local && local.icon)
-            return String(local.icon)
-        if (local && local.iconUrl)
-            return String(local.iconUrl)
-        const icon = catalogueIcons[String(entry.projectId)]
-        return icon ? String(icon) : ""
+        return DnaFiles.rowIcon(localFiles, catalogueIcons, entry)
     }
 
     function headerVersion(record) {
@@ -349,232 +344,39 @@ VynDialog {
             Layout.fillHeight: true
             spacing: 24
 
-            ScrollView {
-                id: optionsPane
+            DnaOptions {
                 Layout.preferredWidth: 320
                 Layout.maximumWidth: 320
                 Layout.minimumWidth: 0
                 Layout.fillHeight: true
-                contentWidth: availableWidth
-                clip: true
-
-                ColumnLayout {
-                    width: Math.max(0, optionsPane.width - 16)
-                    spacing: 18
-
-                    RowLayout {
-                        visible: dialog.mode === "share" && !!dialog.instance
-                        Layout.fillWidth: true
-                        spacing: 12
-
-                        InstanceArtwork {
-                            Layout.preferredWidth: 48
-                            Layout.preferredHeight: 48
-                            store: dialog.store
-                            source: dialog.store && dialog.instance ? dialog.store.icon(dialog.instance) : ""
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.instance ? String(dialog.instance.name || "") : ""
-                                font.pixelSize: UiTheme.fontSize(21)
-                                font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                                wrapMode: Text.Wrap
-                            }
-                            RowLayout {
-                                spacing: 6
-                                Image {
-                                    Layout.preferredWidth: 20
-                                    Layout.preferredHeight: 20
-                                    sourceSize: Qt.size(20, 20)
-                                    source: dialog.store && dialog.instance ? dialog.store.loaderIcon(dialog.instance) : ""
-                                }
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: dialog.headerVersion(dialog.instance)
-                                    color: UiTheme.muted
-                                    wrapMode: Text.WrapAnywhere
-                                }
-                            }
-                        }
-                    }
-
-                    VynField {
-                        objectName: "dna-link-input"
-                        visible: dialog.mode === "import"
-                        Layout.fillWidth: true
-                        text: dialog.link
-                        placeholderText: dialog.linkBase + "…"
-                        enabled: !dialog.busy
-                        Accessible.name: dialog.store.t("interface.dnaLink")
-                        onTextEdited: dialog.editLink(text)
-                        onAccepted: dialog.inspect()
-                    }
-
-                    ColumnLayout {
-                        visible: dialog.mode === "import" && !!dialog.manifest
-                        Layout.fillWidth: true
-                        spacing: 4
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: dialog.manifest ? String(dialog.manifest.name || "") : ""
-                            font.pixelSize: UiTheme.fontSize(21)
-                            font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                            wrapMode: Text.Wrap
-                        }
-                        RowLayout {
-                            spacing: 6
-                            Image {
-                                Layout.preferredWidth: 20
-                                Layout.preferredHeight: 20
-                                sourceSize: Qt.size(20, 20)
-                                source: dialog.store && dialog.manifest ? dialog.store.loaderIcon(dialog.manifest) : ""
-                            }
-                            VynText {
-                                Layout.fillWidth: true
-                                text: dialog.headerVersion(dialog.manifest) + " — " + String(dialog.manifest ? dialog.manifest.loader || "" : "")
-                                color: UiTheme.muted
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                    }
-
-                    ColumnLayout {
-                        visible: dialog.versionSource !== null
-                        Layout.fillWidth: true
-                        spacing: 4
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: dialog.versionSource ? String(dialog.versionSource.name || "") : ""
-                            font.weight: Font.DemiBold
-                            wrapMode: Text.Wrap
-                        }
-                        VynText {
-                            Layout.fillWidth: true
-                            text: dialog.versionSource ? String(dialog.versionSource.url || "") : ""
-                            color: UiTheme.muted
-                            font.pixelSize: UiTheme.fontSize(14)
-                            wrapMode: Text.WrapAnywhere
-                        }
-                        VynText {
-                            Layout.fillWidth: true
-                            visible: dialog.mode === "import"
-                            text: dialog.store.t("versions.trust")
-                            color: UiTheme.muted
-                            font.pixelSize: UiTheme.fontSize(14)
-                            wrapMode: Text.Wrap
-                        }
-                    }
-
-                    SettingToggle {
-                        visible: dialog.mode === "share"
-                        Layout.fillWidth: true
-                        label: dialog.store.t("interface.icon")
-                        value: dialog.includeIcon
-                        enabled: !dialog.busy
-                        onRequested: value => { dialog.includeIcon = value; dialog.shared = "" }
-                    }
-                    SettingToggle {
-                        visible: dialog.mode === "share"
-                        Layout.fillWidth: true
-                        label: dialog.store.t("ui.instanceSettings")
-                        value: dialog.includeSettings
-                        enabled: !dialog.busy
-                        onRequested: value => { dialog.includeSettings = value; dialog.shared = "" }
-                    }
-                    VynButton {
-                        objectName: "dna-config-disclosure"
-                        visible: dialog.mode === "share" && dialog.configs.length > 0
-                        Layout.fillWidth: true
-                        glyph: "file"
-                        text: dialog.store.t("ui.configs") + "  " + dialog.selectedConfigs.length + " "
-                              + dialog.store.t("interface.selected")
-                        selected: dialog.panel === "configs"
-                        onClicked: dialog.panel = dialog.panel === "configs" ? "contents" : "configs"
-                    }
-                    SettingToggle {
-                        visible: dialog.mode === "import" && !!dialog.manifest && Values.isMap(dialog.manifest.portable)
-                        Layout.fillWidth: true
-                        label: dialog.store.t("copy.dnaDialog.transferConfigs")
-                               + (dialog.manifest && Values.isMap(dialog.manifest.portable) ? Values.toList(dialog.manifest.portable.configs).length : 0)
-                               + dialog.store.t("copy.dnaDialog.iconAndSettings")
-                        value: dialog.includePortable
-                        enabled: !dialog.busy
-                        onRequested: value => dialog.includePortable = value
-                    }
-                    VynText {
-                        visible: !!dialog.channelImport
-                        Layout.fillWidth: true
-                        text: dialog.channelImport ? dialog.store.t("interface.following") + " " + String(dialog.channelImport.name || "")
-                                                     + " r" + String(dialog.channelImport.revision) : ""
-                        color: UiTheme.muted
-                        wrapMode: Text.Wrap
-                    }
-
-                    ColumnLayout {
-                        visible: dialog.mode === "share" && !!dialog.instance
-                        Layout.fillWidth: true
-                        spacing: 12
-
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 1
-                            color: UiTheme.line
-                        }
-                        VynButton {
-                            objectName: "dna-author-toggle"
-                            Layout.fillWidth: true
-                            text: dialog.store.t("interface.sharedModpack")
-                            trailingGlyph: dialog.authorExpanded ? "chevron-up" : "chevron-down"
-                            onClicked: dialog.authorExpanded = !dialog.authorExpanded
-                        }
-                        Collapse {
-                            Layout.fillWidth: true
-                            expanded: dialog.authorExpanded
-
-                            ColumnLayout {
-                                width: parent ? parent.width : 0
-                                spacing: 12
-
-                                readonly property bool author: !!dialog.channel && dialog.channel.role === "author"
-                                                               && Values.isMap(dialog.channel.channel)
-
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: dialog.store.t("interface.publishChangesUsingOneLinkFriendsCanReviewAnd")
-                                    color: UiTheme.muted
-                                    wrapMode: Text.Wrap
-                                }
-                                VynText {
-                                    visible: parent.author
-                                    text: parent.author ? dialog.store.t("interface.revision") + " " + String(dialog.channel.channel.revision) : ""
-                                    color: UiTheme.muted
-                                }
-                                VynField {
-                                    visible: parent.author
-                                    Layout.fillWidth: true
-                                    readOnly: true
-                                    text: parent.author ? String(dialog.channel.channel.url || "") : ""
-                                    Accessible.name: dialog.store.t("interface.sharedModpackLink")
-                                    onActiveFocusChanged: if (activeFocus) selectAll()
-                                }
-                                VynButton {
-                                    Layout.fillWidth: true
-                                    glyph: "refresh"
-                                    maximumTextWidth: 230
-                                    text: dialog.store.t(parent.author ? "copy.dnaDialog.publishChanges" : "copy.dnaDialog.createSharedModpack")
-                                    enabled: !dialog.configLimitExceeded && !dialog.busy && !dialog.storeBusy
-                                    onClicked: dialog.publish(true)
-                                }
-                            }
-                        }
-                    }
-                }
+                store: dialog.store
+                mode: dialog.mode
+                instance: dialog.instance
+                manifest: dialog.manifest
+                versionSource: dialog.versionSource
+                channelImport: dialog.channelImport
+                channel: dialog.channel
+                link: dialog.link
+                linkBase: dialog.linkBase
+                instanceVersion: dialog.headerVersion(dialog.instance)
+                manifestVersion: dialog.headerVersion(dialog.manifest) + " — " + String(dialog.manifest ? dialog.manifest.loader || "" : "")
+                busy: dialog.busy
+                includeIcon: dialog.includeIcon
+                includeSettings: dialog.includeSettings
+                includePortable: dialog.includePortable
+                configCount: dialog.configs.length
+                selectedCount: dialog.selectedConfigs.length
+                configsShown: dialog.panel === "configs"
+                authorExpanded: dialog.authorExpanded
+                canPublish: !dialog.configLimitExceeded && !dialog.busy && !dialog.storeBusy
+                onLinkEdited: text => dialog.editLink(text)
+                onInspectRequested: dialog.inspect()
+                onIconRequested: value => { dialog.includeIcon = value; dialog.shared = "" }
+                onSettingsRequested: value => { dialog.includeSettings = value; dialog.shared = "" }
+                onPortableRequested: value => dialog.includePortable = value
+                onConfigsToggled: dialog.panel = dialog.panel === "configs" ? "contents" : "configs"
+                onAuthorToggled: dialog.authorExpanded = !dialog.authorExpanded
+                onPublishRequested: dialog.publish(true)
             }
 
             Rectangle {
@@ -583,226 +385,36 @@ VynDialog {
                 color: UiTheme.line
             }
 
-            ColumnLayout {
+            DnaContents {
+                id: contents
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumWidth: 0
-                spacing: 14
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 10
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: dialog.store.t(dialog.panel === "configs" ? "ui.configs" : "ui.contents")
-                        font.pixelSize: UiTheme.fontSize(20)
-                        font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                    }
-                    VynButton {
-                        visible: dialog.panel === "configs"
-                        glyph: "back"
-                        text: dialog.store.t("ui.contents")
-                        onClicked: dialog.panel = "contents"
-                    }
-                    VynButton {
-                        objectName: "dna-inspect"
-                        visible: dialog.panel === "contents"
-                        glyph: dialog.manifest ? "refresh" : "search"
-                        text: dialog.store.t(dialog.manifest ? "copy.dnaDialog.checkAgain" : "copy.dnaDialog.showContent")
-                        enabled: !dialog.busy && !dialog.storeBusy
-                                 && (dialog.mode === "share" ? !!dialog.instance : dialog.link.trim() !== "")
-                        onClicked: dialog.inspect()
-                    }
-                }
-
-                ContentTabs {
-                    objectName: "dna-content-tabs"
-                    store: dialog.store
-                    visible: dialog.panel === "contents" && !!dialog.manifest
-                    Layout.fillWidth: true
-                    actionPrefix: "dna-kind-"
-                    categories: [
-                        { id: "all", nameKey: "ui.all", icon: "folder" },
-                        { id: "mod", nameKey: "content.mods", icon: "mods" },
-                        { id: "resourcepack", nameKey: "storage.resourcepacks", icon: "image" },
-                        { id: "shader", nameKey: "storage.shaders", icon: "sun" }
-                    ]
-                    files: dialog.manifestFiles
-                    value: dialog.fileKind
-                    onChosen: kind => dialog.fileKind = kind
-                }
-
-                SearchBox {
-                    objectName: "dna-content-search"
-                    visible: dialog.panel === "contents" && !!dialog.manifest
-                    Layout.fillWidth: true
-                    placeholderText: dialog.store.t("dna.searchContent")
-                    text: dialog.fileQuery
-                    onTextEdited: dialog.fileQuery = text
-                }
-
-                DnaConfigs {
-                    id: configPicker
-                    visible: dialog.panel === "configs"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumHeight: 0
-                    store: dialog.store
-                    files: dialog.configs
-                    selected: dialog.selectedConfigs
-                    busy: dialog.busy
-                    viewportHeight: Math.max(140, (parent ? parent.height : 0) - 180)
-                    onChosen: paths => { dialog.selectedConfigs = paths; dialog.shared = "" }
-                }
-
-                ListView {
-                    id: contentList
-                    objectName: "dna-content-list"
-                    visible: dialog.panel === "contents"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    cacheBuffer: 132
-                    model: dialog.contentRows
-                    ScrollBar.vertical: ScrollBar {}
-
-                    VynText {
-                        objectName: "dna-content-empty"
-                        anchors.centerIn: parent
-                        width: parent.width - 32
-                        visible: contentList.count === 0
-                        // Before the first look the list is empty for want of asking, not of content.
-                        text: dialog.manifest ? dialog.store.t("interface.nothingFound")
-                                              : dialog.store.t("dna.contentEmpty")
-                                                .replace("{action}", () => dialog.store.t("copy.dnaDialog.showContent"))
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        color: UiTheme.muted
-                    }
-
-                    delegate: Item {
-                        id: contentRow
-                        required property var modelData
-                        readonly property var local: dialog.localFiles[String(modelData.kind) + "/" + String(modelData.projectId) + "/" + String(modelData.versionId)]
-                        readonly property string icon: dialog.rowIcon(modelData)
-                        width: contentList.width
-                        height: 66
-
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.topMargin: 8
-                            anchors.bottomMargin: 8
-                            anchors.rightMargin: 12
-                            spacing: 12
-
-                            ContentImage {
-                                visible: contentRow.icon !== ""
-                                Layout.preferredWidth: 36
-                                Layout.preferredHeight: 36
-                                store: dialog.store
-                                source: contentRow.icon
-                            }
-                            Glyph {
-                                visible: contentRow.icon === ""
-                                Layout.preferredWidth: 36
-                                name: contentRow.modelData.kind === "mod" ? "mods" : contentRow.modelData.kind === "shader" ? "sun" : "image"
-                                color: UiTheme.muted
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: String(contentRow.modelData.title || "")
-                                    font.weight: UiTheme.pixelFont ? Font.Normal : 600
-                                    elide: Text.ElideRight
-                                }
-                                VynText {
-                                    Layout.fillWidth: true
-                                    visible: !!contentRow.local && !!contentRow.local.version
-                                    text: contentRow.local && contentRow.local.version ? String(contentRow.local.version) : ""
-                                    color: UiTheme.muted
-                                    font.pixelSize: UiTheme.fontSize(15)
-                                    elide: Text.ElideRight
-                                }
-                            }
-                            VynText {
-                                visible: contentRow.modelData.enabled === false
-                                text: dialog.store.t("interface.disabled")
-                                color: UiTheme.muted
-                                font.pixelSize: UiTheme.fontSize(15)
-                            }
-                        }
-                        Rectangle {
-                            width: parent.width
-                            height: 1
-                            anchors.bottom: parent.bottom
-                            color: UiTheme.line
-                        }
-                    }
-                }
-
-                RowLayout {
-                    visible: dialog.busy
-                    Layout.fillWidth: true
-                    spacing: 10
-
-                    PixelLoader { active: dialog.busy }
-                    VynText {
-                        Layout.fillWidth: true
-                        text: dialog.operation
-                        color: UiTheme.muted
-                        wrapMode: Text.Wrap
-                    }
-                }
-
-                VynButton {
-                    visible: dialog.panel === "contents" && dialog.missingFiles.length > 0
-                    Layout.fillWidth: true
-                    danger: true
-                    text: dialog.store.t("interface.noCatalogSource") + " " + dialog.missingFiles.length
-                    trailingGlyph: dialog.missingExpanded ? "chevron-up" : "chevron-down"
-                    onClicked: dialog.missingExpanded = !dialog.missingExpanded
-                }
-                Collapse {
-                    visible: dialog.panel === "contents" && dialog.missingFiles.length > 0
-                    Layout.fillWidth: true
-                    expanded: dialog.missingExpanded
-
-                    ScrollView {
-                        width: parent ? parent.width : 0
-                        height: Math.min(120, missingColumn.implicitHeight)
-                        clip: true
-
-                        ColumnLayout {
-                            id: missingColumn
-                            width: parent ? parent.width : 0
-                            spacing: 8
-
-                            Repeater {
-                                model: dialog.missingFiles
-                                VynText {
-                                    required property var modelData
-                                    Layout.fillWidth: true
-                                    text: String(modelData && modelData.title ? modelData.title : "")
-                                    color: UiTheme.muted
-                                    wrapMode: Text.Wrap
-                                }
-                            }
-                        }
-                    }
-                }
-                SettingToggle {
-                    visible: dialog.panel === "contents" && dialog.missingFiles.length > 0
-                    Layout.fillWidth: true
-                    label: dialog.store.t("interface.continueWithAvailableFiles")
-                    value: dialog.acceptMissing
-                    enabled: !dialog.busy
-                    onRequested: value => dialog.acceptMissing = value
-                }
+                store: dialog.store
+                manifest: dialog.manifest
+                panel: dialog.panel
+                busy: dialog.busy
+                canInspect: !dialog.busy && !dialog.storeBusy
+                            && (dialog.mode === "share" ? !!dialog.instance : dialog.link.trim() !== "")
+                operation: dialog.operation
+                manifestFiles: dialog.manifestFiles
+                contentRows: dialog.contentRows
+                missingFiles: dialog.missingFiles
+                localFiles: dialog.localFiles
+                catalogueIcons: dialog.catalogueIcons
+                configs: dialog.configs
+                selectedConfigs: dialog.selectedConfigs
+                fileKind: dialog.fileKind
+                fileQuery: dialog.fileQuery
+                missingExpanded: dialog.missingExpanded
+                acceptMissing: dialog.acceptMissing
+                onPanelRequested: value => dialog.panel = value
+                onInspectRequested: dialog.inspect()
+                onKindChosen: kind => dialog.fileKind = kind
+                onQueryEdited: text => dialog.fileQuery = text
+                onConfigsChosen: paths => { dialog.selectedConfigs = paths; dialog.shared = "" }
+                onMissingToggled: dialog.missingExpanded = !dialog.missingExpanded
+                onAcceptMissingRequested: value => dialog.acceptMissing = value
             }
         }
 
@@ -831,49 +443,20 @@ VynDialog {
             color: UiTheme.line
         }
 
-        RowLayout {
+        DnaFooter {
             Layout.fillWidth: true
-            spacing: 14
-
-            VynField {
-                visible: dialog.shared !== ""
-                Layout.fillWidth: true
-                readOnly: true
-                text: dialog.shared
-                Accessible.name: dialog.store.t("interface.dnaLinkReady")
-                onActiveFocusChanged: if (activeFocus) selectAll()
+            store: dialog.store
+            mode: dialog.mode
+            shared: dialog.shared
+            copied: dialog.copied
+            canAct: dialog.canTransfer && !dialog.busy && !dialog.storeBusy
+            onCopyRequested: {
+                if (dialog.store && dialog.store.hostEnv.bridge)
+                    dialog.store.hostEnv.bridge.copyText(dialog.shared)
+                dialog.copied = true
             }
-            VynButton {
-                visible: dialog.shared !== ""
-                glyph: dialog.copied ? "check" : "copy"
-                text: dialog.store.t(dialog.copied ? "copy.dnaDialog.copied" : "copy.dnaDialog.copy")
-                onClicked: {
-                    if (dialog.store && dialog.store.hostEnv.bridge)
-                        dialog.store.hostEnv.bridge.copyText(dialog.shared)
-                    dialog.copied = true
-                }
-            }
-            Item {
-                visible: dialog.shared === ""
-                Layout.fillWidth: true
-            }
-            VynButton {
-                objectName: "dna-create-link"
-                visible: dialog.mode === "share" && dialog.shared === ""
-                primary: true
-                glyph: "copy"
-                text: dialog.store.t("ui.createLink")
-                enabled: dialog.canTransfer && !dialog.busy && !dialog.storeBusy
-                onClicked: dialog.publish(false)
-            }
-            VynButton {
-                visible: dialog.mode === "import"
-                primary: true
-                glyph: "import"
-                text: dialog.store.t("instances.create")
-                enabled: dialog.canTransfer && !dialog.busy && !dialog.storeBusy
-                onClicked: dialog.restore()
-            }
+            onLinkRequested: dialog.publish(false)
+            onImportRequested: dialog.restore()
         }
     }
 }

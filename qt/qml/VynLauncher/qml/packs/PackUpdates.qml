@@ -266,50 +266,19 @@ VynDialog {
         anchors.margins: 24
         spacing: 16
 
-        RowLayout {
+        PackUpdatesBar {
             Layout.fillWidth: true
-            spacing: 10
-
-            VynButton {
-                objectName: "pack-recovery"
-                glyph: "clock"
-                text: dialog.store.t("recovery.title")
-                enabled: !dialog.busy && !dialog.storeBusy
-                onClicked: dialog.store.showRecovery(dialog.instance)
-            }
-            VynButton {
-                objectName: "pack-tab-catalog"
-                glyph: "mods"
-                text: dialog.store.t("navigation.catalog")
-                selected: dialog.mode === "catalog"
-                enabled: !dialog.busy
-                onClicked: dialog.mode = "catalog"
-            }
-            VynButton {
-                objectName: "pack-tab-channel"
-                glyph: "refresh"
-                text: dialog.store.t("interface.fromAuthor")
-                selected: dialog.mode === "channel"
-                enabled: !dialog.busy
-                onClicked: dialog.mode = "channel"
-            }
-            Item { Layout.fillWidth: true }
-            VynText {
-                objectName: "pack-context"
-                horizontalAlignment: Text.AlignRight
-                color: UiTheme.muted
-                font.pixelSize: UiTheme.fontSize(16)
-                text: dialog.mode === "catalog"
-                      ? "Minecraft " + String(dialog.instance ? dialog.instance.gameVersion || "" : "")
-                      : dialog.following && Values.isMap(dialog.channel.channel) ? "r" + String(dialog.channel.channel.revision) : ""
-            }
-            VynButton {
-                objectName: "pack-check"
-                glyph: "refresh"
-                text: dialog.store.t("ui.check")
-                enabled: !dialog.busy && !dialog.storeBusy && (dialog.mode === "catalog" || dialog.following)
-                onClicked: dialog.inspect()
-            }
+            store: dialog.store
+            mode: dialog.mode
+            context: dialog.mode === "catalog"
+                     ? "Minecraft " + String(dialog.instance ? dialog.instance.gameVersion || "" : "")
+                     : dialog.following && Values.isMap(dialog.channel.channel) ? "r" + String(dialog.channel.channel.revision) : ""
+            busy: dialog.busy
+            canRecover: !dialog.busy && !dialog.storeBusy
+            canCheck: !dialog.busy && !dialog.storeBusy && (dialog.mode === "catalog" || dialog.following)
+            onRecoveryRequested: dialog.store.showRecovery(dialog.instance)
+            onModeRequested: value => dialog.mode = value
+            onCheckRequested: dialog.inspect()
         }
 
         VynText {
@@ -384,85 +353,25 @@ VynDialog {
                 owner: dialog
             }
 
-            footer: ColumnLayout {
+            footer: PackChannelReview {
                 width: body.width - 12
-                spacing: 10
-
-                VynButton {
-                    objectName: "pack-show-current"
-                    visible: dialog.mode === "catalog" && dialog.currentCount > 0
-                    glyph: dialog.showCurrent ? "chevron-up" : "chevron-down"
-                    text: dialog.store.t("interface.alreadyUpToDate") + " " + dialog.currentCount
-                    onClicked: dialog.showCurrent = !dialog.showCurrent
-                }
-
-                Repeater {
-                    model: dialog.mode === "channel" ? dialog.changes : []
-
-                    RowLayout {
-                        id: change
-                        required property var modelData
-                        objectName: "pack-change"
-                        Layout.fillWidth: true
-                        spacing: 10
-
-                        Glyph {
-                            name: change.modelData.kind === "remove" ? "trash" : change.modelData.kind === "add" ? "plus" : "refresh"
-                        }
-                        VynText {
-                            Layout.fillWidth: true
-                            text: String(change.modelData.title || "")
-                            font.pixelSize: UiTheme.fontSize(16)
-                            elide: Text.ElideRight
-                        }
-                        VynText {
-                            text: dialog.kindLabel(change.modelData.kind)
-                            color: UiTheme.muted
-                            font.pixelSize: UiTheme.fontSize(15)
-                        }
-                    }
-                }
-
-                Repeater {
-                    model: dialog.mode === "channel" ? dialog.conflicts : []
-
-                    VynText {
-                        required property var modelData
-                        objectName: "pack-conflict"
-                        Layout.fillWidth: true
-                        text: String(modelData.title || "") + ": " + String(modelData.reason || "")
-                        color: UiTheme.danger
-                        font.pixelSize: UiTheme.fontSize(16)
-                        wrapMode: Text.Wrap
-                    }
-                }
-
-                SettingToggle {
-                    objectName: "pack-overwrite"
-                    Layout.fillWidth: true
-                    visible: dialog.mode === "channel" && dialog.conflicts.length > 0
-                    label: dialog.store.t("interface.applyAuthorVersionsOverLocalChanges")
-                    value: dialog.overwrite
-                    enabled: !dialog.busy
-                    onRequested: value => dialog.overwrite = value
-                }
-                SettingToggle {
-                    objectName: "pack-portable"
-                    Layout.fillWidth: true
-                    visible: dialog.mode === "channel" && dialog.channelPlan !== null
-                    label: dialog.store.t("interface.applyAuthorConfigsIconAndSettings")
-                    value: dialog.portable
-                    enabled: !dialog.busy
-                    onRequested: value => dialog.portable = value
-                }
-                VynButton {
-                    objectName: "pack-unfollow"
-                    visible: dialog.mode === "channel" && dialog.following
-                    glyph: "close"
-                    text: dialog.store.t("interface.unfollow")
-                    enabled: !dialog.busy && !dialog.storeBusy
-                    onClicked: dialog.detach()
-                }
+                store: dialog.store
+                mode: dialog.mode
+                currentCount: dialog.currentCount
+                showCurrent: dialog.showCurrent
+                changes: dialog.changes
+                conflicts: dialog.conflicts
+                changeLabels: dialog.changes.map(change => dialog.kindLabel(change.kind))
+                hasPlan: dialog.channelPlan !== null
+                following: dialog.following
+                overwrite: dialog.overwrite
+                portable: dialog.portable
+                busy: dialog.busy
+                canUnfollow: !dialog.busy && !dialog.storeBusy
+                onShowCurrentToggled: dialog.showCurrent = !dialog.showCurrent
+                onOverwriteRequested: value => dialog.overwrite = value
+                onPortableRequested: value => dialog.portable = value
+                onUnfollowRequested: dialog.detach()
             }
         }
 

@@ -27,4 +27,13 @@ set(AREA_QML
     WorkshopCatalogHits.qml
     WorkshopCatalogPlan.qml
     Workshop.js
+    DnaFiles.js
+    DnaTitle.qml
+    DnaAuthor.qml
+    DnaOptions.qml
+    DnaContentRow.qml
+    DnaContents.qml
+    DnaFooter.qml
+    PackUpdatesBar.qml
+    PackChannelReview.qml
 )
