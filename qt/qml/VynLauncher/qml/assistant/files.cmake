@@ -32,4 +32,5 @@ set(AREA_QML
     MigrationConsent.qml
     MigrationConfirmation.qml
     MigrationFinished.qml
+    AssistantCapture.qml
 )
