@@ -18,4 +18,5 @@ set(AREA_QML
     LanSetup.qml
     LanInviteCard.qml
     LanLive.qml
+    ServerOptionsBody.qml
 )
