@@ -18,8 +18,8 @@ ScrollView {
     readonly property bool hosting: session.role === "host"
     readonly property real bodyHeight: column.implicitHeight + 4 + 28
     readonly property bool detailsSettled: livePanel.detailsSettled
-    readonly property VynField portControl: setup.portField
-    readonly property VynField codeControl: setup.codeField
+    readonly property VynField portControl: setup.portControl
+    readonly property VynField codeControl: setup.codeControl
 
     objectName: "lan-content-scroll"
     clip: true

@@ -13,8 +13,8 @@ ColumnLayout {
 
     required property var dialog
     required property var store
-    readonly property VynField portField: portField
-    readonly property VynField codeField: codeField
+    readonly property VynField portControl: portField
+    readonly property VynField codeControl: codeField
 
     spacing: 28
 
