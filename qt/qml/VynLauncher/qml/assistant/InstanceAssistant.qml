@@ -42,10 +42,9 @@ VynDialog {
     property bool versionsPending: false
 
     // The motion recording of the pack review's change list (capture runs).
-    property var reviewSamples: []
-    property real reviewStarted: 0
-    property real reviewPhaseStarted: 0
-    property int reviewPhase: 0
+    property alias reviewSamples: recorder.reviewSamples
+    property alias reviewPhase: recorder.reviewPhase
+    property alias motionReviewTimer: recorder.motionReviewTimer
 
     readonly property bool packTask: task === "modpack" || task === "discover"
     readonly property bool migrationTask: task === "migrate" || task === "loader"
@@ -110,113 +109,10 @@ VynDialog {
         seed()
     }
 
-    // Capture runs only: the recorded fixtures of the state being captured.
-    function fixture(name) {
-        let value = null
-        // The capture run's fixtures are the dialog's own root-context input.
-        // qmllint disable unqualified
-        switch (name) {
-        case "log": value = typeof captureLogResult === "undefined" ? null : captureLogResult; break
-        case "pack": value = typeof capturePackResult === "undefined" ? null : capturePackResult; break
-        case "migration": value = typeof captureMigrationResult === "undefined" ? null : captureMigrationResult; break
-        case "server": value = typeof captureServerResult === "undefined" ? null : captureServerResult; break
-        }
-        // qmllint enable unqualified
-        return Values.isMap(value) ? value : ({})
-    }
-
-    function doneSteps() {
-        return [{ phase: "done", at: Date.now() }]
-    }
-
-    function seed() {
-        if (capture === "")
-            return
-        const logs = fixture("log")
-        if (task === "logs" && text(logs.summary) !== "") {
-            runStore.result = logs
-            runStore.steps = doneSteps()
-        }
-        replayTrace()
-        replayMigration()
-        replayServer()
-        const pack = fixture("pack")
-        if ((task === "modpack" || capture === "assistant-discover-result") && Values.isMap(pack.result)) {
-            composerPanel.prompt.text = text(pack.prompt)
-            editPrompt()
-            pendingBefore = capture === "assistant-pack-result" ? null : (pack.before === undefined ? null : pack.before)
-            runStore.result = pack.result
-            runStore.steps = doneSteps()
-        }
-    }
-
-    function replayTrace() {
-        const trace = fixture("log").trace
-        if ((capture !== "ai-logs-busy" && capture !== "ai-logs-error") || !Values.isMap(trace) || task !== "logs")
-            return
-        const elapsed = Number(trace.elapsed) || 0
-        runStore.elapsed = elapsed
-        runStore.started = Date.now() - elapsed * 1000
-        const started = runStore.started
-        runStore.steps = Values.toList(trace.steps).slice(0, 80).map(function (step) {
-            const copy = Object.assign({}, Values.isMap(step) ? step : {})
-            copy.at = started + (Number(copy.offset) || 0) * 1000
-            return copy
-        })
-        runStore.error = text(trace.error)
-        previewPanel.trace.expansion = trace.expanded === true ? 1 : -1
-        runStore.busy = !!trace.busy
-    }
-
-    function replayMigration() {
-        const recorded = fixture("migration")
-        if (!capture.startsWith("assistant-migration-") || !Values.isMap(recorded.plan))
-            return
-        const mine = epoch
-        const state = capture
-        version = text(recorded.plan.gameVersion)
-        loader = text(recorded.plan.loader)
-        migrationPlan = recorded.plan
-        runStore.steps = doneSteps()
-        Qt.callLater(function () {
-            if (mine !== dialog.epoch || !previewPanel.migration)
-                return
-            const review = previewPanel.migration
-            review.confirmation = state === "assistant-migration-confirm"
-            review.allowMissing = state === "assistant-migration-partial"
-            let finished = null
-            if (Values.isMap(recorded.finished)) {
-                if (state === "assistant-migration-issues")
-                    finished = recorded.finished
-                else if (state === "assistant-migration-finished")
-                    finished = Object.assign({}, recorded.finished, { warnings: [] })
-            }
-            review.finished = finished
-            if (finished && Values.isMap(finished.instance))
-                dialog.instance = Object.assign({}, Values.isMap(dialog.instance) ? dialog.instance : {}, finished.instance)
-        })
-    }
-
-    function replayServer() {
-        if (!capture.startsWith("assistant-server-"))
-            return
-        versions = [{ id: "1.20.1", type: "release" }]
-        versionsLoaded = true
-        if (capture === "assistant-server-empty")
-            return
-        const recorded = fixture("server")
-        let shown = recorded.report
-        if (capture === "assistant-server-issues" && Values.isMap(shown))
-            shown = Object.assign({}, shown, { advertisedMods: [], modListError: "fixture decode error", truncated: true })
-        report = Values.isMap(shown) ? shown : null
-        address = hasReport ? text(report.address) : ""
-        version = "1.20.1"
-        loader = "forge"
-        if (capture === "assistant-server-plan") {
-            variants = Values.toList(recorded.variants)
-            choosePlan(variants.length > 0 ? variants[0] : null, 0)
-        }
-    }
+    // Capture runs only: the recorded state being captured and its motion.
+    function seed() { recorder.seed() }
+    function replayMigration() { recorder.replayMigration() }
+    function captureMotion() { recorder.captureMotion() }
 
     // The top of an item in content coordinates, or null without the item.
     function contentTop(item) {
@@ -251,78 +147,6 @@ VynDialog {
         const top = contentTop(previewPanel.packReview)
         if (top !== null)
             scrollTo(top - 178)
-    }
-
-    readonly property string motionBoundary: "The run exercises the native disclosure of the pack review's change list "
-        + "with interrupted transitions; pauses for synchronous still captures are excluded from the phase timing; "
-        + "it measures neither pointer input nor frame pacing."
-
-    function captureMotion() {
-        if (capture !== "assistant-pack-motion" || !Values.isMap(fixture("pack").result) || !previewPanel.packReview)
-            return
-        scrollPackResult()
-        reviewSamples = []
-        reviewStarted = Date.now()
-        reviewPhaseStarted = reviewStarted
-        reviewPhase = 0
-        previewPanel.packReview.changesExpanded = false
-        motionReviewTimer.start()
-    }
-
-    // A screenshot into the capture folder; none, with a warning, without one.
-    function motionShot(name) {
-        const folder = store.hostEnv.captureFolder
-        if (folder === "") {
-            console.warn("No capture directory for " + name)
-            return
-        }
-        store.hostEnv.bridge.screenshot(folder + "/" + name)
-    }
-
-    function motionTick() {
-        const review = previewPanel.packReview
-        const now = Date.now()
-        const phaseElapsed = now - reviewPhaseStarted
-        reviewSamples = reviewSamples.concat([{
-            elapsed: now - reviewStarted, phaseElapsed: phaseElapsed, phase: reviewPhase,
-            height: review.changeHeight, reviewHeight: review.height, settled: review.settled
-        }])
-        switch (reviewPhase) {
-        case 0:
-            if (phaseElapsed >= 90) {
-                motionShot("qt-assistant-motion-closing.png")
-                review.changesExpanded = true
-                reviewPhase = 1
-                reviewPhaseStarted = Date.now()
-            }
-            break
-        case 1:
-            if (phaseElapsed >= 90) {
-                motionShot("qt-assistant-motion-reversing.png")
-                review.changesExpanded = false
-                reviewPhase = 2
-                reviewPhaseStarted = Date.now()
-            }
-            break
-        case 2:
-            if (phaseElapsed >= 300 && review.settled) {
-                motionShot("qt-assistant-motion-collapsed.png")
-                review.changesExpanded = true
-                reviewPhase = 3
-                reviewPhaseStarted = Date.now()
-            }
-            break
-        default:
-            if (phaseElapsed >= 300 && review.settled) {
-                motionReviewTimer.stop()
-                console.info("QT_AI_MOTION " + JSON.stringify({
-                    samples: reviewSamples, expanded: review.changesExpanded, settled: review.settled,
-                    boundary: motionBoundary
-                }))
-                motionShot("qt-assistant-pack-motion.png")
-            }
-            break
-        }
     }
 
     function chooseTask(value) {
@@ -596,11 +420,7 @@ VynDialog {
             Qt.callLater(dialog.emitSettled)
     }
 
-    property Timer motionReviewTimer: Timer {
-        interval: 16
-        repeat: true
-        onTriggered: dialog.motionTick()
-    }
+    AssistantCapture { id: recorder; dialog: dialog }
 
     AiRun {
         id: runStore

@@ -223,61 +223,12 @@ Item {
             spacing: 14
             visible: review.contentPlan !== null && !review.finished
 
-            RowLayout {
+            MigrationHeading {
                 Layout.fillWidth: true
-                spacing: 16
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
-
-                    VynText {
-                        objectName: "ai-migration-title"
-                        Layout.fillWidth: true
-                        text: review.contentPlan && review.contentPlan.sourceName ? String(review.contentPlan.sourceName) : ""
-                        font.pixelSize: 19
-                        font.weight: 650
-                        wrapMode: Text.Wrap
-                    }
-                    RowLayout {
-                        spacing: 8
-
-                        VynText {
-                            text: review.contentPlan && review.contentPlan.sourceVersion ? String(review.contentPlan.sourceVersion) : ""
-                            font.pixelSize: 15
-                            color: UiTheme.muted
-                        }
-                        Glyph { name: "arrow" }
-                        VynText {
-                            text: review.contentPlan && review.contentPlan.gameVersion ? String(review.contentPlan.gameVersion) : ""
-                            font.pixelSize: 15
-                            color: UiTheme.muted
-                        }
-                        Image {
-                            Layout.preferredWidth: 24
-                            Layout.preferredHeight: 24
-                            source: review.contentPlan && review.store && typeof review.store.loaderIcon === "function"
-                                    ? review.store.loaderIcon(review.contentPlan) : ""
-                            sourceSize: Qt.size(24, 24)
-                            fillMode: Image.PreserveAspectFit
-                            smooth: false
-                        }
-                        VynText {
-                            objectName: "ai-migration-loader"
-                            text: review.loaderName()
-                            font.pixelSize: 15
-                            color: UiTheme.muted
-                        }
-                    }
-                }
-
-                VynText {
-                    objectName: "ai-migration-count"
-                    Layout.alignment: Qt.AlignTop
-                    text: review.store.t("interface.files") + " " + review.selected.length
-                    font.pixelSize: 19
-                    font.weight: 650
-                }
+                store: review.store
+                plan: review.contentPlan
+                loaderName: review.loaderName()
+                selectedCount: review.selected.length
             }
 
             Flow {
@@ -322,193 +273,46 @@ Item {
                 model: review.filteredFiles.length
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                delegate: AbstractButton {
-                    id: row
-
+                delegate: MigrationFileRow {
                     required property int index
-                    readonly property var entry: Values.isMap(review.filteredFiles[index]) ? review.filteredFiles[index] : ({})
-                    readonly property bool chosen: review.selectedKeys[entry.key] === true
-                    readonly property string picture: AssistantText.iconSource(entry.icon)
-                    readonly property string name: entry.originalTitle ? String(entry.originalTitle)
-                                                   : entry.title ? String(entry.title) : ""
-
-                    objectName: "migration-file-" + entry.key
+                    store: review.store
+                    entry: Values.isMap(review.filteredFiles[index]) ? review.filteredFiles[index] : ({})
+                    chosen: review.selectedKeys[entry.key] === true
+                    detail: review.detail(entry)
+                    kindGlyph: review.kindGlyph(entry.kind)
                     width: fileList.width - (fileList.scrolling ? 10 : 0)
-                    padding: 13
-                    implicitHeight: rowBody.implicitHeight + 26
-                    hoverEnabled: true
                     enabled: !review.busy && !review.storeBusy() && entry.status !== "missing"
-                    opacity: enabled ? 1 : 0.7
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
-                    Accessible.name: name
                     onClicked: review.toggle(entry.key)
-
-                    HoverHandler { cursorShape: row.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-
-                    background: Rectangle {
-                        radius: UiTheme.radius(11)
-                        color: row.hovered ? UiTheme.hover : UiTheme.base
-                        border.width: 1
-                        border.color: row.chosen ? UiTheme.mix(UiTheme.line, UiTheme.accent, 0.5) : UiTheme.line
-                        Behavior on color {
-                            enabled: UiMotion.enabled
-                            ColorAnimation { duration: UiMotion.duration(120) }
-                        }
-                    }
-
-                    contentItem: RowLayout {
-                        id: rowBody
-                        spacing: 12
-
-                        Item {
-                            Layout.preferredWidth: 32
-                            Layout.preferredHeight: 32
-                            Layout.alignment: Qt.AlignTop
-
-                            ContentImage {
-                                anchors.fill: parent
-                                visible: row.picture !== ""
-                                store: review.store
-                                source: row.picture
-                            }
-                            Rectangle {
-                                anchors.fill: parent
-                                visible: row.picture === ""
-                                radius: UiTheme.radius(8)
-                                color: UiTheme.raised
-
-                                Glyph {
-                                    objectName: "migration-kind-glyph"
-                                    anchors.centerIn: parent
-                                    name: review.kindGlyph(row.entry.kind)
-                                }
-                            }
-                        }
-
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 5
-
-                            ReviewText {
-                                Layout.fillWidth: true
-                                text: row.name
-                                font.pixelSize: 16
-                                font.weight: 650
-                                lineHeight: 24
-                            }
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 7
-                                visible: row.entry.status === "alternative"
-
-                                // The sand of the dark themes reads too pale on white.
-                                Glyph { name: "arrow"; color: UiTheme.light ? "#805b10" : "#e4c58b" }
-                                ReviewText {
-                                    Layout.fillWidth: true
-                                    text: row.entry.title ? String(row.entry.title) : ""
-                                    color: UiTheme.light ? "#805b10" : "#e4c58b"
-                                    font.pixelSize: 15
-                                    lineHeight: 22.5
-                                }
-                            }
-                            ReviewText {
-                                objectName: "migration-file-detail"
-                                Layout.fillWidth: true
-                                text: review.detail(row.entry)
-                                color: UiTheme.muted
-                                font.pixelSize: 14
-                                lineHeight: 21
-                            }
-                        }
-
-                        Glyph {
-                            objectName: "migration-file-mark"
-                            name: row.chosen ? "check" : row.entry.status === "missing" ? "alert" : "plus"
-                            color: row.chosen ? UiTheme.accent : UiTheme.muted
-                        }
-                    }
                 }
             }
 
-            Note {
+            MigrationNote {
                 objectName: "migration-empty"
                 visible: review.files.length === 0
                 text: review.store.t("interface.thereAreNoModsOrPacksToMigrate")
             }
-            Note { text: review.store.t("interface.worldsAndSettingsWillBeKeptCheckTheirFormat") }
-            Note {
+            MigrationNote { text: review.store.t("interface.worldsAndSettingsWillBeKeptCheckTheirFormat") }
+            MigrationNote {
                 objectName: "migration-missing-note"
                 visible: review.count("missing") > 0
                 text: review.store.t("interface.excludedFromContent") + " " + review.count("missing")
                       + review.store.t("interface.originalFilesRemainInTheSourceInstanceOrBackup")
             }
 
-            ErrorLine { visible: review.error !== "" }
+            MigrationError {
+                message: review.error
+                visible: review.error !== ""
+            }
 
-            AbstractButton {
-                id: consent
+            MigrationConsent {
                 objectName: "migration-partial-copy"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 Layout.bottomMargin: 6
-                padding: 16
+                store: review.store
+                chosen: review.allowMissing
                 enabled: !review.busy && !review.storeBusy()
-                Accessible.role: Accessible.CheckBox
-                Accessible.checkable: true
-                Accessible.checked: review.allowMissing
-                Accessible.name: review.store.t("interface.saveCopyWithoutUnavailableDependencies")
                 onClicked: review.setPartial(!review.allowMissing)
-
-                HoverHandler { cursorShape: consent.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-
-                background: Rectangle {
-                    radius: UiTheme.radius(11)
-                    color: Qt.rgba(0.68, 0.51, 0.2, 0.035)
-                    border.width: 1
-                    border.color: Qt.rgba(0.66, 0.5, 0.23, 0.33)
-                }
-
-                contentItem: RowLayout {
-                    spacing: 12
-
-                    Rectangle {
-                        Layout.preferredWidth: 20
-                        Layout.preferredHeight: 20
-                        Layout.alignment: Qt.AlignTop
-                        radius: 3
-                        color: review.allowMissing ? UiTheme.accent : UiTheme.raised
-                        border.width: 1
-                        border.color: review.allowMissing ? UiTheme.accent : UiTheme.muted
-
-                        Glyph {
-                            anchors.centerIn: parent
-                            visible: review.allowMissing
-                            name: "check"
-                            color: UiTheme.accentInk
-                        }
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 7
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: review.store.t("interface.saveCopyWithoutUnavailableDependencies")
-                            font.pixelSize: 16
-                            font.weight: 650
-                            wrapMode: Text.Wrap
-                        }
-                        ReviewText {
-                            Layout.fillWidth: true
-                            text: review.store.t("interface.thisCopyMayNotLaunchMissingFilesWillBe")
-                            color: UiTheme.muted
-                            font.pixelSize: 14
-                            lineHeight: 21
-                        }
-                    }
-                }
             }
 
             PixelLoader {
@@ -519,50 +323,16 @@ Item {
                 text: review.store.t("interface.preparingSelectedContent")
             }
 
-            Rectangle {
+            MigrationConfirmation {
                 objectName: "migration-confirmation"
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 visible: review.confirmation && !review.busy
-                implicitHeight: confirmColumn.implicitHeight + 32
-                color: "transparent"
-                radius: UiTheme.radius(14)
-                border.width: 1
-                border.color: Qt.rgba(0.89, 0.73, 0.42, 0.31)
-
-                ColumnLayout {
-                    id: confirmColumn
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 12
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: review.store.t("interface.updateCurrentModpack")
-                        font.weight: 650
-                        wrapMode: Text.Wrap
-                    }
-                    Note { text: review.store.t("interface.selectedFilesWillDownloadFirstTheWholeSourceInstance") }
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 10
-
-                        VynButton {
-                            objectName: "migration-update-confirm"
-                            primary: true
-                            text: review.store.t("interface.updateWithBackup")
-                            enabled: !review.busy && !review.storeBusy()
-                            onClicked: review.apply("update")
-                        }
-                        VynButton {
-                            objectName: "migration-update-cancel"
-                            text: review.store.t("common.cancel")
-                            enabled: !review.busy
-                            onClicked: review.confirmation = false
-                        }
-                    }
-                }
+                store: review.store
+                busy: review.busy
+                storeBusy: review.storeBusy()
+                onConfirmed: review.apply("update")
+                onCancelled: review.confirmation = false
             }
 
             ColumnLayout {
@@ -600,126 +370,15 @@ Item {
             }
         }
 
-        ColumnLayout {
+        MigrationFinished {
             objectName: "ai-migration-finished"
-            readonly property var instance: Values.isMap(review.finished) && Values.isMap(review.finished.instance)
-                                            ? review.finished.instance : ({})
-            readonly property var warnings: Values.isMap(review.finished) ? Values.toList(review.finished.warnings) : []
             Layout.fillWidth: true
             Layout.margins: 32
-            spacing: 14
             visible: !!review.finished
-
-            Glyph {
-                Layout.alignment: Qt.AlignHCenter
-                name: "check"
-                size: 48
-                color: "#80d4b3"
-            }
-            VynText {
-                objectName: "migration-finished-name"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: parent.instance.name ? String(parent.instance.name) : ""
-                font.pixelSize: 23
-                font.weight: 650
-                wrapMode: Text.Wrap
-            }
-            VynText {
-                objectName: "migration-finished-subtitle"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: review.store.t("interface.modpackSavedForMinecraft") + " "
-                      + (parent.instance.gameVersion ? String(parent.instance.gameVersion) : "") + "."
-                font.pixelSize: 14
-                color: UiTheme.muted
-                wrapMode: Text.Wrap
-            }
-            Rectangle {
-                id: warningBox
-                objectName: "migration-warnings"
-                readonly property var warnings: parent.warnings
-                Layout.fillWidth: true
-                Layout.topMargin: 6
-                Layout.bottomMargin: 6
-                visible: warnings.length > 0
-                implicitHeight: warningColumn.implicitHeight + 36
-                color: "transparent"
-                radius: UiTheme.radius(12)
-                border.width: 1
-                border.color: Qt.rgba(0.66, 0.5, 0.23, 0.33)
-
-                ColumnLayout {
-                    id: warningColumn
-                    x: 18
-                    y: 18
-                    width: parent.width - 36
-                    spacing: 12
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: review.store.t("interface.manualReviewNeeded")
-                        font.weight: 650
-                        wrapMode: Text.Wrap
-                    }
-                    Repeater {
-                        model: warningBox.warnings
-
-                        RowLayout {
-                            required property var modelData
-                            Layout.fillWidth: true
-                            spacing: 10
-
-                            VynText {
-                                Layout.alignment: Qt.AlignTop
-                                text: "\u2022"
-                                color: UiTheme.muted
-                                font.pixelSize: 15
-                            }
-                            ReviewText {
-                                objectName: "migration-warning"
-                                Layout.fillWidth: true
-                                text: parent.modelData === undefined || parent.modelData === null ? "" : String(parent.modelData)
-                                color: UiTheme.muted
-                                font.pixelSize: 15
-                                lineHeight: 24
-                            }
-                        }
-                    }
-                    ReviewText {
-                        Layout.fillWidth: true
-                        text: review.store.t("interface.addCompatibleDependenciesUnderModsAndPacksBeforeLaunching")
-                        color: UiTheme.muted
-                        font.pixelSize: 15
-                        lineHeight: 22.5
-                    }
-                }
-            }
-            VynButton {
-                objectName: "migration-backups"
-                Layout.alignment: Qt.AlignHCenter
-                visible: Values.isMap(review.finished) && !!review.finished.backup
-                glyph: "folder"
-                text: review.store.t("interface.backups")
-                onClicked: review.openBackups()
-            }
-            ErrorLine { visible: review.error !== "" }
+            store: review.store
+            finished: review.finished
+            error: review.error
+            onBackupsRequested: review.openBackups()
         }
-    }
-
-    component Note: ReviewText {
-        Layout.fillWidth: true
-        color: UiTheme.muted
-        font.pixelSize: 14
-        lineHeight: 21.7
-    }
-
-    component ErrorLine: VynText {
-        objectName: "migration-error"
-        Layout.fillWidth: true
-        text: review.error
-        color: UiTheme.danger
-        font.pixelSize: 16
-        wrapMode: Text.Wrap
     }
 }

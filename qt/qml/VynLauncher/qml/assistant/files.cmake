@@ -25,4 +25,12 @@ set(AREA_QML
     OrganizerRules.js
     LibraryOrganizer.qml
     InstanceName.qml
+    MigrationNote.qml
+    MigrationError.qml
+    MigrationHeading.qml
+    MigrationFileRow.qml
+    MigrationConsent.qml
+    MigrationConfirmation.qml
+    MigrationFinished.qml
+    AssistantCapture.qml
 )

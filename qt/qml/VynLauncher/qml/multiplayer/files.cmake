@@ -12,4 +12,11 @@ set(AREA_QML
     ServerSelection.js
     ServerFileRow.qml
     ServerOptions.qml
+    LanLabel.qml
+    LanHint.qml
+    LanDivider.qml
+    LanSetup.qml
+    LanInviteCard.qml
+    LanLive.qml
+    ServerOptionsBody.qml
 )
