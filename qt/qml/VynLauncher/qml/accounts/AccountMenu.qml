@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import VynLauncher
 import "StoreValues.js" as Values
@@ -35,9 +33,9 @@ T.Popup {
     readonly property var rows: store ? Values.toList(store.accountRows) : []
     readonly property bool localShown: localName !== "" || (accountId === "" && playerName !== "")
     readonly property string localEntryName: localName !== "" ? localName : playerName
-    readonly property bool nicknameValid: /^[A-Za-z0-9_]{3,16}$/.test(nicknameField.text)
-    readonly property Item nicknameInput: nicknameField
-    readonly property Item accountList: accountView
+    readonly property bool nicknameValid: /^[A-Za-z0-9_]{3,16}$/.test(nicknamePage.field.text)
+    readonly property Item nicknameInput: nicknamePage.field
+    readonly property Item accountList: accountsPage.accountView
 
     function openAt(anchor) {
         generation += 1
@@ -49,7 +47,7 @@ T.Popup {
         pendingDelete = ""
         if (store)
             store.refreshAccounts()
-        nicknameField.text = localName !== "" ? localName : accountId === "" ? playerName : ""
+        nicknamePage.field.text = localName !== "" ? localName : accountId === "" ? playerName : ""
         place(anchorItem)
         open()
         Qt.callLater(menu.focusSelection)
@@ -84,7 +82,7 @@ T.Popup {
             return
         const index = selectedIndex()
         if (index < 0 && accountId === "" && localShown)
-            localRow.choice.forceActiveFocus()
+            accountsPage.localRow.choice.forceActiveFocus()
         else if (rows.length > 0)
             focusAccount(Math.max(0, index))
     }
@@ -93,18 +91,18 @@ T.Popup {
         if (working)
             return
         if (index >= rows.length && localShown) {
-            localRow.choice.forceActiveFocus()
+            accountsPage.localRow.choice.forceActiveFocus()
             return
         }
         if (rows.length === 0)
             return
         const clamped = Math.max(0, Math.min(index, rows.length - 1))
-        accountView.currentIndex = clamped
-        accountView.positionViewAtIndex(clamped, ListView.Contain)
+        accountsPage.accountView.currentIndex = clamped
+        accountsPage.accountView.positionViewAtIndex(clamped, ListView.Contain)
         Qt.callLater(function () {
             if (!menu.opened || menu.page !== "accounts")
                 return
-            const row = accountView.itemAtIndex(clamped)
+            const row = accountsPage.accountView.itemAtIndex(clamped)
             if (row)
                 row.choice.forceActiveFocus()
         })
@@ -138,7 +136,7 @@ T.Popup {
 
     function chooseNickname() {
         if (!working && nicknameValid)
-            choose({ id: "", name: nicknameField.text })
+            choose({ id: "", name: nicknamePage.field.text })
     }
 
     function detect(path) {
@@ -375,163 +373,36 @@ T.Popup {
                     width: parent.width
                     spacing: 0
 
-                    // Accounts: the rows and the local nickname.
-                    Column {
+                    AccountListPage {
+                        id: accountsPage
                         width: parent.width
-                        spacing: 2
                         visible: menu.page === "accounts"
-
-                        ListView {
-                            id: accountView
-                            objectName: "account-list"
-                            width: parent.width
-                            height: Math.min(320, contentHeight)
-                            visible: count > 0
-                            clip: true
-                            spacing: 2
-                            boundsBehavior: Flickable.StopAtBounds
-                            model: menu.rows
-                            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-
-                            delegate: AccountRow {
-                                id: row
-                                required property var modelData
-                                required property int index
-                                width: ListView.view.width
-                                store: menu.store
-                                playerName: String(modelData.name || "")
-                                chosen: String(modelData.id) === menu.accountId
-                                microsoft: modelData.offline !== true
-                                removable: true
-                                removeArmed: menu.pendingDelete === String(modelData.id)
-                                working: menu.working
-                                choiceName: "account-choice-" + modelData.id
-                                deleteText: menu.store.t("ui.delete")
-                                onActivated: menu.choose(modelData)
-                                onRemoveRequested: menu.remove(modelData)
-                                onUpRequested: menu.focusAccount(index - 1)
-                                onDownRequested: menu.focusAccount(index + 1)
-                            }
-                        }
-
-                        // No account yet: the first view says where to start, in words.
-                        Column {
-                            objectName: "account-empty"
-                            x: 12
-                            width: parent.width - 24
-                            topPadding: 8
-                            bottomPadding: 8
-                            spacing: 10
-                            visible: menu.rows.length === 0 && !menu.localShown
-
-                            VynText {
-                                width: parent.width
-                                text: menu.store.t("accounts.noAccountYet")
-                                color: UiTheme.muted
-                                font.pixelSize: UiTheme.fontSize(14)
-                                wrapMode: Text.Wrap
-                            }
-                            VynButton {
-                                objectName: "account-empty-nickname"
-                                width: parent.width
-                                glyph: "user-add"
-                                text: menu.store.t("ui.offlineSignIn")
-                                enabled: !menu.working
-                                onClicked: menu.page = "nickname"
-                            }
-                            VynButton {
-                                objectName: "account-empty-microsoft"
-                                width: parent.width
-                                glyph: "user"
-                                text: menu.store.t("accounts.microsoftSignIn")
-                                enabled: !menu.working
-                                onClicked: menu.microsoft()
-                            }
-                        }
-
-                        AccountRow {
-                            id: localRow
-                            width: parent.width
-                            visible: menu.localShown
-                            store: menu.store
-                            playerName: menu.localEntryName
-                            chosen: menu.accountId === ""
-                            working: menu.working
-                            choiceName: "account-choice-local"
-                            onActivated: menu.choose({ id: "", name: menu.localEntryName })
-                            onUpRequested: menu.focusAccount(menu.rows.length - 1)
-                        }
+                        store: menu.store
+                        rows: menu.rows
+                        accountId: menu.accountId
+                        pendingDelete: menu.pendingDelete
+                        working: menu.working
+                        localShown: menu.localShown
+                        localEntryName: menu.localEntryName
+                        onChose: account => menu.choose(account)
+                        onRemoveRequested: account => menu.remove(account)
+                        onFocusRequested: index => menu.focusAccount(index)
+                        onNicknameRequested: menu.page = "nickname"
+                        onMicrosoftRequested: menu.microsoft()
                     }
 
-                    // Nickname: an offline name, checked as it is typed.
-                    Column {
-                        // Padded like the other popups; the account rows span the menu.
-                        x: 12
-                        width: parent.width - 24
-                        topPadding: 8
-                        bottomPadding: 8
-                        spacing: 12
+                    AccountNicknamePage {
+                        id: nicknamePage
                         visible: menu.page === "nickname"
-
-                        VynText {
-                            text: menu.store.t("ui.offlineSignIn")
-                            font.pixelSize: UiTheme.fontSize(16)
-                            font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                        }
-                        RowLayout {
-                            width: parent.width
-                            spacing: 8
-                            SkinHead {
-                                Layout.preferredWidth: 28
-                                Layout.preferredHeight: 28
-                                store: menu.store
-                                name: nicknameField.text
-                            }
-                            VynField {
-                                id: nicknameField
-                                objectName: "account-nickname"
-                                Layout.fillWidth: true
-                                maximumLength: 16
-                                placeholderText: menu.store.t("ui.playerUsername")
-                                onAccepted: menu.chooseNickname()
-                            }
-                            VynButton {
-                                primary: true
-                                glyph: "check"
-                                enabled: !menu.working && menu.nicknameValid
-                                onClicked: menu.chooseNickname()
-                            }
-                        }
-                        VynText {
-                            objectName: "account-purchase-notice"
-                            width: parent.width
-                            text: menu.store.t("ui.playingRequiresAPurchasedCopyOfMinecraft")
-                            // A plain notice until something on this page was refused.
-                            color: menu.error !== "" ? UiTheme.danger : UiTheme.text
-                            font.pixelSize: UiTheme.fontSize(14)
-                            wrapMode: Text.Wrap
-                        }
-                        VynButton {
-                            glyph: "arrow"
-                            text: menu.store.t("ui.buyMinecraft")
-                            onClicked: menu.store.request("open_link", { target: "minecraft-buy" })
-                        }
-                        VynText {
-                            width: parent.width
-                            text: menu.store.t("ui.vYNHubIsAnUnofficialProductNotApprovedByOrAssociatedWithMojangOrMicrosoft")
-                            color: "#9ba8ba"
-                            font.pixelSize: UiTheme.fontSize(14)
-                            wrapMode: Text.Wrap
-                        }
+                        store: menu.store
+                        working: menu.working
+                        nicknameValid: menu.nicknameValid
+                        error: menu.error
+                        onSubmitted: menu.chooseNickname()
                     }
 
                     // Microsoft: the wait for the sign-in the core runs.
-                    Column {
-                        // Padded like the other popups; the account rows span the menu.
-                        x: 12
-                        width: parent.width - 24
-                        topPadding: 8
-                        bottomPadding: 8
+                    AccountPage {
                         spacing: 14
                         visible: menu.page === "microsoft"
 
@@ -551,122 +422,14 @@ T.Popup {
                         }
                     }
 
-                    // Import: other launchers' accounts.
-                    Column {
-                        // Padded like the other popups; the account rows span the menu.
-                        x: 12
-                        width: parent.width - 24
-                        topPadding: 8
-                        bottomPadding: 8
-                        spacing: 9
+                    AccountImportPage {
                         visible: menu.page === "import"
-
-                        RowLayout {
-                            width: parent.width
-                            spacing: 8
-                            VynButton {
-                                glyph: "refresh"
-                                hint: menu.store.t("ui.update")
-                                enabled: !menu.working
-                                onClicked: menu.detect("")
-                            }
-                            VynButton {
-                                glyph: "folder"
-                                text: menu.store.t("ui.folder")
-                                enabled: !menu.working
-                                onClicked: {
-                                    const bridge = menu.store.hostEnv.bridge
-                                    if (!bridge || typeof bridge.pickDirectory !== "function")
-                                        return
-                                    const folder = bridge.pickDirectory(menu.store.t("ui.folder"))
-                                    if (folder)
-                                        menu.detect(folder)
-                                }
-                            }
-                            Item { Layout.fillWidth: true }
-                            VynButton {
-                                glyph: "import"
-                                text: menu.store.t("ui.importAll")
-                                enabled: !menu.working && menu.importable().length > 0
-                                onClicked: menu.importRows(menu.importable())
-                            }
-                        }
-
-                        Flickable {
-                            width: parent.width
-                            height: Math.min(360, contentHeight)
-                            contentHeight: sourceColumn.implicitHeight
-                            clip: true
-                            boundsBehavior: Flickable.StopAtBounds
-                            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-
-                            Column {
-                                id: sourceColumn
-                                width: parent.width
-                                spacing: 10
-
-                                Repeater {
-                                    model: menu.sources
-
-                                    Column {
-                                        id: source
-                                        required property var modelData
-                                        width: sourceColumn.width
-                                        spacing: 6
-
-                                        VynText {
-                                            text: String(source.modelData.name || "")
-                                            font.pixelSize: UiTheme.fontSize(16)
-                                            font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                                        }
-                                        Repeater {
-                                            model: Values.toList(source.modelData.accounts)
-
-                                            Rectangle {
-                                                id: card
-                                                required property var modelData
-                                                width: source.width
-                                                height: 44
-                                                color: UiTheme.surface
-                                                radius: UiTheme.radius(8)
-
-                                                RowLayout {
-                                                    anchors.fill: parent
-                                                    anchors.leftMargin: 8
-                                                    anchors.rightMargin: 6
-                                                    spacing: 9
-                                                    SkinHead {
-                                                        Layout.preferredWidth: 28
-                                                        Layout.preferredHeight: 28
-                                                        store: menu.store
-                                                        name: String(card.modelData.name || "")
-                                                    }
-                                                    VynText {
-                                                        Layout.fillWidth: true
-                                                        text: String(card.modelData.name || "")
-                                                        font.pixelSize: UiTheme.fontSize(15)
-                                                        elide: Text.ElideRight
-                                                    }
-                                                    VynButton {
-                                                        Layout.preferredHeight: 32
-                                                        implicitHeight: 32
-                                                        glyph: "download"
-                                                        hint: card.modelData.reason ? String(card.modelData.reason) : menu.store.t("common.import")
-                                                        enabled: card.modelData.importable === true && !menu.working
-                                                        onClicked: menu.importRows([{ source: source.modelData, account: card.modelData }])
-                                                    }
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                        }
-
-                        PixelLoader {
-                            active: menu.working
-                            visible: menu.working
-                        }
+                        store: menu.store
+                        working: menu.working
+                        sources: menu.sources
+                        importable: menu.importable()
+                        onDetectRequested: path => menu.detect(path)
+                        onImportRequested: rows => menu.importRows(rows)
                     }
                 }
             }
@@ -706,47 +469,16 @@ T.Popup {
                 color: UiTheme.line
             }
 
-            RowLayout {
-                objectName: "account-actions"
+            AccountActions {
                 width: parent.width
-                spacing: 4
-
-                VynButton {
-                    glyph: "back"
-                    hint: menu.store.t("common.back")
-                    background: null
-                    visible: menu.page !== "accounts"
-                    // A sign-in in progress is left through its cancel.
-                    enabled: !(menu.page === "microsoft" && menu.working)
-                    onClicked: menu.page = "accounts"
-                }
-                VynButton {
-                    glyph: "user-add"
-                    hint: menu.store.t("ui.offlineSignIn")
-                    background: null
-                    enabled: !menu.working
-                    onClicked: menu.page = "nickname"
-                }
-                VynButton {
-                    glyph: "import"
-                    hint: menu.store.t("ui.importFromLauncher")
-                    enabled: !menu.working
-                    onClicked: menu.detect("")
-                }
-                Item { Layout.fillWidth: true }
-                VynButton {
-                    glyph: "user"
-                    hint: menu.store.t("accounts.microsoftSignIn")
-                    background: null
-                    enabled: !menu.working
-                    onClicked: menu.microsoft()
-                }
-                VynButton {
-                    glyph: "close"
-                    hint: menu.store.t("common.close")
-                    background: null
-                    onClicked: menu.close()
-                }
+                store: menu.store
+                page: menu.page
+                working: menu.working
+                onBackRequested: menu.page = "accounts"
+                onNicknameRequested: menu.page = "nickname"
+                onImportRequested: menu.detect("")
+                onMicrosoftRequested: menu.microsoft()
+                onCloseRequested: menu.close()
             }
         }
     }

@@ -1,7 +1,12 @@
 set(AREA_QML
     SkinHead.qml
     MicrosoftBadge.qml
+    AccountActions.qml
+    AccountImportPage.qml
+    AccountListPage.qml
     AccountMenu.qml
+    AccountNicknamePage.qml
+    AccountPage.qml
     AccountRow.qml
     VynSession.qml
 )

@@ -20,10 +20,6 @@ Item {
 
     visible: false
 
-    function log(tag, value) {
-        console.info(tag + JSON.stringify(value))
-    }
-
     function refuse(surface) {
         if (refused)
             return
@@ -80,25 +76,8 @@ Item {
         return folder === "" ? "" : folder + "/" + Scenes.stem(page, store.detail) + ".png"
     }
 
-    function motdGeometry(item, found) {
-        if (!item)
-            return found
-        if (item.objectName === "server-motd" && typeof item.captureGeometry === "function")
-            found.push(item.captureGeometry())
-        for (const child of item.children)
-            motdGeometry(child, found)
-        return found
-    }
-
     function captureScreen() {
-        const flags = store.flags
-        log("QT_CAPTURE_WINDOW ", {
-            offdesktop: store.hostEnv.offDesktop, x: store.x, y: store.y, width: store.width, height: store.height,
-            active: store.active, inputTransparent: (flags & Qt.WindowTransparentForInput) !== 0,
-            noFocus: (flags & Qt.WindowDoesNotAcceptFocus) !== 0
-        })
-        if (page === "library")
-            log("QT_RECENT_MOTD ", motdGeometry(store.contentItem, []))
+        report.windowState()
         const path = capturePath()
         if (path === "") {
             // Never a file at the root of the disk.
@@ -108,100 +87,12 @@ Item {
         store.hostEnv.bridge.screenshot(path)
     }
 
-    function reviewState() {
-        const firstRun = store.firstRun
-        const updater = store.updater
-        const intro = store.launcherIntro
-        const offer = updater ? updater.offer : null
-        log("QT_REVIEW_STATE ", {
-            mode: page, displayedStep: firstRun && firstRun.displayedStep !== undefined ? firstRun.displayedStep : 0,
-            launching: store.launching === true, stage: store.progress && store.progress.stage ? String(store.progress.stage) : "",
-            updateVersion: offer && offer.version ? String(offer.version) : "",
-            updateChecking: updater ? updater.checking === true : false,
-            updateStatus: updater && updater.status ? String(updater.status) : "",
-            running: store.running === true,
-            introVisible: intro ? intro.visible === true : false, introElapsed: intro ? intro.elapsed : 0,
-            introReduced: intro ? intro.reduced === true : false
-        })
-    }
-
-    function materialLine() {
-        const dock = store.taskDock
-        log("QT_TASK_MATERIAL ", {
-            api: dock && dock.GraphicsInfo ? dock.GraphicsInfo.api : -1,
-            enabled: dock ? dock.glassEnabled === true : false, ready: dock ? dock.opticalReady === true : false,
-            failed: dock ? dock.shaderFailed === true : false,
-            osTransparency: store.hostEnv.motion ? store.hostEnv.motion.transparencyAllowed === true : false,
-            diagnostic: dock && dock.diagnosticOptics !== undefined ? dock.diagnosticOptics : null,
-            cpu: store.hostEnv.bridge ? store.hostEnv.bridge.softwareRenderer === true : false
-        })
-    }
-
     function screenshotStep() {
         if (page.startsWith("first-run-") || page === "launch-progress" || page.startsWith("settings-update") || page.startsWith("intro-"))
-            reviewState()
+            report.reviewState()
         if (page === "task-dock")
-            materialLine()
+            report.materialLine()
         captureScreen()
-    }
-
-    // The page's own conditions of the frame gate; a surface that does not
-    // exist yet is not settled.
-    function settled(surface) {
-        return !!surface && surface.settled === true
-    }
-
-    function pageSettled() {
-        const rule = Scenes.ruleFor(page, store.files.length === 0)
-        const intro = store.launcherIntro
-        switch (rule.id) {
-        case "account": return settled(store.accountMenu)
-        case "groups": {
-            const filter = groupFilter()
-            return !!filter && filter.menuOpen === true
-        }
-        case "intro":
-            return page.startsWith("intro-live") ? !intro.visible : intro.visible && !intro.waiting
-        case "taskDock": return !!store.taskDock && store.taskDock.materialSettled === true
-        case "settings":
-            return page !== "settings-studio" || (!!store.settingsPage && store.settingsPage.studioSettled === true)
-        case "firstRun": {
-            const dialog = store.firstRun
-            const step = page === "first-run-language" ? 0 : page === "first-run-import" ? 1 : 2
-            return settled(dialog) && dialog.displayedStep === step
-        }
-        case "community": return settled(store.communityStats)
-        case "news": return settled(store.minecraftNews)
-        case "friends": return settled(store.friendsDialog)
-        case "workshop": return settled(store.packWorkshop)
-        case "lan": return settled(store.lanPlay)
-        case "localServer": return settled(store.localServer)
-        case "organizer": return settled(store.organizer)
-        case "assistant":
-        case "aiLogs": return settled(store.assistant)
-        case "dna": return !!store.dnaDialog && store.dnaDialog.manifest !== null && store.dnaDialog.busy !== true
-        case "product": return settled(store.vynWorkspace)
-        // The dialog opens over the mode the window is in: a workspace waits
-        // to settle only where it is shown, never outside the product mode.
-        case "vynAccount":
-            return settled(store.vynAccountDialog) && (!store.vynWorkspaceLoader.active || settled(store.vynWorkspace))
-        }
-        return true
-    }
-
-    function gate() {
-        if (!store.capturePending || store.captureDone || refused || !store.settingsReady || store.pendingEntrances !== 0)
-            return false
-        const banner = store.instanceBanner
-        if (banner && banner.animating === true)
-            return false
-        if (store.view === "settings" && !settled(store.settingsPage))
-            return false
-        if (store.handoff && store.handoff.active === true)
-            return false
-        if (!pageSettled())
-            return false
-        return store.pictures.contentIconActive === 0 && store.pictures.contentIconQueue.length === 0
     }
 
     function frame() {
@@ -210,7 +101,7 @@ Item {
         const intro = store.launcherIntro
         if (page.startsWith("intro-live") && intro && intro.visible)
             store.introFrames += 1
-        if (!gate())
+        if (!frameGate.passes())
             return
         const step = Scenes.positioningFor(page)
         if (step && !store.capturePositioned) {
@@ -237,24 +128,6 @@ Item {
         store.capturePending = false
         store.captureDone = true
         Qt.callLater(director.screenshotStep)
-    }
-
-    function groupFilter() {
-        const page = store.libraryView
-        return page ? findNamed(page, "library-group-filter") : null
-    }
-
-    function findNamed(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (const child of item.children) {
-            const found = findNamed(child, name)
-            if (found)
-                return found
-        }
-        return null
     }
 
     // A view page that must exist on the next turn after switching to it.
@@ -306,7 +179,7 @@ Item {
             return
         case "groups":
             Qt.callLater(function () {
-                const filter = groupFilter()
+                const filter = frameGate.groupFilter()
                 if (!filter) {
                     refuse("LibraryPage")
                     return
@@ -522,7 +395,7 @@ Item {
         if (!active || !page.startsWith("intro-live"))
             return
         const intro = store.launcherIntro
-        log("QT_INTRO_TIMELINE ", { mode: page, wallMs: Date.now() - intro.started, frames: store.introFrames,
+        report.log("QT_INTRO_TIMELINE ", { mode: page, wallMs: Date.now() - intro.started, frames: store.introFrames,
                                     reduced: intro.reduced === true })
         pend()
     }
@@ -535,144 +408,28 @@ Item {
             pend()
     }
 
-    Timer {
-        interval: 250
-        running: director.page === "intro-live-skip" && director.store.launcherIntro.visible && !director.store.launcherIntro.waiting
-        onTriggered: director.store.launcherIntro.finish()
+    CaptureReport {
+        id: report
+        store: director.store
+        page: director.page
     }
 
-    Connections {
-        target: director.active ? director.store : null
-        function onFrameSwapped() { director.frame() }
+    CaptureGate {
+        id: frameGate
+        store: director.store
+        page: director.page
+        refused: director.refused
     }
-    Connections {
-        target: director.active ? director.store.launcherIntro : null
-        function onFinished() { director.introFinished() }
-    }
-    Connections {
-        target: director.active ? director.store.fileDetails : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("fileDetails") }
-    }
-    Connections {
-        target: director.active ? director.store.instanceEditor : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            if (director.page === "icons")
-                director.store.instanceEditor.showIcons()
-            else
-                director.surfaceSettled("editor")
-        }
-        function onIconsSettled() {
-            if (director.page === "icons")
-                director.surfaceSettled("editor")
-        }
-    }
-    Connections {
-        target: director.active ? director.store.launchInspector : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("inspector") }
-    }
-    Connections {
-        target: director.active ? director.store.importDialog : null
-        ignoreUnknownSignals: true
-        function onCandidatesChanged() {
-            const dialog = director.store.importDialog
-            if (dialog && dialog.candidates && dialog.candidates.length > 0)
-                director.surfaceSettled("import")
-        }
-    }
-    Connections {
-        target: director.active ? director.store.firstRun : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("firstRun") }
-        function onOpened() {
-            if (director.page === "first-run-language" || !director.page.startsWith("first-run-"))
-                return
-            Qt.callLater(function () {
-                const dialog = director.store.firstRun
-                if (dialog)
-                    dialog.move(director.page === "first-run-import" ? 1 : 2)
-            })
-        }
-    }
-    Connections {
-        target: director.active ? director.store.minecraftNews : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("news") }
-    }
-    Connections {
-        target: director.active ? director.store.assistant : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            const assistant = director.store.assistant
-            if (director.page === "assistant-pack-result" || director.page === "assistant-pack-changes")
-                assistant.scrollPackResult()
-            else if (director.page === "assistant-pack-refinement" || director.page === "ai-logs-evidence")
-                assistant.scrollLogEvidence()
-            director.surfaceSettled(director.page.startsWith("ai-logs") ? "aiLogs" : "assistant")
-        }
-    }
-    Connections {
-        target: director.active ? director.store.dnaDialog : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            director.store.dnaDialog.inspect()
-            director.surfaceSettled("dna")
-        }
-    }
-    Connections {
-        target: director.active ? director.store.friendsDialog : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("friends") }
-    }
-    Connections {
-        target: director.active ? director.store.packWorkshop : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("workshop") }
-    }
-    Connections {
-        target: director.active ? director.store.lanPlay : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("lan") }
-    }
-    Connections {
-        target: director.active ? director.store.localServer : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("localServer") }
-    }
-    Connections {
-        target: director.active ? director.store.organizer : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("organizer") }
-    }
-    Connections {
-        target: director.active ? director.store.vynAccountDialog : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("vynAccount") }
-    }
-    Connections {
-        target: director.active && director.store.communityStats ? director.store.communityStats : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { director.surfaceSettled("community") }
-    }
-    Connections {
-        target: director.active ? director.store.catalog : null
-        ignoreUnknownSignals: true
-        function onReadyForCapture() { director.catalogReady() }
-        function onSearchingChanged() {
-            if (director.page === "catalog-loading" && director.store.catalog.searching === true)
-                director.pend()
-        }
-        function onQueueChanged() {
-            const queue = director.store.catalog.queue
-            if (director.page === "catalog-queue" && queue && queue.length > 0)
-                director.pend()
-        }
-        function onProjectReadyForCapture() {
-            if (director.page === "catalog-project")
-                director.pend()
-        }
+
+    CaptureWatch {
+        store: director.store
+        page: director.page
+        active: director.active
+        onFramePresented: director.frame()
+        onIntroEnded: director.introFinished()
+        onSurfaceReady: rule => director.surfaceSettled(rule)
+        onCatalogResults: director.catalogReady()
+        onPageReady: director.pend()
     }
 
     // The catalogue's results are in: the plain page is ready, the others

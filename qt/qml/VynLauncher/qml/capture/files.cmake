@@ -2,5 +2,8 @@
 # screens a capture run can photograph.
 set(AREA_QML
     CaptureDirector.qml
+    CaptureGate.qml
+    CaptureReport.qml
+    CaptureWatch.qml
     CaptureScenes.js
 )

@@ -1,5 +1,9 @@
 set(AREA_QML
     Choice.qml
+    ChoiceIcon.qml
+    ChoiceOption.qml
+    ChoicePopup.qml
+    ChoiceValue.qml
     Collapse.qml
     SearchBox.qml
     SettingToggle.qml

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import VynLauncher
 import "PictureAddress.js" as PictureAddress
 
@@ -362,110 +361,10 @@ Item {
                             Repeater {
                                 model: page.rows
 
-                                T.AbstractButton {
-                                    id: row
-                                    required property var modelData
-                                    readonly property bool current: page.article !== null && page.article.id === modelData.id
+                                NewsRow {
                                     width: listRows.width
-                                    height: Math.max(110, rowContent.implicitHeight + 22)
-                                    padding: 11
-                                    hoverEnabled: true
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: String(modelData.title || "")
-                                    Accessible.checkable: true
-                                    Accessible.checked: current
+                                    news: page
                                     onClicked: page.selected = String(modelData.id || "")
-
-                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-
-                                    background: Rectangle {
-                                        radius: UiTheme.radius(14)
-                                        color: row.current ? UiTheme.mix(UiTheme.panel, UiTheme.accent, 0.09)
-                                                           : row.hovered ? UiTheme.raised : UiTheme.panel
-                                        border.width: 1
-                                        border.color: row.current ? UiTheme.mix("transparent", UiTheme.accent, 0.6) : "transparent"
-                                        Behavior on color { ColorAnimation { duration: UiMotion.duration(160) } }
-                                    }
-
-                                    contentItem: Row {
-                                        id: rowContent
-                                        spacing: 13
-
-                                        Item {
-                                            id: thumb
-                                            property int generation: 0
-                                            property string resolved: ""
-                                            width: page.compact ? 75 : 104
-                                            height: page.compact ? 65 : 78
-                                            anchors.verticalCenter: parent.verticalCenter
-
-                                            Component.onCompleted: {
-                                                const expected = generation + 1
-                                                generation = expected
-                                                const target = thumb
-                                                page.image(row.modelData.image, function (value) {
-                                                    if (target && target.generation === expected)
-                                                        target.resolved = value
-                                                })
-                                            }
-                                            Component.onDestruction: generation += 1
-
-                                            Rectangle {
-                                                anchors.fill: parent
-                                                radius: 9
-                                                color: UiTheme.raised
-                                                Glyph {
-                                                    anchors.centerIn: parent
-                                                    name: "book"
-                                                    color: UiTheme.accent
-                                                }
-                                            }
-
-                                            NewsArtwork {
-                                                anchors.fill: parent
-                                                visible: thumb.resolved !== ""
-                                                source: thumb.resolved
-                                                decodeSize: Qt.size(512, 384)
-                                                tracker: page
-                                            }
-                                        }
-
-                                        Column {
-                                            width: row.availableWidth - thumb.width - arrow.width - 2 * rowContent.spacing
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            spacing: 9
-
-                                            VynText {
-                                                width: parent.width
-                                                text: String(row.modelData.title || "")
-                                                font.pixelSize: UiTheme.fontSize(16)
-                                                font.weight: 650
-                                                wrapMode: Text.Wrap
-                                                maximumLineCount: 3
-                                                elide: Text.ElideRight
-                                                lineHeightMode: Text.FixedHeight
-                                                lineHeight: 22
-                                            }
-
-                                            VynText {
-                                                width: parent.width
-                                                text: page.date(row.modelData.date)
-                                                color: UiTheme.muted
-                                                font.pixelSize: UiTheme.fontSize(14)
-                                                wrapMode: Text.Wrap
-                                                lineHeightMode: Text.FixedHeight
-                                                lineHeight: 20
-                                            }
-                                        }
-
-                                        Glyph {
-                                            id: arrow
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            name: "arrow"
-                                            size: 16
-                                            color: UiTheme.muted
-                                        }
-                                    }
                                 }
                             }
                         }
@@ -484,56 +383,15 @@ Item {
                     }
                 }
 
-                PanelSurface {
-                    id: emptyPanel
+                NewsEmpty {
                     visible: page.article === null
                     width: parent.width
                     height: 300
-                    color: UiTheme.panel
-                    border.color: UiTheme.line
-                    radius: UiTheme.radius(22)
-
-                    Column {
-                        anchors.centerIn: parent
-                        width: Math.min(emptyPanel.width - 60, 600)
-                        spacing: 18
-
-                        PixelLoader {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 32
-                            height: 32
-                            visible: page.busy
-                            active: page.busy
-                        }
-
-                        Glyph {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            visible: !page.busy
-                            size: 32
-                            name: page.unavailable ? "alert" : "book"
-                            color: page.unavailable ? UiTheme.muted : UiTheme.accent
-                        }
-
-                        VynText {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            font.pixelSize: UiTheme.fontSize(24)
-                            font.weight: 650
-                            text: page.store.t(page.busy ? "minecraftNews.loading"
-                                                   : page.unavailable ? "minecraftNews.errorTitle"
-                                                   : page.entries.length > 0 ? "minecraftNews.noMatches"
-                                                   : "minecraftNews.empty")
-                        }
-
-                        VynButton {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            visible: !page.busy && page.entries.length > 0
-                            glyph: "refresh"
-                            text: page.store.t("catalog.resetFilters")
-                            onClicked: page.filter = "all"
-                        }
-                    }
+                    store: page.store
+                    busy: page.busy
+                    unavailable: page.unavailable
+                    hasEntries: page.entries.length > 0
+                    onResetRequested: page.filter = "all"
                 }
             }
         }

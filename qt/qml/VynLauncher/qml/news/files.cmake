@@ -2,6 +2,8 @@
 # masked news picture.
 set(AREA_QML
     MinecraftNews.qml
+    NewsEmpty.qml
+    NewsRow.qml
     NewsArticle.qml
     NewsArtwork.qml
 )

@@ -10,6 +10,13 @@ set(AREA_QML
     SkinScene.qml
     HubCard.qml
     VynHome.qml
+    VynHomeChangelog.qml
+    VynHomeHeading.qml
+    VynHomeLink.qml
+    VynHomePanel.qml
+    VynHomeProfile.qml
+    VynHomeQuick.qml
+    VynHomeSettingRow.qml
     VynWorkspace.qml
     VynLaunchDock.qml
     VynProfile.qml
