@@ -16,4 +16,8 @@ set(AREA_QML
     Appearance.qml
     LanguageSettings.qml
     ThemeStudio.qml
+    DiscordPreview.qml
+    DiscordOverview.qml
+    DiscordTemplateLine.qml
+    DiscordVariables.qml
 )
