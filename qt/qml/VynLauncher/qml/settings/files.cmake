@@ -20,4 +20,9 @@ set(AREA_QML
     DiscordOverview.qml
     DiscordTemplateLine.qml
     DiscordVariables.qml
+    AppearanceHeading.qml
+    AppearanceThemeCard.qml
+    AppearanceSwatch.qml
+    AppearanceSample.qml
+    AppearanceIntensity.qml
 )
