@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
@@ -46,7 +45,7 @@ ColumnLayout {
     ]
     readonly property var row: entryOf(config, provider)
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
-    readonly property bool keyTyped: keyField.length > 0
+    readonly property bool keyTyped: keyBox.field.length > 0
     readonly property bool unsavedChanges: config !== null && (provider !== config.selected || mode !== config.mode
                                                                || model !== rowText("model") || baseUrl !== rowText("baseUrl")
                                                                || keyTyped)
@@ -75,8 +74,8 @@ ColumnLayout {
     }
 
     function clearKey() {
-        keyField.clear()
-        keyField.revealed = false
+        keyBox.field.clear()
+        keyBox.revealed = false
     }
 
     // A copyable error never shows the key the player typed.
@@ -196,7 +195,7 @@ ColumnLayout {
                 fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
                 return
             }
-            const key = keyField.text
+            const key = keyBox.field.text
             store.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
                           value => {
                 if (expected !== section.generation)
@@ -222,7 +221,7 @@ ColumnLayout {
             fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
             return
         }
-        const key = keyField.text
+        const key = keyBox.field.text
         store.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
                       value => {
             if (!section.finish(expected))
@@ -355,111 +354,27 @@ ColumnLayout {
             lineHeight: 23.1
         }
 
-        Rectangle {
+        AiProviderGrid {
             objectName: "ai-provider-panel"
             Layout.fillWidth: true
             Layout.bottomMargin: 24
-            implicitHeight: grid.height + 12
-            color: UiTheme.raised
-            radius: UiTheme.radius(14)
-            border.color: UiTheme.line
-
-            Item {
-                id: grid
-                objectName: "ai-provider-grid"
-                x: 6
-                y: 6
-                width: parent.width - 12
-                readonly property int columns: Math.max(1, Math.floor((width + 5) / 145))
-                readonly property int rows: Math.ceil(section.providers.length / columns)
-                height: rows * 53 + (rows - 1) * 5
-
-                Repeater {
-                    model: section.providers
-
-                    delegate: AbstractButton {
-                        id: providerButton
-                        objectName: "ai-provider-" + modelData.id
-
-                        required property var modelData
-                        required property int index
-                        readonly property int gridRow: Math.floor(index / grid.columns)
-                        readonly property int perRow: Math.min(grid.columns, section.providers.length - gridRow * grid.columns)
-                        readonly property bool configured: {
-                            const entry = section.entryOf(section.config, modelData.id)
-                            return entry !== null && entry.configured === true
-                        }
-
-                        width: (grid.width - (perRow - 1) * 5) / perRow
-                        height: 53
-                        x: (index - gridRow * grid.columns) * (width + 5)
-                        y: gridRow * 58
-                        checkable: true
-                        checked: section.provider === modelData.id
-                        enabled: !section.busy && !section.loading
-                        hoverEnabled: true
-                        Accessible.name: section.name(modelData.id)
-                        scale: pressed ? 0.975 : 1
-                        Behavior on scale { NumberAnimation { duration: UiMotion.duration(100) } }
-                        onClicked: section.pick(modelData.id)
-
-                        HoverHandler {
-                            cursorShape: providerButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        }
-
-                        background: Rectangle {
-                            radius: UiTheme.radius(9)
-                            color: providerButton.checked ? UiTheme.surface
-                                   : providerButton.hovered ? UiTheme.hover : "transparent"
-                            border.color: providerButton.checked ? UiTheme.mix("transparent", UiTheme.accent, 0.35) : "transparent"
-                            Behavior on color { ColorAnimation { duration: UiMotion.duration(150) } }
-                        }
-
-                        contentItem: Item {
-                            Row {
-                                anchors.centerIn: parent
-                                spacing: 10
-                                ProviderIcon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: 27
-                                    height: 27
-                                    provider: providerButton.modelData.id
-                                }
-                                VynText {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: section.name(providerButton.modelData.id)
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: UiTheme.fontSize(16)
-                                    font.weight: Font.Medium
-                                }
-                                Glyph {
-                                    objectName: "ai-provider-configured"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: providerButton.configured
-                                    name: "check"
-                                    color: UiTheme.success
-                                    size: 16
-                                }
-                            }
-                        }
-                    }
-                }
-            }
+            providers: section.providers
+            names: section.providers.map(entry => section.name(entry.id))
+            configured: section.providers.map(entry => {
+                const found = section.entryOf(section.config, entry.id)
+                return found !== null && found.configured === true
+            })
+            current: section.provider
+            locked: section.busy || section.loading
+            onPicked: chosen => section.pick(chosen)
         }
 
-        ColumnLayout {
+        AiProviderLabelled {
             visible: section.provider === "custom"
             Layout.fillWidth: true
             Layout.bottomMargin: 18
-            spacing: 9
+            title: "Base URL"
 
-            VynText {
-                text: "Base URL"
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: 24
-            }
             VynField {
                 objectName: "ai-provider-base-url"
                 Layout.fillWidth: true
@@ -477,147 +392,41 @@ ColumnLayout {
             }
         }
 
-        ColumnLayout {
+        AiProviderLabelled {
             Layout.fillWidth: true
             Layout.bottomMargin: 18
-            spacing: 9
+            title: section.provider === "custom" ? (section.store?.t("copy.aiProviderSettings.apiKeyIfRequired") ?? "") : (section.store?.t("ai.apiKey") ?? "")
 
-            VynText {
-                text: section.provider === "custom" ? (section.store?.t("copy.aiProviderSettings.apiKeyIfRequired") ?? "") : (section.store?.t("ai.apiKey") ?? "")
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: 24
-            }
-            Rectangle {
+            AiProviderKey {
+                id: keyBox
                 Layout.fillWidth: true
-                implicitHeight: 60
-                color: UiTheme.raised
-                radius: UiTheme.radius(12)
-                border.color: keyField.activeFocus ? UiTheme.accent : UiTheme.line
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.margins: 5
-                    spacing: 4
-
-                    VynField {
-                        id: keyField
-                        objectName: "ai-provider-key"
-                        property bool revealed: false
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        echoMode: revealed ? TextInput.Normal : TextInput.Password
-                        maximumLength: 512
-                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                        enabled: !section.busy && !section.loading
-                        placeholderText: section.row && section.row.configured === true
-                                         ? (section.store?.t("copy.aiProviderSettings.keySaved") ?? "")
-                                         : (section.store?.t("copy.aiProviderSettings.pasteApiKey") ?? "")
-                        Accessible.name: section.store?.t("interface.yourApiKey") ?? ""
-                        background: Item {}
-                    }
-                    VynButton {
-                        objectName: "ai-provider-reveal"
-                        Layout.preferredWidth: 44
-                        Layout.preferredHeight: 50
-                        glyph: "lock"
-                        selected: keyField.revealed
-                        enabled: !section.busy && !section.loading
-                        hint: keyField.revealed ? (section.store?.t("copy.aiProviderSettings.hideKey") ?? "")
-                                                : (section.store?.t("copy.aiProviderSettings.showKey") ?? "")
-                        onClicked: keyField.revealed = !keyField.revealed
-                    }
-                }
+                store: section.store
+                locked: section.busy || section.loading
+                saved: section.row !== null && section.row.configured === true
             }
         }
 
-        ColumnLayout {
+        AiProviderModel {
             Layout.fillWidth: true
             Layout.bottomMargin: 20
-            spacing: 9
-
-            VynText {
-                text: section.store?.t("interface.model") ?? ""
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: 24
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 16
-
-                Choice {
-                    objectName: "ai-provider-model"
-                    visible: section.provider !== "custom"
-                    Layout.fillWidth: true
-                    implicitHeight: 50
-                    store: section.store
-                    searchable: true
-                    label: section.store?.t("interface.aiModel") ?? ""
-                    placeholder: section.store?.t("interface.checkYourKeyFirst") ?? ""
-                    value: section.model
-                    options: section.modelOptions()
-                    enabled: !section.busy
-                    onChosen: picked => section.model = picked
-                }
-                VynField {
-                    objectName: "ai-provider-model-id"
-                    visible: section.provider === "custom"
-                    Layout.fillWidth: true
-                    implicitHeight: 52
-                    maximumLength: 200
-                    placeholderText: "model-id"
-                    Accessible.name: section.store?.t("interface.aiModel") ?? ""
-                    enabled: !section.busy
-                    text: section.model
-                    onTextEdited: section.model = text
-                }
-                VynButton {
-                    objectName: "ai-provider-check"
-                    Layout.alignment: Qt.AlignBottom
-                    implicitHeight: 50
-                    implicitWidth: implicitContentWidth + 36
-                    glyph: "refresh"
-                    font.pixelSize: UiTheme.fontSize(16)
-                    text: section.busy ? (section.store?.t("interface.checking") ?? "") : (section.store?.t("interface.checkKey") ?? "")
-                    enabled: !section.busy && !section.loading
-                             && (section.provider === "custom" ? section.baseUrl !== ""
-                                                                : section.keyTyped || (section.row !== null && section.row.configured === true))
-                    onClicked: section.check()
-                }
-            }
-            Choice {
-                objectName: "ai-provider-custom-models"
-                visible: section.provider === "custom" && section.models.length > 0
-                Layout.fillWidth: true
-                implicitHeight: 50
-                store: section.store
-                searchable: true
-                label: section.store?.t("interface.aiModel") ?? ""
-                value: section.model
-                options: section.models.map(entry => ({
-                    value: String(entry.id),
-                    label: entry.name !== undefined && entry.name !== null && entry.name !== "" ? String(entry.name) : String(entry.id)
-                }))
-                enabled: !section.busy
-                onChosen: picked => section.model = picked
-            }
+            store: section.store
+            custom: section.provider === "custom"
+            model: section.model
+            options: section.modelOptions()
+            models: section.models
+            busy: section.busy
+            canCheck: !section.busy && !section.loading
+                      && (section.provider === "custom" ? section.baseUrl !== ""
+                                                         : section.keyTyped || (section.row !== null && section.row.configured === true))
+            onModelChosen: picked => section.model = picked
+            onCheckRequested: section.check()
         }
 
-        ColumnLayout {
+        AiProviderLabelled {
             Layout.fillWidth: true
             Layout.bottomMargin: 18
-            spacing: 9
+            title: section.store?.t("interface.requestOrder") ?? ""
 
-            VynText {
-                text: section.store?.t("interface.requestOrder") ?? ""
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: 24
-            }
             Choice {
                 objectName: "api-key-priority"
                 Layout.fillWidth: true
@@ -643,33 +452,17 @@ ColumnLayout {
             lineHeight: 23.1
         }
 
-        RowLayout {
-            spacing: 12
-
-            VynButton {
-                objectName: "ai-provider-save"
-                primary: true
-                glyph: "check"
-                implicitHeight: 50
-                implicitWidth: implicitContentWidth + 36
-                font.pixelSize: UiTheme.fontSize(16)
-                text: section.mode === "own"
+        AiProviderActions {
+            store: section.store
+            saveText: section.mode === "own"
                       ? (section.provider === "custom" ? (section.store?.t("copy.aiProviderSettings.useCustomServer") ?? "")
                                                        : (section.store?.t("copy.aiProviderSettings.usePrefix") ?? "") + section.name(section.provider))
                       : (section.store?.t("common.save") ?? "")
-                enabled: !section.busy && !section.loading && (section.mode === "launcher" || section.model !== "")
-                onClicked: section.save()
-            }
-            VynButton {
-                objectName: "ai-provider-remove"
-                danger: true
-                glyph: "trash"
-                implicitHeight: 50
-                text: section.store?.t("interface.deleteKey") ?? ""
-                visible: section.row !== null && section.row.configured === true
-                enabled: !section.busy
-                onClicked: section.remove()
-            }
+            canSave: !section.busy && !section.loading && (section.mode === "launcher" || section.model !== "")
+            keySaved: section.row !== null && section.row.configured === true
+            busy: section.busy
+            onSaveRequested: section.save()
+            onRemoveRequested: section.remove()
         }
     }
 

@@ -2,9 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import VynLauncher
-import Vyn.Native
 
 // The look of the launcher: theme, accent, backdrop, corners, font, motion, the
 // intro and the window frame. Every control proposes a patch and shows what the
@@ -45,6 +43,15 @@ ColumnLayout {
         { id: "stars", nameKey: "ui.stars" },
         { id: "rain", nameKey: "ui.pixelRain" },
         { id: "grid", nameKey: "ui.grid" }
+    ]
+    readonly property var lookChoices: [
+        { key: "background", labelKey: "settings.background", fallback: "animated",
+          rows: [{ id: "animated", nameKey: "ui.animatedPixels" }, { id: "static", nameKey: "ui.staticPixels" },
+                 { id: "off", nameKey: "ui.noBackground" }] },
+        { key: "corners", labelKey: "ui.cornerStyle", fallback: "rounded",
+          rows: [{ id: "rounded", nameKey: "ui.rounded" }, { id: "square", nameKey: "ui.square" }] },
+        { key: "font", labelKey: "settings.font", fallback: "onest",
+          rows: [{ id: "onest", label: "Onest" }, { id: "pixel", label: "Monocraft" }] }
     ]
     readonly property var resetPatch: ({
         accent: "blue", customAccent: "#3b82f6", accentStyle: "balanced", controlStyle: "sculpted",
@@ -104,43 +111,11 @@ ColumnLayout {
         function onSettingsChanged() { section.intensity = section.storedIntensity() }
     }
 
-    // The heading beside its buttons while both fit, else the buttons below it.
-    Flow {
-        id: headingRow
-        readonly property bool inline: width >= heading.implicitWidth + spacing + headingButtons.implicitWidth
+    AppearanceHeading {
         Layout.fillWidth: true
-        spacing: 12
-
-        VynText {
-            id: heading
-            width: headingRow.inline ? headingRow.width - headingRow.spacing - headingButtons.width : headingRow.width
-            height: headingRow.inline ? Math.max(implicitHeight, headingButtons.height) : implicitHeight
-            text: section.store?.t("settings.appearance") ?? ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: UiTheme.fontSize(26)
-            font.weight: UiTheme.pixelFont ? Font.Normal : 650
-        }
-
-        Row {
-            id: headingButtons
-            spacing: 12
-
-            VynButton {
-                objectName: "settings-theme-studio"
-                text: section.store?.t("appearance.studio") ?? ""
-                glyph: "image"
-                onClicked: studio.begin("")
-            }
-
-            VynButton {
-                objectName: "settings-appearance-reset"
-                text: section.store?.t("interface.resetAppearance") ?? ""
-                glyph: "settings"
-                onClicked: section.changed(Object.assign({}, section.resetPatch))
-            }
-        }
+        store: section.store
+        onStudioRequested: studio.begin("")
+        onResetRequested: section.changed(Object.assign({}, section.resetPatch))
     }
 
     // Each miniature keeps the room its window needs: a narrow pane lays the
@@ -157,125 +132,12 @@ ColumnLayout {
         Repeater {
             model: section.themes
 
-            delegate: T.AbstractButton {
-                id: card
-                required property var modelData
-                readonly property bool current: section.shownTheme === modelData.id
-                readonly property string name: modelData.label !== undefined ? modelData.label : (section.store?.t(modelData.nameKey) ?? "")
-
-                objectName: "settings-theme-" + modelData.id
+            delegate: AppearanceThemeCard {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: 138
-                hoverEnabled: true
-                checkable: true
-                checked: current
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: name
-                // The stored theme decides the mark; a click only asks for it.
-                onToggled: checked = Qt.binding(() => card.current)
+                store: section.store
+                current: section.shownTheme === modelData.id
                 onClicked: section.send("theme", modelData.id)
-
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-
-                background: Rectangle {
-                    color: UiTheme.raised
-                    radius: UiTheme.radius(14)
-                    border.width: card.current ? 2 : 1
-                    border.color: card.current ? UiTheme.accent : card.hovered ? UiTheme.edge : UiTheme.line
-                    Behavior on border.color { ColorAnimation { duration: UiMotion.duration(140) } }
-                }
-
-                contentItem: ColumnLayout {
-                    spacing: 0
-
-                    Rectangle {
-                        objectName: "swatch"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.margins: 8
-                        color: card.modelData.base
-                        radius: UiTheme.radius(9)
-
-                        Rectangle {
-                            id: miniWindow
-                            objectName: "miniWindow"
-                            anchors.centerIn: parent
-                            width: Math.min(parent.width - 24, 180)
-                            height: 70
-                            radius: 8
-                            color: card.modelData.panel
-                            // A narrow card keeps the tiles inside the miniature.
-                            clip: true
-
-                            Rectangle { width: 23; height: parent.height; radius: 8; color: card.modelData.muted; opacity: 0.12 }
-                            Rectangle { x: 7; y: 10; width: 10; height: 10; radius: 3; color: UiTheme.accent }
-                            Rectangle { x: 7; y: 28; width: 10; height: 10; radius: 3; color: card.modelData.muted; opacity: 0.5 }
-                            Rectangle { x: 33; y: 10; width: Math.max(0, miniWindow.width - 66); height: 5; radius: 2; color: card.modelData.ink }
-                            Rectangle {
-                                x: 33; y: 22; width: Math.max(0, miniWindow.width - 46); height: 9; radius: 3
-                                color: card.modelData.muted; opacity: 0.15
-                            }
-                            Row {
-                                x: 33
-                                y: 38
-                                spacing: 6
-                                Repeater {
-                                    model: ["#439b83", "#e8b754", "#a277ec"]
-                                    delegate: Rectangle {
-                                        required property string modelData
-                                        width: Math.max(14, (miniWindow.width - 51) / 3)
-                                        height: 22
-                                        radius: 4
-                                        color: modelData
-                                        Rectangle {
-                                            anchors.bottom: parent.bottom
-                                            width: parent.width
-                                            height: 6
-                                            radius: 2
-                                            color: card.modelData.base
-                                        }
-                                    }
-                                }
-                            }
-                            Rectangle { x: miniWindow.width - 25; y: 8; width: 15; height: 9; radius: 3; color: UiTheme.accent }
-                        }
-                    }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 14
-                        Layout.rightMargin: 14
-                        Layout.bottomMargin: 12
-                        spacing: 10
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: card.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: UiTheme.fontSize(16)
-                        }
-
-                        // The chosen card's mark, as the chosen swatch has it: a
-                        // check on a disc of the accent.
-                        Rectangle {
-                            objectName: "settings-theme-mark"
-                            Layout.preferredWidth: 24
-                            Layout.preferredHeight: 24
-                            radius: 12
-                            color: UiTheme.accent
-                            visible: card.current
-
-                            Glyph {
-                                anchors.centerIn: parent
-                                name: "check"
-                                size: 16
-                                color: UiTheme.contrastInk(UiTheme.accent)
-                            }
-                        }
-                    }
-                }
             }
         }
     }
@@ -316,56 +178,10 @@ ColumnLayout {
                 Repeater {
                     model: UiTheme.accents
 
-                    delegate: T.AbstractButton {
-                        id: swatch
-                        required property var modelData
-                        readonly property bool current: section.shownAccent === modelData.id
-
-                        objectName: "settings-accent-" + modelData.id
-                        width: 42
-                        height: 42
-                        padding: 5
-                        hoverEnabled: true
-                        checkable: true
-                        checked: current
-                        Accessible.role: Accessible.RadioButton
-                        Accessible.name: section.store?.t(modelData.nameKey) ?? ""
-                        onToggled: checked = Qt.binding(() => swatch.current)
+                    delegate: AppearanceSwatch {
+                        store: section.store
+                        current: section.shownAccent === modelData.id
                         onClicked: section.send("accent", modelData.id)
-
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-
-                        background: Rectangle {
-                            radius: 21
-                            color: "transparent"
-                            border.width: 2
-                            border.color: swatch.visualFocus || swatch.current ? swatch.modelData.color
-                                        : swatch.hovered ? UiTheme.edge : "transparent"
-                            Behavior on border.color { ColorAnimation { duration: UiMotion.duration(140) } }
-                        }
-
-                        contentItem: Item {
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 32
-                                height: 32
-                                radius: 16
-                                color: swatch.modelData.color
-
-                                Glyph {
-                                    anchors.centerIn: parent
-                                    name: "check"
-                                    color: "#111111"
-                                    visible: swatch.current
-                                }
-                            }
-                        }
-
-                        VynToolTip {
-                            anchor: swatch
-                            text: section.store?.t(swatch.modelData.nameKey) ?? ""
-                            requested: swatch.hovered
-                        }
                     }
                 }
             }
@@ -435,38 +251,18 @@ ColumnLayout {
         columnSpacing: 18
         rowSpacing: 18
 
-        SettingChoice {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            label: section.store?.t("settings.background") ?? ""
-            options: section.options([
-                { id: "animated", nameKey: "ui.animatedPixels" },
-                { id: "static", nameKey: "ui.staticPixels" },
-                { id: "off", nameKey: "ui.noBackground" }
-            ])
-            value: section.stored.background !== undefined ? String(section.stored.background) : "animated"
-            onChosen: picked => section.send("background", picked)
-        }
+        Repeater {
+            model: section.lookChoices
 
-        SettingChoice {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            label: section.store?.t("ui.cornerStyle") ?? ""
-            options: section.options([
-                { id: "rounded", nameKey: "ui.rounded" },
-                { id: "square", nameKey: "ui.square" }
-            ])
-            value: section.stored.corners !== undefined ? String(section.stored.corners) : "rounded"
-            onChosen: picked => section.send("corners", picked)
-        }
-
-        SettingChoice {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            label: section.store?.t("settings.font") ?? ""
-            options: section.options([{ id: "onest", label: "Onest" }, { id: "pixel", label: "Monocraft" }])
-            value: section.stored.font !== undefined ? String(section.stored.font) : "onest"
-            onChosen: picked => section.send("font", picked)
+            delegate: SettingChoice {
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: section.store?.t(modelData.labelKey) ?? ""
+                options: section.options(modelData.rows)
+                value: section.stored[modelData.key] !== undefined ? String(section.stored[modelData.key]) : modelData.fallback
+                onChosen: picked => section.send(modelData.key, picked)
+            }
         }
     }
 
@@ -477,107 +273,33 @@ ColumnLayout {
         Repeater {
             model: section.samples
 
-            delegate: T.AbstractButton {
-                id: sample
-                required property var modelData
-                readonly property bool current: (section.stored.backgroundStyle !== undefined
-                                                 ? section.stored.backgroundStyle : "waves") === modelData.id
-
-                objectName: "settings-background-" + modelData.id
+            delegate: AppearanceSample {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: 108
-                padding: 0
-                clip: true
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: section.store?.t(modelData.nameKey) ?? ""
+                store: section.store
+                current: (section.stored.backgroundStyle !== undefined
+                          ? section.stored.backgroundStyle : "waves") === modelData.id
+                fieldOpacity: section.backgroundOff ? 0 : section.intensity / 100
+                animated: section.samplesAnimated
                 onClicked: section.send("backgroundStyle", modelData.id)
-
-                HoverHandler { cursorShape: sample.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-
-                background: Rectangle {
-                    color: UiTheme.surface
-                    radius: UiTheme.radius(12)
-                    border.color: sample.current ? UiTheme.accent : UiTheme.line
-                }
-
-                contentItem: Item {
-                    PixelField {
-                        objectName: "settings-background-field"
-                        anchors.fill: parent
-                        anchors.margins: 1
-                        pattern: sample.modelData.id
-                        light: UiTheme.light
-                        opacity: section.backgroundOff ? 0 : section.intensity / 100
-                        active: section.samplesAnimated
-                    }
-
-                    VynText {
-                        anchors.left: parent.left
-                        anchors.bottom: parent.bottom
-                        anchors.leftMargin: 12
-                        anchors.bottomMargin: 12
-                        text: section.store?.t(sample.modelData.nameKey) ?? ""
-                        textFormat: Text.PlainText
-                        font.pixelSize: UiTheme.fontSize(16)
-                    }
-                }
             }
         }
     }
 
-    ColumnLayout {
+    AppearanceIntensity {
         Layout.fillWidth: true
-        spacing: 6
-
-        RowLayout {
-            Layout.fillWidth: true
-
-            VynText {
-                Layout.fillWidth: true
-                text: section.store?.t("interface.backgroundBrightness") ?? ""
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-            }
-
-            VynText {
-                objectName: "settings-background-intensity-value"
-                text: section.intensity + "%"
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(16)
-            }
+        store: section.store
+        intensity: section.intensity
+        backgroundOff: section.backgroundOff
+        onAdjusted: (value, pressed) => {
+            section.intensity = value
+            if (!pressed)
+                section.send("backgroundIntensity", section.intensity)
         }
-
-        VynSlider {
-            id: slider
-            objectName: "settings-background-intensity"
-            Layout.fillWidth: true
-            from: 0
-            to: 100
-            stepSize: 5
-            enabled: !section.backgroundOff
-            Accessible.name: section.store?.t("interface.backgroundBrightness") ?? ""
-
-            onMoved: {
-                section.intensity = Math.round(value)
-                if (!pressed)
-                    section.send("backgroundIntensity", section.intensity)
-            }
-            onPressedChanged: {
-                if (pressed)
-                    return
-                const kept = section.store && section.store.settings ? section.store.settings.backgroundIntensity : undefined
-                if (kept === undefined || kept === null || Number(kept) !== section.intensity)
-                    section.send("backgroundIntensity", section.intensity)
-            }
-        }
-
-        // The slider shows the working value, also after the store has replaced it.
-        Binding {
-            target: slider
-            property: "value"
-            value: section.intensity
+        onReleased: {
+            const kept = section.store && section.store.settings ? section.store.settings.backgroundIntensity : undefined
+            if (kept === undefined || kept === null || Number(kept) !== section.intensity)
+                section.send("backgroundIntensity", section.intensity)
         }
     }
 

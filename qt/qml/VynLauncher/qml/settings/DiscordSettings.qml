@@ -174,7 +174,7 @@ ColumnLayout {
     }
 
     function insertVariable(variable) {
-        const field = selectedField === 0 ? firstLine : secondLine
+        const field = selectedField === 0 ? firstLine.field : secondLine.field
         const key = selectedField === 0 ? detailsKey : stateKey
         const token = "{" + variable + "}"
         const start = field.selectionStart
@@ -345,196 +345,20 @@ ColumnLayout {
         onRequested: wanted => section.update({ enabled: wanted })
     }
 
-    Item {
-        id: previewRow
-        // Too narrow for both side by side, the switches go below the preview.
-        readonly property bool stacked: width < 640
+    DiscordOverview {
         Layout.fillWidth: true
-        implicitHeight: stacked ? rpcOptions.y + rpcOptions.implicitHeight
-                                : Math.max(previewFrame.height, rpcOptions.implicitHeight)
-
-        Rectangle {
-            id: previewFrame
-            objectName: "discord-preview"
-            width: previewRow.stacked ? previewRow.width : Math.max(0, (previewRow.width - 26) * 0.95 / 2.1)
-            height: previewColumn.implicitHeight + 42
-            radius: UiTheme.radius(16)
-            color: UiTheme.light ? UiTheme.surface : "#0a0b0d"
-            border.width: 1
-            border.color: UiTheme.line
-            Accessible.name: section.store?.t("interface.discordActivityPreview") ?? ""
-
-            ColumnLayout {
-                id: previewColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 21
-                spacing: 18
-
-                VynText {
-                    text: section.store?.t("interface.playing") ?? ""
-                    textFormat: Text.PlainText
-                    color: UiTheme.muted
-                    font.pixelSize: UiTheme.fontSize(14)
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 16
-
-                    Rectangle {
-                        Layout.alignment: Qt.AlignTop
-                        implicitWidth: 80
-                        implicitHeight: 80
-                        color: UiTheme.raised
-                        radius: UiTheme.radius(14)
-
-                        ContentImage {
-                            objectName: "discord-art"
-                            anchors.centerIn: parent
-                            width: 72
-                            height: 72
-                            store: section.store
-                            source: section.artSource()
-                        }
-
-                        Rectangle {
-                            objectName: "discord-avatar-badge"
-                            visible: section.options.avatar === true
-                            x: 58
-                            y: 58
-                            width: 25
-                            height: 25
-                            radius: 13
-                            color: UiTheme.raised
-                            border.width: 3
-                            border.color: UiTheme.surface
-
-                            Glyph {
-                                anchors.centerIn: parent
-                                name: "user"
-                                size: 15
-                                color: UiTheme.muted
-                            }
-                        }
-                    }
-
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 0
-                        Layout.alignment: Qt.AlignTop
-                        spacing: 5
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: "VynHub"
-                            textFormat: Text.PlainText
-                            font.pixelSize: UiTheme.fontSize(17)
-                            font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                        }
-
-                        VynText {
-                            objectName: "discord-preview-details"
-                            Layout.fillWidth: true
-                            text: section.firstPreviewLine()
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.pixelSize: UiTheme.fontSize(14)
-                        }
-
-                        VynText {
-                            objectName: "discord-preview-state"
-                            Layout.fillWidth: true
-                            visible: text !== ""
-                            text: section.secondPreviewLine()
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: UiTheme.muted
-                            font.pixelSize: UiTheme.fontSize(14)
-                        }
-
-                        RowLayout {
-                            objectName: "discord-timer"
-                            visible: !!section.options.enabled && !!section.options.elapsed
-                            spacing: 6
-
-                            Glyph {
-                                name: "play"
-                                size: UiTheme.fontSize(14)
-                                color: UiTheme.success
-                            }
-
-                            VynText {
-                                objectName: "discord-timer-text"
-                                text: section.elapsed()
-                                textFormat: Text.PlainText
-                                color: UiTheme.success
-                                font.pixelSize: UiTheme.fontSize(14)
-                            }
-                        }
-                    }
-                }
-
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: UiTheme.line
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
-
-                    Rectangle {
-                        Layout.alignment: Qt.AlignVCenter
-                        implicitWidth: 6
-                        implicitHeight: 6
-                        radius: 3
-                        color: section.statusKey() === "presence.connected" ? UiTheme.success : UiTheme.muted
-                    }
-
-                    VynText {
-                        objectName: "discord-status"
-                        Layout.fillWidth: true
-                        text: section.store?.t(section.statusKey()) ?? ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        color: UiTheme.muted
-                        font.pixelSize: UiTheme.fontSize(14)
-                    }
-                }
-            }
-        }
-
-        ColumnLayout {
-            id: rpcOptions
-            x: previewRow.stacked ? 0 : previewFrame.width + 26
-            y: previewRow.stacked ? previewFrame.height + 18 : 0
-            width: Math.max(0, previewRow.width - x)
-            spacing: 0
-
-            Repeater {
-                model: section.switches
-
-                delegate: SettingToggle {
-                    required property var modelData
-                    objectName: "discord-" + modelData.key
-                    Layout.fillWidth: true
-                    minimumRowHeight: 44.8
-                    // The toggle sets its own top and bottom padding, which a vertical padding would not override.
-                    topPadding: 10.4
-                    bottomPadding: 10.4
-                    label: section.store?.t(modelData.label) ?? ""
-                    value: section.options[modelData.key] === true
-                    enabled: modelData.needs === undefined || !!section.options[modelData.needs]
-                    onRequested: wanted => {
-                        const patch = {}
-                        patch[modelData.key] = wanted
-                        section.update(patch)
-                    }
-                }
-            }
+        store: section.store
+        options: section.options
+        switches: section.switches
+        artSource: section.artSource()
+        detailsText: section.firstPreviewLine()
+        stateText: section.secondPreviewLine()
+        elapsedText: section.elapsed()
+        statusKey: section.statusKey()
+        onSwitchRequested: (key, wanted) => {
+            const patch = {}
+            patch[key] = wanted
+            section.update(patch)
         }
     }
 
@@ -579,81 +403,40 @@ ColumnLayout {
         columns: width >= 560 ? 2 : 1
         columnSpacing: 16
 
-        ColumnLayout {
+        DiscordTemplateLine {
+            id: firstLine
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.minimumWidth: 0
-            spacing: 10
-
-            VynText {
-                text: section.store?.t("interface.firstLine") ?? ""
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(15)
-            }
-
-            VynField {
-                id: firstLine
-                objectName: "discord-first-line"
-                Layout.fillWidth: true
-                maximumLength: 256
-                text: section.value(section.detailsKey)
-                Accessible.name: section.store?.t("interface.firstActivityLine") ?? ""
-                onActiveFocusChanged: {
-                    if (activeFocus)
-                        section.selectedField = 0
-                }
-                onTextEdited: section.edit(section.detailsKey, text)
-                onEditingFinished: section.flush()
-            }
+            title: section.store?.t("interface.firstLine") ?? ""
+            fieldName: "discord-first-line"
+            accessibleName: section.store?.t("interface.firstActivityLine") ?? ""
+            text: section.value(section.detailsKey)
+            onFocused: section.selectedField = 0
+            onEdited: typed => section.edit(section.detailsKey, typed)
+            onFinished: section.flush()
         }
 
-        ColumnLayout {
+        DiscordTemplateLine {
+            id: secondLine
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.minimumWidth: 0
-            spacing: 10
-
-            VynText {
-                text: section.store?.t("interface.secondLine") ?? ""
-                textFormat: Text.PlainText
-                font.pixelSize: UiTheme.fontSize(15)
-            }
-
-            VynField {
-                id: secondLine
-                objectName: "discord-second-line"
-                Layout.fillWidth: true
-                maximumLength: 256
-                text: section.value(section.stateKey)
-                Accessible.name: section.store?.t("interface.secondActivityLine") ?? ""
-                onActiveFocusChanged: {
-                    if (activeFocus)
-                        section.selectedField = 1
-                }
-                onTextEdited: section.edit(section.stateKey, text)
-                onEditingFinished: section.flush()
-            }
+            title: section.store?.t("interface.secondLine") ?? ""
+            fieldName: "discord-second-line"
+            accessibleName: section.store?.t("interface.secondActivityLine") ?? ""
+            text: section.value(section.stateKey)
+            onFocused: section.selectedField = 1
+            onEdited: typed => section.edit(section.stateKey, typed)
+            onFinished: section.flush()
         }
     }
 
-    Flow {
+    DiscordVariables {
         Layout.fillWidth: true
-        spacing: 7
-
-        Repeater {
-            model: section.variables
-
-            delegate: VynButton {
-                required property var modelData
-                objectName: "discord-variable-" + modelData.name
-                height: 36
-                focusPolicy: Qt.TabFocus
-                text: "{" + modelData.name + "}"
-                hint: section.store?.t(modelData.hint) ?? ""
-                Accessible.name: (section.store?.t("copy.discordSettings.insert") ?? "") + modelData.name + "}"
-                onClicked: section.insertVariable(modelData.name)
-            }
-        }
+        store: section.store
+        names: section.variables
+        onInserted: name => section.insertVariable(name)
     }
 
     VynButton {

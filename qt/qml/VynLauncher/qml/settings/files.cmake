@@ -16,4 +16,13 @@ set(AREA_QML
     Appearance.qml
     LanguageSettings.qml
     ThemeStudio.qml
+    DiscordPreview.qml
+    DiscordOverview.qml
+    DiscordTemplateLine.qml
+    DiscordVariables.qml
+    AppearanceHeading.qml
+    AppearanceThemeCard.qml
+    AppearanceSwatch.qml
+    AppearanceSample.qml
+    AppearanceIntensity.qml
 )
