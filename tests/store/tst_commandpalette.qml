@@ -52,7 +52,7 @@ TestCase {
 
         function t(key) { return testCase.labels[key] !== undefined ? testCase.labels[key] : key }
         function workspaceSettings(mode) { return {} }
-        function navigationItems(mode) { return Navigation.navigationItems(standIn, mode) }
+        function navigationItems(mode) { return Navigation.ordered(mode, workspaceSettings(mode).navigation) }
         function note(entry) { log = log.concat([{ what: entry, paletteVisible: palette.visible }]) }
         function selectInstance(instance) { note("select:" + instance.id) }
         function openDetail() { note("openDetail") }

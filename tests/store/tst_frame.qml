@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
-import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
 import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
@@ -754,12 +753,10 @@ TestCase {
         store.selection = ["stale"]
         fakes.keyClick(store, Qt.Key_A, Qt.ControlModifier)
         compare(store.selection, [])
-        const page = {
-            selection: [],
-            visibleFiles: () => [{ kind: "mod", filename: "a.jar" }, { kind: "world", world: "W", filename: "b.zip" }]
-        }
-        Navigation.selectVisibleFiles(page)
-        compare(page.selection, ["mod//a.jar", "world/W/b.zip"])
+        store.files = [{ kind: "mod", filename: "a.jar" }, { kind: "world", world: "W", filename: "b.zip" },
+                       { kind: "mod", world: "", filename: "c.jar" }]
+        fakes.keyClick(store, Qt.Key_A, Qt.ControlModifier)
+        compare(store.selection, ["mod//a.jar", "mod//c.jar"])
 
         // The screenshot key follows the capture folder.
         verify(!keys.screenshot.enabled)

@@ -5,17 +5,13 @@ import QtQuick
 import QtQuick.Templates as T
 import VynLauncher
 import Vyn.Native
-import "StoreNavigation.js" as Navigation
 import "StoreValues.js" as Values
-import "StoreStartup.js" as Startup
-import "StoreLibrary.js" as Library
-import "StorePlans.js" as Plans
 import "Messages.js" as Messages
 import "StoreContent.js" as Content
 
 // The main window, and the application store that every page holds as `store`.
-// The logic lives in the Store*.js libraries; the window keeps the state the
-// pages and the self-checks address by name and forwards to them.
+// The logic lives in the typed parts of store/; the window keeps the scene and,
+// under the names the pages and the self-checks use, aliases and forwards.
 T.ApplicationWindow {
     id: win
     width: 1280
@@ -65,18 +61,35 @@ T.ApplicationWindow {
     property alias callbacks: router.callbacks
 
     // Start-up and context.
-    property bool settingsReady: false
-    property bool introFinished: false
-    property bool startupStarted: false
-    property bool startupDataStarted: false
+    readonly property StartupFlow startup: StartupFlow {
+        id: startupFlow
+        router: win.requests
+        settings: settingsWriter
+        launch: launchState
+        library: libraryState
+        host: win.hostEnv
+        surfaces: pageSurfaces
+        intro: win.launcherIntro
+        launcherMode: win.launcherMode
+        view: win.view
+        shown: win.visible
+        firstFrameQueued: win.firstFrameQueued
+        theme: win.kit.theme
+        vynSession: win.vynSession
+        vynMode: win.vynMode
+        onModeArrived: mode => { win.launcherMode = mode }
+        onViewWanted: view => { win.view = view }
+    }
+    property alias settingsReady: startupFlow.settingsReady
+    property alias introFinished: startupFlow.introFinished
+    property alias startupDataStarted: startupFlow.startupDataStarted
     readonly property bool startupAnimating: launcherIntro !== null && launcherIntro.visible === true
-    property string pendingThemeLink: hostEnv.themeLink
-    property string launcherVersion: "0.1.0"
-    property int totalMemory: 0
-    property string gamePath: ""
+    property alias pendingThemeLink: startupFlow.pendingThemeLink
+    property alias launcherVersion: startupFlow.launcherVersion
+    property alias totalMemory: startupFlow.totalMemory
+    property alias gamePath: startupFlow.gamePath
     property alias clients: launchState.clients
-    property alias clientsRevision: launchState.clientsRevision
-    property var accountRows: []
+    property alias accountRows: startupFlow.accountRows
 
     // Settings.
     readonly property SettingsWriter settingsWriter: SettingsWriter {
@@ -90,13 +103,30 @@ T.ApplicationWindow {
     property alias settingsSaving: settingsWriter.saving
 
     // Views, navigation and the frame.
-    property string view: "library"
-    property string launcherMode: "minecraft"
-    property bool catalogLoaded: false
-    property bool newsLoaded: false
-    property string settingsSection: "appearance"
+    readonly property NavigationState navigation: NavigationState {
+        id: navigationState
+        router: win.requests
+        settings: settingsWriter
+        library: libraryState
+        content: contentState
+        surfaces: pageSurfaces
+        overlayLayer: win.overlayLayer
+        focusItem: win.activeFocusItem
+        shown: win.visible
+        vynAvailable: win.vynAvailable
+        handoff: win.handoff
+        launchDock: win.launchDock
+        fileMenu: win.fileMenu
+        // Through the script library: a compiled binding hands a plain record on as null.
+        fileSearch: Values.same(win.fileSearch)
+    }
+    property alias view: navigationState.view
+    property alias launcherMode: navigationState.launcherMode
+    property alias catalogLoaded: navigationState.catalogLoaded
+    property alias newsLoaded: navigationState.newsLoaded
+    property alias settingsSection: navigationState.settingsSection
     readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
-    readonly property bool modalBackdropVisible: Navigation.modalBackdropVisible(win)
+    readonly property alias modalBackdropVisible: navigationState.modalBackdropVisible
     readonly property Item backdropSource: scene
     readonly property Item backdropField: sceneBackdrop.field
     // The layer in which open popups, menus and dialogs live.
@@ -119,83 +149,79 @@ T.ApplicationWindow {
     }
 
     // The library and the instance page.
-    property var instances: []
     // Follows the first instance until something makes another one current.
     property alias current: launchState.current
-    property bool detail: false
-    property var selection: []
+    property alias detail: contentState.detail
+    property alias selection: contentState.selection
 
     // The library: the list as the core sent it, its filters and the rows they
-    // leave, the selection, the order and undo, and the display helpers.
-    property string group: "all"
-    property string query: ""
-    property real libraryRevealUntil: Date.now() + 460
-    property int pendingEntrances: 0
-    property real retainedViewportY: 0
-    property bool viewportSuspended: false
-    property int viewportRestoreGeneration: 0
-    property var fileViewContexts: ({})
-    property string activeSearchContext: "library"
-    readonly property bool libraryRailVisible: Library.railVisible(win)
-    // Derived once per change of the list or a filter, never per card.
-    readonly property var libraryVisibleRows: Library.visibleInstances(instances, group, query)
-    readonly property var libraryGroupChoices: Library.groups(win, instances)
-    // Through the script library: a compiled binding reads a var property or
-    // a function's result as a variant and copies every record on the way to
-    // the model; a call into a script import always runs as script.
-    readonly property KeyedRows libraryRows: KeyedRows { rows: Library.visibleRows(win) }
-    readonly property LibrarySelection librarySelector: LibrarySelection {
-        id: selector
-        requests: router
-        instances: win.instances
-        visibleRows: win.libraryVisibleRows
+    // leave, the selection, the order and undo.
+    readonly property LibraryState library: LibraryState {
+        id: libraryState
+        router: win.requests
+        launch: launchState
+        settings: settingsWriter
+        width: win.width
+        launcherMode: win.launcherMode
+        view: win.view
+        detail: win.detail
+        sidebar: win.librarySidebar
+        viewport: win.libraryViewport
         grid: win.libraryGrid
         search: win.librarySearch
-        onChosen: instance => win.selectInstance(instance)
-    }
-    property alias librarySelecting: selector.selecting
-    property alias librarySelection: selector.ids
-    property alias librarySelectionAnchor: selector.anchor
-    property alias selectedLibraryInstances: selector.selected
-    readonly property LibraryOrder libraryOrder: LibraryOrder {
-        id: order
-        requests: router
-        instances: win.instances
-        selection: selector
-        onListArrived: rows => { win.instances = rows }
-        onRowsArrived: rows => win.acceptLibraryRows(rows)
-        onRemoved: id => {
-            if (win.current && win.current.id === id)
-                win.detail = false
-            win.reload()
+        surfaces: pageSurfaces
+        monitor: win.packUpdateMonitor
+        onCurrentRemoved: win.detail = false
+        // The self-check of the empty library waits for this frame.
+        onEmptied: {
+            if (win.hostEnv.captureName === "library") {
+                win.capturePending = true
+                win.update()
+            }
         }
-        onRestored: instance => win.completeRestore(instance)
-        onRegrouped: id => win.reload(id)
     }
-    property alias undoState: order.undoState
-    property alias undoBusy: order.undoBusy
-    property alias undoError: order.undoError
+    property alias instances: libraryState.instances
+    property alias group: libraryState.group
+    property alias query: libraryState.query
+    property alias libraryRevealUntil: libraryState.revealUntil
+    property int pendingEntrances: 0
+    property alias retainedViewportY: libraryState.retainedViewportY
+    property alias viewportSuspended: libraryState.viewportSuspended
+    property alias viewportRestoreGeneration: libraryState.viewportRestoreGeneration
+    property alias fileViewContexts: libraryState.fileViewContexts
+    property alias activeSearchContext: libraryState.activeSearchContext
+    readonly property alias libraryRailVisible: libraryState.railVisible
+    readonly property alias libraryVisibleRows: libraryState.visibleRows
+    readonly property alias libraryRows: libraryState.rows
+    readonly property LibrarySelection librarySelector: libraryState.selection
+    property alias librarySelecting: libraryState.selecting
+    property alias librarySelection: libraryState.selectionIds
+    property alias librarySelectionAnchor: libraryState.selectionAnchor
+    readonly property alias selectedLibraryInstances: libraryState.selected
+    readonly property LibraryOrder libraryOrder: libraryState.order
+    property alias undoState: libraryState.undoState
+    property alias undoBusy: libraryState.undoBusy
+    property alias undoError: libraryState.undoError
     property var instanceTarget: null
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
-    function reload(preferredId, onDone, onError) { Library.reload(win, preferredId, onDone, onError) }
-    function acceptLibraryRows(rows) { Library.acceptLibraryRows(win, rows) }
+    function reload(preferredId, onDone, onError) { libraryState.reload(preferredId, onDone, onError) }
     function visibleInstances() { return libraryVisibleRows }
-    function groups() { return libraryGroupChoices }
-    function retainLibraryViewport() { Library.retainLibraryViewport(win) }
-    function toggleLibraryInstance(instance, range) { selector.toggle(instance, range) }
-    function chooseLibraryInstance(instance, modifiers) { selector.choose(instance, modifiers) }
-    function selectVisibleInstances() { selector.selectVisible() }
-    function focusLibraryAnchor() { selector.focusAnchor() }
-    function patchLibrary(field, value, ids) { order.patchLibrary(field, value, ids) }
-    function canMoveRelative(id, direction) { return order.canMoveRelative(id, direction) }
-    function moveRelative(id, direction) { order.moveRelative(id, direction) }
-    function moveInstance(source, target) { order.moveInstance(source, target) }
-    function rememberUndo(value) { order.rememberUndo(value) }
-    function rememberGroupMove(instance, group) { order.rememberGroupMove(instance, group) }
-    function removeInstance(instance) { order.removeInstance(instance) }
-    function undoLast() { order.undoLast() }
-    function completeRestore(instance) { Library.completeRestore(win, instance) }
+    function groups() { return libraryState.groupChoices }
+    function retainLibraryViewport() { libraryState.retainViewport() }
+    function toggleLibraryInstance(instance, range) { librarySelector.toggle(instance, range) }
+    function chooseLibraryInstance(instance, modifiers) { librarySelector.choose(instance, modifiers) }
+    function selectVisibleInstances() { librarySelector.selectVisible() }
+    function focusLibraryAnchor() { librarySelector.focusAnchor() }
+    function patchLibrary(field, value, ids) { libraryOrder.patchLibrary(field, value, ids) }
+    function canMoveRelative(id, direction) { return libraryOrder.canMoveRelative(id, direction) }
+    function moveRelative(id, direction) { libraryOrder.moveRelative(id, direction) }
+    function moveInstance(source, target) { libraryOrder.moveInstance(source, target) }
+    function rememberUndo(value) { libraryOrder.rememberUndo(value) }
+    function rememberGroupMove(instance, group) { libraryOrder.rememberGroupMove(instance, group) }
+    function removeInstance(instance) { libraryOrder.removeInstance(instance) }
+    function undoLast() { libraryOrder.undoLast() }
+    function completeRestore(instance) { libraryState.completeRestore(instance) }
     readonly property DisplayText display: DisplayText {
         id: displayText
         requests: router
@@ -208,28 +234,24 @@ T.ApplicationWindow {
     function duration(millis) { return displayText.duration(millis) }
     function fileSize(bytes) { return displayText.fileSize(bytes) }
     function instanceColor(i) { return displayText.instanceColor(i) }
-    function cardArt(id) { return selector.cardArt(id) }
+    function cardArt(id) { return librarySelector.cardArt(id) }
     function packUpdateCount(instance) { return displayText.packUpdateCount(instance) }
     function packChannel(instance) { return displayText.packChannel(instance) }
-    function showContentDetails(file) { Navigation.showContentDetails(win, file) }
-    function showPackUpdates(instance) { Navigation.showPackUpdates(win, instance) }
-    function showSharedPackUpdates(instance) { Navigation.showSharedPackUpdates(win, instance) }
-    function showDna(instance, link) { Navigation.showDna(win, instance, link) }
-    function showAiLogs(instance) { Navigation.showAssistant(win, instance, "logs") }
-    function showAssistant(instance, task) { Navigation.showAssistant(win, instance, task) }
+    function showContentDetails(file) { navigationState.showContentDetails(file) }
+    function showPackUpdates(instance) { navigationState.showPackUpdates(instance) }
+    function showSharedPackUpdates(instance) { navigationState.showSharedPackUpdates(instance) }
+    function showDna(instance, link) { navigationState.showDna(instance, link) }
+    function showAiLogs(instance) { navigationState.showAssistant(instance, "logs") }
+    function showAssistant(instance, task) { navigationState.showAssistant(instance, task) }
     function showInstanceMenu(instance, anchor, x, y) {
         if (libraryView)
             libraryView.showInstanceMenu(instance, anchor, x, y)
     }
 
-    onInstancesChanged: Library.instancesChanged(win)
-    onGroupChanged: Library.groupChanged(win)
-    onQueryChanged: Library.queryChanged(win)
-
     Connections {
         target: win.libraryViewport
         ignoreUnknownSignals: true
-        function onContentYChanged() { Library.viewportMoved(win) }
+        function onContentYChanged() { libraryState.viewportMoved() }
     }
 
     // Self-check captures.
@@ -240,9 +262,6 @@ T.ApplicationWindow {
     property int captureFrames: 0
     property int introFrames: 0
     function capturePath() { return captureDirector.capturePath() }
-    // The current instance's files are in: a capture run builds its scene now.
-    // On the next turn: the answer's other handlers run first, and the loaders can create then.
-    function captureFilesArrived() { Qt.callLater(captureDirector.dispatch) }
 
     // Picture caches.
     readonly property PictureCaches pictures: PictureCaches {
@@ -269,7 +288,18 @@ T.ApplicationWindow {
     property var fileSearch: null
 
     // The assistant's plans and log changes, and the launcher's own updater.
-    property var logChange: null
+    readonly property AssistantActions assistantActions: AssistantActions {
+        id: assistantActions
+        router: win.requests
+        launch: launchState
+        library: libraryState
+        surfaces: pageSurfaces
+        confirmLogChange: win.confirmLogChange
+        onCatalogWanted: win.catalogLoaded = true
+        onViewWanted: view => { win.view = view }
+        onSelectionDropped: win.selection = []
+    }
+    property alias logChange: assistantActions.logChange
     readonly property var confirmLogChange: shell ? shell.confirmLogChange : null
     property alias updater: launcherUpdater
     readonly property bool updaterAllowed: !hostEnv.isolated && !hostEnv.benchmarking
@@ -286,9 +316,9 @@ T.ApplicationWindow {
         active: win.settingsReady && win.hostEnv.bridge !== null && win.hostEnv.bridge.ready === true && win.updaterAllowed
     }
 
-    function logModAction(instance, change) { Plans.logModAction(win, instance, change) }
-    function confirmLogAction() { Plans.confirmLogAction(win) }
-    function applyAssistantPlan(plan, source, discover, done, fail) { Plans.applyAssistantPlan(win, plan, source, discover, done, fail) }
+    function logModAction(instance, change) { assistantActions.logModAction(instance, change) }
+    function confirmLogAction() { assistantActions.confirmLogAction() }
+    function applyAssistantPlan(plan, source, discover, done, fail) { assistantActions.applyAssistantPlan(plan, source, discover, done, fail) }
 
     function request(command, args, callback, onError, onRetry) { return router.request(command, args, callback, onError, onRetry) }
     function mc(action, args, callback, onError, onRetry) { return router.mc(action, args, callback, onError, onRetry) }
@@ -307,35 +337,33 @@ T.ApplicationWindow {
             friendsDialog.event(name, payload)
     }
 
-    function load() { Startup.load(win) }
-    function beginStartup() { Startup.beginStartup(win) }
-    function completeStartup() { Startup.completeStartup(win) }
-    function loadStartupData() { Startup.loadStartupData(win) }
+    function load() { startupFlow.load() }
+    function beginStartup() { startupFlow.beginStartup() }
+    function completeStartup() { startupFlow.completeStartup() }
+    function loadStartupData() { startupFlow.loadStartupData() }
     function replayIntro() { if (launcherIntro) launcherIntro.begin() }
-    function refreshAccounts() { Startup.refreshAccounts(win) }
-    function selectedMicrosoft() { return Startup.selectedMicrosoft(win) }
-    function acceptThemeLink(code) { Startup.acceptThemeLink(win, code) }
-    function openPendingTheme() { Startup.openPendingTheme(win) }
-    function openFirstRun() { Startup.openFirstRun(win) }
+    function refreshAccounts() { startupFlow.refreshAccounts() }
+    function selectedMicrosoft() { return startupFlow.selectedMicrosoft() }
+    function acceptThemeLink(code) { startupFlow.acceptThemeLink(code) }
+    function openPendingTheme() { startupFlow.openPendingTheme() }
 
     function workspaceSettings(mode) { return settingsWriter.workspaceSettings(mode) }
     function saveSettings(patch, done, fail) { settingsWriter.save(patch, done, fail) }
     function saveDiscord(patch, done, fail) { settingsWriter.saveDiscord(patch, done, fail) }
     function saveWorkspace(mode, patch, done, fail) { settingsWriter.saveWorkspace(mode, patch, done, fail) }
-    function pumpSettings() { settingsWriter.pump() }
 
     function loadContentIcon(url, done) { pictureCaches.loadContentIcon(url, done) }
     function loadFriendAvatar(url, done) { pictureCaches.loadFriendAvatar(url, done) }
     function loadHead(name, done) { pictureCaches.loadHead(name, done) }
 
-    function navigationItems(mode) { return Navigation.navigationItems(win, mode) }
-    function switchLauncherMode() { Navigation.switchLauncherMode(win) }
-    function openVynGameSettings() { Navigation.openVynGameSettings(win) }
-    function openMinecraftAccount() { Navigation.openMinecraftAccount(win) }
-    function openVynAccount(destination) { Navigation.openVynAccount(win, destination) }
-    function editInstance(instance) { Navigation.editInstance(win, instance) }
-    function overlayOpen() { return Navigation.overlayOpen(win) }
-    function editingText() { return Navigation.editingText(win) }
+    function navigationItems(mode) { return navigationState.navigationItems(mode) }
+    function switchLauncherMode() { navigationState.switchLauncherMode() }
+    function openVynGameSettings() { navigationState.openVynGameSettings() }
+    function openMinecraftAccount() { navigationState.openMinecraftAccount() }
+    function openVynAccount(destination) { navigationState.openVynAccount(destination) }
+    function editInstance(instance) { navigationState.editInstance(instance) }
+    function overlayOpen() { return navigationState.overlayOpen() }
+    function editingText() { return navigationState.editingText() }
 
     // Launching, the current instance, recent servers and running clients.
     readonly property LaunchState launch: LaunchState {
@@ -349,11 +377,13 @@ T.ApplicationWindow {
         launchInspector: win.launchInspector
         handoff: win.handoff
         vynMode: win.vynMode
-        onRowsArrived: rows => win.acceptLibraryRows(rows)
+        onRowsArrived: rows => libraryState.acceptLibraryRows(rows)
         onFilesArrived: {
             win.selection = []
+            // A capture run builds its scene now, on the next turn: the answer's
+            // other handlers run first, and the loaders can create then.
             if (win.hostEnv.captureName !== "" && !win.captureDone)
-                win.captureFilesArrived()
+                Qt.callLater(captureDirector.dispatch)
         }
         onDetailWanted: win.openDetail()
         onLibraryWanted: win.restoreLibrary()
@@ -371,7 +401,6 @@ T.ApplicationWindow {
     function launchRecentServer(instance, address) { launchState.launchRecentServer(instance, address) }
     function refreshRecentServers() { launchState.refreshRecentServers() }
     function refreshClients() { launchState.refreshClients() }
-    function followSession() { launchState.followSession() }
     function selectInstance(instance) { launchState.selectInstance(instance) }
     function reloadFiles() { launchState.reloadFiles() }
     function openInstanceFrom(card, instance) { launchState.openInstanceFrom(card, instance) }
@@ -379,15 +408,26 @@ T.ApplicationWindow {
     function restoreLibrary() { detail = false }
 
     // The instance page's content files: filter, search contexts, selection and actions.
-    property string fileKind: "mod"
-    property int contextRestoreGeneration: 0
-    property string libraryQuery: ""
-    property real libraryScroll: 0
-    property string selectionAnchor: ""
+    readonly property ContentState content: ContentState {
+        id: contentState
+        router: win.requests
+        library: libraryState
+        launch: launchState
+        host: win.hostEnv
+        surfaces: pageSurfaces
+        deleteLoader: confirmDeleteLoader
+        fileList: win.fileList
+        view: win.view
+        launcherMode: win.launcherMode
+        onViewWanted: view => { win.view = view }
+        onCatalogWanted: win.catalogLoaded = true
+    }
+    property alias fileKind: contentState.fileKind
+    property alias selectionAnchor: contentState.selectionAnchor
     property var fileTarget: null
     property var fileList: null
     property var fileMenu: null
-    readonly property KeyedRows contentRows: KeyedRows { keyMode: "file"; rows: Content.contentRows(win) }
+    readonly property alias contentRows: contentState.rows
     // The deletion question, made the first time a deletion asks it, so that
     // nothing of it is loaded before the first frame. Always the module's own:
     // unlike the pages, it is no surface a test leaves out.
@@ -397,25 +437,18 @@ T.ApplicationWindow {
         componentName: "FileDeletionConfirm"
     }
     readonly property var confirmDelete: confirmDeleteLoader.item
-    function ensureConfirmDelete() { return surfaces.ensure(confirmDeleteLoader) }
-    function openDetail() { Content.openDetail(win) }
+    function openDetail() { contentState.openDetail() }
     function fileKey(f) { return Content.fileKey(f) }
-    function visibleFiles() { return Content.visibleFiles(win) }
-    function restoreSearchContext() { Content.restoreSearchContext(win) }
-    function revealFileRows() { Content.revealFileRows(win) }
-    function toggleSelection(f, range) { Content.toggleSelection(win, f, range) }
-    function selectAllState() { return Content.selectAllState(win) }
-    function clickSelectAll() { Content.clickSelectAll(win) }
-    function chooseFileKind(kind) { Content.chooseKind(win, kind) }
-    function fileAction(f, operation) { Content.fileAction(win, f, operation) }
-    function confirmFileDeletion(file) { Content.confirmFileDeletion(win, file) }
-    function bulk(operation, targets, instanceId) { Content.bulk(win, operation, targets, instanceId) }
-    function importFiles() { Content.importFiles(win) }
-    function addContent() { Content.addContent(win) }
-    onFilesChanged: Content.filesChanged(win)
-    onDetailChanged: Content.detailChanged(win)
-    onFileKindChanged: Content.fileKindChanged(win)
-    onCurrentChanged: Content.currentChanged(win)
+    function visibleFiles() { return contentState.visibleFiles() }
+    function toggleSelection(f, range) { contentState.toggleSelection(f, range) }
+    function selectAllState() { return contentState.selectAllState() }
+    function clickSelectAll() { contentState.clickSelectAll() }
+    function chooseFileKind(kind) { contentState.chooseKind(kind) }
+    function fileAction(f, operation) { contentState.fileAction(f, operation) }
+    function confirmFileDeletion(file) { contentState.confirmFileDeletion(file) }
+    function bulk(operation, targets, instanceId) { contentState.bulk(operation, targets, instanceId) }
+    function importFiles() { contentState.importFiles() }
+    function addContent() { contentState.addContent() }
 
     // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
     // by name through `componentFor`; every mirror is its loader's item, null
@@ -423,31 +456,31 @@ T.ApplicationWindow {
     property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
     property bool settingsKeepAlive: false
 
-    readonly property SurfaceLoader assistantLoader: surfaces.assistantLoader
-    readonly property SurfaceLoader firstRunLoader: surfaces.firstRunLoader
-    readonly property SurfaceLoader packWorkshopLoader: surfaces.packWorkshopLoader
-    readonly property SurfaceLoader localServerLoader: surfaces.localServerLoader
-    readonly property SurfaceLoader instanceEditorLoader: surfaces.instanceEditorLoader
-    readonly property SurfaceLoader dnaDialogLoader: surfaces.dnaDialogLoader
-    readonly property SurfaceLoader lanPlayLoader: surfaces.lanPlayLoader
-    readonly property SurfaceLoader organizerLoader: surfaces.organizerLoader
-    readonly property SurfaceLoader friendsDialogLoader: surfaces.friendsDialogLoader
-    readonly property SurfaceLoader packUpdatesLoader: surfaces.packUpdatesLoader
-    readonly property SurfaceLoader instanceComparisonLoader: surfaces.instanceComparisonLoader
-    readonly property SurfaceLoader instanceRecoveryLoader: surfaces.instanceRecoveryLoader
-    readonly property SurfaceLoader modVersionPickerLoader: surfaces.modVersionPickerLoader
-    readonly property SurfaceLoader fileDetailsLoader: surfaces.fileDetailsLoader
-    readonly property SurfaceLoader launchInspectorLoader: surfaces.launchInspectorLoader
-    readonly property SurfaceLoader importDialogLoader: surfaces.importDialogLoader
-    readonly property SurfaceLoader vynAccountDialogLoader: surfaces.vynAccountDialogLoader
-    readonly property SurfaceLoader catalogLoader: surfaces.catalogLoader
-    readonly property SurfaceLoader accountMenuLoader: surfaces.accountMenuLoader
-    readonly property SurfaceLoader newsLoader: surfaces.newsLoader
-    readonly property SurfaceLoader vynDockLoader: surfaces.vynDockLoader
-    readonly property SurfaceLoader vynWorkspaceLoader: surfaces.vynWorkspaceLoader
-    readonly property SurfaceLoader settingsPageLoader: surfaces.settingsPageLoader
-    readonly property SurfaceLoader commandPaletteLoader: surfaces.commandPaletteLoader
-    readonly property SurfaceLoader manualDownloadsLoader: surfaces.manualDownloadsLoader
+    readonly property SurfaceLoader assistantLoader: pageSurfaces.assistantLoader
+    readonly property SurfaceLoader firstRunLoader: pageSurfaces.firstRunLoader
+    readonly property SurfaceLoader packWorkshopLoader: pageSurfaces.packWorkshopLoader
+    readonly property SurfaceLoader localServerLoader: pageSurfaces.localServerLoader
+    readonly property SurfaceLoader instanceEditorLoader: pageSurfaces.instanceEditorLoader
+    readonly property SurfaceLoader dnaDialogLoader: pageSurfaces.dnaDialogLoader
+    readonly property SurfaceLoader lanPlayLoader: pageSurfaces.lanPlayLoader
+    readonly property SurfaceLoader organizerLoader: pageSurfaces.organizerLoader
+    readonly property SurfaceLoader friendsDialogLoader: pageSurfaces.friendsDialogLoader
+    readonly property SurfaceLoader packUpdatesLoader: pageSurfaces.packUpdatesLoader
+    readonly property SurfaceLoader instanceComparisonLoader: pageSurfaces.instanceComparisonLoader
+    readonly property SurfaceLoader instanceRecoveryLoader: pageSurfaces.instanceRecoveryLoader
+    readonly property SurfaceLoader modVersionPickerLoader: pageSurfaces.modVersionPickerLoader
+    readonly property SurfaceLoader fileDetailsLoader: pageSurfaces.fileDetailsLoader
+    readonly property SurfaceLoader launchInspectorLoader: pageSurfaces.launchInspectorLoader
+    readonly property SurfaceLoader importDialogLoader: pageSurfaces.importDialogLoader
+    readonly property SurfaceLoader vynAccountDialogLoader: pageSurfaces.vynAccountDialogLoader
+    readonly property SurfaceLoader catalogLoader: pageSurfaces.catalogLoader
+    readonly property SurfaceLoader accountMenuLoader: pageSurfaces.accountMenuLoader
+    readonly property SurfaceLoader newsLoader: pageSurfaces.newsLoader
+    readonly property SurfaceLoader vynDockLoader: pageSurfaces.vynDockLoader
+    readonly property SurfaceLoader vynWorkspaceLoader: pageSurfaces.vynWorkspaceLoader
+    readonly property SurfaceLoader settingsPageLoader: pageSurfaces.settingsPageLoader
+    readonly property SurfaceLoader commandPaletteLoader: pageSurfaces.commandPaletteLoader
+    readonly property SurfaceLoader manualDownloadsLoader: pageSurfaces.manualDownloadsLoader
 
     readonly property var assistant: assistantLoader.item
     readonly property var firstRun: firstRunLoader.item
@@ -473,22 +506,22 @@ T.ApplicationWindow {
     readonly property var vynWorkspace: vynWorkspaceLoader.item
     readonly property var settingsPage: settingsPageLoader.item
 
-    function ensureAssistant() { return surfaces.ensure(assistantLoader) }
-    function ensureFirstRun() { return surfaces.ensure(firstRunLoader) }
-    function ensurePackWorkshop() { return surfaces.ensure(packWorkshopLoader) }
-    function ensureLocalServer() { return surfaces.ensure(localServerLoader) }
-    function ensureInstanceEditor() { return surfaces.ensure(instanceEditorLoader) }
-    function ensureDnaDialog() { return surfaces.ensure(dnaDialogLoader) }
-    function ensureLanPlay() { return surfaces.ensure(lanPlayLoader) }
-    function ensureOrganizer() { return surfaces.ensure(organizerLoader) }
-    function ensureFriendsDialog() { return surfaces.ensure(friendsDialogLoader) }
-    function ensurePackUpdates() { return surfaces.ensure(packUpdatesLoader) }
-    function ensureModVersionPicker() { return surfaces.ensure(modVersionPickerLoader) }
-    function ensureFileDetails() { return surfaces.ensure(fileDetailsLoader) }
-    function ensureLaunchInspector() { return surfaces.ensure(launchInspectorLoader) }
-    function ensureImportDialog() { return surfaces.ensure(importDialogLoader) }
-    function ensureVynAccountDialog() { return surfaces.ensure(vynAccountDialogLoader) }
-    function ensureAccountMenu() { return surfaces.ensure(accountMenuLoader) }
+    function ensureAssistant() { return pageSurfaces.ensure(assistantLoader) }
+    function ensureFirstRun() { return pageSurfaces.ensure(firstRunLoader) }
+    function ensurePackWorkshop() { return pageSurfaces.ensure(packWorkshopLoader) }
+    function ensureLocalServer() { return pageSurfaces.ensure(localServerLoader) }
+    function ensureInstanceEditor() { return pageSurfaces.ensure(instanceEditorLoader) }
+    function ensureDnaDialog() { return pageSurfaces.ensure(dnaDialogLoader) }
+    function ensureLanPlay() { return pageSurfaces.ensure(lanPlayLoader) }
+    function ensureOrganizer() { return pageSurfaces.ensure(organizerLoader) }
+    function ensureFriendsDialog() { return pageSurfaces.ensure(friendsDialogLoader) }
+    function ensurePackUpdates() { return pageSurfaces.ensure(packUpdatesLoader) }
+    function ensureModVersionPicker() { return pageSurfaces.ensure(modVersionPickerLoader) }
+    function ensureFileDetails() { return pageSurfaces.ensure(fileDetailsLoader) }
+    function ensureLaunchInspector() { return pageSurfaces.ensure(launchInspectorLoader) }
+    function ensureImportDialog() { return pageSurfaces.ensure(importDialogLoader) }
+    function ensureVynAccountDialog() { return pageSurfaces.ensure(vynAccountDialogLoader) }
+    function ensureAccountMenu() { return pageSurfaces.ensure(accountMenuLoader) }
     function ensureCatalog() {
         catalogLoaded = true
         return catalogLoader.item
@@ -497,22 +530,22 @@ T.ApplicationWindow {
         const selected = selectedLibraryInstances
         if (!selected || selected.length !== 2)
             return
-        const dialog = surfaces.ensure(instanceComparisonLoader)
+        const dialog = pageSurfaces.ensure(instanceComparisonLoader)
         if (dialog)
             dialog.show(selected)
     }
     function showRecovery(instance) {
-        const dialog = surfaces.ensure(instanceRecoveryLoader)
+        const dialog = pageSurfaces.ensure(instanceRecoveryLoader)
         if (dialog)
             dialog.show(instance === undefined ? null : instance)
     }
     function showManualDownloads(plan, retry) {
-        const dialog = surfaces.ensure(manualDownloadsLoader)
+        const dialog = pageSurfaces.ensure(manualDownloadsLoader)
         if (dialog)
             dialog.show(plan, retry)
     }
-    function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
-    function retireAssistant() { surfaces.retireAssistant() }
+    function retireDialog(loader, popup) { pageSurfaces.retireDialog(loader, popup) }
+    function retireAssistant() { pageSurfaces.retireAssistant() }
 
     // The launcher journal: one dialog for the window's lifetime, made with the chrome.
     readonly property var gameJournal: shell ? shell.gameJournal : null
@@ -540,14 +573,15 @@ T.ApplicationWindow {
     }
 
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
-    onSettingsChanged: Startup.propagateSettings(win)
-    onSettingsReadyChanged: Startup.settingsBecameReady(win)
-    onLauncherModeChanged: Startup.launcherModeChanged(win)
-    onViewChanged: Navigation.viewChanged(win)
-    onClosing: (close) => { close.accepted = Startup.closeAllowed(win); closedForGood = close.accepted }
+    onSettingsChanged: startupFlow.propagateSettings()
+    onClosing: (close) => { close.accepted = startupFlow.closeAllowed(); closedForGood = close.accepted }
     Component.onCompleted: {
-        Startup.propagateSettings(win)
-        Startup.windowCreated(win)
+        if (hostEnv.offDesktop) {
+            x = -10000
+            y = -10000
+        }
+        startupFlow.propagateSettings()
+        startupFlow.bridgeReady()
     }
 
     // Everything on screen is in the scene, which the intro and the modal blur copy.
@@ -608,7 +642,7 @@ T.ApplicationWindow {
 
             // The pages and dialogs, between the backdrop and the rail.
             StoreSurfaces {
-                id: surfaces
+                id: pageSurfaces
                 anchors.fill: parent
                 store: win
             }
@@ -672,7 +706,7 @@ T.ApplicationWindow {
 
     // The command palette: created by the first Ctrl+K and kept for the run.
     function showCommandPalette() {
-        const palette = surfaces.ensure(commandPaletteLoader)
+        const palette = pageSurfaces.ensure(commandPaletteLoader)
         if (palette)
             palette.show()
     }
@@ -687,23 +721,23 @@ T.ApplicationWindow {
 
     Connections {
         target: win.hostEnv.bridge
-        function onReadyChanged() { Startup.readyChanged(win) }
+        function onReadyChanged() { startupFlow.bridgeReady() }
     }
 
     Connections {
         target: win.hostEnv.motion
         ignoreUnknownSignals: true
-        function onReadyChanged() { Startup.motionReady(win) }
+        function onReadyChanged() { startupFlow.motionReady() }
     }
 
     Connections {
         target: win.launcherIntro
-        function onFinished() { Startup.introEnded(win) }
+        function onFinished() { startupFlow.introEnded() }
     }
 
     Binding {
         target: win.kit.motion
         property: "enabled"
-        value: Startup.motionAllowed(win)
+        value: startupFlow.motionAllowed
     }
 }

@@ -15,3 +15,9 @@ function isMap(value) {
 function toList(value) {
     return isList(value) ? Array.prototype.slice.call(value) : []
 }
+
+// The value as it is. A binding that reads a var through a script call gets
+// the value itself; a compiled one would copy every record on the way.
+function same(value) {
+    return value
+}

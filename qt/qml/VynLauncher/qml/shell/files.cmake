@@ -4,11 +4,8 @@ set(AREA_QML
     StoreHost.qml
     StoreSurfaces.qml
     FileDeletionConfirm.qml
-    StoreStartup.js
     StoreNavigation.js
-    StoreLibrary.js
     StoreContent.js
-    StorePlans.js
     StoreValues.js
     Plurals.js
 )

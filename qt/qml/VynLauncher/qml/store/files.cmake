@@ -3,8 +3,13 @@ set(AREA_QML
     RequestScope.qml
     LibrarySelection.qml
     LibraryOrder.qml
+    LibraryState.qml
     PictureCaches.qml
     SettingsWriter.qml
     DisplayText.qml
     LaunchState.qml
+    StartupFlow.qml
+    AssistantActions.qml
+    ContentState.qml
+    NavigationState.qml
 )

@@ -1,0 +1,275 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Vyn.Native
+import "StoreValues.js" as Values
+
+// The library as the core last sent it, and what the pages derive from it: the
+// rows that pass the group filter and the search text, the group choices, the
+// selection and the order, and the state that must follow a new list
+// (selection, anchor, file-view contexts, the entrance window). The core sorts
+// and edits the records; nothing here does.
+QtObject {
+    id: library
+
+    required property RequestRouter router
+    required property LaunchState launch
+    required property SettingsWriter settings
+    // What decides whether the rail shows: the window's width, its mode and
+    // view, and whether an instance page is open.
+    required property real width
+    required property string launcherMode
+    required property string view
+    required property bool detail
+    // Items the pages hand in; each may be null.
+    required property QtObject sidebar
+    required property Flickable viewport
+    required property Item grid
+    required property Item search
+    // The pack-update dialog among the surfaces, and the update monitor (may be null).
+    required property StoreSurfaces surfaces
+    required property QtObject monitor
+
+    property var instances: []
+    property string group: "all"
+    property string query: ""
+    property real revealUntil: Date.now() + revealWindow
+    property real retainedViewportY: 0
+    property bool viewportSuspended: false
+    // Only the newest return to the library restores its position.
+    property int viewportRestoreGeneration: 0
+    property var fileViewContexts: ({})
+    property string activeSearchContext: "library"
+
+    readonly property int revealWindow: 460
+
+    // Derived once per change of the list or a filter, never per card.
+    readonly property var visibleRows: visibleInstances(instances, group, query)
+    readonly property var groupChoices: groups(instances)
+    readonly property bool railVisible: sidebar !== null && width >= 1180 && launcherMode === "minecraft"
+                                        && view === "library" && !detail
+                                        && settings.workspaceSettings("minecraft").sidebar !== false
+    // Through the script library: a compiled binding reads a var property as a
+    // variant and copies every record on the way to the model; a call into a
+    // script import always runs as script.
+    readonly property KeyedRows rows: KeyedRows { rows: Values.same(library.visibleRows) }
+
+    readonly property LibrarySelection selection: LibrarySelection {
+        id: selector
+        requests: library.router
+        instances: library.instances
+        visibleRows: library.visibleRows
+        grid: library.grid
+        search: library.search
+        onChosen: instance => library.launch.selectInstance(instance)
+    }
+    property alias selecting: selector.selecting
+    property alias selectionIds: selector.ids
+    property alias selectionAnchor: selector.anchor
+    readonly property alias selected: selector.selected
+
+    readonly property LibraryOrder order: LibraryOrder {
+        id: order
+        requests: library.router
+        instances: library.instances
+        selection: selector
+        onListArrived: rows => { library.instances = rows }
+        onRowsArrived: rows => library.acceptLibraryRows(rows)
+        onRemoved: id => {
+            if (library.launch.current && library.launch.current.id === id)
+                library.currentRemoved()
+            library.reload()
+        }
+        onRestored: instance => library.completeRestore(instance)
+        onRegrouped: id => library.reload(id)
+    }
+    property alias undoState: order.undoState
+    property alias undoBusy: order.undoBusy
+    property alias undoError: order.undoError
+
+    // The current instance went to the recovery bin: its page closes.
+    signal currentRemoved()
+    // A list answer left the library empty.
+    signal emptied()
+
+    onInstancesChanged: {
+        const ids = Values.toList(selector.ids)
+        const contexts = Values.isMap(fileViewContexts) ? fileViewContexts : {}
+        // Nothing to check against the new list: no pass over it.
+        if (selector.anchor !== "" || ids.length > 0 || Object.keys(contexts).length > 0)
+            pruneToList(ids, contexts)
+        revealUntil = Date.now() + revealWindow
+    }
+    // Every change of view keeps or restores the scroll position.
+    onViewChanged: retainViewport()
+    onGroupChanged: revealUntil = Date.now() + revealWindow
+    onQueryChanged: revealUntil = Date.now() + revealWindow
+
+    function groupOf(instance: var): string {
+        return Values.isMap(instance) && instance.group ? String(instance.group) : ""
+    }
+
+    // The filter value an instance answers to: "group:" + its group, or "" when ungrouped.
+    function filterValue(instance: var): string {
+        const name = groupOf(instance)
+        return name === "" ? "" : "group:" + name
+    }
+
+    // The row with the preferred id, else the first.
+    function pick(list: var, preferred: string): var {
+        for (const row of list) {
+            if (Values.isMap(row) && row.id === preferred)
+                return row
+        }
+        return list.length > 0 ? list[0] : null
+    }
+
+    function reload(preferredId: var, onDone: var, onError: var): void {
+        router.mc("list", {}, function (answer) {
+            const preferred = typeof preferredId === "string" ? preferredId
+                            : (library.launch.current ? String(library.launch.current.id) : "")
+            library.instances = Values.toList(answer)
+            Qt.callLater(library.launch.refreshRecentServers)
+            const picked = library.pick(library.instances, preferred)
+            library.launch.selectInstance(picked)
+            if (!picked)
+                library.emptied()
+            if (typeof onDone === "function")
+                onDone(picked)
+        }, onError)
+    }
+
+    function acceptLibraryRows(list: var): void {
+        const id = launch.current ? String(launch.current.id) : ""
+        instances = Values.toList(list)
+        launch.current = pick(instances, id)
+    }
+
+    function visibleInstances(list: var, filter: string, text: string): var {
+        const needle = text.toLowerCase()
+        // Filtered where it lies: the filter makes the one copy.
+        return Array.prototype.filter.call(Values.isList(list) ? list : [], instance => {
+            if (!Values.isMap(instance))
+                return false
+            if (filter !== "all" && library.filterValue(instance) !== filter)
+                return false
+            return needle === "" || String(instance.name || "").toLowerCase().indexOf(needle) >= 0
+        })
+    }
+
+    function groups(list: var): var {
+        const all = Values.isList(list) ? list : []
+        let ungrouped = 0
+        const named = []
+        const counts = Object.create(null)
+        for (let i = 0; i < all.length; ++i) {
+            const name = groupOf(all[i])
+            if (name === "") {
+                ungrouped += 1
+            } else if (counts[name] === undefined) {
+                counts[name] = 1
+                named.push(name)
+            } else {
+                counts[name] += 1
+            }
+        }
+        const choices = [
+            { id: "all", label: router.t("ui.all"), count: all.length },
+            { id: "", label: router.t("ui.ungrouped"), count: ungrouped }
+        ]
+        for (const name of named)
+            choices.push({ id: "group:" + name, label: name, count: counts[name] })
+        return choices
+    }
+
+    // The instance id a file-view context key belongs to. Keys are the id, a
+    // colon and the view; the id itself may hold colons, so the last one separates them.
+    function contextInstance(key: string): string {
+        const at = key.lastIndexOf(":")
+        return at < 0 ? key : key.substring(0, at)
+    }
+
+    // The selection, its anchor and the file-view contexts keep only instances of the list.
+    function pruneToList(ids: var, contexts: var): void {
+        const known = Object.create(null)
+        for (const instance of instances) {
+            if (Values.isMap(instance))
+                known[String(instance.id)] = true
+        }
+        if (selector.anchor !== "" && !known[selector.anchor])
+            selector.anchor = ""
+        const kept = ids.filter(id => known[id] === true)
+        if (kept.length !== ids.length)
+            selector.ids = kept
+        const prunedContexts = {}
+        let dropped = false
+        for (const key in contexts) {
+            if (known[contextInstance(key)])
+                prunedContexts[key] = contexts[key]
+            else
+                dropped = true
+        }
+        if (dropped)
+            fileViewContexts = prunedContexts
+    }
+
+    // Scroll positions count only while the library is the view on screen.
+    function viewportMoved(): void {
+        if (!viewport || !viewport.visible || view !== "library" || viewportSuspended)
+            return
+        retainedViewportY = viewport.contentY
+    }
+
+    function retainViewport(): void {
+        viewportRestoreGeneration += 1
+        const generation = viewportRestoreGeneration
+        if (view !== "library") {
+            viewportSuspended = true
+            return
+        }
+        const context = activeSearchContext
+        Qt.callLater(() => library.restoreViewport(generation, context))
+    }
+
+    function restoreViewport(generation: int, context: string): void {
+        if (viewportRestoreGeneration !== generation || view !== "library")
+            return
+        const flick = viewport
+        if (flick) {
+            // The content height must be final before the position is clamped to it.
+            layOut(grid)
+            layOut(flick)
+            // A scroll begun since the return wins over the position kept from before.
+            if (activeSearchContext === context && !flick.moving) {
+                const end = Math.max(0, flick.contentHeight - flick.height)
+                flick.contentY = Math.max(0, Math.min(retainedViewportY, end))
+            }
+        }
+        viewportSuspended = false
+        if (flick)
+            retainedViewportY = flick.contentY
+    }
+
+    // Views and the pages' own grids lay out on demand; anything else has nothing to force.
+    // Untyped: whatever item the page handed in.
+    function layOut(item: var): void {
+        if (item && typeof item.forceLayout === "function")
+            item.forceLayout()
+    }
+
+    // An undone deletion: the list is read again with the instance current, and
+    // what was shown of its old self goes.
+    function completeRestore(instance: var): void {
+        if (!Values.isMap(instance))
+            return
+        const id = String(instance.id)
+        const dialog = surfaces ? surfaces.surfaceOf(surfaces.packUpdatesLoader) : null
+        if (dialog && Values.isMap(dialog.instance) && dialog.instance.id === id && typeof dialog.close === "function")
+            dialog.close()
+        reload(id, function () {
+            const updates = library.monitor
+            if (updates && typeof updates["invalidate"] === "function")
+                updates["invalidate"](id)
+        }, undefined)
+    }
+}

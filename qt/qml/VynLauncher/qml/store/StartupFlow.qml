@@ -1,0 +1,221 @@
+pragma ComponentBehavior: Bound
+
+import QtQml
+import "StoreValues.js" as Values
+
+// From the core's readiness to the loaded library, plus what hangs on it: the
+// intro, the first-run dialog, theme links waiting for the theme studio, the
+// accounts, and the services that follow each new settings object. What only
+// the window can do (change its mode or view) leaves as a signal.
+QtObject {
+    id: flow
+
+    required property RequestRouter router
+    required property SettingsWriter settings
+    required property LaunchState launch
+    required property LibraryState library
+    required property StoreHost host
+    required property StoreSurfaces surfaces
+    // The intro over the window; null in a bare engine.
+    required property LauncherIntro intro
+    // The window's mode and view, whether it is on screen, and whether its
+    // first frame is on its way.
+    required property string launcherMode
+    required property string view
+    required property bool shown
+    required property bool firstFrameQueued
+    // The control kit's theme; services of the window, each may be null.
+    required property var theme
+    required property var vynSession
+    required property var vynMode
+
+    property bool settingsReady: false
+    property bool introFinished: false
+    property bool startupStarted: false
+    property bool startupDataStarted: false
+    property string pendingThemeLink: host.themeLink
+    property string launcherVersion: "0.1.0"
+    property int totalMemory: 0
+    property string gamePath: ""
+    property var accountRows: []
+
+    // Motion runs unless the appearance switches it off or the system asks for less.
+    readonly property bool motionAllowed: {
+        const appearance = theme && Values.isMap(theme.appearance) ? theme.appearance : settings.settings
+        const reduced = host.motion ? host.motion.reduced === true : false
+        return !(Values.isMap(appearance) && appearance.motion === false) && !reduced
+    }
+
+    // The context named a mode; the settings page must be on screen for a theme link.
+    signal modeArrived(string mode)
+    signal viewWanted(string view)
+
+    // The settings are ready: the sounds follow them and a waiting link may open.
+    onSettingsReadyChanged: {
+        if (!settingsReady)
+            return
+        const sounds = host.sounds
+        if (sounds)
+            sounds.configure(settings.settings)
+        Qt.callLater(flow.openPendingTheme)
+    }
+    onLauncherModeChanged: {
+        if (settingsReady)
+            router.request("presence_view", { mode: launcherMode }, undefined, undefined, undefined)
+    }
+
+    function bridgeReady(): void {
+        const bridge = host.bridge
+        if (bridge && bridge.ready === true)
+            load()
+    }
+
+    function load(): void {
+        router.request("context", {}, value => flow.applyContext(value), undefined, undefined)
+    }
+
+    function applyContext(value: var): void {
+        const context = Values.isMap(value) ? value : {}
+        const values = Values.isMap(context.settings) ? context.settings : {}
+        settings.settings = values
+        modeArrived(values.launcherMode === "vyn" ? "vyn" : "minecraft")
+        router.running = !!context.running
+        launch.clients = Values.toList(context.clients)
+        launcherVersion = context.launcherVersion ? String(context.launcherVersion) : "0.1.0"
+        settingsReady = true
+        totalMemory = Number(context.totalMemory) || 0
+        gamePath = context.gamePath ? String(context.gamePath) : ""
+
+        const locale = host.translations
+        if (locale)
+            locale.configure(values.language ? String(values.language) : "en", values.lolcat === true)
+
+        const bridge = host.bridge
+        // A bridge without its system facts has nothing to report; the start-up goes on.
+        const info = bridge && typeof bridge.systemInfo === "function" ? bridge.systemInfo() : null
+        if (info && info.renderRecovered === true) {
+            settings.save({ renderer: "auto", hardwareAcceleration: true }, undefined, undefined)
+            router.error = router.t("render.recovered")
+        }
+        settings.pump()
+        if (!values.language && locale)
+            settings.save({ language: locale.preferredLanguage() }, undefined, undefined)
+        Qt.callLater(flow.beginStartup)
+    }
+
+    function introSkipped(): bool {
+        return host.checking || host.captureName !== "" || settings.settings.intro === false || !intro
+    }
+
+    function beginStartup(): void {
+        if (startupStarted)
+            return
+        const skipped = introSkipped()
+        const motion = host.motion
+        if (!skipped && !(motion && motion.ready === true))
+            return
+        // A window on its way to the screen shows its own scene first; the intro
+        // begins once that frame is up and the chrome is built, so its clock runs
+        // while the thread is free to animate it.
+        if (!skipped && shown && !firstFrameQueued)
+            return
+        startupStarted = true
+        if (skipped)
+            completeStartup()
+        else
+            intro.begin()
+    }
+
+    function motionReady(): void {
+        const motion = host.motion
+        if (motion && motion.ready === true && settingsReady && !introFinished)
+            beginStartup()
+    }
+
+    function introEnded(): void {
+        if (!introFinished)
+            completeStartup()
+    }
+
+    function completeStartup(): void {
+        introFinished = true
+        Qt.callLater(flow.loadStartupData)
+        Qt.callLater(flow.openPendingTheme)
+        if (settings.settings.onboardingComplete !== true && host.captureName === "" && !host.checking)
+            Qt.callLater(flow.openFirstRun)
+    }
+
+    function openFirstRun(): void {
+        const dialog = surfaces.ensure(surfaces.firstRunLoader)
+        if (dialog)
+            dialog.open()
+    }
+
+    function loadStartupData(): void {
+        if (startupDataStarted)
+            return
+        startupDataStarted = true
+        library.reload(undefined, undefined, undefined)
+        refreshAccounts()
+        router.request("presence_view", { mode: launcherMode }, undefined, undefined, undefined)
+        if (vynSession)
+            vynSession.refresh()
+        if (vynMode)
+            vynMode.detectRegion()
+        const memory = host.memory
+        if (memory)
+            memory.reclaimLater()
+    }
+
+    function refreshAccounts(): void {
+        router.mc("accounts", {}, rows => { flow.accountRows = Values.toList(rows) }, undefined, undefined)
+    }
+
+    function selectedMicrosoft(): bool {
+        const accountId = settings.settings.accountId
+        return Values.toList(accountRows).some(row => Values.isMap(row) && row.id === accountId && !row.offline)
+    }
+
+    function acceptThemeLink(code: var): void {
+        pendingThemeLink = code === undefined || code === null ? "" : String(code)
+        Qt.callLater(flow.openPendingTheme)
+    }
+
+    function openPendingTheme(): void {
+        if (!settingsReady || !introFinished || settings.settings.onboardingComplete !== true
+                || pendingThemeLink === "")
+            return
+        if (view !== "settings") {
+            viewWanted("settings")
+            Qt.callLater(flow.openPendingTheme)
+            return
+        }
+        const page = surfaces.surfaceOf(surfaces.settingsPageLoader)
+        if (!page)
+            return
+        const link = pendingThemeLink
+        pendingThemeLink = ""
+        page.showThemeStudio(link)
+    }
+
+    function closeAllowed(): bool {
+        const windowHost = host.windowHost
+        return windowHost ? windowHost.requestClose() === true : true
+    }
+
+    // Every new settings object goes on to the services that follow it.
+    function propagateSettings(): void {
+        if (theme)
+            theme.settings = settings.settings
+        const windowHost = host.windowHost
+        if (windowHost)
+            windowHost.configure(settings.settings)
+        if (settingsReady) {
+            const sounds = host.sounds
+            if (sounds)
+                sounds.configure(settings.settings)
+            if (pendingThemeLink !== "")
+                Qt.callLater(flow.openPendingTheme)
+        }
+    }
+}
