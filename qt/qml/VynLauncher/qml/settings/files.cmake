@@ -1,5 +1,9 @@
 set(AREA_QML
     SettingsPage.qml
+    SettingsNavigation.qml
+    SettingsNavigationRow.qml
+    SettingsPane.qml
+    LauncherSection.qml
     SettingChoice.qml
     StorageSettings.qml
     ConnectionSettings.qml
