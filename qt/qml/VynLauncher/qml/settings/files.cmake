@@ -20,4 +20,9 @@ set(AREA_QML
     Appearance.qml
     LanguageSettings.qml
     ThemeStudio.qml
+    ThemeControls.qml
+    ThemeAccentPicker.qml
+    ThemePresets.qml
+    ThemePreview.qml
+    ThemeHeading.qml
 )
