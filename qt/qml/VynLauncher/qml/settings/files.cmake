@@ -9,6 +9,9 @@ set(AREA_QML
     ConnectionSettings.qml
     DiscordSettings.qml
     FirstRun.qml
+    FirstRunHeader.qml
+    FirstRunLanguages.qml
+    FirstRunImport.qml
     ThemeFormat.js
     GameSettings.qml
     WorkspaceSettings.qml
