@@ -190,39 +190,13 @@ VynDialog {
             width: scroll.width - 84
             spacing: 0
 
-            RowLayout {
+            FirstRunHeader {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 60
                 Layout.bottomMargin: 36
-
-                Image {
-                    objectName: "first-run-logo"
-                    Layout.preferredWidth: 112
-                    Layout.preferredHeight: 60
-                    source: dialog.store.hostEnv.bridge.assets + "logo-mark.png"
-                    fillMode: Image.PreserveAspectFit
-                    smooth: false
-                }
-
-                Item { Layout.fillWidth: true }
-
-                Row {
-                    objectName: "first-run-steps"
-                    spacing: 8
-
-                    Repeater {
-                        model: dialog.offeredSteps
-
-                        delegate: Rectangle {
-                            required property int modelData
-                            width: 30
-                            height: 4
-                            radius: 2
-                            color: modelData <= dialog.step ? UiTheme.accent : UiTheme.line
-                            Behavior on color { ColorAnimation { duration: UiMotion.duration(180) } }
-                        }
-                    }
-                }
+                store: dialog.store
+                steps: dialog.offeredSteps
+                step: dialog.step
             }
 
             Item {
@@ -265,176 +239,34 @@ VynDialog {
                         lineHeight: 26
                     }
 
-                    GridLayout {
+                    FirstRunLanguages {
                         objectName: "first-run-languages"
                         Layout.fillWidth: true
                         visible: dialog.displayedStep === 0
-                        columns: 3
-                        columnSpacing: 12
-                        rowSpacing: 12
-
-                        Repeater {
-                            model: dialog.store.hostEnv.translations ? dialog.store.hostEnv.translations.languages || [] : []
-
-                            delegate: VynButton {
-                                id: language
-                                required property var modelData
-                                readonly property bool chosen: dialog.selectedLanguage === String(modelData.id)
-                                readonly property bool machine: modelData.machineTranslated === true
-                                objectName: "first-run-language-" + modelData.id
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 0
-                                Layout.preferredHeight: 72
-                                // The row below replaces the button's own content, size included.
-                                implicitWidth: 200
-                                implicitHeight: 72
-                                padding: 14
-                                selected: chosen
-                                enabled: !dialog.busy
-                                text: String(modelData.label)
-                                Accessible.name: text + (machine ? ", " + dialog.store.t("settings.machineTranslation") : "")
-                                onClicked: dialog.update({ language: String(modelData.id) })
-
-                                contentItem: RowLayout {
-                                    spacing: 12
-
-                                    Image {
-                                        Layout.preferredWidth: 28
-                                        Layout.preferredHeight: 19
-                                        source: dialog.store.hostEnv.bridge.assets + "flags/" + language.modelData.flag + ".svg"
-                                        sourceSize.width: 60
-                                        sourceSize.height: 40
-                                        fillMode: Image.PreserveAspectFit
-                                    }
-
-                                    ColumnLayout {
-                                        Layout.fillWidth: true
-                                        spacing: 4
-
-                                        VynText {
-                                            Layout.fillWidth: true
-                                            text: language.text
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font.pixelSize: 17
-                                        }
-
-                                        Rectangle {
-                                            objectName: "first-run-badge"
-                                            visible: language.machine
-                                            implicitWidth: badgeText.implicitWidth + 12
-                                            implicitHeight: badgeText.implicitHeight + 4
-                                            radius: UiTheme.radius(4)
-                                            color: UiTheme.raised
-
-                                            VynText {
-                                                id: badgeText
-                                                anchors.centerIn: parent
-                                                text: dialog.store.t("settings.machineTranslation")
-                                                textFormat: Text.PlainText
-                                                color: UiTheme.muted
-                                                font.pixelSize: 10
-                                            }
-                                        }
-                                    }
-
-                                    Glyph {
-                                        name: language.chosen ? "check" : "arrow"
-                                        color: language.chosen ? UiTheme.accent : UiTheme.muted
-                                    }
-                                }
-                            }
-                        }
+                        store: dialog.store
+                        selectedLanguage: dialog.selectedLanguage
+                        busy: dialog.busy
+                        onLanguageChosen: language => dialog.update({ language: language })
                     }
 
-                    RowLayout {
+                    FirstRunImport {
                         objectName: "first-run-import"
                         Layout.fillWidth: true
                         visible: dialog.displayedStep === 1
-                        spacing: 20
-
-                        Rectangle {
-                            visible: dialog.accountMenuComponent !== null
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 0
-                            Layout.preferredHeight: 180
-                            color: "transparent"
-                            border.color: UiTheme.line
-                            radius: UiTheme.radius(16)
-
-                            ColumnLayout {
-                                anchors.fill: parent
-                                anchors.margins: 24
-                                spacing: 16
-
-                                Glyph { name: "user" }
-
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: dialog.store.t("accounts.minecraft")
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: 19
-                                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                                }
-
-                                VynButton {
-                                    id: accountImport
-                                    objectName: "first-run-import-accounts"
-                                    glyph: "import"
-                                    text: dialog.store.t("ui.importFromLauncher")
-                                    enabled: !dialog.busy
-                                    onClicked: {
-                                        const menu = dialog.accountMenu
-                                        if (!menu)
-                                            return
-                                        menu.openAt(accountImport)
-                                        menu.detect("")
-                                    }
-                                }
-
-                                Item { Layout.fillHeight: true }
-                            }
+                        store: dialog.store
+                        busy: dialog.busy
+                        accountsOffered: dialog.accountMenuComponent !== null
+                        instancesOffered: dialog.instanceImportComponent !== null
+                        onAccountsRequested: anchor => {
+                            const menu = dialog.accountMenu
+                            if (!menu)
+                                return
+                            menu.openAt(anchor)
+                            menu.detect("")
                         }
-
-                        Rectangle {
-                            visible: dialog.instanceImportComponent !== null
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 0
-                            Layout.preferredHeight: 180
-                            color: "transparent"
-                            border.color: UiTheme.line
-                            radius: UiTheme.radius(16)
-
-                            ColumnLayout {
-                                anchors.fill: parent
-                                anchors.margins: 24
-                                spacing: 16
-
-                                Glyph { name: "folder" }
-
-                                VynText {
-                                    Layout.fillWidth: true
-                                    text: dialog.store.t("library.instances")
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: 19
-                                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                                }
-
-                                VynButton {
-                                    objectName: "first-run-import-instances"
-                                    glyph: "import"
-                                    text: dialog.store.t("onboarding.importInstances")
-                                    enabled: !dialog.busy
-                                    onClicked: {
-                                        if (dialog.instanceImport)
-                                            dialog.instanceImport.open()
-                                    }
-                                }
-
-                                Item { Layout.fillHeight: true }
-                            }
+                        onInstancesRequested: {
+                            if (dialog.instanceImport)
+                                dialog.instanceImport.open()
                         }
                     }
 

@@ -1,9 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import VynLauncher
 import "ThemeFormat.js" as ThemeFormat
 import "StoreValues.js" as Values
@@ -52,7 +50,7 @@ VynDialog {
         error = ""
         copied = false
         imageColors = []
-        codeField.text = code ? String(code) : ""
+        controls.code = code ? String(code) : ""
         ownsPreview = true
         UiTheme.preview = {}
         open()
@@ -71,7 +69,7 @@ VynDialog {
     function importTheme() {
         let record
         try {
-            record = ThemeFormat.decode(codeField.text.trim())
+            record = ThemeFormat.decode(controls.code.trim())
         } catch (failure) {
             error = (studio.store?.t("appearance.invalidTheme") ?? "")
             return
@@ -83,7 +81,7 @@ VynDialog {
     }
 
     function loadPreset(code) {
-        codeField.text = code
+        controls.code = code
         importTheme()
     }
 
@@ -98,7 +96,7 @@ VynDialog {
     }
 
     function savePreset() {
-        const name = nameField.text.trim()
+        const name = controls.presetName.trim()
         if (name === "")
             return
         const code = currentCode()
@@ -189,10 +187,6 @@ VynDialog {
         copied = true
     }
 
-    function choiceRows(rows) {
-        return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : (studio.store?.t(row[1]) ?? "") }))
-    }
-
     onClosed: clearPreview()
     Component.onDestruction: clearPreview()
 
@@ -207,482 +201,37 @@ VynDialog {
             Layout.fillHeight: true
             spacing: 24
 
-            Flickable {
-                id: controlsScroll
+            ThemeControls {
+                id: controls
                 objectName: "theme-controls-scroll"
                 Layout.preferredWidth: 320
                 Layout.fillHeight: true
-                clip: true
-                contentWidth: width
-                contentHeight: controls.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-
-                ColumnLayout {
-                    id: controls
-                    width: controlsScroll.width - 12
-                    spacing: 16
-                    enabled: !studio.busy
-
-                    SettingChoice {
-                        objectName: "theme-base"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("settings.appearance") ?? ""
-                        options: studio.choiceRows([["system", "appearance.systemTheme"], ["graphite", "ui.graphite"],
-                                                    ["oled", "", "OLED"], ["light", "ui.light"]])
-                        value: studio.look.theme !== undefined ? String(studio.look.theme) : "oled"
-                        onChosen: picked => studio.setValue("theme", picked)
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-material"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("appearance.material") ?? ""
-                        options: studio.choiceRows([["sculpted", "appearance.sculpted"], ["matte", "appearance.matte"],
-                                                    ["pixel", "appearance.pixel"]])
-                        value: UiTheme.controlStyle
-                        onChosen: picked => studio.setValue("controlStyle", picked)
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-movement"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("appearance.movement") ?? ""
-                        options: studio.choiceRows([["calm", "appearance.calm"], ["spring", "appearance.spring"],
-                                                    ["minimal", "appearance.minimal"]])
-                        value: UiMotion.profile
-                        onChosen: picked => studio.setValue("motionStyle", picked)
-                    }
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: studio.store?.t("appearance.accentColor") ?? ""
-                        textFormat: Text.PlainText
-                        font.pixelSize: UiTheme.fontSize(15)
-                        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                    }
-
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        Repeater {
-                            model: UiTheme.accents
-
-                            delegate: T.AbstractButton {
-                                id: swatch
-                                required property var modelData
-                                readonly property bool current: studio.look.accent === modelData.id
-
-                                objectName: "theme-accent-" + modelData.id
-                                width: 44
-                                height: 44
-                                hoverEnabled: true
-                                checkable: true
-                                checked: current
-                                Accessible.role: Accessible.RadioButton
-                                Accessible.name: studio.store?.t(modelData.nameKey) ?? ""
-                                onToggled: checked = Qt.binding(() => swatch.current)
-                                onClicked: studio.setValue("accent", modelData.id)
-
-                                background: Rectangle {
-                                    radius: width / 2
-                                    color: "transparent"
-                                    border.width: 2
-                                    border.color: swatch.visualFocus || swatch.current ? swatch.modelData.color : "transparent"
-                                }
-
-                                contentItem: Item {
-                                    Rectangle {
-                                        anchors.centerIn: parent
-                                        width: 34
-                                        height: 34
-                                        radius: 17
-                                        color: swatch.modelData.color
-
-                                        Glyph {
-                                            anchors.centerIn: parent
-                                            name: "check"
-                                            color: UiTheme.contrastInk(swatch.modelData.color)
-                                            visible: swatch.current
-                                        }
-                                    }
-                                }
-
-                                VynToolTip {
-                                    anchor: swatch
-                                    text: studio.store?.t(swatch.modelData.nameKey) ?? ""
-                                    requested: swatch.hovered
-                                }
-                            }
-                        }
-                    }
-
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        VynButton {
-                            objectName: "theme-custom-color"
-                            Layout.fillWidth: true
-                            text: studio.store?.t("appearance.customColor") ?? ""
-                            onClicked: studio.pickCustomColour()
-                        }
-
-                        VynButton {
-                            objectName: "theme-image-palette"
-                            Layout.fillWidth: true
-                            glyph: "image"
-                            text: studio.store?.t("appearance.imagePalette") ?? ""
-                            enabled: studio.selectedInstance !== null
-                            onClicked: studio.sampleImage()
-                        }
-                    }
-
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        visible: studio.imageColors.length > 0
-
-                        Repeater {
-                            model: studio.imageColors
-
-                            delegate: T.AbstractButton {
-                                id: imageColour
-                                required property string modelData
-                                readonly property bool current: studio.look.accent === "custom"
-                                    && String(studio.look.customAccent || "").toLowerCase() === modelData
-
-                                objectName: "theme-image-color-" + modelData.substring(1)
-                                width: 44
-                                height: 44
-                                checkable: true
-                                checked: current
-                                Accessible.role: Accessible.RadioButton
-                                Accessible.name: (studio.store?.t("appearance.imagePalette") ?? "") + " " + modelData
-                                onToggled: checked = Qt.binding(() => imageColour.current)
-                                onClicked: studio.useImageColour(modelData)
-
-                                background: Rectangle {
-                                    color: imageColour.modelData
-                                    radius: UiTheme.radius(12)
-                                    border.width: imageColour.visualFocus ? 2 : 1
-                                    border.color: imageColour.visualFocus ? UiTheme.text : UiTheme.line
-                                }
-
-                                contentItem: Item {
-                                    Glyph {
-                                        anchors.centerIn: parent
-                                        name: "check"
-                                        color: UiTheme.contrastInk(imageColour.modelData)
-                                        visible: imageColour.current
-                                    }
-                                }
-                            }
-                        }
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-influence"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("appearance.influence") ?? ""
-                        options: studio.choiceRows([["subtle", "appearance.subtle"], ["balanced", "appearance.balanced"],
-                                                    ["vivid", "appearance.vivid"]])
-                        value: studio.look.accentStyle !== undefined ? String(studio.look.accentStyle) : "balanced"
-                        onChosen: picked => studio.setValue("accentStyle", picked)
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-font"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("settings.font") ?? ""
-                        options: studio.choiceRows([["onest", "", "Onest"], ["pixel", "", "Monocraft"]])
-                        value: studio.look.font !== undefined ? String(studio.look.font) : "onest"
-                        onChosen: picked => studio.setValue("font", picked)
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-corners"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("ui.cornerStyle") ?? ""
-                        options: studio.choiceRows([["rounded", "ui.rounded"], ["square", "ui.square"]])
-                        value: studio.look.corners !== undefined ? String(studio.look.corners) : "rounded"
-                        onChosen: picked => studio.setValue("corners", picked)
-                    }
-
-                    SettingChoice {
-                        objectName: "theme-background"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("settings.background") ?? ""
-                        options: studio.choiceRows([["animated", "ui.animatedPixels"], ["static", "ui.staticPixels"],
-                                                    ["off", "ui.noBackground"]])
-                        value: studio.look.background !== undefined ? String(studio.look.background) : "animated"
-                        onChosen: picked => studio.setValue("background", picked)
-                    }
-
-                    Choice {
-                        objectName: "theme-background-style"
-                        Layout.fillWidth: true
-                        label: studio.store?.t("settings.background") ?? ""
-                        options: studio.choiceRows([["waves", "ui.waves"], ["stars", "ui.stars"], ["rain", "ui.pixelRain"],
-                                                    ["grid", "ui.grid"]])
-                        value: studio.look.backgroundStyle !== undefined ? String(studio.look.backgroundStyle) : "waves"
-                        onChosen: picked => studio.setValue("backgroundStyle", picked)
-                    }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-
-                        VynText {
-                            Layout.fillWidth: true
-                            text: studio.store?.t("interface.backgroundBrightness") ?? ""
-                            textFormat: Text.PlainText
-                        }
-
-                        VynText {
-                            objectName: "theme-background-intensity-value"
-                            text: Math.round(UiTheme.fieldIntensity * 100) + "%"
-                            textFormat: Text.PlainText
-                            color: UiTheme.muted
-                        }
-                    }
-
-                    VynSlider {
-                        id: intensitySlider
-                        objectName: "theme-background-intensity"
-                        Layout.fillWidth: true
-                        from: 0
-                        to: 100
-                        stepSize: 5
-                        enabled: studio.look.background !== "off"
-                        Accessible.name: studio.store?.t("interface.backgroundBrightness") ?? ""
-                        onMoved: studio.setValue("backgroundIntensity", Math.round(value))
-                    }
-
-                    Binding {
-                        target: intensitySlider
-                        property: "value"
-                        value: studio.look.backgroundIntensity !== undefined ? Number(studio.look.backgroundIntensity) : 60
-                    }
-
-                    VynText {
-                        Layout.fillWidth: true
-                        visible: studio.presets.length > 0
-                        text: studio.store?.t("appearance.presets") ?? ""
-                        textFormat: Text.PlainText
-                        font.pixelSize: UiTheme.fontSize(15)
-                        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                    }
-
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        visible: studio.presets.length > 0
-
-                        Repeater {
-                            model: studio.presets
-
-                            delegate: Row {
-                                id: presetRow
-                                required property var modelData
-                                required property int index
-                                spacing: 2
-
-                                VynButton {
-                                    objectName: "theme-preset-" + presetRow.index
-                                    glyph: "image"
-                                    text: presetRow.modelData.name
-                                    maximumTextWidth: 210
-                                    onClicked: studio.loadPreset(presetRow.modelData.code)
-                                }
-
-                                VynButton {
-                                    objectName: "theme-preset-delete-" + presetRow.index
-                                    glyph: "trash"
-                                    hint: studio.store?.t("ui.delete") ?? ""
-                                    onClicked: studio.deletePreset(presetRow.modelData.place)
-                                }
-                            }
-                        }
-                    }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        VynField {
-                            id: nameField
-                            objectName: "theme-preset-name"
-                            Layout.fillWidth: true
-                            maximumLength: 48
-                            placeholderText: studio.store?.t("appearance.presetName") ?? ""
-                            Accessible.name: studio.store?.t("appearance.presetName") ?? ""
-                        }
-
-                        VynButton {
-                            objectName: "theme-preset-save"
-                            glyph: "plus"
-                            hint: studio.store?.t("common.save") ?? ""
-                            enabled: nameField.text.trim() !== ""
-                            onClicked: studio.savePreset()
-                        }
-                    }
-
-                    VynText {
-                        Layout.fillWidth: true
-                        text: studio.store?.t("appearance.themeCode") ?? ""
-                        textFormat: Text.PlainText
-                        font.pixelSize: UiTheme.fontSize(15)
-                        font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
-                    }
-
-                    VynField {
-                        id: codeField
-                        objectName: "theme-code"
-                        Layout.fillWidth: true
-                        maximumLength: 8192
-                        placeholderText: "vyn-launcher://theme?data=…"
-                        Accessible.name: studio.store?.t("appearance.themeCode") ?? ""
-                    }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        VynButton {
-                            objectName: "theme-import"
-                            Layout.fillWidth: true
-                            glyph: "import"
-                            text: studio.store?.t("common.import") ?? ""
-                            enabled: codeField.text.trim() !== ""
-                            onClicked: studio.importTheme()
-                        }
-
-                        VynButton {
-                            objectName: "theme-copy"
-                            glyph: studio.copied ? "check" : "copy"
-                            hint: studio.store?.t("common.copy") ?? ""
-                            onClicked: studio.copyCode()
-                        }
-                    }
-                }
+                store: studio.store
+                look: studio.look
+                busy: studio.busy
+                presets: studio.presets
+                imageColors: studio.imageColors
+                canSample: studio.selectedInstance !== null
+                copied: studio.copied
+                onValueChosen: (key, value) => studio.setValue(key, value)
+                onCustomColourRequested: studio.pickCustomColour()
+                onImagePaletteRequested: studio.sampleImage()
+                onImageColourChosen: colour => studio.useImageColour(colour)
+                onPresetChosen: code => studio.loadPreset(code)
+                onPresetDeleted: place => studio.deletePreset(place)
+                onPresetSaveRequested: studio.savePreset()
+                onImportRequested: studio.importTheme()
+                onCopyRequested: studio.copyCode()
             }
 
-            ColumnLayout {
+            ThemePreview {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 14
-
-                VynText {
-                    Layout.fillWidth: true
-                    text: studio.store?.t("appearance.preview") ?? ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: UiTheme.fontSize(18)
-                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                }
-
-                SearchBox {
-                    Layout.fillWidth: true
-                    placeholderText: studio.store?.t("ui.searchInstances") ?? ""
-                }
-
-                PanelSurface {
-                    objectName: "theme-preview-card"
-                    Layout.fillWidth: true
-                    implicitHeight: previewColumn.implicitHeight + 36
-                    color: UiTheme.raised
-                    border.color: UiTheme.line
-                    radius: UiTheme.radius(16)
-
-                    ColumnLayout {
-                        id: previewColumn
-                        anchors.fill: parent
-                        anchors.margins: 18
-                        spacing: 14
-
-                        InstanceArtwork {
-                            objectName: "theme-preview-artwork"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Math.min(180, width * 9 / 16)
-                            visible: studio.selectedInstance !== null
-                            store: studio.store
-                            source: studio.selectedInstance && studio.store ? studio.store.icon(studio.selectedInstance) : ""
-                            scene: studio.selectedInstance && studio.selectedInstance.iconScene
-                                   ? studio.selectedInstance.iconScene : null
-                        }
-
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 12
-
-                            Rectangle {
-                                Layout.preferredWidth: 48
-                                Layout.preferredHeight: 48
-                                radius: UiTheme.radius(12)
-                                color: UiTheme.selected
-
-                                Glyph {
-                                    anchors.centerIn: parent
-                                    name: "folder"
-                                    color: UiTheme.accent
-                                }
-                            }
-
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-
-                                VynText {
-                                    objectName: "theme-preview-name"
-                                    Layout.fillWidth: true
-                                    text: studio.selectedInstance ? String(studio.selectedInstance.name || "")
-                                                                  : (studio.store?.t("navigation.library") ?? "")
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.weight: UiTheme.pixelFont ? Font.Normal : 650
-                                }
-
-                                VynText {
-                                    objectName: "theme-preview-version"
-                                    Layout.fillWidth: true
-                                    text: studio.selectedInstance
-                                          ? "Minecraft " + String(studio.selectedInstance.gameVersion || "") : "Minecraft"
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    color: UiTheme.muted
-                                }
-                            }
-                        }
-
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 10
-
-                            VynButton {
-                                Layout.fillWidth: true
-                                primary: true
-                                glyph: "play"
-                                text: studio.store?.t("common.play") ?? ""
-                            }
-
-                            VynButton {
-                                glyph: "settings"
-                                hint: studio.store?.t("navigation.settings") ?? ""
-                            }
-                        }
-                    }
-                }
-
-                SettingToggle {
-                    objectName: "theme-motion-enabled"
-                    Layout.fillWidth: true
-                    label: studio.store?.t("settings.animations") ?? ""
-                    value: studio.look.motion !== false
-                    enabled: !studio.busy
-                    onRequested: wanted => studio.setValue("motion", wanted)
-                }
-
-                Item { Layout.fillHeight: true }
+                store: studio.store
+                look: studio.look
+                selectedInstance: studio.selectedInstance
+                busy: studio.busy
+                onMotionChosen: wanted => studio.setValue("motion", wanted)
             }
         }
 

@@ -1,10 +1,17 @@
 set(AREA_QML
     SettingsPage.qml
+    SettingsNavigation.qml
+    SettingsNavigationRow.qml
+    SettingsPane.qml
+    LauncherSection.qml
     SettingChoice.qml
     StorageSettings.qml
     ConnectionSettings.qml
     DiscordSettings.qml
     FirstRun.qml
+    FirstRunHeader.qml
+    FirstRunLanguages.qml
+    FirstRunImport.qml
     ThemeFormat.js
     GameSettings.qml
     WorkspaceSettings.qml
@@ -25,4 +32,9 @@ set(AREA_QML
     AppearanceSwatch.qml
     AppearanceSample.qml
     AppearanceIntensity.qml
+    ThemeControls.qml
+    ThemeAccentPicker.qml
+    ThemePresets.qml
+    ThemePreview.qml
+    ThemeHeading.qml
 )
