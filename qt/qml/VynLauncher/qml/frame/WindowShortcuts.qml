@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import "StoreNavigation.js" as Navigation
+import VynLauncher
 
 // The window-wide keyboard shortcuts. Each stands down while its condition
 // fails; all of them while a popup, menu or dialog is open, so that the open
@@ -11,6 +11,9 @@ Item {
     id: keys
 
     property var store
+    // The parts whose rules the shortcuts follow.
+    required property NavigationState navigation
+    required property ContentState content
 
     readonly property alias selectInstances: selectInstances
     readonly property alias endSelection: endSelection
@@ -22,36 +25,36 @@ Item {
     Shortcut {
         id: selectInstances
         sequence: "Ctrl+A"
-        enabled: Navigation.selectInstancesEnabled(keys.store)
+        enabled: keys.navigation.selectInstancesEnabled()
         onActivated: keys.store.selectVisibleInstances()
     }
 
     Shortcut {
         id: endSelection
         sequence: "Escape"
-        enabled: Navigation.endSelectionEnabled(keys.store)
-        onActivated: Navigation.endSelection(keys.store)
+        enabled: keys.navigation.endSelectionEnabled()
+        onActivated: keys.navigation.endSelection()
     }
 
     Shortcut {
         id: commandPalette
         sequence: "Ctrl+K"
-        enabled: Navigation.paletteEnabled(keys.store)
+        enabled: keys.navigation.paletteEnabled()
         onActivated: keys.store.showCommandPalette()
     }
 
     Shortcut {
         id: search
         sequence: "Ctrl+F"
-        enabled: Navigation.searchEnabled(keys.store)
-        onActivated: Navigation.focusSearch(keys.store)
+        enabled: keys.navigation.searchEnabled()
+        onActivated: keys.navigation.focusSearch()
     }
 
     Shortcut {
         id: selectFiles
         sequence: "Ctrl+A"
-        enabled: Navigation.selectFilesEnabled(keys.store)
-        onActivated: Navigation.selectVisibleFiles(keys.store)
+        enabled: keys.navigation.selectFilesEnabled()
+        onActivated: keys.content.selectVisible()
     }
 
     Shortcut {

@@ -15,6 +15,6 @@ VynConfirm {
     title: store.t("interface.deleteSelectedFiles")
     message: store.t("interface.selectedFiles") + " " + targets.length + store.t("interface.youCanFindThemInTheInstanceTrashFolder")
     entries: Content.deletionItems(targets)
-    actionEnabled: Content.deletionAllowed(store, targets, instanceId)
+    actionEnabled: store.content.deletionAllowed(targets, instanceId)
     onConfirmed: store.bulk("delete", targets, instanceId)
 }

@@ -691,6 +691,8 @@ T.ApplicationWindow {
 
     WindowShortcuts {
         store: win
+        navigation: win.navigation
+        content: win.content
     }
 
     CaptureDirector {

@@ -21,8 +21,3 @@ function keySet(keys) {
 function deletionItems(targets) {
     return Values.toList(targets).map(function (f) { return String(f.title || "") !== "" ? String(f.title) : String(f.filename || "") })
 }
-
-// The deletion question asks the store's content state.
-function deletionAllowed(store, targets, instanceId) {
-    return store.content.deletionAllowed(targets, instanceId)
-}

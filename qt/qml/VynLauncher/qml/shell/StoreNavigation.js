@@ -1,8 +1,7 @@
 .pragma library
 .import "StoreValues.js" as Values
 
-// The tabs each launcher mode offers, and the window-wide shortcuts, which ask
-// the store's navigation state.
+// The tabs each launcher mode offers.
 
 const defaultItems = {
     minecraft: [
@@ -43,12 +42,3 @@ function ordered(mode, stored) {
     }
     return copyRows(result)
 }
-
-function selectInstancesEnabled(store) { return store.navigation.selectInstancesEnabled() }
-function endSelectionEnabled(store) { return store.navigation.endSelectionEnabled() }
-function endSelection(store) { store.navigation.endSelection() }
-function paletteEnabled(store) { return store.navigation.paletteEnabled() }
-function searchEnabled(store) { return store.navigation.searchEnabled() }
-function focusSearch(store) { store.navigation.focusSearch() }
-function selectFilesEnabled(store) { return store.navigation.selectFilesEnabled() }
-function selectVisibleFiles(store) { store.content.selectVisible() }
