@@ -1,6 +1,7 @@
-# Social: the friends dialog, its side and pages, its person rows, the chat thread and the pure chat time rules.
+# Social: the friends dialog, its requests, its side and pages, its person rows, the chat thread and the pure chat time rules.
 set(AREA_QML
     Friends.qml
+    FriendsRequests.qml
     FriendsNav.qml
     FriendsPages.qml
     FriendsPeople.qml
