@@ -27,36 +27,33 @@ VynDialog {
     property string invite: ""
     property string inviteRole: "editor"
     property string message: ""
-    property string operation: ""
-    property string error: ""
+    property alias operation: requests.operation
+    property alias error: requests.error
     property string packQuery: ""
-    property var tabScrolls: ({})
+    property alias tabScrolls: tabScroll.tabScrolls
     property string fileQuery: ""
     property bool acceptMissing: false
     property bool proposing: false
     property bool deleting: false
     property bool autoDownload: false
     property string proposalSource: "catalog"
-    property int epoch: 0
-    property int requestRevision: 0
-    property bool polling: false
+    property alias epoch: requests.epoch
+    property alias requestRevision: requests.requestRevision
+    property alias polling: requests.polling
     property int proposalLimit: 12
     property var expanded: ({})
-    property var metadata: ({})
-    property var metadataPending: ({})
-    property var metadataQueue: []
-    property int metadataActive: 0
-    property bool replayReady: false
+    property alias metadata: details.metadata
+    property alias metadataPending: details.metadataPending
+    property alias metadataQueue: details.metadataQueue
+    property alias metadataActive: details.metadataActive
+    property alias replayReady: review.replayReady
+    property alias pendingScroll: tabScroll.pendingScroll
 
-    readonly property string captureName: store ? store.hostEnv.captureName : ""
-    // The capture run's fixture is the page's own root-context input, there only in such a run.
-    // qmllint disable unqualified
-    readonly property var fixture: typeof captureWorkshopResult !== "undefined" && Values.isMap(captureWorkshopResult)
-                                   ? captureWorkshopResult : null
-    // qmllint enable unqualified
+    readonly property alias captureName: review.captureName
+    readonly property alias fixture: review.fixture
     // Where the launcher's own pictures live.
     readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
-    readonly property bool reviewing: captureName.startsWith("workshop-") && !!fixture && Values.isMap(fixture.pack)
+    readonly property alias reviewing: review.reviewing
     readonly property string accountId: reviewing ? Rules.text(fixture.pack.owner)
                                         : store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
     readonly property bool storeBusy: !!store && store.busy === true
@@ -71,64 +68,16 @@ VynDialog {
     readonly property bool composerSettled: proposalsTab.composer.settled
     readonly property WorkshopCatalog proposalCatalog: proposalsTab.catalog
     readonly property bool settled: !busy && (!reviewing || replayReady) && composerSettled && filesTab.preparationCollapse.settled
-    readonly property var candidates: {
-        if (!pack || !store)
-            return []
-        const wanted = manifest
-        return Values.toList(store.instances).filter(item => Values.isMap(item)
-            && Rules.text(item.gameVersion) === Rules.text(wanted.gameVersion)
-            && Rules.text(item.loader) === Rules.text(wanted.loader)
-            && Rules.text(item.loaderVersion) === Rules.text(wanted.loaderVersion))
-    }
-    readonly property var available: {
-        if (!pack)
-            return []
-        const taken = Object.create(null)
-        for (const entry of members.concat(invites))
-            if (Values.isMap(entry))
-                taken[Rules.text(entry.id)] = true
-        return Values.toList(friends).filter(friend => Values.isMap(friend) && !taken[Rules.text(friend.id)])
-    }
+    readonly property var candidates: pack && store ? Rules.candidates(store.instances, manifest) : []
+    readonly property var available: pack ? Rules.available(friends, members, invites) : []
     readonly property var shownPacks: Rules.filterPacks(packs, packQuery)
     readonly property var shownFiles: pack ? Rules.filterFiles(files, fileQuery) : []
     readonly property string viewState: accountId === "" ? "signedOut"
                                         : pack ? "pack"
                                         : selected && selected.role === "invited" ? "invitation" : "noPack"
-    readonly property var sections: [
-        { id: "files", label: "ui.contents", glyph: "folder" },
-        { id: "proposals", label: "copy.packWorkshop.changes", glyph: "mods" },
-        { id: "members", label: "ui.members", glyph: "user-add" },
-        { id: "history", label: "copy.packWorkshop.history", glyph: "refresh" }
-    ]
-    readonly property var operationLabels: ({
-        get: "copy.packWorkshop.openingModpack",
-        create: "copy.packWorkshop.preparingSharedModpackContent",
-        "import": "copy.packWorkshop.installingAgreedContent",
-        accept: "copy.packWorkshop.acceptingInvitation",
-        decline: "copy.packWorkshop.decliningInvitation",
-        propose: "copy.packWorkshop.identifyingVersionsAndSubmittingProposal",
-        vote: "copy.packWorkshop.savingVote",
-        approve: "copy.packWorkshop.acceptingChanges",
-        reject: "copy.packWorkshop.decliningProposal",
-        invite: "copy.packWorkshop.invitingFriend",
-        remove: "copy.packWorkshop.removingMember",
-        role: "copy.packWorkshop.changingRole",
-        leave: "copy.packWorkshop.leavingModpack",
-        "delete": "copy.packWorkshop.deletingSharedModpack"
-    })
-    readonly property var historyLabels: ({
-        create: "copy.packWorkshop.modpackCreated",
-        accept: "copy.packWorkshop.invitationAccepted",
-        decline: "copy.packWorkshop.invitationDeclined",
-        propose: "copy.packWorkshop.contentProposed",
-        vote: "copy.packWorkshop.voteChanged",
-        approve: "copy.packWorkshop.changesAccepted",
-        reject: "copy.packWorkshop.proposalDeclined",
-        invite: "copy.packWorkshop.invitationSent",
-        remove: "copy.packWorkshop.memberRemoved",
-        role: "copy.packWorkshop.roleChanged",
-        leave: "copy.packWorkshop.memberLeft"
-    })
+    readonly property alias sections: labels.sections
+    readonly property alias operationLabels: labels.operationLabels
+    readonly property alias historyLabels: labels.historyLabels
 
     objectName: "pack-workshop"
     title: dialog.store.t("ui.sharedPacks")
@@ -139,46 +88,19 @@ VynDialog {
     height: Math.min(parent ? parent.height - 80 : 920, viewState === "signedOut" ? 420 : 920)
     busy: operation !== "" || filesTab.preparation.busy || proposalsTab.catalog.busy
 
-    function badge(id) {
-        if (!pack || id === "history")
-            return ""
-        if (id === "files")
-            return String(files.length)
-        if (id === "members")
-            return String(members.length)
-        return String(Values.toList(pack.proposals).filter(item => Values.isMap(item) && item.status === "open").length)
-    }
-
-    function roleLabel(role) {
-        return dialog.store.t(role === "owner" ? "copy.packWorkshop.author"
-                 : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
-    }
-
-    function historyLabel(action) {
-        const key = historyLabels[action]
-        return key ? dialog.store.t(key) : Rules.text(action)
-    }
-
-    function operationLabel() {
-        return dialog.store.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
-    }
-
-    function historyWhen(at) {
-        const when = Rules.historyTime(at)
-        if (!when)
-            return ""
-        const locale = store ? store.hostEnv.translations : null
-        const language = locale && locale.language ? locale.language : "en"
-        return when.toLocaleString(Qt.locale(language), Locale.ShortFormat)
-    }
-
-    function packIcon(value) {
-        if (!Values.isMap(value))
-            return Rules.loaderIcon(assets, "")
-        const own = Values.isMap(value.manifest) ? value.manifest
-                    : pack && Rules.text(pack.id) === Rules.text(value.id) ? pack.manifest : null
-        return Rules.portableIcon(own) || Rules.loaderIcon(assets, value.loader)
-    }
+    function badge(id) { return Rules.badge(id, pack, files, members) }
+    function roleLabel(role) { return labels.roleLabel(role) }
+    function historyLabel(action) { return labels.historyLabel(action) }
+    function operationLabel() { return labels.operationLabel(operation) }
+    function historyWhen(at) { return labels.historyWhen(at) }
+    function packIcon(value) { return Rules.packIcon(assets, value, pack) }
+    function refreshList() { requests.refreshList() }
+    function refreshPack() { requests.refreshPack() }
+    function loadMetadata(list) { details.load(list) }
+    function pumpMetadata() { details.pump() }
+    function finishMetadata(item, value) { details.finish(item, value) }
+    function info(file) { return details.info(file) }
+    function restoreTabScroll() { if (dialog) tabScroll.restore() }
 
     function show(initial) {
         if (storeBusy)
@@ -188,10 +110,7 @@ VynDialog {
         packs = []
         friends = []
         operation = ""
-        metadataPending = ({})
-        const first = Values.toList(store ? store.instances : [])[0]
-        sourceId = initial && initial.id !== undefined ? String(initial.id)
-                   : first && first.id !== undefined ? String(first.id) : ""
+        sourceId = initial && initial.id !== undefined ? String(initial.id) : Rules.firstId(store ? store.instances : [])
         open()
         if (reviewing)
             applyFixture()
@@ -199,60 +118,13 @@ VynDialog {
             refreshList()
     }
 
-    function applyFixture() {
-        metadata = Values.isMap(fixture.metadata) ? Object.assign({}, fixture.metadata) : ({})
-        const record = fixture.pack
-        const row = Rules.rowFrom(record)
-        packs = [row]
-        if (captureName !== "workshop-create") {
-            pack = record
-            selected = row
-            tab = captureName.slice("workshop-".length)
-        }
-        Qt.callLater(replayDetails)
-    }
-
-    function replayDetails() {
-        if (!reviewing)
-            return
-        const mode = captureName.slice("workshop-".length)
-        if (mode.startsWith("catalog-") || mode === "local-proposal") {
-            tab = "proposals"
-            proposing = true
-            proposalSource = mode === "local-proposal" ? "instance" : "catalog"
-            if (mode === "local-proposal")
-                candidate = ""
-            else
-                proposalCatalog.replay(fixture.catalog, mode)
-            replayReady = true
-        } else if (mode.startsWith("preparation-")) {
-            tab = "files"
-            autoDownload = true
-            const states = Values.isMap(fixture.preparationStates) ? fixture.preparationStates : ({})
-            filesTab.preparation.reviewValue = Values.isMap(states[mode]) ? states[mode] : null
-            replayReady = true
-        } else {
-            replayReady = true
-        }
-    }
-
-    function scrollReviewState() {
-        const mode = captureName.slice("workshop-".length)
-        const anchor = mode.startsWith("preparation-") ? filesTab.preparation
-                       : mode === "catalog-selected" ? proposalsTab.composerBody
-                       : mode === "catalog-plan" || mode === "catalog-issues" ? proposalCatalog.planAnchor : null
-        if (!anchor)
-            return
-        const top = anchor.mapToItem(workspaceBody, 0, 0).y - 200
-        mainScroll.contentItem.contentY = Math.max(0, Math.min(top, mainScroll.contentHeight - mainScroll.height))
-    }
+    function applyFixture() { review.apply() }
+    function replayDetails() { review.replay() }
+    function scrollReviewState() { tabScroll.reveal(review.anchor(), workspaceBody) }
 
     function clearSelection() {
-        ++epoch
-        ++requestRevision
-        polling = false
-        metadataQueue = []
-        metadataPending = ({})
+        requests.forget()
+        details.drop()
         pack = null
         selected = null
         deleting = false
@@ -264,60 +136,10 @@ VynDialog {
         invite = ""
         candidate = ""
         tab = "files"
-        tabScrolls = ({})
-        pendingScroll = -1
+        tabScroll.forget()
         proposalLimit = 12
         expanded = ({})
         error = ""
-    }
-
-    function refreshList() {
-        if (reviewing || !visible || busy || accountId === "" || polling || !store)
-            return
-        const expectedEpoch = epoch
-        const expectedRevision = ++requestRevision
-        const account = accountId
-        polling = true
-        store.mc("workshop_list", {}, function (value) {
-            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
-                return
-            dialog.polling = false
-            dialog.packs = Values.isMap(value) ? Values.toList(value.packs).filter(Values.isMap).map(Rules.rowFrom) : []
-            dialog.error = ""
-        }, function (text) {
-            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
-                return
-            dialog.polling = false
-            dialog.error = String(text)
-        })
-        // Friends are the account's own: an answer for someone else is not ours.
-        store.request("social", { action: "status", args: {} }, function (value) {
-            if (!dialog || dialog.epoch !== expectedEpoch || dialog.accountId !== account)
-                return
-            if (!Values.isMap(value) || !Values.isMap(value.profile) || Rules.text(value.profile.id) !== account)
-                return
-            dialog.friends = Values.toList(value.friends)
-        }, function () {})
-    }
-
-    function refreshPack() {
-        if (reviewing || !pack || !visible || busy || polling || !store)
-            return
-        const expectedEpoch = epoch
-        const expectedRevision = ++requestRevision
-        polling = true
-        store.mc("workshop_get", { packId: Rules.text(pack.id) }, function (value) {
-            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
-                return
-            dialog.polling = false
-            dialog.error = ""
-            dialog.accept(value)
-        }, function (text) {
-            if (!dialog || dialog.epoch !== expectedEpoch || dialog.requestRevision !== expectedRevision)
-                return
-            dialog.polling = false
-            dialog.error = String(text)
-        })
     }
 
     function choose(row) {
@@ -330,51 +152,15 @@ VynDialog {
     }
 
     function run(action, args) {
-        if (reviewing || busy || storeBusy || accountId === "" || !visible || !store)
+        if ((action === "delete" && !(owner && deleting)) || (action === "create" && sourceId === "")
+                || (action === "import" && (!pack || (missing.length > 0 && !acceptMissing))))
             return
-        if (action === "delete" && !(owner && deleting))
-            return
-        if (action === "create" && sourceId === "")
-            return
-        if (action === "import" && (!pack || (missing.length > 0 && !acceptMissing)))
-            return
-        const expectedEpoch = epoch
-        const account = accountId
-        const target = store
-        ++requestRevision
-        polling = false
-        operation = action
-        target.busy = true
-        error = ""
-        const sent = Object.assign({}, selected ? { packId: Rules.text(selected.id) } : {}, args || {})
-        const current = function () { return !!dialog && dialog.epoch === expectedEpoch && dialog.accountId === account }
-        // A continuation from the manual downloads dialog runs only for the view that asked.
-        const retry = function () {
-            if (!current() || dialog.reviewing || !dialog.visible || dialog.busy || target.busy === true)
-                return false
-            dialog.operation = action
-            target.busy = true
-            return true
-        }
-        target.mc("workshop_" + action, sent, function (value) {
-            target.busy = false
-            if (!current())
-                return
-            dialog.operation = ""
-            dialog.answered(action, value)
-        }, function (text) {
-            target.busy = false
-            if (!current())
-                return
-            dialog.operation = ""
-            dialog.error = String(text)
-        }, retry)
+        requests.run(action, args)
     }
 
     function answered(action, value) {
         if (action === "import") {
-            const id = Values.isMap(value) && value.id !== undefined ? String(value.id) : ""
-            store.reload(id)
+            store.reload(Rules.idOf(value))
             close()
             return
         }
@@ -399,104 +185,23 @@ VynDialog {
         const row = Rules.rowFrom(value)
         selected = row
         packs = [row].concat(Values.toList(packs).filter(item => !Values.isMap(item) || Rules.text(item.id) !== Rules.text(row.id)))
-        const wanted = Values.toList(Values.isMap(value.manifest) ? value.manifest.files : [])
-        const proposals = Values.toList(value.proposals)
-        for (const proposal of proposals.slice(Math.max(0, proposals.length - proposalLimit))) {
-            if (!Values.isMap(proposal))
-                continue
-            const changes = Values.toList(proposal.changes)
-            const shown = expanded[Rules.text(proposal.id)] ? changes : changes.slice(0, 8)
-            for (const change of shown)
-                if (Values.isMap(change) && (change.after || change.before))
-                    wanted.push(change.after ? change.after : change.before)
-        }
-        loadMetadata(wanted)
+        loadMetadata(Rules.wantedFiles(value, proposalLimit, expanded))
+    }
+
+    // The composer open on the catalogue or on a local instance.
+    function compose(source) {
+        tab = "proposals"
+        proposing = true
+        proposalSource = source
+        if (source === "instance")
+            candidate = ""
     }
 
     function switchTab(value) {
-        const copy = Object.assign({}, tabScrolls)
-        copy[tab] = (mainScroll.contentItem as Flickable).contentY
-        tabScrolls = copy
+        tabScroll.leave(tab)
         tab = value
-        pendingScroll = copy[value] === undefined ? 0 : copy[value]
+        tabScroll.enter(value)
         Qt.callLater(restoreTabScroll)
-    }
-
-    // The tab's rows are laid out a frame or more after the switch: the
-    // position is put back once the content is tall enough to hold it.
-    property real pendingScroll: -1
-    function restoreTabScroll() {
-        if (!dialog || pendingScroll < 0)
-            return
-        const room = Math.max(0, mainScroll.contentHeight - mainScroll.height)
-        mainScroll.contentItem.contentY = Math.min(pendingScroll, room)
-        if (room >= pendingScroll)
-            pendingScroll = -1
-    }
-
-    function loadMetadata(list) {
-        if (reviewing)
-            return
-        // Read once: a property read per file costs more than the loop itself.
-        const queue = metadataQueue.slice()
-        const known = metadata
-        const pending = metadataPending
-        const current = epoch
-        for (const file of Values.toList(list)) {
-            if (!Values.isMap(file))
-                continue
-            const key = Rules.fileKey(file)
-            if (known[key] !== undefined || pending[key] !== undefined)
-                continue
-            pending[key] = current
-            queue.push({ file: file, key: key, epoch: current })
-        }
-        metadataQueue = queue
-        pumpMetadata()
-    }
-
-    function pumpMetadata() {
-        if (!store)
-            return
-        // The queue is cut once per turn, not once per request: it can hold a whole pack.
-        const queue = metadataQueue
-        const sent = []
-        let taken = 0
-        while (metadataActive + sent.length < 4 && taken < queue.length) {
-            const item = queue[taken++]
-            if (item.epoch === epoch)
-                sent.push(item)
-        }
-        if (taken === 0)
-            return
-        metadataQueue = queue.slice(taken)
-        // Counted before sending, so an answer given at once cannot let a fifth in.
-        metadataActive += sent.length
-        for (const item of sent) {
-            const finish = function (value) { if (dialog) dialog.finishMetadata(item, value) }
-            store.mc("workshop_file_info", { projectId: Rules.text(item.file.projectId), versionId: Rules.text(item.file.versionId) },
-                     finish, function () { finish(null) })
-        }
-    }
-
-    function finishMetadata(item, value) {
-        --metadataActive
-        if (metadataPending[item.key] === item.epoch)
-            delete metadataPending[item.key]
-        if (item.epoch === epoch && value) {
-            const copy = Object.assign({}, metadata)
-            copy[item.key] = value
-            const keys = Object.keys(copy)
-            if (keys.length > 256)
-                delete copy[keys[0]]
-            metadata = copy
-        }
-        pumpMetadata()
-    }
-
-    function info(file) {
-        const found = metadata[Rules.fileKey(file)]
-        return Values.isMap(found) ? found : ({})
     }
 
     onSettledChanged: {
@@ -506,32 +211,76 @@ VynDialog {
             scrollReviewState()
         renderSettled()
     }
-    onAccountIdChanged: {
-        ++epoch
-        ++requestRevision
-        operation = ""
-        polling = false
-        packs = []
-        friends = []
-        metadata = ({})
-        metadataPending = ({})
-        metadataQueue = []
-        pack = null
-        selected = null
-        error = ""
-        if (visible)
-            refreshList()
-    }
     onClosed: {
-        ++epoch
-        ++requestRevision
-        polling = false
-        operation = ""
-        metadataPending = ({})
-        metadataQueue = []
+        requests.stop()
+        details.drop()
     }
     // The box only writes the query; a reset of the query empties the box too.
     onFileQueryChanged: if (fileQuery === "" && filesTab.fileSearch.text !== "") filesTab.fileSearch.clear()
+
+    WorkshopRequests {
+        id: requests
+        store: dialog.store
+        accountId: dialog.accountId
+        active: dialog.visible
+        reviewing: dialog.reviewing
+        busy: dialog.busy
+        pack: dialog.pack
+        selected: dialog.selected
+        onListed: rows => dialog.packs = rows
+        onFriendsKnown: list => dialog.friends = list
+        onPackFetched: value => dialog.accept(value)
+        onActionDone: (action, value) => dialog.answered(action, value)
+        onAccountSwitched: {
+            dialog.packs = []
+            dialog.friends = []
+            details.clear()
+            dialog.pack = null
+            dialog.selected = null
+            dialog.error = ""
+            if (dialog.visible)
+                dialog.refreshList()
+        }
+    }
+
+    WorkshopReview {
+        id: review
+        store: dialog.store
+        catalog: proposalsTab.catalog
+        preparation: filesTab.preparation
+        composerBody: proposalsTab.composerBody
+        onFixtureShown: (shownMetadata, record, row, opened) => {
+            dialog.metadata = shownMetadata
+            dialog.packs = [row]
+            if (opened) {
+                dialog.pack = record
+                dialog.selected = row
+                dialog.tab = review.mode
+            }
+        }
+        onProposalShown: source => dialog.compose(source)
+        onPreparationShown: {
+            dialog.tab = "files"
+            dialog.autoDownload = true
+        }
+    }
+
+    WorkshopMetadata {
+        id: details
+        store: dialog.store
+        epoch: dialog.epoch
+        reviewing: dialog.reviewing
+    }
+
+    WorkshopLabels {
+        id: labels
+        store: dialog.store
+    }
+
+    WorkshopTabScroll {
+        id: tabScroll
+        view: mainScroll
+    }
 
     Timer {
         id: pollTimer
@@ -550,9 +299,7 @@ VynDialog {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 28
-        anchors.rightMargin: 28
-        anchors.bottomMargin: 28
+        anchors.margins: 28
         anchors.topMargin: 4
         spacing: 14
 
@@ -611,11 +358,7 @@ VynDialog {
                     sections: dialog.sections
                     counts: dialog.sections.map(section => dialog.badge(section.id))
                     tab: dialog.tab
-                    onProposeRequested: {
-                        dialog.tab = "proposals"
-                        dialog.proposing = true
-                        dialog.proposalSource = "catalog"
-                    }
+                    onProposeRequested: dialog.compose("catalog")
                     onInstallRequested: dialog.run("import", { packRevision: dialog.pack.packRevision, acceptMissing: dialog.acceptMissing })
                     onTabChosen: id => dialog.switchTab(id)
                 }
@@ -691,7 +434,7 @@ VynDialog {
                                 onAutoDownloadToggled: dialog.autoDownload = !dialog.autoDownload
                                 onImported: instance => {
                                     if (dialog.store)
-                                        dialog.store.reload(Values.isMap(instance) && instance.id !== undefined ? String(instance.id) : "")
+                                        dialog.store.reload(Rules.idOf(instance))
                                     dialog.close()
                                 }
                             }
@@ -707,20 +450,10 @@ VynDialog {
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "members"
                                 store: dialog.store
-                                rows: dialog.members.map(item => {
-                                    const member = Values.isMap(item) ? item : ({})
-                                    return {
-                                        member: member,
-                                        managed: dialog.owner && Rules.text(member.id) !== dialog.accountId,
-                                        role: dialog.roleLabel(member.role)
-                                    }
-                                })
+                                rows: labels.memberRows(dialog.members, dialog.owner, dialog.accountId)
                                 invites: dialog.invites
                                 available: dialog.available
-                                roleOptions: [
-                                    { value: "editor", label: dialog.roleLabel("editor") },
-                                    { value: "viewer", label: dialog.roleLabel("viewer") }
-                                ]
+                                roleOptions: labels.roleOptions
                                 owner: dialog.owner
                                 busy: dialog.busy
                                 invite: dialog.invite
@@ -737,10 +470,7 @@ VynDialog {
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "history"
                                 store: dialog.store
-                                rows: dialog.history.slice().reverse().map(item => {
-                                    const entry = Values.isMap(item) ? item : ({})
-                                    return { entry: entry, label: dialog.historyLabel(entry.action), when: dialog.historyWhen(entry.at) }
-                                })
+                                rows: labels.historyRows(dialog.history)
                             }
                         }
                     }

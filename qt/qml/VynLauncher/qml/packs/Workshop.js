@@ -108,3 +108,67 @@ function rowFrom(record) {
     return row
 }
 
+
+function idOf(value) {
+    return Values.isMap(value) && value.id !== undefined ? String(value.id) : ""
+}
+
+function firstId(list) {
+    const first = Values.toList(list)[0]
+    return first && first.id !== undefined ? String(first.id) : ""
+}
+
+// Local instances a proposal can come from: the pack's game, loader and
+// loader version exactly.
+function candidates(instances, manifest) {
+    return Values.toList(instances).filter(item => Values.isMap(item)
+        && text(item.gameVersion) === text(manifest.gameVersion)
+        && text(item.loader) === text(manifest.loader)
+        && text(item.loaderVersion) === text(manifest.loaderVersion))
+}
+
+// Friends that are neither members nor invited yet.
+function available(friends, members, invites) {
+    const taken = Object.create(null)
+    for (const entry of Values.toList(members).concat(Values.toList(invites)))
+        if (Values.isMap(entry))
+            taken[text(entry.id)] = true
+    return Values.toList(friends).filter(friend => Values.isMap(friend) && !taken[text(friend.id)])
+}
+
+function badge(id, pack, files, members) {
+    if (!pack || id === "history")
+        return ""
+    if (id === "files")
+        return String(files.length)
+    if (id === "members")
+        return String(members.length)
+    return String(Values.toList(pack.proposals).filter(item => Values.isMap(item) && item.status === "open").length)
+}
+
+// A sidebar row carries only the portable icon: the open pack lends its manifest.
+function packIcon(assets, value, pack) {
+    if (!Values.isMap(value))
+        return loaderIcon(assets, "")
+    const own = Values.isMap(value.manifest) ? value.manifest
+                : pack && text(pack.id) === text(value.id) ? pack.manifest : null
+    return portableIcon(own) || loaderIcon(assets, value.loader)
+}
+
+// The files whose details an answer needs: the manifest's and those of the
+// changes the proposal cards show (the latest `limit`, eight changes each
+// unless expanded).
+function wantedFiles(value, limit, expanded) {
+    const wanted = Values.toList(Values.isMap(value.manifest) ? value.manifest.files : [])
+    const proposals = Values.toList(value.proposals)
+    for (const proposal of proposals.slice(Math.max(0, proposals.length - limit))) {
+        if (!Values.isMap(proposal))
+            continue
+        const changes = Values.toList(proposal.changes)
+        const shown = expanded[text(proposal.id)] ? changes : changes.slice(0, 8)
+        for (const change of shown)
+            if (Values.isMap(change) && (change.after || change.before))
+                wanted.push(change.after ? change.after : change.before)
+    }
+    return wanted
+}

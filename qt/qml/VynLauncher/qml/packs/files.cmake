@@ -8,6 +8,11 @@ set(AREA_QML
     DnaDialog.qml
     DnaConfigs.qml
     PackWorkshop.qml
+    WorkshopRequests.qml
+    WorkshopMetadata.qml
+    WorkshopLabels.qml
+    WorkshopReview.qml
+    WorkshopTabScroll.qml
     WorkshopPicture.qml
     WorkshopSignedOut.qml
     WorkshopSidebar.qml

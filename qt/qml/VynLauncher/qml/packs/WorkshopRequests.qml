@@ -1,0 +1,142 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import "StoreValues.js" as Values
+import "Workshop.js" as Rules
+
+// The workshop's calls to the core. Every answer is checked against the view's
+// generation: `epoch` moves whenever the view is another (pack, account,
+// closing), `requestRevision` with every newer call, so a late answer changes
+// nothing.
+QtObject {
+    id: requests
+
+    required property var store
+    required property string accountId
+    // The dialog is shown.
+    required property bool active
+    required property bool reviewing
+    required property bool busy
+    required property var pack
+    required property var selected
+    readonly property bool storeBusy: !!store && store.busy === true
+
+    property int epoch: 0
+    property int requestRevision: 0
+    property bool polling: false
+    property string operation: ""
+    property string error: ""
+
+    signal listed(var rows)
+    signal friendsKnown(var friends)
+    signal packFetched(var value)
+    signal actionDone(string action, var value)
+    // Another account: nothing asked for the one before is answered, nothing of it is shown.
+    signal accountSwitched()
+
+    // Here rather than on the dialog: a handler there can run before this
+    // object's binding has the new account, and the refresh would ask for none.
+    onAccountIdChanged: {
+        stop()
+        accountSwitched()
+    }
+
+    // A new generation: whatever is in flight is answered to no one.
+    function forget() {
+        ++epoch
+        ++requestRevision
+        polling = false
+    }
+
+    // The same, and no call is shown running any more.
+    function stop() {
+        forget()
+        operation = ""
+    }
+
+    function refreshList() {
+        if (reviewing || !active || busy || accountId === "" || polling || !store)
+            return
+        const expectedEpoch = epoch
+        const expectedRevision = ++requestRevision
+        const account = accountId
+        polling = true
+        store.mc("workshop_list", {}, function (value) {
+            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
+                return
+            requests.polling = false
+            requests.listed(Values.isMap(value) ? Values.toList(value.packs).filter(Values.isMap).map(Rules.rowFrom) : [])
+            requests.error = ""
+        }, function (text) {
+            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
+                return
+            requests.polling = false
+            requests.error = String(text)
+        })
+        // Friends are the account's own: an answer for someone else is not ours.
+        store.request("social", { action: "status", args: {} }, function (value) {
+            if (!requests || requests.epoch !== expectedEpoch || requests.accountId !== account)
+                return
+            if (!Values.isMap(value) || !Values.isMap(value.profile) || Rules.text(value.profile.id) !== account)
+                return
+            requests.friendsKnown(Values.toList(value.friends))
+        }, function () {})
+    }
+
+    function refreshPack() {
+        if (reviewing || !pack || !active || busy || polling || !store)
+            return
+        const expectedEpoch = epoch
+        const expectedRevision = ++requestRevision
+        polling = true
+        store.mc("workshop_get", { packId: Rules.text(pack.id) }, function (value) {
+            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
+                return
+            requests.polling = false
+            requests.error = ""
+            requests.packFetched(value)
+        }, function (text) {
+            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
+                return
+            requests.polling = false
+            requests.error = String(text)
+        })
+    }
+
+    // The action's own conditions are the caller's; these hold for every action.
+    function run(action, args) {
+        if (reviewing || busy || storeBusy || accountId === "" || !active || !store)
+            return
+        const expectedEpoch = epoch
+        const account = accountId
+        const target = store
+        ++requestRevision
+        polling = false
+        operation = action
+        target.busy = true
+        error = ""
+        const sent = Object.assign({}, selected ? { packId: Rules.text(selected.id) } : {}, args || {})
+        const current = function () { return !!requests && requests.epoch === expectedEpoch && requests.accountId === account }
+        // A continuation from the manual downloads dialog runs only for the view that asked.
+        const retry = function () {
+            if (!current() || requests.reviewing || !requests.active || requests.busy || target.busy === true)
+                return false
+            requests.operation = action
+            target.busy = true
+            return true
+        }
+        target.mc("workshop_" + action, sent, function (value) {
+            target.busy = false
+            if (!current())
+                return
+            requests.operation = ""
+            requests.actionDone(action, value)
+        }, function (text) {
+            target.busy = false
+            if (!current())
+                return
+            requests.operation = ""
+            requests.error = String(text)
+        }, retry)
+    }
+}

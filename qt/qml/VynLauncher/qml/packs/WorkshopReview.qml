@@ -1,0 +1,62 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import "StoreValues.js" as Values
+import "Workshop.js" as Rules
+
+// A capture run of the workshop: a recorded pack shown in one state (its mode,
+// the part of the capture's name after "workshop-"), with no call to the core.
+QtObject {
+    id: review
+
+    required property var store
+    required property WorkshopCatalog catalog
+    required property WorkshopPreparation preparation
+    required property Item composerBody
+
+    readonly property string captureName: store ? store.hostEnv.captureName : ""
+    // The capture run's fixture is the page's own root-context input, there only in such a run.
+    // qmllint disable unqualified
+    readonly property var fixture: typeof captureWorkshopResult !== "undefined" && Values.isMap(captureWorkshopResult)
+                                   ? captureWorkshopResult : null
+    // qmllint enable unqualified
+    readonly property bool reviewing: captureName.startsWith("workshop-") && !!fixture && Values.isMap(fixture.pack)
+    readonly property string mode: captureName.slice("workshop-".length)
+    property bool replayReady: false
+
+    // The recorded pack listed, and open unless the state is the new pack's.
+    signal fixtureShown(var metadata, var record, var row, bool opened)
+    // The composer open on the catalogue or on a local instance.
+    signal proposalShown(string source)
+    // The files tab preparing the download.
+    signal preparationShown()
+
+    function apply() {
+        const record = fixture.pack
+        fixtureShown(Values.isMap(fixture.metadata) ? Object.assign({}, fixture.metadata) : ({}), record,
+                     Rules.rowFrom(record), captureName !== "workshop-create")
+        Qt.callLater(review.replay)
+    }
+
+    function replay() {
+        if (!reviewing)
+            return
+        if (mode.startsWith("catalog-") || mode === "local-proposal") {
+            proposalShown(mode === "local-proposal" ? "instance" : "catalog")
+            if (mode !== "local-proposal")
+                catalog.replay(fixture.catalog, mode)
+        } else if (mode.startsWith("preparation-")) {
+            preparationShown()
+            const states = Values.isMap(fixture.preparationStates) ? fixture.preparationStates : ({})
+            preparation.reviewValue = Values.isMap(states[mode]) ? states[mode] : null
+        }
+        replayReady = true
+    }
+
+    // What the state is about, brought into view.
+    function anchor() {
+        return mode.startsWith("preparation-") ? preparation
+               : mode === "catalog-selected" ? composerBody
+               : mode === "catalog-plan" || mode === "catalog-issues" ? catalog.planAnchor : null
+    }
+}

@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+
+// Each tab keeps its own scroll position. The tab's rows are laid out a frame
+// or more after the switch: the position is put back once the content is tall
+// enough to hold it.
+QtObject {
+    id: memory
+
+    required property ScrollView view
+
+    property var tabScrolls: ({})
+    property real pendingScroll: -1
+
+    function forget() {
+        tabScrolls = ({})
+        pendingScroll = -1
+    }
+
+    function leave(tab) {
+        const copy = Object.assign({}, tabScrolls)
+        copy[tab] = (view.contentItem as Flickable).contentY
+        tabScrolls = copy
+    }
+
+    function enter(tab) {
+        pendingScroll = tabScrolls[tab] === undefined ? 0 : tabScrolls[tab]
+    }
+
+    function restore() {
+        if (pendingScroll < 0)
+            return
+        const flick = view.contentItem as Flickable
+        const room = Math.max(0, view.contentHeight - view.height)
+        flick.contentY = Math.min(pendingScroll, room)
+        if (room >= pendingScroll)
+            pendingScroll = -1
+    }
+
+    // Puts the item near the top of the view.
+    function reveal(item, body) {
+        if (!item)
+            return
+        const flick = view.contentItem as Flickable
+        const top = item.mapToItem(body, 0, 0).y - 200
+        flick.contentY = Math.max(0, Math.min(top, view.contentHeight - view.height))
+    }
+}
