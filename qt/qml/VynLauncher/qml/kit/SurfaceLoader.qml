@@ -23,6 +23,15 @@ Loader {
 
     active: false
 
+    // The surface closed: owners unload a dialog on it once it is idle.
+    signal surfaceClosed()
+
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onClosed() { loader.surfaceClosed() }
+    }
+
     QtObject {
         id: lookup
         property bool missing: false

@@ -36,11 +36,11 @@ Item {
     readonly property SurfaceLoader organizerLoader: organizerLoader
     readonly property SurfaceLoader commandPaletteLoader: commandPaletteLoader
     readonly property SurfaceLoader manualDownloadsLoader: manualDownloadsLoader
-    readonly property SurfaceLoader catalogLoader: catalogLoader
-    readonly property SurfaceLoader newsLoader: newsLoader
-    readonly property SurfaceLoader settingsPageLoader: settingsPageLoader
-    readonly property SurfaceLoader vynWorkspaceLoader: vynWorkspaceLoader
-    readonly property SurfaceLoader vynDockLoader: vynDockLoader
+    readonly property SurfaceLoader catalogLoader: pages.catalogLoader
+    readonly property SurfaceLoader newsLoader: pages.newsLoader
+    readonly property SurfaceLoader settingsPageLoader: pages.settingsPageLoader
+    readonly property SurfaceLoader vynWorkspaceLoader: pages.vynWorkspaceLoader
+    readonly property SurfaceLoader vynDockLoader: pages.vynDockLoader
 
     // Retirements asked for in this turn, each tested once on the next one.
     property var retiring: []
@@ -133,24 +133,6 @@ Item {
             lan.show(sharePort)
     }
 
-    // The settings page stays while it reports unfinished work; a report that
-    // it has none counts only if it still holds a turn later.
-    function settingsKeepAliveChanged() {
-        const page = surfaceOf(settingsPageLoader)
-        if (!page)
-            return
-        if (page.keepAlive === true)
-            store.settingsKeepAlive = true
-        else
-            Qt.callLater(surfaces.releaseSettings)
-    }
-
-    function releaseSettings() {
-        const page = surfaceOf(settingsPageLoader)
-        if (page && page.keepAlive !== true)
-            store.settingsKeepAlive = false
-    }
-
     function reloadAfter(instance) {
         store.reload(instance && instance.id !== undefined ? String(instance.id) : undefined)
     }
@@ -168,11 +150,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "AccountMenu"
-    }
-    Connections {
-        target: accountMenuLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(accountMenuLoader, accountMenuLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(accountMenuLoader, accountMenuLoader.item)
     }
 
     SurfaceLoader {
@@ -180,11 +158,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "LaunchInspector"
-    }
-    Connections {
-        target: launchInspectorLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(launchInspectorLoader, launchInspectorLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(launchInspectorLoader, launchInspectorLoader.item)
     }
 
     SurfaceLoader {
@@ -192,11 +166,11 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "ModVersionPicker"
+        onSurfaceClosed: surfaces.retireDialog(modVersionPickerLoader, modVersionPickerLoader.item)
     }
     Connections {
         target: modVersionPickerLoader.item
         ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(modVersionPickerLoader, modVersionPickerLoader.item) }
         function onChanged(instanceId) {
             const current = surfaces.store.current
             if (current && String(current.id) === String(instanceId))
@@ -209,11 +183,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "InstanceComparison"
-    }
-    Connections {
-        target: instanceComparisonLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(instanceComparisonLoader, instanceComparisonLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(instanceComparisonLoader, instanceComparisonLoader.item)
     }
 
     SurfaceLoader {
@@ -221,11 +191,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "InstanceRecovery"
-    }
-    Connections {
-        target: instanceRecoveryLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(instanceRecoveryLoader, instanceRecoveryLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(instanceRecoveryLoader, instanceRecoveryLoader.item)
     }
 
     SurfaceLoader {
@@ -233,14 +199,14 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "PackUpdates"
+        onSurfaceClosed: {
+            surfaces.refreshChannels()
+            surfaces.retireDialog(packUpdatesLoader, packUpdatesLoader.item)
+        }
     }
     Connections {
         target: packUpdatesLoader.item
         ignoreUnknownSignals: true
-        function onClosed() {
-            surfaces.refreshChannels()
-            surfaces.retireDialog(packUpdatesLoader, packUpdatesLoader.item)
-        }
         function onApplied(instance) {
             const monitor = surfaces.store.packUpdateMonitor
             if (monitor && instance)
@@ -254,14 +220,14 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "DnaDialog"
+        onSurfaceClosed: {
+            surfaces.refreshChannels()
+            surfaces.retireDialog(dnaDialogLoader, dnaDialogLoader.item)
+        }
     }
     Connections {
         target: dnaDialogLoader.item
         ignoreUnknownSignals: true
-        function onClosed() {
-            surfaces.refreshChannels()
-            surfaces.retireDialog(dnaDialogLoader, dnaDialogLoader.item)
-        }
         function onImported(instance) { surfaces.reloadAfter(instance) }
     }
 
@@ -278,11 +244,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "FileDetails"
-    }
-    Connections {
-        target: fileDetailsLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(fileDetailsLoader, fileDetailsLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(fileDetailsLoader, fileDetailsLoader.item)
     }
 
     SurfaceLoader {
@@ -290,11 +252,11 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "InstanceEditor"
+        onSurfaceClosed: surfaces.retireDialog(instanceEditorLoader, instanceEditorLoader.item)
     }
     Connections {
         target: instanceEditorLoader.item
         ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(instanceEditorLoader, instanceEditorLoader.item) }
         function onSaved(instance) { surfaces.reloadAfter(instance) }
     }
 
@@ -303,6 +265,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "InstanceImport"
+        onSurfaceClosed: surfaces.retireDialog(importDialogLoader, importDialogLoader.item)
     }
     Binding {
         target: importDialogLoader.item
@@ -314,7 +277,6 @@ Item {
     Connections {
         target: importDialogLoader.item
         ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(importDialogLoader, importDialogLoader.item) }
         function onImported() { surfaces.store.reload() }
     }
 
@@ -323,11 +285,7 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "VynAccountDialog"
-    }
-    Connections {
-        target: vynAccountDialogLoader.item
-        ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireDialog(vynAccountDialogLoader, vynAccountDialogLoader.item) }
+        onSurfaceClosed: surfaces.retireDialog(vynAccountDialogLoader, vynAccountDialogLoader.item)
     }
 
     // The assistant unloads once closed and its work has ended.
@@ -336,11 +294,11 @@ Item {
         store: surfaces.store
         componentFor: surfaces.lookup
         componentName: "InstanceAssistant"
+        onSurfaceClosed: surfaces.retireAssistant()
     }
     Connections {
         target: assistantLoader.item
         ignoreUnknownSignals: true
-        function onClosed() { surfaces.retireAssistant() }
         function onRetirableChanged() { surfaces.retireAssistant() }
         function onModAction(instance, change) {
             if (typeof surfaces.store.logModAction === "function")
@@ -408,146 +366,19 @@ Item {
         componentName: "ManualDownloads"
     }
 
-    // Pages: made while their condition holds (the catalogue and the news from
-    // their first visit on).
-
-    SurfaceLoader {
-        id: catalogLoader
-        readonly property bool shown: surfaces.view === "catalog"
-        x: surfaces.pageLeft + (surfaces.pageSpan - width) / 2
-        y: 88
-        width: Math.min(1510, surfaces.width - 160)
-        height: Math.min(surfaces.height - 180, surfaces.workAreaBottom - 88)
-        visible: shown
-        active: !!surfaces.store && surfaces.store.catalogLoaded === true && available
+    StorePages {
+        id: pages
+        anchors.fill: parent
         store: surfaces.store
-        componentFor: surfaces.lookup
-        componentName: "Catalog"
-        // A plain binding rather than a Binding element: whoever sets the
-        // page's active (a check keeping it from searching) overrides it for good.
-        onLoaded: item.active = Qt.binding(() => catalogLoader.shown)
-    }
-
-    SurfaceLoader {
-        id: newsLoader
-        x: surfaces.pageLeft + (surfaces.pageSpan - width) / 2
-        y: 84
-        width: Math.min(1500, surfaces.width - 180)
-        height: Math.min(surfaces.height - 172, surfaces.workAreaBottom - 84)
-        visible: surfaces.launcherMode === "minecraft" && surfaces.view === "news"
-        active: !!surfaces.store && surfaces.store.newsLoaded === true && available
-        store: surfaces.store
-        componentFor: surfaces.lookup
-        componentName: "MinecraftNews"
-    }
-    Binding {
-        target: newsLoader.item
-        when: newsLoader.item !== null
-        property: "active"
-        value: newsLoader.visible
-        restoreMode: Binding.RestoreNone
-    }
-
-    SurfaceLoader {
-        id: settingsPageLoader
-        readonly property bool shown: surfaces.windowVisible && surfaces.view === "settings"
-        x: surfaces.pageLeft + (surfaces.pageSpan - width) / 2
-        y: 84
-        width: Math.min(1510, surfaces.width - 180)
-        // The page's panel scrolls inside, so a short page cuts nothing.
-        height: Math.max(0, Math.min(surfaces.height - 192, surfaces.workAreaBottom - 84))
-        visible: shown
-        active: (shown || (!!surfaces.store && surfaces.store.settingsKeepAlive === true)) && available
-        store: surfaces.store
-        componentFor: surfaces.lookup
-        componentName: "SettingsPage"
-        onActiveChanged: if (!active) surfaces.reclaim()
-        // A page that starts with work pending keeps itself; a waiting theme link goes to it.
-        onLoaded: {
-            surfaces.settingsKeepAliveChanged()
-            Qt.callLater(surfaces.store.openPendingTheme)
-        }
-    }
-    Binding {
-        target: settingsPageLoader.item
-        when: settingsPageLoader.item !== null
-        property: "active"
-        value: settingsPageLoader.shown
-        restoreMode: Binding.RestoreNone
-    }
-    Binding {
-        target: settingsPageLoader.item
-        when: settingsPageLoader.item !== null && surfaces.view === "settings"
-        property: "section"
-        value: surfaces.store ? surfaces.store.settingsSection : ""
-        restoreMode: Binding.RestoreNone
-    }
-    Connections {
-        target: settingsPageLoader.item
-        ignoreUnknownSignals: true
-        function onKeepAliveChanged() { surfaces.settingsKeepAliveChanged() }
-        function onSectionChanged() {
-            const section = surfaces.surfaceOf(settingsPageLoader).section
-            if (typeof section === "string" && section !== "")
-                surfaces.store.settingsSection = section
-        }
-    }
-
-    SurfaceLoader {
-        id: vynWorkspaceLoader
-        x: surfaces.pageLeft
-        y: 48
-        width: surfaces.pageSpan
-        height: Math.max(0, surfaces.workAreaBottom - 48)
-        clip: true
-        visible: active && surfaces.windowVisible
-        active: surfaces.introFinished && surfaces.launcherMode === "vyn"
-                && ["library", "vyn-updates", "vyn-profile", "vyn-mods"].indexOf(surfaces.view) >= 0
-                && available
-        store: surfaces.store
-        componentFor: surfaces.lookup
-        componentName: "VynWorkspace"
-        onActiveChanged: if (!active) surfaces.reclaim()
-    }
-    Binding {
-        target: vynWorkspaceLoader.item
-        when: vynWorkspaceLoader.item !== null
-        property: "state"
-        value: surfaces.vynMode
-        restoreMode: Binding.RestoreNone
-    }
-
-    // The product mode's launch dock; the docks' placement is the lower dock area's.
-    SurfaceLoader {
-        id: vynDockLoader
-        x: 109
-        y: surfaces.height - height - 12
-        z: 15
-        width: surfaces.width - 135
-        visible: active
-        active: surfaces.introFinished && surfaces.launcherMode === "vyn" && available
-        store: surfaces.store
-        componentFor: surfaces.lookup
-        componentName: "VynLaunchDock"
-    }
-    Binding {
-        target: vynDockLoader.item
-        when: vynDockLoader.item !== null
-        property: "state"
-        value: surfaces.vynMode
-        restoreMode: Binding.RestoreNone
-    }
-    Connections {
-        target: vynDockLoader.item
-        ignoreUnknownSignals: true
-        function onAccountRequested(anchor) {
-            const menu = surfaces.store.ensureAccountMenu()
-            if (menu)
-                menu.openAt(anchor)
-        }
-        function onJournalRequested() {
-            if (typeof surfaces.store.showJournal === "function")
-                surfaces.store.showJournal()
-        }
+        lookup: surfaces.lookup
+        view: surfaces.view
+        launcherMode: surfaces.launcherMode
+        windowVisible: surfaces.windowVisible
+        introFinished: surfaces.introFinished
+        vynMode: surfaces.vynMode
+        pageLeft: surfaces.pageLeft
+        pageSpan: surfaces.pageSpan
+        workAreaBottom: surfaces.workAreaBottom
+        onReclaimWanted: surfaces.reclaim()
     }
 }

@@ -3,6 +3,7 @@ set(AREA_QML
     LauncherShell.qml
     StoreHost.qml
     StoreSurfaces.qml
+    StorePages.qml
     FileDeletionConfirm.qml
     StoreNavigation.js
     StoreContent.js
