@@ -83,12 +83,12 @@ TestCase {
             compare(store[name], null, name)
         for (const loader of ["instanceEditorLoader", "catalogLoader", "settingsPageLoader", "vynDockLoader",
                               "manualDownloadsLoader"]) {
-            verify(!store[loader].active, loader)
-            verify(!store[loader].available, loader)
+            verify(!store.surfaces[loader].active, loader)
+            verify(!store.surfaces[loader].available, loader)
         }
         // Once known to be missing, a surface stays off whoever switches it on.
-        store.instanceEditorLoader.active = true
-        verify(!store.instanceEditorLoader.active)
+        store.surfaces.instanceEditorLoader.active = true
+        verify(!store.surfaces.instanceEditorLoader.active)
     }
 
     function test_retiredAfterClose() {
@@ -233,7 +233,7 @@ TestCase {
         store.view = "library"
         compare(store.settingsPage, page)
         verify(!page.active)
-        verify(!store.settingsPageLoader.visible)
+        verify(!store.surfaces.settingsPageLoader.visible)
 
         // A report of no work that is taken back within the turn changes nothing.
         page.keepAlive = false
@@ -282,11 +282,11 @@ TestCase {
         verify(catalog)
         compare(store.view, "library")
         verify(!catalog.active)
-        verify(!store.catalogLoader.visible)
+        verify(!store.surfaces.catalogLoader.visible)
         store.view = "catalog"
         compare(store.catalog, catalog)
         verify(catalog.active)
-        verify(store.catalogLoader.visible)
+        verify(store.surfaces.catalogLoader.visible)
 
         compare(store.minecraftNews, null)
         store.view = "news"
@@ -308,7 +308,7 @@ TestCase {
         verify(store.vynDock)
         compare(store.vynWorkspace.state, mode)
         compare(store.vynDock.state, mode)
-        verify(store.vynWorkspaceLoader.visible)
+        verify(store.surfaces.vynWorkspaceLoader.visible)
         store.view = "settings"
         compare(store.vynWorkspace, null)
         verify(store.vynDock)

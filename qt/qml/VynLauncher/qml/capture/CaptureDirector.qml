@@ -20,6 +20,14 @@ Item {
 
     visible: false
 
+    // Keeps frames coming while a capture waits for the screen to settle.
+    Timer {
+        interval: 16
+        repeat: true
+        running: director.active && director.store.capturePending && !director.store.captureDone
+        onTriggered: director.store.update()
+    }
+
     function refuse(surface) {
         if (refused)
             return
@@ -50,7 +58,7 @@ Item {
     function available(need) {
         if (!need || !need.surface)
             return true
-        const loader = need.loader ? store[need.loader] : null
+        const loader = need.loader ? store.surfaces[need.loader] : null
         if (loader && typeof loader.resolve === "function")
             return loader.resolve()
         const component = store.componentFor(need.surface)

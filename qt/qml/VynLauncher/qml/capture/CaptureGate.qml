@@ -51,7 +51,7 @@ QtObject {
         // The dialog opens over the mode the window is in: a workspace waits
         // to settle only where it is shown, never outside the product mode.
         case "vynAccount":
-            return settled(store.vynAccountDialog) && (!store.vynWorkspaceLoader.active || settled(store.vynWorkspace))
+            return settled(store.vynAccountDialog) && (!store.surfaces.vynWorkspaceLoader.active || settled(store.vynWorkspace))
         }
         return true
     }

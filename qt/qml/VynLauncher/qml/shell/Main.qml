@@ -4,7 +4,6 @@ import QtQuick
 // The templates alone: the styled controls are not needed before the first frame.
 import QtQuick.Templates as T
 import VynLauncher
-import Vyn.Native
 import "StoreValues.js" as Values
 import "Messages.js" as Messages
 import "StoreContent.js" as Content
@@ -68,7 +67,7 @@ T.ApplicationWindow {
         launch: launchState
         library: libraryState
         host: win.hostEnv
-        surfaces: pageSurfaces
+        surfaces: win.surfaces
         intro: win.launcherIntro
         launcherMode: win.launcherMode
         view: win.view
@@ -109,7 +108,7 @@ T.ApplicationWindow {
         settings: settingsWriter
         library: libraryState
         content: contentState
-        surfaces: pageSurfaces
+        surfaces: win.surfaces
         overlayLayer: win.overlayLayer
         focusItem: win.activeFocusItem
         shown: win.visible
@@ -127,8 +126,8 @@ T.ApplicationWindow {
     property alias settingsSection: navigationState.settingsSection
     readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
     readonly property alias modalBackdropVisible: navigationState.modalBackdropVisible
-    readonly property Item backdropSource: scene
-    readonly property Item backdropField: sceneBackdrop.field
+    readonly property Item backdropSource: windowScene.scene
+    readonly property Item backdropField: windowScene.backdropField
     // The layer in which open popups, menus and dialogs live.
     readonly property Item overlayLayer: T.Overlay.overlay
     // The docks and the undo notice above them shorten the work area while shown.
@@ -169,7 +168,7 @@ T.ApplicationWindow {
         viewport: win.libraryViewport
         grid: win.libraryGrid
         search: win.librarySearch
-        surfaces: pageSurfaces
+        surfaces: win.surfaces
         monitor: win.packUpdateMonitor
         onCurrentRemoved: win.detail = false
         // The self-check of the empty library waits for this frame.
@@ -272,7 +271,7 @@ T.ApplicationWindow {
 
     // Places of surfaces and services that plug into the store; empty until they exist.
     // The web-account session; tests may hand in their own.
-    property var vynSession: webSession
+    property var vynSession: windowScene.session
     readonly property var vyn: vynSession
     property var vynMode: productMode
     property var communityStats: null
@@ -293,7 +292,7 @@ T.ApplicationWindow {
         router: win.requests
         launch: launchState
         library: libraryState
-        surfaces: pageSurfaces
+        surfaces: win.surfaces
         confirmLogChange: win.confirmLogChange
         onCatalogWanted: win.catalogLoaded = true
         onViewWanted: view => { win.view = view }
@@ -414,7 +413,7 @@ T.ApplicationWindow {
         library: libraryState
         launch: launchState
         host: win.hostEnv
-        surfaces: pageSurfaces
+        surfaces: win.surfaces
         deleteLoader: confirmDeleteLoader
         fileList: win.fileList
         view: win.view
@@ -456,96 +455,59 @@ T.ApplicationWindow {
     property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
     property bool settingsKeepAlive: false
 
-    readonly property SurfaceLoader assistantLoader: pageSurfaces.assistantLoader
-    readonly property SurfaceLoader firstRunLoader: pageSurfaces.firstRunLoader
-    readonly property SurfaceLoader packWorkshopLoader: pageSurfaces.packWorkshopLoader
-    readonly property SurfaceLoader localServerLoader: pageSurfaces.localServerLoader
-    readonly property SurfaceLoader instanceEditorLoader: pageSurfaces.instanceEditorLoader
-    readonly property SurfaceLoader dnaDialogLoader: pageSurfaces.dnaDialogLoader
-    readonly property SurfaceLoader lanPlayLoader: pageSurfaces.lanPlayLoader
-    readonly property SurfaceLoader organizerLoader: pageSurfaces.organizerLoader
-    readonly property SurfaceLoader friendsDialogLoader: pageSurfaces.friendsDialogLoader
-    readonly property SurfaceLoader packUpdatesLoader: pageSurfaces.packUpdatesLoader
-    readonly property SurfaceLoader instanceComparisonLoader: pageSurfaces.instanceComparisonLoader
-    readonly property SurfaceLoader instanceRecoveryLoader: pageSurfaces.instanceRecoveryLoader
-    readonly property SurfaceLoader modVersionPickerLoader: pageSurfaces.modVersionPickerLoader
-    readonly property SurfaceLoader fileDetailsLoader: pageSurfaces.fileDetailsLoader
-    readonly property SurfaceLoader launchInspectorLoader: pageSurfaces.launchInspectorLoader
-    readonly property SurfaceLoader importDialogLoader: pageSurfaces.importDialogLoader
-    readonly property SurfaceLoader vynAccountDialogLoader: pageSurfaces.vynAccountDialogLoader
-    readonly property SurfaceLoader catalogLoader: pageSurfaces.catalogLoader
-    readonly property SurfaceLoader accountMenuLoader: pageSurfaces.accountMenuLoader
-    readonly property SurfaceLoader newsLoader: pageSurfaces.newsLoader
-    readonly property SurfaceLoader vynDockLoader: pageSurfaces.vynDockLoader
-    readonly property SurfaceLoader vynWorkspaceLoader: pageSurfaces.vynWorkspaceLoader
-    readonly property SurfaceLoader settingsPageLoader: pageSurfaces.settingsPageLoader
-    readonly property SurfaceLoader commandPaletteLoader: pageSurfaces.commandPaletteLoader
-    readonly property SurfaceLoader manualDownloadsLoader: pageSurfaces.manualDownloadsLoader
+    readonly property StoreSurfaces surfaces: windowScene.surfaces
+    readonly property SurfaceLoader manualDownloadsLoader: surfaces.manualDownloadsLoader
+    readonly property SurfaceLoader newsLoader: surfaces.newsLoader
 
-    readonly property var assistant: assistantLoader.item
-    readonly property var firstRun: firstRunLoader.item
-    readonly property var packWorkshop: packWorkshopLoader.item
-    readonly property var localServer: localServerLoader.item
-    readonly property var instanceEditor: instanceEditorLoader.item
-    readonly property var dnaDialog: dnaDialogLoader.item
-    readonly property var lanPlay: lanPlayLoader.item
-    readonly property var organizer: organizerLoader.item
-    readonly property var friendsDialog: friendsDialogLoader.item
-    readonly property var packUpdates: packUpdatesLoader.item
-    readonly property var instanceComparison: instanceComparisonLoader.item
-    readonly property var instanceRecovery: instanceRecoveryLoader.item
-    readonly property var modVersionPicker: modVersionPickerLoader.item
-    readonly property var fileDetails: fileDetailsLoader.item
-    readonly property var launchInspector: launchInspectorLoader.item
-    readonly property var importDialog: importDialogLoader.item
-    readonly property var vynAccountDialog: vynAccountDialogLoader.item
-    readonly property var catalog: catalogLoader.item
-    readonly property var accountMenu: accountMenuLoader.item
-    readonly property var minecraftNews: newsLoader.item
-    readonly property var vynDock: vynDockLoader.item
-    readonly property var vynWorkspace: vynWorkspaceLoader.item
-    readonly property var settingsPage: settingsPageLoader.item
+    readonly property var assistant: surfaces.assistantLoader.item
+    readonly property var firstRun: surfaces.firstRunLoader.item
+    readonly property var packWorkshop: surfaces.packWorkshopLoader.item
+    readonly property var localServer: surfaces.localServerLoader.item
+    readonly property var instanceEditor: surfaces.instanceEditorLoader.item
+    readonly property var dnaDialog: surfaces.dnaDialogLoader.item
+    readonly property var lanPlay: surfaces.lanPlayLoader.item
+    readonly property var organizer: surfaces.organizerLoader.item
+    readonly property var friendsDialog: surfaces.friendsDialogLoader.item
+    readonly property var packUpdates: surfaces.packUpdatesLoader.item
+    readonly property var instanceComparison: surfaces.instanceComparisonLoader.item
+    readonly property var instanceRecovery: surfaces.instanceRecoveryLoader.item
+    readonly property var modVersionPicker: surfaces.modVersionPickerLoader.item
+    readonly property var fileDetails: surfaces.fileDetailsLoader.item
+    readonly property var launchInspector: surfaces.launchInspectorLoader.item
+    readonly property var importDialog: surfaces.importDialogLoader.item
+    readonly property var vynAccountDialog: surfaces.vynAccountDialogLoader.item
+    readonly property var catalog: surfaces.catalogLoader.item
+    readonly property var accountMenu: surfaces.accountMenuLoader.item
+    readonly property var minecraftNews: surfaces.newsLoader.item
+    readonly property var vynDock: surfaces.vynDockLoader.item
+    readonly property var vynWorkspace: surfaces.vynWorkspaceLoader.item
+    readonly property var settingsPage: surfaces.settingsPageLoader.item
 
-    function ensureAssistant() { return pageSurfaces.ensure(assistantLoader) }
-    function ensureFirstRun() { return pageSurfaces.ensure(firstRunLoader) }
-    function ensurePackWorkshop() { return pageSurfaces.ensure(packWorkshopLoader) }
-    function ensureLocalServer() { return pageSurfaces.ensure(localServerLoader) }
-    function ensureInstanceEditor() { return pageSurfaces.ensure(instanceEditorLoader) }
-    function ensureDnaDialog() { return pageSurfaces.ensure(dnaDialogLoader) }
-    function ensureLanPlay() { return pageSurfaces.ensure(lanPlayLoader) }
-    function ensureOrganizer() { return pageSurfaces.ensure(organizerLoader) }
-    function ensureFriendsDialog() { return pageSurfaces.ensure(friendsDialogLoader) }
-    function ensurePackUpdates() { return pageSurfaces.ensure(packUpdatesLoader) }
-    function ensureModVersionPicker() { return pageSurfaces.ensure(modVersionPickerLoader) }
-    function ensureFileDetails() { return pageSurfaces.ensure(fileDetailsLoader) }
-    function ensureLaunchInspector() { return pageSurfaces.ensure(launchInspectorLoader) }
-    function ensureImportDialog() { return pageSurfaces.ensure(importDialogLoader) }
-    function ensureVynAccountDialog() { return pageSurfaces.ensure(vynAccountDialogLoader) }
-    function ensureAccountMenu() { return pageSurfaces.ensure(accountMenuLoader) }
+    function ensureAssistant() { return surfaces.ensure(surfaces.assistantLoader) }
+    function ensureFirstRun() { return surfaces.ensure(surfaces.firstRunLoader) }
+    function ensurePackWorkshop() { return surfaces.ensure(surfaces.packWorkshopLoader) }
+    function ensureLocalServer() { return surfaces.ensure(surfaces.localServerLoader) }
+    function ensureInstanceEditor() { return surfaces.ensure(surfaces.instanceEditorLoader) }
+    function ensureDnaDialog() { return surfaces.ensure(surfaces.dnaDialogLoader) }
+    function ensureLanPlay() { return surfaces.ensure(surfaces.lanPlayLoader) }
+    function ensureOrganizer() { return surfaces.ensure(surfaces.organizerLoader) }
+    function ensureFriendsDialog() { return surfaces.ensure(surfaces.friendsDialogLoader) }
+    function ensurePackUpdates() { return surfaces.ensure(surfaces.packUpdatesLoader) }
+    function ensureModVersionPicker() { return surfaces.ensure(surfaces.modVersionPickerLoader) }
+    function ensureFileDetails() { return surfaces.ensure(surfaces.fileDetailsLoader) }
+    function ensureLaunchInspector() { return surfaces.ensure(surfaces.launchInspectorLoader) }
+    function ensureImportDialog() { return surfaces.ensure(surfaces.importDialogLoader) }
+    function ensureVynAccountDialog() { return surfaces.ensure(surfaces.vynAccountDialogLoader) }
+    function ensureAccountMenu() { return surfaces.ensure(surfaces.accountMenuLoader) }
     function ensureCatalog() {
         catalogLoaded = true
-        return catalogLoader.item
+        return catalog
     }
-    function showComparison() {
-        const selected = selectedLibraryInstances
-        if (!selected || selected.length !== 2)
-            return
-        const dialog = pageSurfaces.ensure(instanceComparisonLoader)
-        if (dialog)
-            dialog.show(selected)
-    }
-    function showRecovery(instance) {
-        const dialog = pageSurfaces.ensure(instanceRecoveryLoader)
-        if (dialog)
-            dialog.show(instance === undefined ? null : instance)
-    }
-    function showManualDownloads(plan, retry) {
-        const dialog = pageSurfaces.ensure(manualDownloadsLoader)
-        if (dialog)
-            dialog.show(plan, retry)
-    }
-    function retireDialog(loader, popup) { pageSurfaces.retireDialog(loader, popup) }
-    function retireAssistant() { pageSurfaces.retireAssistant() }
+    function showComparison() { surfaces.showComparison(selectedLibraryInstances) }
+    function showRecovery(instance) { surfaces.showRecovery(instance) }
+    function showManualDownloads(plan, retry) { surfaces.showManualDownloads(plan, retry) }
+    function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
+    function retireAssistant() { surfaces.retireAssistant() }
 
     // The launcher journal: one dialog for the window's lifetime, made with the chrome.
     readonly property var gameJournal: shell ? shell.gameJournal : null
@@ -563,8 +525,9 @@ T.ApplicationWindow {
         // answers them while this thread builds the chrome.
         if (introFinished)
             loadStartupData()
-        if (!shellLoader.active && shellLoader.resolve())
-            shellLoader.active = true
+        const loader = windowScene.shellLoader
+        if (!loader.active && loader.resolve())
+            loader.active = true
         if (!firstFrameQueued) {
             firstFrameQueued = true
             if (settingsReady)
@@ -584,109 +547,16 @@ T.ApplicationWindow {
         startupFlow.bridgeReady()
     }
 
-    // Everything on screen is in the scene, which the intro and the modal blur copy.
-    Item {
-        id: scene
-        anchors.fill: parent
-        // Under a modal dialog the scene is only seen blurred: the blur reads
-        // this half-size layer instead of a full-size copy of its own. The
-        // blur takes its source once, so the intro's blur never meets the
-        // layer coming or going.
-        layer.enabled: modalBlur.active && !win.startupAnimating
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio / 2),
-                                   Math.ceil(height * Screen.devicePixelRatio / 2))
-
-        LauncherBackdrop {
-            id: sceneBackdrop
-            anchors.fill: parent
-            store: win
-            bare: sceneContent.composited
-        }
-
-        // Above the field: the pages, the dialogs and the chrome. While the
-        // field or a badge drawn above them animates they are drawn once into
-        // a layer that each tick only lays again, with the field under it; the
-        // layer is drawn anew only when something in it changes. Not while the task dock's glass
-        // refracts the field (the content then changes every tick and the
-        // layer would only add a pass) nor while the scene is copied for a
-        // blur or the intro plays over it.
-        Item {
-            id: sceneContent
-            objectName: "launcher-scene-content"
-            anchors.fill: parent
-            layer.enabled: (sceneBackdrop.animating || sceneBadges.animating) && !(win.taskDock && win.taskDock.visible)
-                           && !scene.layer.enabled && win.introFinished && !win.startupAnimating
-            // Laid pixel for pixel: no filtering to pay for on each tick.
-            layer.smooth: false
-            // With the base and the field under it in the same pass: a tick
-            // fills the window once, as the field alone would. Should the
-            // pass not build, the layer is laid plainly over the field.
-            property bool compositeFailed: false
-            readonly property bool composited: layer.enabled && !compositeFailed
-            layer.effect: compositeFailed ? null : sceneComposite
-
-            Component {
-                id: sceneComposite
-                ShaderEffect {
-                    objectName: "launcher-scene-composite"
-                    fragmentShader: "qrc:/vyn/backdrop/shaders/scene-composite.frag.qsb"
-                    blending: false
-                    property Item field: sceneBackdrop.field
-                    property rect fieldArea: sceneBackdrop.fieldArea
-                    property real fieldOpacity: sceneBackdrop.fieldOpacity
-                    property color base: UiTheme.base
-                    onStatusChanged: if (status === ShaderEffect.Error) sceneContent.compositeFailed = true
-                }
-            }
-
-            // The pages and dialogs, between the backdrop and the rail.
-            StoreSurfaces {
-                id: pageSurfaces
-                anchors.fill: parent
-                store: win
-            }
-
-            VynSession {
-                id: webSession
-                store: win
-            }
-
-            // The chrome and the library page, by name like the lazy surfaces: built
-            // with the window, or while its first frame renders when the host asks so.
-            SurfaceLoader {
-                id: shellLoader
-                anchors.fill: parent
-                store: win
-                componentName: "LauncherShell"
-                // Not even looked up before the first frame: the lookup compiles it.
-                Component.onCompleted: {
-                    if (!win.hostEnv.deferShell && resolve())
-                        active = true
-                }
-            }
-        }
-
-        // The feature badges of the content, drawn here: their frames then
-        // leave the content's layer as it was.
-        FeatureIconOverlay {
-            id: sceneBadges
-            objectName: "launcher-badges"
-            anchors.fill: parent
-            source: sceneContent
-        }
-
-        WindowEdges {
-            anchors.fill: parent
-            window: win
-        }
-    }
-
-    ModalBlur {
-        id: modalBlur
+    // Everything on screen, and the blur over it.
+    WindowScene {
+        id: windowScene
         anchors.fill: parent
         store: win
-        scene: win.backdropSource
+        window: win
+        startupAnimating: win.startupAnimating
+        introFinished: win.introFinished
+        taskDockShown: win.taskDock !== null && win.taskDock.visible === true
+        deferShell: win.hostEnv.deferShell
     }
 
     WindowShortcuts {
@@ -702,40 +572,12 @@ T.ApplicationWindow {
     // The chrome (LauncherShell), null until it is built.
     // Untyped like the lazy surfaces: naming their types here would build the
     // chrome and the library page with the window.
-    readonly property var shell: shellLoader.item
+    readonly property var shell: windowScene.shellLoader.item
     readonly property var libraryView: shell ? shell.page : null
     readonly property Item instanceBanner: libraryView ? libraryView.banner : null
 
     // The command palette: created by the first Ctrl+K and kept for the run.
-    function showCommandPalette() {
-        const palette = pageSurfaces.ensure(commandPaletteLoader)
-        if (palette)
-            palette.show()
-    }
-
-    // Keeps frames coming while a capture waits for the screen to settle.
-    Timer {
-        interval: 16
-        repeat: true
-        running: win.hostEnv.captureName !== "" && win.capturePending && !win.captureDone
-        onTriggered: win.update()
-    }
-
-    Connections {
-        target: win.hostEnv.bridge
-        function onReadyChanged() { startupFlow.bridgeReady() }
-    }
-
-    Connections {
-        target: win.hostEnv.motion
-        ignoreUnknownSignals: true
-        function onReadyChanged() { startupFlow.motionReady() }
-    }
-
-    Connections {
-        target: win.launcherIntro
-        function onFinished() { startupFlow.introEnded() }
-    }
+    function showCommandPalette() { surfaces.showCommandPalette() }
 
     Binding {
         target: win.kit.motion

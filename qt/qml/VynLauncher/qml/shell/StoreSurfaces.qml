@@ -114,6 +114,33 @@ Item {
         }
     }
 
+    // Openers of the dialogs that take what they show.
+    function showComparison(selected) {
+        if (!selected || selected.length !== 2)
+            return
+        const dialog = ensure(instanceComparisonLoader)
+        if (dialog)
+            dialog.show(selected)
+    }
+
+    function showRecovery(instance) {
+        const dialog = ensure(instanceRecoveryLoader)
+        if (dialog)
+            dialog.show(instance === undefined ? null : instance)
+    }
+
+    function showManualDownloads(plan, retry) {
+        const dialog = ensure(manualDownloadsLoader)
+        if (dialog)
+            dialog.show(plan, retry)
+    }
+
+    function showCommandPalette() {
+        const palette = ensure(commandPaletteLoader)
+        if (palette)
+            palette.show()
+    }
+
     // The local server hands a running server over to LAN play: the one dialog
     // closes, and LAN play opens on the next turn on that port.
     function shareServer(port) {

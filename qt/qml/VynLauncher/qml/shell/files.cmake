@@ -1,5 +1,6 @@
 set(AREA_QML
     Main.qml
+    WindowScene.qml
     LauncherShell.qml
     StoreHost.qml
     StoreSurfaces.qml

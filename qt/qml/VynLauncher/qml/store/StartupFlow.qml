@@ -46,6 +46,21 @@ QtObject {
         return !(Values.isMap(appearance) && appearance.motion === false) && !reduced
     }
 
+    // The host's readiness and the intro's end move the start on.
+    readonly property Connections bridgeWatch: Connections {
+        target: flow.host.bridge
+        function onReadyChanged() { flow.bridgeReady() }
+    }
+    readonly property Connections motionWatch: Connections {
+        target: flow.host.motion
+        ignoreUnknownSignals: true
+        function onReadyChanged() { flow.motionReady() }
+    }
+    readonly property Connections introWatch: Connections {
+        target: flow.intro
+        function onFinished() { flow.introEnded() }
+    }
+
     // The context named a mode; the settings page must be on screen for a theme link.
     signal modeArrived(string mode)
     signal viewWanted(string view)
