@@ -204,23 +204,23 @@ T.ApplicationWindow {
     property var instanceTarget: null
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
-    function reload(preferredId, onDone, onError) { libraryState.reload(preferredId, onDone, onError) }
-    function visibleInstances() { return libraryVisibleRows }
-    function groups() { return libraryState.groupChoices }
-    function retainLibraryViewport() { libraryState.retainViewport() }
-    function toggleLibraryInstance(instance, range) { librarySelector.toggle(instance, range) }
-    function chooseLibraryInstance(instance, modifiers) { librarySelector.choose(instance, modifiers) }
-    function selectVisibleInstances() { librarySelector.selectVisible() }
-    function focusLibraryAnchor() { librarySelector.focusAnchor() }
-    function patchLibrary(field, value, ids) { libraryOrder.patchLibrary(field, value, ids) }
-    function canMoveRelative(id, direction) { return libraryOrder.canMoveRelative(id, direction) }
-    function moveRelative(id, direction) { libraryOrder.moveRelative(id, direction) }
-    function moveInstance(source, target) { libraryOrder.moveInstance(source, target) }
-    function rememberUndo(value) { libraryOrder.rememberUndo(value) }
-    function rememberGroupMove(instance, group) { libraryOrder.rememberGroupMove(instance, group) }
-    function removeInstance(instance) { libraryOrder.removeInstance(instance) }
-    function undoLast() { libraryOrder.undoLast() }
-    function completeRestore(instance) { libraryState.completeRestore(instance) }
+    function reload(preferredId: var, onDone: var, onError: var): void { libraryState.reload(preferredId, onDone, onError) }
+    function visibleInstances(): var { return libraryVisibleRows }
+    function groups(): var { return libraryState.groupChoices }
+    function retainLibraryViewport(): void { libraryState.retainViewport() }
+    function toggleLibraryInstance(instance: var, range: bool): void { librarySelector.toggle(instance, range) }
+    function chooseLibraryInstance(instance: var, modifiers: int): void { librarySelector.choose(instance, modifiers) }
+    function selectVisibleInstances(): void { librarySelector.selectVisible() }
+    function focusLibraryAnchor(): void { librarySelector.focusAnchor() }
+    function patchLibrary(field: string, value: var, ids: var): void { libraryOrder.patchLibrary(field, value, ids) }
+    function canMoveRelative(id: var, direction: real): bool { return libraryOrder.canMoveRelative(id, direction) }
+    function moveRelative(id: var, direction: real): void { libraryOrder.moveRelative(id, direction) }
+    function moveInstance(source: var, target: var): void { libraryOrder.moveInstance(source, target) }
+    function rememberUndo(value: var): void { libraryOrder.rememberUndo(value) }
+    function rememberGroupMove(instance: var, group: var): void { libraryOrder.rememberGroupMove(instance, group) }
+    function removeInstance(instance: var): void { libraryOrder.removeInstance(instance) }
+    function undoLast(): void { libraryOrder.undoLast() }
+    function completeRestore(instance: var): void { libraryState.completeRestore(instance) }
     readonly property DisplayText display: DisplayText {
         id: displayText
         requests: router
@@ -228,21 +228,21 @@ T.ApplicationWindow {
         light: win.kit.theme !== null && win.kit.theme.light === true
         monitor: win.packUpdateMonitor
     }
-    function icon(i) { return displayText.icon(i) }
-    function loaderIcon(i) { return displayText.loaderIcon(i) }
-    function duration(millis) { return displayText.duration(millis) }
-    function fileSize(bytes) { return displayText.fileSize(bytes) }
-    function instanceColor(i) { return displayText.instanceColor(i) }
-    function cardArt(id) { return librarySelector.cardArt(id) }
-    function packUpdateCount(instance) { return displayText.packUpdateCount(instance) }
-    function packChannel(instance) { return displayText.packChannel(instance) }
-    function showContentDetails(file) { navigationState.showContentDetails(file) }
-    function showPackUpdates(instance) { navigationState.showPackUpdates(instance) }
-    function showSharedPackUpdates(instance) { navigationState.showSharedPackUpdates(instance) }
-    function showDna(instance, link) { navigationState.showDna(instance, link) }
-    function showAiLogs(instance) { navigationState.showAssistant(instance, "logs") }
-    function showAssistant(instance, task) { navigationState.showAssistant(instance, task) }
-    function showInstanceMenu(instance, anchor, x, y) {
+    function icon(i: var): string { return displayText.icon(i) }
+    function loaderIcon(i: var): string { return displayText.loaderIcon(i) }
+    function duration(millis: var): string { return displayText.duration(millis) }
+    function fileSize(bytes: var): string { return displayText.fileSize(bytes) }
+    function instanceColor(i: var): string { return displayText.instanceColor(i) }
+    function cardArt(id: string): var { return librarySelector.cardArt(id) }
+    function packUpdateCount(instance: var): int { return displayText.packUpdateCount(instance) }
+    function packChannel(instance: var): var { return displayText.packChannel(instance) }
+    function showContentDetails(file: var): void { navigationState.showContentDetails(file) }
+    function showPackUpdates(instance: var): void { navigationState.showPackUpdates(instance) }
+    function showSharedPackUpdates(instance: var): void { navigationState.showSharedPackUpdates(instance) }
+    function showDna(instance: var, link: var): void { navigationState.showDna(instance, link) }
+    function showAiLogs(instance: var): void { navigationState.showAssistant(instance, "logs") }
+    function showAssistant(instance: var, task: var): void { navigationState.showAssistant(instance, task) }
+    function showInstanceMenu(instance: var, anchor: var, x: real, y: real): void {
         if (libraryView)
             libraryView.showInstanceMenu(instance, anchor, x, y)
     }
@@ -260,7 +260,7 @@ T.ApplicationWindow {
     property bool capturePositioned: false
     property int captureFrames: 0
     property int introFrames: 0
-    function capturePath() { return captureDirector.capturePath() }
+    function capturePath(): string { return captureDirector.capturePath() }
 
     // Picture caches.
     readonly property PictureCaches pictures: PictureCaches {
@@ -315,54 +315,54 @@ T.ApplicationWindow {
         active: win.settingsReady && win.hostEnv.bridge !== null && win.hostEnv.bridge.ready === true && win.updaterAllowed
     }
 
-    function logModAction(instance, change) { assistantActions.logModAction(instance, change) }
-    function confirmLogAction() { assistantActions.confirmLogAction() }
-    function applyAssistantPlan(plan, source, discover, done, fail) { assistantActions.applyAssistantPlan(plan, source, discover, done, fail) }
+    function logModAction(instance: var, change: var): void { assistantActions.logModAction(instance, change) }
+    function confirmLogAction(): void { assistantActions.confirmLogAction() }
+    function applyAssistantPlan(plan: var, source: var, discover: bool, done: var, fail: var): void { assistantActions.applyAssistantPlan(plan, source, discover, done, fail) }
 
-    function request(command, args, callback, onError, onRetry) { return router.request(command, args, callback, onError, onRetry) }
-    function mc(action, args, callback, onError, onRetry) { return router.mc(action, args, callback, onError, onRetry) }
-    function detachRequest(id) { router.detach(id) }
-    function t(key) { return router.t(key) }
-    function plural(key, count, shown) { return router.plural(key, count, shown) }
+    function request(command: string, args: var, callback: var, onError: var, onRetry: var): int { return router.request(command, args, callback, onError, onRetry) }
+    function mc(action: string, args: var, callback: var, onError: var, onRetry: var): int { return router.mc(action, args, callback, onError, onRetry) }
+    function detachRequest(id: int): void { router.detach(id) }
+    function t(key: string): string { return router.t(key) }
+    function plural(key: string, count: real, shown: var): string { return router.plural(key, count, shown) }
     // A core error as the request callbacks hand it on (coded messages translated).
-    function messageText(text) { return router.prepare(text) }
+    function messageText(text: var): var { return router.prepare(text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
     signal aiKeysChanged()
-    function translateProgress(payload) { return router.translateProgress(payload) }
+    function translateProgress(payload: var): var { return router.translateProgress(payload) }
     // A pushed event reaches the friend counters, the friends dialog and the game state.
-    function deliverEvent(name, payload) {
+    function deliverEvent(name: string, payload: var): void {
         friendNotifications.event(name, payload)
         if (friendsDialog && Values.isMap(payload))
             friendsDialog.event(name, payload)
     }
 
-    function load() { startupFlow.load() }
-    function beginStartup() { startupFlow.beginStartup() }
-    function completeStartup() { startupFlow.completeStartup() }
-    function loadStartupData() { startupFlow.loadStartupData() }
-    function replayIntro() { if (launcherIntro) launcherIntro.begin() }
-    function refreshAccounts() { startupFlow.refreshAccounts() }
-    function selectedMicrosoft() { return startupFlow.selectedMicrosoft() }
-    function acceptThemeLink(code) { startupFlow.acceptThemeLink(code) }
-    function openPendingTheme() { startupFlow.openPendingTheme() }
+    function load(): void { startupFlow.load() }
+    function beginStartup(): void { startupFlow.beginStartup() }
+    function completeStartup(): void { startupFlow.completeStartup() }
+    function loadStartupData(): void { startupFlow.loadStartupData() }
+    function replayIntro(): void { if (launcherIntro) launcherIntro.begin() }
+    function refreshAccounts(): void { startupFlow.refreshAccounts() }
+    function selectedMicrosoft(): bool { return startupFlow.selectedMicrosoft() }
+    function acceptThemeLink(code: var): void { startupFlow.acceptThemeLink(code) }
+    function openPendingTheme(): void { startupFlow.openPendingTheme() }
 
-    function workspaceSettings(mode) { return settingsWriter.workspaceSettings(mode) }
-    function saveSettings(patch, done, fail) { settingsWriter.save(patch, done, fail) }
-    function saveDiscord(patch, done, fail) { settingsWriter.saveDiscord(patch, done, fail) }
-    function saveWorkspace(mode, patch, done, fail) { settingsWriter.saveWorkspace(mode, patch, done, fail) }
+    function workspaceSettings(mode: var): var { return settingsWriter.workspaceSettings(mode) }
+    function saveSettings(patch: var, done: var, fail: var): void { settingsWriter.save(patch, done, fail) }
+    function saveDiscord(patch: var, done: var, fail: var): void { settingsWriter.saveDiscord(patch, done, fail) }
+    function saveWorkspace(mode: var, patch: var, done: var, fail: var): void { settingsWriter.saveWorkspace(mode, patch, done, fail) }
 
-    function loadContentIcon(url, done) { pictureCaches.loadContentIcon(url, done) }
-    function loadFriendAvatar(url, done) { pictureCaches.loadFriendAvatar(url, done) }
-    function loadHead(name, done) { pictureCaches.loadHead(name, done) }
+    function loadContentIcon(url: string, done: var): void { pictureCaches.loadContentIcon(url, done) }
+    function loadFriendAvatar(url: var, done: var): void { pictureCaches.loadFriendAvatar(url, done) }
+    function loadHead(name: var, done: var): void { pictureCaches.loadHead(name, done) }
 
-    function navigationItems(mode) { return navigationState.navigationItems(mode) }
-    function switchLauncherMode() { navigationState.switchLauncherMode() }
-    function openVynGameSettings() { navigationState.openVynGameSettings() }
-    function openMinecraftAccount() { navigationState.openMinecraftAccount() }
-    function openVynAccount(destination) { navigationState.openVynAccount(destination) }
-    function editInstance(instance) { navigationState.editInstance(instance) }
-    function overlayOpen() { return navigationState.overlayOpen() }
-    function editingText() { return navigationState.editingText() }
+    function navigationItems(mode: string): var { return navigationState.navigationItems(mode) }
+    function switchLauncherMode(): void { navigationState.switchLauncherMode() }
+    function openVynGameSettings(): void { navigationState.openVynGameSettings() }
+    function openMinecraftAccount(): void { navigationState.openMinecraftAccount() }
+    function openVynAccount(destination: var): void { navigationState.openVynAccount(destination) }
+    function editInstance(instance: var): void { navigationState.editInstance(instance) }
+    function overlayOpen(): bool { return navigationState.overlayOpen() }
+    function editingText(): bool { return navigationState.editingText() }
 
     // Launching, the current instance, recent servers and running clients.
     readonly property LaunchState launch: LaunchState {
@@ -396,15 +396,15 @@ T.ApplicationWindow {
     property alias instanceStats: launchState.instanceStats
     property alias statsSnapshots: launchState.statsSnapshots
 
-    function launchInstance(instance) { launchState.launchInstance(instance) }
-    function launchRecentServer(instance, address) { launchState.launchRecentServer(instance, address) }
-    function refreshRecentServers() { launchState.refreshRecentServers() }
-    function refreshClients() { launchState.refreshClients() }
-    function selectInstance(instance) { launchState.selectInstance(instance) }
-    function reloadFiles() { launchState.reloadFiles() }
-    function openInstanceFrom(card, instance) { launchState.openInstanceFrom(card, instance) }
-    function returnToLibrary() { launchState.returnToLibrary() }
-    function restoreLibrary() { detail = false }
+    function launchInstance(instance: var): void { launchState.launchInstance(instance) }
+    function launchRecentServer(instance: var, address: var): void { launchState.launchRecentServer(instance, address) }
+    function refreshRecentServers(): void { launchState.refreshRecentServers() }
+    function refreshClients(): void { launchState.refreshClients() }
+    function selectInstance(instance: var): void { launchState.selectInstance(instance) }
+    function reloadFiles(): void { launchState.reloadFiles() }
+    function openInstanceFrom(card: var, instance: var): void { launchState.openInstanceFrom(card, instance) }
+    function returnToLibrary(): void { launchState.returnToLibrary() }
+    function restoreLibrary(): void { detail = false }
 
     // The instance page's content files: filter, search contexts, selection and actions.
     readonly property ContentState content: ContentState {
@@ -436,18 +436,18 @@ T.ApplicationWindow {
         componentName: "FileDeletionConfirm"
     }
     readonly property var confirmDelete: confirmDeleteLoader.item
-    function openDetail() { contentState.openDetail() }
-    function fileKey(f) { return Content.fileKey(f) }
-    function visibleFiles() { return contentState.visibleFiles() }
-    function toggleSelection(f, range) { contentState.toggleSelection(f, range) }
-    function selectAllState() { return contentState.selectAllState() }
-    function clickSelectAll() { contentState.clickSelectAll() }
-    function chooseFileKind(kind) { contentState.chooseKind(kind) }
-    function fileAction(f, operation) { contentState.fileAction(f, operation) }
-    function confirmFileDeletion(file) { contentState.confirmFileDeletion(file) }
-    function bulk(operation, targets, instanceId) { contentState.bulk(operation, targets, instanceId) }
-    function importFiles() { contentState.importFiles() }
-    function addContent() { contentState.addContent() }
+    function openDetail(): void { contentState.openDetail() }
+    function fileKey(f: var): string { return Content.fileKey(f) }
+    function visibleFiles(): var { return contentState.visibleFiles() }
+    function toggleSelection(f: var, range: bool): void { contentState.toggleSelection(f, range) }
+    function selectAllState(): string { return contentState.selectAllState() }
+    function clickSelectAll(): void { contentState.clickSelectAll() }
+    function chooseFileKind(kind: var): void { contentState.chooseKind(kind) }
+    function fileAction(f: var, operation: string): void { contentState.fileAction(f, operation) }
+    function confirmFileDeletion(file: var): void { contentState.confirmFileDeletion(file) }
+    function bulk(operation: string, targets: var, instanceId: var): void { contentState.bulk(operation, targets, instanceId) }
+    function importFiles(): void { contentState.importFiles() }
+    function addContent(): void { contentState.addContent() }
 
     // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
     // by name through `componentFor`; every mirror is its loader's item, null
@@ -483,44 +483,44 @@ T.ApplicationWindow {
     readonly property var vynWorkspace: surfaces.vynWorkspaceLoader.item
     readonly property var settingsPage: surfaces.settingsPageLoader.item
 
-    function ensureAssistant() { return surfaces.ensure(surfaces.assistantLoader) }
-    function ensureFirstRun() { return surfaces.ensure(surfaces.firstRunLoader) }
-    function ensurePackWorkshop() { return surfaces.ensure(surfaces.packWorkshopLoader) }
-    function ensureLocalServer() { return surfaces.ensure(surfaces.localServerLoader) }
-    function ensureInstanceEditor() { return surfaces.ensure(surfaces.instanceEditorLoader) }
-    function ensureDnaDialog() { return surfaces.ensure(surfaces.dnaDialogLoader) }
-    function ensureLanPlay() { return surfaces.ensure(surfaces.lanPlayLoader) }
-    function ensureOrganizer() { return surfaces.ensure(surfaces.organizerLoader) }
-    function ensureFriendsDialog() { return surfaces.ensure(surfaces.friendsDialogLoader) }
-    function ensurePackUpdates() { return surfaces.ensure(surfaces.packUpdatesLoader) }
-    function ensureModVersionPicker() { return surfaces.ensure(surfaces.modVersionPickerLoader) }
-    function ensureFileDetails() { return surfaces.ensure(surfaces.fileDetailsLoader) }
-    function ensureLaunchInspector() { return surfaces.ensure(surfaces.launchInspectorLoader) }
-    function ensureImportDialog() { return surfaces.ensure(surfaces.importDialogLoader) }
-    function ensureVynAccountDialog() { return surfaces.ensure(surfaces.vynAccountDialogLoader) }
-    function ensureAccountMenu() { return surfaces.ensure(surfaces.accountMenuLoader) }
-    function ensureCatalog() {
+    function ensureAssistant(): var { return surfaces.ensure(surfaces.assistantLoader) }
+    function ensureFirstRun(): var { return surfaces.ensure(surfaces.firstRunLoader) }
+    function ensurePackWorkshop(): var { return surfaces.ensure(surfaces.packWorkshopLoader) }
+    function ensureLocalServer(): var { return surfaces.ensure(surfaces.localServerLoader) }
+    function ensureInstanceEditor(): var { return surfaces.ensure(surfaces.instanceEditorLoader) }
+    function ensureDnaDialog(): var { return surfaces.ensure(surfaces.dnaDialogLoader) }
+    function ensureLanPlay(): var { return surfaces.ensure(surfaces.lanPlayLoader) }
+    function ensureOrganizer(): var { return surfaces.ensure(surfaces.organizerLoader) }
+    function ensureFriendsDialog(): var { return surfaces.ensure(surfaces.friendsDialogLoader) }
+    function ensurePackUpdates(): var { return surfaces.ensure(surfaces.packUpdatesLoader) }
+    function ensureModVersionPicker(): var { return surfaces.ensure(surfaces.modVersionPickerLoader) }
+    function ensureFileDetails(): var { return surfaces.ensure(surfaces.fileDetailsLoader) }
+    function ensureLaunchInspector(): var { return surfaces.ensure(surfaces.launchInspectorLoader) }
+    function ensureImportDialog(): var { return surfaces.ensure(surfaces.importDialogLoader) }
+    function ensureVynAccountDialog(): var { return surfaces.ensure(surfaces.vynAccountDialogLoader) }
+    function ensureAccountMenu(): var { return surfaces.ensure(surfaces.accountMenuLoader) }
+    function ensureCatalog(): var {
         catalogLoaded = true
         return catalog
     }
-    function showComparison() { surfaces.showComparison(selectedLibraryInstances) }
-    function showRecovery(instance) { surfaces.showRecovery(instance) }
-    function showManualDownloads(plan, retry) { surfaces.showManualDownloads(plan, retry) }
-    function retireDialog(loader, popup) { surfaces.retireDialog(loader, popup) }
-    function retireAssistant() { surfaces.retireAssistant() }
+    function showComparison(): void { surfaces.showComparison(selectedLibraryInstances) }
+    function showRecovery(instance: var): void { surfaces.showRecovery(instance) }
+    function showManualDownloads(plan: var, retry: var): void { surfaces.showManualDownloads(plan, retry) }
+    function retireDialog(loader: var, popup: var): void { surfaces.retireDialog(loader, popup) }
+    function retireAssistant(): void { surfaces.retireAssistant() }
 
     // The launcher journal: one dialog for the window's lifetime, made with the chrome.
     readonly property var gameJournal: shell ? shell.gameJournal : null
-    function showJournal() {
+    function showJournal(): void {
         if (gameJournal)
             gameJournal.show()
     }
-    function captureScreen() { captureDirector.captureScreen() }
+    function captureScreen(): void { captureDirector.captureScreen() }
     // Whether the first frame is on its way to the screen; without a host that
     // defers the chrome, nothing waits for it.
     property bool firstFrameQueued: !hostEnv.deferShell
     // Called by the host once the first frame is handed to the render thread.
-    function buildShell() {
+    function buildShell(): void {
         // A start already past its intro sends its requests first: the core
         // answers them while this thread builds the chrome.
         if (introFinished)
@@ -577,7 +577,7 @@ T.ApplicationWindow {
     readonly property Item instanceBanner: libraryView ? libraryView.banner : null
 
     // The command palette: created by the first Ctrl+K and kept for the run.
-    function showCommandPalette() { surfaces.showCommandPalette() }
+    function showCommandPalette(): void { surfaces.showCommandPalette() }
 
     Binding {
         target: win.kit.motion

@@ -64,7 +64,7 @@ Item {
         return loader.item
     }
 
-    function ensure(loader) {
+    function ensure(loader: SurfaceLoader): var {
         if (!loader.resolve())
             return null
         loader.active = true
