@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: a 5,000-message conversation paged in 50 at a time
@@ -15,7 +16,7 @@ TestCase {
     height: 720
     visible: true
 
-    property var sent: []
+    property alias sent: recording.sent
 
     QtObject {
         id: fakeStore
@@ -25,9 +26,8 @@ TestCase {
         property var settings: ({ language: "en" })
         function t(key) { return key }
         function loadFriendAvatar(url, done) { done("") }
-        function request(command, args, done) {
-            bench.sent.push({ action: args.action, args: args.args, done: done })
-            return bench.sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
     }
 

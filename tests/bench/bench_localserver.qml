@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the local server dialog's frames while a 256 KiB
@@ -18,11 +19,11 @@ TestCase {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
-        property var sent: []
-        function mc(action, args, done, fail) {
-            sent.push({ action: action, done: done })
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
+        property alias sent: recording.sent
+        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
         function request() {}
         function t(key) { return key }
         function icon() { return "" }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The chat thread over a recording store: its generations and merges, the
@@ -14,7 +15,7 @@ TestCase {
     visible: true
 
     property var thread: null
-    property var sent: []
+    property alias sent: recording.sent
     property real clock: 0
 
     QtObject {
@@ -26,9 +27,8 @@ TestCase {
         property var vyn: null
         function t(key) { return i18n.text(key) }
         function loadFriendAvatar(url, done) { done("") }
-        function request(command, args, done, failed) {
-            testCase.sent.push({ command: command, action: args.action, args: args.args, done: done, failed: failed, answered: false })
-            return testCase.sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
     }
 
@@ -91,7 +91,7 @@ TestCase {
     function refuse(action, text) {
         const call = waiting(action)
         call.answered = true
-        call.failed(text)
+        call.fail(text)
         return call
     }
 

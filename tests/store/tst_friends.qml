@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
@@ -511,6 +512,9 @@ TestCase {
         property bool visible: true
         property var instances: []
         property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: reviewRouter
+        }
         function request(command, args) { testCase.reviewSent.push(command + " " + args.action) }
         function t(key) { return key }
     }
@@ -527,6 +531,7 @@ TestCase {
     }
     function test_review(data) {
         reviewSent = []
+        reviewRouter.sent = []
         fakes.setStartFlag("captureAutomatic", data.page)
         fakes.setStartFlag("captureSocialResult", {
             social: snapshot("fixture-owner", 4, { friends: [person("a", "Ana")], incoming: [person("b", "Bo"), person("c", "Cy")] }),
@@ -555,6 +560,7 @@ TestCase {
         review.query = "anything"
         wait(400)
         compare(reviewSent, [])
+        compare(reviewRouter.sent, [])
         verify(!review.reloadTimer.running)
         review.close()
         review.destroy()
@@ -572,6 +578,7 @@ TestCase {
     }
     function test_reviewConversation(data) {
         reviewSent = []
+        reviewRouter.sent = []
         const history = { messages: [{ id: "m1", seq: 1, at: 1700000000, body: "hi", own: false }], more: false,
                           connection: "connected", trust: { fingerprint: "ab12 cd34", devices: [] } }
         fakes.setStartFlag("captureAutomatic", data.page)
@@ -596,6 +603,7 @@ TestCase {
         thread.send()
         wait(50)
         compare(reviewSent, [])
+        compare(reviewRouter.sent, [])
         review.close()
         review.destroy()
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "qrc:/qt/qml/VynLauncher/qml/LanPlay.js" as Rules
 import "../support/QuickFixture.js" as Quick
 
@@ -23,11 +24,11 @@ TestCase {
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: webSession
-        property var sent: []
-        function request(command, args, done, fail) {
-            sent = sent.concat([{ command: command, action: args.action, args: args.args, done: done, fail: fail }])
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
+        property alias sent: recording.sent
+        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
         function t(key) { return key }
         function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function openVynAccount() {}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The play-together dialog's host side and hosted session in both themes,
@@ -27,11 +28,12 @@ TestCase {
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: webSession
-        property var sent: []
-        function request(command, args, done, fail) {
-            sent = sent.concat([{ action: args.action, done: done }])
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
+            translations: i18n
         }
+        property alias sent: recording.sent
+        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
         function t(key) { return i18n.text(key) }
         function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function openVynAccount() {}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // What the play-together dialog shows for its state, and the input rules of
@@ -22,12 +23,13 @@ TestCase {
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property var vyn: webSession
-        property var sent: []
-        property int accountOpened: 0
-        function request(command, args, done, fail) {
-            sent = sent.concat([{ action: args.action, args: args.args, done: done, fail: fail }])
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
+            texts: ({ "lan.playerLimit": "{count} players" })
         }
+        property alias sent: recording.sent
+        property int accountOpened: 0
+        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
         function t(key) { return key === "lan.playerLimit" ? "{count} players" : key }
         function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function openVynAccount() { accountOpened += 1 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The local server dialog's review of a new server and a running server in
@@ -22,11 +23,11 @@ TestCase {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
-        property var sent: []
-        function mc(action, args, done, fail) {
-            sent = sent.concat([{ action: action, done: done }])
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
+        property alias sent: recording.sent
+        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
         function request() {}
         function t(key) { return i18n.text(key) }
         function icon() { return core.assets + "instance-icons/dirt.png" }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "qrc:/qt/qml/VynLauncher/qml/ServerSelection.js" as Selection
 import "../support/QuickFixture.js" as Quick
 
@@ -17,11 +18,11 @@ TestCase {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
-        property var sent: []
-        function mc(action, args, done, fail) {
-            sent = sent.concat([{ action: action, args: args, done: done, fail: fail }])
-            return sent.length
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: recording
         }
+        property alias sent: recording.sent
+        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
         function request(command, args) { sent = sent.concat([{ action: command, args: args }]) }
         function t(key) { return key }
         function icon() { return "" }

@@ -7,20 +7,20 @@ import "StoreValues.js" as Values
 
 // The popup in which the player picks the Minecraft account the game starts
 // with, signs in, imports and deletes accounts. It opens beside the button that
-// was pressed and follows it. `generation` turns every pending answer stale
-// when the menu moves on; `importing` outlives a close so a reopened menu
-// keeps its controls disabled until the run ends.
+// was pressed and follows it. `generation`, the round of its requests, turns
+// every pending answer stale when the menu moves on; `importing` outlives a
+// close so a reopened menu keeps its controls disabled until the run ends.
 T.Popup {
     id: menu
 
-    property var store
+    property Main store
     property string page: "accounts"
     property bool working: false
     property bool importing: false
     property string error: ""
     property string result: ""
     property var sources: []
-    property int generation: 0
+    property alias generation: requests.round
     property string pendingDelete: ""
     property Item anchorItem: null
     property real pageOffset: 0
@@ -30,15 +30,23 @@ T.Popup {
     readonly property string accountId: settings.accountId ? String(settings.accountId) : ""
     readonly property string playerName: settings.name ? String(settings.name) : ""
     readonly property string localName: settings.localName ? String(settings.localName) : ""
-    readonly property var rows: store ? Values.toList(store.accountRows) : []
+    readonly property var rows: store ? Values.toList(store.startup.accountRows) : []
     readonly property bool localShown: localName !== "" || (accountId === "" && playerName !== "")
     readonly property string localEntryName: localName !== "" ? localName : playerName
     readonly property bool nicknameValid: /^[A-Za-z0-9_]{3,16}$/.test(nicknamePage.field.text)
     readonly property Item nicknameInput: nicknamePage.field
     readonly property Item accountList: accountsPage.accountView
 
+    // Detection and sign-in go through it; an import run and a deletion do
+    // not, since their answers still act (the next pair, the selection) once
+    // the menu moved on.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: menu.store ? menu.store.requests : null
+    }
+
     function openAt(anchor) {
-        generation += 1
+        requests.next()
         anchorItem = anchor || null
         page = "accounts"
         working = importing
@@ -112,8 +120,7 @@ T.Popup {
         if (working || !store || !account)
             return
         working = true
-        generation += 1
-        const expected = generation
+        const expected = requests.next()
         const id = account.id ? String(account.id) : ""
         const name = account.name ? String(account.name) : ""
         let kept = ""
@@ -146,16 +153,12 @@ T.Popup {
         page = "import"
         error = ""
         sources = []
-        generation += 1
-        const expected = generation
-        store.mc("detect_accounts", { path: path ? String(path) : "" }, function (value) {
-            if (generation !== expected)
-                return
+        requests.next()
+        requests.mc("detect_accounts", { path: path ? String(path) : "" }, function (value) {
             sources = Values.toList(value)
             working = false
         }, function (message) {
-            if (generation === expected)
-                fail(message)
+            fail(message)
         })
     }
 
@@ -176,8 +179,7 @@ T.Popup {
         working = true
         importing = true
         error = ""
-        generation += 1
-        const expected = generation
+        const expected = requests.next()
         const prefix = store.t("copy.accountMenu.importedPrefix")
         const pending = Array.prototype.slice.call(rows || [])
         const failures = []
@@ -217,22 +219,19 @@ T.Popup {
         working = true
         error = ""
         page = "microsoft"
-        generation += 1
-        const expected = generation
-        store.mc("microsoft_login", {}, function (value) {
-            if (generation !== expected)
-                return
+        requests.next()
+        requests.mc("microsoft_login", {}, function (value) {
             working = false
             store.refreshAccounts()
             choose(value)
         }, function (message) {
-            if (generation === expected)
-                fail(message)
+            fail(message)
         })
     }
 
     function cancelMicrosoft() {
-        generation += 1
+        requests.next()
+        // Not through the scope: a failed cancel still reaches the banner.
         if (store)
             store.mc("microsoft_cancel", {})
         working = false
@@ -248,8 +247,7 @@ T.Popup {
             return
         }
         working = true
-        generation += 1
-        const expected = generation
+        const expected = requests.next()
         const finish = function () {
             if (generation !== expected)
                 return
@@ -286,7 +284,7 @@ T.Popup {
     onAboutToHide: {
         if (page === "microsoft" && working)
             cancelMicrosoft()
-        generation += 1
+        requests.next()
     }
     onPageChanged: {
         if (!opened)

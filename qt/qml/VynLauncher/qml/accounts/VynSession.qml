@@ -4,8 +4,9 @@ import QtQuick
 
 // The product's web account as the front end knows it: who is signed in, a
 // browser sign-in waiting for its account, the profile link code and the
-// signed-in account's social status. Counters order the answers: `epoch` for
-// status, actions and polls, `socialEpoch` with the account id for social ones.
+// signed-in account's social status. Two request scopes order the answers: one
+// for status, actions and polls, whose round is `epoch`, and one for the
+// social status, whose round is `socialEpoch` and moves with the account.
 Item {
     id: session
 
@@ -19,11 +20,11 @@ Item {
     // A status answer has replaced the placeholder snapshot.
     property bool known: false
     property real deadline: 0
-    property int epoch: 0
+    property alias epoch: requests.round
     property var link: null
     property var social: null
     property bool socialLoading: false
-    property int socialEpoch: 0
+    property alias socialEpoch: socialRequests.round
     property var socialWaiters: []
 
     readonly property alias pollTimer: pollTimer
@@ -35,8 +36,19 @@ Item {
     objectName: "vyn-session"
     visible: false
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: session.store ? session.store.requests : null
+    }
+    // Apart, so that an action does not drop the social status on its way.
+    readonly property RequestScope socialRequests: RequestScope {
+        id: socialRequests
+        router: session.store ? session.store.requests : null
+        onSettled: session.socialLoading = false
+    }
+
     function send(action, args, done, fail) {
-        store.request("vyn_account", { action: action, args: args || {} }, done, fail)
+        requests.request("vyn_account", { action: action, args: args || {} }, done, fail)
     }
 
     function hasField(value, field) {
@@ -47,15 +59,10 @@ Item {
         if (!store || loading || busy !== "")
             return
         loading = true
-        const expected = epoch
         send("status", {}, function (value) {
-            if (epoch !== expected)
-                return
             loading = false
             publish(value)
         }, function (message) {
-            if (epoch !== expected)
-                return
             loading = false
             failed("status", message)
         })
@@ -71,8 +78,7 @@ Item {
     function action(name, args) {
         if (!store || (busy !== "" && name !== "cancel"))
             return
-        epoch += 1
-        const expected = epoch
+        requests.next()
         loading = false
         error = ""
         busy = name
@@ -82,8 +88,6 @@ Item {
             link = null
         }
         send(name, args, function (value) {
-            if (epoch !== expected)
-                return
             if (name === "login") {
                 const seconds = hasField(value, "expiresIn") ? Number(value.expiresIn) : NaN
                 const wait = Number.isFinite(seconds) && seconds > 0 ? seconds : fallbackWaitSeconds
@@ -98,8 +102,6 @@ Item {
             if (name === "minecraft_code")
                 link = value
         }, function (message) {
-            if (epoch !== expected)
-                return
             busy = ""
             deadline = 0
             failed(name, message)
@@ -115,10 +117,7 @@ Item {
             error = store.t("copy.vynAccountControls.signInTimedOutTryAgain")
             return
         }
-        const expected = epoch
         send("poll", {}, function (value) {
-            if (epoch !== expected)
-                return
             if (value && value.account) {
                 deadline = 0
                 busy = ""
@@ -128,8 +127,6 @@ Item {
             pollTimer.interval = 3500
             pollTimer.restart()
         }, function (message) {
-            if (epoch !== expected)
-                return
             deadline = 0
             busy = ""
             failed("poll", message)
@@ -172,13 +169,7 @@ Item {
         if (socialLoading)
             return
         socialLoading = true
-        const expectedEpoch = socialEpoch
-        const expectedAccount = accountId
-        const current = function () { return socialEpoch === expectedEpoch && accountId === expectedAccount }
-        store.request("social", { action: "status", args: {} }, function (value) {
-            if (!current())
-                return
-            socialLoading = false
+        socialRequests.request("social", { action: "status", args: {} }, function (value) {
             acceptSocial(value)
             const waiters = socialWaiters
             socialWaiters = []
@@ -187,9 +178,6 @@ Item {
                     waiter.done(value)
             }
         }, function (message) {
-            if (!current())
-                return
-            socialLoading = false
             const waiters = socialWaiters
             socialWaiters = []
             for (const waiter of waiters) {
@@ -205,7 +193,7 @@ Item {
     }
 
     onAccountIdChanged: {
-        socialEpoch += 1
+        socialRequests.next()
         social = null
         socialLoading = false
         const dropped = socialWaiters

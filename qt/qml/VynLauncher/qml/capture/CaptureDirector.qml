@@ -290,7 +290,7 @@ Item {
             })
             return
         case "launchProgress":
-            store.progress = store.translateProgress(fixture.progress || ({}))
+            store.progress = store.requests.translateProgress(fixture.progress || ({}))
             store.launching = true
             store.busy = true
             pend()

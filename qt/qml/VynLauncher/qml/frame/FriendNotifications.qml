@@ -14,13 +14,22 @@ QtObject {
                                     ? String(store.vynSession.accountId) : ""
     property int unread: 0
     property int requestCount: 0
+    // The newest friend-request notice taken, so an older one never sets the count back.
     property int revision: 0
-    property int generation: 0
+    property alias generation: requests.round
     property bool loading: false
     readonly property int total: unread + requestCount
 
+    // A new owner or a new count request starts a round: only the newest
+    // answer, for the current owner, still arrives.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: counters.store ? counters.store.requests : null
+        onSettled: counters.loading = false
+    }
+
     onOwnerChanged: {
-        generation += 1
+        requests.next()
         loading = false
         unread = 0
         requestCount = 0
@@ -31,20 +40,14 @@ QtObject {
     function counts() {
         if (owner === "" || loading)
             return
-        generation += 1
-        const asked = generation
+        requests.next()
         const askedOwner = owner
         loading = true
-        store.request("chat", { action: "counts", args: {} }, function (value) {
-            if (asked !== generation || askedOwner !== owner)
-                return
-            loading = false
+        requests.request("chat", { action: "counts", args: {} }, function (value) {
             if (value && String(value.owner) === askedOwner)
                 unread = Math.max(0, Number(value.unread) || 0)
         }, function () {
             // The counters stay as they were; the request fails quietly.
-            if (asked === generation && askedOwner === owner)
-                loading = false
         })
     }
 

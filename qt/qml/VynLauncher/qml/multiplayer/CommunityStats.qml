@@ -12,7 +12,7 @@ import "CommunityStats.js" as Rules
 Popup {
     id: popup
 
-    property var store
+    property Main store
     property Item trigger: null
     property bool active: false
     property var activity: null
@@ -39,13 +39,19 @@ Popup {
 
     signal renderSettled()
 
+    // Both figures are asked for while the popup is closed too: only the
+    // popup's end drops their answers.
+    readonly property RequestScope requests: RequestScope {
+        router: popup.store ? popup.store.requests : null
+    }
+
     function number(value) { return Rules.number(value, figureLocale) }
     function date(value) { return Rules.date(value, figureLocale) }
     // The form follows the figure as `number()` writes it (whole), not that text.
     function countText(key, value) {
         const n = Number(value)
         const count = isFinite(n) ? Math.round(n) : 0
-        return popup.store.plural(key, count, popup.number(count))
+        return popup.store.requests.plural(key, count, popup.number(count))
     }
     function traffic(bytes) {
         return Rules.traffic(bytes, figureLocale, { gb: popup.store.t("units.gb"), mb: popup.store.t("units.mb"), kb: popup.store.t("units.kb") })
@@ -56,7 +62,7 @@ Popup {
         if (activityPending || !store)
             return
         activityPending = true
-        store.request("launcher_activity", {}, function (value) {
+        requests.request("launcher_activity", {}, function (value) {
             popup.activityPending = false
             popup.activity = value || null
             popup.activityError = false
@@ -71,7 +77,7 @@ Popup {
         if (lanPending || !store)
             return
         lanPending = true
-        store.request("lan_session", { action: "activity", args: {} }, function (value) {
+        requests.request("lan_session", { action: "activity", args: {} }, function (value) {
             popup.lanPending = false
             popup.lan = value || null
             popup.lanError = false

@@ -70,7 +70,7 @@ PanelSurface {
                     VynText {
                         objectName: "lan-player-limit"
                         visible: live.hosting
-                        text: live.store.plural("lan.playerLimit", Rules.playerLimit(live.session))
+                        text: live.store.requests.plural("lan.playerLimit", Rules.playerLimit(live.session))
                         textFormat: Text.PlainText
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)

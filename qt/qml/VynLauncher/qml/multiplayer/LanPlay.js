@@ -62,10 +62,6 @@ function primaryEnabled(state) {
     return state.tab === "guest" ? trimmedCode(state.code) !== "" : validPort(state.port)
 }
 
-function statusWanted(epoch, revision, expected, request) {
-    return epoch === expected && revision === request
-}
-
 function actionWanted(epoch, accountId, expected, owner) {
     return epoch === expected && accountId === owner
 }

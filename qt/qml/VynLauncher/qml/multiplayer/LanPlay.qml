@@ -23,8 +23,11 @@ VynDialog {
     property string copied: ""
     property var testResult: null
     property bool details: false
+    // Guards the actions' answers, which still release the window's busy flag
+    // when late and so are not detached.
     property int epoch: 0
-    property int revision: 0
+    // Every new round drops the status poll in flight.
+    property alias revision: requests.round
     property bool polling: false
     property bool loading: false
     property bool transitioningAccount: false
@@ -80,6 +83,15 @@ VynDialog {
         onTriggered: dialog.refresh()
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store ? dialog.store.requests : null
+        onSettled: {
+            dialog.polling = false
+            dialog.loading = false
+        }
+    }
+
     function storeBusy() { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
 
@@ -87,7 +99,7 @@ VynDialog {
         if (busy || storeBusy())
             return
         epoch += 1
-        revision += 1
+        requests.next()
         polling = false
         loading = false
         error = ""
@@ -123,17 +135,10 @@ VynDialog {
     function refresh() {
         if (!visible || busy || polling || replaying || !store)
             return
-        const expected = epoch
-        revision += 1
-        const request = revision
+        requests.next()
         polling = true
         loading = true
-        const current = function () { return Rules.statusWanted(dialog.epoch, dialog.revision, expected, request) }
-        store.request("lan_session", { action: "status", args: {} }, function (answer) {
-            if (!current())
-                return
-            polling = false
-            loading = false
+        requests.request("lan_session", { action: "status", args: {} }, function (answer) {
             statusError = ""
             const record = answer && typeof answer === "object" ? answer : { active: false }
             if (record.active === true && (accountId === "" || transitioningAccount))
@@ -142,10 +147,6 @@ VynDialog {
                 transitioningAccount = false
             session = record
         }, function (text) {
-            if (!current())
-                return
-            polling = false
-            loading = false
             statusError = String(text)
         })
     }
@@ -159,7 +160,7 @@ VynDialog {
             return
         const expected = epoch
         const owner = accountId
-        revision += 1
+        requests.next()
         polling = false
         loading = false
         error = ""
@@ -170,6 +171,7 @@ VynDialog {
             testResult = null
         const current = function () { return Rules.actionWanted(dialog.epoch, dialog.accountId, expected, owner) }
         const args = { port: Rules.portNumber(port), invite: Rules.trimmedCode(code), accountId: owner }
+        // Not through the scope: a late answer still releases the busy flag.
         store.request("lan_session", { action: action, args: args }, function (answer) {
             setStoreBusy(false)
             if (!current())
@@ -214,7 +216,7 @@ VynDialog {
 
     function accountChanged() {
         epoch += 1
-        revision += 1
+        requests.next()
         polling = false
         loading = false
         operation = ""
@@ -234,7 +236,7 @@ VynDialog {
 
     function detachView() {
         epoch += 1
-        revision += 1
+        requests.next()
         polling = false
         loading = false
         operation = ""

@@ -9,8 +9,9 @@ import "StoreValues.js" as Values
 // the content it takes over, its runtime, the EULA, start and stop, the
 // console, settings and world backups. The core does the work; the dialog
 // holds what the core last said, decides what may be done and drops answers
-// that come too late, by its four counters. It lives for the whole run; only
-// its body is built while it shows.
+// that come too late: a visit's by its request scope, whose round is `epoch`,
+// the rest by three finer counters. It lives for the whole run; only its body
+// is built while it shows.
 VynDialog {
     id: dialog
 
@@ -32,7 +33,9 @@ VynDialog {
     property bool loading: false
     property bool accepted: false
     property bool forceConfirm: false
-    property int epoch: 0
+    property alias epoch: requests.round
+    // Within a visit: the backup list of a selection, the status polls and the
+    // backup list again, each raised on its own occasions.
     property int selectionEpoch: 0
     property int pollRevision: 0
     property int backupEpoch: 0
@@ -73,6 +76,13 @@ VynDialog {
         onTriggered: dialog.refreshStatus()
     }
 
+    // The work of an operation is not sent through it: its late answer still
+    // releases the window's busy flag, and the EULA's still starts the server.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store ? dialog.store.requests : null
+    }
+
     function storeBusy() { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
     function serverId() { return server ? String(server.id) : "" }
@@ -80,7 +90,7 @@ VynDialog {
     function show(value) {
         if (busy || storeBusy() || !value)
             return
-        epoch += 1
+        requests.next()
         selectionEpoch += 1
         backupEpoch += 1
         pollRevision += 1
@@ -103,34 +113,26 @@ VynDialog {
         loading = true
         open()
 
-        const expected = epoch
         let outstanding = 2
         const answered = function () {
-            if (epoch !== expected)
-                return
             outstanding -= 1
             if (outstanding === 0)
                 loading = false
         }
         const failed = function (text) {
-            if (epoch === expected)
-                error = String(text)
+            error = String(text)
             answered()
         }
         const id = String(value.id)
-        store.mc("local_server_review", { id: id }, function (answer) {
-            if (epoch === expected) {
-                review = Values.isMap(answer) ? answer : null
-                mods = Selection.defaultMods(review, capture === "local-server-unknown")
-            }
+        requests.mc("local_server_review", { id: id }, function (answer) {
+            review = Values.isMap(answer) ? answer : null
+            mods = Selection.defaultMods(review, capture === "local-server-unknown")
             answered()
         }, failed)
-        store.mc("local_server_list", { id: id }, function (answer) {
-            if (epoch === expected) {
-                servers = Values.toList(answer)
-                if (servers.length > 0 && capture !== "local-server-review" && capture !== "local-server-unknown")
-                    selectServer(servers[0])
-            }
+        requests.mc("local_server_list", { id: id }, function (answer) {
+            servers = Values.toList(answer)
+            if (servers.length > 0 && capture !== "local-server-review" && capture !== "local-server-unknown")
+                selectServer(servers[0])
             answered()
         }, failed)
     }
@@ -155,7 +157,7 @@ VynDialog {
         const selection = selectionEpoch
         const backupsAt = backupEpoch
         const id = String(value.id)
-        store.mc("local_server_backups", { serverId: id }, function (answer) {
+        requests.mc("local_server_backups", { serverId: id }, function (answer) {
             if (selectionEpoch === selection && backupEpoch === backupsAt && serverId() === id)
                 backups = Values.toList(answer)
         }, function (text) {
@@ -186,12 +188,12 @@ VynDialog {
                 error = String(text)
             answered()
         }
-        store.mc("local_server_status", { serverId: id }, function (answer) {
+        requests.mc("local_server_status", { serverId: id }, function (answer) {
             if (counts())
                 status = Values.isMap(answer) ? answer : { running: false }
             answered()
         }, failed)
-        store.mc("local_server_console", { serverId: id }, function (answer) {
+        requests.mc("local_server_console", { serverId: id }, function (answer) {
             if (counts())
                 consoleText = answer && answer.text !== undefined && answer.text !== null ? String(answer.text) : ""
             answered()
@@ -377,7 +379,7 @@ VynDialog {
     }
 
     function detachView() {
-        epoch += 1
+        requests.next()
         selectionEpoch += 1
         backupEpoch += 1
         pollRevision += 1

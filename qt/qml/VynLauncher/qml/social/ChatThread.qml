@@ -9,7 +9,8 @@ import "FriendLists.js" as Lists
 
 // One conversation of the signed-in owner with one peer. The core owns the
 // messages, keys and send rate; every history record applied replaces what is
-// shown. `epoch` separates visits, `readRevision` orders latest-page loads.
+// shown. `epoch`, the round of its request scope, separates visits;
+// `readRevision` orders latest-page loads within one.
 ColumnLayout {
     id: thread
 
@@ -25,7 +26,7 @@ ColumnLayout {
     property string error: ""
     property bool security: false
     property string confirmation: ""
-    property int epoch: 0
+    property alias epoch: requests.round
     property int readRevision: 0
     property bool loading: false
     property bool reloadPending: false
@@ -102,7 +103,7 @@ ColumnLayout {
 
     function reset() {
         clearedIdentity = identity
-        epoch += 1
+        requests.next()
         readRevision += 1
         loading = false
         reloadPending = false
@@ -131,8 +132,13 @@ ColumnLayout {
         return !reviewing && active && owner !== "" && peerId() !== ""
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: thread.store && thread.store.requests ? thread.store.requests : null
+    }
+
     function chat(name, args, done, failed) {
-        store.request("chat", { action: name, args: args }, done, failed)
+        requests.request("chat", { action: name, args: args }, done, failed)
     }
 
     function load() {
@@ -143,18 +149,17 @@ ColumnLayout {
             return
         }
         loading = true
-        const asked = epoch
         readRevision += 1
         const revision = readRevision
         chat("history", { peer: peerId() }, function (value) {
-            if (epoch !== asked || readRevision !== revision)
+            if (readRevision !== revision)
                 return
             loading = false
             error = ""
             apply(value, true)
             flushReload()
         }, function (message) {
-            if (epoch !== asked || readRevision !== revision)
+            if (readRevision !== revision)
                 return
             loading = false
             error = String(message)
@@ -236,8 +241,6 @@ ColumnLayout {
         readRevision += 1
         loading = false
         chat("history", { peer: peerId(), before: messages[0].seq }, function (value) {
-            if (epoch !== asked)
-                return
             operation = ""
             // The page goes in front: nothing already shown is walked again.
             const page = keyedMessages(value && value.messages).filter(function (message) {
@@ -251,8 +254,6 @@ ColumnLayout {
             })
             flushReload()
         }, function (message) {
-            if (epoch !== asked)
-                return
             operation = ""
             error = String(message)
             flushReload()
@@ -273,17 +274,12 @@ ColumnLayout {
         const through = String(messages[messages.length - 1].id)
         if (through === lastRead)
             return
-        const asked = epoch
         reading = true
         chat("read", { peer: peerId(), through: through }, function () {
-            if (epoch !== asked)
-                return
             reading = false
             lastRead = through
             markRead()
         }, function (message) {
-            if (epoch !== asked)
-                return
             reading = false
             error = String(message)
         })
@@ -295,7 +291,6 @@ ColumnLayout {
             return
         if (name === "send" && (!canSend || remaining > 0 || draft.trim() === "" || bytes > 4000))
             return
-        const asked = epoch
         const sent = draft
         operation = name
         readRevision += 1
@@ -305,8 +300,6 @@ ColumnLayout {
         for (const key in (args || {}))
             request[key] = args[key]
         chat(name, request, function (value) {
-            if (epoch !== asked)
-                return
             operation = ""
             if (name === "export") {
                 flushReload()
@@ -322,8 +315,6 @@ ColumnLayout {
             apply(value, false)
             flushReload()
         }, function (message) {
-            if (epoch !== asked)
-                return
             operation = ""
             const text = String(message)
             if (text.indexOf("CHAT_RATE_LIMIT") >= 0) {
@@ -370,7 +361,7 @@ ColumnLayout {
     }
 
     function deactivate() {
-        epoch += 1
+        requests.next()
         readRevision += 1
         loading = false
         reloadPending = false

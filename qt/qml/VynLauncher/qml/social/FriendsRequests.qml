@@ -4,8 +4,10 @@ import QtQuick
 import "FriendLists.js" as Lists
 
 // The friends dialog's requests to the core and the state their answers fill.
-// Each request remembers the guards it was sent under (epoch, owner and its
-// own revision) and its answer counts only while they still hold.
+// They go through the dialog's request scope, whose round is `epoch`, except
+// the unread count's, which outlives a close in a scope of its own. An answer
+// counts only while the owner it was sent for, and the revision of its kind
+// where it has one, still hold.
 QtObject {
     id: requests
 
@@ -38,11 +40,13 @@ QtObject {
     property var direct: null
     property int unread: 0
     property int requestCount: 0
-    property int epoch: 0
+    property alias epoch: scope.round
+    // Within a visit: the newest snapshot reload, search and chats request win.
     property int readRevision: 0
     property int searchRevision: 0
     property int recentRevision: 0
-    property int countRevision: 0
+    property alias countRevision: countScope.round
+    // No request guard: the newest notice revision applied to `requestCount`.
     property int noticeRevision: 0
     property bool loading: false
     property bool recentLoading: false
@@ -54,6 +58,15 @@ QtObject {
     // The username of the last accepted snapshot, so a reload that brings the
     // same name leaves a name being typed alone.
     property string acceptedUsername: ""
+
+    readonly property RequestScope scope: RequestScope {
+        id: scope
+        router: requests.store && requests.store.requests ? requests.store.requests : null
+    }
+    readonly property RequestScope countScope: RequestScope {
+        id: countScope
+        router: requests.store && requests.store.requests ? requests.store.requests : null
+    }
 
     readonly property Timer reloadTimer: Timer {
         interval: 5000
@@ -142,17 +155,16 @@ QtObject {
         if (reviewing || owner === "" || countLoading)
             return
         const askedOwner = owner
-        countRevision += 1
-        const revision = countRevision
+        countScope.next()
         countLoading = true
-        store.request("chat", { action: "counts", args: {} }, function (value) {
-            if (owner !== askedOwner || countRevision !== revision)
+        countScope.request("chat", { action: "counts", args: {} }, function (value) {
+            if (owner !== askedOwner)
                 return
             countLoading = false
             if (value && String(value.owner) === askedOwner)
                 unread = Math.max(0, Number(value.unread) || 0)
         }, function () {
-            if (owner === askedOwner && countRevision === revision)
+            if (owner === askedOwner)
                 countLoading = false
         })
     }
@@ -160,9 +172,9 @@ QtObject {
     function preferences() {
         if (reviewing || owner === "")
             return
-        const asked = epoch, askedOwner = owner
-        store.request("chat", { action: "preferences", args: {} }, function (value) {
-            if (epoch === asked && owner === askedOwner && value && String(value.owner) === askedOwner)
+        const askedOwner = owner
+        scope.request("chat", { action: "preferences", args: {} }, function (value) {
+            if (owner === askedOwner && value && String(value.owner) === askedOwner)
                 direct = value.direct === true
         }, function () {})
     }
@@ -170,17 +182,15 @@ QtObject {
     function changeDirect(value) {
         if (reviewing || operation !== "" || owner === "")
             return
-        const asked = epoch, askedOwner = owner
+        const askedOwner = owner
         operation = "direct"
-        store.request("chat", { action: "preferences", args: { direct: value } }, function (answer) {
-            if (epoch !== asked || owner !== askedOwner)
+        scope.request("chat", { action: "preferences", args: { direct: value } }, function (answer) {
+            if (owner !== askedOwner)
                 return
             operation = ""
             if (answer && String(answer.owner) === askedOwner)
                 direct = answer.direct === true
         }, function (message) {
-            if (epoch !== asked)
-                return
             operation = ""
             error = String(message)
         })
@@ -189,16 +199,16 @@ QtObject {
     function action(name, args) {
         if (reviewing || operation !== "" || owner === "")
             return
-        const asked = epoch, askedOwner = owner
+        const askedOwner = owner
         operation = name
         readRevision += 1
         loading = false
         error = ""
-        store.request("social", { action: name, args: args || {} }, function (value) {
-            if (epoch !== asked || owner !== askedOwner)
+        scope.request("social", { action: name, args: args || {} }, function (value) {
+            if (owner !== askedOwner)
                 return
             if (name === "join") {
-                joinGame(value, asked, askedOwner)
+                joinGame(value, askedOwner)
                 return
             }
             operation = ""
@@ -211,7 +221,7 @@ QtObject {
             if (searching)
                 search()
         }, function (message) {
-            if (epoch !== asked || owner !== askedOwner)
+            if (owner !== askedOwner)
                 return
             operation = ""
             error = String(message)
@@ -219,23 +229,21 @@ QtObject {
     }
 
     // The invite of a friend's game becomes a LAN join; its address opens the join dialog.
-    function joinGame(value, asked, askedOwner) {
+    function joinGame(value, askedOwner) {
         const invite = value && typeof value.invite === "string" ? value.invite : ""
         if (invite === "") {
             operation = ""
             error = store.t("message.failed")
             return
         }
-        store.request("lan_session", { action: "join", args: { invite: invite } }, function (answer) {
-            if (epoch !== asked || owner !== askedOwner)
+        scope.request("lan_session", { action: "join", args: { invite: invite } }, function (answer) {
+            if (owner !== askedOwner)
                 return
             operation = ""
             address = answer && typeof answer.address === "string" ? answer.address : ""
             joinInstance = ""
             requests.joined()
         }, function (message) {
-            if (epoch !== asked)
-                return
             operation = ""
             error = String(message)
         })
@@ -244,16 +252,11 @@ QtObject {
     function launch() {
         if (reviewing || operation !== "" || joinInstance === "")
             return
-        const asked = epoch
         operation = "launch"
-        store.request("lan_session", { action: "launch", args: { id: joinInstance } }, function () {
-            if (epoch !== asked)
-                return
+        scope.request("lan_session", { action: "launch", args: { id: joinInstance } }, function () {
             operation = ""
             requests.launched()
         }, function (message) {
-            if (epoch !== asked)
-                return
             operation = ""
             error = String(message)
         })
@@ -288,16 +291,16 @@ QtObject {
         }
         if (reviewing)
             return
-        const asked = epoch, askedOwner = owner
+        const askedOwner = owner
         searchRevision += 1
         const revision = searchRevision
         results = null
         searchFailed = false
-        store.request("social", { action: "search", args: { query: query } }, function (value) {
-            if (epoch === asked && searchRevision === revision && owner === askedOwner)
+        scope.request("social", { action: "search", args: { query: query } }, function (value) {
+            if (searchRevision === revision && owner === askedOwner)
                 results = value ? Lists.list(value.users) : []
         }, function (message) {
-            if (epoch !== asked || searchRevision !== revision)
+            if (searchRevision !== revision)
                 return
             searchFailed = true
             error = String(message)
@@ -307,7 +310,7 @@ QtObject {
     function recent(older) {
         if (reviewing || !opened || tab !== "messages" || owner === "" || recentLoading)
             return
-        const asked = epoch, askedOwner = owner
+        const askedOwner = owner
         recentRevision += 1
         const revision = recentRevision
         const args = { query: query }
@@ -315,8 +318,8 @@ QtObject {
         if (paging)
             args.before = conversations[conversations.length - 1].seq
         recentLoading = true
-        store.request("chat", { action: "recent", args: args }, function (value) {
-            if (epoch !== asked || owner !== askedOwner || recentRevision !== revision)
+        scope.request("chat", { action: "recent", args: args }, function (value) {
+            if (owner !== askedOwner || recentRevision !== revision)
                 return
             recentLoading = false
             if (!value || String(value.owner) !== askedOwner)
@@ -325,7 +328,7 @@ QtObject {
             conversations = paging ? Lists.appendNew(conversations, page) : page
             moreConversations = value.more === true
         }, function (message) {
-            if (epoch !== asked || recentRevision !== revision)
+            if (recentRevision !== revision)
                 return
             recentLoading = false
             error = String(message)
@@ -334,7 +337,7 @@ QtObject {
 
     // Every answer in flight is dropped: the dialog closed.
     function drop() {
-        epoch += 1
+        scope.next()
         readRevision += 1
         searchRevision += 1
         recentRevision += 1
@@ -347,7 +350,7 @@ QtObject {
 
     // Nothing of the previous owner is kept.
     function reset() {
-        countRevision += 1
+        countScope.next()
         countLoading = false
         drop()
         data = null
