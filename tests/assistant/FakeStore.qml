@@ -2,13 +2,15 @@ import QtQuick
 import VynLauncher
 
 // The part of the store the assistant uses: requests are recorded and answered
-// or failed when a test says so; `t` returns the key.
+// or failed when a test says so; `t` returns the key. Pages that send through
+// a request scope reach the same record through `requests`, a real router over
+// a bridge of this store's own, which drops the answers its scopes detached.
 QtObject {
     id: store
 
     property StoreHost hostEnv: StoreHost {}
 
-    property var requests: []
+    property var entries: []
     property QtObject vyn: QtObject { property string accountId: "" }
     property bool visible: true
     property int visibility: Window.Windowed
@@ -31,6 +33,39 @@ QtObject {
         return text === key ? key + "/" + count : text.replace(/\{count\}/g, String(count))
     }
 
+    readonly property RequestRouter requests: RequestRouter {
+        bridge: store.bridge
+        translations: store.locale
+    }
+
+    // What the router reads of a catalogue: the store's own texts, a key
+    // without one showing the count it was asked for, as `plural` does.
+    readonly property QtObject locale: QtObject {
+        readonly property int revision: 0
+        readonly property string language: "en"
+        function text(key) { return store.t(key) }
+        function message(key) {
+            const text = store.t(key)
+            return text === key ? key + "/{count}" : text
+        }
+    }
+
+    readonly property QtObject bridge: QtObject {
+        id: bridge
+        signal response(var id, var value, var failure)
+        signal event(string name, var payload)
+        function invoke(command, args) {
+            const id = store.entries.length + 1
+            const minecraft = command === "minecraft" && args
+            store.entries = store.entries.concat([{
+                command: command, action: args ? args.action : undefined, args: minecraft ? args.args : args,
+                done: value => bridge.response(id, value, ""),
+                fail: message => bridge.response(id, undefined, message), settled: false
+            }])
+            return id
+        }
+    }
+
     function messageText(text) {
         return "translated:" + text
     }
@@ -42,8 +77,8 @@ QtObject {
     function request(command, args, callback, onError) {
         const entry = { command: command, action: args ? args.action : undefined, args: args,
                         done: callback, fail: onError, settled: false }
-        requests = requests.concat([entry])
-        return requests.length
+        entries = entries.concat([entry])
+        return entries.length
     }
 
     // "minecraft" actions; `retry` replays a request the way the store's
@@ -51,15 +86,15 @@ QtObject {
     function mc(action, args, callback, onError, onRetry) {
         const entry = { command: "minecraft", action: action, args: args, done: callback, fail: onError,
                         onRetry: onRetry, settled: false }
-        requests = requests.concat([entry])
-        return requests.length
+        entries = entries.concat([entry])
+        return entries.length
     }
 
     function retry(entry) {
         if (typeof entry.onRetry === "function" && entry.onRetry() === false)
             return null
         mc(entry.action, entry.args, entry.done, entry.fail, entry.onRetry)
-        return requests[requests.length - 1]
+        return entries[entries.length - 1]
     }
 
     function loaderIcon(record) {
@@ -67,7 +102,7 @@ QtObject {
     }
 
     function sent(command, action) {
-        return requests.filter(entry => entry.command === command && (action === undefined || entry.action === action))
+        return entries.filter(entry => entry.command === command && (action === undefined || entry.action === action))
     }
 
     function last(command, action) {
@@ -86,6 +121,6 @@ QtObject {
     }
 
     function clear() {
-        requests = []
+        entries = []
     }
 }

@@ -56,7 +56,7 @@ TestCase {
         section.check()
         section.save()
         section.remove()
-        compare(store.requests.length, 0)
+        compare(store.entries.length, 0)
         verify(named("ai-provider-signin").visible)
         mouseClick(named("ai-provider-signin-button"))
         compare(store.signInOpened, 1)
@@ -81,7 +81,7 @@ TestCase {
 
         section.active = false
         section.active = true
-        compare(store.requests.length, 0, "a held record is not loaded again")
+        compare(store.entries.length, 0, "a held record is not loaded again")
     }
 
     function test_statusNamesTheLauncherProvider() {

@@ -179,7 +179,7 @@ TestCase {
         compare(review.selected, before)
         verify(!review.allowMissing)
         verify(!review.confirmation)
-        compare(store.requests.length, 0)
+        compare(store.entries.length, 0)
         verify(!byName("migration-partial-copy").enabled)
         verify(!byName("migration-save-copy").enabled)
         // Chips and the confirmation's cancel only wait for the review's own apply.
@@ -193,14 +193,14 @@ TestCase {
         review.apply("copy")
         verify(!review.allowMissing)
         verify(!review.confirmation)
-        compare(store.requests.length, 0)
+        compare(store.entries.length, 0)
     }
 
     function test_update_needs_confirmation() {
         review.plan = mixed()
         review.apply("update")
         review.apply("move")
-        compare(store.requests.length, 0)
+        compare(store.entries.length, 0)
         mouseClick(byName("migration-update"))
         verify(review.confirmation)
         verify(byName("migration-confirmation").visible)
@@ -213,7 +213,7 @@ TestCase {
         review.confirmUpdate()
         review.apply("update")
         verify(!review.confirmation)
-        compare(store.requests.length, 0)
+        compare(store.entries.length, 0)
         review.setPartial(false)
         review.confirmUpdate()
         mouseClick(byName("migration-update-confirm"))

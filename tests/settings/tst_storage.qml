@@ -183,6 +183,21 @@ TestCase {
         verify(item("storage-total").visible)
     }
 
+    // A scan that starts while the folder opens leaves the folder's answer alone.
+    function test_newScanKeepsTheFolderAnswer() {
+        create()
+        answerScan(report())
+        section.openFolder()
+        section.refresh()
+        verify(section.busy)
+        core.reply(Quick.lastCall("launcher_storage_open").id, null, "no file manager")
+        compare(section.error, "no file manager")
+        verify(item("storage-open-folder").enabled)
+        answerScan(report({ total: 1 }))
+        verify(!section.busy)
+        compare(section.pending, 0)
+    }
+
     function test_destructionDropsAnswers_data() {
         return [
             { tag: "scan", command: "launcher_storage", answer: {} },

@@ -31,7 +31,9 @@ TestCase {
         readonly property var texts: ({ "instances.enabledMods": "{count} mods on", "stats.launches": "{count} launches",
                                         "ui.accounts": "Accounts" })
         function t(key) { return texts[key] !== undefined ? texts[key] : key }
-        function plural(key, count) { return t(key).replace("{count}", String(count)) }
+        readonly property QtObject requests: QtObject {
+            function plural(key, count) { return standIn.t(key).replace("{count}", String(count)) }
+        }
         function instanceColor(instance) { return "#5b9fff" }
         function icon(instance) { return "" }
         function loaderIcon(instance) { return "" }

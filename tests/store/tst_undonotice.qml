@@ -13,13 +13,17 @@ TestCase {
     QtObject {
         id: fakeStore
         property var undoState: null
-        property bool undoBusy: false
         property bool busy: false
         property bool running: false
-        property string undoError: ""
         property int undone: 0
+        readonly property QtObject library: QtObject {
+            property bool undoBusy: false
+            property string undoError: ""
+        }
+        readonly property QtObject requests: QtObject {
+            function plural(key, count) { return fakeStore.t(key).replace("{count}", String(count)) }
+        }
         function t(key) { return i18n.text(key) }
-        function plural(key, count) { return t(key).replace("{count}", String(count)) }
         function undoLast() { undone += 1 }
     }
 
@@ -45,10 +49,10 @@ TestCase {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         fakeStore.undoState = null
-        fakeStore.undoBusy = false
+        fakeStore.library.undoBusy = false
         fakeStore.busy = false
         fakeStore.running = false
-        fakeStore.undoError = ""
+        fakeStore.library.undoError = ""
         fakeStore.undone = 0
     }
 
@@ -121,7 +125,7 @@ TestCase {
     function test_buttons(data) {
         create()
         fakeStore.undoState = { kind: "metadata", count: 2 }
-        fakeStore.undoBusy = data.undoBusy
+        fakeStore.library.undoBusy = data.undoBusy
         fakeStore.busy = data.busy
         fakeStore.running = data.running
         tryCompare(notice, "reveal", 1, Quick.ms(5000))
@@ -139,11 +143,11 @@ TestCase {
     function test_closeClearsTheOffer() {
         create()
         fakeStore.undoState = { kind: "deleted", name: "Alpha" }
-        fakeStore.undoError = "Could not undo"
+        fakeStore.library.undoError = "Could not undo"
         tryCompare(notice, "reveal", 1, Quick.ms(5000))
         mouseClick(Quick.byName(notice, "library-undo-close"))
         compare(fakeStore.undoState, null)
-        compare(fakeStore.undoError, "")
+        compare(fakeStore.library.undoError, "")
         compare(fakeStore.undone, 0)
     }
 }

@@ -82,8 +82,8 @@ Control {
         if (typeof key === "string" && key.startsWith("progress.")) {
             // A count among the values picks the text's plural form.
             const count = step.values && typeof step.values === "object" ? step.values.count : undefined
-            const message = typeof count === "number" && typeof trace.store.plural === "function"
-                            ? trace.store.plural(key, count) : trace.store.t(key)
+            const message = typeof count === "number" && !!trace.store.requests
+                            ? trace.store.requests.plural(key, count) : trace.store.t(key)
             if (message !== key)
                 return fill(message, step.values)
         }

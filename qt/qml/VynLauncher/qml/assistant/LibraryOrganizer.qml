@@ -80,7 +80,7 @@ VynDialog {
     }
 
     function instanceCount() {
-        return Rules.countText(instanceTotal, (key, n) => store.plural(key, n))
+        return Rules.countText(instanceTotal, (key, n) => store.requests.plural(key, n))
     }
 
     function generate() {
@@ -398,7 +398,7 @@ VynDialog {
                 glyph: "check"
                 loading: dialog.applying
                 text: dialog.applying ? dialog.store.t("interface.applying")
-                                      : dialog.store.plural("copy.libraryOrganizer.applyTo", dialog.selected.length)
+                                      : dialog.store.requests.plural("copy.libraryOrganizer.applyTo", dialog.selected.length)
                 enabled: !dialog.busy && !(dialog.store && dialog.store.busy) && dialog.selected.length > 0
                 onClicked: dialog.apply()
             }

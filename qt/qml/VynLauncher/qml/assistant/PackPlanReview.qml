@@ -63,7 +63,7 @@ Item {
     }
 
     function modWord(count) {
-        return review.store.plural("copy.instanceAssistant.mod", count)
+        return review.store.requests.plural("copy.instanceAssistant.mod", count)
     }
 
     function summary(variant, index) {
@@ -71,7 +71,7 @@ Item {
         const own = Values.isMap(variant) ? Number(variant.requestedCount) || 0 : 0
         const total = own > 0 ? own : content.requestedCount
         // The form follows the mods found ("{count}"); the total asked for fills "{total}".
-        const text = AssistantText.fillFirst(review.store.plural("assistant.modsCount", count), { total: total })
+        const text = AssistantText.fillFirst(review.store.requests.plural("assistant.modsCount", count), { total: total })
         return index === 0 ? text + review.store.t("assistant.recommended") : text
     }
 

@@ -119,11 +119,16 @@ VynDialog {
         fade.restart()
     }
 
+    // The version and source lists. Each list drops only its own earlier
+    // answer, so `editEpoch` counts the version requests alone; the save is
+    // not in here, its answer is wanted after the editor closed.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: editor.store && editor.store.requests ? editor.store.requests : null
+    }
+
     function detachRequests() {
-        if (!store)
-            return
-        store.detachRequest(versionRequest)
-        store.detachRequest(sourcesRequest)
+        requests.next()
         versionRequest = 0
         sourcesRequest = 0
     }
@@ -135,8 +140,8 @@ VynDialog {
     function loadSources() {
         if (!store)
             return
-        store.detachRequest(sourcesRequest)
-        sourcesRequest = store.mc("version_sources", {}, function (rows) {
+        requests.detach(sourcesRequest)
+        sourcesRequest = requests.mc("version_sources", {}, function (rows) {
             sourcesRequest = 0
             const list = Draft.toList(rows)
             const used = draft.versionSource
@@ -152,11 +157,11 @@ VynDialog {
     function loadVersions() {
         if (!store)
             return
-        store.detachRequest(versionRequest)
+        requests.detach(versionRequest)
         versions = []
         editEpoch += 1
         const generation = editEpoch
-        versionRequest = store.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
+        versionRequest = requests.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
             versionRequest = 0
             if (generation !== editEpoch)
                 return
@@ -237,7 +242,6 @@ VynDialog {
         onNamed: name => editor.patch({ name: name })
         onFailed: message => editor.fail(message)
     }
-    Component.onDestruction: detachRequests()
 
     VersionSources {
         id: sourceManager

@@ -21,7 +21,7 @@ VynDialog {
     property bool cancelling: false
     property int completed: 0
     property int total: 0
-    property int generation: 0
+    property alias generation: requests.round
     property string error: ""
     // The run's queue and the request of the import in flight.
     property var queue: []
@@ -53,22 +53,23 @@ VynDialog {
         return selected.indexOf(path) >= 0
     }
 
+    // The scans: a new one or a closing drops the answer of the one before.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     function scan(path) {
         if (!store)
             return
-        generation += 1
-        const number = generation
+        requests.next()
         scanning = true
         error = ""
         selected = []
-        store.mc("detect_instances", { path: path ? String(path) : "" }, function (answer) {
-            if (number !== generation)
-                return
+        requests.mc("detect_instances", { path: path ? String(path) : "" }, function (answer) {
             candidates = Values.toList(answer)
             scanning = false
         }, function (message) {
-            if (number !== generation)
-                return
             error = String(message)
             scanning = false
         })
@@ -121,6 +122,8 @@ VynDialog {
         }
         const path = queue[0]
         queue = queue.slice(1)
+        // Not through the scope: the run holds the window's busy flag, which
+        // only its answers clear.
         importRequest = store.mc("import_instance", { path: path }, function () {
             importRequest = 0
             completed += 1
@@ -164,7 +167,7 @@ VynDialog {
         scan(initialPath)
     }
     onClosed: {
-        generation += 1
+        requests.next()
         scanning = false
     }
 

@@ -17,7 +17,7 @@ Popup {
     property var instance: null
     property var storage: null
     property bool storageFailed: false
-    property int generation: 0
+    property alias generation: requests.round
     property Item anchorItem: null
     readonly property var storageKinds: [
         { kind: "mods", nameKey: "storage.mods", color: "#7197ff" },
@@ -91,6 +91,11 @@ Popup {
         renderSettled()
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: popup.store && popup.store.requests ? popup.store.requests : null
+    }
+
     function openAt(anchor) {
         if (!store || !store.current)
             return
@@ -99,20 +104,15 @@ Popup {
         storage = null
         storageFailed = false
         settledSent = false
-        generation += 1
-        const opening = generation
+        requests.next()
         place()
         open()
-        store.mc("storage", { id: instance.id }, function (report) {
-            if (opening !== generation)
-                return
+        requests.mc("storage", { id: instance.id }, function (report) {
             storage = report && typeof report === "object" ? report : { total: 0, categories: [] }
             place()
             if (opened)
                 settle()
         }, function () {
-            if (opening !== generation)
-                return
             storageFailed = true
             if (opened)
                 settle()
@@ -132,7 +132,7 @@ Popup {
         if (storage !== null || storageFailed)
             settle()
     }
-    onClosed: generation += 1
+    onClosed: requests.next()
 
     enter: Transition {
         ParallelAnimation {

@@ -8,7 +8,7 @@ import VynLauncher
 import "StoreValues.js" as Values
 
 // The launcher's own journal of installs and launches, as the core keeps it.
-// One load at a time; a generation counter drops answers of an earlier load or
+// One load at a time; its request scope drops answers of an earlier load or
 // of one that was still on its way when the dialog began to hide.
 VynDialog {
     id: dialog
@@ -17,7 +17,7 @@ VynDialog {
     property var rows: []
     property bool loading: false
     property string error: ""
-    property int generation: 0
+    property alias generation: requests.round
     property bool settled: false
     readonly property TextFeed journalFeed: journalFeed
 
@@ -32,22 +32,22 @@ VynDialog {
         refresh()
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     function refresh() {
         if (loading || !store)
             return
         loading = true
         error = ""
-        generation += 1
-        const load = generation
-        store.request("logs", {}, function (answer) {
-            if (load !== generation)
-                return
+        requests.next()
+        requests.request("logs", {}, function (answer) {
             rows = Values.toList(answer).map(String)
             loading = false
             capture()
         }, function (message) {
-            if (load !== generation)
-                return
             loading = false
             error = String(message)
             capture()
@@ -90,7 +90,8 @@ VynDialog {
         settled = true
         capture()
     }
-    onAboutToHide: generation += 1
+    // From the start of closing, so an answer during the fade-out is dropped too.
+    onAboutToHide: requests.next()
     onClosed: loading = false
 
     ColumnLayout {

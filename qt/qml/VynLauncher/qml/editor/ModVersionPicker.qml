@@ -20,7 +20,8 @@ VynDialog {
     property string selected: ""
     property string error: ""
     property bool loading: false
-    property int generation: 0
+    // Raised by each show and each closing.
+    property alias generation: requests.round
     // Shared with the retry the store keeps for a manual download, which may
     // outlive the dialog.
     readonly property var life: ({ alive: true })
@@ -58,6 +59,11 @@ VynDialog {
     readonly property bool canApply: !loading && !busy && selected !== "" && file !== null
                                      && selected !== String(file.versionId || "")
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     function show(instanceValue, fileValue) {
         if (busy)
             return
@@ -67,19 +73,16 @@ VynDialog {
         selected = ""
         error = ""
         loading = true
-        generation += 1
-        const number = generation
+        requests.next()
         open()
         if (!store || !instance || !file)
             return
-        store.mc("project_versions", {
+        requests.mc("project_versions", {
             projectId: file.projectId,
             kind: "mod",
             gameVersion: instance.gameVersion,
             loader: instance.loader
         }, function (answer) {
-            if (number !== generation)
-                return
             const rows = Values.toList(answer)
             versions = rows
             const installed = String(file.versionId || "")
@@ -89,8 +92,6 @@ VynDialog {
                 selected = rows.length > 0 ? String(rows[0].id) : ""
             loading = false
         }, function (message) {
-            if (number !== generation)
-                return
             loading = false
             error = String(message)
         })
@@ -106,7 +107,8 @@ VynDialog {
         store.progress = ({})
         error = ""
         const instanceId = String(instance.id)
-        // Both kept here: the answer may come after the dialog is gone.
+        // Both kept here, and not through the scope: the answer may come after
+        // the dialog is gone, and must still clear the window's busy flag.
         const host = store
         const life = dialog.life
         changeRequest = host.mc("change_mod_version", {
@@ -145,7 +147,7 @@ VynDialog {
             store.request("cancel", { requestId: changeRequest })
     }
 
-    onClosed: generation += 1
+    onClosed: requests.next()
     Component.onDestruction: life.alive = false
 
     background: Rectangle {

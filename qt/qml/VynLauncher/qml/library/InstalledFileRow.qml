@@ -116,7 +116,7 @@ Item {
             if (mouse.button === Qt.RightButton) {
                 row.menuRequested(mouse.x, mouse.y)
             } else if (row.idle) {
-                row.store.toggleSelection(row.file, (mouse.modifiers & Qt.ShiftModifier) !== 0)
+                row.store.content.toggleSelection(row.file, (mouse.modifiers & Qt.ShiftModifier) !== 0)
             }
         }
     }
@@ -134,7 +134,7 @@ Item {
             checked: row.selected
             enabled: row.idle
             Accessible.name: row.title
-            onSelectionRequested: range => row.store.toggleSelection(row.file, range)
+            onSelectionRequested: range => row.store.content.toggleSelection(row.file, range)
         }
 
         ContentImage {
@@ -221,7 +221,7 @@ Item {
             Accessible.name: row.title !== "" ? row.title : row.filename
             onToggled: {
                 checked = Qt.binding(() => row.fileEnabled)
-                row.store.fileAction(row.file, "toggle")
+                row.store.content.fileAction(row.file, "toggle")
             }
         }
 
@@ -233,7 +233,7 @@ Item {
             hint: row.store.t("ui.delete")
             enabled: row.idle
             background: null
-            onClicked: row.store.confirmFileDeletion(row.file)
+            onClicked: row.store.content.confirmFileDeletion(row.file)
         }
     }
 }

@@ -38,7 +38,7 @@ PanelSurface {
     }
 
     function countText(key, count) {
-        return store.plural(key, count)
+        return store.requests.plural(key, count)
     }
 
     Behavior on managementMix {

@@ -95,7 +95,7 @@ Item {
     Keys.onPressed: event => {
         const alt = (event.modifiers & Qt.AltModifier) !== 0
         if (event.key === Qt.Key_Space) {
-            store.toggleLibraryInstance(instance, (event.modifiers & Qt.ShiftModifier) !== 0)
+            store.library.selection.toggle(instance, (event.modifiers & Qt.ShiftModifier) !== 0)
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             openFromHere()
         } else if (alt && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
@@ -198,7 +198,7 @@ Item {
             const source = drop.source
             if (!fromCard(source) || source === slot || slot.store.busy)
                 return
-            slot.store.moveInstance(source.instanceId, slot.instanceId)
+            slot.store.library.order.moveInstance(source.instanceId, slot.instanceId)
             drop.acceptProposedAction()
         }
 

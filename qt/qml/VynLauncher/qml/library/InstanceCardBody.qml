@@ -217,7 +217,7 @@ InstanceCardFace {
                 if (mouse.button === Qt.RightButton)
                     bodyRoot.store.showInstanceMenu(bodyRoot.instance, pointer, mouse.x, mouse.y)
                 else
-                    bodyRoot.store.chooseLibraryInstance(bodyRoot.instance, mouse.modifiers)
+                    bodyRoot.store.library.selection.choose(bodyRoot.instance, mouse.modifiers)
             }
             onDoubleClicked: mouse => {
                 if (!moved && !bodyRoot.store.librarySelecting && mouse.modifiers === Qt.NoModifier)
@@ -376,7 +376,7 @@ InstanceCardFace {
             visible: bodyRoot.store.librarySelecting || surface.hovered || bodyRoot.containsFocus
             checked: bodyRoot.included
             Accessible.name: bodyRoot.instance && bodyRoot.instance.name ? String(bodyRoot.instance.name) : ""
-            onSelectionRequested: range => bodyRoot.store.toggleLibraryInstance(bodyRoot.instance, range)
+            onSelectionRequested: range => bodyRoot.store.library.selection.toggle(bodyRoot.instance, range)
         }
     }
 }

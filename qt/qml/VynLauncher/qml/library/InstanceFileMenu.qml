@@ -42,7 +42,7 @@ VynMenu {
         text: fileMenu.store.t(fileMenu.targetSet && fileMenu.target.enabled === false ? "interface.enable" : "interface.disable")
         // A running game keeps its files as they are.
         enabled: !fileMenu.store.running
-        onTriggered: fileMenu.store.fileAction(fileMenu.target, "toggle")
+        onTriggered: fileMenu.store.content.fileAction(fileMenu.target, "toggle")
     }
     T.MenuSeparator {
         topPadding: 4
@@ -58,6 +58,6 @@ VynMenu {
         glyph: "trash"
         danger: true
         text: fileMenu.store.t("ui.delete")
-        onTriggered: fileMenu.store.confirmFileDeletion(fileMenu.target)
+        onTriggered: fileMenu.store.content.confirmFileDeletion(fileMenu.target)
     }
 }

@@ -25,7 +25,7 @@ Item {
             size: 40
             color: UiTheme.muted
             name: {
-                const kind = empty.store.fileKind
+                const kind = empty.store.content.fileKind
                 return kind === "mod" ? "mods" : kind === "resourcepack" ? "image" : kind === "shader" ? "sun" : "file"
             }
         }

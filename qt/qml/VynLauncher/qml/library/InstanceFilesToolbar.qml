@@ -32,17 +32,17 @@ GridLayout {
             partial: toolbar.selectAllState === "partial"
             enabled: !toolbar.store.busy
             Accessible.name: toolbar.store.t("ui.selectAll")
-            onSelectionRequested: toolbar.store.clickSelectAll()
+            onSelectionRequested: toolbar.store.content.clickSelectAll()
         }
 
         ContentTabs {
             objectName: "files-content-tabs"
             store: toolbar.store
             Layout.fillWidth: !toolbar.wide
-            value: toolbar.store.fileKind
+            value: toolbar.store.content.fileKind
             files: toolbar.store.files
             tint: toolbar.store.instanceColor(toolbar.store.current)
-            onChosen: kind => toolbar.store.chooseFileKind(kind)
+            onChosen: kind => toolbar.store.content.chooseKind(kind)
         }
     }
 
@@ -88,7 +88,7 @@ GridLayout {
                 padding: 6
                 Layout.preferredWidth: 40
                 hint: toolbar.store.t("interface.importFile")
-                onClicked: toolbar.store.importFiles()
+                onClicked: toolbar.store.content.importFiles()
             }
 
             VynButton {

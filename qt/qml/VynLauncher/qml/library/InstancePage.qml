@@ -26,11 +26,11 @@ PanelSurface {
     readonly property alias fileList: fileList
     readonly property alias menu: fileMenu
     readonly property bool shown: visible && store.detail && store.view === "library" && store.launcherMode === "minecraft"
-    readonly property var visibleRows: (void store.files, void store.fileKind, void store.query, store.visibleFiles())
+    readonly property var visibleRows: (void store.files, void store.content.fileKind, void store.query, store.content.visibleFiles())
     readonly property bool searching: String(store.query || "").trim() !== ""
     // Membership of the selection: one key set per change.
     readonly property var selectedKeys: Content.keySet(store.selection)
-    readonly property string selectAllState: (void store.selection, void visibleRows, store.selectAllState())
+    readonly property string selectAllState: (void store.selection, void visibleRows, store.content.selectAllState())
 
     visible: store.detail
     height: column.implicitHeight + 40
@@ -191,7 +191,7 @@ PanelSurface {
 
             Repeater {
                 id: slots
-                model: surface.store.contentRows
+                model: surface.store.content.rows
 
                 onItemAdded: (index, item) => {
                     const slot = item as FileSlot

@@ -24,7 +24,9 @@ VynDialog {
     property bool working: false
     property string operation: "recovery.creating"
     property string error: ""
-    property int generation: 0
+    // Raised by every list request and every closing. Checkpoints and restores
+    // stay outside the scope: their answers clear the window's busy flag.
+    property alias generation: requests.round
 
     readonly property bool storeFree: !!store && !store.busy && !store.running
     readonly property var shown: tab === "recent" ? events : entries
@@ -43,16 +45,18 @@ VynDialog {
         refresh()
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     function refresh() {
         if (!store)
             return
-        const current = ++generation
+        requests.next()
         loading = true
         error = ""
-        // The dialog may be gone when a list answers: it was retired after closing.
-        store.mc("recovery_list", { id: instance ? String(instance.id) : "" }, function (value) {
-            if (!dialog || current !== dialog.generation)
-                return
+        requests.mc("recovery_list", { id: instance ? String(instance.id) : "" }, function (value) {
             const answer = value || {}
             dialog.entries = Values.toList(answer.entries)
             dialog.events = Values.toList(answer.events)
@@ -60,8 +64,6 @@ VynDialog {
             dialog.unreadable = Number(answer.unreadable) || 0
             dialog.loading = false
         }, function (message) {
-            if (!dialog || current !== dialog.generation)
-                return
             dialog.loading = false
             dialog.error = String(message)
         })
@@ -138,7 +140,7 @@ VynDialog {
     width: parent ? Math.min(980, parent.width - 48) : 980
     height: parent ? Math.min(760, parent.height - 48) : 760
 
-    onClosed: ++generation
+    onClosed: requests.next()
 
     ColumnLayout {
         anchors.fill: parent
@@ -217,7 +219,7 @@ VynDialog {
             objectName: "recovery-unreadable"
             Layout.fillWidth: true
             visible: dialog.tab === "points" && dialog.unreadable > 0
-            text: dialog.store.plural("recovery.unreadable", dialog.unreadable)
+            text: dialog.store.requests.plural("recovery.unreadable", dialog.unreadable)
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }

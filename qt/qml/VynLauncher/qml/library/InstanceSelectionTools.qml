@@ -87,7 +87,7 @@ RowLayout {
         danger: true
         text: tools.store.t("ui.delete")
         enabled: !tools.store.busy
-        onClicked: tools.store.confirmFileDeletion(null)
+        onClicked: tools.store.content.confirmFileDeletion(null)
     }
     VynButton {
         objectName: "files-clear-selection"

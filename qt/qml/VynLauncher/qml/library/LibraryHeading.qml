@@ -50,7 +50,7 @@ GridLayout {
             text: String(count)
             font.pixelSize: 16
             color: UiTheme.muted
-            Accessible.name: heading.store.plural("instances.count", count)
+            Accessible.name: heading.store.requests.plural("instances.count", count)
         }
 
         Item { Layout.fillWidth: true }

@@ -109,7 +109,7 @@ VynMenu {
         text: instanceMenu.store.t("copy.minecraftLauncher.moveUp")
         glyph: "sort-order"
         enabled: instanceMenu.idle && instanceMenu.targetSet
-                 && (void instanceMenu.store.instances, instanceMenu.store.canMoveRelative(instanceMenu.targetId, -1))
+                 && (void instanceMenu.store.instances, instanceMenu.store.library.order.canMoveRelative(instanceMenu.targetId, -1))
         onTriggered: instanceMenu.store.moveRelative(instanceMenu.targetId, -1)
     }
     VynMenuItem {
@@ -117,7 +117,7 @@ VynMenu {
         text: instanceMenu.store.t("copy.minecraftLauncher.moveDown")
         glyph: "sort-order"
         enabled: instanceMenu.idle && instanceMenu.targetSet
-                 && (void instanceMenu.store.instances, instanceMenu.store.canMoveRelative(instanceMenu.targetId, 1))
+                 && (void instanceMenu.store.instances, instanceMenu.store.library.order.canMoveRelative(instanceMenu.targetId, 1))
         onTriggered: instanceMenu.store.moveRelative(instanceMenu.targetId, 1)
     }
     VynMenuItem {

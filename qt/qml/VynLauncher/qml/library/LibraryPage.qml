@@ -38,7 +38,7 @@ Flickable {
     readonly property real cardWidth: Math.max(0, Math.floor((cardGrid.width - (columns - 1) * 18) / columns))
     readonly property real cardHeight: listLayout ? (compactDensity ? 78 : 94) : (compactDensity ? 258 : 286)
     readonly property real gridTop: content.y + gridPlace.y
-    readonly property int rowCount: store.libraryVisibleRows.length
+    readonly property int rowCount: store.library.visibleRows.length
     readonly property real pitch: cardHeight + rowSpacing
     // The rows that have slots: the band and bufferRows rows of cards either
     // side of it (at least 600 px of them), in card indices. Moved only when the
@@ -53,7 +53,7 @@ Flickable {
     property var releasedIds: []
     // The slots' rows: the row's id, its index in the whole list, the record.
     readonly property var windowRows: {
-        const rows = store.libraryVisibleRows
+        const rows = store.library.visibleRows
         const shown = []
         const inside = Object.create(null)
         const last = Math.min(slotWindow.last, rows.length - 1)
@@ -348,7 +348,7 @@ Flickable {
             visible: page.store.detail && page.store.current !== null && page.store.current !== undefined
             store: page.store
             instance: page.store.current
-            stats: page.store.instanceStats
+            stats: page.store.launch.instanceStats
             files: page.store.files
             management: page.store.detail
         }

@@ -10,7 +10,7 @@ PanelSurface {
 
     property var store
     readonly property var selectedIds: store && store.librarySelection ? store.librarySelection : []
-    readonly property var selectedRows: store && store.selectedLibraryInstances ? store.selectedLibraryInstances : []
+    readonly property var selectedRows: store && store.library && store.library.selected ? store.library.selected : []
     readonly property bool allPinned: selectedRows.length > 0 && selectedRows.every(row => row.pinned === true)
     readonly property bool free: !!store && !store.busy
     readonly property alias groupName: groupField

@@ -41,7 +41,7 @@ GridLayout {
             glyph: "folder"
             label: toolbar.store.t("library.groups")
             value: toolbar.store.group
-            options: toolbar.store.groups().map(entry => ({ value: entry.id, label: entry.label + "  " + entry.count }))
+            options: toolbar.store.library.groupChoices.map(entry => ({ value: entry.id, label: entry.label + "  " + entry.count }))
             onChosen: value => toolbar.store.group = value
         }
 

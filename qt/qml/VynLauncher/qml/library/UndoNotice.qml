@@ -18,7 +18,7 @@ PanelSurface {
         if (!record)
             return ""
         if (record.kind === "metadata")
-            return store.plural("library.updatedCount", record.count)
+            return store.requests.plural("library.updatedCount", record.count)
         if (record.kind === "deleted")
             return store.t("recovery.removed").replace("{name}", String(record.name))
         return store.t("recovery.moved").replace("{name}", String(record.name))
@@ -75,26 +75,26 @@ PanelSurface {
                 objectName: "library-undo"
                 glyph: "refresh"
                 text: notice.store.t("recovery.undo")
-                loading: !!notice.store && notice.store.undoBusy
+                loading: !!notice.store && notice.store.library.undoBusy
                 enabled: !!notice.store && notice.store.undoState !== null && notice.store.undoState !== undefined
-                         && !notice.store.busy && !notice.store.undoBusy && !notice.store.running
+                         && !notice.store.busy && !notice.store.library.undoBusy && !notice.store.running
                 onClicked: notice.store.undoLast()
             }
             VynButton {
                 objectName: "library-undo-close"
                 glyph: "close"
                 hint: notice.store.t("common.close")
-                enabled: !!notice.store && !notice.store.undoBusy
+                enabled: !!notice.store && !notice.store.library.undoBusy
                 onClicked: {
                     notice.store.undoState = null
-                    notice.store.undoError = ""
+                    notice.store.library.undoError = ""
                 }
             }
         }
         VynText {
             Layout.fillWidth: true
-            visible: !!notice.store && notice.store.undoError !== ""
-            text: notice.store ? notice.store.undoError : ""
+            visible: !!notice.store && notice.store.library.undoError !== ""
+            text: notice.store ? notice.store.library.undoError : ""
             color: UiTheme.danger
             wrapMode: Text.Wrap
         }

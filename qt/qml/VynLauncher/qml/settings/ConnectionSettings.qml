@@ -17,7 +17,7 @@ ColumnLayout {
     property bool saving: false
     property var region: ({})
     property bool checking: false
-    property int generation: 0
+    property alias generation: requests.round
     property string error: ""
     readonly property var countries: ["RU", "UA", "KZ", "BY", "LV", "AM", "AZ", "KG", "MD", "TJ", "TM", "UZ",
                                       "US", "PL", "DE", "GB"]
@@ -44,23 +44,22 @@ ColumnLayout {
         return stored ? Math.round(stored) : 6
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: section.store && section.store.requests ? section.store.requests : null
+        onSettled: section.checking = false
+    }
+
     function check(refresh) {
         if (checking || !store)
             return
         checking = true
         error = ""
-        generation += 1
-        const mine = generation
-        store.request("launcher_region", { refresh: refresh === true }, function (answer) {
-            if (section.generation !== mine)
-                return
+        requests.next()
+        requests.request("launcher_region", { refresh: refresh === true }, function (answer) {
             section.region = answer && typeof answer === "object" ? answer : ({})
-            section.checking = false
         }, function (message) {
-            if (section.generation !== mine)
-                return
             section.error = String(message)
-            section.checking = false
         })
     }
 

@@ -23,7 +23,9 @@ ColumnLayout {
     property bool advanced: false
     property var snapshot: ({ statusKey: "presence.waiting", activity: null, worldIcon: "" })
     property bool refreshing: false
-    property int generation: 0
+    // Raised by every poll and when the section leaves: the poll then on its
+    // way is dropped.
+    property alias generation: requests.round
     // The time source, in milliseconds; tests hand in their own.
     property var now: () => Date.now()
     property real clock: now.call(null) / 1000
@@ -207,22 +209,22 @@ ColumnLayout {
         })
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: section.store && section.store.requests ? section.store.requests : null
+        active: section.active
+    }
+
     function refresh() {
         if (!active || refreshing || !store)
             return
         refreshing = true
-        generation += 1
-        const mine = generation
-        const life = section.life
-        store.request("presence_status", {}, function (answer) {
-            if (!life.alive || section.generation !== mine)
-                return
+        requests.next()
+        requests.request("presence_status", {}, function (answer) {
             section.snapshot = answer && typeof answer === "object" ? answer : ({})
             section.refreshing = false
             section.capture()
         }, function () {
-            if (!life.alive || section.generation !== mine)
-                return
             section.refreshing = false
             section.snapshot = Object.assign({}, section.snapshot, { statusKey: "presence.error" })
             section.capture()
@@ -287,7 +289,6 @@ ColumnLayout {
             }
             refresh()
         } else {
-            generation += 1
             refreshing = false
             flush()
         }

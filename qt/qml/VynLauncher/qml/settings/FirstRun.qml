@@ -16,7 +16,9 @@ VynDialog {
     property var store
     property int step: 0
     property int displayedStep: 0
-    property int generation: 0
+    // Raised by every opening and closing; the settings writes, which do not
+    // go through the scope, compare it themselves.
+    property alias generation: requests.round
     property string error: ""
     property real bodyOffset: 0
     property real bodyOpacity: 1
@@ -117,9 +119,7 @@ VynDialog {
         store.saveSettings({ onboardingComplete: true }, function () {
             if (dialog.generation !== mine)
                 return
-            dialog.store.request("context", {}, function (answer) {
-                if (dialog.generation !== mine)
-                    return
+            requests.request("context", {}, function (answer) {
                 const settings = answer && typeof answer === "object" ? answer.settings : null
                 if (!settings || typeof settings !== "object" || settings.onboardingComplete !== true) {
                     fail(dialog.store.t("errors.saveSettings"))
@@ -132,8 +132,13 @@ VynDialog {
         }, fail)
     }
 
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     onAboutToShow: {
-        generation += 1
+        requests.next()
         stepMotion.stop()
         step = 0
         displayedStep = 0
@@ -143,7 +148,7 @@ VynDialog {
         busy = false
     }
     onClosed: {
-        generation += 1
+        requests.next()
         stepMotion.stop()
     }
     onSettledChanged: {

@@ -28,29 +28,33 @@ ColumnLayout {
 
     spacing: 22
 
+    readonly property RequestScope requests: RequestScope {
+        router: nvidia.store && nvidia.store.requests ? nvidia.store.requests : null
+        onSettled: nvidia.busy = false
+        // The page sets the store after creation: the first query waits for it.
+        onRouterChanged: nvidia.askOnce()
+    }
+
     function refresh() {
         if (busy || !store)
             return
         busy = true
         error = ""
-        store.request("game_gpu_info", {}, function (result) {
+        requests.request("game_gpu_info", {}, function (result) {
             nvidia.hardware = result !== null && typeof result === "object" ? result : {}
-            nvidia.busy = false
         }, function (message) {
             nvidia.error = String(message)
-            nvidia.busy = false
         })
     }
 
-    // The page sets the store after creation: the first query waits for it.
     property bool asked: false
-    onStoreChanged: {
-        if (store && !asked) {
+    function askOnce() {
+        if (requests.router && !asked) {
             asked = true
             refresh()
         }
     }
-    Component.onCompleted: if (store && !asked) { asked = true; refresh() }
+    Component.onCompleted: askOnce()
 
     VynText {
         text: "NVIDIA"

@@ -7,8 +7,7 @@ import "StoreValues.js" as Values
 
 // The launcher's disk use by kind, from the core's walk of the home, with the
 // download cache clear behind a confirmation. Measuring and deleting are the
-// core's; the section asks, waits and shows. Answers of an older generation
-// (and all answers after destruction) are dropped.
+// core's; the section asks, waits and shows.
 ColumnLayout {
     id: section
 
@@ -18,7 +17,7 @@ ColumnLayout {
     property var report: null
     property string error: ""
     property string result: ""
-    property int generation: 0
+    property alias generation: requests.round
     property int pending: 0
     property int folderRequest: 0
     readonly property var kinds: [
@@ -30,7 +29,6 @@ ColumnLayout {
         { id: "other", key: "storage.other", color: "#8d9199" }
     ]
     readonly property bool hasReport: report !== null && report !== undefined
-    property bool destroyed: false
 
     spacing: 20
 
@@ -53,27 +51,29 @@ ColumnLayout {
         return value !== undefined && value !== null && value !== false && value !== 0 && value !== ""
     }
 
+    // Scans and clearings: a new one, or the section going away, drops the
+    // answer of the one before.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: section.store && section.store.requests ? section.store.requests : null
+        onSettled: section.pending = 0
+    }
+    // The folder request runs beside a scan, so a new scan must not drop it.
+    readonly property RequestScope folderRequests: RequestScope {
+        router: section.store && section.store.requests ? section.store.requests : null
+        onSettled: section.folderRequest = 0
+    }
+
     function refresh() {
         if (busy || !store)
             return
         busy = true
         error = ""
-        generation += 1
-        const mine = generation
-        pending = store.request("launcher_storage", {}, function (answer) {
-            if (section.destroyed)
-                return
-            section.pending = 0
-            if (section.generation !== mine)
-                return
+        requests.next()
+        pending = requests.request("launcher_storage", {}, function (answer) {
             section.report = answer
             section.busy = false
         }, function (message) {
-            if (section.destroyed)
-                return
-            section.pending = 0
-            if (section.generation !== mine)
-                return
             section.error = String(message)
             section.busy = false
         })
@@ -85,14 +85,8 @@ ColumnLayout {
         busy = true
         error = ""
         result = ""
-        generation += 1
-        const mine = generation
-        pending = store.request("launcher_storage_clear", { confirmed: true }, function (answer) {
-            if (section.destroyed)
-                return
-            section.pending = 0
-            if (section.generation !== mine)
-                return
+        requests.next()
+        pending = requests.request("launcher_storage_clear", { confirmed: true }, function (answer) {
             const removed = answer ? answer.removedBytes : 0
             let text = (section.store?.t("storage.cleared") ?? "").replace("{size}", section.size(removed))
             if (answer && section.isSet(answer.skipped))
@@ -101,11 +95,6 @@ ColumnLayout {
             section.busy = false
             section.refresh()
         }, function (message) {
-            if (section.destroyed)
-                return
-            section.pending = 0
-            if (section.generation !== mine)
-                return
             section.error = String(message)
             section.busy = false
         })
@@ -114,13 +103,7 @@ ColumnLayout {
     function openFolder() {
         if (!store)
             return
-        folderRequest = store.request("launcher_storage_open", {}, function () {
-            if (!section.destroyed)
-                section.folderRequest = 0
-        }, function (message) {
-            if (section.destroyed)
-                return
-            section.folderRequest = 0
+        folderRequest = folderRequests.request("launcher_storage_open", {}, function () {}, function (message) {
             section.error = String(message)
         })
     }
@@ -135,17 +118,6 @@ ColumnLayout {
             scanIfNeeded()
     }
     Component.onCompleted: scanIfNeeded()
-    Component.onDestruction: {
-        destroyed = true
-        generation += 1
-        if (store) {
-            if (pending !== 0)
-                store.detachRequest(pending)
-            if (folderRequest !== 0)
-                store.detachRequest(folderRequest)
-        }
-    }
-
     RowLayout {
         Layout.fillWidth: true
         spacing: 10
