@@ -1,5 +1,6 @@
 #include "instancerows.h"
 
+#include <QJSEngine>
 #include <QJSValue>
 #include <QSet>
 
@@ -81,7 +82,8 @@ bool InstanceRows::passes(const QVariantMap &row, const QString &filter, const Q
 {
     if (filter != QLatin1String("all")) {
         const QString group = groupOf(row);
-        if (group.isEmpty() ? !filter.isEmpty() : (!filter.startsWith(QLatin1String("group:")) || QStringView(filter).mid(6) != group))
+        if (group.isEmpty() ? !filter.isEmpty()
+                            : (!filter.startsWith(QLatin1String("group:")) || QStringView(filter).mid(6) != group))
             return false;
     }
     if (needle.isEmpty())
@@ -200,6 +202,17 @@ void InstanceRows::take(const QVariantList &rows)
         keys.append(key);
     }
     apply(std::move(kept), std::move(keys));
+}
+
+QJSValue InstanceRows::scriptRows() const
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return {};
+    QJSValue array = engine->newArray(quint32(m_rows.size()));
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        array.setProperty(quint32(i), engine->toScriptValue(mapOf(m_rows.at(i))));
+    return array;
 }
 
 QVariant InstanceRows::get(const QString &id) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QJSValue>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,9 @@ public:
 
     Q_INVOKABLE bool contains(const QString &id) const { return m_index.contains(id); }
     Q_INVOKABLE int indexOf(const QString &id) const { return m_index.value(id, -1); }
+    // The rows as a script array of records, made once: script that walks the
+    // list reads plain objects, not a wrapper that converts a row per read.
+    Q_INVOKABLE QJSValue scriptRows() const;
     // The row of this id, or null.
     Q_INVOKABLE QVariant get(const QString &id) const;
     // The row of `preferred`, else the first, else null.

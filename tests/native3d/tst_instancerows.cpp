@@ -72,8 +72,8 @@ private Q_SLOTS:
         QTest::newRow("first list") << L{} << L{"a", "b", "c"} << L{"insert 0-2"};
         QTest::newRow("one changed") << L{"a", "b", "c"} << L{"a", "b=2", "c"} << L{"change 1"};
         QTest::newRow("one removed") << L{"a", "b", "c"} << L{"a", "c"} << L{"remove 1-1"};
-        QTest::newRow("runs removed from the end") << L{"a", "b", "c", "d", "e"} << L{"b", "d"}
-                                                   << L{"remove 4-4", "remove 2-2", "remove 0-0"};
+        QTest::newRow("runs removed from the end")
+            << L{"a", "b", "c", "d", "e"} << L{"b", "d"} << L{"remove 4-4", "remove 2-2", "remove 0-0"};
         QTest::newRow("inserted around") << L{"a"} << L{"x", "y", "a", "z"} << L{"insert 0-1", "insert 3-3"};
         QTest::newRow("moved to the front") << L{"a", "b", "c"} << L{"c", "a", "b"} << L{"move 2>0"};
         QTest::newRow("moved and changed") << L{"a", "b"} << L{"b", "a=2"} << L{"move 1>0", "change 1"};
@@ -135,12 +135,14 @@ private Q_SLOTS:
         InstanceRows model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.take(rows);
-        QCOMPARE(model.ids(), (QStringList{QStringLiteral("a"), QString(InstanceRows::MaxIdLength, QLatin1Char('y')), QStringLiteral("b")}));
+        QCOMPARE(model.ids(),
+                 (QStringList{QStringLiteral("a"), QString(InstanceRows::MaxIdLength, QLatin1Char('y')), QStringLiteral("b")}));
         // The first of a repeated id wins.
         QCOMPARE(model.get(QStringLiteral("a")).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Alpha"));
 
         // Not a list at all: an empty library.
-        for (const QVariant &other : {QVariant(QStringLiteral("list")), QVariant(QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}}), QVariant()}) {
+        for (const QVariant &other :
+             {QVariant(QStringLiteral("list")), QVariant(QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}}), QVariant()}) {
             model.take(makeRows({QStringLiteral("a")}));
             model.take(other);
             QCOMPARE(model.count(), 0);
@@ -241,8 +243,8 @@ private Q_SLOTS:
     void groups()
     {
         InstanceRows model;
-        QVariantList rows = makeRows({QStringLiteral("a"), QStringLiteral("b@Z"), QStringLiteral("c@A"), QStringLiteral("d@Z"),
-                                      QStringLiteral("e@")});
+        QVariantList rows = makeRows(
+            {QStringLiteral("a"), QStringLiteral("b@Z"), QStringLiteral("c@A"), QStringLiteral("d@Z"), QStringLiteral("e@")});
         rows.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("f")}, {QStringLiteral("group"), QVariantList{}}});
         model.take(rows);
         const QVariantList expected{QVariantMap{{QStringLiteral("name"), QStringLiteral("Z")}, {QStringLiteral("count"), 2}},

@@ -140,7 +140,7 @@ QtObject {
                             : (library.launch.current ? String(library.launch.current.id) : "")
             library.takeList(answer)
             Qt.callLater(library.launch.refreshRecentServers)
-            const picked = library.model.pick(preferred)
+            const picked = library.pickListed(preferred)
             library.launch.selectInstance(picked)
             if (!picked)
                 library.emptied()
@@ -154,7 +154,7 @@ QtObject {
         model.take(list)
         taking = true
         try {
-            instances = model.rows
+            instances = model.scriptRows()
         } finally {
             taking = false
         }
@@ -163,7 +163,17 @@ QtObject {
     function acceptLibraryRows(list: var): void {
         const id = launch.current ? String(launch.current.id) : ""
         takeList(list)
-        launch.current = model.pick(id)
+        launch.current = pickListed(id)
+    }
+
+    // The listed record of the preferred id, else the first, else null.
+    function pickListed(preferred: string): var {
+        const list = Values.isList(instances) ? instances : []
+        const at = model.indexOf(preferred)
+        if (at >= 0 && at < list.length && Values.isMap(list[at]) && list[at].id === preferred)
+            return list[at]
+        // A script's list may hold rows the model left out: looked for there.
+        return at >= 0 ? pick(list, preferred) : (list.length > 0 ? list[0] : null)
     }
 
     function visibleInstances(list: var, filter: string, text: string): var {
