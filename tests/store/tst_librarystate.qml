@@ -58,6 +58,10 @@ TestCase {
         }
     }
 
+    SignalSpy { id: resets; signalName: "modelReset" }
+    SignalSpy { id: changes; signalName: "dataChanged" }
+    SignalSpy { id: removals; signalName: "rowsRemoved" }
+
     property var objects: null
     property LibraryState library: null
     readonly property var alpha: ({ id: "a", name: "Alpha" })
@@ -138,5 +142,40 @@ TestCase {
         compare(library.selectionIds, ["a"])
         compare(library.selectionAnchor, "")
         compare(Object.keys(library.fileViewContexts), ["a:mod"])
+    }
+
+    // A reload that changes one instance changes its row and nothing else, in
+    // the library and in the rows the filters leave; rows from outside that
+    // are no instances are left out of both.
+    function test_reloadIsKeyed() {
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, beta, { id: "c", name: "Gamma" }])
+        resets.target = library.model
+        changes.target = library.rows
+        removals.target = library.rows
+        resets.clear()
+        changes.clear()
+        removals.clear()
+
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id,
+                   [alpha, "junk", { name: "no id" }, { id: 7 }, { id: "b", name: "Beta 2", group: "Modded" },
+                    { id: "a", name: "Alpha again" }, { id: "c", name: "Gamma" }])
+        compare(library.instances.map(row => row.id), ["a", "b", "c"])
+        compare(library.instances[0].name, "Alpha", "the first of a repeated id stands")
+        compare(resets.count, 0)
+        compare(changes.count, 1)
+        compare(changes.signalArguments[0][0].row, 1)
+        compare(removals.count, 0)
+        compare(library.visibleRows[1].name, "Beta 2")
+
+        library.group = "group:Modded"
+        compare(library.visibleRows.map(row => row.id), ["b"])
+        compare(resets.count, 0)
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, { id: "c", name: "Gamma" }])
+        compare(library.visibleRows.length, 0)
+        compare(library.groupChoices.map(choice => [choice.id, choice.count]), [["all", 2], ["", 2]])
+        compare(resets.count, 0)
     }
 }

@@ -118,7 +118,7 @@ QtObject {
         rows.splice(to, 0, moved)
         requests.busy = true
         requests.mc("reorder", { ids: rows.map(row => String(row.id)) }, function (answer) {
-            order.listArrived(Values.toList(answer))
+            order.listArrived(answer)
             order.requests.busy = false
             order.rememberUndo({ kind: "order", ids: before, name: String(moved.name || "") })
         }, message => order.failed(message))

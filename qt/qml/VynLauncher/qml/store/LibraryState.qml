@@ -30,6 +30,10 @@ QtObject {
     required property StoreSurfaces surfaces
     required property QtObject monitor
 
+    // The instances as the core sent them, keyed by id: list answers go
+    // straight in, as the bridge read them. `instances` is the same list for
+    // script readers; a script write of it goes into the model too.
+    readonly property InstanceRows model: InstanceRows {}
     property var instances: []
     property string group: "all"
     property string query: ""
@@ -42,17 +46,21 @@ QtObject {
     property string activeSearchContext: "library"
 
     readonly property int revealWindow: 460
+    // A list from the model is being written to `instances`.
+    property bool taking: false
 
-    // Derived once per change of the list or a filter, never per card.
-    readonly property var visibleRows: visibleInstances(instances, group, query)
-    readonly property var groupChoices: groups(instances)
+    // Derived in the models, once per change of the list or a filter.
+    readonly property var visibleRows: rows.rows
+    readonly property var groupChoices: modelGroups()
     readonly property bool railVisible: sidebar !== null && width >= 1180 && launcherMode === "minecraft"
                                         && view === "library" && !detail
                                         && settings.workspaceSettings("minecraft").sidebar !== false
-    // Through the script library: a compiled binding reads a var property as a
-    // variant and copies every record on the way to the model; a call into a
-    // script import always runs as script.
-    readonly property KeyedRows rows: KeyedRows { rows: Values.same(library.visibleRows) }
+    // The rows that pass the group filter and the search text, by key.
+    readonly property InstanceRows rows: InstanceRows {
+        source: library.model
+        filter: library.group
+        query: library.query
+    }
 
     readonly property LibrarySelection selection: LibrarySelection {
         id: selector
@@ -73,7 +81,7 @@ QtObject {
         requests: library.router
         instances: library.instances
         selection: selector
-        onListArrived: rows => { library.instances = rows }
+        onListArrived: rows => library.takeList(rows)
         onRowsArrived: rows => library.acceptLibraryRows(rows)
         onRemoved: id => {
             if (library.launch.current && library.launch.current.id === id)
@@ -93,6 +101,8 @@ QtObject {
     signal emptied()
 
     onInstancesChanged: {
+        if (!taking)
+            model.take(instances)
         const ids = Values.toList(selector.ids)
         const contexts = Values.isMap(fileViewContexts) ? fileViewContexts : {}
         // Nothing to check against the new list: no pass over it.
@@ -128,9 +138,9 @@ QtObject {
         router.mc("list", {}, function (answer) {
             const preferred = typeof preferredId === "string" ? preferredId
                             : (library.launch.current ? String(library.launch.current.id) : "")
-            library.instances = Values.toList(answer)
+            library.takeList(answer)
             Qt.callLater(library.launch.refreshRecentServers)
-            const picked = library.pick(library.instances, preferred)
+            const picked = library.pickListed(preferred)
             library.launch.selectInstance(picked)
             if (!picked)
                 library.emptied()
@@ -139,10 +149,31 @@ QtObject {
         }, onError)
     }
 
+    // A list answer into the model, untouched by script on the way.
+    function takeList(list: var): void {
+        model.take(list)
+        taking = true
+        try {
+            instances = model.scriptRows()
+        } finally {
+            taking = false
+        }
+    }
+
     function acceptLibraryRows(list: var): void {
         const id = launch.current ? String(launch.current.id) : ""
-        instances = Values.toList(list)
-        launch.current = pick(instances, id)
+        takeList(list)
+        launch.current = pickListed(id)
+    }
+
+    // The listed record of the preferred id, else the first, else null.
+    function pickListed(preferred: string): var {
+        const list = Values.isList(instances) ? instances : []
+        const at = model.indexOf(preferred)
+        if (at >= 0 && at < list.length && Values.isMap(list[at]) && list[at].id === preferred)
+            return list[at]
+        // A script's list may hold rows the model left out: looked for there.
+        return at >= 0 ? pick(list, preferred) : (list.length > 0 ? list[0] : null)
     }
 
     function visibleInstances(list: var, filter: string, text: string): var {
@@ -155,6 +186,17 @@ QtObject {
                 return false
             return needle === "" || String(instance.name || "").toLowerCase().indexOf(needle) >= 0
         })
+    }
+
+    // The group choices of the model's list.
+    function modelGroups(): var {
+        const choices = [
+            { id: "all", label: router.t("ui.all"), count: model.count },
+            { id: "", label: router.t("ui.ungrouped"), count: model.ungrouped }
+        ]
+        for (const entry of model.groups)
+            choices.push({ id: "group:" + entry.name, label: entry.name, count: entry.count })
+        return choices
     }
 
     function groups(list: var): var {
@@ -191,20 +233,15 @@ QtObject {
 
     // The selection, its anchor and the file-view contexts keep only instances of the list.
     function pruneToList(ids: var, contexts: var): void {
-        const known = Object.create(null)
-        for (const instance of instances) {
-            if (Values.isMap(instance))
-                known[String(instance.id)] = true
-        }
-        if (selector.anchor !== "" && !known[selector.anchor])
+        if (selector.anchor !== "" && !model.contains(selector.anchor))
             selector.anchor = ""
-        const kept = ids.filter(id => known[id] === true)
+        const kept = ids.filter(id => library.model.contains(String(id)))
         if (kept.length !== ids.length)
             selector.ids = kept
         const prunedContexts = {}
         let dropped = false
         for (const key in contexts) {
-            if (known[contextInstance(key)])
+            if (model.contains(contextInstance(key)))
                 prunedContexts[key] = contexts[key]
             else
                 dropped = true

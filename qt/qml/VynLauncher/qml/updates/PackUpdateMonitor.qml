@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Vyn.Native
 
 // Keeps, for every instance of the library, the number of pack updates the
 // core's plan holds and the channel the instance follows, for the library's
@@ -16,6 +17,8 @@ Item {
     id: monitor
 
     property var store
+    // The library's instances, by id: the ids asked for and the ones answers count for.
+    readonly property InstanceRows instanceRows: store && store.library ? store.library.model : null
     property var entries: ({})
     property var queue: []
     property bool pending: false
@@ -30,16 +33,16 @@ Item {
 
     QtObject {
         id: internal
-        // Ids waiting in the queue, and the ids of the library, for quick checks.
+        // Ids waiting in the queue, for quick checks.
         property var queued: Object.create(null)
-        property var known: Object.create(null)
         // The entries changed since the last publication. They are published
         // once a frame at most, so that a drain of many quick answers copies
         // the map once per frame rather than once per answer.
         property var staged: null
         property bool pumping: false
         property bool pumpAgain: false
-        // Instances whose cached plan asked for a review: {id, revision}.
+        // Instances whose cached plan asked for a review: {id, revision},
+        // the revision map of the time the plan was asked for.
         property var reviews: []
     }
 
@@ -87,15 +90,12 @@ Item {
         return summary === undefined ? null : summary
     }
 
+    function known(id) {
+        return instanceRows !== null && instanceRows.contains(id)
+    }
+
     function instanceById(id) {
-        if (!store)
-            return null
-        const rows = store.instances
-        for (let i = 0; i < rows.length; ++i) {
-            if (isMap(rows[i]) && String(rows[i].id) === id)
-                return rows[i]
-        }
-        return null
+        return instanceRows ? instanceRows.get(id) : null
     }
 
     function enqueue(instance) {
@@ -109,6 +109,11 @@ Item {
         return true
     }
 
+    // Whether a batch can be asked for now.
+    function idle() {
+        return !pending && store && !store.busy && internal.reviews.length === 0
+    }
+
     function refresh(instance) {
         if (enqueue(instance))
             pump()
@@ -116,11 +121,17 @@ Item {
 
     function refreshAll() {
         refreshChannels()
-        if (!store)
+        if (!store || !instanceRows)
             return
-        const rows = store.instances
-        for (let i = 0; i < rows.length; ++i)
-            enqueue(rows[i])
+        // Nothing waits: the library's ids go as they are, with no pass over them here.
+        if (queue.length === 0 && idle()) {
+            if (instanceRows.count > 0)
+                ask(Array.prototype.slice.call(instanceRows.ids))
+            return
+        }
+        const ids = instanceRows.ids
+        for (let i = 0; i < ids.length; ++i)
+            enqueue({ id: ids[i] })
         pump()
     }
 
@@ -171,8 +182,9 @@ Item {
         }
     }
 
-    function answerValid(id, revision) {
-        return (Number(revisions[id]) || 0) === revision && internal.known[id] === true
+    // `asked` is the revision map of the time of asking: it is replaced, never changed.
+    function answerValid(id, asked) {
+        return revisions[id] === asked[id] && known(id)
     }
 
     function finishRequest() {
@@ -196,25 +208,27 @@ Item {
         const batch = queue
         queue = []
         internal.queued = Object.create(null)
-        const asked = []
-        const askedAt = Object.create(null)
-        for (const instance of batch) {
-            const id = String(instance.id)
-            asked.push(id)
-            askedAt[id] = Number(revisions[id]) || 0
-        }
+        ask(batch.map(instance => String(instance.id)))
+    }
+
+    function ask(asked) {
+        const askedAt = revisions
         pending = true
         const sent = store.mc("pack_update_cached", { ids: asked }, function (plans) {
+            if (!isMap(plans)) {
+                finishRequest()
+                return
+            }
             const now = Date.now() / 1000
             for (const id of asked) {
                 // Left out by the core: no such instance any more.
-                if (!isMap(plans) || !(id in plans) || !monitor.answerValid(id, askedAt[id]))
+                if (!(id in plans) || !monitor.answerValid(id, askedAt))
                     continue
                 const plan = plans[id]
                 storePlan(id, plan)
                 const checkedAt = isMap(plan) ? Number(plan.checkedAt) || 0 : 0
                 if (!isMap(plan) || now - checkedAt > staleAfter)
-                    internal.reviews.push({ id: id, revision: askedAt[id] })
+                    internal.reviews.push({ id: id, revision: askedAt })
             }
             finishRequest()
         }, finishRequest)
@@ -259,7 +273,7 @@ Item {
             const next = Object.create(null)
             if (isMap(summaries)) {
                 for (const id in summaries) {
-                    if (internal.known[id] === true)
+                    if (monitor.known(id))
                         next[id] = summaries[id]
                 }
             }
@@ -271,28 +285,20 @@ Item {
     }
 
     function libraryChanged() {
-        const known = Object.create(null)
-        const rows = store ? store.instances : []
-        for (let i = 0; i < rows.length; ++i) {
-            if (isMap(rows[i]))
-                known[String(rows[i].id)] = true
-        }
-        internal.known = known
-
         const current = currentEntries()
         for (const id in current) {
-            if (known[id] !== true) {
+            if (!known(id)) {
                 editEntries(map => {
                     for (const key in map) {
-                        if (known[key] !== true)
+                        if (!monitor.known(key))
                             delete map[key]
                     }
                 })
                 break
             }
         }
-        if (queue.some(instance => known[String(instance.id)] !== true)) {
-            queue = queue.filter(instance => known[String(instance.id)] === true)
+        if (queue.some(instance => !monitor.known(String(instance.id)))) {
+            queue = queue.filter(instance => monitor.known(String(instance.id)))
             const queued = Object.create(null)
             for (const instance of queue)
                 queued[String(instance.id)] = true
@@ -308,9 +314,13 @@ Item {
     }
 
     Connections {
+        target: monitor.instanceRows
+        function onRowsChanged() { monitor.libraryChanged() }
+    }
+
+    Connections {
         target: monitor.store
         ignoreUnknownSignals: true
-        function onInstancesChanged() { monitor.libraryChanged() }
         function onBusyChanged() {
             if (!monitor.store.busy)
                 monitor.pump()
@@ -324,7 +334,7 @@ Item {
         onTriggered: monitor.refreshAll()
         // Back on screen after a while away: what it shows is looked at again.
         onRunningChanged: {
-            if (running && monitor.store && monitor.store.instances.length > 0)
+            if (running && monitor.instanceRows && monitor.instanceRows.count > 0)
                 monitor.refreshAll()
         }
     }

@@ -1,0 +1,332 @@
+#include "instancerows.h"
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QSet>
+
+namespace {
+
+QVariant plain(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
+
+// The row's id when the row can be kept: a record with a text id that fits.
+QString validKey(const QVariant &row)
+{
+    if (row.metaType() != QMetaType::fromType<QVariantMap>())
+        return {};
+    const QVariantMap &map = *static_cast<const QVariantMap *>(row.constData());
+    const auto id = map.constFind(QStringLiteral("id"));
+    if (id == map.cend() || id->metaType() != QMetaType::fromType<QString>())
+        return {};
+    const QString key = id->toString();
+    return key.size() <= InstanceRows::MaxIdLength ? key : QString();
+}
+
+const QVariantMap &mapOf(const QVariant &row)
+{
+    return *static_cast<const QVariantMap *>(row.constData());
+}
+
+} // namespace
+
+InstanceRows::InstanceRows(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int InstanceRows::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant InstanceRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    if (role == ModelDataRole)
+        return m_rows.at(index.row());
+    if (role == IdRole)
+        return m_keys.at(index.row());
+    return {};
+}
+
+QHash<int, QByteArray> InstanceRows::roleNames() const
+{
+    return {{ModelDataRole, QByteArrayLiteral("modelData")}, {IdRole, QByteArrayLiteral("instanceId")}};
+}
+
+QString InstanceRows::groupOf(const QVariantMap &row)
+{
+    const auto group = row.constFind(QStringLiteral("group"));
+    if (group == row.cend())
+        return {};
+    if (group->metaType() == QMetaType::fromType<QString>())
+        return group->toString();
+    // As a script reads it: a number or true names a group, nothing else does.
+    switch (group->metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return group->toBool() ? group->toString() : QString();
+    default:
+        return {};
+    }
+}
+
+bool InstanceRows::passes(const QVariantMap &row, const QString &filter, const QString &needle)
+{
+    if (filter != QLatin1String("all")) {
+        const QString group = groupOf(row);
+        if (group.isEmpty() ? !filter.isEmpty()
+                            : (!filter.startsWith(QLatin1String("group:")) || QStringView(filter).mid(6) != group))
+            return false;
+    }
+    if (needle.isEmpty())
+        return true;
+    const QVariant name = row.value(QStringLiteral("name"));
+    return name.metaType() == QMetaType::fromType<QString>() && name.toString().toLower().contains(needle);
+}
+
+QVariantList InstanceRows::groups() const
+{
+    if (m_groupsRevision != m_revision) {
+        QHash<QString, int> at;
+        m_groups.clear();
+        QList<int> counts;
+        m_ungrouped = 0;
+        for (const QVariant &row : m_rows) {
+            const QString name = groupOf(mapOf(row));
+            if (name.isEmpty()) {
+                ++m_ungrouped;
+                continue;
+            }
+            const auto found = at.constFind(name);
+            if (found == at.cend()) {
+                at.insert(name, int(counts.size()));
+                counts.append(1);
+                m_groups.append(QVariantMap{{QStringLiteral("name"), name}});
+            } else {
+                ++counts[*found];
+            }
+        }
+        for (qsizetype i = 0; i < m_groups.size(); ++i) {
+            QVariantMap entry = m_groups.at(i).toMap();
+            entry.insert(QStringLiteral("count"), counts.at(i));
+            m_groups[i] = entry;
+        }
+        m_groupsRevision = m_revision;
+    }
+    return m_groups;
+}
+
+int InstanceRows::ungrouped() const
+{
+    groups();
+    return m_ungrouped;
+}
+
+void InstanceRows::setSource(InstanceRows *source)
+{
+    if (source == m_source || source == this)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source)
+        connect(source, &InstanceRows::rowsChanged, this, &InstanceRows::follow);
+    follow();
+    Q_EMIT sourceChanged();
+}
+
+void InstanceRows::setFilter(const QString &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    follow();
+    Q_EMIT filterChanged();
+}
+
+void InstanceRows::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    follow();
+    Q_EMIT queryChanged();
+}
+
+void InstanceRows::follow()
+{
+    if (!m_source)
+        return;
+    const QString needle = m_query.toLower();
+    QVariantList rows;
+    QStringList keys;
+    const QVariantList &all = m_source->m_rows;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (passes(mapOf(all.at(i)), m_filter, needle)) {
+            rows.append(all.at(i));
+            keys.append(m_source->m_keys.at(i));
+        }
+    }
+    apply(std::move(rows), std::move(keys));
+}
+
+void InstanceRows::take(const QVariant &rows)
+{
+    const QVariant list = plain(rows);
+    take(list.metaType() == QMetaType::fromType<QVariantList>() ? list.toList() : QVariantList());
+}
+
+void InstanceRows::take(const QVariantList &rows)
+{
+    QVariantList kept;
+    QStringList keys;
+    QSet<QString> seen;
+    kept.reserve(rows.size());
+    keys.reserve(rows.size());
+    seen.reserve(rows.size());
+    for (const QVariant &given : rows) {
+        const QVariant row = plain(given);
+        const QString key = validKey(row);
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.append(row);
+        keys.append(key);
+    }
+    apply(std::move(kept), std::move(keys));
+}
+
+QJSValue InstanceRows::scriptRows() const
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return {};
+    QJSValue array = engine->newArray(quint32(m_rows.size()));
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        array.setProperty(quint32(i), engine->toScriptValue(mapOf(m_rows.at(i))));
+    return array;
+}
+
+QVariant InstanceRows::get(const QString &id) const
+{
+    const int at = indexOf(id);
+    return at < 0 ? QVariant::fromValue(nullptr) : m_rows.at(at);
+}
+
+QVariant InstanceRows::pick(const QString &preferred) const
+{
+    const int at = indexOf(preferred);
+    if (at >= 0)
+        return m_rows.at(at);
+    return m_rows.isEmpty() ? QVariant::fromValue(nullptr) : m_rows.constFirst();
+}
+
+QStringList InstanceRows::held(const QVariant &ids) const
+{
+    QStringList kept;
+    for (const QVariant &id : plain(ids).toList()) {
+        const QString key = id.toString();
+        if (m_index.contains(key))
+            kept.append(key);
+    }
+    return kept;
+}
+
+QVariantList InstanceRows::rowsOf(const QVariant &ids) const
+{
+    QList<int> at;
+    for (const QVariant &id : plain(ids).toList()) {
+        const int found = indexOf(id.toString());
+        if (found >= 0)
+            at.append(found);
+    }
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    QVariantList rows;
+    rows.reserve(at.size());
+    for (const int i : at)
+        rows.append(m_rows.at(i));
+    return rows;
+}
+
+void InstanceRows::apply(QVariantList rows, QStringList newKeys)
+{
+    const qsizetype countBefore = m_rows.size();
+    bool any = false;
+    const QSet<QString> incoming(newKeys.cbegin(), newKeys.cend());
+
+    // Vanished rows go in contiguous runs, from the end towards the start.
+    for (qsizetype last = m_keys.size() - 1; last >= 0; --last) {
+        if (incoming.contains(m_keys.at(last)))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !incoming.contains(m_keys.at(first - 1)))
+            --first;
+        beginRemoveRows(QModelIndex(), int(first), int(last));
+        m_rows.remove(first, last - first + 1);
+        m_keys.remove(first, last - first + 1);
+        endRemoveRows();
+        any = true;
+        last = first;
+    }
+
+    const QSet<QString> retained(m_keys.cbegin(), m_keys.cend());
+
+    // Everything before j already matches the new list.
+    for (qsizetype j = 0; j < rows.size();) {
+        if (retained.contains(newKeys.at(j))) {
+            if (m_keys.at(j) != newKeys.at(j)) {
+                const qsizetype from = m_keys.indexOf(newKeys.at(j), j);
+                beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(j));
+                m_rows.move(from, j);
+                m_keys.move(from, j);
+                endMoveRows();
+                any = true;
+            }
+            if (m_rows.at(j) != rows.at(j)) {
+                m_rows[j] = rows.at(j);
+                const QModelIndex at = index(int(j));
+                Q_EMIT dataChanged(at, at, {ModelDataRole});
+                any = true;
+            }
+            ++j;
+            continue;
+        }
+        qsizetype end = j + 1;
+        while (end < rows.size() && !retained.contains(newKeys.at(end)))
+            ++end;
+        beginInsertRows(QModelIndex(), int(j), int(end - 1));
+        m_rows.insert(j, end - j, QVariant());
+        m_keys.insert(j, end - j, QString());
+        for (qsizetype k = j; k < end; ++k) {
+            m_rows[k] = rows.at(k);
+            m_keys[k] = newKeys.at(k);
+        }
+        endInsertRows();
+        any = true;
+        j = end;
+    }
+
+    if (any)
+        changed(countBefore);
+}
+
+void InstanceRows::changed(qsizetype countBefore)
+{
+    ++m_revision;
+    m_index.clear();
+    m_index.reserve(m_keys.size());
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        m_index.insert(m_keys.at(i), int(i));
+    if (countBefore != m_rows.size())
+        Q_EMIT countChanged();
+    Q_EMIT rowsChanged();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QJSValue>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The library's instances in the core's order, keyed by id. A list answer is
+// taken as the bridge read it (a list of maps, never script objects) and
+// applied as a keyed difference: a changed instance is a change of its row,
+// new and vanished ones are inserted and removed by key, moves are moves, so
+// a reload that changes a few rows touches only those.
+//
+// With a source, the model holds the source's rows that pass its group filter
+// and search text instead, and follows the source's changes the same way.
+class InstanceRows : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    // Moves on with every change of the rows, for bindings that call in.
+    Q_PROPERTY(int revision READ revision NOTIFY rowsChanged FINAL)
+    // The rows as a list of maps, in order.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged FINAL)
+    Q_PROPERTY(QStringList ids READ ids NOTIFY rowsChanged FINAL)
+    // The named groups in order of first appearance, each {name, count}.
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY rowsChanged FINAL)
+    Q_PROPERTY(int ungrouped READ ungrouped NOTIFY rowsChanged FINAL)
+    Q_PROPERTY(InstanceRows *source READ source WRITE setSource NOTIFY sourceChanged FINAL)
+    // "all", "" for the ungrouped, or "group:" and a group's name.
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
+    // Matched against names, case aside.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+
+public:
+    enum Roles { ModelDataRole = Qt::UserRole + 1, IdRole };
+
+    // An id longer than this is no instance's: the row is left out.
+    static constexpr qsizetype MaxIdLength = 400;
+
+    explicit InstanceRows(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    int revision() const { return m_revision; }
+    QVariantList rows() const { return m_rows; }
+    QStringList ids() const { return m_keys; }
+    QVariantList groups() const;
+    int ungrouped() const;
+
+    InstanceRows *source() const { return m_source; }
+    void setSource(InstanceRows *source);
+    QString filter() const { return m_filter; }
+    void setFilter(const QString &filter);
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+
+    // A new list: a list of records, script or not. Rows that are not records,
+    // have no text id, an overlong one or one already seen are left out.
+    Q_INVOKABLE void take(const QVariant &rows);
+    void take(const QVariantList &rows);
+
+    Q_INVOKABLE bool contains(const QString &id) const { return m_index.contains(id); }
+    Q_INVOKABLE int indexOf(const QString &id) const { return m_index.value(id, -1); }
+    // The rows as a script array of records, made once: script that walks the
+    // list reads plain objects, not a wrapper that converts a row per read.
+    Q_INVOKABLE QJSValue scriptRows() const;
+    // The row of this id, or null.
+    Q_INVOKABLE QVariant get(const QString &id) const;
+    // The row of `preferred`, else the first, else null.
+    Q_INVOKABLE QVariant pick(const QString &preferred) const;
+    // Of these ids, the ones held, in the order given.
+    Q_INVOKABLE QStringList held(const QVariant &ids) const;
+    // The rows of these ids, in the model's order.
+    Q_INVOKABLE QVariantList rowsOf(const QVariant &ids) const;
+
+    // A record's group: its "group" when that is a text, else none.
+    static QString groupOf(const QVariantMap &row);
+    // Whether a record passes a filter and a lowered search text.
+    static bool passes(const QVariantMap &row, const QString &filter, const QString &needle);
+
+Q_SIGNALS:
+    void countChanged();
+    void rowsChanged();
+    void sourceChanged();
+    void filterChanged();
+    void queryChanged();
+
+private:
+    void apply(QVariantList rows, QStringList keys);
+    void follow();
+    void changed(qsizetype countBefore);
+
+    QVariantList m_rows;
+    QStringList m_keys;
+    QHash<QString, int> m_index;
+    int m_revision = 0;
+    QPointer<InstanceRows> m_source;
+    QString m_filter = QStringLiteral("all");
+    QString m_query;
+    // Cached per revision: the group counts.
+    mutable int m_groupsRevision = -1;
+    mutable QVariantList m_groups;
+    mutable int m_ungrouped = 0;
+};

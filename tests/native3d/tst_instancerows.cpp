@@ -1,0 +1,271 @@
+#include "instancerows.h"
+#include "jsonline.h"
+
+#include <QAbstractItemModelTester>
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// "a" is {id: a, name: a}; "a=2" is row a named 2; "a@g" is row a in group g.
+QVariantList makeRows(const QStringList &entries)
+{
+    QVariantList rows;
+    for (const QString &entry : entries) {
+        const QString head = entry.section(QLatin1Char('@'), 0, 0);
+        QVariantMap row{{QStringLiteral("id"), head.section(QLatin1Char('='), 0, 0)},
+                        {QStringLiteral("name"), head.section(QLatin1Char('='), -1)}};
+        if (entry.contains(QLatin1Char('@')))
+            row.insert(QStringLiteral("group"), entry.section(QLatin1Char('@'), 1));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QStringList idsOf(const QVariantList &rows)
+{
+    QStringList ids;
+    for (const QVariant &row : rows)
+        ids.append(row.toMap().value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+// Every structural signal of a model, compactly.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(InstanceRows *model)
+    {
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("remove %1-%2").arg(first).arg(last); });
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("insert %1-%2").arg(first).arg(last); });
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                    log << QStringLiteral("move %1>%2").arg(first).arg(to);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &) {
+                    QCOMPARE(from, to);
+                    log << QStringLiteral("change %1").arg(from.row());
+                });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { log << QStringLiteral("reset"); });
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { log << QStringLiteral("layout"); });
+    }
+    QStringList log;
+};
+
+} // namespace
+
+class InstanceRowsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keyedChanges_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("expected");
+        using L = QStringList;
+        QTest::newRow("first list") << L{} << L{"a", "b", "c"} << L{"insert 0-2"};
+        QTest::newRow("one changed") << L{"a", "b", "c"} << L{"a", "b=2", "c"} << L{"change 1"};
+        QTest::newRow("one removed") << L{"a", "b", "c"} << L{"a", "c"} << L{"remove 1-1"};
+        QTest::newRow("runs removed from the end")
+            << L{"a", "b", "c", "d", "e"} << L{"b", "d"} << L{"remove 4-4", "remove 2-2", "remove 0-0"};
+        QTest::newRow("inserted around") << L{"a"} << L{"x", "y", "a", "z"} << L{"insert 0-1", "insert 3-3"};
+        QTest::newRow("moved to the front") << L{"a", "b", "c"} << L{"c", "a", "b"} << L{"move 2>0"};
+        QTest::newRow("moved and changed") << L{"a", "b"} << L{"b", "a=2"} << L{"move 1>0", "change 1"};
+        QTest::newRow("all at once") << L{"a", "b", "c", "d"} << L{"d", "x", "b=2", "a"}
+                                     << L{"remove 2-2", "move 2>0", "insert 1-1", "move 3>2", "change 2"};
+        QTest::newRow("same list") << L{"a", "b"} << L{"a", "b"} << L{};
+        QTest::newRow("emptied") << L{"a", "b"} << L{} << L{"remove 0-1"};
+    }
+
+    // A reload applies only what differs, never as a reset, and views' indexes
+    // follow their rows.
+    void keyedChanges()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, expected);
+
+        InstanceRows model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.take(makeRows(before));
+        QList<QPersistentModelIndex> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held.append(model.index(row));
+
+        SignalLog log(&model);
+        QSignalSpy rowsChanged(&model, &InstanceRows::rowsChanged);
+        model.take(makeRows(after));
+        QCOMPARE(log.log, expected);
+        QCOMPARE(model.rows(), makeRows(after));
+        QCOMPARE(rowsChanged.size(), expected.isEmpty() ? 0 : 1);
+
+        const QStringList afterIds = idsOf(makeRows(after));
+        QCOMPARE(model.ids(), afterIds);
+        for (int i = 0; i < held.size(); ++i) {
+            const QString id = idsOf(makeRows(before)).at(i);
+            QCOMPARE(held.at(i).isValid() ? held.at(i).row() : -1, int(afterIds.indexOf(id)));
+            QCOMPARE(model.indexOf(id), int(afterIds.indexOf(id)));
+            QCOMPARE(model.contains(id), afterIds.contains(id));
+        }
+    }
+
+    // Rows from outside that cannot be instances are left out one by one; the
+    // rest of the list stands, in its order.
+    void badRowsLeftOut()
+    {
+        const QVariantList rows{
+            QStringLiteral("not a record"),
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}, {QStringLiteral("name"), QStringLiteral("Alpha")}},
+            QVariantMap{{QStringLiteral("name"), QStringLiteral("no id")}},
+            QVariantMap{{QStringLiteral("id"), 7}},
+            QVariantMap{{QStringLiteral("id"), QString()}},
+            QVariantMap{{QStringLiteral("id"), QString(InstanceRows::MaxIdLength + 1, QLatin1Char('x'))}},
+            QVariantMap{{QStringLiteral("id"), QString(InstanceRows::MaxIdLength, QLatin1Char('y'))}},
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}, {QStringLiteral("name"), QStringLiteral("again")}},
+            QVariantList{QStringLiteral("b")},
+            QVariant(),
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("b")}},
+        };
+        InstanceRows model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.take(rows);
+        QCOMPARE(model.ids(),
+                 (QStringList{QStringLiteral("a"), QString(InstanceRows::MaxIdLength, QLatin1Char('y')), QStringLiteral("b")}));
+        // The first of a repeated id wins.
+        QCOMPARE(model.get(QStringLiteral("a")).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Alpha"));
+
+        // Not a list at all: an empty library.
+        for (const QVariant &other :
+             {QVariant(QStringLiteral("list")), QVariant(QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}}), QVariant()}) {
+            model.take(makeRows({QStringLiteral("a")}));
+            model.take(other);
+            QCOMPARE(model.count(), 0);
+        }
+    }
+
+    // The rows are the maps the bridge read from the reply line, and a list
+    // that went through script and back is taken without becoming records.
+    void takesTheBridgesReading()
+    {
+        const QByteArray line = R"({"id":4,"result":[{"id":"a","name":"Alpha","group":"G"},{"id":"b","name":"Beta"},3]})";
+        JsonLine::CoreLine read;
+        QVERIFY(JsonLine::readCoreLine(line, &read));
+        InstanceRows model;
+        model.take(read.result);
+        QCOMPARE(model.ids(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(model.get(QStringLiteral("a")).toMap().value(QStringLiteral("group")).toString(), QStringLiteral("G"));
+
+        QJSEngine engine;
+        const QJSValue wrapped = engine.toScriptValue(read.result);
+        InstanceRows again;
+        again.take(QVariant::fromValue(wrapped));
+        QCOMPARE(again.rows(), model.rows());
+
+        // A script array of records, as tests and script writes hand over.
+        const QJSValue array = engine.evaluate(QStringLiteral("[{ id: 'x', name: 'X' }, { id: 'y' }, null]"));
+        again.take(QVariant::fromValue(array));
+        QCOMPARE(again.ids(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+        QCOMPARE(again.pick(QStringLiteral("y")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("y"));
+        QCOMPARE(again.pick(QStringLiteral("gone")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("x"));
+        again.take(QVariantList());
+        QVERIFY(again.pick(QStringLiteral("x")).isNull());
+    }
+
+    void filtered_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        using L = QStringList;
+        QTest::newRow("all") << QStringLiteral("all") << QString() << L{"a", "b", "c", "d"};
+        QTest::newRow("ungrouped") << QString() << QString() << L{"a", "d"};
+        QTest::newRow("a group") << QStringLiteral("group:Mods") << QString() << L{"b", "c"};
+        QTest::newRow("a group's name alone") << QStringLiteral("Mods") << QString() << L{};
+        QTest::newRow("unknown group") << QStringLiteral("group:None") << QString() << L{};
+        QTest::newRow("name, case aside") << QStringLiteral("all") << QStringLiteral("ALP") << L{"a", "c"};
+        QTest::newRow("group and name") << QStringLiteral("group:Mods") << QStringLiteral("alp") << L{"c"};
+    }
+
+    // A view over the library keeps the rows that pass, in the library's order.
+    void filtered()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        InstanceRows library;
+        library.take(makeRows({QStringLiteral("a=Alpha"), QStringLiteral("b=Beta@Mods"), QStringLiteral("c=Alpine@Mods"),
+                               QStringLiteral("d=Delta")}));
+        InstanceRows view;
+        QAbstractItemModelTester tester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setSource(&library);
+        view.setFilter(filter);
+        view.setQuery(query);
+        QCOMPARE(view.ids(), ids);
+    }
+
+    // The view follows the library by key: a changed instance is a change of
+    // its row there too, a filter change removes and inserts runs.
+    void viewFollowsByKey()
+    {
+        InstanceRows library;
+        library.take(makeRows({QStringLiteral("a"), QStringLiteral("b@G"), QStringLiteral("c"), QStringLiteral("d@G")}));
+        InstanceRows view;
+        QAbstractItemModelTester tester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setSource(&library);
+        QCOMPARE(view.count(), 4);
+
+        SignalLog log(&view);
+        library.take(makeRows({QStringLiteral("a"), QStringLiteral("b=2@G"), QStringLiteral("c"), QStringLiteral("d@G")}));
+        QCOMPARE(log.log, QStringList{QStringLiteral("change 1")});
+        log.log.clear();
+        view.setFilter(QStringLiteral("group:G"));
+        QCOMPARE(log.log, (QStringList{QStringLiteral("remove 2-2"), QStringLiteral("remove 0-0")}));
+        log.log.clear();
+        library.take(makeRows({QStringLiteral("x@G"), QStringLiteral("a"), QStringLiteral("b=2@G"), QStringLiteral("c")}));
+        QCOMPARE(log.log, (QStringList{QStringLiteral("remove 1-1"), QStringLiteral("insert 0-0")}));
+        QCOMPARE(view.ids(), (QStringList{QStringLiteral("x"), QStringLiteral("b")}));
+        // A change outside the view is no change of it.
+        log.log.clear();
+        QSignalSpy viewChanged(&view, &InstanceRows::rowsChanged);
+        library.take(makeRows({QStringLiteral("x@G"), QStringLiteral("a=3"), QStringLiteral("b=2@G"), QStringLiteral("c")}));
+        QCOMPARE(log.log, QStringList{});
+        QCOMPARE(viewChanged.size(), 0);
+    }
+
+    // Group counts in order of first appearance; a group that is no text
+    // counts as none, as the filter reads it.
+    void groups()
+    {
+        InstanceRows model;
+        QVariantList rows = makeRows(
+            {QStringLiteral("a"), QStringLiteral("b@Z"), QStringLiteral("c@A"), QStringLiteral("d@Z"), QStringLiteral("e@")});
+        rows.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("f")}, {QStringLiteral("group"), QVariantList{}}});
+        model.take(rows);
+        const QVariantList expected{QVariantMap{{QStringLiteral("name"), QStringLiteral("Z")}, {QStringLiteral("count"), 2}},
+                                    QVariantMap{{QStringLiteral("name"), QStringLiteral("A")}, {QStringLiteral("count"), 1}}};
+        QCOMPARE(model.groups(), expected);
+        QCOMPARE(model.ungrouped(), 3);
+        model.take(makeRows({QStringLiteral("c@A")}));
+        QCOMPARE(model.groups().size(), 1);
+        QCOMPARE(model.ungrouped(), 0);
+    }
+
+    void lookups()
+    {
+        InstanceRows model;
+        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        const QVariantList asked{QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("a"), QStringLiteral("c")};
+        QCOMPARE(idsOf(model.rowsOf(asked)), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(model.held(asked), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("c")}));
+        QVERIFY(model.get(QStringLiteral("gone")).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(InstanceRowsTest)
+#include "tst_instancerows.moc"
