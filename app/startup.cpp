@@ -297,8 +297,15 @@ int runLauncher(int &argc, char **argv)
             window, &QQuickWindow::afterSynchronizing, root,
             [root, registerFonts, server = instanceServer.get()] {
                 registerFonts();
-                QMetaObject::invokeMethod(root, "buildShell");
-                finishStarting(*server);
+                // The bridge writes a pass's requests as the pass ends: the
+                // start's own go first, so the core answers them while the
+                // next pass builds the chrome.
+                if (root->property("introFinished").toBool())
+                    QMetaObject::invokeMethod(root, "loadStartupData");
+                QTimer::singleShot(0, root, [root, server] {
+                    QMetaObject::invokeMethod(root, "buildShell");
+                    finishStarting(*server);
+                });
             },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     } else {

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +82,75 @@ QJsonObject JsonFile::read(const QString &path, bool *ok)
     return document.object();
 }
 
+namespace {
+
+// Every byte to the descriptor: a short count is carried on until the system
+// says why it stops, and that reason is the answer (0 when all went).
+int writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 put = 0;
+    while (put < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + put, size_t(bytes.size() - put));
+        const int code = wrote < 0 ? errno : ENOSPC;
+        if (wrote < 0 && code == EINTR)
+            continue;
+        if (wrote <= 0)
+            return code;
+        put += wrote;
+    }
+    return 0;
+}
+
+// A temporary named as the start's sweep of leftovers knows them: the
+// record's name and six letters or digits.
+QByteArray temporaryBeside(const QByteArray &record)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = record + '.';
+    for (int i = 0; i < 6; ++i)
+        name.append(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+    return name;
+}
+
+// QSaveFile's commit syncs whatever it is told, and a review of a large
+// library would wait on thousands of syncs: an unsynced record goes by a
+// temporary and a rename of its own, with the same checks.
+bool writeUnsynced(const QString &path, const QByteArray &bytes, RecordFile::Access access, const std::function<void()> &written,
+                   const std::function<bool(int, const QString &)> &failed)
+{
+    const QByteArray record = QFile::encodeName(path);
+    mode_t mode = access == RecordFile::Access::Private ? 0600 : 0666;
+    struct stat kept{};
+    const bool keep = access == RecordFile::Access::Kept && ::stat(record.constData(), &kept) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = temporaryBeside(record);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return failed(errno, {});
+    // The umask narrows what open made; a kept record's own bits come back.
+    if (keep)
+        ::fchmod(fd, kept.st_mode & 07777);
+    int code = writeAll(fd, bytes);
+    if (code == 0 && written)
+        written();
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && ::rename(temporary.constData(), record.constData()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temporary.constData());
+        return failed(code, {});
+    }
+    return true;
+}
+
+} // namespace
+
 bool RecordFile::write(const QString &path, const QByteArray &bytes, QString *error, Access access, bool sync,
                        const std::function<void()> &written)
 {
@@ -97,6 +169,8 @@ bool RecordFile::write(const QString &path, const QByteArray &bytes, QString *er
                        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? qt_error_string(code) : reason);
         return false;
     };
+    if (!sync)
+        return writeUnsynced(path, bytes, access, written, failed);
     // The temporary is not committed unless every step below held: QSaveFile
     // removes it otherwise.
     QSaveFile file(path);
@@ -104,20 +178,9 @@ bool RecordFile::write(const QString &path, const QByteArray &bytes, QString *er
         return failed(0, file.errorString());
     if (access == Access::Private)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // Straight to the descriptor: a short count is carried on until the
-    // system says why it stops, and that reason is the answer.
-    const int fd = file.handle();
-    qint64 put = 0;
-    while (put < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + put, size_t(bytes.size() - put));
-        const int code = wrote < 0 ? errno : ENOSPC;
-        if (wrote < 0 && code == EINTR)
-            continue;
-        if (wrote <= 0)
-            return failed(code);
-        put += wrote;
-    }
-    if (sync && ::fsync(fd) != 0)
+    if (const int code = writeAll(file.handle(), bytes))
+        return failed(code);
+    if (::fsync(file.handle()) != 0)
         return failed(errno);
     if (written)
         written();

@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("free");
-        for (const char *kind : {"settings", "instance", "order", "history", "chat"}) {
+        for (const char *kind : {"settings", "instance", "order", "history", "chat", "plan"}) {
             for (const qint64 free : {qint64(0), qint64(4096), qint64(12288)})
                 QTest::addRow("%s, %lld bytes free", kind, qlonglong(free)) << QString::fromLatin1(kind) << free;
         }
@@ -236,6 +236,23 @@ private Q_SLOTS:
                 const QVariantMap listed = run.mc(QStringLiteral("recovery_list"), {{"id", ""}}).value.toMap();
                 QCOMPARE(listed.value("historyError").toBool(), false);
                 QCOMPARE(listed.value("events").toList().size(), changed ? 301 : 300);
+            };
+        } else if (kind == QLatin1String("plan")) {
+            // A cached plan, which is not synced: long titles make a long one.
+            record = QStringLiteral("core/pack-plans/sky.json");
+            QJsonObject content;
+            for (int i = 0; i < 60; ++i) {
+                const QString file = QStringLiteral("m%1.jar").arg(i);
+                writeFile(path(QStringLiteral("instances/sky/game/mods/") + file), QByteArray("PK"));
+                content.insert(QStringLiteral("mod//") + file,
+                               QJsonObject{{"projectId", QStringLiteral("p%1").arg(i)}, {"title", bigText(600)}});
+            }
+            writeFile(path(QStringLiteral("instances/sky/content.json")), content);
+            writeFile(path(record), QJsonObject{{"id", "old"}, {"rows", QJsonArray()}, {"checkedAt", 1}});
+            change = [](CoreRun &run) { return run.mc(QStringLiteral("pack_update_review"), {{"id", "sky"}}); };
+            readBack = [](CoreRun &run, bool changed) {
+                const QJsonObject plan = run.object(run.mc(QStringLiteral("pack_update_cached"), {{"id", "sky"}}));
+                QCOMPARE(plan.value("rows").toArray().size(), changed ? 60 : 0);
             };
         } else {
             record = QStringLiteral("core/chat/me/p-ana.pages/0.json");

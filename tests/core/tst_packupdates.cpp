@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 using namespace CoreRuns;
@@ -739,6 +740,46 @@ private Q_SLOTS:
         QCOMPARE(run.object(run.recorder->reply(batch).value).keys(),
                  (QStringList{QStringLiteral("sand"), QStringLiteral("sea"), QStringLiteral("sky")}));
         QCOMPARE(planFiles(), (QStringList{QStringLiteral("sand.json"), QStringLiteral("sea.json"), QStringLiteral("sky.json")}));
+    }
+
+    // A fresh profile of a large library whose reviews are asked for as soon
+    // as the core is ready, before the start's own requests: those are
+    // answered first, the reviews after them, each plan whole.
+    void startAnswersBeforeReviews()
+    {
+        constexpr int Size = 3000;
+        QJsonArray ids;
+        for (int i = 0; i < Size; ++i) {
+            const QString id = QStringLiteral("i%1").arg(i, 4, 10, QChar(u'0'));
+            instance(id);
+            ids.append(id);
+        }
+        Run run = start();
+        const int context = run.bridge->invoke(QStringLiteral("context"));
+        const int review = run.sendMc(QStringLiteral("pack_update_review"),
+                                      {{QStringLiteral("ids"), ids}, {QStringLiteral("silent"), true}});
+        const int list = run.sendMc(QStringLiteral("list"));
+        const int cached = run.sendMc(QStringLiteral("pack_update_cached"), {{QStringLiteral("ids"), ids}});
+        QVERIFY(run.recorder->waitForReply(review, 60000));
+        QVERIFY(run.order(context) < run.order(list));
+        QVERIFY(run.order(list) < run.order(review));
+        QVERIFY(run.order(cached) < run.order(review));
+        QVERIFY(!run.object(run.recorder->reply(context).value).value(QLatin1String("settings")).isUndefined());
+        QCOMPARE(run.recorder->reply(list).value.toList().size(), Size);
+        // Asked before any review was done: no plan yet.
+        const QJsonObject before = run.object(run.recorder->reply(cached).value);
+        QCOMPARE(before.size(), Size);
+        QVERIFY(std::all_of(before.begin(), before.end(), [](const QJsonValue &plan) { return plan.isNull(); }));
+
+        QCOMPARE(run.recorder->reply(review).error, QString());
+        const QJsonObject plans = run.object(run.recorder->reply(review).value);
+        QCOMPARE(plans.size(), Size);
+        const QStringList files = planFiles();
+        QCOMPARE(files.size(), Size);
+        for (const QString &file : files) {
+            const QJsonObject plan = readObject(home(QStringLiteral("core/pack-plans/") + file));
+            QCOMPARE(plan, plans.value(file.chopped(5)).toObject());
+        }
     }
 
     // The followed channel as the dialog reads it; unfollowing removes it,

@@ -239,8 +239,8 @@ TestCase {
     }
 
     // A core that answers on the next turn: a large library costs one request
-    // per refresh (and one more for the reviews of a profile without plans),
-    // and a refresh while one is in flight queues each instance once.
+    // per refresh (and slices of reviews for a profile without plans), and a
+    // refresh while one is in flight queues each instance once.
     function test_drainWithARefresh_data() {
         return [
             { tag: "plans kept", fresh: false },
@@ -270,18 +270,36 @@ TestCase {
             })
         }
         core.callsChanged.connect(answerSoon)
+        const all = rows.map(row => row.id)
+        // The ids reviewed since the last cached answer: each refresh's own
+        // missing plans are all reviewed, in slices.
+        const reviewedSinceLastCached = () => {
+            const reviewed = Object.create(null)
+            for (const call of core.calls) {
+                if (call.args.action === "pack_update_cached")
+                    for (const id in reviewed) delete reviewed[id]
+                else if (call.args.action === "pack_update_review")
+                    call.args.args.ids.forEach(id => { reviewed[id] = true })
+            }
+            return Object.keys(reviewed).length
+        }
         const settled = () => !monitor.pending && monitor.queue.length === 0 && requests("pack_update_cached").length === 2
-                        && requests("pack_update_review").length === (data.fresh ? 2 : 0)
+                        && (data.fresh ? reviewedSinceLastCached() === all.length : requests("pack_update_review").length === 0)
         try {
             store.instances = rows
-            tryVerify(settled, Quick.ms(10000))
+            tryVerify(settled, Quick.ms(20000))
         } finally {
             core.callsChanged.disconnect(answerSoon)
         }
-        const all = rows.map(row => row.id)
         compare(asked("pack_update_cached"), [all, all])
-        compare(asked("pack_update_review"), data.fresh ? [all, all] : [])
-        verify(requests("pack_update_review").every(call => call.args.args.silent === true))
+        const reviews = requests("pack_update_review")
+        verify(reviews.every(call => call.args.args.silent === true))
+        verify(reviews.every(call => call.args.args.ids.length <= monitor.reviewSlice), "a slice per request")
+        if (data.fresh) {
+            // An instance owed by both refreshes and still waiting is reviewed once for them.
+            const asked = reviews.reduce((sum, call) => sum + call.args.args.ids.length, 0)
+            verify(asked < 2 * all.length, asked + " reviews of " + all.length + " instances")
+        }
         compare(monitor.count("i1999"), 1)
     }
 }

@@ -9,7 +9,7 @@ import Vyn.Native
 // busy. The cached plans of every queued instance come in one answer, so a
 // large library costs one request, not one per instance; the instances whose
 // plan is missing or older than six hours are then reviewed afresh, silently,
-// all in one more request. Failures stay silent.
+// a slice of them per request with a pause between. Failures stay silent.
 //
 // `entries`, `revisions` and `channels` are only ever replaced, never changed
 // in place, so their readers' bindings see every change.
@@ -28,6 +28,9 @@ Item {
     property bool channelsQueued: false
 
     readonly property int staleAfter: 21600
+    // Instances reviewed per request: a large library's reviews never hold
+    // the core or the start for long.
+    readonly property int reviewSlice: 100
 
     visible: false
 
@@ -195,11 +198,18 @@ Item {
     function pumpOne() {
         if (pending || !store || store.busy)
             return
-        if (internal.reviews.length > 0) {
-            const owed = internal.reviews.filter(review => answerValid(review.id, review.revision))
-            internal.reviews = []
+        if (internal.reviews.length > 0 && !reviewPause.running) {
+            // A refresh meanwhile may owe an instance twice: once is enough.
+            const seen = Object.create(null)
+            const owed = internal.reviews.filter(review => {
+                if (seen[review.id] === true || !answerValid(review.id, review.revision))
+                    return false
+                seen[review.id] = true
+                return true
+            })
+            internal.reviews = owed.slice(reviewSlice)
             if (owed.length > 0) {
-                reviewMany(owed)
+                reviewMany(owed.slice(0, reviewSlice))
                 return
             }
         }
@@ -248,10 +258,18 @@ Item {
                         storePlan(review.id, plans[review.id])
                 }
             }
-            finishRequest()
-        }, finishRequest)
+            finishReview()
+        }, finishReview)
         if (!sent)
             pending = false
+    }
+
+    // The next slice of reviews waits a while, so that the start's own
+    // requests and the window's frames come first.
+    function finishReview() {
+        if (internal.reviews.length > 0)
+            reviewPause.start()
+        finishRequest()
     }
 
     function refreshChannels() {
@@ -305,6 +323,12 @@ Item {
             internal.queued = queued
         }
         refreshAll()
+    }
+
+    Timer {
+        id: reviewPause
+        interval: 50
+        onTriggered: monitor.pump()
     }
 
     Timer {
