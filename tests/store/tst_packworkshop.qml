@@ -28,6 +28,10 @@ TestCase {
         property var sent: []
         property var reloaded: []
         property var avatarCalls: []
+        // The scoped reads land in `sent` too, answered through a real router.
+        readonly property RequestRouter requests: RecordingRouter {
+            onSent: call => miniStore.sent = miniStore.sent.concat([call])
+        }
         function mc(action, args, done, fail, retry) {
             sent = sent.concat([{ command: "minecraft", action: action, args: args, done: done, fail: fail, retry: retry }])
             return sent.length

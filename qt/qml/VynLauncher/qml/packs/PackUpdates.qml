@@ -297,7 +297,7 @@ VynDialog {
             }
             VynText {
                 Layout.fillWidth: true
-                text: dialog.attention.length + " " + dialog.store.plural("interface.needAttention", dialog.attention.length)
+                text: dialog.attention.length + " " + dialog.store.requests.plural("interface.needAttention", dialog.attention.length)
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(16)
                 elide: Text.ElideRight
