@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../store"
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the pack workshop's files tab with a pack of 5,000

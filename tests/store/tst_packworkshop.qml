@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/Workshop.js" as Rules
 

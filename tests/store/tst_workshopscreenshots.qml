@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The pack workshop's states in both themes, written to build/screenshots/

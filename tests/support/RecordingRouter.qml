@@ -20,11 +20,14 @@ RequestRouter {
             last += 1
             const id = last
             const bridge = this
+            const values = args || {}
+            // A core action's own arguments sit inside the command's.
+            const wrapped = command === "minecraft" || command === "social"
             router.sent({
                 id: id,
                 command: command,
-                action: args ? args.action : undefined,
-                args: args ? args.args : undefined,
+                action: values.action,
+                args: wrapped ? values.args : values,
                 done: value => bridge.response(id, value, ""),
                 fail: message => bridge.response(id, null, String(message))
             })
