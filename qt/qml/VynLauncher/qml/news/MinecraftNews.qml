@@ -12,7 +12,7 @@ import "PictureAddress.js" as PictureAddress
 Item {
     id: page
 
-    property var store
+    property Main store
     property bool active: false
     property var cache: ({})
     property var pending: ({})

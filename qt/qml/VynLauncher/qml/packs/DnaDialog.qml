@@ -15,7 +15,7 @@ import "DnaFiles.js" as DnaFiles
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property string mode: "import"
     property string link: ""

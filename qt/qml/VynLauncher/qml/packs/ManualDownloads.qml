@@ -14,7 +14,7 @@ VynDialog {
     id: dialog
 
     readonly property bool reviewing: !!store && store.hostEnv.captureName === "manual-downloads"
-    property var store
+    property Main store
     property var files: []
     // Without a prototype, so a version id such as "constructor" is not ready by inheritance.
     property var ready: Object.create(null)
@@ -128,8 +128,9 @@ VynDialog {
     function continueInstallation() {
         if (remaining > 0 || scanning || !opened || (store && store.busy))
             return
-        if (resume) {
-            if (resume() === false) {
+        const retry = resume
+        if (retry) {
+            if (retry() === false) {
                 error = dialog.store.t("message.gameOrInstall")
                 return
             }
