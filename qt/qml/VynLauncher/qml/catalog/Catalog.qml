@@ -61,8 +61,9 @@ Item {
     property int page: 0
     property bool searching: false
     property string error: ""
-    // Raised without detaching: identical searches share one request, and a
-    // late answer still fills the cache. Leaving the page detaches them.
+    // Raised without detaching: identical searches share one request, and an
+    // abandoned search's answer still fills the cache. Only the page's end
+    // detaches them.
     property alias searchGeneration: searchScope.round
     property string displayedSearchKey: ""
     property real resultsScroll: 0

@@ -162,11 +162,10 @@ function searchNow(page, refresh) {
     })
 }
 
-// Leaving the page: nothing under way may reach the screen or the cache, and
-// the hidden page gives its memory back.
+// Leaving the page: nothing under way may reach the screen (it still fills the
+// cache), and the hidden page gives its memory back.
 function deactivate(page) {
-    page.searchRequests.next()
-    page.pendingSearches = ({})
+    page.searchGeneration += 1
     page.searching = false
     page.debounce.stop()
 }
