@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the pack workshop's files tab with a pack of 5,000
@@ -27,6 +28,15 @@ TestCase {
         property int inFlight: 0
         property int peak: 0
         property var pending: []
+        readonly property RequestRouter requests: RecordingRouter {
+            onRecorded: call => {
+                if (call.action !== "workshop_file_info")
+                    return
+                ++miniStore.inFlight
+                miniStore.peak = Math.max(miniStore.peak, miniStore.inFlight)
+                miniStore.pending.push(call.done)
+            }
+        }
         function mc(action, args, done, fail) {
             if (action === "workshop_file_info") {
                 ++inFlight

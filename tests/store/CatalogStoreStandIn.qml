@@ -19,6 +19,7 @@ QtObject {
     property var selected: []
     property int editorAsks: 0
     readonly property StoreHost hostEnv: StoreHost {}
+    readonly property RequestRouter requests: shell ? shell.requests : null
 
     function mc(action, args, callback, onError, onRetry) { return shell.mc(action, args, callback, onError, onRetry) }
     function request(command, args, callback, onError, onRetry) { return shell.request(command, args, callback, onError, onRetry) }

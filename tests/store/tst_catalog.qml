@@ -316,12 +316,15 @@ TestCase {
         compare(page.query, "kept")
         verify(page.searchGeneration > generation)
         verify(journal.entries.indexOf("memory.reclaimLater") >= 0)
-        // A search still under way is not shown after leaving.
+        // A search still under way is not shown after leaving, yet its answer
+        // is kept for the way back.
         page.active = true
         page.searchNow(true)
+        const lateKey = JSON.stringify(page.args())
         page.active = false
         answer(lastSearch(), reply("late", 2))
         compare(page.hits[0].project_id, "h0")
+        compare(page.cache[lateKey].value.hits[0].project_id, "late0")
     }
 
     function test_focusSearch() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/Workshop.js" as Rules
 
@@ -28,6 +29,10 @@ TestCase {
         property var sent: []
         property var reloaded: []
         property var avatarCalls: []
+        // The scoped reads land in `sent` too, answered through a real router.
+        readonly property RequestRouter requests: RecordingRouter {
+            onRecorded: call => miniStore.sent = miniStore.sent.concat([call])
+        }
         function mc(action, args, done, fail, retry) {
             sent = sent.concat([{ command: "minecraft", action: action, args: args, done: done, fail: fail, retry: retry }])
             return sent.length

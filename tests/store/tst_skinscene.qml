@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The character scene over the real 3D model: which names fetch a skin, late
@@ -13,22 +14,16 @@ Item {
 
     // Records the scene's requests; the test answers them by hand.
     QtObject {
-        id: requests
+        id: skinStore
         property var sent: []
-        property var detached: []
         property var settings: ({})
-        property int next: 1
         readonly property StoreHost hostEnv: StoreHost {}
-        function request(command, args, done, fail) {
-            const id = next++
-            sent = sent.concat([{ id: id, command: command, args: args, done: done, fail: fail }])
-            return id
+        readonly property RequestRouter requests: RecordingRouter {
+            onRecorded: call => skinStore.sent = skinStore.sent.concat([call])
         }
-        function detachRequest(id) { detached = detached.concat([id]) }
         function answer(index, value) { sent[index].done(value) }
         function clear() {
             sent = []
-            detached = []
             settings = {}
         }
     }
@@ -38,7 +33,7 @@ Item {
         SkinScene {
             width: 224
             height: 304
-            store: requests
+            store: skinStore
         }
     }
 
@@ -60,7 +55,7 @@ Item {
 
         function init() {
             fakes.reset()
-            requests.clear()
+            skinStore.clear()
             UiMotion.enabled = true
             root.Window.window.requestActivate()
             tryCompare(root.Window, "active", true, Quick.ms(5000))
@@ -76,26 +71,27 @@ Item {
 
         function test_shortNamesSendNothing(data) {
             const scene = make({ name: data.name, active: true })
-            compare(requests.sent.length, 0)
+            compare(skinStore.sent.length, 0)
             compare(scene.texture, scene.defaultTexture)
             verify(scene.settled)
             scene.name = "Alex"
-            compare(requests.sent.length, 1)
-            compare(requests.sent[0].command, "skin")
-            compare(requests.sent[0].args.name, "Alex")
+            compare(skinStore.sent.length, 1)
+            compare(skinStore.sent[0].command, "skin")
+            compare(skinStore.sent[0].args.name, "Alex")
             verify(!scene.settled)
         }
 
         function test_lateAnswerOfAnEarlierName() {
             const scene = make({ name: "Alex", active: true })
             scene.name = "Bobby"
-            compare(requests.sent.length, 2)
-            compare(requests.detached, [requests.sent[0].id])
-            requests.answer(1, { data: root.skinB, slim: true })
+            compare(skinStore.sent.length, 2)
+            // Only the newer name's answer is still awaited.
+            compare(scene.requests.pending, [skinStore.sent[1].id])
+            skinStore.answer(1, { data: root.skinB, slim: true })
             compare(scene.texture, root.skinB)
             verify(scene.slim)
             compare(scene.loadedName, "Bobby")
-            requests.answer(0, { data: root.skinA, slim: false })
+            skinStore.answer(0, { data: root.skinA, slim: false })
             compare(scene.texture, root.skinB)
             verify(scene.slim)
             verify(scene.settled)
@@ -107,39 +103,39 @@ Item {
             scene.active = false
             verify(!scene.loading)
             verify(scene.settled)
-            compare(requests.detached, [requests.sent[0].id])
+            verify(!scene.requests.waiting)
             compare(scene.pendingRequest, 0)
-            requests.answer(0, { data: root.skinA })
+            skinStore.answer(0, { data: root.skinA })
             compare(scene.texture, scene.defaultTexture)
             scene.active = true
-            compare(requests.sent.length, 2)
-            requests.answer(1, { data: root.skinA })
+            compare(skinStore.sent.length, 2)
+            skinStore.answer(1, { data: root.skinA })
             compare(scene.texture, root.skinA)
         }
 
         function test_loadedNameSendsNothingOnReturn() {
             const scene = make({ name: "Alex", active: true })
-            requests.answer(0, { data: root.skinA })
+            skinStore.answer(0, { data: root.skinA })
             scene.active = false
             scene.active = true
             scene.refresh()
-            compare(requests.sent.length, 1)
+            compare(skinStore.sent.length, 1)
             compare(scene.texture, root.skinA)
         }
 
         function test_emptyDataAsksAgain() {
             const scene = make({ name: "Alex", active: true })
-            requests.answer(0, { data: "" })
+            skinStore.answer(0, { data: "" })
             compare(scene.texture, scene.defaultTexture)
             compare(scene.loadedName, "")
             verify(scene.settled)
             scene.refresh()
-            compare(requests.sent.length, 2)
+            compare(skinStore.sent.length, 2)
         }
 
         function test_failureKeepsTheDefault() {
             const scene = make({ name: "Alex", active: true })
-            requests.sent[0].fail("offline")
+            skinStore.sent[0].fail("offline")
             verify(scene.settled)
             compare(scene.texture, scene.defaultTexture)
         }
@@ -148,7 +144,7 @@ Item {
             fakes.setStartFlag("captureAutomatic", "vyn-home")
             fakes.setStartFlag("captureReviewResult", { skin: { data: root.skinA, slim: 1 } })
             const scene = make({ name: "Alex", active: true })
-            compare(requests.sent.length, 0)
+            compare(skinStore.sent.length, 0)
             compare(scene.texture, root.skinA)
             compare(scene.slim, true)
             compare(scene.loadedName, "Alex")
@@ -167,7 +163,7 @@ Item {
                 { tag: "inactive", stop: scene => scene.active = false },
                 { tag: "hidden", stop: scene => scene.visible = false },
                 { tag: "motion off", stop: () => UiMotion.enabled = false },
-                { tag: "skinAnimation off", stop: () => requests.settings = { skinAnimation: false } },
+                { tag: "skinAnimation off", stop: () => skinStore.settings = { skinAnimation: false } },
                 { tag: "reduced motion", stop: () => motionPreferences.testSetReduced(true) },
                 { tag: "window inactive", stop: () => {
                     const other = createTemporaryObject(otherWindow, null)
@@ -191,7 +187,7 @@ Item {
         }
 
         function test_absentSkinAnimationCountsAsOn() {
-            requests.settings = { other: true }
+            skinStore.settings = { other: true }
             const scene = make({ active: true })
             verify(scene.swinging)
         }

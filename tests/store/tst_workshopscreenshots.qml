@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // The pack workshop's states in both themes, written to build/screenshots/
@@ -24,6 +25,15 @@ TestCase {
         property var vyn: session
         property var instances: [{ id: "i1", name: "Skyblock", gameVersion: "1.21.1", loader: "fabric" }]
         property var sent: []
+        readonly property RequestRouter requests: RecordingRouter {
+            onRecorded: call => {
+                // Answered after the router has the call's handlers.
+                if (call.action === "status")
+                    Qt.callLater(() => call.done({ profile: { id: session.accountId }, friends: [{ id: "ana", name: "Ana" }, { id: "dee", name: "Dee <b>x</b>" }] }))
+                else
+                    miniStore.sent.push(call)
+            }
+        }
         function mc(action, args, done, fail) {
             sent.push({ action: action, done: done })
             return sent.length

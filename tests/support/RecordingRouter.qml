@@ -11,6 +11,8 @@ RequestRouter {
     // for "minecraft" and the other action commands, `action` and `args` are
     // the inner ones.
     property var sent: []
+    // Raised with each record as it joins `sent`.
+    signal recorded(var call)
 
     // Texts by key for `t` and `plural`; a key missing here is its own text.
     property var texts: ({})
@@ -31,14 +33,16 @@ RequestRouter {
             lastId += 1
             const id = lastId
             const inner = args && typeof args.action === "string"
-            router.sent = router.sent.concat([{
+            const call = {
                 id: id,
                 command: command,
                 action: inner ? args.action : command,
                 args: inner ? args.args : args,
                 done: value => recorder.response(id, value, ""),
                 fail: message => recorder.response(id, null, String(message))
-            }])
+            }
+            router.sent = router.sent.concat([call])
+            router.recorded(call)
             return id
         }
     }

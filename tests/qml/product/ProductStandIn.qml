@@ -1,5 +1,6 @@
 import QtQuick
 import VynLauncher
+import "../../support"
 
 // The window store and the product mode store as the product pages read them,
 // recording what the pages ask for. Requests stay pending until a test answers.
@@ -15,9 +16,10 @@ QtObject {
     property var progress: ({})
     property var componentFor: null
     property var sent: []
-    property var detached: []
-    property int nextId: 1
     readonly property StoreHost hostEnv: StoreHost {}
+    readonly property RequestRouter requests: RecordingRouter {
+        onRecorded: call => store.sent = store.sent.concat([call])
+    }
 
     function t(key) {
         const value = i18n.messages ? i18n.messages[key] : undefined
@@ -27,13 +29,7 @@ QtObject {
         const layouts = settings ? settings.workspaceLayouts : null
         return layouts && layouts[mode] ? layouts[mode] : {}
     }
-    function request(command, args, done, fail) {
-        const id = nextId++
-        sent = sent.concat([{ id: id, command: command, args: args, done: done, fail: fail }])
-        return id
-    }
-    function detachRequest(id) { detached = detached.concat([id]) }
-    function requests(command) { return sent.filter(call => call.command === command) }
+    function callsTo(command) { return sent.filter(call => call.command === command) }
     function openVynGameSettings() {
         settingsSection = "game"
         view = "settings"

@@ -110,8 +110,8 @@ Item {
             workspace.state = store.mode
             const dock = createTemporaryObject(dockComponent, root, { store: store })
             dock.state = store.mode
-            tryVerify(() => store.requests("skin").length === 1, Quick.ms(5000))
-            store.requests("skin")[0].done({ data: core.assets + "skin.png", slim: false })
+            tryVerify(() => store.callsTo("skin").length === 1, Quick.ms(5000))
+            store.callsTo("skin")[0].done({ data: core.assets + "skin.png", slim: false })
             tryCompare(workspace, "settled", true, Quick.ms(5000))
             save("product-home-" + data.theme)
             save("product-dock-idle-" + data.theme, dock)

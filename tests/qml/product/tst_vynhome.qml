@@ -232,11 +232,12 @@ Item {
         function test_commandsHaveNoFailureHandler(data) {
             const page = make()
             mouseClick(Quick.byName(page, data.name))
-            const calls = store.requests(data.command)
+            const calls = store.callsTo(data.command)
             compare(calls.length, 1)
             compare(calls[0].args, { target: data.target })
-            verify(typeof calls[0].done === "function")
-            compare(calls[0].fail, undefined)
+            // With no handler of the page's, a failure is the window's error.
+            calls[0].fail("Nothing opened")
+            compare(store.requests.error, "Nothing opened")
         }
 
         function test_releaseCard() {

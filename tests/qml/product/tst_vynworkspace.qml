@@ -147,11 +147,12 @@ Item {
         function test_communityCardOpensTheLink() {
             const workspace = make()
             mouseClick(Quick.byName(workspace, "vyn-sidebar-community"))
-            const calls = store.requests("open_link")
+            const calls = store.callsTo("open_link")
             compare(calls.length, 1)
             compare(calls[0].args, { target: "discord" })
-            verify(typeof calls[0].done === "function")
-            compare(calls[0].fail, undefined)
+            // With no handler of the page's, a failure is the window's error.
+            calls[0].fail("Nothing opened")
+            compare(store.requests.error, "Nothing opened")
         }
 
         function test_sidebarOffWidens() {
@@ -254,12 +255,12 @@ Item {
         function test_switchesKeepOneModelAndOneSkin() {
             const workspace = make()
             const model = Quick.byName(workspace, "vyn-character-model")
-            const skins = store.requests("skin")
+            const skins = store.callsTo("skin")
             compare(skins.length, 1)
             skins[0].done({ data: "data:image/png;base64,QUFB", slim: false })
             for (let i = 0; i < 20; ++i)
                 store.view = i % 2 === 0 ? "vyn-profile" : "library"
-            compare(store.requests("skin").length, 1)
+            compare(store.callsTo("skin").length, 1)
             compare(Quick.findAll(root, item => item.objectName === "vyn-character-model"), [model])
             compare(workspace.character.texture, "data:image/png;base64,QUFB")
         }

@@ -52,7 +52,8 @@ Item {
     property var worlds: []
     property var installed: []
     property bool checkingInstalled: false
-    property int targetGeneration: 0
+    // Each refresh is a new round of its scope: an older refresh's answers are dropped.
+    property alias targetGeneration: targetScope.round
 
     // Results and the search pipeline.
     property var hits: []
@@ -60,7 +61,10 @@ Item {
     property int page: 0
     property bool searching: false
     property string error: ""
-    property int searchGeneration: 0
+    // Raised without detaching: identical searches share one request, and an
+    // abandoned search's answer still fills the cache. Only the page's end
+    // detaches them.
+    property alias searchGeneration: searchScope.round
     property string displayedSearchKey: ""
     property real resultsScroll: 0
     property var cache: ({})
@@ -72,7 +76,7 @@ Item {
     // whole, in queue order. Nothing on the page binds to it, so a status
     // change costs one row.
     property alias queue: queueModel.rows
-    property int queueEpoch: 0
+    property alias queueEpoch: queueScope.round
     property bool running: false
     property bool cancelling: false
     property string activeKey: ""
@@ -97,11 +101,11 @@ Item {
     property var projectVersions: []
     property string chosenVersion: ""
     property bool loadingVersions: false
-    property int projectGeneration: 0
+    property alias projectGeneration: projectScope.round
 
     // The project installation and the task view the task dock reads.
     property var projectInstallation: null
-    property int installationEpoch: 0
+    property alias installationEpoch: installScope.round
     property bool projectCancelling: false
     readonly property alias taskRows: queueModel.tasks
     // What the task dock counts, without reading every row.
@@ -110,6 +114,33 @@ Item {
     readonly property bool taskCancelling: cancelling || projectCancelling
     readonly property bool taskRetryable: (queueModel.revision, projectInstallation, Install.taskRetryable(catalog))
     readonly property var activeTask: (queueModel.revision, activeKey, projectInstallation, Install.activeTask(catalog))
+
+    // The page's own requests (categories, quick adds, plans, cancels), and one
+    // scope per flow whose round is that flow's generation.
+    readonly property RequestRouter router: store && store.requests ? store.requests : null
+    readonly property RequestScope requests: RequestScope {
+        router: catalog.router
+    }
+    readonly property RequestScope targetRequests: RequestScope {
+        id: targetScope
+        router: catalog.router
+    }
+    readonly property RequestScope searchRequests: RequestScope {
+        id: searchScope
+        router: catalog.router
+    }
+    readonly property RequestScope queueRequests: RequestScope {
+        id: queueScope
+        router: catalog.router
+    }
+    readonly property RequestScope projectRequests: RequestScope {
+        id: projectScope
+        router: catalog.router
+    }
+    readonly property RequestScope installRequests: RequestScope {
+        id: installScope
+        router: catalog.router
+    }
 
     readonly property alias debounce: debounceTimer
     readonly property alias projectDialog: projectDialog

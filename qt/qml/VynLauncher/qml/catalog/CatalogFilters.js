@@ -92,9 +92,9 @@ function loadCategories(page) {
     if (cached.length > 0)
         return
     const store = page.store
-    if (!store || typeof store.mc !== "function")
+    if (!store || !page.router)
         return
-    store.mc("categories", { source: asked }, function (value) {
+    page.requests.mc("categories", { source: asked }, function (value) {
         const answer = Search.list(value)
         const cache = Object.assign({}, page.categoryCache)
         cache[asked] = answer

@@ -49,8 +49,7 @@ function runProjectInstallation(page, task) {
     const store = page.store
     if (!store || store.busy || store.running || !task)
         return
-    page.installationEpoch += 1
-    const generation = page.installationEpoch
+    const generation = page.installRequests.next()
     const record = Queue.snapshot(task)
     const sameOpening = () => page.projectGeneration === record.dialogGeneration
     const begin = function () {
@@ -66,9 +65,7 @@ function runProjectInstallation(page, task) {
     }
     if (!begin())
         return
-    store.mc("install", record.args, function (answer) {
-        if (generation !== page.installationEpoch)
-            return
+    page.installRequests.mc("install", record.args, function (answer) {
         const same = sameOpening()
         const resultId = answer && answer.id !== undefined ? Queue.text(answer.id) : ""
         const done = withStatus(record, "done", "")
@@ -91,8 +88,6 @@ function runProjectInstallation(page, task) {
         if (page.active && page.target && Queue.text(page.target.id) === resultId)
             page.refreshTarget()
     }, function (message) {
-        if (generation !== page.installationEpoch)
-            return
         const cancelled = page.projectCancelling
         page.projectInstallation = cancelled ? withStatus(record, "cancelled", "")
                                              : withStatus(record, "error", String(message))
@@ -172,7 +167,7 @@ function cancelTask(page) {
     const record = page.projectInstallation
     if (record && record.status === "downloading") {
         page.projectCancelling = true
-        page.store.request("cancel", {})
+        page.requests.request("cancel", {})
         return
     }
     page.cancel()

@@ -17,8 +17,7 @@ function openProject(page, hit) {
     page.chosenVersion = ""
     page.loadingVersions = true
     page.error = ""
-    page.projectGeneration += 1
-    const generation = page.projectGeneration
+    page.projectRequests.next()
     const kind = page.projectKind
     const target = page.projectTarget
     const open = page.projectDialog
@@ -27,14 +26,12 @@ function openProject(page, hit) {
         open.open()
     }
     const plain = kind === "modpack" || !target
-    page.store.mc("project_versions", {
+    page.projectRequests.mc("project_versions", {
         projectId: Queue.text(hit.project_id),
         kind: kind,
         gameVersion: plain ? "" : Queue.text(target.gameVersion),
         loader: plain ? "" : Queue.text(target.loader)
     }, function (versions) {
-        if (generation !== page.projectGeneration)
-            return
         const fitting = Search.list(versions).filter(version => Queue.compatible(version, target, kind))
         page.projectVersions = fitting
         page.chosenVersion = fitting.length > 0 ? Queue.text(fitting[0].id) : ""
@@ -42,8 +39,6 @@ function openProject(page, hit) {
         if (open && open.opened)
             page.projectReadyForCapture()
     }, function (message) {
-        if (generation !== page.projectGeneration)
-            return
         page.loadingVersions = false
         page.error = String(message)
     })
@@ -53,7 +48,7 @@ function openProject(page, hit) {
 // closes, it would leave an empty frame on screen. The dialog's closed signal
 // comes back here.
 function closeProject(page) {
-    page.projectGeneration += 1
+    page.projectRequests.next()
     const dialog = page.projectDialog
     if (!dialog)
         return

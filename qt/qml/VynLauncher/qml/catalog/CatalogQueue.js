@@ -109,7 +109,7 @@ function quickQueue(page, hit) {
         resolved([hit.compatibleVersion])
         return
     }
-    store.mc("project_versions", { projectId: text(hit.project_id), kind: contentKind,
+    page.requests.mc("project_versions", { projectId: text(hit.project_id), kind: contentKind,
                                    gameVersion: text(instance.gameVersion), loader: text(instance.loader) },
              resolved,
              function (message) {
@@ -133,7 +133,7 @@ function enqueuePlan(page, plan, instance, done, fail) {
     const target = snapshot(instance)
     // The rows are made by the queue itself: a long plan costs no script object per row.
     const mods = Search.list(plan.mods)
-    page.store.mc("files", { id: text(target.id) }, function (files) {
+    page.requests.mc("files", { id: text(target.id) }, function (files) {
         const installed = Search.list(files).filter(file => file && file.kind === "mod").map(file => text(file.projectId))
         page.queueRows.appendPlan(target, mods, installed, heldKeys(page))
         succeed()
@@ -183,8 +183,7 @@ function downloadQueue(page, key) {
     const pending = candidates.map(row => snapshot(row))
     if (pending.length === 0)
         return
-    page.queueEpoch += 1
-    const run = { generation: page.queueEpoch, pending: pending }
+    const run = { generation: page.queueRequests.next(), pending: pending }
     page.queueRun = run
     page.running = true
     page.cancelling = false
@@ -195,8 +194,6 @@ function downloadQueue(page, key) {
 }
 
 function next(page, run) {
-    if (run.generation !== page.queueEpoch)
-        return
     if (page.cancelling || run.pending.length === 0) {
         finishQueue(page)
         return
@@ -206,18 +203,14 @@ function next(page, run) {
     page.activeKey = row.key
     store.progress = ({})
     updateQueue(page, row.key, { status: "downloading", error: "" })
-    store.mc("install", { id: row.instanceId, kind: row.kind, projectId: row.projectId,
+    page.queueRequests.mc("install", { id: row.instanceId, kind: row.kind, projectId: row.projectId,
                           versionId: row.versionId, world: row.world },
              function (answer) {
-                 if (run.generation !== page.queueEpoch)
-                     return
                  const warnings = Search.list(answer ? answer.warnings : undefined)
                  updateQueue(page, row.key, { status: "done", error: warnings.map(text).join("\n") })
                  next(page, run)
              },
              function (message) {
-                 if (run.generation !== page.queueEpoch)
-                     return
                  if (page.cancelling) {
                      // Only the core's own cancellation message is dropped; a real
                      // failure that crossed the cancel keeps its text.
@@ -252,7 +245,7 @@ function cancel(page) {
     if (!page.running)
         return
     page.cancelling = true
-    page.store.request("cancel", {})
+    page.requests.request("cancel", {})
 }
 
 function finishQueue(page) {

@@ -63,7 +63,7 @@ PanelSurface {
             VynText {
                 objectName: "catalog-queue-errors"
                 visible: panel.page.queueErrors > 0
-                text: panel.page.store.plural("catalog.queueErrors", panel.page.queueErrors)
+                text: panel.page.store.requests.plural("catalog.queueErrors", panel.page.queueErrors)
                 color: UiTheme.danger
                 font.pixelSize: 16
             }

@@ -142,14 +142,13 @@ function searchNow(page, refresh) {
         return
     }
     pending[key] = [waiter]
-    const store = page.store
-    if (!store || typeof store.mc !== "function") {
+    if (!page.router) {
         delete pending[key]
         page.searching = false
         return
     }
     const request = Object.assign({}, record, { refresh: fresh })
-    store.mc("search", request, function (value) {
+    page.searchRequests.mc("search", request, function (value) {
         remember(page, key, value)
         const waiters = page.pendingSearches[key] || []
         delete page.pendingSearches[key]
@@ -163,8 +162,8 @@ function searchNow(page, refresh) {
     })
 }
 
-// Leaving the page: nothing under way may reach the screen, and the hidden
-// page gives its memory back.
+// Leaving the page: nothing under way may reach the screen (it still fills the
+// cache), and the hidden page gives its memory back.
 function deactivate(page) {
     page.searchGeneration += 1
     page.searching = false

@@ -26,7 +26,7 @@ RowLayout {
         Layout.minimumWidth: Math.min(implicitWidth, 160)
         visible: !row.page.searching
         text: (Number(row.page.total).toLocaleString(Qt.locale(row.page.language), "f", 0)
-               + row.page.store.plural("copy.minecraftLauncher.projectsSuffix", row.page.total))
+               + row.page.store.requests.plural("copy.minecraftLauncher.projectsSuffix", row.page.total))
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(15)
         elide: Text.ElideRight

@@ -17,43 +17,35 @@ function refreshTarget(page) {
         page.world = ""
         page.installedTargetIdentity = page.targetIdentity
     }
-    page.targetGeneration += 1
-    const generation = page.targetGeneration
+    page.targetRequests.next()
     page.installed = []
     page.worlds = []
     page.closeProject()
     const target = page.target
     const store = page.store
-    if (!target || !store || typeof store.mc !== "function") {
+    if (!target || !store || !page.router) {
         page.checkingInstalled = false
         Search.filtersChanged(page)
         return
     }
     page.checkingInstalled = true
     const id = String(target.id)
-    store.mc("identify_files", { id: id }, function (value) {
-        if (generation !== page.targetGeneration)
-            return
+    page.targetRequests.mc("identify_files", { id: id }, function (value) {
         page.installed = Search.list(value)
         page.checkingInstalled = false
     }, function (message) {
-        if (generation !== page.targetGeneration)
-            return
         const current = store.current
         page.installed = current && String(current.id) === id ? Search.list(store.files) : []
         page.checkingInstalled = false
         page.error = String(message)
     })
-    store.mc("worlds", { id: id }, function (value) {
-        if (generation !== page.targetGeneration)
-            return
+    page.targetRequests.mc("worlds", { id: id }, function (value) {
         const names = Search.list(value).map(name => String(name))
         page.worlds = names
         if (page.world !== "" && names.indexOf(page.world) < 0)
             page.world = ""
     }, function (message) {
-        if (generation === page.targetGeneration)
-            page.error = String(message)
+        page.error = String(message)
     })
     Search.schedule(page)
 }

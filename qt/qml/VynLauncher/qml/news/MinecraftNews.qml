@@ -12,7 +12,7 @@ import "PictureAddress.js" as PictureAddress
 Item {
     id: page
 
-    property var store
+    property Main store
     property bool active: false
     property var cache: ({})
     property var pending: ({})
@@ -30,6 +30,12 @@ Item {
     property var imageQueue: []
     property int imageActive: 0
     property int paintPending: 0
+    // Never detached while the page lives: a feed that comes in after the page
+    // was left still fills the cache and ends its language's wait, and every
+    // picture frees its slot.
+    readonly property RequestScope requests: RequestScope {
+        router: page.store && page.store.requests ? page.store.requests : null
+    }
 
     readonly property string language: {
         const settings = store && store.settings ? store.settings : null
@@ -102,7 +108,7 @@ Item {
         if (has(pending, lang))
             return
         pending = withKey(pending, lang, true)
-        store.request("minecraft_news", { language: lang, refresh: refresh === true }, function (value) {
+        requests.request("minecraft_news", { language: lang, refresh: refresh === true }, function (value) {
             page.pending = page.withKey(page.pending, lang, undefined)
             page.cache = page.withKey(page.cache, lang, { value: value, at: Date.now() })
             if (!page.active || page.language !== lang)
@@ -185,13 +191,13 @@ Item {
     }
 
     function pumpImages() {
-        while (store && imageActive < imageSlots && imageQueue.length > 0) {
+        while (requests.router && imageActive < imageSlots && imageQueue.length > 0) {
             const address = imageQueue[0]
             imageQueue = imageQueue.slice(1)
             imageActive += 1
-            store.request("minecraft_news_image", { url: address },
-                          function (value) { page.finishImage(address, value) },
-                          function () { page.finishImage(address, "") })
+            requests.request("minecraft_news_image", { url: address },
+                             function (value) { page.finishImage(address, value) },
+                             function () { page.finishImage(address, "") })
         }
     }
 
@@ -233,7 +239,7 @@ Item {
             sourceError = true
             return
         }
-        store.request("minecraft_news_source", { url: address }, function () {}, function () {
+        requests.request("minecraft_news_source", { url: address }, function () {}, function () {
             page.sourceError = true
         })
     }

@@ -207,7 +207,7 @@ ColumnLayout {
         spacing: 10
 
         VynText {
-            text: picker.visibleFiles.length + " " + picker.store.plural("interface.fileCountUnit", picker.visibleFiles.length)
+            text: picker.visibleFiles.length + " " + picker.store.requests.plural("interface.fileCountUnit", picker.visibleFiles.length)
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(16)
         }

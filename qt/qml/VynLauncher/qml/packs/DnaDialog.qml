@@ -15,7 +15,7 @@ import "DnaFiles.js" as DnaFiles
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property string mode: "import"
     property string link: ""
@@ -38,12 +38,22 @@ VynDialog {
     property string fileKind: "all"
     property bool authorExpanded: false
     property bool missingExpanded: false
-    property int generation: 0
-    property int sourceEpoch: 0
+    // Operations and icons belong to a showing, reset or close; the instance's
+    // configs and channel to a showing only, so switching modes keeps them.
+    property alias generation: requests.round
+    property alias sourceEpoch: sources.round
     readonly property int configLimit: 100
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+    readonly property RequestScope sources: RequestScope {
+        id: sources
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
 
-    // Answers test this: it dies with the dialog, so nothing lands in a
-    // destroyed or retired one.
+    // Operations test this: they go past the scopes to always give the busy
+    // flag back, yet must not land in a destroyed dialog.
     property var token: ({ live: true })
 
     readonly property bool storeBusy: !!store && store.busy === true
@@ -88,7 +98,7 @@ VynDialog {
     function show(value, initialLink) {
         if (busy)
             return
-        ++generation
+        requests.next()
         instance = value ? value : null
         mode = instance ? "share" : "import"
         link = initialLink ? String(initialLink) : ""
@@ -111,23 +121,18 @@ VynDialog {
         authorExpanded = false
         missingExpanded = false
         open()
-        const epoch = ++sourceEpoch
-        const live = token
+        sources.next()
         if (instance && store) {
             const id = String(instance.id)
-            store.mc("dna_configs", { id: id }, function (value) {
-                if (live.live && dialog.sourceEpoch === epoch)
-                    dialog.configs = Values.toList(value).map(record => Values.isMap(record) ? Object.assign({}, record) : ({}))
+            sources.mc("dna_configs", { id: id }, function (value) {
+                dialog.configs = Values.toList(value).map(record => Values.isMap(record) ? Object.assign({}, record) : ({}))
             }, function (message) {
-                if (live.live && dialog.sourceEpoch === epoch)
-                    dialog.error = String(message)
+                dialog.error = String(message)
             })
-            store.mc("pack_channel_info", { id: id }, function (value) {
-                if (live.live && dialog.sourceEpoch === epoch)
-                    dialog.channel = Values.isMap(value) ? value : null
+            sources.mc("pack_channel_info", { id: id }, function (value) {
+                dialog.channel = Values.isMap(value) ? value : null
             }, function (message) {
-                if (live.live && dialog.sourceEpoch === epoch)
-                    dialog.error = String(message)
+                dialog.error = String(message)
             })
         }
         if (link !== "")
@@ -135,7 +140,7 @@ VynDialog {
     }
 
     function reset() {
-        ++generation
+        requests.next()
         manifest = null
         channelImport = null
         shared = ""
@@ -180,7 +185,8 @@ VynDialog {
         return text.startsWith(linkBase + "c/")
     }
 
-    // Every answer ends the operation; only what it changes is guarded.
+    // Every answer ends the operation, so operations go past the scope (which
+    // would detach them at a close); only what an answer changes is guarded.
     function run(action, args, success, onRetry) {
         const expected = generation
         const live = token
@@ -262,8 +268,6 @@ VynDialog {
         if (!manifest || !store)
             return
         const asked = manifest
-        const expected = generation
-        const live = token
         const seen = Object.create(null)
         const projects = []
         // Read from the manifest itself: the change handler can run before
@@ -277,8 +281,8 @@ VynDialog {
         }
         if (projects.length === 0)
             return
-        store.mc("dna_icons", { projects: projects }, function (value) {
-            if (live.live && dialog.generation === expected && dialog.manifest === asked)
+        requests.mc("dna_icons", { projects: projects }, function (value) {
+            if (dialog.manifest === asked)
                 dialog.catalogueIcons = Values.isMap(value) ? value : ({})
         }, function () {})
     }
@@ -303,8 +307,8 @@ VynDialog {
     onManifestChanged: loadIcons()
     onSharedChanged: copied = false
     onAboutToHide: {
-        ++generation
-        ++sourceEpoch
+        requests.next()
+        sources.next()
         catalogueIcons = ({})
     }
     Component.onCompleted: {

@@ -14,7 +14,7 @@ VynDialog {
     id: dialog
 
     readonly property bool reviewing: !!store && store.hostEnv.captureName === "manual-downloads"
-    property var store
+    property Main store
     property var files: []
     // Without a prototype, so a version id such as "constructor" is not ready by inheritance.
     property var ready: Object.create(null)
@@ -22,7 +22,14 @@ VynDialog {
     property string directory: ""
     property string error: ""
     property bool scanning: false
-    property int generation: 0
+    // A new plan or the start of hiding is a new round: a scan or supply still
+    // on its way then reaches nothing.
+    property alias generation: requests.round
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        onSettled: dialog.scanning = false
+    }
     readonly property int remaining: {
         const marks = ready
         let count = 0
@@ -49,7 +56,7 @@ VynDialog {
     }
 
     function show(plan, retry) {
-        ++generation
+        requests.next()
         const value = Values.isMap(plan) ? plan : ({})
         files = Values.toList(value.files)
         ready = Object.create(null)
@@ -70,21 +77,14 @@ VynDialog {
     function scan() {
         if (reviewing || scanning || !opened || remaining === 0 || !store)
             return
-        const expected = generation
         scanning = true
         const versions = files.filter(file => !isReady(file)).map(idOf)
-        store.mc("manual_download_scan", { versions: versions, directory: directory }, function (reply) {
-            if (!dialog || dialog.generation !== expected)
-                return
-            dialog.scanning = false
+        requests.mc("manual_download_scan", { versions: versions, directory: directory }, function (reply) {
             const answer = Values.isMap(reply) ? reply : ({})
             if (answer.directory)
                 dialog.directory = String(answer.directory)
             dialog.mark(answer.ready)
         }, function (message) {
-            if (!dialog || dialog.generation !== expected)
-                return
-            dialog.scanning = false
             dialog.error = String(message)
         })
     }
@@ -104,19 +104,12 @@ VynDialog {
         const path = store.hostEnv.bridge.pickContentFile(store.t("manual.choose"))
         if (!path)
             return
-        const expected = generation
         const id = idOf(file)
         scanning = true
         error = ""
-        store.mc("manual_download_supply", { versionId: id, path: String(path) }, function () {
-            if (!dialog || dialog.generation !== expected)
-                return
-            dialog.scanning = false
+        requests.mc("manual_download_supply", { versionId: id, path: String(path) }, function () {
             dialog.mark([id])
         }, function (message) {
-            if (!dialog || dialog.generation !== expected)
-                return
-            dialog.scanning = false
             dialog.error = String(message)
         })
     }
@@ -135,8 +128,9 @@ VynDialog {
     function continueInstallation() {
         if (remaining > 0 || scanning || !opened || (store && store.busy))
             return
-        if (resume) {
-            if (resume() === false) {
+        const retry = resume
+        if (retry) {
+            if (retry() === false) {
                 error = dialog.store.t("message.gameOrInstall")
                 return
             }
@@ -154,7 +148,7 @@ VynDialog {
 
     onOpened: scan()
     onAboutToHide: {
-        ++generation
+        requests.next()
         scanning = false
         resume = null
     }

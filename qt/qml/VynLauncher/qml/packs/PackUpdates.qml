@@ -12,7 +12,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property string mode: "catalog"
     property var plan: null
@@ -26,10 +26,13 @@ VynDialog {
     property bool overwrite: false
     property bool portable: true
     property bool showCurrent: false
-    property int generation: 0
-    // Lives as long as one showing: the silent answers of show test it, so
-    // nothing they carry lands after a close or in a retired dialog.
-    property var token: ({ live: false })
+    // One round per showing: the silent answers of show are detached at a close
+    // or with a retired dialog, and an operation's answer tests it.
+    property alias generation: requests.round
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
 
     readonly property bool storeBusy: !!store && store.busy === true
     readonly property bool hasReview: mode === "catalog" ? plan !== null : channelPlan !== null
@@ -86,10 +89,7 @@ VynDialog {
     function show(value) {
         if (busy)
             return
-        ++generation
-        token.live = false
-        const current = { live: true }
-        token = current
+        requests.next()
         instance = value ? value : null
         mode = "catalog"
         error = ""
@@ -106,19 +106,15 @@ VynDialog {
         if (!store || !instance)
             return
         const id = String(instance.id)
-        store.mc("pack_update_cached", { id: id }, function (value) {
-            if (current.live)
-                dialog.acceptPlan(value)
+        requests.mc("pack_update_cached", { id: id }, function (value) {
+            dialog.acceptPlan(value)
         }, function (message) {
-            if (current.live)
-                dialog.error = String(message)
+            dialog.error = String(message)
         })
-        store.mc("pack_channel_info", { id: id }, function (value) {
-            if (current.live)
-                dialog.channel = Values.isMap(value) ? value : null
+        requests.mc("pack_channel_info", { id: id }, function (value) {
+            dialog.channel = Values.isMap(value) ? value : null
         }, function (message) {
-            if (current.live)
-                dialog.error = String(message)
+            dialog.error = String(message)
         })
     }
 
@@ -152,7 +148,8 @@ VynDialog {
     }
 
     // The operations end whatever becomes of the dialog: the store's flag is
-    // always given back; only what an answer changes is guarded.
+    // always given back, so they go past the scope, which would detach them at
+    // a close; only what an answer changes is guarded.
     function run(action, args, success, onRetry) {
         const expected = generation
         const target = store
@@ -255,11 +252,7 @@ VynDialog {
     title: dialog.store.t("copy.packUpdates.modpackUpdates") + (instance ? " — " + String(instance.name || "") : "")
     height: Math.min(hasReview || busy ? 760 : error !== "" ? 560 : 420, parent ? parent.height - 48 : 760)
 
-    onAboutToHide: {
-        ++generation
-        token.live = false
-    }
-    Component.onDestruction: token.live = false
+    onAboutToHide: requests.next()
 
     ColumnLayout {
         anchors.fill: parent
@@ -304,7 +297,7 @@ VynDialog {
             }
             VynText {
                 Layout.fillWidth: true
-                text: dialog.attention.length + " " + dialog.store.plural("interface.needAttention", dialog.attention.length)
+                text: dialog.attention.length + " " + dialog.store.requests.plural("interface.needAttention", dialog.attention.length)
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(16)
                 elide: Text.ElideRight

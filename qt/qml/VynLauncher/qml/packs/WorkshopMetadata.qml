@@ -18,6 +18,11 @@ QtObject {
     property var metadataPending: ({})
     property var metadataQueue: []
     property int metadataActive: 0
+    // Never a new round: an answer in flight frees its slot whatever the
+    // generation. The scope only drops them with the dialog.
+    readonly property RequestScope requests: RequestScope {
+        router: details.store && details.store.requests ? details.store.requests : null
+    }
 
     // Queued and pending requests are forgotten; those in flight still count.
     function drop() {
@@ -52,7 +57,7 @@ QtObject {
     }
 
     function pump() {
-        if (!store)
+        if (!requests.router)
             return
         // The queue is cut once per turn, not once per request: it can hold a whole pack.
         const queue = metadataQueue
@@ -69,8 +74,8 @@ QtObject {
         // Counted before sending, so an answer given at once cannot let a fifth in.
         metadataActive += sent.length
         for (const item of sent) {
-            const finish = function (value) { if (details) details.finish(item, value) }
-            store.mc("workshop_file_info", { projectId: Rules.text(item.file.projectId), versionId: Rules.text(item.file.versionId) },
+            const finish = function (value) { details.finish(item, value) }
+            requests.mc("workshop_file_info", { projectId: Rules.text(item.file.projectId), versionId: Rules.text(item.file.versionId) },
                      finish, function () { finish(null) })
         }
     }

@@ -20,8 +20,15 @@ ColumnLayout {
     property var value: null
     property string error: ""
     property string operation: ""
-    property int epoch: 0
+    // Every reset, action and hiding is a new round: a poll still on its way is
+    // detached, and an action's answer tests it.
+    property alias epoch: requests.round
     property bool polling: false
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: panel.store && panel.store.requests ? panel.store.requests : null
+        onSettled: panel.polling = false
+    }
 
     readonly property var presented: reviewValue ? reviewValue : value
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
@@ -35,7 +42,7 @@ ColumnLayout {
     signal imported(var instance)
 
     function reset() {
-        ++epoch
+        requests.next()
         value = null
         error = ""
         operation = ""
@@ -47,26 +54,21 @@ ColumnLayout {
     function refresh() {
         if (reviewValue || !active || packId === "" || accountId === "" || busy || polling || !store)
             return
-        const expected = epoch
         polling = true
-        store.mc("workshop_preparation", { packId: packId }, function (answer) {
-            if (!panel || panel.epoch !== expected)
-                return
-            panel.polling = false
+        requests.mc("workshop_preparation", { packId: packId }, function (answer) {
             panel.value = answer
             panel.error = ""
         }, function (message) {
-            if (!panel || panel.epoch !== expected)
-                return
-            panel.polling = false
             panel.error = String(message)
         })
     }
 
+    // Its answer always gives the store's busy flag back, so an action goes past
+    // the scope (which detaches) and tests the round itself.
     function run(action, enabled) {
         if (reviewValue || busy || !store || store.busy === true || !active || packId === "" || accountId === "")
             return
-        const expected = ++epoch
+        const expected = requests.next()
         const target = store
         polling = false
         operation = action
@@ -99,7 +101,7 @@ ColumnLayout {
         if (active) {
             refresh()
         } else {
-            ++epoch
+            requests.next()
             polling = false
             operation = ""
         }

@@ -4,10 +4,10 @@ import QtQuick
 import "StoreValues.js" as Values
 import "Workshop.js" as Rules
 
-// The workshop's calls to the core. Every answer is checked against the view's
-// generation: `epoch` moves whenever the view is another (pack, account,
-// closing), `requestRevision` with every newer call, so a late answer changes
-// nothing.
+// The workshop's calls to the core. `epoch` moves whenever the view is another
+// (pack, account, closing), `requestRevision` with every newer call; each is
+// the round of a scope that detaches what was asked before, so a late answer
+// changes nothing.
 QtObject {
     id: requests
 
@@ -21,8 +21,19 @@ QtObject {
     required property var selected
     readonly property bool storeBusy: !!store && store.busy === true
 
-    property int epoch: 0
-    property int requestRevision: 0
+    property alias epoch: views.round
+    property alias requestRevision: polls.round
+    readonly property RequestRouter router: store && store.requests ? store.requests : null
+    readonly property RequestScope views: RequestScope {
+        id: views
+        router: requests.router
+    }
+    // The list and pack reads: one at a time, and every answer ends the poll.
+    readonly property RequestScope polls: RequestScope {
+        id: polls
+        router: requests.router
+        onSettled: requests.polling = false
+    }
     property bool polling: false
     property string operation: ""
     property string error: ""
@@ -43,8 +54,8 @@ QtObject {
 
     // A new generation: whatever is in flight is answered to no one.
     function forget() {
-        ++epoch
-        ++requestRevision
+        views.next()
+        polls.next()
         polling = false
     }
 
@@ -57,26 +68,17 @@ QtObject {
     function refreshList() {
         if (reviewing || !active || busy || accountId === "" || polling || !store)
             return
-        const expectedEpoch = epoch
-        const expectedRevision = ++requestRevision
         const account = accountId
+        polls.next()
         polling = true
-        store.mc("workshop_list", {}, function (value) {
-            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
-                return
-            requests.polling = false
+        polls.mc("workshop_list", {}, function (value) {
             requests.listed(Values.isMap(value) ? Values.toList(value.packs).filter(Values.isMap).map(Rules.rowFrom) : [])
             requests.error = ""
         }, function (text) {
-            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
-                return
-            requests.polling = false
             requests.error = String(text)
         })
         // Friends are the account's own: an answer for someone else is not ours.
-        store.request("social", { action: "status", args: {} }, function (value) {
-            if (!requests || requests.epoch !== expectedEpoch || requests.accountId !== account)
-                return
+        views.request("social", { action: "status", args: {} }, function (value) {
             if (!Values.isMap(value) || !Values.isMap(value.profile) || Rules.text(value.profile.id) !== account)
                 return
             requests.friendsKnown(Values.toList(value.friends))
@@ -86,31 +88,26 @@ QtObject {
     function refreshPack() {
         if (reviewing || !pack || !active || busy || polling || !store)
             return
-        const expectedEpoch = epoch
-        const expectedRevision = ++requestRevision
+        polls.next()
         polling = true
-        store.mc("workshop_get", { packId: Rules.text(pack.id) }, function (value) {
-            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
-                return
-            requests.polling = false
+        polls.mc("workshop_get", { packId: Rules.text(pack.id) }, function (value) {
             requests.error = ""
             requests.packFetched(value)
         }, function (text) {
-            if (!requests || requests.epoch !== expectedEpoch || requests.requestRevision !== expectedRevision)
-                return
-            requests.polling = false
             requests.error = String(text)
         })
     }
 
     // The action's own conditions are the caller's; these hold for every action.
+    // Its answer always gives the store's busy flag back, so it goes past the
+    // scopes (which detach) and tests the view itself.
     function run(action, args) {
         if (reviewing || busy || storeBusy || accountId === "" || !active || !store)
             return
         const expectedEpoch = epoch
         const account = accountId
         const target = store
-        ++requestRevision
+        polls.next()
         polling = false
         operation = action
         target.busy = true

@@ -18,8 +18,18 @@ Item {
     readonly property string defaultTexture: (hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : "") + "skin.png"
     property string texture: defaultTexture
     property bool slim: false
-    property int generation: 0
+    // Every new request and every deactivation is a new round, which detaches
+    // the answer still on its way.
+    property alias generation: requests.round
     property int pendingRequest: 0
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: scene.store && scene.store.requests ? scene.store.requests : null
+        onSettled: {
+            scene.pendingRequest = 0
+            scene.loading = false
+        }
+    }
     property bool loading: false
     readonly property bool settled: !loading
     property string loadedName: ""
@@ -28,8 +38,8 @@ Item {
     readonly property bool reducedMotion: !!hostEnv && !!hostEnv.motion && hostEnv.motion.reduced === true
 
     function releaseRequest() {
-        if (pendingRequest !== 0 && store)
-            store.detachRequest(pendingRequest)
+        if (pendingRequest !== 0)
+            requests.detach(pendingRequest)
         pendingRequest = 0
     }
 
@@ -46,15 +56,14 @@ Item {
         releaseRequest()
         if (loadedName === name && texture !== defaultTexture)
             return
-        generation += 1
-        const expected = generation
+        requests.next()
         if (loadedName !== name) {
             texture = defaultTexture
             slim = false
             loadedName = ""
         }
         loading = false
-        if (!active || !store || name.length < 3)
+        if (!active || !requests.router || name.length < 3)
             return
         const fixture = reviewSkin()
         if (fixture) {
@@ -64,22 +73,13 @@ Item {
             return
         }
         loading = true
-        pendingRequest = store.request("skin", { name: name }, function (value) {
-            if (generation !== expected)
-                return
-            pendingRequest = 0
-            loading = false
+        pendingRequest = requests.request("skin", { name: name }, function (value) {
             if (value && value.data) {
                 texture = String(value.data)
                 slim = !!value.slim
                 loadedName = name
             }
-        }, function () {
-            if (generation !== expected)
-                return
-            pendingRequest = 0
-            loading = false
-        })
+        }, function () {})
     }
 
     // Values handed in at creation are not changes: completion refreshes once.
@@ -92,10 +92,6 @@ Item {
         life.completed = true
         refresh()
     }
-    Component.onDestruction: {
-        releaseRequest()
-        generation += 1
-    }
     onNameChanged: if (life.completed) refresh()
     onActiveChanged: {
         if (!life.completed)
@@ -105,7 +101,7 @@ Item {
             return
         }
         releaseRequest()
-        generation += 1
+        requests.next()
         loading = false
     }
 

@@ -20,6 +20,9 @@ Item {
     // Replaced on every change, never edited in place, so bindings see it change.
     property var pending: ({})
     property string error: ""
+    readonly property RequestScope requests: RequestScope {
+        router: page.store && page.store.requests ? page.store.requests : null
+    }
     readonly property var addons: [
         { key: "punchy", title: "Punchy!", description: "copy.app.firstPersonAttackAndMovementAnimations", image: "punchy-fpa.png" },
         { key: "betterF3", title: "BetterF3", description: "copy.app.customizableFDebugScreen", image: "betterf3.png" },
@@ -60,9 +63,9 @@ Item {
     }
 
     function openFolder() {
-        if (!store)
+        if (!requests.router)
             return
-        store.request("open_folder", { target: "disabledMods" }, function () {}, function (message) {
+        requests.request("open_folder", { target: "disabledMods" }, function () {}, function (message) {
             page.error = message === undefined || message === null ? "" : String(message)
         })
     }

@@ -18,6 +18,9 @@ Item {
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
     property var state: null
+    readonly property RequestScope requests: RequestScope {
+        router: page.store && page.store.requests ? page.store.requests : null
+    }
     readonly property var homeSettings: store ? store.workspaceSettings("vyn") : ({})
     readonly property bool showShortcuts: homeSettings.shortcuts !== false
     readonly property bool showQuickLaunch: homeSettings.quickLaunch !== false
@@ -50,7 +53,7 @@ Item {
     }
     function selectedText(none) { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
     // The answer carries nothing the page needs; a failure goes to the banner.
-    function send(command, target) { store.request(command, { target: target }, function () {}) }
+    function send(command, target) { requests.request(command, { target: target }, function () {}) }
 
     implicitHeight: blocks.implicitHeight
 

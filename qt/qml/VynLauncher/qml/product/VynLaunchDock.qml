@@ -13,6 +13,9 @@ Rectangle {
 
     property var store: null
     property var state: null
+    readonly property RequestScope requests: RequestScope {
+        router: dock.store && dock.store.requests ? dock.store.requests : null
+    }
     readonly property bool launching: !!store && store.launching === true
     readonly property bool running: !!store && store.running === true
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
@@ -166,7 +169,7 @@ Rectangle {
             // goes to the window's banner.
             onClicked: {
                 if (dock.launching)
-                    dock.store.request("cancel", {}, function () {})
+                    dock.requests.request("cancel", {}, function () {})
                 else
                     dock.journalRequested()
             }

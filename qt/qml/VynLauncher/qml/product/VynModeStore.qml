@@ -36,9 +36,21 @@ QtObject {
     property bool statsPending: false
     property string statsName: ""
     property real statsAt: 0
-    property int statsEpoch: 0
+    // Every statistics request and every change of player is a new round: the
+    // answer for an earlier one is detached.
+    property alias statsEpoch: statsScope.round
     // Replaceable so the statistics cache can be tested without waiting.
     property var now: function () { return Date.now() }
+
+    readonly property RequestRouter router: store && store.requests ? store.requests : null
+    readonly property RequestScope requests: RequestScope {
+        router: mode.router
+    }
+    readonly property RequestScope statsRequests: RequestScope {
+        id: statsScope
+        router: mode.router
+        onSettled: mode.statsPending = false
+    }
 
     readonly property var settings: store && store.settings ? store.settings : ({})
     readonly property string player: settings.name ? String(settings.name) : ""
@@ -79,7 +91,7 @@ QtObject {
         refreshStats(false)
     }
     onPlayerChanged: {
-        statsEpoch += 1
+        statsRequests.next()
         statsPending = false
         stats = null
         statsName = ""
@@ -109,7 +121,7 @@ QtObject {
         if (regionPending)
             return
         regionPending = true
-        store.request("launcher_region", { refresh: false }, function (value) {
+        requests.request("launcher_region", { refresh: false }, function (value) {
             region = Values.isMap(value) ? value : ({})
             regionPending = false
             regionResolved = true
@@ -135,8 +147,8 @@ QtObject {
             context = reviewData.context !== undefined ? reviewData.context : null
             return
         }
-        store.request("context", {}, function (value) { context = value },
-                      function (text) { error = message(text) })
+        requests.request("context", {}, function (value) { context = value },
+                         function (text) { error = message(text) })
     }
 
     function refreshStats(force) {
@@ -152,25 +164,17 @@ QtObject {
             return
         if (!force && statsName === player && now() - statsAt < 60000)
             return
-        statsEpoch += 1
-        const generation = statsEpoch
+        statsRequests.next()
         const name = player
         const fallback = statsName === name ? stats : null
         statsPending = true
         if (statsName !== name)
             stats = null
-        const current = function () { return generation === statsEpoch && name === player }
-        store.request("stats", { name: name }, function (value) {
-            if (!current())
-                return
-            statsPending = false
+        statsRequests.request("stats", { name: name }, function (value) {
             statsName = name
             statsAt = now()
             stats = value
         }, function () {
-            if (!current())
-                return
-            statsPending = false
             stats = fallback ? Object.assign({}, fallback, { _cached: true }) : null
         })
     }
@@ -184,7 +188,7 @@ QtObject {
             return
         releasesPending = true
         error = ""
-        store.request("releases", {}, function (value) {
+        requests.request("releases", {}, function (value) {
             releasesPending = false
             releases = Values.toList(value)
             if (selected !== "latest" && !releases.some(record => record && record.release === selected))
@@ -213,7 +217,7 @@ QtObject {
         }
         const args = { release: selected === "latest" ? null : selected, join: join === undefined ? null : join }
         store.saveSettings({}, function () {
-            store.request("launch", args, function () {
+            requests.request("launch", args, function () {
                 store.busy = false
                 store.launching = false
                 refreshContext()

@@ -19,6 +19,9 @@ Item {
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
     property var state: null
+    readonly property RequestScope requests: RequestScope {
+        router: workspace.store && workspace.store.requests ? workspace.store.requests : null
+    }
     property bool addonsLoaded: false
     property bool updatesLoaded: false
     readonly property var article: articleLoader.item
@@ -352,7 +355,7 @@ Item {
             hoverEnabled: true
             Accessible.name: "Discord VynHub"
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            onClicked: workspace.store.request("open_link", { target: "discord" }, function () {})
+            onClicked: workspace.requests.request("open_link", { target: "discord" }, function () {})
             background: Rectangle {
                 radius: UiTheme.radius(16)
                 color: community.hovered ? UiTheme.hover : UiTheme.surface

@@ -17,6 +17,11 @@ Item {
     property string status: ""
     // Milliseconds since the epoch; 0 until a check succeeded.
     property real checkedAt: 0
+    // Lives with the updater: a check or install still running when it goes
+    // answers nothing.
+    readonly property RequestScope requests: RequestScope {
+        router: updater.store && updater.store.requests ? updater.store.requests : null
+    }
     readonly property string blockedReason: {
         if (store && store.running)
             return t("copy.app.closeMinecraftToUpdateTheLauncher")
@@ -51,7 +56,7 @@ Item {
         }
         let sent = 0
         try {
-            sent = store.request("check_launcher_update", {}, function (value) {
+            sent = requests.request("check_launcher_update", {}, function (value) {
                 offer = value ? value : null
                 checking = false
                 checkedAt = Date.now()
@@ -76,7 +81,7 @@ Item {
         }
         let sent = 0
         try {
-            sent = store.request("install_launcher_update", {}, function () {
+            sent = requests.request("install_launcher_update", {}, function () {
                 installing = false
             }, failed)
         } catch (e) {
