@@ -171,4 +171,33 @@ TestCase {
         if (data.round >= 0)
             scope.destroy()
     }
+
+    // A page that set the busy flag and let go of its request still has it
+    // cleared by the answer, success or failure: nobody else would clear it.
+    // A detached answer of a flow that no longer owns the flag leaves it.
+    function test_detachedAnswerEndsItsBusyFlow_data() {
+        return [
+            { tag: "answered", answer: id => core.reply(id, 1), busy: false },
+            { tag: "failed", answer: id => core.reply(id, null, "gone"), busy: false },
+            { tag: "manual plan", answer: id => core.reply(id, null, manualError), busy: false },
+            { tag: "another flow's flag", other: true, answer: id => core.reply(id, 1), busy: true }
+        ]
+    }
+
+    function test_detachedAnswerEndsItsBusyFlow(data) {
+        const scope = scopeComponent.createObject(null, { router: store })
+        store.busy = true
+        const id = scope.mc("install", {}, () => { store.busy = false }, () => { store.busy = false })
+        scope.active = false
+        if (data.other) {
+            // The flag's flow ended and a new one began: the old answer is not its own.
+            store.busy = false
+            store.busy = true
+            wait(0)
+            store.mc("launch", {}, () => {}, () => {})
+        }
+        data.answer(id)
+        compare(store.busy, data.busy)
+        scope.destroy()
+    }
 }

@@ -204,10 +204,13 @@ QtObject {
     }
 
     // A detached id keeps a record that does nothing and cannot be re-sent: its
-    // answer reaches no page, yet a manual-download plan still opens the dialog.
+    // answer reaches no page, yet a manual-download plan still opens the dialog,
+    // and the busy flag its flow set is cleared, since the page that would have
+    // cleared it no longer hears the answer.
     function detach(id: int): void {
-        if (callbacks[id] !== undefined)
-            callbacks[id] = { done: noop, fail: noop, flow: 0 }
+        const entry = callbacks[id]
+        if (entry !== undefined)
+            callbacks[id] = { done: noop, fail: noop, flow: typeof entry === "function" ? 0 : entry.flow, detached: true }
     }
 
     function parsePlan(text: string): var {
@@ -229,6 +232,8 @@ QtObject {
         const isRecord = typeof entry !== "function"
         if (isRecord && entry.owner)
             entry.owner.take(id)
+        if (isRecord && entry.detached === true && ownsBusy(entry))
+            busy = false
         let message = failure ? String(failure) : ""
 
         if (message.startsWith(manualPrefix)) {
