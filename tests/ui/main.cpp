@@ -12,4 +12,4 @@ Q_IMPORT_QML_PLUGIN(VynLauncherPlugin)
 // of a display: one of their own keeps them from trading it with other suites.
 static PrivateDisplay display;
 
-QUICK_TEST_MAIN_WITH_SETUP(vyn_store, StoreTestSetup)
+QUICK_TEST_MAIN_WITH_SETUP(vyn_ui, UiTestSetup)

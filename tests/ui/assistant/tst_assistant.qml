@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The assistant dialog in the window's loader over the fake core: its frame,
 // task switches and version list, the runs it starts and the results it takes,
@@ -29,7 +30,7 @@ TestCase {
         fakes.reset()
         UiMotion.enabled = true
         i18n.messages = Object.assign({ "common.outOf": "{count} of {total}" }, Fixture.messages)
-        store = Fixture.createStore(kit, { componentFor: Fixture.surfaceLookup({ Catalog: "PlanCatalog.qml" }) })
+        store = Fixture.createStore(kit, { componentFor: Fixture.surfaceLookup({ Catalog: Qt.resolvedUrl("PlanCatalog.qml") }) })
         Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         dialog = store.ensureAssistant()

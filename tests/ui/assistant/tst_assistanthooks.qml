@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The assistant's capture hooks over recorded fixtures: what `show` seeds and
 // replays per capture state, the scroll hooks' range and the phases of the

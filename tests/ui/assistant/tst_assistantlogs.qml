@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "AssistantFixture.js" as Assistant
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The assistant's log task: its source card, the run it sends, and a proposed
 // change carried from the log result's button through the dialog to the store.
@@ -21,7 +22,7 @@ TestCase {
     SignalSpy { id: actionSpy; signalName: "modAction" }
 
     function init() {
-        store = Assistant.createStore(kit, { Catalog: "PlanCatalog.qml" })
+        store = Assistant.createStore(kit, { Catalog: Qt.resolvedUrl("PlanCatalog.qml") })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         catalog = store.ensureCatalog()
         store.showAiLogs(fabric)

@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "AssistantFixture.js" as Assistant
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The assistant's migration tasks: what a check sends, a target change that
 // withdraws the plan, and the instance a finished migration leaves behind.

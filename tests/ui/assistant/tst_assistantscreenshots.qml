@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The assistant dialog in both themes, written to build/screenshots/ for a
 // look by eye: the pack tasks' empty states, a run in progress, a refined

@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "AssistantFixture.js" as Assistant
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The assistant's server task over the fake core: the address field and the
 // inspect button, the report's answer (also a stale one), the version and

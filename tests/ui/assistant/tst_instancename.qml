@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The instance name generator over the window's store and the fake core: the
 // prompt it makes of a draft, the one browser verification per start, its

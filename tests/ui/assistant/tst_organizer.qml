@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The library organizer in the window's loader over the fake core: its count
 // text, the rows a result ticks, and the apply chain of icon fetches and the

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Measurements of the catalogue's results grid, read rather than asserted: a
 // reply of 48 hits and one of 1,000 hits with distinct local icons, stored
@@ -15,7 +15,7 @@ TestCase {
     when: windowShown
 
     // Where tools/bench-catalog.sh writes the generated icons.
-    readonly property string pictures: Qt.resolvedUrl("../../build/bench-catalog/pictures/cdn.vyn.test/modrinth/")
+    readonly property string pictures: Qt.resolvedUrl("../../../build/bench-catalog/pictures/cdn.vyn.test/modrinth/")
     readonly property real speed: 3000
     // The core's answer to an icon request comes after this long.
     readonly property int iconLatency: 15

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The catalogue's hide-and-return sequence over a cached reply of 48 hits and
 // one of 1,000: the cache filled with remember(), the grid scrolled to 700 px,

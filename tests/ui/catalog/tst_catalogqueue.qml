@@ -1,9 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
-import "../../qt/qml/VynLauncher/qml/catalog/CatalogProject.js" as Project
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import "../../../qt/qml/VynLauncher/qml/catalog/CatalogProject.js" as Project
 
 // The install road of the catalogue page over the fake core: the queue and
 // its run, the project installation and the task view over both, the queue

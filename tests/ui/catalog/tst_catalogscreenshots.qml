@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The catalogue page with results and their icons in the main window, in the
 // dark and the light theme, written to build/screenshots/ for a look by eye.
@@ -36,7 +36,7 @@ TestCase {
     }
 
     function picture(n) {
-        return Qt.resolvedUrl("../fixtures/catalog/pictures/cdn.vyn.test/modrinth/mr00%1.png".arg(1001 + n))
+        return Qt.resolvedUrl("../../fixtures/catalog/pictures/cdn.vyn.test/modrinth/mr00%1.png".arg(1001 + n))
     }
 
     function test_screenshot_data() {

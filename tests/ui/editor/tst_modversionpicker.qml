@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The mod version picker over a store that has only mc, request, t, busy, progress and the host.
 TestCase {

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The command palette: its entries per mode, the filter, its height, the
 // highlight under the arrow keys, and what choosing an entry does, always

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The main window's frame: navigation per launcher mode, view changes and the
 // mode switch, the friend counters on the title bar, the error banner, the

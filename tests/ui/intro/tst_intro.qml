@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/IntroMotion.js" as Motion
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The start-up intro: its timeline geometry, the clock driven by hand through
 // advance(), the ways a run ends, keys, focus and pointer shielding, and its

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Benchmark of the hand-off flight (run by tools/bench handoff, not by ctest):
 // the main window in a 1920 × 1080 window over the list the stand-in core gave

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Benchmark of the library page (run by tools/bench library, not by ctest): the
 // main window in a 1920 × 1080 window answers the list the stand-in core gave

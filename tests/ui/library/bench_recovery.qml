@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Benchmark of the comparison and restore points dialogs (run by tools/bench
 // recovery, not by ctest): the comparison of two 5,000-file instances as the

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The assembly art and its preview over a small stand-in store: which content
 // icons show, the compact tile, the hidden icon while the flight carries the

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The instance banner over a stand-in store: title size and launches by width,
 // the loader and version texts, the enabled-mod count, the updates badge, what

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The running-client picker in the title bar: shown only with clients, the
 // count, the options' labels, and one command per choice.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The hand-off flight over a stand-in store and banner: motion off ends on the
 // next turn, back mid-flight turns round where the art is, a missing or

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The animated name: the first value shows at once, quick changes make one
 // leave and one enter ending on the latest value, motion off settles.

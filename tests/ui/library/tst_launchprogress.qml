@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The launch strip with a clock of the test's own: trail, speed samples,
 // ratios and their texts, details, MiB texts and the stage clock.

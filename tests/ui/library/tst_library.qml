@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import QtQuick.Window
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The library state of the store: filters and groups, reloads, the selection,
 // moves, patches, deletions and undo, the display helpers and the retained

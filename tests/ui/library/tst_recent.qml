@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/RecentEntries.js" as RecentEntries
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Quick launch: which cards the entries rule keeps, and the block in the
 // library page over the fake core.

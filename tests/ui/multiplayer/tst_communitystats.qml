@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/CommunityStats.js" as Rules
 
 // The community popup over the fake core, with its clock handed in.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/LanPlay.js" as Rules
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The play-together dialog's rules over a store that records its requests;
 // the clipboard is the fake core's.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The play-together dialog's host side and hosted session in both themes,
 // written to build/screenshots/ for a look by eye.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // What the play-together dialog shows for its state, and the input rules of
 // its fields.

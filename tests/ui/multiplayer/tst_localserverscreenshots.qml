@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The local server dialog's review of a new server and a running server in
 // both themes, written to build/screenshots/ for a look by eye.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The settings and backups panel of a local server: its checks, its working
 // copy, its lazy body, and the isolated run the options audit makes of it.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/ServerSelection.js" as Selection
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The content selection of a new local server: its pure rules, and the
 // review view over a store that records its requests.

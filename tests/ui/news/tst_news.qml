@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The news page on the real store over the fake core: loading and its cache,
 // the list, the image queue, the review captures, the reading view, and the
@@ -17,7 +17,7 @@ TestCase {
     property var store: null
     property var page: null
 
-    readonly property string pictures: Qt.resolvedUrl("../core/news/pictures/news.example.org/art/")
+    readonly property string pictures: Qt.resolvedUrl("../../core/news/pictures/news.example.org/art/")
 
     function feed(stale) {
         const value = { entries: [

@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The shared-link dialog and its config picker over the real window and the
 // fake core: modes and openers, the channel-link prefix, the transfer rule,

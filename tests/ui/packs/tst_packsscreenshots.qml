@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The manual-download and pack-update dialogs over the main window in both
 // themes and their states, written to build/screenshots/ for a look by eye.

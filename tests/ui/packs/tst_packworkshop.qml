@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/Workshop.js" as Rules
 
 // The pack workshop over a store that records its requests and answers them

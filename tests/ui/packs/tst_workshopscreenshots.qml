@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The pack workshop's states in both themes, written to build/screenshots/
 // for a look by eye. Motion is off, so each state is final once laid out.

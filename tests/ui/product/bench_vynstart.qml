@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // Benchmark of a start in the product mode (run by tools/bench vyn, not by
 // ctest): the main window at 1920 × 1080 over the fake core, once in the

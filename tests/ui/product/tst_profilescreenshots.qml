@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The profile tab, a match, the add-ons tab and the web account dialog in both
 // themes with the statistics fixture, written to build/screenshots/ for a look
@@ -60,7 +60,7 @@ Item {
 
         function initTestCase() {
             const request = new XMLHttpRequest()
-            request.open("GET", Qt.resolvedUrl("../fixtures/product/stats.json"), false)
+            request.open("GET", Qt.resolvedUrl("../../fixtures/product/stats.json"), false)
             request.send()
             fixture = JSON.parse(request.responseText)
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The character scene over the real 3D model: which names fetch a skin, late
 // and dropped answers, the review fixture, the idle swing's conditions, the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The match details: the team box height and the dialog's size, the figure
 // format, the lineups and their lists, the notes and an empty match.
@@ -33,7 +33,7 @@ Item {
             translator.heads = []
             if (!root.fixture) {
                 const request = new XMLHttpRequest()
-                request.open("GET", Qt.resolvedUrl("../fixtures/product/stats.json"), false)
+                request.open("GET", Qt.resolvedUrl("../../fixtures/product/stats.json"), false)
                 request.send()
                 root.fixture = JSON.parse(request.responseText)
             }

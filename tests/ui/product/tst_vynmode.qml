@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The product mode's store in the real window over the fake core: the gate and
 // its enforcement, the retried region detection, the statistics cache and its

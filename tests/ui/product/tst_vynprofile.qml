@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The player profile over a stand-in of the mode store: what each statistics
 // situation shows, the five recent rows, the figures' formats and the refresh.
@@ -44,7 +44,7 @@ Item {
             modeState.refreshed = []
             if (!root.fixture) {
                 const request = new XMLHttpRequest()
-                request.open("GET", Qt.resolvedUrl("../fixtures/product/stats.json"), false)
+                request.open("GET", Qt.resolvedUrl("../../fixtures/product/stats.json"), false)
                 request.send()
                 root.fixture = JSON.parse(request.responseText)
             }

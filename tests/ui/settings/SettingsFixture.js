@@ -1,6 +1,6 @@
 // Helpers of the settings tests: the real main window over the fake core, whose
 // requests the tests answer one by one, and the page's own moves.
-.import "../support/QuickFixture.js" as Quick
+.import "../../support/QuickFixture.js" as Quick
 
 // Settings of a home whose start-up is done: no intro, no first-run dialog.
 const quietSettings = { language: "en", intro: false, onboardingComplete: true, motion: true }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // Figures of the Discord section's template field, printed, not asserted. Run
 // by hand (tools/bench presence): 100 keystrokes 30 ms apart in the first

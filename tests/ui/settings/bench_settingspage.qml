@@ -1,10 +1,10 @@
 import QtQuick
 import QtTest
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // Figures of the settings page in the real window, printed, not asserted. Run
-// by hand: build/tests/tst_settings_ui -input tests/settings/bench_settingspage.qml
+// by hand: VYN_UI_SETUP=english build/tests/tst_ui -input tests/ui/settings/bench_settingspage.qml
 //   - time from opening the view to the page's first `settled` (median of 20);
 //   - frames until a visited section shows again;
 //   - resident memory after 50 open-and-leave cycles against the first one.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The live preview's cost, printed, not asserted. Run by hand: tools/bench studio
 //   - p95 frame interval of the window with the studio open and idle (the

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The advanced section in the real window: the snapshot is taken on showing and
 // polled only while the window is seen and focused; the graphics rules follow

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The appearance section in the real window: each control proposes its patch
 // and shows only what the core confirmed; the backdrop intensity previews live.

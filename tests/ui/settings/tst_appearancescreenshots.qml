@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/ThemeFormat.js" as ThemeFormat
 
 // The appearance and language sections and the theme studio in the real

@@ -3,7 +3,7 @@ import QtQuick.Window
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The Discord section in the real settings page: drafts reconciled against
 // the text each save carried, the variable buttons, the image check, the

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The language section in the real window over a language list of the test's
 // own: cards lock during any write and mark only what the core stored.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The NVIDIA section in the real window: one query on creation and per
 // refresh, the answer shown as it came, the switch gated by readiness.

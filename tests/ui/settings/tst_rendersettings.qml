@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The renderer block over a fake comparison service, and over the host's object
 // while it has no service members: the choice works, no figures appear.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The real window on the launcher section in the dark and the light theme,
 // written to build/screenshots/ for a look by eye.

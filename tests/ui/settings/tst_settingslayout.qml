@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // Every settings section of the real window at its least size, in every
 // language: no label may break inside a word or squeeze into a column of a

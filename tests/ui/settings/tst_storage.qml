@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The storage section over the real window's store: what a report shows, the
 // clear behind its confirmation, and answers that come too late.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/ThemeFormat.js" as ThemeFormat
 
 // The theme studio in the real window: everything previews, only Save and the

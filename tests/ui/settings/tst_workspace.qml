@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "SettingsFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The workspace editor in the real window: moves swap two entries and keep the
 // keyboard where the user left it, blocks and reset write the mode's record.

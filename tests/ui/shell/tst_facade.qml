@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
+import "../StoreFixture.js" as Fixture
+import ".."
 
 // The members of the main window that pages, the host and the self-checks
 // address by name, checked on a built window: a rename or a lost member fails

@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The real window with the real control kit, no stand-ins: the core's coded
 // messages reach the error banner and the progress card translated, in the

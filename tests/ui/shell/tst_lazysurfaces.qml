@@ -1,11 +1,12 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The window's lazily made pages and dialogs: lookups by name, openers,
 // mirrors, retirement after close, and the pages that follow the view. The
-// surfaces are the small test surfaces of this folder, handed in through the
+// surfaces are the small test surfaces of tests/ui, handed in through the
 // window's component lookup.
 TestCase {
     id: testCase

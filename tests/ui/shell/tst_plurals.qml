@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // Counts through the shipped catalogues: each language's plural rule picks
 // its form, so 21 is plural in Portuguese, Dutch and Polish and singular in

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
 
 // The pages at the window's minimum and default sizes, in languages with long
 // words and in CJK: nothing reaches past its page, what does not fit scrolls

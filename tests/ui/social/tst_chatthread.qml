@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The chat thread over a recording store: its generations and merges, the
 // message list, the composer and the key tools.

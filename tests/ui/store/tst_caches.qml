@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../../support/QuickFixture.js" as Quick
 
 // The picture caches in front of the core: shared fetches, fetch slots, the
 // waiting line, first-in-first-out eviction and the fallbacks.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The instance page's store side: the file filter, the search and scroll kept
 // per instance and kind, the selection, single and bulk file actions, the

@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // Play, the current instance with its files and statistics, recent servers
 // and running clients, against the fake core.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // Requests through the store and the routing of replies and pushed events, with
 // the fake core answering in whatever order the test releases.

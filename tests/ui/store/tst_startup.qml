@@ -1,7 +1,8 @@
 import QtQuick
 import QtTest
-import "StoreFixture.js" as Fixture
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // From the core's readiness to the loaded library: the context, the start-up
 // requests, theme links, visibility and the close request. The intro's part in
