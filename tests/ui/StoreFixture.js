@@ -43,8 +43,5 @@ function invokes() {
 // Makes the core ready and answers the store's "context" request.
 function answerContext(context) {
     core.ready = true
-    const call = Quick.lastCall("context")
-    if (!call)
-        throw new Error("no context request")
-    core.reply(call.id, context)
+    Quick.answer("context", undefined, context)
 }

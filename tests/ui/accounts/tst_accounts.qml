@@ -48,11 +48,7 @@ TestCase {
         waitForRendering(store.contentItem, Quick.ms(1000))
     }
 
-    function answerAccounts(list) {
-        const call = Quick.lastCall("minecraft", "accounts")
-        verify(call, "no accounts request")
-        core.reply(call.id, list === undefined ? rows : list)
-    }
+    function answerAccounts(list) { Quick.answer("minecraft", "accounts", list === undefined ? rows : list) }
 
     // Answers the last settings write as the core does: with the merged object.
     function answerSave() {

@@ -71,11 +71,7 @@ TestCase {
             core.reply(call.id, { mode: "launcher", selected: "xai", providers: [] })
     }
 
-    function answerVersions() {
-        const call = Quick.lastCall("minecraft", "versions")
-        verify(call, "versions sent")
-        core.reply(call.id, rows)
-    }
+    function answerVersions() { Quick.answer("minecraft", "versions", rows) }
 
     // An open dialog whose key read and version list have answered.
     function open(instance, task) {

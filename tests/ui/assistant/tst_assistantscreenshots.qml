@@ -66,7 +66,7 @@ TestCase {
     function shot(dialog, name, theme) {
         tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/assistant-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(testCase), "assistant-" + name + "-" + theme)
     }
 
     function test_shots_data() {

@@ -183,7 +183,7 @@ TestCase {
         store.width = 1600
         store.height = 1000
         wait(500)
-        grabImage(store.contentItem).save(screenshotDirectory + "/name-generator-busy.png")
+        Quick.shoot(grabImage(store.contentItem), "name-generator-busy")
         core.reply(lastName().id, { name: "Fresh" })
         verify(!editor.busy)
         compare(editor.draft.name, "Fresh")

@@ -229,6 +229,6 @@ TestCase {
             core.reply(keys.id, { mode: "launcher", selected: "xai", providers: [] })
         tryCompare(organizer, "settled", true, Quick.ms(5000))
         wait(300)
-        grabImage(store.contentItem).save(screenshotDirectory + "/organizer-result.png")
+        Quick.shoot(grabImage(store.contentItem), "organizer-result")
     }
 }

@@ -48,7 +48,7 @@ TestCase {
     function shoot(name) {
         verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         wait(400)
-        grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
+        Quick.shoot(grabImage(store.contentItem), name)
     }
 
     function test_queuePanel() {

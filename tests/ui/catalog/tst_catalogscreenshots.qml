@@ -88,6 +88,6 @@ TestCase {
         const image = grabImage(store.contentItem)
         compare(image.width, 1280)
         compare(image.height, 840)
-        image.save(screenshotDirectory + "/catalog-" + data.theme + ".png")
+        Quick.shoot(image, "catalog-" + data.theme)
     }
 }

@@ -176,7 +176,7 @@ TestCase {
         const area = Quick.findItem(dialog.contentItem, item => item.hasOwnProperty("flickableDirection"))
         // A short file fits without scrolling.
         verify(area.contentHeight <= area.height)
-        grabImage(store.contentItem.parent).save(screenshotDirectory + "/file-details-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem.parent), "file-details-" + data.theme)
         dialog.close()
     }
 }

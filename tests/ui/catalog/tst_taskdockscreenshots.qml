@@ -92,7 +92,7 @@ Item {
             compare(dock.glassEnabled, data.style === "sculpted")
             wait(200)
             const image = grabImage(root)
-            image.save(testHost.screenshotDirectory + "/task-dock-" + data.tag + ".png")
+            Quick.shoot(image, "task-dock-" + data.tag)
         }
     }
 }

@@ -28,7 +28,7 @@ TestCase {
     function shoot(name, theme) {
         verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
-        grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "editor-" + name + "-" + theme)
     }
 
     function candidate(name, loader, version, source) {

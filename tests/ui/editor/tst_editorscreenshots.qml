@@ -53,7 +53,7 @@ TestCase {
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(450)
-        grabImage(store.contentItem).save(screenshotDirectory + "/editor-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "editor-" + name + "-" + theme)
     }
 
     function test_screenshots_data() {

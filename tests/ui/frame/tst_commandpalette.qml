@@ -341,6 +341,6 @@ TestCase {
         tryVerify(() => Quick.byName(store.overlayLayer, "command-list").count === data.count, Quick.ms(5000))
         wait(500)
         const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/command-palette-" + data.tag + ".png")
+        Quick.shoot(image, "command-palette-" + data.tag)
     }
 }

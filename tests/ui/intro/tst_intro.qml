@@ -535,7 +535,7 @@ TestCase {
         verify(!storeIntro.waiting)
         wait(400)
         const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/intro-" + data.tag + ".png")
+        Quick.shoot(image, "intro-" + data.tag)
         storeIntro.finish()
         storeIntro.reviewTime = -1
     }

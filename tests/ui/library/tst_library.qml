@@ -91,12 +91,7 @@ TestCase {
         return rows
     }
 
-    function answer(action, value, error) {
-        const call = Quick.lastCall("minecraft", action)
-        verify(call, "no " + action + " request")
-        core.reply(call.id, value, error || "")
-        return call
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     function test_visibleInstances_data() {
         return [

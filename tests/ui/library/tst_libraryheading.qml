@@ -84,7 +84,7 @@ TestCase {
                 faults.push(language + ": the first row of cards begins at " + Math.round(place.y) + " of "
                             + Math.round(page.height))
             if (language === "en" || language === "de" || language === "ja")
-                grabImage(store.contentItem).save(screenshotDirectory + "/library-" + language + "-960x700.png")
+                Quick.shoot(grabImage(store.contentItem), "library-" + language + "-960x700")
         }
         compare(faults.join("\n"), "")
     }
@@ -120,7 +120,7 @@ TestCase {
                 compare(create.text, store.t("instances.create"), language)
                 compare(create.hint, "", language)
             }
-            grabImage(store.contentItem).save(screenshotDirectory + "/library-" + language + "-" + data.tag + ".png")
+            Quick.shoot(grabImage(store.contentItem), "library-" + language + "-" + data.tag)
         }
     }
 
@@ -142,7 +142,7 @@ TestCase {
         // The layouts inside the moved column are polished on the next frame.
         store.update()
         waitForRendering(store.contentItem, Quick.ms(5000))
-        grabImage(store.contentItem).save(screenshotDirectory + "/library-banner-" + data.tag + ".png")
+        Quick.shoot(grabImage(store.contentItem), "library-banner-" + data.tag)
         store.error = ""
         tryVerify(() => sceneRect(top()).y < sceneRect(banner).y + banner.height, Quick.ms(2000),
                   "the room goes with the banner")

@@ -40,11 +40,7 @@ TestCase {
                                series: [], updatedAt: clockNow, stale: false }, fields || {})
     }
 
-    function answerActivity(value, error) {
-        const call = Quick.lastCall("launcher_activity")
-        verify(call, "an activity request")
-        core.reply(call.id, value, error || "")
-    }
+    function answerActivity(value, error) { Quick.answer("launcher_activity", undefined, value, error) }
 
     function test_staleness_data() {
         return [
@@ -273,6 +269,6 @@ TestCase {
         compare(values, ["2", "5", "1.5 " + i18n.text("units.mb")])
         const bars = Quick.findAll(popup.contentItem, item => item.objectName === "community-bar" && item.visible)
         compare(bars.length, 1)
-        grabImage(store.contentItem.parent).save(screenshotDirectory + "/community-" + (UiTheme.light ? "light" : "dark") + ".png")
+        Quick.shoot(grabImage(store.contentItem.parent), "community-" + (UiTheme.light ? "light" : "dark"))
     }
 }

@@ -78,7 +78,7 @@ TestCase {
         answered = miniStore.sent.length
         settle(lan, { active: false })
         wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/lan-host-" + data.theme + ".png")
+        Quick.shoot(grabImage(testCase), "lan-host-" + data.theme)
 
         lan.session = { active: true, role: "host", port: 51234, invite: "GAYQEAAAAAAAAAAAAAAAAAAAAAAAA",
                         address: "127.0.0.1:51234", maxPlayers: 8 }
@@ -86,7 +86,7 @@ TestCase {
         lan.details = true
         settle(lan, lan.session)
         wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/lan-active-" + data.theme + ".png")
+        Quick.shoot(grabImage(testCase), "lan-active-" + data.theme)
         lan.close()
         lan.destroy()
     }

@@ -54,12 +54,7 @@ TestCase {
 
     function pending(action) { return Quick.lastCall("minecraft", action) }
     function count(action) { return Quick.calls("minecraft", action).length }
-    function answer(action, value) {
-        const call = pending(action)
-        verify(call, action + " sent")
-        core.reply(call.id, value)
-        return call.args.args
-    }
+    function answer(action, value) { return Quick.answer("minecraft", action, value).args.args }
     function failWith(action, text) {
         const call = pending(action)
         verify(call, action + " sent")

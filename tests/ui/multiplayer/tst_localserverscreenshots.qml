@@ -78,7 +78,7 @@ TestCase {
         dialog.toggleConfig("config/lithium.properties")
         tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/local-server-review-" + data.theme + ".png")
+        Quick.shoot(grabImage(testCase), "local-server-review-" + data.theme)
 
         dialog.selectServer({ id: "old", stage: "runtime", copiedWorld: "Survival", eulaAcceptedAt: 1,
                               runtime: { javaMajor: 21 }, settings: { port: 25570 }, instance: { memory: 6 } })
@@ -92,7 +92,7 @@ TestCase {
         dialog.options.expanded = true
         tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
-        grabImage(testCase).save(screenshotDirectory + "/local-server-running-" + data.theme + ".png")
+        Quick.shoot(grabImage(testCase), "local-server-running-" + data.theme)
         dialog.close()
         dialog.destroy()
     }

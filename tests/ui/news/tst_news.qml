@@ -720,7 +720,7 @@ TestCase {
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(500)
-        grabImage(store.contentItem).save(screenshotDirectory + "/news-" + data.tag + ".png")
+        Quick.shoot(grabImage(store.contentItem), "news-" + data.tag)
         store.view = "library"
         verify(!news.visible)
         verify(!news.active)

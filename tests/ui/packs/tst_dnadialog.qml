@@ -49,12 +49,7 @@ TestCase {
         dialog = null
     }
 
-    function answer(action, value, error) {
-        const call = Quick.lastCall("minecraft", action)
-        verify(call, "no " + action + " request")
-        core.reply(call.id, value, error || "")
-        return call
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     function open(instance, link) {
         store.showDna(instance, link || "")

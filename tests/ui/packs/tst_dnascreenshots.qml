@@ -32,14 +32,10 @@ TestCase {
     function shoot(name, theme) {
         verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
-        grabImage(store.contentItem).save(screenshotDirectory + "/dna-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "dna-" + name + "-" + theme)
     }
 
-    function answer(action, value, error) {
-        const call = Quick.lastCall("minecraft", action)
-        verify(call, "no " + action)
-        core.reply(call.id, value, error || "")
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     function test_screenshots_data() {
         return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }]

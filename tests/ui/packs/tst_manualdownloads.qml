@@ -47,10 +47,7 @@ TestCase {
     function scans() { return Quick.calls("minecraft", "manual_download_scan") }
 
     function answerScan(value, error) {
-        const call = Quick.lastCall("minecraft", "manual_download_scan")
-        verify(call)
-        core.reply(call.id, value, error || "")
-        return call.args.args
+        return Quick.answer("minecraft", "manual_download_scan", value, error).args.args
     }
 
     function button(name) { return Quick.byName(dialog.contentItem, name) }

@@ -31,14 +31,10 @@ TestCase {
     function shoot(name, theme) {
         verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(450)
-        grabImage(store.contentItem).save(screenshotDirectory + "/packs-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "packs-" + name + "-" + theme)
     }
 
-    function answer(action, value, error) {
-        const call = Quick.lastCall("minecraft", action)
-        verify(call, "no " + action)
-        core.reply(call.id, value, error || "")
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     function row(id, title, status, extra) {
         return Object.assign({ versionId: id, title: title, status: status, filename: id + ".jar", icon: "",

@@ -101,7 +101,7 @@ TestCase {
         verify(waitForPolish(window, Quick.ms(20000)))
         window.update()
         verify(waitForRendering(testCase, Quick.ms(20000)))
-        grabImage(testCase.Window.window.contentItem).save(screenshotDirectory + "/workshop-" + name + "-" + theme + ".png")
+        Quick.shoot(grabImage(testCase.Window.window.contentItem), "workshop-" + name + "-" + theme)
     }
 
     // Scrolls the nearest flickable above the item so that the item shows near the top.

@@ -73,7 +73,7 @@ Item {
             root.Window.window.update()
             waitForRendering(root, Quick.ms(5000))
             wait(300)
-            grabImage(item || root).save(screenshotDirectory + "/" + name + ".png")
+            Quick.shoot(grabImage(item || root), name)
         }
 
         function test_screens_data() { return [{ tag: "dark", theme: "dark" }, { tag: "light", theme: "light" }] }

@@ -71,7 +71,7 @@ Item {
 
         function save(name) {
             wait(300)
-            grabImage(testCase).save(screenshotDirectory + "/" + name + ".png")
+            Quick.shoot(grabImage(testCase), name)
         }
 
         function test_shots_data() {

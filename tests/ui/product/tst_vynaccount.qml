@@ -42,11 +42,7 @@ TestCase {
 
     function call(action) { return Quick.lastCall("vyn_account", action) }
     function count(action) { return Quick.calls("vyn_account", action).length }
-    function answer(action, value) {
-        const found = call(action)
-        verify(found, "no " + action)
-        core.reply(found.id, value)
-    }
+    function answer(action, value) { Quick.answer("vyn_account", action, value) }
     function find(name) { return Quick.byName(dialog.contentItem, name) }
     function shown(name) { const item = find(name); return !!item && item.visible }
     function signedIn(account, providers) {

@@ -44,7 +44,7 @@ TestCase {
         verify(call, "no " + command + " request")
         return call
     }
-    function answer(command, value) { core.reply(pending(command).id, value) }
+    function answer(command, value) { Quick.answer(command, undefined, value) }
     function count(command) { return Quick.calls(command).length }
     function releases(list) {
         answer("releases", list)

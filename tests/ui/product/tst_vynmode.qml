@@ -44,7 +44,7 @@ TestCase {
         verify(call, "no " + command + " request")
         return call
     }
-    function answer(command, value) { core.reply(pending(command).id, value) }
+    function answer(command, value) { Quick.answer(command, undefined, value) }
     function refuse(command, text) { core.reply(pending(command).id, null, text || "broken") }
     function count(command) { return Quick.calls(command).length }
     function region(country) { answer("launcher_region", { country: country }) }

@@ -9,10 +9,8 @@ const quietSettings = { language: "en", intro: false, onboardingComplete: true, 
 // adds other members of the answer (totalMemory, gamePath and so on).
 function answerContext(settings, context) {
     core.ready = true
-    const call = Quick.lastCall("context")
-    if (!call)
-        throw new Error("no context request")
-    core.reply(call.id, Object.assign({}, context || {}, { settings: Object.assign({}, quietSettings, settings || {}) }))
+    Quick.answer("context", undefined,
+                 Object.assign({}, context || {}, { settings: Object.assign({}, quietSettings, settings || {}) }))
 }
 
 // Answers the settings write in flight with what it carried (plus `extra`).

@@ -35,7 +35,7 @@ TestCase {
         verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         wait(300)
         const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/" + name + ".png")
+        Quick.shoot(image, name)
         return image
     }
 

@@ -48,7 +48,7 @@ TestCase {
     }
 
     function answerRegion(country) {
-        core.reply(Quick.lastCall("launcher_region").id, country === undefined ? {} : { country: country })
+        Quick.answer("launcher_region", undefined, country === undefined ? {} : { country: country })
     }
 
     function writes() {

@@ -51,9 +51,7 @@ TestCase {
         return Quick.byName(section, name)
     }
 
-    function answerPoll(answer) {
-        core.reply(Quick.lastCall("presence_status").id, answer)
-    }
+    function answerPoll(answer) { Quick.answer("presence_status", undefined, answer) }
 
     function saves() {
         return Quick.calls("save_settings")

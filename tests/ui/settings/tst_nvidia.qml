@@ -48,9 +48,7 @@ TestCase {
         return Quick.calls("game_gpu_info")
     }
 
-    function answer(result, error) {
-        core.reply(queries()[queries().length - 1].id, result, error)
-    }
+    function answer(result, error) { Quick.answer("game_gpu_info", undefined, result, error) }
 
     function test_loading() {
         open({})

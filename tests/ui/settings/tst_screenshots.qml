@@ -48,7 +48,7 @@ TestCase {
         const distance = seen => Math.abs(seen.r - UiTheme.surface.r) + Math.abs(seen.g - UiTheme.surface.g)
                                  + Math.abs(seen.b - UiTheme.surface.b)
         const image = Quick.grabWhen(test, store.contentItem, image => distance(image.pixel(probeX, probeY)) < 0.05)
-        image.save(screenshotDirectory + "/settings-launcher-" + data.theme + ".png")
+        Quick.shoot(image, "settings-launcher-" + data.theme)
         const seen = image.pixel(probeX, probeY)
         verify(distance(seen) < 0.05, String(seen) + " against " + String(UiTheme.surface))
     }

@@ -30,7 +30,7 @@ TestCase {
         // A still scene may render nothing new; the grab renders what is there.
         waitForRendering(store.contentItem, Quick.ms(1000))
         wait(400)
-        grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
+        Quick.shoot(grabImage(store.contentItem), name)
     }
 
     function section(name, settings) {

@@ -125,11 +125,11 @@ TestCase {
         const scroll = Quick.byName(page, "settings-content-scroll")
         scroll.contentY = 0
         settle()
-        grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
+        Quick.shoot(grabImage(store.contentItem), name)
         if (scroll.contentHeight > scroll.height + 0.5) {
             scroll.contentY = scroll.contentHeight - scroll.height
             settle()
-            grabImage(store.contentItem).save(screenshotDirectory + "/" + name + "-end.png")
+            Quick.shoot(grabImage(store.contentItem), name + "-end")
             scroll.contentY = 0
         }
     }

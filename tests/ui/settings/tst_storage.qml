@@ -55,9 +55,7 @@ TestCase {
         return Quick.calls("launcher_storage")
     }
 
-    function answerScan(report) {
-        core.reply(Quick.lastCall("launcher_storage").id, report)
-    }
+    function answerScan(report) { Quick.answer("launcher_storage", undefined, report) }
 
     function report(extra) {
         return Object.assign({

@@ -64,6 +64,6 @@ TestCase {
         store.update()
         waitForRendering(store.contentItem, Quick.ms(2000))
         wait(300)
-        grabImage(store.contentItem).save(screenshotDirectory + "/settings-" + data.tag + ".png")
+        Quick.shoot(grabImage(store.contentItem), "settings-" + data.tag)
     }
 }

@@ -40,7 +40,7 @@ TestCase {
     function shoot(name, tag) {
         store.update()
         waitForRendering(store.contentItem, Quick.ms(5000))
-        grabImage(store.contentItem).save(screenshotDirectory + "/" + name + "-" + tag + ".png")
+        Quick.shoot(grabImage(store.contentItem), name + "-" + tag)
     }
 
     function test_shots(data) {

@@ -49,7 +49,7 @@ TestCase {
         const image = Quick.grabWhen(testCase, store.contentItem, painted)
         compare(image.width, 1280)
         compare(image.height, 840)
-        image.save(screenshotDirectory + "/main-window-" + data.theme + ".png")
+        Quick.shoot(image, "main-window-" + data.theme)
         verify(Qt.colorEqual(image.pixel(640, 4), UiTheme.base), String(image.pixel(640, 4)))
         verify(Qt.colorEqual(image.pixel(46, 600), UiTheme.base), String(image.pixel(46, 600)))
         verify(Qt.colorEqual(image.pixel(8, 600), UiTheme.line), String(image.pixel(8, 600)))
@@ -120,7 +120,7 @@ TestCase {
         const near = shown => Math.abs(shown.r - surface.r) < 0.03 && Math.abs(shown.g - surface.g) < 0.03
                               && Math.abs(shown.b - surface.b) < 0.03
         const image = Quick.grabWhen(testCase, store.contentItem, image => near(image.pixel(corner.x, corner.y)))
-        image.save(screenshotDirectory + "/library-" + data.theme + "-" + data.layout + ".png")
+        Quick.shoot(image, "library-" + data.theme + "-" + data.layout)
         const shown = image.pixel(corner.x, corner.y)
         verify(near(shown), String(shown) + " " + String(surface))
     }
@@ -172,7 +172,7 @@ TestCase {
         tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(500)
         const image = grabImage(store.contentItem)
-        image.save(screenshotDirectory + "/" + data.name + "-" + data.theme + ".png")
+        Quick.shoot(image, data.name + "-" + data.theme)
         const empty = Quick.byName(store.contentItem, "files-empty")
         compare(empty.visible, data.files !== undefined)
     }
@@ -200,7 +200,7 @@ TestCase {
         // longer finds it landed.
         if (Quick.stillBefore(armed, 250))
             verify(store.handoff.active)
-        grabImage(store.contentItem).save(screenshotDirectory + "/instance-flight-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "instance-flight-" + data.theme)
         tryCompare(store.handoff, "active", false, Quick.ms(5000))
     }
 
@@ -215,7 +215,7 @@ TestCase {
         tryCompare(confirm, "opened", true, Quick.ms(5000))
         wait(400)
         const root = store.contentItem.parent
-        grabImage(root).save(screenshotDirectory + "/delete-confirmation.png")
+        Quick.shoot(grabImage(root), "delete-confirmation")
         compare(confirm.title, "Delete instance")
         compare(confirm.message, "Sky <b>Pack</b>")
         verify(confirm.actionEnabled)
@@ -242,7 +242,7 @@ TestCase {
         tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(300)
         verify(store.launchDock.visible)
-        grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-idle-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "launch-dock-idle-" + data.theme)
 
         store.launchInstance(store.current)
         core.push("progress", { stage: "Checking the game files", total: 412, done: 412 })
@@ -253,19 +253,19 @@ TestCase {
                                 transferred: 1572864, totalBytes: 4194304 })
         tryVerify(() => store.launchDock.height >= 112, Quick.ms(5000))
         wait(300)
-        grabImage(store.contentItem).save(screenshotDirectory + "/launch-dock-launching-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "launch-dock-launching-" + data.theme)
         core.reply(Quick.lastCall("minecraft", "launch").id, null)
 
         store.undoState = { kind: "deleted", name: "Cave Dweller" }
         tryCompare(store.undoNotice, "reveal", 1, Quick.ms(5000))
         wait(200)
-        grabImage(store.contentItem).save(screenshotDirectory + "/undo-notice-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "undo-notice-" + data.theme)
         store.undoState = null
 
         store.librarySelecting = true
         store.librarySelection = ["sky", "tech", "magic"]
         wait(300)
-        grabImage(store.contentItem).save(screenshotDirectory + "/selection-bar-" + data.theme + ".png")
+        Quick.shoot(grabImage(store.contentItem), "selection-bar-" + data.theme)
     }
 
     // The comparison of two instances and the restore points of one, in both themes.
@@ -301,7 +301,7 @@ TestCase {
             ]
         })
         wait(400)
-        grabImage(root).save(screenshotDirectory + "/instance-comparison-" + data.theme + ".png")
+        Quick.shoot(grabImage(root), "instance-comparison-" + data.theme)
         comparison.close()
 
         store.showRecovery(store.instances[0])
@@ -317,7 +317,7 @@ TestCase {
             events: [], unreadable: 1
         })
         wait(400)
-        grabImage(root).save(screenshotDirectory + "/instance-recovery-" + data.theme + ".png")
+        Quick.shoot(grabImage(root), "instance-recovery-" + data.theme)
         recovery.close()
     }
 }

@@ -31,7 +31,7 @@ TestCase {
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(10000)))
         wait(450)
-        grabImage(store.contentItem).save(screenshotDirectory + "/fit-" + name + ".png")
+        Quick.shoot(grabImage(store.contentItem), "fit-" + name)
     }
 
     function open(data) {

@@ -66,7 +66,7 @@ TestCase {
 
     function save(name) {
         wait(300)
-        grabImage(store.contentItem).save(screenshotDirectory + "/" + name + ".png")
+        Quick.shoot(grabImage(store.contentItem), name)
     }
 
     function test_shots_data() {

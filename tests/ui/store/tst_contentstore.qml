@@ -56,11 +56,7 @@ TestCase {
         store = null
     }
 
-    function answer(action, value, error) {
-        const call = Quick.lastCall("minecraft", action)
-        verify(call, action)
-        core.reply(call.id, value, error || "")
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     // Opens an instance's page with the rows as its files.
     function open(instance, files) {

@@ -55,11 +55,7 @@ TestCase {
         return call
     }
 
-    function answer(action, value, error) {
-        const call = last(action)
-        core.reply(call.id, value, error || "")
-        return call
-    }
+    function answer(action, value, error) { return Quick.answer("minecraft", action, value, error) }
 
     // The ids of each request.
     function asked(action) {

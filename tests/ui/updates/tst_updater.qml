@@ -50,11 +50,7 @@ TestCase {
         return Quick.calls("check_launcher_update")
     }
 
-    function answerCheck(value, error) {
-        const call = Quick.lastCall("check_launcher_update")
-        verify(call, "no check sent")
-        core.reply(call.id, value, error || "")
-    }
+    function answerCheck(value, error) { Quick.answer("check_launcher_update", undefined, value, error) }
 
     function titleItem() {
         return Quick.byType(store.contentItem, "TitlebarUpdate")
@@ -196,7 +192,7 @@ TestCase {
         verify(reached, "Tab stops on the disabled offer")
         compare(UiToolTip.displayedText, i18n.text("copy.app.closeMinecraftToUpdateTheLauncher"))
         wait(500)
-        grabImage(store.contentItem.parent).save(screenshotDirectory + "/titlebar-update-blocked.png")
+        Quick.shoot(grabImage(store.contentItem.parent), "titlebar-update-blocked")
 
         store.running = false
         tryVerify(() => button.activeFocus, Quick.ms(1000), "the enabled button takes the focus over")
@@ -216,7 +212,7 @@ TestCase {
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         const bar = Quick.byType(store.contentItem, "TitleBar")
-        grabImage(bar).save(screenshotDirectory + "/titlebar-update.png")
+        Quick.shoot(grabImage(bar), "titlebar-update")
     }
 
     function panelTexts(panel) {
@@ -237,7 +233,7 @@ TestCase {
         const action = Quick.byName(panel, "launcher-update-action")
         const shoot = name => {
             verify(waitForRendering(panel, Quick.ms(5000)))
-            grabImage(panel).save(screenshotDirectory + "/launcher-update-" + name + ".png")
+            Quick.shoot(grabImage(panel), "launcher-update-" + name)
         }
 
         // The first check is still out: the button waits for it.
