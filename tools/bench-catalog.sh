@@ -22,9 +22,9 @@ bench_catalog_prepare() {
 }
 
 bench_catalog_grid() {
-  # tests/store/bench_catalog.qml reads the icons from build/bench-catalog.
+  # tests/ui/catalog/bench_catalog.qml reads the icons from build/bench-catalog.
   vyn_log "catalogue: scrolling the results grid"
-  "$VYN_TOP/tools/env" "$VYN_BUILD/tests/tst_store" -input "$VYN_TOP/tests/store/bench_catalog.qml" 2>&1 \
+  "$VYN_TOP/tools/env" "$VYN_BUILD/tests/tst_ui" -input "$VYN_TOP/tests/ui/catalog/bench_catalog.qml" 2>&1 \
     | grep -o 'CATALOG_BENCH .*' | sed 's/^CATALOG_BENCH /grid: /'
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The shared-link benchmark: the stand-in core listing an instance's 5,000
 config files in 300 folders over its pipe (median of the warm answers), then
-tests/bench/bench_dna.qml in the store runner for the dialog and its picker.
+tests/bench/bench_dna.qml in the interface runner for the dialog and its picker.
 Prints figures only."""
 import importlib.util
 import json
@@ -35,7 +35,7 @@ def main():
         write_home(home)
         result, listed_ms = bench_library.timed_action(core_path, home, "dna_configs", {"id": "alpha"})
     print("bench dna core lists %d configs: median %.1f ms" % (len(result), listed_ms), flush=True)
-    subprocess.run([os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
+    subprocess.run([os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_ui"),
                     "-input", os.path.join(TOP, "tests", "bench", "bench_dna.qml")], check=False)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The instance page benchmark: homes with one instance of 50 and of 5,000 mod
 files, the stand-in core's warm "files" over its pipe, and the page of
-tests/store/bench_files.qml in the store runner. Prints figures only; the last
+tests/ui/library/bench_files.qml in the interface runner. Prints figures only; the last
 line compares the large instance with the small one (medians of 3 runs)."""
 import importlib.util
 import json

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The hand-off benchmark: the library homes of the library benchmark (120 and
-10,000 instances) listed by the stand-in core, then tests/store/bench_handoff.qml
-in the store runner opening an instance from its card and going back. Prints
+10,000 instances) listed by the stand-in core, then tests/ui/library/bench_handoff.qml
+in the interface runner opening an instance from its card and going back. Prints
 figures only; the last line compares the large library with the small one
 (medians of 3 runs)."""
 import importlib.util

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The library benchmark: homes of 120 and 10,000 instances in the core's
 layout, the stand-in core's warm "list" over its pipe, and the library page of
-tests/store/bench_library.qml in the store runner. Prints figures only; the
+tests/ui/library/bench_library.qml in the interface runner. Prints figures only; the
 last line compares the large library with the small one (medians of 3 runs)."""
 import json
 import os
@@ -77,12 +77,12 @@ def timed_lists(core_path, home, runs=3):
 
 
 def scene_runs(build, scene, pattern, sizes):
-    """Runs tests/store/<scene> in the store runner and gathers its "BENCH" lines
+    """Runs tests/ui/library/<scene> in the interface runner and gathers its "BENCH" lines
     by size: each a tuple of the pattern's groups after the size, as numbers."""
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     env = dict(os.environ, QML_XHR_ALLOW_FILE_READ="1")
-    command = [os.path.join(top, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
-               "-input", os.path.join(top, "tests", "store", scene), "-maxwarnings", "0"]
+    command = [os.path.join(top, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_ui"),
+               "-input", os.path.join(top, "tests", "ui", "library", scene), "-maxwarnings", "0"]
     output = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
     runs = {size: [] for size in sizes}
     for line in output.splitlines():

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Long lists outside the library: the install queue, chat history, the local
 server's console and the launcher journal (tests/bench/bench_lists.qml in the
-store runner, each part in a process of its own, the parts interleaved over
+interface runner, each part in a process of its own, the parts interleaved over
 ROUNDS rounds, 3 by default), and the core's catalogue (tools/bench-lists-catalog.py
 when it is there). Prints one line per figure (medians over the rounds) and a
 last line of ratios and the queue's first fill of 20,000 rows from a plan. Figures are read, not asserted."""
@@ -17,7 +17,7 @@ LINE = re.compile(r"BENCH lists (\w+) (\d+) ([\w-]+) ([\d.]+)")
 
 
 def run_part(build, part):
-    command = [os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_store"),
+    command = [os.path.join(TOP, "tests", "support", "own-display"), os.path.join(build, "tests", "tst_ui"),
                "-input", os.path.join(TOP, "tests", "bench", "bench_lists.qml"), "-maxwarnings", "0",
                "ListsBench::test_" + part]
     output = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout

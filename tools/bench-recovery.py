@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The comparison and restore points benchmark: a home with two instances of
 5,000 mod files each (a third of them recorded with their project) compared by
-the stand-in core over its pipe, then tests/store/bench_recovery.qml in the
-store runner: the comparison dialog over that answer (delegates alive, the
+the stand-in core over its pipe, then tests/ui/library/bench_recovery.qml in the
+interface runner: the comparison dialog over that answer (delegates alive, the
 filter toggled) and the restore points of 20 and of 1,000 entries scrolled.
 Prints figures only (medians of 3 runs)."""
 import importlib.util

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../support/QuickFixture.js" as Quick
-import "../store/StoreFixture.js" as Fixture
+import "../ui/StoreFixture.js" as Fixture
 
 // Figures, not checks: one round of the object census over the window with a
 // 1,000-instance library, the settings page and the instance editor alive.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../store/StoreFixture.js" as Fixture
+import "../ui/StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the pack updates dialog of the real window opening on

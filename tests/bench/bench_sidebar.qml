@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/RecentEntries.js" as RecentEntries
-import "../store/StoreFixture.js" as Fixture
+import "../ui/StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the library sidebar of the real window with 20 and

@@ -50,6 +50,24 @@ function lastCall(command, action) {
     return found.length > 0 ? found[found.length - 1] : null
 }
 
+// Replies to the fake core's last request of `command` (of that `action` when
+// one is given) with `value`, or refuses it with `error`; returns the request.
+// A test whose request never went out fails here rather than on a later check.
+function answer(command, action, value, error) {
+    const call = lastCall(command, action)
+    if (!call)
+        throw new Error("no " + command + (action === undefined ? "" : " " + action) + " request")
+    core.reply(call.id, value, error || "")
+    return call
+}
+
+// Saves a grab as <name>.png in the run's screenshot folder (build/screenshots),
+// for a look by eye; returns the grab for the checks that follow.
+function shoot(image, name) {
+    image.save(screenshotDirectory + "/" + name + ".png")
+    return image
+}
+
 // The first item under `root` (depth first, in child order) that passes `test`.
 function findItem(root, test) {
     if (!root)

@@ -1,8 +1,0 @@
-#include "setup.h"
-
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
-
-Q_IMPORT_QML_PLUGIN(VynLauncherPlugin)
-
-QUICK_TEST_MAIN_WITH_SETUP(vyn, QmlTestSetup)

@@ -1,0 +1,239 @@
+import QtQuick
+import QtTest
+import "../StoreFixture.js" as Fixture
+import ".."
+
+// The members of the main window that pages, the host and the self-checks
+// address by name, checked on a built window: a rename or a lost member fails
+// here at once instead of as a silent undefined in some binding.
+TestCase {
+    name: "StoreFacade"
+
+    KitStandIn { id: kit }
+
+    function fn(name) { return { name: name, kind: "function" } }
+
+    // What the rest of the interface and the host rely on, with its kind.
+    readonly property var facade: [
+        { name: "backdropSource", kind: "object", readonly: true },
+        { name: "busy", kind: "bool" },
+        { name: "callbacks", kind: "object" },
+        { name: "captureDone", kind: "bool" },
+        { name: "capturePending", kind: "bool" },
+        { name: "catalog", kind: "object", readonly: true },
+        { name: "catalogLoaded", kind: "bool" },
+        { name: "clients", kind: "object" },
+        { name: "communityStats", kind: "object" },
+        { name: "confirmLogChange", kind: "object", readonly: true },
+        { name: "current", kind: "object" },
+        { name: "detail", kind: "bool" },
+        { name: "error", kind: "string" },
+        { name: "files", kind: "object" },
+        { name: "friendsDialog", kind: "object", readonly: true },
+        { name: "gamePath", kind: "string" },
+        { name: "group", kind: "string" },
+        { name: "handoff", kind: "object" },
+        { name: "instanceEditor", kind: "object", readonly: true },
+        { name: "instances", kind: "object" },
+        { name: "introFinished", kind: "bool" },
+        { name: "launcherMode", kind: "string" },
+        { name: "launcherVersion", kind: "string" },
+        { name: "launching", kind: "bool" },
+        { name: "libraryRailVisible", kind: "bool", readonly: true },
+        { name: "libraryRevealUntil", kind: "number" },
+        { name: "librarySelecting", kind: "bool" },
+        { name: "librarySelection", kind: "object" },
+        { name: "logChange", kind: "object" },
+        { name: "manualDownloadsLoader", kind: "object", readonly: true },
+        { name: "modalBackdropVisible", kind: "bool", readonly: true },
+        { name: "newsLoader", kind: "object", readonly: true },
+        { name: "packUpdateMonitor", kind: "object" },
+        { name: "packUpdates", kind: "object", readonly: true },
+        { name: "pendingEntrances", kind: "number" },
+        { name: "pendingThemeLink", kind: "string" },
+        { name: "progress", kind: "object" },
+        { name: "query", kind: "string" },
+        { name: "recentServerRows", kind: "object" },
+        { name: "recentServerStates", kind: "object" },
+        { name: "recentServersChecked", kind: "number" },
+        { name: "running", kind: "bool" },
+        { name: "selection", kind: "object" },
+        { name: "settings", kind: "object" },
+        { name: "settingsKeepAlive", kind: "bool" },
+        { name: "settingsPage", kind: "object", readonly: true },
+        { name: "settingsQueue", kind: "object" },
+        { name: "settingsReady", kind: "bool" },
+        { name: "settingsSaving", kind: "bool" },
+        { name: "settingsSection", kind: "string" },
+        { name: "startupAnimating", kind: "bool", readonly: true },
+        { name: "startupDataStarted", kind: "bool" },
+        { name: "taskDock", kind: "object" },
+        { name: "totalMemory", kind: "number" },
+        { name: "undoState", kind: "object" },
+        { name: "updater", kind: "object" },
+        { name: "view", kind: "string" },
+        { name: "vyn", kind: "object", readonly: true },
+        { name: "vynAvailable", kind: "bool", readonly: true },
+        { name: "vynDock", kind: "object", readonly: true },
+        { name: "vynMode", kind: "object" },
+        { name: "vynWorkspace", kind: "object", readonly: true },
+        { name: "aiKeysChanged", kind: "signal" },
+        fn("acceptThemeLink"), fn("applyAssistantPlan"), fn("bulk"), fn("captureScreen"), fn("cardArt"),
+        fn("completeRestore"), fn("completeStartup"), fn("confirmLogAction"), fn("detachRequest"),
+        fn("duration"), fn("editInstance"), fn("ensureAccountMenu"), fn("ensureAssistant"),
+        fn("ensureCatalog"), fn("ensureFileDetails"), fn("ensureFirstRun"), fn("ensureFriendsDialog"),
+        fn("ensureImportDialog"), fn("ensureInstanceEditor"), fn("ensureLanPlay"),
+        fn("ensureLaunchInspector"), fn("ensureLocalServer"), fn("ensureModVersionPicker"),
+        fn("ensureOrganizer"), fn("ensurePackWorkshop"), fn("fileSize"), fn("icon"), fn("instanceColor"),
+        fn("launchInstance"), fn("launchRecentServer"), fn("load"), fn("loadContentIcon"),
+        fn("loadFriendAvatar"), fn("loadHead"), fn("loaderIcon"), fn("logModAction"), fn("mc"),
+        fn("moveRelative"), fn("navigationItems"), fn("openDetail"), fn("openInstanceFrom"),
+        fn("openMinecraftAccount"), fn("openPendingTheme"), fn("openVynAccount"), fn("openVynGameSettings"),
+        fn("overlayOpen"), fn("packChannel"), fn("packUpdateCount"), fn("patchLibrary"),
+        fn("refreshRecentServers"), fn("reload"), fn("reloadFiles"), fn("rememberGroupMove"),
+        fn("removeInstance"), fn("replayIntro"), fn("request"), fn("restoreLibrary"), fn("retireAssistant"),
+        fn("retireDialog"), fn("returnToLibrary"), fn("saveDiscord"), fn("saveSettings"), fn("saveWorkspace"),
+        fn("selectInstance"), fn("selectedMicrosoft"), fn("showAiLogs"), fn("showAssistant"),
+        fn("showComparison"), fn("showContentDetails"), fn("showDna"), fn("showInstanceMenu"),
+        fn("showJournal"), fn("showManualDownloads"), fn("showPackUpdates"), fn("showRecovery"),
+        fn("showSharedPackUpdates"), fn("switchLauncherMode"), fn("t"), fn("undoLast"),
+        fn("workspaceSettings"),
+    ]
+
+    // Reached beyond that by the self-checks and by tests of the store's own
+    // workings; each moves with its concern when that leaves the window.
+    readonly property var reached: [
+        { name: "accountMenu", kind: "object", readonly: true },
+        { name: "accountRows", kind: "object" },
+        { name: "activeSearchContext", kind: "string" },
+        { name: "assistant", kind: "object", readonly: true },
+        { name: "requests", kind: "object", readonly: true },
+        { name: "librarySelector", kind: "object", readonly: true },
+        { name: "libraryOrder", kind: "object", readonly: true },
+        { name: "requests.busyClaim", kind: "number" },
+        { name: "requests.busyFlow", kind: "number" },
+        { name: "captureFrames", kind: "number" },
+        { name: "surfaces.catalogLoader", kind: "object", readonly: true },
+        { name: "confirmDelete", kind: "object", readonly: true },
+        { name: "confirmInstanceDelete", kind: "object", readonly: true },
+        { name: "pictures", kind: "object", readonly: true },
+        { name: "display", kind: "object", readonly: true },
+        { name: "settingsWriter", kind: "object", readonly: true },
+        { name: "pictures.contentIconActive", kind: "number" },
+        { name: "pictures.contentIconCache", kind: "object" },
+        { name: "pictures.contentIconQueue", kind: "object" },
+        { name: "contentRows", kind: "object", readonly: true },
+        { name: "dnaDialog", kind: "object", readonly: true },
+        { name: "fileDetails", kind: "object", readonly: true },
+        { name: "fileKind", kind: "string" },
+        { name: "fileList", kind: "object" },
+        { name: "fileMenu", kind: "object" },
+        { name: "fileSnapshots", kind: "object" },
+        { name: "fileTarget", kind: "object" },
+        { name: "fileViewContexts", kind: "object" },
+        { name: "firstRun", kind: "object", readonly: true },
+        { name: "friendNotifications", kind: "object", readonly: true },
+        { name: "gameJournal", kind: "object", readonly: true },
+        { name: "hostEnv", kind: "object", readonly: true },
+        { name: "importDialog", kind: "object", readonly: true },
+        { name: "instanceComparison", kind: "object", readonly: true },
+        { name: "surfaces.instanceEditorLoader", kind: "object", readonly: true },
+        { name: "instanceRecovery", kind: "object", readonly: true },
+        { name: "instanceStats", kind: "object" },
+        { name: "instanceTarget", kind: "object" },
+        { name: "kit", kind: "object" },
+        { name: "lanPlay", kind: "object", readonly: true },
+        { name: "launchDock", kind: "object" },
+        { name: "launchInspector", kind: "object", readonly: true },
+        { name: "launcherIntro", kind: "object", readonly: true },
+        { name: "libraryGrid", kind: "object" },
+        { name: "libraryRows", kind: "object", readonly: true },
+        { name: "librarySearch", kind: "object" },
+        { name: "librarySelectionAnchor", kind: "string" },
+        { name: "librarySidebar", kind: "object" },
+        { name: "libraryViewport", kind: "object" },
+        { name: "libraryVisibleRows", kind: "object", readonly: true },
+        { name: "localServer", kind: "object", readonly: true },
+        { name: "lowerDockTop", kind: "number", readonly: true },
+        { name: "minecraftNews", kind: "object", readonly: true },
+        { name: "modVersionPicker", kind: "object", readonly: true },
+        { name: "newsLoaded", kind: "bool" },
+        { name: "overlayLayer", kind: "object", readonly: true },
+        { name: "packWorkshop", kind: "object", readonly: true },
+        { name: "recentServersLoading", kind: "bool" },
+        { name: "retainedViewportY", kind: "number" },
+        { name: "selectedLibraryInstances", kind: "object", readonly: true },
+        { name: "selectionAnchor", kind: "string" },
+        { name: "surfaces.settingsPageLoader", kind: "object", readonly: true },
+        { name: "shell", kind: "object", readonly: true },
+        { name: "statsSnapshots", kind: "object" },
+        { name: "undoBusy", kind: "bool" },
+        { name: "undoError", kind: "string" },
+        { name: "undoNotice", kind: "object" },
+        { name: "viewportRestoreGeneration", kind: "number" },
+        { name: "viewportSuspended", kind: "bool" },
+        { name: "vynAccountDialog", kind: "object", readonly: true },
+        { name: "vynSession", kind: "object" },
+        { name: "surfaces.vynWorkspaceLoader", kind: "object", readonly: true },
+        { name: "workAreaBottom", kind: "number", readonly: true },
+        fn("beginStartup"), fn("buildShell"), fn("canMoveRelative"), fn("capturePath"), fn("chooseFileKind"),
+        fn("chooseLibraryInstance"), fn("clickSelectAll"), fn("confirmFileDeletion"), fn("editingText"),
+        fn("ensurePackUpdates"), fn("fileAction"), fn("fileKey"), fn("focusLibraryAnchor"), fn("groups"),
+        fn("importFiles"), fn("loadStartupData"), fn("moveInstance"), fn("plural"), fn("refreshClients"),
+        fn("rememberUndo"), fn("retainLibraryViewport"), fn("selectAllState"), fn("showCommandPalette"),
+        fn("toggleLibraryInstance"), fn("toggleSelection"), fn("translateProgress"), fn("visibleFiles"),
+        fn("visibleInstances"),
+    ]
+
+    // A dotted name walks through the store's objects: "requests.busyFlow".
+    function member(store, path) {
+        let owner = store
+        const names = path.split(".")
+        for (let i = 0; i < names.length - 1; ++i)
+            owner = owner ? owner[names[i]] : undefined
+        return { owner: owner, name: names[names.length - 1] }
+    }
+
+    function check(store, entry) {
+        const m = member(store, entry.name)
+        verify(m.owner !== undefined && m.owner !== null, entry.name + ": no owner")
+        verify(m.name in m.owner, entry.name + " missing")
+        const value = m.owner[m.name]
+        switch (entry.kind) {
+        case "function":
+            compare(typeof value, "function", entry.name)
+            break
+        case "signal":
+            compare(typeof value, "function", entry.name)
+            verify(typeof value.connect === "function", entry.name + " is not a signal")
+            break
+        case "bool":
+        case "string":
+        case "number":
+            compare(typeof value, entry.kind === "bool" ? "boolean" : entry.kind, entry.name)
+            break
+        default:
+            verify(typeof value === "object" || typeof value === "undefined", entry.name + " is a " + typeof value)
+        }
+        if (entry.readonly) {
+            let refused = false
+            try {
+                m.owner[m.name] = value
+            } catch (e) {
+                refused = true
+            }
+            verify(refused, entry.name + " is writable")
+        }
+    }
+
+    function test_members() {
+        fakes.reset()
+        const store = Fixture.createStore(kit)
+        try {
+            for (const entry of facade.concat(reached))
+                check(store, entry)
+        } finally {
+            store.destroy()
+        }
+    }
+}

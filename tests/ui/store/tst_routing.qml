@@ -1,0 +1,203 @@
+import QtQuick
+import QtTest
+import VynLauncher
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+
+// Manual downloads, re-sends and request scopes, on the router alone over the
+// fake core, recording what would reach the manual-download dialog.
+TestCase {
+    name: "StoreRouting"
+
+    property RequestRouter store: null
+    property var dialogs: []
+
+    Component {
+        id: routerComponent
+        RequestRouter {
+            bridge: core
+            translations: i18n
+        }
+    }
+
+    Component {
+        id: scopeComponent
+        RequestScope {}
+    }
+
+    function init() {
+        fakes.reset()
+        i18n.messages = Fixture.messages
+        dialogs = []
+        store = routerComponent.createObject(null)
+        store.manualDownloadsNeeded.connect((plan, retry) => dialogs.push({ plan: plan, retry: retry }))
+    }
+
+    function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
+    }
+
+    readonly property string manualError: 'VYN_MANUAL_DOWNLOAD {"files":[{"name":"pack.zip"}],"ready":1}'
+
+    function test_manualDownloadWithHandler() {
+        let failure = ""
+        const id = store.mc("launch", { id: "i1" }, () => fail("no success"), m => { failure = m })
+        core.reply(id, null, manualError)
+        compare(failure, "Download these files by hand")
+        compare(store.error, "")
+        compare(dialogs.length, 1)
+        compare(dialogs[0].plan, { files: [{ name: "pack.zip" }], ready: 1 })
+        compare(typeof dialogs[0].retry, "function")
+
+        // The dialog's retry sends the same request again under a new id, with the
+        // same handlers.
+        verify(dialogs[0].retry())
+        const again = Quick.lastCall("minecraft", "launch")
+        verify(again.id !== id)
+        compare(again.args, { action: "launch", args: { id: "i1" } })
+        core.reply(again.id, null, "still broken")
+        compare(failure, "still broken")
+    }
+
+    function test_manualDownloadWithoutHandler() {
+        store.busy = true
+        const id = store.request("install", {})
+        core.reply(id, null, manualError)
+        compare(store.error, "Download these files by hand")
+        verify(!store.busy)
+        compare(dialogs.length, 1)
+        compare(typeof dialogs[0].retry, "function")
+    }
+
+    function test_manualDownloadForBareFunction() {
+        const id = store.request("import_files", {})
+        store.callbacks[id] = () => fail("no success")
+        core.reply(id, null, manualError)
+        compare(dialogs.length, 1)
+        compare(dialogs[0].retry, null)
+    }
+
+    function test_retry_data() {
+        return [
+            { tag: "no onRetry", onRetry: undefined, sends: 2, result: true },
+            { tag: "onRetry returns nothing", onRetry: () => {}, sends: 2, result: true },
+            { tag: "onRetry returns true", onRetry: () => true, sends: 2, result: true },
+            { tag: "onRetry refuses", onRetry: () => false, sends: 0, result: false },
+            { tag: "onRetry returns 0", onRetry: () => 0, sends: 2, result: true },
+        ]
+    }
+
+    function test_retry(data) {
+        const values = []
+        const id = store.request("install", undefined, v => values.push(v), () => {}, data.onRetry)
+        const retry = store.callbacks[id].retry
+        compare(retry(), data.result)
+        compare(retry(), data.result)
+        const sent = Quick.calls("install")
+        compare(sent.length, 1 + data.sends)
+        for (const call of sent)
+            compare(call.args, {})
+        if (data.sends > 0) {
+            verify(sent[1].id !== sent[2].id)
+            core.reply(sent[2].id, "second")
+            core.reply(sent[1].id, "first")
+            compare(values, ["second", "first"])
+        }
+    }
+
+    // Every answer that reaches the page runs the scope's step first, whatever
+    // its outcome; a failure without a handler still reaches the banner.
+    function test_scopeAlwaysStep() {
+        const scope = scopeComponent.createObject(null, { router: store })
+        const steps = []
+        scope.settled.connect(() => steps.push("always"))
+        const ok = scope.mc("files", { id: "i1" }, v => steps.push("done:" + v))
+        const failed = scope.request("stats", {}, null, m => steps.push("fail:" + m))
+        const unhandled = scope.request("skin")
+        compare(scope.pending, [ok, failed, unhandled])
+        verify(scope.waiting)
+        core.reply(failed, null, "no stats")
+        core.reply(ok, 3)
+        core.reply(unhandled, null, "no skin")
+        compare(steps, ["always", "fail:no stats", "always", "done:3", "always"])
+        compare(store.error, "no skin")
+        compare(scope.pending, [])
+        verify(!scope.waiting)
+        scope.destroy()
+    }
+
+    // However the scope lets go (a new round, the page closing, the page
+    // going away), what it still waited for is detached: the page hears
+    // nothing, and a manual-download plan opens the dialog with nothing to re-send.
+    function test_scopeLetsGo_data() {
+        return [
+            { tag: "new round", end: scope => scope.next(), round: 1 },
+            { tag: "closed", end: scope => { scope.active = false }, round: 1 },
+            { tag: "destroyed", end: scope => { scope.destroy(); wait(0) }, round: -1 }
+        ]
+    }
+
+    function test_scopeLetsGo(data) {
+        const scope = scopeComponent.createObject(null, { router: store })
+        let heard = 0
+        scope.settled.connect(() => ++heard)
+        const plain = scope.mc("files", {}, () => ++heard, () => ++heard)
+        const manual = scope.mc("launch", {}, () => ++heard, () => ++heard)
+        // A re-send belongs to the scope too.
+        const first = scope.mc("install", {}, () => ++heard, () => ++heard)
+        core.reply(first, null, manualError)
+        compare(heard, 2)
+        verify(dialogs[0].retry())
+        const resent = Quick.lastCall("minecraft", "install").id
+        compare(scope.pending, [plain, manual, resent])
+        dialogs = []
+        heard = 0
+
+        data.end(scope)
+        if (data.round >= 0) {
+            compare(scope.round, data.round)
+            compare(scope.pending, [])
+        }
+        core.reply(plain, 1)
+        core.reply(resent, null, "gone")
+        core.reply(manual, null, manualError)
+        compare(heard, 0)
+        compare(store.error, "")
+        compare(dialogs.length, 1)
+        compare(dialogs[0].retry, null)
+        compare(Object.keys(store.callbacks).length, 0)
+        if (data.round >= 0)
+            scope.destroy()
+    }
+
+    // A page that set the busy flag and let go of its request still has it
+    // cleared by the answer, success or failure: nobody else would clear it.
+    // A detached answer of a flow that no longer owns the flag leaves it.
+    function test_detachedAnswerEndsItsBusyFlow_data() {
+        return [
+            { tag: "answered", answer: id => core.reply(id, 1), busy: false },
+            { tag: "failed", answer: id => core.reply(id, null, "gone"), busy: false },
+            { tag: "manual plan", answer: id => core.reply(id, null, manualError), busy: false },
+            { tag: "another flow's flag", other: true, answer: id => core.reply(id, 1), busy: true }
+        ]
+    }
+
+    function test_detachedAnswerEndsItsBusyFlow(data) {
+        const scope = scopeComponent.createObject(null, { router: store })
+        store.busy = true
+        const id = scope.mc("install", {}, () => { store.busy = false }, () => { store.busy = false })
+        scope.active = false
+        if (data.other) {
+            // The flag's flow ended and a new one began: the old answer is not its own.
+            store.busy = false
+            store.busy = true
+            wait(0)
+            store.mc("launch", {}, () => {}, () => {})
+        }
+        data.answer(id)
+        compare(store.busy, data.busy)
+        scope.destroy()
+    }
+}
