@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support"
+import "../../support"
 import "qrc:/qt/qml/VynLauncher/qml/LanPlay.js" as Rules
 import "../../support/QuickFixture.js" as Quick
 
