@@ -171,7 +171,7 @@ void Run::transferResult(QObject *catalogue, QObject *review)
 
     if (review && review->property("visible").toBool())
         return;
-    if (!evaluateExpression(root, u"view='library';detail=true;fileKind='mod';reloadFiles()"_s))
+    if (!evaluateExpression(root, u"view='library';detail=true;content.fileKind='mod';reloadFiles()"_s))
         return end(u"Could not return to installed content"_s);
     phase = 3;
 }

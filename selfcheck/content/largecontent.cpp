@@ -88,7 +88,8 @@ bool LargeContentRun::fill(QQuickItem *scroll)
     const QVariantMap current = plainProperty(root, "current").toMap();
     if (current.isEmpty())
         return false;
-    const QVariantMap snapshots = plainProperty(root, "fileSnapshots").toMap();
+    const QObject *launch = root->property("launch").value<QObject *>();
+    const QVariantMap snapshots = launch ? plainProperty(launch, "fileSnapshots").toMap() : QVariantMap();
     if (!snapshots.contains(current.value(u"id"_s).toString()))
         return false;
     QJSEngine *engine = qjsEngine(root);

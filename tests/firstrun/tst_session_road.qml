@@ -82,7 +82,7 @@ TestCase {
         store.selectInstance(record)
         store.openDetail()
         tryVerify(() => item("instance-launches") !== null && item("instance-launches").visible, Quick.ms(5000))
-        tryVerify(() => store.instanceStats && Number(store.instanceStats.launches) === 1, Quick.ms(5000))
+        tryVerify(() => store.launch.instanceStats && Number(store.launch.instanceStats.launches) === 1, Quick.ms(5000))
         // One launch, in the singular.
         tryVerify(() => Quick.findItem(item("instance-launches"), i => i.text === "1 launch") !== null, Quick.ms(5000))
         shoot("instance-page-after-play")

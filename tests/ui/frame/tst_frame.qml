@@ -99,7 +99,7 @@ TestCase {
         const news = Quick.byName(tabs, "navigation-news")
         mouseClick(news)
         compare(store.view, "news")
-        verify(store.newsLoaded)
+        verify(store.navigation.newsLoaded)
         verify(store.detail)
 
         // Back to the library also leaves an open instance page.
@@ -120,7 +120,7 @@ TestCase {
         verify(!store.catalogLoaded)
         store.view = "catalog"
         verify(store.catalogLoaded)
-        verify(!store.newsLoaded)
+        verify(!store.navigation.newsLoaded)
         compare(cancels, 1)
         store.view = "library"
         compare(cancels, 1)
@@ -132,7 +132,7 @@ TestCase {
         store.launcherMode = "vyn"
         store.view = "news"
         compare(store.view, "library")
-        verify(!store.newsLoaded)
+        verify(!store.navigation.newsLoaded)
     }
 
     function test_switchLauncherMode() {
@@ -702,7 +702,7 @@ TestCase {
             extra = Qt.createQmlObject('import QtQuick; TextInput { width: 80; height: 20 }', scene())
             extra.forceActiveFocus()
             tryVerify(() => extra.activeFocus, Quick.ms(5000))
-            verify(store.editingText())
+            verify(store.navigation.editingText())
         }
         const keys = shortcuts()
         const all = ["selectInstances", "endSelection", "commandPalette", "search", "selectFiles", "screenshot"]

@@ -474,7 +474,7 @@ TestCase {
         store = Fixture.createStore(kit, { componentFor: Fixture.surfaces([]) })
         Fixture.answerContext({ settings: { language: "en", onboardingComplete: true, intro: false } })
         // As the host's frame comes in before the queued start-up steps run.
-        store.beginStartup()
+        store.startup.beginStartup()
         verify(store.introFinished)
         compare(Quick.calls("minecraft", "list").length, 0)
         const sentAtShell = []

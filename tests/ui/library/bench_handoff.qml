@@ -81,7 +81,7 @@ TestCase {
         wait(500)
         intervals = []
         bodiesMax = liveBodies()
-        const instance = store.libraryVisibleRows[1]
+        const instance = store.library.visibleRows[1]
         const card = Quick.byName(store.libraryGrid, "instance-slot-" + instance.id)
         fly(() => {
             store.openInstanceFrom(card, instance)

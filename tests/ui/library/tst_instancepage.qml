@@ -204,7 +204,7 @@ TestCase {
     function test_emptyStates(data) {
         open(mixed)
         verify(!item("files-empty").visible)
-        store.chooseFileKind(data.kind)
+        store.content.chooseKind(data.kind)
         store.query = data.query
         verify(item("files-empty").visible)
         compare(item("files-empty-glyph").name, data.glyph)
@@ -258,7 +258,7 @@ TestCase {
         menu.close()
         tryCompare(menu, "visible", false, Quick.ms(5000))
 
-        store.chooseFileKind("shader")
+        store.content.chooseKind("shader")
         tryVerify(() => row("glow.zip") !== null, Quick.ms(5000))
         const glow = row("glow.zip")
         mouseClick(glow, glow.width / 2, 8, Qt.RightButton)

@@ -177,16 +177,16 @@ TestCase {
     function test_pruning() {
         store.instances = [{ id: "a" }, { id: "x:y" }, { id: "b" }]
         store.librarySelection = ["a", "x:y", "b"]
-        store.librarySelectionAnchor = "x:y"
-        store.fileViewContexts = { "x:y:mod": 1, "a:mod": 2, "b:shader": 3 }
+        store.library.selectionAnchor = "x:y"
+        store.library.fileViewContexts = { "x:y:mod": 1, "a:mod": 2, "b:shader": 3 }
         store.instances = [{ id: "a" }, { id: "x:y" }]
         compare(store.librarySelection, ["a", "x:y"])
-        compare(store.librarySelectionAnchor, "x:y")
-        compare(Object.keys(store.fileViewContexts).sort(), ["a:mod", "x:y:mod"])
+        compare(store.library.selectionAnchor, "x:y")
+        compare(Object.keys(store.library.fileViewContexts).sort(), ["a:mod", "x:y:mod"])
         store.instances = [{ id: "a" }]
         compare(store.librarySelection, ["a"])
-        compare(store.librarySelectionAnchor, "")
-        compare(Object.keys(store.fileViewContexts), ["a:mod"])
+        compare(store.library.selectionAnchor, "")
+        compare(Object.keys(store.library.fileViewContexts), ["a:mod"])
     }
 
     function test_selection_data() {
@@ -206,22 +206,22 @@ TestCase {
             if (typeof step === "string")
                 store.query = step
             else
-                store.toggleLibraryInstance(five.find(row => row.id === step[0]), step[1])
+                store.library.selection.toggle(five.find(row => row.id === step[0]), step[1])
         }
         compare(store.librarySelection, data.selection)
-        compare(store.librarySelectionAnchor, data.anchor)
+        compare(store.library.selectionAnchor, data.anchor)
         verify(store.librarySelecting)
         compare(store.error, "")
-        compare(ids(store.selectedLibraryInstances), five.map(r => r.id).filter(id => data.selection.indexOf(id) >= 0))
+        compare(ids(store.library.selected), five.map(r => r.id).filter(id => data.selection.indexOf(id) >= 0))
     }
 
     function test_selectionLimit_data() {
         return [
             { tag: "select-all 80", count: 80, act: s => s.selectVisibleInstances(), selected: 80, error: false },
             { tag: "select-all 81", count: 81, act: s => s.selectVisibleInstances(), selected: 1, error: true },
-            { tag: "range to 80", count: 81, act: s => s.toggleLibraryInstance(s.instances[79], true), selected: 80, error: false },
-            { tag: "range to 81", count: 81, act: s => s.toggleLibraryInstance(s.instances[80], true), selected: 1, error: true },
-            { tag: "toggle the 81st", count: 81, preset: 80, act: s => s.toggleLibraryInstance(s.instances[80], false),
+            { tag: "range to 80", count: 81, act: s => s.library.selection.toggle(s.instances[79], true), selected: 80, error: false },
+            { tag: "range to 81", count: 81, act: s => s.library.selection.toggle(s.instances[80], true), selected: 1, error: true },
+            { tag: "toggle the 81st", count: 81, preset: 80, act: s => s.library.selection.toggle(s.instances[80], false),
               selected: 80, error: true, anchor: "i80" }
         ]
     }
@@ -231,7 +231,7 @@ TestCase {
         if (data.preset) {
             store.librarySelection = many(data.preset).map(r => r.id)
         } else {
-            store.toggleLibraryInstance(store.instances[0], false)
+            store.library.selection.toggle(store.instances[0], false)
         }
         store.librarySelecting = false
         data.act(store)
@@ -239,22 +239,22 @@ TestCase {
         compare(store.error, data.error ? "At most 80" : "")
         compare(store.librarySelecting, !data.error)
         if (data.anchor)
-            compare(store.librarySelectionAnchor, data.anchor)
+            compare(store.library.selectionAnchor, data.anchor)
     }
 
     function test_choose() {
         store.instances = five
-        store.chooseLibraryInstance(five[2], 0)
+        store.library.selection.choose(five[2], 0)
         compare(store.current.id, "c")
         verify(!store.librarySelecting)
-        store.chooseLibraryInstance(five[1], Qt.ControlModifier)
+        store.library.selection.choose(five[1], Qt.ControlModifier)
         verify(store.librarySelecting)
         compare(store.librarySelection, ["b"])
-        store.chooseLibraryInstance(five[3], 0)
+        store.library.selection.choose(five[3], 0)
         compare(store.librarySelection, ["b", "d"])
         compare(store.current.id, "c")
         store.busy = true
-        store.chooseLibraryInstance(five[4], 0)
+        store.library.selection.choose(five[4], 0)
         compare(store.librarySelection, ["b", "d"])
     }
 
@@ -271,7 +271,7 @@ TestCase {
 
     function test_moves(data) {
         store.instances = five.map(row => Object.assign({ pinned: (data.pinned || []).indexOf(row.id) >= 0 }, row))
-        store.moveInstance(data.source, data.target)
+        store.library.order.moveInstance(data.source, data.target)
         const call = Quick.lastCall("minecraft", "reorder")
         if (data.sent === null) {
             compare(call, null)
@@ -291,9 +291,9 @@ TestCase {
     function test_moveRelative() {
         store.instances = [{ id: "p", pinned: true }].concat(five)
         store.query = "a"   // hides Beta, next to Alpha in the whole list
-        verify(!store.canMoveRelative("a", -1), "the pinned one stays ahead")
-        verify(!store.canMoveRelative("e", 1))
-        verify(!store.canMoveRelative("zz", 1))
+        verify(!store.library.order.canMoveRelative("a", -1), "the pinned one stays ahead")
+        verify(!store.library.order.canMoveRelative("e", 1))
+        verify(!store.library.order.canMoveRelative("zz", 1))
         store.moveRelative("a", -1)
         compare(Quick.lastCall("minecraft", "reorder"), null)
         store.moveRelative("a", 1)
@@ -307,7 +307,7 @@ TestCase {
     function test_patch() {
         store.instances = five
         store.librarySelection = ["b", "c"]
-        store.rememberUndo({ kind: "order", ids: ["a"] })
+        store.library.order.rememberUndo({ kind: "order", ids: ["a"] })
         store.patchLibrary("pinned", true)
         compare(Quick.lastCall("minecraft", "library_patch").args.args, { ids: ["b", "c"], field: "pinned", value: true })
         verify(store.busy)
@@ -340,7 +340,7 @@ TestCase {
     function test_refusals(data) {
         store.instances = five
         store.librarySelection = ["a"]
-        store.rememberUndo({ kind: "order", ids: ["a", "b", "c", "d", "e"] })
+        store.library.order.rememberUndo({ kind: "order", ids: ["a", "b", "c", "d", "e"] })
         store.busy = data.busy
         store.running = data.running
         core.reset()
@@ -349,7 +349,7 @@ TestCase {
         store.undoLast()
         store.patchLibrary("pinned", true, [])
         compare(core.calls.length, 0)
-        store.moveInstance("a", "b")
+        store.library.order.moveInstance("a", "b")
         compare(core.calls.length, data.moves ? 1 : 0)
         verify(store.confirmInstanceDelete.actionEnabled === false)
     }
@@ -370,14 +370,14 @@ TestCase {
     function test_undo(data) {
         store.instances = five
         store.current = five[4]
-        store.rememberUndo(data.record)
+        store.library.order.rememberUndo(data.record)
         store.undoLast()
         const call = Quick.lastCall("minecraft", data.action)
         compare(call.args.args, data.record)
-        verify(store.undoBusy)
+        verify(store.library.undoBusy)
         verify(store.busy)
         answer(data.action, data.answer)
-        verify(!store.undoBusy)
+        verify(!store.library.undoBusy)
         verify(!store.busy)
         compare(store.undoState, null)
         if (data.reloads) {
@@ -393,43 +393,43 @@ TestCase {
 
     function test_undoOfAnUnknownKind() {
         const record = { kind: "snapshot", id: "a" }
-        store.rememberUndo(record)
+        store.library.order.rememberUndo(record)
         store.undoLast()
         compare(Quick.calls("minecraft").length, 0)
-        compare(store.undoError, "Something went wrong")
+        compare(store.library.undoError, "Something went wrong")
         compare(store.undoState, record)
-        verify(!store.undoBusy)
+        verify(!store.library.undoBusy)
         verify(!store.busy)
     }
 
     function test_failedUndoKeepsTheRecord() {
         store.instances = five
         const record = { kind: "order", ids: ["b", "a", "c", "d", "e"], name: "Beta" }
-        store.rememberUndo(record)
+        store.library.order.rememberUndo(record)
         store.undoLast()
         answer("reorder", null, "locked")
-        compare(store.undoError, "locked")
+        compare(store.library.undoError, "locked")
         compare(store.undoState, record)
-        verify(!store.undoBusy)
+        verify(!store.library.undoBusy)
         verify(!store.busy)
 
         // Tried again; a change remembered meanwhile is not cleared by the answer.
         store.undoLast()
-        compare(store.undoError, "")
+        compare(store.library.undoError, "")
         const newer = { kind: "group", id: "a", name: "Alpha", group: "", expected: "X" }
-        store.rememberUndo(newer)
+        store.library.order.rememberUndo(newer)
         answer("reorder", five)
         compare(store.undoState, newer)
     }
 
     function test_rememberGroupMove() {
-        store.undoError = "old"
+        store.library.undoError = "old"
         store.rememberGroupMove({ id: "a", name: "Alpha", group: "Mods" }, "Mods")
         compare(store.undoState, null)
-        compare(store.undoError, "old")
+        compare(store.library.undoError, "old")
         store.rememberGroupMove({ id: "a", name: "Alpha" }, "Mods")
         compare(store.undoState, { kind: "group", id: "a", name: "Alpha", group: "Mods", expected: "" })
-        compare(store.undoError, "")
+        compare(store.library.undoError, "")
     }
 
     function test_deleteTheOpenInstance() {
@@ -611,8 +611,8 @@ TestCase {
         focusCardComponent.createObject(grid, { instanceId: "b", objectName: "b" })
         store.libraryGrid = grid
         store.librarySearch = search
-        store.librarySelectionAnchor = data.anchor
-        store.focusLibraryAnchor()
+        store.library.selectionAnchor = data.anchor
+        store.library.selection.focusAnchor()
         compare(stage.Window.activeFocusItem.objectName, data.focused)
         grid.destroy()
         search.destroy()
@@ -643,14 +643,14 @@ TestCase {
         const viewport = flickableComponent.createObject(Window.contentItem)
         store.libraryViewport = viewport
         viewport.contentY = 700
-        compare(store.retainedViewportY, 700)
+        compare(store.library.retainedViewportY, 700)
         store.view = "catalog"
-        verify(store.viewportSuspended)
+        verify(store.library.viewportSuspended)
         viewport.contentY = 0
-        compare(store.retainedViewportY, 700, "a hidden library does not record its position")
+        compare(store.library.retainedViewportY, 700, "a hidden library does not record its position")
         store.view = "library"
         tryCompare(viewport, "contentY", 700, Quick.ms(5000))
-        verify(!store.viewportSuspended)
+        verify(!store.library.viewportSuspended)
 
         // Shorter content meanwhile: clamped to the new end; shorter than the
         // viewport: the top.
@@ -659,9 +659,9 @@ TestCase {
             viewport.contentY = 0
             viewport.contentHeight = height
             store.view = "library"
-            tryCompare(store, "viewportSuspended", false, Quick.ms(5000))
+            tryCompare(store.library, "viewportSuspended", false, Quick.ms(5000))
             compare(viewport.contentY, expected)
-            compare(store.retainedViewportY, expected)
+            compare(store.library.retainedViewportY, expected)
         }
         viewport.destroy()
     }
@@ -678,7 +678,7 @@ TestCase {
         verify(viewport.moving)
         wait(0)
         verify(viewport.contentY < 700, "the restore took over a scroll in progress")
-        verify(!store.viewportSuspended)
+        verify(!store.library.viewportSuspended)
         viewport.cancelFlick()
         viewport.destroy()
     }
@@ -689,12 +689,12 @@ TestCase {
         viewport.contentY = 300
         store.view = "catalog"
         store.view = "library"
-        store.retainLibraryViewport()
-        const generation = store.viewportRestoreGeneration
+        store.library.retainViewport()
+        const generation = store.library.viewportRestoreGeneration
         store.view = "catalog"
         wait(0)
-        verify(store.viewportSuspended, "the deferred steps of older calls did nothing")
-        compare(store.viewportRestoreGeneration, generation + 1)
+        verify(store.library.viewportSuspended, "the deferred steps of older calls did nothing")
+        compare(store.library.viewportRestoreGeneration, generation + 1)
         viewport.destroy()
     }
 }

@@ -58,7 +58,7 @@ TestCase {
 
     function test_launches(data) {
         verify(i18n.useCatalogue(data.language))
-        compare(store.plural("stats.launches", data.count), data.text)
+        compare(store.requests.plural("stats.launches", data.count), data.text)
     }
 
     function test_otherCounts_data() {
@@ -94,7 +94,7 @@ TestCase {
 
     function test_otherCounts(data) {
         verify(i18n.useCatalogue(data.language))
-        compare(store.plural(data.key, data.count), data.text)
+        compare(store.requests.plural(data.key, data.count), data.text)
     }
 
     // A count written the page's way ("1,234") still takes its form from the
@@ -131,15 +131,15 @@ TestCase {
 
     function test_shownCount(data) {
         verify(i18n.useCatalogue(data.language))
-        compare(store.plural(data.key, data.count, data.shown), data.text)
+        compare(store.requests.plural(data.key, data.count, data.shown), data.text)
     }
 
     // A text without forms, a missing key and the general form read without a count.
     function test_plainAndMissing() {
         verify(i18n.useCatalogue("ru"))
-        compare(store.plural("library.selectedCount", 5), store.t("library.selectedCount").replace("{count}", "5"))
-        compare(store.plural("no.such.key", 3), "no.such.key")
+        compare(store.requests.plural("library.selectedCount", 5), store.t("library.selectedCount").replace("{count}", "5"))
+        compare(store.requests.plural("no.such.key", 3), "no.such.key")
         compare(store.t("stats.launches"), "{count} запуска")
-        compare(store.plural("copy.minecraftLauncher.projectsSuffix", 21), " проект")
+        compare(store.requests.plural("copy.minecraftLauncher.projectsSuffix", 21), " проект")
     }
 }

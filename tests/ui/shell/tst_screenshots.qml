@@ -166,9 +166,9 @@ TestCase {
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, data.files || instanceFiles(), "")
         if (data.files)
-            store.chooseFileKind(data.kind)
+            store.content.chooseKind(data.kind)
         else
-            store.toggleSelection(store.files[1], false)
+            store.content.toggleSelection(store.files[1], false)
         tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
         wait(500)
         const image = grabImage(store.contentItem)

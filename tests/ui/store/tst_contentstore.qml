@@ -85,12 +85,12 @@ TestCase {
 
     function test_visibleFiles(data) {
         open(alpha)
-        store.fileKind = data.kind
+        store.content.fileKind = data.kind
         store.query = data.query
-        compare(names(store.visibleFiles()), data.expected)
-        compare(store.contentRows.rowCount(), data.expected.length)
+        compare(names(store.content.visibleFiles()), data.expected)
+        compare(store.content.rows.rowCount(), data.expected.length)
         store.detail = false
-        compare(store.contentRows.rowCount(), 0)
+        compare(store.content.rows.rowCount(), 0)
     }
 
     function test_searchContexts() {
@@ -98,12 +98,12 @@ TestCase {
         viewport.contentY = 40
         open(alpha)
         compare(store.query, "")
-        compare(store.activeSearchContext, "a:mod")
+        compare(store.library.activeSearchContext, "a:mod")
         store.query = "sod"
-        store.chooseFileKind("shader")
+        store.content.chooseKind("shader")
         compare(store.query, "")
         store.query = "gl"
-        store.chooseFileKind("mod")
+        store.content.chooseKind("mod")
         compare(store.query, "sod")
         // Another instance starts empty.
         store.selectInstance(beta)
@@ -122,12 +122,12 @@ TestCase {
         store.detail = false
         compare(store.query, "lib")
         tryCompare(viewport, "contentY", 40, Quick.ms(5000))
-        verify(store.fileViewContexts["x:y:mod"] !== undefined)
-        compare(store.fileViewContexts["x:y:mod"].query, "colon")
+        verify(store.library.fileViewContexts["x:y:mod"] !== undefined)
+        compare(store.library.fileViewContexts["x:y:mod"].query, "colon")
     }
 
     function test_scrollClampAndDeletedInstance() {
-        store.fileViewContexts = { "a:mod": { query: "q", scroll: 5000 } }
+        store.library.fileViewContexts = { "a:mod": { query: "q", scroll: 5000 } }
         open(alpha)
         compare(store.query, "q")
         tryCompare(viewport, "contentY", 900, Quick.ms(5000))
@@ -135,7 +135,7 @@ TestCase {
         store.query = "changed"
         store.instances = [beta]
         store.detail = false
-        verify(store.fileViewContexts["a:mod"] === undefined)
+        verify(store.library.fileViewContexts["a:mod"] === undefined)
     }
 
     function test_staleAnswerUpdatesSnapshotOnly() {
@@ -144,64 +144,64 @@ TestCase {
         const alphaCall = Quick.lastCall("minecraft", "files")
         store.selectInstance(beta)
         core.reply(alphaCall.id, rows, "")
-        compare(store.fileSnapshots["a"].length, rows.length)
+        compare(store.launch.fileSnapshots["a"].length, rows.length)
         compare(names(store.files), ["b.jar"])
     }
 
     function test_toggleSelection() {
         open(alpha)
-        const mods = store.visibleFiles()
+        const mods = store.content.visibleFiles()
         // No anchor yet: a range click toggles the row alone.
-        store.toggleSelection(mods[1], true)
+        store.content.toggleSelection(mods[1], true)
         compare(store.selection, ["mod//old.jar.disabled"])
-        compare(store.selectionAnchor, "mod//old.jar.disabled")
-        store.toggleSelection(mods[0], false)
-        store.toggleSelection(mods[2], true)
+        compare(store.content.selectionAnchor, "mod//old.jar.disabled")
+        store.content.toggleSelection(mods[0], false)
+        store.content.toggleSelection(mods[2], true)
         // The range never unselects what it covers.
         compare(store.selection.slice().sort(), ["mod//lith  ium.jar", "mod//old.jar.disabled", "mod//sodium.jar"])
-        store.toggleSelection(mods[2], false)
+        store.content.toggleSelection(mods[2], false)
         compare(store.selection.length, 2)
         // An anchor hidden by the search: the clicked row alone.
         store.selection = []
-        store.selectionAnchor = "mod//sodium.jar"
+        store.content.selectionAnchor = "mod//sodium.jar"
         store.query = "old"
-        store.toggleSelection(store.visibleFiles()[0], true)
+        store.content.toggleSelection(store.content.visibleFiles()[0], true)
         compare(store.selection, ["mod//old.jar.disabled"])
     }
 
     function test_selectAll() {
         open(alpha)
-        compare(store.selectAllState(), "none")
-        store.toggleSelection(store.visibleFiles()[0], false)
-        compare(store.selectAllState(), "partial")
-        store.clickSelectAll()
+        compare(store.content.selectAllState(), "none")
+        store.content.toggleSelection(store.content.visibleFiles()[0], false)
+        compare(store.content.selectAllState(), "partial")
+        store.content.clickSelectAll()
         compare(store.selection, ["mod//sodium.jar", "mod//old.jar.disabled", "mod//lith  ium.jar"])
-        compare(store.selectAllState(), "checked")
+        compare(store.content.selectAllState(), "checked")
         // A hidden selected key is dropped by selecting all that is visible.
         store.query = "sod"
-        compare(store.selectAllState(), "checked")
-        store.clickSelectAll()
+        compare(store.content.selectAllState(), "checked")
+        store.content.clickSelectAll()
         compare(store.selection, [])
         store.selection = ["shader//glow.zip"]
-        store.clickSelectAll()
+        store.content.clickSelectAll()
         compare(store.selection, ["mod//sodium.jar"])
         store.query = "nothing matches"
-        compare(store.selectAllState(), "none")
+        compare(store.content.selectAllState(), "none")
         store.busy = true
         store.query = ""
-        store.clickSelectAll()
+        store.content.clickSelectAll()
         compare(store.selection, ["mod//sodium.jar"])
     }
 
     function test_singleAction() {
         open(alpha)
         store.selection = ["mod//sodium.jar"]
-        store.fileAction(rows[0], "toggle")
+        store.content.fileAction(rows[0], "toggle")
         verify(store.busy)
         compare(Quick.lastCall("minecraft", "file_action").args.args,
                 { id: "a", kind: "mod", world: "", filename: "sodium.jar", operation: "toggle" })
         // Busy refuses another.
-        store.fileAction(rows[1], "toggle")
+        store.content.fileAction(rows[1], "toggle")
         compare(Quick.calls("minecraft", "file_action").length, 1)
         answer("file_action", [rows[3]])
         verify(!store.busy)
@@ -209,7 +209,7 @@ TestCase {
         compare(store.selection, [])
 
         // The answer of an instance left meanwhile does not replace the list.
-        store.fileAction(rows[3], "toggle")
+        store.content.fileAction(rows[3], "toggle")
         const call = Quick.lastCall("minecraft", "file_action")
         store.selectInstance(beta)
         core.reply(call.id, rows, "")
@@ -218,7 +218,7 @@ TestCase {
 
         store.selectInstance(alpha)
         answer("files", rows)
-        store.fileAction(rows[0], "toggle")
+        store.content.fileAction(rows[0], "toggle")
         answer("file_action", null, "Cannot rename")
         compare(store.error, "Cannot rename")
         compare(store.files.length, rows.length)
@@ -229,7 +229,7 @@ TestCase {
         open(alpha)
         store.running = true
         store.selection = ["mod//sodium.jar"]
-        store.fileAction(rows[0], "toggle")
+        store.content.fileAction(rows[0], "toggle")
         store.bulk("disable")
         compare(Quick.calls("minecraft", "file_action").length, 0)
         verify(!store.busy)
@@ -268,7 +268,7 @@ TestCase {
         verify(!store.busy)
         compare(store.error, data.error)
         compare(names(store.files), ["A/trees.zip"])
-        compare(store.fileSnapshots["a"].length, 1)
+        compare(store.launch.fileSnapshots["a"].length, 1)
     }
 
     function test_bulkInstanceSwitchedAndFailingRefresh() {
@@ -308,7 +308,7 @@ TestCase {
         store.files = many
         store.selection = many.map(store.fileKey)
         store.query = "m1"
-        store.confirmFileDeletion(null)
+        store.content.confirmFileDeletion(null)
         const dialog = store.confirmDelete
         compare(dialog.objectName, "files-confirm-delete")
         compare(dialog.parent, store.overlayLayer)
@@ -337,25 +337,25 @@ TestCase {
 
         // Nothing while busy; one file otherwise.
         store.busy = true
-        store.confirmFileDeletion(rows[0])
+        store.content.confirmFileDeletion(rows[0])
         compare(dialog.targets.length, 10)
         store.busy = false
-        store.confirmFileDeletion(rows[0])
+        store.content.confirmFileDeletion(rows[0])
         compare(dialog.targets.length, 1)
         compare(dialog.message, store.t("interface.selectedFiles") + " 1" + store.t("interface.youCanFindThemInTheInstanceTrashFolder"))
     }
 
     function test_import() {
         open(alpha)
-        store.fileKind = "shader"
+        store.content.fileKind = "shader"
         const pending = Object.keys(store.callbacks).length
-        store.importFiles()
+        store.content.importFiles()
         compare(Quick.calls("minecraft", "import_files").length, 0)
         compare(Object.keys(store.callbacks).length, pending)
 
         core.testImportPaths = ["/picked/glow.zip"]
         store.selection = ["shader//glow.zip"]
-        store.importFiles()
+        store.content.importFiles()
         const call = Quick.lastCall("minecraft", "import_files")
         compare(call.args.args.kind, "shader")
         compare(call.args.args.id, "a")
@@ -364,7 +364,7 @@ TestCase {
         compare(store.selection, [])
 
         // Another instance's answer is ignored.
-        store.importFiles()
+        store.content.importFiles()
         const late = Quick.lastCall("minecraft", "import_files")
         store.selectInstance(beta)
         answer("files", [])

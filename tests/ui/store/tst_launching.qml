@@ -136,11 +136,11 @@ TestCase {
         store.refreshRecentServers()
         store.refreshRecentServers()
         compare(Quick.calls("minecraft", "recent_servers").length, 1)
-        verify(store.recentServersLoading)
+        verify(store.launch.recentServersLoading)
         store.recentServerStates = { "a|s0.example.org": { online: true, players: 3 }, "a|gone.example.org": { online: true } }
 
         answer("recent_servers", rows(5))
-        verify(!store.recentServersLoading)
+        verify(!store.launch.recentServersLoading)
         compare(store.recentServerRows.length, 5)
         compare(statusCalls().map(call => call.args.args),
                 [{ id: "a", address: "s0.example.org" }, { id: "a", address: "s1.example.org" },
@@ -172,7 +172,7 @@ TestCase {
         store.refreshRecentServers()
         answer("recent_servers", null, "core busy")
         compare(store.error, "")
-        verify(!store.recentServersLoading)
+        verify(!store.launch.recentServersLoading)
         verify(Date.now() - store.recentServersChecked < 5000)
         compare(store.recentServerRows.length, 1)
         compare(store.recentServerStates, { "a|s0.example.org": { online: true } })
@@ -186,7 +186,7 @@ TestCase {
     function test_recentServersStop_data() {
         return [
             { tag: "quick launch off", change: s => { s.settings = { workspaceLayouts: { minecraft: { quickLaunch: false } } } } },
-            { tag: "fetch outstanding", change: s => { s.recentServersLoading = true } },
+            { tag: "fetch outstanding", change: s => { s.launch.recentServersLoading = true } },
             { tag: "checked within the minute", change: s => { s.recentServersChecked = Date.now() - 30000 } },
             { tag: "window hidden", change: s => { s.visible = false } },
             { tag: "other view", change: s => { s.view = "catalog" } },
@@ -219,7 +219,7 @@ TestCase {
         core.reply(requests[1].id, { clients: [{ pid: 2, player: "Second" }] })
         core.reply(requests[0].id, { clients: [{ pid: 1, player: "First" }] })
         compare(store.clients.map(client => client.pid), [2])
-        store.refreshClients()
+        store.launch.refreshClients()
         core.reply(Quick.lastCall("context").id, null, "gone")
         compare(store.clients.map(client => client.pid), [2])
         compare(store.error, "")
@@ -237,30 +237,30 @@ TestCase {
         answer("stats", { millis: 60000, launches: 2 })
         compare(store.files.length, 1)
         compare(store.selection, [])
-        compare(store.instanceStats, { millis: 60000, launches: 2 })
+        compare(store.launch.instanceStats, { millis: 60000, launches: 2 })
 
         // The same instance again: a fresh record, the shown state kept until answers come.
         const renamed = { id: "a", name: "Alpha II" }
         store.selectInstance(renamed)
         compare(store.current, renamed)
         compare(store.files.length, 1)
-        compare(store.instanceStats.launches, 2)
+        compare(store.launch.instanceStats.launches, 2)
         const alphaFiles = Quick.lastCall("minecraft", "files")
         const alphaStats = Quick.lastCall("minecraft", "stats")
 
         // Another instance shows its own (empty) state; late answers for the first are kept, not shown.
         store.selectInstance(beta)
         compare(store.files, [])
-        compare(store.instanceStats, {})
+        compare(store.launch.instanceStats, {})
         core.reply(alphaStats.id, { millis: 90000, launches: 3 })
         core.reply(alphaFiles.id, [{ kind: "mod", filename: "a.jar" }, { kind: "mod", filename: "b.jar" }])
-        compare(store.instanceStats, {})
+        compare(store.launch.instanceStats, {})
         compare(store.files, [])
-        compare(store.statsSnapshots.a.launches, 3)
+        compare(store.launch.statsSnapshots.a.launches, 3)
 
         store.selectInstance(alpha)
         compare(store.files.length, 2)
-        compare(store.instanceStats.launches, 3)
+        compare(store.launch.instanceStats.launches, 3)
     }
 
     function test_openInstanceFrom() {

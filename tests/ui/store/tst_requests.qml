@@ -277,7 +277,7 @@ TestCase {
                                 totalBytes: 900, transferred: 450 })
         compare(store.progress, { stage: "Installing Java 21", detail: "libraries", error: "Something went wrong",
                                   total: 7, done: 3, totalBytes: 900, transferred: 450 })
-        compare(store.translateProgress({ done: 1 }), { done: 1 })
+        compare(store.requests.translateProgress({ done: 1 }), { done: 1 })
         core.push("progress")
         compare(store.progress, {})
     }

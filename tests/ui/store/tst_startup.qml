@@ -61,10 +61,10 @@ TestCase {
         compare(store.instances.length, 2)
         compare(store.current.id, "a")
         core.reply(Quick.lastCall("minecraft", "accounts").id, [{ id: "acc", offline: false }])
-        compare(store.accountRows.length, 1)
+        compare(store.startup.accountRows.length, 1)
 
         // The stages guard themselves.
-        store.beginStartup()
+        store.startup.beginStartup()
         store.loadStartupData()
         compare(Quick.calls("minecraft", "list").length, 1)
     }

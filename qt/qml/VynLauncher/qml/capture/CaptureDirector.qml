@@ -17,6 +17,9 @@ Item {
     // A scene whose surface this build lacks: nothing more is done for the run.
     property bool refused: false
     property bool sceneStarted: false
+    property bool prepared: false
+    property bool positioned: false
+    property int introFrames: 0
 
     visible: false
 
@@ -108,12 +111,12 @@ Item {
             return
         const intro = store.launcherIntro
         if (page.startsWith("intro-live") && intro && intro.visible)
-            store.introFrames += 1
+            director.introFrames += 1
         if (!frameGate.passes())
             return
         const step = Scenes.positioningFor(page)
-        if (step && !store.capturePositioned) {
-            store.capturePositioned = true
+        if (step && !director.positioned) {
+            director.positioned = true
             if (step.handover) {
                 store.capturePending = false
                 store.captureDone = true
@@ -367,7 +370,7 @@ Item {
         intro.reviewTime = typeof fixture.introAt === "number" ? fixture.introAt : -1
         if (page.indexOf("static") >= 0)
             UiMotion.enabled = false
-        store.introFrames = 0
+        director.introFrames = 0
         intro.begin()
         if (!page.startsWith("intro-live"))
             pend()
@@ -403,7 +406,7 @@ Item {
         if (!active || !page.startsWith("intro-live"))
             return
         const intro = store.launcherIntro
-        report.log("QT_INTRO_TIMELINE ", { mode: page, wallMs: Date.now() - intro.started, frames: store.introFrames,
+        report.log("QT_INTRO_TIMELINE ", { mode: page, wallMs: Date.now() - intro.started, frames: director.introFrames,
                                     reduced: intro.reduced === true })
         pend()
     }
@@ -450,18 +453,18 @@ Item {
             pend()
             return
         }
-        if (store.capturePrepared || store.captureDone)
+        if (director.prepared || store.captureDone)
             return
         const hits = catalog.hits || []
         if (page === "catalog-queue-review") {
-            store.capturePrepared = true
+            director.prepared = true
             catalog.queue = review().queue || []
             pend()
         } else if (page === "catalog-queue" && hits.length > 0 && typeof catalog.quickQueue === "function") {
-            store.capturePrepared = true
+            director.prepared = true
             catalog.quickQueue(Scenes.queueHit(hits))
         } else if (page === "catalog-project" && hits.length > 0 && typeof catalog.openProject === "function") {
-            store.capturePrepared = true
+            director.prepared = true
             catalog.openProject(hits[0])
         }
     }

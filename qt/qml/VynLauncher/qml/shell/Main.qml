@@ -72,7 +72,6 @@ T.ApplicationWindow {
         launcherMode: win.launcherMode
         view: win.view
         shown: win.visible
-        firstFrameQueued: win.firstFrameQueued
         theme: win.kit.theme
         vynSession: win.vynSession
         vynMode: win.vynMode
@@ -88,7 +87,6 @@ T.ApplicationWindow {
     property alias totalMemory: startupFlow.totalMemory
     property alias gamePath: startupFlow.gamePath
     property alias clients: launchState.clients
-    property alias accountRows: startupFlow.accountRows
 
     // Settings.
     readonly property SettingsWriter settingsWriter: SettingsWriter {
@@ -122,7 +120,6 @@ T.ApplicationWindow {
     property alias view: navigationState.view
     property alias launcherMode: navigationState.launcherMode
     property alias catalogLoaded: navigationState.catalogLoaded
-    property alias newsLoaded: navigationState.newsLoaded
     property alias settingsSection: navigationState.settingsSection
     readonly property bool vynAvailable: vynMode !== null && vynMode.allowed === true
     readonly property alias modalBackdropVisible: navigationState.modalBackdropVisible
@@ -130,16 +127,8 @@ T.ApplicationWindow {
     readonly property Item backdropField: windowScene.backdropField
     // The layer in which open popups, menus and dialogs live.
     readonly property Item overlayLayer: T.Overlay.overlay
-    // The docks and the undo notice above them shorten the work area while shown.
-    readonly property real lowerDockTop: {
-        const docks = [vynDock ? vynDock.parent : null, taskDock, launchDock]
-        for (const dock of docks) {
-            if (dock && dock.visible)
-                return dock.y - 16
-        }
-        return height - 12
-    }
-    readonly property real workAreaBottom: undoNotice && undoNotice.visible ? undoNotice.y - 12 : lowerDockTop
+    readonly property alias lowerDockTop: windowScene.lowerDockTop
+    readonly property alias workAreaBottom: windowScene.workAreaBottom
     readonly property FriendNotifications friendNotifications: FriendNotifications { store: win }
     // The intro covers the window above every page and dialog while it plays.
     readonly property LauncherIntro launcherIntro: LauncherIntro {
@@ -184,42 +173,23 @@ T.ApplicationWindow {
     property alias query: libraryState.query
     property alias libraryRevealUntil: libraryState.revealUntil
     property int pendingEntrances: 0
-    property alias retainedViewportY: libraryState.retainedViewportY
-    property alias viewportSuspended: libraryState.viewportSuspended
-    property alias viewportRestoreGeneration: libraryState.viewportRestoreGeneration
-    property alias fileViewContexts: libraryState.fileViewContexts
-    property alias activeSearchContext: libraryState.activeSearchContext
     readonly property alias libraryRailVisible: libraryState.railVisible
-    readonly property alias libraryVisibleRows: libraryState.visibleRows
     readonly property alias libraryRows: libraryState.rows
-    readonly property LibrarySelection librarySelector: libraryState.selection
     property alias librarySelecting: libraryState.selecting
     property alias librarySelection: libraryState.selectionIds
-    property alias librarySelectionAnchor: libraryState.selectionAnchor
-    readonly property alias selectedLibraryInstances: libraryState.selected
-    readonly property LibraryOrder libraryOrder: libraryState.order
     property alias undoState: libraryState.undoState
-    property alias undoBusy: libraryState.undoBusy
-    property alias undoError: libraryState.undoError
     property var instanceTarget: null
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
     function reload(preferredId: var, onDone: var, onError: var): void { libraryState.reload(preferredId, onDone, onError) }
-    function visibleInstances(): var { return libraryVisibleRows }
+    function visibleInstances(): var { return libraryState.visibleRows }
     function groups(): var { return libraryState.groupChoices }
-    function retainLibraryViewport(): void { libraryState.retainViewport() }
-    function toggleLibraryInstance(instance: var, range: bool): void { librarySelector.toggle(instance, range) }
-    function chooseLibraryInstance(instance: var, modifiers: int): void { librarySelector.choose(instance, modifiers) }
-    function selectVisibleInstances(): void { librarySelector.selectVisible() }
-    function focusLibraryAnchor(): void { librarySelector.focusAnchor() }
-    function patchLibrary(field: string, value: var, ids: var): void { libraryOrder.patchLibrary(field, value, ids) }
-    function canMoveRelative(id: var, direction: real): bool { return libraryOrder.canMoveRelative(id, direction) }
-    function moveRelative(id: var, direction: real): void { libraryOrder.moveRelative(id, direction) }
-    function moveInstance(source: var, target: var): void { libraryOrder.moveInstance(source, target) }
-    function rememberUndo(value: var): void { libraryOrder.rememberUndo(value) }
-    function rememberGroupMove(instance: var, group: var): void { libraryOrder.rememberGroupMove(instance, group) }
-    function removeInstance(instance: var): void { libraryOrder.removeInstance(instance) }
-    function undoLast(): void { libraryOrder.undoLast() }
+    function selectVisibleInstances(): void { libraryState.selection.selectVisible() }
+    function patchLibrary(field: string, value: var, ids: var): void { libraryState.order.patchLibrary(field, value, ids) }
+    function moveRelative(id: var, direction: real): void { libraryState.order.moveRelative(id, direction) }
+    function rememberGroupMove(instance: var, group: var): void { libraryState.order.rememberGroupMove(instance, group) }
+    function removeInstance(instance: var): void { libraryState.order.removeInstance(instance) }
+    function undoLast(): void { libraryState.order.undoLast() }
     function completeRestore(instance: var): void { libraryState.completeRestore(instance) }
     readonly property DisplayText display: DisplayText {
         id: displayText
@@ -233,7 +203,7 @@ T.ApplicationWindow {
     function duration(millis: var): string { return displayText.duration(millis) }
     function fileSize(bytes: var): string { return displayText.fileSize(bytes) }
     function instanceColor(i: var): string { return displayText.instanceColor(i) }
-    function cardArt(id: string): var { return librarySelector.cardArt(id) }
+    function cardArt(id: string): var { return libraryState.selection.cardArt(id) }
     function packUpdateCount(instance: var): int { return displayText.packUpdateCount(instance) }
     function packChannel(instance: var): var { return displayText.packChannel(instance) }
     function showContentDetails(file: var): void { navigationState.showContentDetails(file) }
@@ -256,10 +226,7 @@ T.ApplicationWindow {
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false
-    property bool capturePrepared: false
-    property bool capturePositioned: false
     property int captureFrames: 0
-    property int introFrames: 0
     function capturePath(): string { return captureDirector.capturePath() }
 
     // Picture caches.
@@ -323,12 +290,10 @@ T.ApplicationWindow {
     function mc(action: string, args: var, callback: var, onError: var, onRetry: var): int { return router.mc(action, args, callback, onError, onRetry) }
     function detachRequest(id: int): void { router.detach(id) }
     function t(key: string): string { return router.t(key) }
-    function plural(key: string, count: real, shown: var): string { return router.plural(key, count, shown) }
     // A core error as the request callbacks hand it on (coded messages translated).
     function messageText(text: var): var { return router.prepare(text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
     signal aiKeysChanged()
-    function translateProgress(payload: var): var { return router.translateProgress(payload) }
     // A pushed event reaches the friend counters, the friends dialog and the game state.
     function deliverEvent(name: string, payload: var): void {
         friendNotifications.event(name, payload)
@@ -337,7 +302,6 @@ T.ApplicationWindow {
     }
 
     function load(): void { startupFlow.load() }
-    function beginStartup(): void { startupFlow.beginStartup() }
     function completeStartup(): void { startupFlow.completeStartup() }
     function loadStartupData(): void { startupFlow.loadStartupData() }
     function replayIntro(): void { if (launcherIntro) launcherIntro.begin() }
@@ -362,7 +326,6 @@ T.ApplicationWindow {
     function openVynAccount(destination: var): void { navigationState.openVynAccount(destination) }
     function editInstance(instance: var): void { navigationState.editInstance(instance) }
     function overlayOpen(): bool { return navigationState.overlayOpen() }
-    function editingText(): bool { return navigationState.editingText() }
 
     // Launching, the current instance, recent servers and running clients.
     readonly property LaunchState launch: LaunchState {
@@ -390,16 +353,11 @@ T.ApplicationWindow {
     property alias recentServerRows: launchState.recentServerRows
     property alias recentServerStates: launchState.recentServerStates
     property alias recentServersChecked: launchState.recentServersChecked
-    property alias recentServersLoading: launchState.recentServersLoading
     property alias files: launchState.files
-    property alias fileSnapshots: launchState.fileSnapshots
-    property alias instanceStats: launchState.instanceStats
-    property alias statsSnapshots: launchState.statsSnapshots
 
     function launchInstance(instance: var): void { launchState.launchInstance(instance) }
     function launchRecentServer(instance: var, address: var): void { launchState.launchRecentServer(instance, address) }
     function refreshRecentServers(): void { launchState.refreshRecentServers() }
-    function refreshClients(): void { launchState.refreshClients() }
     function selectInstance(instance: var): void { launchState.selectInstance(instance) }
     function reloadFiles(): void { launchState.reloadFiles() }
     function openInstanceFrom(card: var, instance: var): void { launchState.openInstanceFrom(card, instance) }
@@ -414,39 +372,20 @@ T.ApplicationWindow {
         launch: launchState
         host: win.hostEnv
         surfaces: win.surfaces
-        deleteLoader: confirmDeleteLoader
+        deleteLoader: win.surfaces.confirmDeleteLoader
         fileList: win.fileList
         view: win.view
         launcherMode: win.launcherMode
         onViewWanted: view => { win.view = view }
         onCatalogWanted: win.catalogLoaded = true
     }
-    property alias fileKind: contentState.fileKind
-    property alias selectionAnchor: contentState.selectionAnchor
     property var fileTarget: null
     property var fileList: null
     property var fileMenu: null
-    readonly property alias contentRows: contentState.rows
-    // The deletion question, made the first time a deletion asks it, so that
-    // nothing of it is loaded before the first frame. Always the module's own:
-    // unlike the pages, it is no surface a test leaves out.
-    SurfaceLoader {
-        id: confirmDeleteLoader
-        store: win
-        componentName: "FileDeletionConfirm"
-    }
-    readonly property var confirmDelete: confirmDeleteLoader.item
+    readonly property var confirmDelete: surfaces.confirmDeleteLoader.item
     function openDetail(): void { contentState.openDetail() }
     function fileKey(f: var): string { return Content.fileKey(f) }
-    function visibleFiles(): var { return contentState.visibleFiles() }
-    function toggleSelection(f: var, range: bool): void { contentState.toggleSelection(f, range) }
-    function selectAllState(): string { return contentState.selectAllState() }
-    function clickSelectAll(): void { contentState.clickSelectAll() }
-    function chooseFileKind(kind: var): void { contentState.chooseKind(kind) }
-    function fileAction(f: var, operation: string): void { contentState.fileAction(f, operation) }
-    function confirmFileDeletion(file: var): void { contentState.confirmFileDeletion(file) }
     function bulk(operation: string, targets: var, instanceId: var): void { contentState.bulk(operation, targets, instanceId) }
-    function importFiles(): void { contentState.importFiles() }
     function addContent(): void { contentState.addContent() }
 
     // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
@@ -503,7 +442,7 @@ T.ApplicationWindow {
         catalogLoaded = true
         return catalog
     }
-    function showComparison(): void { surfaces.showComparison(selectedLibraryInstances) }
+    function showComparison(): void { surfaces.showComparison(libraryState.selected) }
     function showRecovery(instance: var): void { surfaces.showRecovery(instance) }
     function showManualDownloads(plan: var, retry: var): void { surfaces.showManualDownloads(plan, retry) }
     function retireDialog(loader: var, popup: var): void { surfaces.retireDialog(loader, popup) }
@@ -516,24 +455,9 @@ T.ApplicationWindow {
             gameJournal.show()
     }
     function captureScreen(): void { captureDirector.captureScreen() }
-    // Whether the first frame is on its way to the screen; without a host that
-    // defers the chrome, nothing waits for it.
-    property bool firstFrameQueued: !hostEnv.deferShell
+    property alias firstFrameQueued: startupFlow.firstFrameQueued
     // Called by the host once the first frame is handed to the render thread.
-    function buildShell(): void {
-        // A start already past its intro sends its requests first: the core
-        // answers them while this thread builds the chrome.
-        if (introFinished)
-            loadStartupData()
-        const loader = windowScene.shellLoader
-        if (!loader.active && loader.resolve())
-            loader.active = true
-        if (!firstFrameQueued) {
-            firstFrameQueued = true
-            if (settingsReady)
-                beginStartup()
-        }
-    }
+    function buildShell(): void { startupFlow.buildShell(windowScene.shellLoader) }
 
     onErrorChanged: if (error !== "" && settingsReady && hostEnv.sounds) hostEnv.sounds.play("error")
     onSettingsChanged: startupFlow.propagateSettings()

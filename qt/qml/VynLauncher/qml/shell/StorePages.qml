@@ -76,7 +76,7 @@ Item {
         width: Math.min(1500, pages.width - 180)
         height: Math.min(pages.height - 172, pages.workAreaBottom - 84)
         visible: pages.launcherMode === "minecraft" && pages.view === "news"
-        active: !!pages.store && pages.store.newsLoaded === true && available
+        active: !!pages.store && pages.store.navigation.newsLoaded === true && available
         store: pages.store
         componentFor: pages.lookup
         componentName: "MinecraftNews"

@@ -41,6 +41,7 @@ Item {
     readonly property SurfaceLoader settingsPageLoader: pages.settingsPageLoader
     readonly property SurfaceLoader vynWorkspaceLoader: pages.vynWorkspaceLoader
     readonly property SurfaceLoader vynDockLoader: pages.vynDockLoader
+    readonly property SurfaceLoader confirmDeleteLoader: confirmDeleteLoader
 
     // Retirements asked for in this turn, each tested once on the next one.
     property var retiring: []
@@ -171,6 +172,15 @@ Item {
     }
 
     // Dialogs: made by their openers, unloaded once closed and idle.
+
+    // The deletion question, made the first time a deletion asks it, so that
+    // nothing of it is loaded before the first frame. Always the module's own:
+    // unlike the pages, it is no surface a test leaves out.
+    SurfaceLoader {
+        id: confirmDeleteLoader
+        store: surfaces.store
+        componentName: "FileDeletionConfirm"
+    }
 
     SurfaceLoader {
         id: accountMenuLoader

@@ -25,6 +25,21 @@ Item {
     readonly property VynSession session: webSession
     readonly property SurfaceLoader shellLoader: shellLoader
 
+    // The docks and the undo notice above them shorten the work area while shown.
+    readonly property real lowerDockTop: {
+        const vynDock = store.vynDock
+        const docks = [vynDock ? vynDock.parent : null, store.taskDock, store.launchDock]
+        for (const dock of docks) {
+            if (dock && dock.visible)
+                return dock.y - 16
+        }
+        return height - 12
+    }
+    readonly property real workAreaBottom: {
+        const notice = store.undoNotice
+        return notice && notice.visible ? notice.y - 12 : lowerDockTop
+    }
+
     Item {
         id: scene
         anchors.fill: parent

@@ -18,12 +18,10 @@ QtObject {
     required property StoreSurfaces surfaces
     // The intro over the window; null in a bare engine.
     required property LauncherIntro intro
-    // The window's mode and view, whether it is on screen, and whether its
-    // first frame is on its way.
+    // The window's mode and view, and whether it is on screen.
     required property string launcherMode
     required property string view
     required property bool shown
-    required property bool firstFrameQueued
     // The control kit's theme; services of the window, each may be null.
     required property var theme
     required property var vynSession
@@ -38,6 +36,9 @@ QtObject {
     property int totalMemory: 0
     property string gamePath: ""
     property var accountRows: []
+    // Whether the window's first frame is on its way to the screen; without a
+    // host that defers the chrome, nothing waits for it.
+    property bool firstFrameQueued: !host.deferShell
 
     // Motion runs unless the appearance switches it off or the system asks for less.
     readonly property bool motionAllowed: {
@@ -139,6 +140,21 @@ QtObject {
             completeStartup()
         else
             intro.begin()
+    }
+
+    // The host handed the first frame to the render thread: the chrome is built.
+    function buildShell(loader: SurfaceLoader): void {
+        // A start already past its intro sends its requests first: the core
+        // answers them while this thread builds the chrome.
+        if (introFinished)
+            loadStartupData()
+        if (!loader.active && loader.resolve())
+            loader.active = true
+        if (!firstFrameQueued) {
+            firstFrameQueued = true
+            if (settingsReady)
+                beginStartup()
+        }
     }
 
     function motionReady(): void {
