@@ -24,7 +24,9 @@ ColumnLayout {
     property bool busy: false
     property bool loading: false
     property string error: ""
-    property int generation: 0
+    // Raised by every request, pick and reset; its scope drops what an older
+    // value sent.
+    property alias generation: requests.round
     property bool mounted: false
 
     readonly property var providers: [
@@ -45,6 +47,11 @@ ColumnLayout {
     ]
     readonly property var row: entryOf(config, provider)
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: section.store && section.store.requests ? section.store.requests : null
+    }
+
     readonly property bool keyTyped: keyBox.field.length > 0
     readonly property bool unsavedChanges: config !== null && (provider !== config.selected || mode !== config.mode
                                                                || model !== rowText("model") || baseUrl !== rowText("baseUrl")
@@ -142,9 +149,9 @@ ColumnLayout {
         if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
             return
         loading = true
-        generation += 1
+        requests.next()
         const expected = generation
-        store.request("ai_keys", { action: "get", args: {} }, value => {
+        requests.request("ai_keys", { action: "get", args: {} }, value => {
             if (expected !== section.generation)
                 return
             section.loading = false
@@ -160,7 +167,7 @@ ColumnLayout {
     }
 
     function pick(id) {
-        generation += 1
+        requests.next()
         provider = String(id)
         clearKey()
         models = []
@@ -174,12 +181,12 @@ ColumnLayout {
             return
         error = ""
         busy = true
-        generation += 1
+        requests.next()
         const expected = generation
         const chosen = provider
         const owner = accountId
         const listModels = () => {
-            store.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
+            requests.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
                 if (!section.finish(expected))
                     return
                 const list = value ? Values.toList(value.models) : []
@@ -196,7 +203,7 @@ ColumnLayout {
                 return
             }
             const key = keyBox.field.text
-            store.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
+            requests.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
                           value => {
                 if (expected !== section.generation)
                     return
@@ -215,14 +222,14 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        generation += 1
+        requests.next()
         const expected = generation
         if (provider === "custom" && baseUrl !== "" && !baseUrlAllowed(baseUrl)) {
             fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
             return
         }
         const key = keyBox.field.text
-        store.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
+        requests.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
                       value => {
             if (!section.finish(expected))
                 return
@@ -237,9 +244,9 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        generation += 1
+        requests.next()
         const expected = generation
-        store.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
+        requests.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
             if (!section.finish(expected))
                 return
             section.config = value
@@ -255,7 +262,7 @@ ColumnLayout {
     }
 
     function invalidate() {
-        generation += 1
+        requests.next()
         busy = false
         loading = false
         clearKey()
@@ -291,7 +298,15 @@ ColumnLayout {
         else
             clearKey()
     }
-    onAccountIdChanged: if (mounted) invalidate()
+    // A store handed over may bring another account: the scope is bound to
+    // the new router again before the read, which the binding may not have
+    // reached yet.
+    onAccountIdChanged: {
+        if (!mounted)
+            return
+        requests.router = Qt.binding(() => section.store && section.store.requests ? section.store.requests : null)
+        invalidate()
+    }
 
     RowLayout {
         spacing: 10.4
