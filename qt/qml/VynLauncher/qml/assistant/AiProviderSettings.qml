@@ -50,6 +50,8 @@ ColumnLayout {
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: section.store && section.store.requests ? section.store.requests : null
+        // A store set after creation: the first read waits for its router.
+        onRouterChanged: section.load()
     }
 
     readonly property bool keyTyped: keyBox.field.length > 0
@@ -146,7 +148,7 @@ ColumnLayout {
     }
 
     function load() {
-        if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
+        if (!mounted || !active || busy || loading || config !== null || accountId === "" || !requests.router)
             return
         loading = true
         requests.next()
