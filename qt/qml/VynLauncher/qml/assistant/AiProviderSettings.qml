@@ -24,9 +24,7 @@ ColumnLayout {
     property bool busy: false
     property bool loading: false
     property string error: ""
-    // Raised by every request, pick and reset; its scope drops what an older
-    // value sent.
-    property alias generation: requests.round
+    property int generation: 0
     property bool mounted: false
 
     readonly property var providers: [
@@ -47,13 +45,6 @@ ColumnLayout {
     ]
     readonly property var row: entryOf(config, provider)
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
-    readonly property RequestScope requests: RequestScope {
-        id: requests
-        router: section.store && section.store.requests ? section.store.requests : null
-        // A store set after creation: the first read waits for its router.
-        onRouterChanged: section.load()
-    }
-
     readonly property bool keyTyped: keyBox.field.length > 0
     readonly property bool unsavedChanges: config !== null && (provider !== config.selected || mode !== config.mode
                                                                || model !== rowText("model") || baseUrl !== rowText("baseUrl")
@@ -148,12 +139,12 @@ ColumnLayout {
     }
 
     function load() {
-        if (!mounted || !active || busy || loading || config !== null || accountId === "" || !requests.router)
+        if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
             return
         loading = true
-        requests.next()
+        generation += 1
         const expected = generation
-        requests.request("ai_keys", { action: "get", args: {} }, value => {
+        store.request("ai_keys", { action: "get", args: {} }, value => {
             if (expected !== section.generation)
                 return
             section.loading = false
@@ -169,7 +160,7 @@ ColumnLayout {
     }
 
     function pick(id) {
-        requests.next()
+        generation += 1
         provider = String(id)
         clearKey()
         models = []
@@ -183,12 +174,12 @@ ColumnLayout {
             return
         error = ""
         busy = true
-        requests.next()
+        generation += 1
         const expected = generation
         const chosen = provider
         const owner = accountId
         const listModels = () => {
-            requests.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
+            store.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
                 if (!section.finish(expected))
                     return
                 const list = value ? Values.toList(value.models) : []
@@ -205,7 +196,7 @@ ColumnLayout {
                 return
             }
             const key = keyBox.field.text
-            requests.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
+            store.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
                           value => {
                 if (expected !== section.generation)
                     return
@@ -224,14 +215,14 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        requests.next()
+        generation += 1
         const expected = generation
         if (provider === "custom" && baseUrl !== "" && !baseUrlAllowed(baseUrl)) {
             fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
             return
         }
         const key = keyBox.field.text
-        requests.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
+        store.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
                       value => {
             if (!section.finish(expected))
                 return
@@ -246,9 +237,9 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        requests.next()
+        generation += 1
         const expected = generation
-        requests.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
+        store.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
             if (!section.finish(expected))
                 return
             section.config = value
@@ -264,7 +255,7 @@ ColumnLayout {
     }
 
     function invalidate() {
-        requests.next()
+        generation += 1
         busy = false
         loading = false
         clearKey()
@@ -300,15 +291,7 @@ ColumnLayout {
         else
             clearKey()
     }
-    // A store handed over may bring another account: the scope is bound to
-    // the new router again before the read, which the binding may not have
-    // reached yet.
-    onAccountIdChanged: {
-        if (!mounted)
-            return
-        requests.router = Qt.binding(() => section.store && section.store.requests ? section.store.requests : null)
-        invalidate()
-    }
+    onAccountIdChanged: if (mounted) invalidate()
 
     RowLayout {
         spacing: 10.4
