@@ -25,6 +25,12 @@ TestCase {
         property bool visible: true
         property int visibility: Window.Windowed
         property var vyn: webSession
+        // The dialog's own requests go to the core fake, unanswered; the
+        // capture states bring the version list.
+        readonly property RequestRouter requests: RequestRouter {
+            bridge: core
+            translations: i18n
+        }
         function t(key) { return key }
         function loaderIcon(instance) { return "" }
         function mc(action, args, done) {

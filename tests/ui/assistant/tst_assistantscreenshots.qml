@@ -25,18 +25,38 @@ TestCase {
     }
 
     QtObject {
+        id: versionsBridge
+        property int last: 0
+        signal response(var id, var value, var failure)
+        signal event(string name, var payload)
+        function invoke(command, args) {
+            last += 1
+            const id = last
+            if (command === "minecraft" && args.action === "versions")
+                Qt.callLater(() => versionsBridge.response(id, miniStore.versions, ""))
+            return id
+        }
+    }
+
+    QtObject {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
         property bool visible: true
         property int visibility: Window.Windowed
         property var vyn: webSession
+        // The dialog's version list comes through a router, answered on the next turn.
+        readonly property RequestRouter requests: RequestRouter {
+            bridge: versionsBridge
+            translations: i18n
+        }
         property var runs: []
         function t(key) { return i18n.text(key) }
         function loaderIcon(instance) { return core.assets + "loaders/" + instance.loader + ".svg" }
+        readonly property var versions: [{ id: "1.21.4", type: "release" }, { id: "1.21.1", type: "release" }]
         function mc(action, args, done) {
             if (action === "versions")
-                done([{ id: "1.21.4", type: "release" }, { id: "1.21.1", type: "release" }])
+                done(versions)
             return 1
         }
         function request(command, args, done) {

@@ -42,11 +42,7 @@ TestCase {
             sent = sent.concat([{ id: last, action: action, args: args, done: done, fail: fail }])
             return last
         }
-        // The editor's version lists go to the core fake, unanswered.
-        readonly property RequestRouter requests: RequestRouter {
-            bridge: core
-            translations: i18n
-        }
+        function detachRequest(id) {}
         function rememberGroupMove(instance, group) { moves = moves.concat([instance.id + ":" + group]) }
         function answer(action, value) {
             for (let i = sent.length - 1; i >= 0; --i) {

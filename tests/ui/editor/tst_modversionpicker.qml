@@ -3,8 +3,7 @@ import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
 
-// The mod version picker over a store that has only mc, request, t, busy,
-// progress, the host and a router over a bridge of the test's own.
+// The mod version picker over a store that has only mc, request, t, busy, progress and the host.
 TestCase {
     id: testCase
     name: "ModVersionPicker"
@@ -35,27 +34,6 @@ TestCase {
         }
         function mc(action, args, done, fail, retry) {
             return request("minecraft", { action: action, args: args }, done, fail, retry)
-        }
-        // The picker's own requests come back through the router, which drops
-        // those its scope detached.
-        readonly property RequestRouter requests: RequestRouter {
-            bridge: routedBridge
-            translations: i18n
-        }
-    }
-
-    QtObject {
-        id: routedBridge
-        signal response(var id, var value, var failure)
-        signal event(string name, var payload)
-        function invoke(command, args) {
-            const id = miniStore.sent.length + 1
-            miniStore.sent = miniStore.sent.concat([{
-                id: id, command: command, args: args,
-                done: value => routedBridge.response(id, value, ""),
-                fail: message => routedBridge.response(id, undefined, message)
-            }])
-            return id
         }
     }
 

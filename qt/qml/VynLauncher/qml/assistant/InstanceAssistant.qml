@@ -37,7 +37,7 @@ VynDialog {
     property bool applying: false
     property bool advanced: false
     property int epoch: 0
-    property int versionEpoch: 0
+    property alias versionEpoch: requests.round
     property bool versionsLoaded: false
     property bool versionsPending: false
 
@@ -202,23 +202,25 @@ VynDialog {
         runStore.error = ""
     }
 
+    // The version list. The dialog's other requests stay outside: their
+    // answers clear the window's busy flag even once `epoch` moved on.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+    }
+
     function ensureVersions() {
         if (versionsLoaded || versionsPending || !store)
             return
         versionsPending = true
-        versionEpoch += 1
-        const mine = versionEpoch
-        store.mc("versions", {}, function (rows) {
-            if (mine !== dialog.versionEpoch)
-                return
+        requests.next()
+        requests.mc("versions", {}, function (rows) {
             dialog.versionsPending = false
             dialog.versionsLoaded = true
             dialog.versions = Values.toList(rows)
             if (dialog.task === "server" && dialog.hasReport && dialog.version === "")
                 dialog.chooseServerVersion()
         }, function (message) {
-            if (mine !== dialog.versionEpoch)
-                return
             dialog.versionsPending = false
             dialog.versionsLoaded = false
             dialog.actionError = String(message)

@@ -119,16 +119,11 @@ VynDialog {
         fade.restart()
     }
 
-    // The version and source lists. Each list drops only its own earlier
-    // answer, so `editEpoch` counts the version requests alone; the save is
-    // not in here, its answer is wanted after the editor closed.
-    readonly property RequestScope requests: RequestScope {
-        id: requests
-        router: editor.store && editor.store.requests ? editor.store.requests : null
-    }
-
     function detachRequests() {
-        requests.next()
+        if (!store)
+            return
+        store.detachRequest(versionRequest)
+        store.detachRequest(sourcesRequest)
         versionRequest = 0
         sourcesRequest = 0
     }
@@ -140,8 +135,8 @@ VynDialog {
     function loadSources() {
         if (!store)
             return
-        requests.detach(sourcesRequest)
-        sourcesRequest = requests.mc("version_sources", {}, function (rows) {
+        store.detachRequest(sourcesRequest)
+        sourcesRequest = store.mc("version_sources", {}, function (rows) {
             sourcesRequest = 0
             const list = Draft.toList(rows)
             const used = draft.versionSource
@@ -157,11 +152,11 @@ VynDialog {
     function loadVersions() {
         if (!store)
             return
-        requests.detach(versionRequest)
+        store.detachRequest(versionRequest)
         versions = []
         editEpoch += 1
         const generation = editEpoch
-        versionRequest = requests.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
+        versionRequest = store.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
             versionRequest = 0
             if (generation !== editEpoch)
                 return
@@ -242,6 +237,7 @@ VynDialog {
         onNamed: name => editor.patch({ name: name })
         onFailed: message => editor.fail(message)
     }
+    Component.onDestruction: detachRequests()
 
     VersionSources {
         id: sourceManager

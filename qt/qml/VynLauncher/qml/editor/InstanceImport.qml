@@ -13,7 +13,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property string initialPath: ""
     property var candidates: []
     property var selected: []

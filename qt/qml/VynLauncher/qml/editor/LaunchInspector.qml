@@ -13,7 +13,7 @@ import "StoreValues.js" as Values
 Popup {
     id: popup
 
-    property var store
+    property Main store
     property var instance: null
     property var storage: null
     property bool storageFailed: false

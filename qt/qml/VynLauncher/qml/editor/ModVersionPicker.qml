@@ -20,8 +20,7 @@ VynDialog {
     property string selected: ""
     property string error: ""
     property bool loading: false
-    // Raised by each show and each closing.
-    property alias generation: requests.round
+    property int generation: 0
     // Shared with the retry the store keeps for a manual download, which may
     // outlive the dialog.
     readonly property var life: ({ alive: true })
@@ -59,11 +58,6 @@ VynDialog {
     readonly property bool canApply: !loading && !busy && selected !== "" && file !== null
                                      && selected !== String(file.versionId || "")
 
-    readonly property RequestScope requests: RequestScope {
-        id: requests
-        router: dialog.store && dialog.store.requests ? dialog.store.requests : null
-    }
-
     function show(instanceValue, fileValue) {
         if (busy)
             return
@@ -73,16 +67,19 @@ VynDialog {
         selected = ""
         error = ""
         loading = true
-        requests.next()
+        generation += 1
+        const number = generation
         open()
         if (!store || !instance || !file)
             return
-        requests.mc("project_versions", {
+        store.mc("project_versions", {
             projectId: file.projectId,
             kind: "mod",
             gameVersion: instance.gameVersion,
             loader: instance.loader
         }, function (answer) {
+            if (number !== generation)
+                return
             const rows = Values.toList(answer)
             versions = rows
             const installed = String(file.versionId || "")
@@ -92,6 +89,8 @@ VynDialog {
                 selected = rows.length > 0 ? String(rows[0].id) : ""
             loading = false
         }, function (message) {
+            if (number !== generation)
+                return
             loading = false
             error = String(message)
         })
@@ -107,8 +106,7 @@ VynDialog {
         store.progress = ({})
         error = ""
         const instanceId = String(instance.id)
-        // Both kept here, and not through the scope: the answer may come after
-        // the dialog is gone, and must still clear the window's busy flag.
+        // Both kept here: the answer may come after the dialog is gone.
         const host = store
         const life = dialog.life
         changeRequest = host.mc("change_mod_version", {
@@ -147,7 +145,7 @@ VynDialog {
             store.request("cancel", { requestId: changeRequest })
     }
 
-    onClosed: requests.next()
+    onClosed: generation += 1
     Component.onDestruction: life.alive = false
 
     background: Rectangle {

@@ -11,7 +11,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var pair: []
     property var result: null
     property bool loading: false

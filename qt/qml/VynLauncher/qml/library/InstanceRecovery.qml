@@ -12,7 +12,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property var entries: []
     property var events: []
