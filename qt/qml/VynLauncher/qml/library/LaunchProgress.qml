@@ -199,7 +199,7 @@ ColumnLayout {
                 font.pixelSize: 14
                 text: strip.number(strip.value ? strip.value.done : 0) + " " + (strip.store?.t("interface.of") ?? "") + " "
                       + strip.number(strip.value ? strip.value.total : 0) + " "
-                      + (strip.store?.plural("copy.launchProgress.filesOf", strip.value ? Number(strip.value.total) || 0 : 0) ?? "")
+                      + (strip.store?.requests?.plural("copy.launchProgress.filesOf", strip.value ? Number(strip.value.total) || 0 : 0) ?? "")
             }
         }
         Row {

@@ -164,7 +164,7 @@ ColumnLayout {
             VynText {
                 objectName: "storage-files"
                 visible: section.hasReport && !section.report.incomplete
-                text: section.hasReport ? (section.store?.plural("storage.files", section.report.files) ?? "") : ""
+                text: section.hasReport ? (section.store?.requests?.plural("storage.files", section.report.files) ?? "") : ""
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
