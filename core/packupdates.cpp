@@ -11,6 +11,7 @@
 #include "deferred.h"
 #include "dispatcher.h"
 #include "installs.h"
+#include "jsonline.h"
 #include "library.h"
 #include "libraryindex.h"
 #include "messages.h"
@@ -143,15 +144,36 @@ Outcome cachedPlan(CoreState &state, const Args &args)
     if (!ids.isUndefined()) {
         if (!ids.isArray())
             return Outcome::fail(QStringLiteral("The instances to read plans for must be a list"));
-        QJsonObject plans;
+        // Written as it is read: a large library's plans are not gathered
+        // into one object and converted again. A stored plan on one line is
+        // passed on as it is, once it reads as one.
+        QByteArray json("{");
+        QSet<QString> seen;
+        const QString folder = state.home() + QStringLiteral("/core/pack-plans/");
         for (const QJsonValue &value : ids.toArray()) {
             const QString id = value.toString();
             QString ignored;
-            if (id.isEmpty() || plans.contains(id) || Library::instanceFolder(state, id, &ignored).isEmpty())
+            if (id.isEmpty() || seen.contains(id) || Library::instanceFolder(state, id, &ignored).isEmpty())
                 continue;
-            plans.insert(id, storedPlan(state, id));
+            seen.insert(id);
+            if (json.size() > 1)
+                json.append(',');
+            JsonLine::appendString(json, id);
+            json.append(':');
+            QFile file(folder + id + QStringLiteral(".json"));
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const QJsonDocument plan = QJsonDocument::fromJson(bytes);
+            if (!plan.isObject())
+                json.append("null");
+            else if (bytes.contains('\n') || bytes.contains('\r'))
+                json.append(plan.toJson(QJsonDocument::Compact));
+            else
+                json.append(bytes.trimmed());
         }
-        return Outcome::ok(plans);
+        json.append('}');
+        Outcome outcome = Outcome::ok(QJsonValue::Undefined);
+        outcome.written = std::move(json);
+        return outcome;
     }
     QString error;
     const QString id = checkedId(state, args, &error);

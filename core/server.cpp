@@ -19,10 +19,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,22 +94,43 @@ void removeLeftoverTemporaries(const CoreState &state)
     const QString home = state.home();
     sweep(home + QStringLiteral("/version-sources"), coreRecords);
     // A folder per instance: names are read from the folders' handles, and
-    // only a name shaped like a temporary becomes a text.
+    // only a name shaped like a temporary becomes a text. A large library's
+    // folders are shared among a few threads: each folder is a few calls to
+    // the system, and they wait on nothing of each other.
     const auto instanceRecord = named(
         {QStringLiteral("instance.json"), QStringLiteral("content.json"), QStringLiteral("checkpoint.json")});
-    FolderScan::eachFolder(state.instancesPath(), true, [&](int instances, const char *instance) {
-        FolderScan::eachEntry(instances, instance, [&](int folder, const char *name, const dirent *entry) {
-            const size_t length = std::strlen(name);
-            if (length < 8 || name[length - 7] != '.')
-                return;
-            const mode_t type = FolderScan::typeOf(folder, entry);
-            if (type == S_IFDIR || type == S_IFLNK || type == 0)
-                return;
-            const QRegularExpressionMatch match = temporary.match(QFile::decodeName(name));
-            if (match.hasMatch() && instanceRecord(match.captured(1)))
-                ::unlinkat(folder, name, 0);
-        });
-    });
+    std::vector<QByteArray> instances;
+    FolderScan::eachFolder(state.instancesPath(), true, [&](int, const char *instance) { instances.emplace_back(instance); });
+    const int parent = ::open(QFile::encodeName(state.instancesPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto sweepShare = [&](size_t first, size_t step) {
+        // A pattern of its own: a match compiles and keeps state of the thread's.
+        const QRegularExpression pattern(temporary.pattern());
+        for (size_t i = first; i < instances.size(); i += step) {
+            FolderScan::eachEntry(parent, instances[i].constData(), [&](int folder, const char *name, const dirent *entry) {
+                const size_t length = std::strlen(name);
+                if (length < 8 || name[length - 7] != '.')
+                    return;
+                const mode_t type = FolderScan::typeOf(folder, entry);
+                if (type == S_IFDIR || type == S_IFLNK || type == 0)
+                    return;
+                const QRegularExpressionMatch match = pattern.match(QFile::decodeName(name));
+                if (match.hasMatch() && instanceRecord(match.captured(1)))
+                    ::unlinkat(folder, name, 0);
+            });
+        }
+    };
+    if (parent >= 0) {
+        constexpr size_t FoldersPerThread = 1000;
+        const size_t threads = std::clamp<size_t>(instances.size() / FoldersPerThread, 1,
+                                                  std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4));
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(sweepShare, t, threads);
+        sweepShare(0, threads);
+        for (std::thread &helper : helpers)
+            helper.join();
+        ::close(parent);
+    }
     eachFolder(home + QStringLiteral("/pack-update-backups"), [&](const QString &point) {
         sweep(point, named({QStringLiteral("checkpoint.json"), QStringLiteral("instance.json"), QStringLiteral("content.json")}));
     });

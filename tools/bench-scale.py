@@ -12,7 +12,8 @@ every size once more without the core's cached pack update plans, as a first
 start of a fresh profile has none (its settled time and CPU). Figures are
 read, not asserted; the last line compares 10,000 (or, when it is not among
 the sizes, the largest) with 100, and the start at 100 with the empty window's
-first frame."""
+first frame. SCALE_COMPARE names more build folders, started in turn with
+the first each round, each with figures of its own."""
 import importlib.util
 import json
 import os
@@ -53,9 +54,30 @@ def write_profile(data, size):
         json.dump({"onboardingComplete": True, "intro": False, "background": "static", "language": "en"}, out)
 
 
+def plans_folder(data):
+    return os.path.join(data, HOME_FOLDER, "core", "pack-plans")
+
+
 def forget_plans(data):
-    """The core's cached pack update plans gone, as on a fresh profile."""
-    shutil.rmtree(os.path.join(data, HOME_FOLDER, "core", "pack-plans"), ignore_errors=True)
+    """The core's cached pack update plans put aside, as on a fresh profile."""
+    shutil.rmtree(plans_folder(data) + ".kept", ignore_errors=True)
+    if os.path.isdir(plans_folder(data)):
+        os.rename(plans_folder(data), plans_folder(data) + ".kept")
+
+
+def restore_plans(data):
+    """The plans back as they were: what a fresh start reviewed in the time it
+    had leaves no half-reviewed library to the starts that follow."""
+    shutil.rmtree(plans_folder(data), ignore_errors=True)
+    if os.path.isdir(plans_folder(data) + ".kept"):
+        os.rename(plans_folder(data) + ".kept", plans_folder(data))
+
+
+def plans_complete(data, size):
+    try:
+        return len(os.listdir(plans_folder(data))) >= size
+    except OSError:
+        return False
 
 
 def proc_stat(pid):
@@ -189,9 +211,10 @@ def stop(process, pids):
             pass
 
 
-def start_once(program, run, data, cache, settle_s, drive=True):
+def start_once(program, run, data, cache, settle_s, drive=True, until=None):
     """One start: first frame, settled, RSS, CPU of the start, then (drive) the
-    scroll and the two keystrokes. Times in ms from the process's start."""
+    scroll and the two keystrokes, or (until) a wait for the condition. Times
+    in ms from the process's start."""
     env = environment(run, data, cache)
     report = env["VYN_BENCH_REPORT"]
     spawned = now_ns()
@@ -242,6 +265,8 @@ def start_once(program, run, data, cache, settle_s, drive=True):
             xdotool("key", "ctrl+k")
             figures["palette_key_ms"] = statistics.median(key_cpu(report, process.pid, [k]) for k in ("7", "3", "BackSpace"))
             xdotool("key", "Escape")
+    while until and not until() and time.monotonic() < deadline and process.poll() is None:
+        time.sleep(0.05)
     stop(process, pids)
     return figures
 
@@ -258,66 +283,19 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build")
-    launcher = os.path.join(build, "bin", "vyn-launcher")
-    anchor = os.path.join(build, "bin", "bench", "emptywindow")
-    sizes = [int(s) for s in os.environ.get("SCALE_SIZES", "100 1000 10000").split()]
-    rounds = int(os.environ.get("ROUNDS", "3"))
-    if not shutil.which("xdotool"):
-        raise SystemExit("bench scale needs xdotool")
-    with open("/proc/loadavg") as f:
-        load = f.read().split()[:3]
-    print("bench scale: %d rounds on %s, sizes %s, load %s" % (rounds, os.environ.get("DISPLAY"),
-                                                              " ".join(map(str, sizes)), " ".join(load)), flush=True)
-    with tempfile.TemporaryDirectory(prefix="vyn-bench-scale-") as scratch:
-        data = {}
-        for size in sizes:
-            data[size] = os.path.join(scratch, "data-%d" % size)
-            write_profile(data[size], size)
-        cache = os.path.join(scratch, "cache")
-        runs = [0]
-
-        def next_run():
-            runs[0] += 1
-            return os.path.join(scratch, "run-%d" % runs[0])
-
-        def settle_s(size):
-            return 60 + size / 250
-
-        # The caches and the page cache filled once, by runs not counted.
-        start_once(anchor, next_run(), data[sizes[0]], cache, 30, drive=False)
-        for size in sizes:
-            start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False)
-        results = {size: [] for size in sizes}
-        fresh = {size: [] for size in sizes}
-        anchors = []
-        for round_ in range(rounds):
-            order = sizes if round_ % 2 == 0 else list(reversed(sizes))
-            anchors.append(start_once(anchor, next_run(), data[sizes[0]], cache, 30, drive=False).get("first_ms", float("nan")))
-            print("  round %d empty window: first_ms=%.1f" % (round_ + 1, anchors[-1]), flush=True)
-            for size in order:
-                figures = start_once(launcher, next_run(), data[size], cache, settle_s(size))
-                results[size].append(figures)
-                print("  round %d size %d: %s" % (round_ + 1, size, " ".join(
-                    "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
-            for size in order:
-                forget_plans(data[size])
-                figures = start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False)
-                fresh[size].append(figures)
-                print("  round %d size %d without cached plans: %s" % (round_ + 1, size, " ".join(
-                    "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
-
+def summary(label, sizes, anchors, results, fresh):
     keys = (("first_ms", "first frame, ms"), ("settled_ms", "settled, ms"), ("rest_ms", "at rest, ms"),
             ("rss_mib", "RSS launcher + core, MiB"), ("cpu_s", "CPU of the start, s"),
             ("scroll_frames", "frames in 3 s of scrolling"), ("scroll_gap_ms", "largest frame gap scrolling, ms"),
             ("filter_key_ms", "filter key, interface CPU ms"), ("palette_key_ms", "palette key, interface CPU ms"))
+    if label:
+        print("build %s" % label)
     print("%-34s %s" % ("min med max", "  |  ".join("%d instances" % size for size in sizes)))
     print("%-34s %s" % ("empty window first frame, ms", spread(anchors)))
-    for key, label in keys:
-        print("%-34s %s" % (label, "  |  ".join(spread(r.get(key, float("nan")) for r in results[size]) for size in sizes)))
-    for key, label in (("settled_ms", "settled without cached plans, ms"), ("cpu_s", "CPU of that start, s")):
-        print("%-34s %s" % (label, "  |  ".join(spread(r.get(key, float("nan")) for r in fresh[size]) for size in sizes)))
+    for key, text in keys:
+        print("%-34s %s" % (text, "  |  ".join(spread(r.get(key, float("nan")) for r in results[size]) for size in sizes)))
+    for key, text in (("settled_ms", "settled without cached plans, ms"), ("cpu_s", "CPU of that start, s")):
+        print("%-34s %s" % (text, "  |  ".join(spread(r.get(key, float("nan")) for r in fresh[size]) for size in sizes)))
 
     def med(size, key):
         return median(r.get(key, float("nan")) for r in results[size])
@@ -335,11 +313,81 @@ def main():
 
     print("bench scale settled_100_anchor_ratio=%.2f rest_100_anchor_ratio=%.2f settled_ratio=%.2f first_frame_ratio=%.2f "
           "scroll_fps_ratio=%.2f filter_key_ratio=%.2f palette_key_ratio=%.2f rss_mib_per_1000=%.1f start_cpu_ratio=%.2f "
-          "fresh_settled_ratio=%.2f fresh_cpu_ratio=%.2f"
+          "fresh_settled_ratio=%.2f fresh_cpu_ratio=%.2f%s"
           % (median(anchored), median(rested), ratio("settled_ms"), ratio("first_ms"), ratio("scroll_frames"),
              ratio("filter_key_ms"), ratio("palette_key_ms"),
              (med(large, "rss_mib") - med(small, "rss_mib")) / max((large - small) / 1000.0, 1e-9), ratio("cpu_s"),
-             ratio("settled_ms", fresh), ratio("cpu_s", fresh)))
+             ratio("settled_ms", fresh), ratio("cpu_s", fresh), (" build=%s" % label) if label else ""))
+
+
+def main():
+    # More than one build (SCALE_COMPARE names the others): each round starts
+    # every build in turn, so that the machine's load falls on all alike.
+    builds = [sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build")]
+    builds += os.environ.get("SCALE_COMPARE", "").split()
+    sizes = [int(s) for s in os.environ.get("SCALE_SIZES", "100 1000 10000").split()]
+    rounds = int(os.environ.get("ROUNDS", "3"))
+    if not shutil.which("xdotool"):
+        raise SystemExit("bench scale needs xdotool")
+    with open("/proc/loadavg") as f:
+        load = f.read().split()[:3]
+    print("bench scale: %d rounds on %s, sizes %s, load %s" % (rounds, os.environ.get("DISPLAY"),
+                                                              " ".join(map(str, sizes)), " ".join(load)), flush=True)
+    with tempfile.TemporaryDirectory(prefix="vyn-bench-scale-") as scratch:
+        data = {}
+        for size in sizes:
+            data[size] = os.path.join(scratch, "data-%d" % size)
+            write_profile(data[size], size)
+        runs = [0]
+
+        def next_run():
+            runs[0] += 1
+            return os.path.join(scratch, "run-%d" % runs[0])
+
+        def settle_s(size):
+            return 60 + size / 250
+
+        programs, caches = [], []
+        for index, build in enumerate(builds):
+            programs.append((os.path.join(build, "bin", "vyn-launcher"), os.path.join(build, "bin", "bench", "emptywindow")))
+            caches.append(os.path.join(scratch, "cache-%d" % index))
+        # The caches and the page cache filled once, by runs not counted.
+        for (launcher, anchor), cache in zip(programs, caches):
+            start_once(anchor, next_run(), data[sizes[0]], cache, 30, drive=False)
+            # Until every plan is kept: the reviews go on past the settled mark.
+            for size in sizes:
+                start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False,
+                           until=lambda size=size: plans_complete(data[size], size))
+        results = [{size: [] for size in sizes} for _ in builds]
+        fresh = [{size: [] for size in sizes} for _ in builds]
+        anchors = [[] for _ in builds]
+        for round_ in range(rounds):
+            order = sizes if round_ % 2 == 0 else list(reversed(sizes))
+            turns = list(range(len(builds)))
+            if round_ % 2:
+                turns.reverse()
+            for b in turns:
+                (launcher, anchor), cache = programs[b], caches[b]
+                tag = " build %d" % (b + 1) if len(builds) > 1 else ""
+                anchors[b].append(start_once(anchor, next_run(), data[sizes[0]], cache, 30, drive=False).get("first_ms", float("nan")))
+                print("  round %d%s empty window: first_ms=%.1f" % (round_ + 1, tag, anchors[b][-1]), flush=True)
+                for size in order:
+                    figures = start_once(launcher, next_run(), data[size], cache, settle_s(size))
+                    results[b][size].append(figures)
+                    print("  round %d%s size %d: %s" % (round_ + 1, tag, size, " ".join(
+                        "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
+                for size in order:
+                    forget_plans(data[size])
+                    figures = start_once(launcher, next_run(), data[size], cache, settle_s(size), drive=False)
+                    restore_plans(data[size])
+                    fresh[b][size].append(figures)
+                    print("  round %d%s size %d without cached plans: %s" % (round_ + 1, tag, size, " ".join(
+                        "%s=%.1f" % (k, v) for k, v in sorted(figures.items()))), flush=True)
+
+    with open("/proc/loadavg") as f:
+        print("load at the end %s" % " ".join(f.read().split()[:3]))
+    for b, build in enumerate(builds):
+        summary(build if len(builds) > 1 else "", sizes, anchors[b], results[b], fresh[b])
 
 
 if __name__ == "__main__":

@@ -899,6 +899,30 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_home.filePath(QStringLiteral("instances/one/instance.json.Vv22Ww"))).isSymLink());
     }
 
+    // A library large enough that its folders are swept by several threads:
+    // the temporaries of every share go, and nothing else does.
+    void leftoverTemporariesOfALargeLibrary()
+    {
+        QStringList leftovers;
+        QStringList kept;
+        for (int i = 0; i < 4100; ++i) {
+            const QString folder = QStringLiteral("instances/i%1/").arg(i, 4, 10, QChar(u'0'));
+            writeFile(m_home.filePath(folder + QStringLiteral("instance.json")), "{}");
+            if (i % 7 == 0)
+                leftovers.append(folder + QStringLiteral("instance.json.Ab12Cd"));
+            if (i % 11 == 0)
+                kept.append(folder + QStringLiteral("notes.json.Ab12Cd"));
+        }
+        for (const QString &name : leftovers + kept)
+            writeFile(m_home.filePath(name), "{}");
+        Run run = start(m_home.path());
+        run.waitSwept();
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(m_home.filePath(name)), qPrintable(name));
+    }
+
     // The start's first answers do not wait for its sweeps; a request that
     // may read what they repair does, in the order it came.
     void firstAnswersBeforeSweeps()
