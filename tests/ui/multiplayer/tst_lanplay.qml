@@ -22,7 +22,8 @@ TestCase {
     QtObject {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
+        // The window's flag is its router's, which ends it for a detached answer.
+        property alias busy: recording.busy
         property var vyn: webSession
         readonly property RecordingRouter requests: RecordingRouter {
             id: recording

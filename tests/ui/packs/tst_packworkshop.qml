@@ -23,7 +23,8 @@ TestCase {
     QtObject {
         id: miniStore
         property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
+        // The window's flag is its router's, which ends it for a detached answer.
+        property alias busy: recording.busy
         property var vyn: webSession
         property var instances: []
         property var sent: []
@@ -31,6 +32,7 @@ TestCase {
         property var avatarCalls: []
         // The scoped reads land in `sent` too, answered through a real router.
         readonly property RequestRouter requests: RecordingRouter {
+            id: recording
             onRecorded: call => miniStore.sent = miniStore.sent.concat([call])
         }
         function mc(action, args, done, fail, retry) {
@@ -307,17 +309,25 @@ TestCase {
         withPack()
         dialog.run("import", { packRevision: 2, acceptMissing: false })
         const call = last("workshop_import")
-        call.fail("message.manual.required")
+        const manual = createTemporaryObject(manualSpy, testCase)
+        call.fail(recording.manualPrefix + '{"files":[]}')
         compare(miniStore.busy, false)
-        compare(call.retry(), true)
+        compare(manual.count, 1)
+        const retry = manual.signalArguments[0][1]
+        compare(retry(), true)
         compare(dialog.operation, "import")
         compare(miniStore.busy, true)
         miniStore.busy = false
         dialog.operation = ""
         dialog.close()
         tryCompare(dialog, "visible", false, Quick.ms(5000))
-        compare(call.retry(), false)
+        compare(retry(), false)
         compare(miniStore.busy, false)
+    }
+
+    Component {
+        id: manualSpy
+        SignalSpy { target: recording; signalName: "manualDownloadsNeeded" }
     }
 
     function test_pack_filter_data() {

@@ -44,6 +44,9 @@ TestCase {
         } else if (kind === "updates") {
             store.showPackUpdates(sky)
             dialog = store.packUpdates
+        } else if (kind === "server") {
+            dialog = store.ensureLocalServer()
+            dialog.show(sky)
         } else {
             store.showDna(sky, "")
             dialog = store.dnaDialog
@@ -99,5 +102,53 @@ TestCase {
         verify(!dialog.scanning)
         compare(dialog.remaining, data.remaining)
         compare(dialog.error, data.error)
+    }
+
+    // An operation holds the window's busy flag until the core answers; once
+    // its dialog closed, that answer only gives the flag back. A dialog shown
+    // again meanwhile is a new showing the answer must not reach.
+    function test_anOperationAnsweredAfterClosingOnlyEndsBusy_data() {
+        const operations = [
+            { page: "pack updates", kind: "updates", action: "pack_update_review", start: dialog => dialog.inspect(),
+              reopen: true, value: { id: "plan-2", rows: [{ versionId: "v2", status: "update" }] },
+              untouched: dialog => dialog.plan === null },
+            { page: "pack sharing", kind: "sharing", action: "dna_describe", start: dialog => dialog.inspect(),
+              reopen: true, value: { files: [], missing: [] }, untouched: dialog => dialog.manifest === null },
+            // This one stays shut while the window is busy.
+            { page: "local server", kind: "server", action: "local_server_prepare",
+              start: dialog => {
+                  core.reply(Quick.lastCall("minecraft", "local_server_review").id, { fingerprint: "f", mods: [] }, "")
+                  core.reply(Quick.lastCall("minecraft", "local_server_list").id, [], "")
+                  dialog.prepare()
+              },
+              reopen: false, value: { id: "srv", name: "Sky", stage: "content" }, untouched: dialog => dialog.servers.length === 0 }
+        ]
+        const rows = []
+        for (const operation of operations) {
+            rows.push(Object.assign({ tag: operation.page + ", answered", failure: "" }, operation))
+            rows.push(Object.assign({ tag: operation.page + ", failed", failure: "The core gave up" }, operation))
+        }
+        return rows
+    }
+
+    function test_anOperationAnsweredAfterClosingOnlyEndsBusy(data) {
+        const dialog = show(data.kind)
+        data.start(dialog)
+        const call = Quick.lastCall("minecraft", data.action)
+        verify(call, "no " + data.action)
+        verify(dialog.busy && store.busy)
+        dialog.close()
+        // A closed dialog that is not busy may be retired at once.
+        tryVerify(() => dialog.visible !== true, Quick.ms(5000))
+        verify(store.busy, "the flag is held until the core answers")
+        const shown = data.reopen ? show(data.kind) : dialog
+        verify(!shown.busy, "the dialog still shows the operation")
+        core.reply(call.id, data.failure === "" ? data.value : null, data.failure)
+        verify(!store.busy, "the late answer left the window busy")
+        compare(store.error, "")
+        verify(data.untouched(shown), "the late answer reached the dialog")
+        compare(shown.error, "")
+        if (!data.reopen)
+            verify(show(data.kind) === dialog, "the dialog opens again once free")
     }
 }

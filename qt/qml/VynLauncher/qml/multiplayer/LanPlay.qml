@@ -23,9 +23,10 @@ VynDialog {
     property string copied: ""
     property var testResult: null
     property bool details: false
-    // Guards the actions' answers, which still release the window's busy flag
-    // when late and so are not detached.
-    property int epoch: 0
+    // The actions' round: a showing, another account or a closed view detaches
+    // the action in flight, and the router gives back the busy flag when its
+    // answer comes.
+    property alias epoch: actions.round
     // Every new round drops the status poll in flight.
     property alias revision: requests.round
     property bool polling: false
@@ -92,13 +93,18 @@ VynDialog {
         }
     }
 
+    readonly property RequestScope actions: RequestScope {
+        id: actions
+        router: dialog.store ? dialog.store.requests : null
+    }
+
     function storeBusy() { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
 
     function show(initialPort) {
         if (busy || storeBusy())
             return
-        epoch += 1
+        actions.next()
         requests.next()
         polling = false
         loading = false
@@ -158,7 +164,6 @@ VynDialog {
         }, action)
         if (reason !== "")
             return
-        const expected = epoch
         const owner = accountId
         requests.next()
         polling = false
@@ -169,13 +174,9 @@ VynDialog {
         setStoreBusy(true)
         if (action !== "detect")
             testResult = null
-        const current = function () { return Rules.actionWanted(dialog.epoch, dialog.accountId, expected, owner) }
         const args = { port: Rules.portNumber(port), invite: Rules.trimmedCode(code), accountId: owner }
-        // Not through the scope: a late answer still releases the busy flag.
-        store.request("lan_session", { action: action, args: args }, function (answer) {
+        actions.request("lan_session", { action: action, args: args }, function (answer) {
             setStoreBusy(false)
-            if (!current())
-                return
             operation = ""
             if (action === "detect") {
                 const list = Array.isArray(answer) ? answer : []
@@ -193,8 +194,6 @@ VynDialog {
             }
         }, function (text) {
             setStoreBusy(false)
-            if (!current())
-                return
             operation = ""
             error = String(text)
         })
@@ -215,7 +214,7 @@ VynDialog {
     }
 
     function accountChanged() {
-        epoch += 1
+        actions.next()
         requests.next()
         polling = false
         loading = false
@@ -235,7 +234,7 @@ VynDialog {
     }
 
     function detachView() {
-        epoch += 1
+        actions.next()
         requests.next()
         polling = false
         loading = false

@@ -76,8 +76,9 @@ VynDialog {
         onTriggered: dialog.refreshStatus()
     }
 
-    // The work of an operation is not sent through it: its late answer still
-    // releases the window's busy flag, and the EULA's still starts the server.
+    // An operation's work goes through it too: a late answer is detached and
+    // the router gives back the busy flag. Only the start after the EULA goes
+    // past it, since that answer still starts the server.
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: dialog.store ? dialog.store.requests : null
@@ -203,6 +204,7 @@ VynDialog {
     function runWork(label, job, complete) {
         if (busy || storeBusy())
             return
+        // The start after the EULA is answered past the scope: it tests the visit.
         const expected = epoch
         pollRevision += 1
         polling = false
@@ -237,7 +239,7 @@ VynDialog {
     }
 
     function action(name, args, label, complete) {
-        runWork(dialog.store.t(label), function (done, fail) { store.mc(name, args, done, fail) }, complete)
+        runWork(dialog.store.t(label), function (done, fail) { requests.mc(name, args, done, fail) }, complete)
     }
 
     function install() {
@@ -254,11 +256,11 @@ VynDialog {
         const id = String(target.id)
         const agreed = accepted
         runWork(dialog.store.t("copy.localServer.startingServer"), function (done, fail) {
-            const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
             if (target.eulaAcceptedAt) {
-                launch()
+                requests.mc("local_server_start", { serverId: id }, done, fail)
                 return
             }
+            const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
             const expected = epoch
             store.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
                 if (epoch === expected)
@@ -294,8 +296,8 @@ VynDialog {
         backupEpoch += 1
         const id = serverId()
         runWork(dialog.store.t(label), function (done, fail) {
-            store.mc(name, args, function () {
-                store.mc("local_server_backups", { serverId: id }, done, fail)
+            requests.mc(name, args, function () {
+                requests.mc("local_server_backups", { serverId: id }, done, fail)
             }, fail)
         }, function (answer) { backups = Values.toList(answer) })
     }

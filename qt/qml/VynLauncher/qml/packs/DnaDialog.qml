@@ -46,14 +46,17 @@ VynDialog {
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        // The router ends the store's flag for a detached operation; the
+        // dialog's own is ended here.
+        onRoundChanged: dialog.operation = ""
     }
     readonly property RequestScope sources: RequestScope {
         id: sources
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
     }
 
-    // Operations test this: they go past the scopes to always give the busy
-    // flag back, yet must not land in a destroyed dialog.
+    // A continuation from the manual downloads dialog tests this: it can come
+    // after the dialog is gone.
     property var token: ({ live: true })
 
     readonly property bool storeBusy: !!store && store.busy === true
@@ -185,26 +188,16 @@ VynDialog {
         return text.startsWith(linkBase + "c/")
     }
 
-    // Every answer ends the operation, so operations go past the scope (which
-    // would detach them at a close); only what an answer changes is guarded.
+    // An operation belongs to the showing and reset it started in: a newer
+    // round detaches it, and the router gives back the busy flag when its
+    // answer comes.
     function run(action, args, success, onRetry) {
-        const expected = generation
-        const live = token
-        const target = store
-        const done = function () {
-            if (live.live)
-                dialog.finish()
-            else
-                target.busy = false
-        }
-        target.mc(action, args, function (value) {
-            done()
-            if (live.live && dialog.generation === expected)
-                success(value)
+        requests.mc(action, args, function (value) {
+            dialog.finish()
+            success(value)
         }, function (message) {
-            done()
-            if (live.live && dialog.generation === expected)
-                dialog.error = String(message)
+            dialog.finish()
+            dialog.error = String(message)
         }, onRetry)
     }
 

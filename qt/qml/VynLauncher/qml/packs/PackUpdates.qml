@@ -26,12 +26,15 @@ VynDialog {
     property bool overwrite: false
     property bool portable: true
     property bool showCurrent: false
-    // One round per showing: the silent answers of show are detached at a close
-    // or with a retired dialog, and an operation's answer tests it.
+    // One round per showing: whatever was asked, an operation included, is
+    // detached at a close or with a retired dialog.
     property alias generation: requests.round
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        // The router ends the store's flag for a detached operation; the
+        // dialog's own is ended here.
+        onRoundChanged: dialog.operation = ""
     }
 
     readonly property bool storeBusy: !!store && store.busy === true
@@ -147,26 +150,15 @@ VynDialog {
             store.busy = false
     }
 
-    // The operations end whatever becomes of the dialog: the store's flag is
-    // always given back, so they go past the scope, which would detach them at
-    // a close; only what an answer changes is guarded.
+    // An operation belongs to its showing: a close detaches it, and the router
+    // gives back the busy flag when its answer comes.
     function run(action, args, success, onRetry) {
-        const expected = generation
-        const target = store
-        const done = function () {
-            if (dialog)
-                dialog.finish()
-            else
-                target.busy = false
-        }
-        target.mc(action, args, function (value) {
-            done()
-            if (dialog && dialog.generation === expected)
-                success(value)
+        requests.mc(action, args, function (value) {
+            dialog.finish()
+            success(value)
         }, function (message) {
-            done()
-            if (dialog && dialog.generation === expected)
-                dialog.error = String(message)
+            dialog.finish()
+            dialog.error = String(message)
         }, onRetry)
     }
 

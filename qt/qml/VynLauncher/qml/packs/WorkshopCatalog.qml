@@ -8,8 +8,9 @@ import "Workshop.js" as Rules
 
 // Catalogue content proposed for a shared pack: search, choose up to 30
 // projects with a version each, have the core plan them against the pack and
-// submit that plan for the members' vote. Every answer is checked against the
-// panel's generation; the store's busy flag is released by every answer.
+// submit that plan for the members' vote. Each reset, change of target and
+// deactivation is a new round of the panel's scope: what was asked before is
+// detached, and the router gives back the busy flag when its answer comes.
 ColumnLayout {
     id: catalog
 
@@ -32,7 +33,11 @@ ColumnLayout {
     property int offset: 0
     property int total: 0
     property string searchedQuery: ""
-    property int epoch: 0
+    property alias epoch: requests.round
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: catalog.store && catalog.store.requests ? catalog.store.requests : null
+    }
 
     readonly property int pageSize: 24
     readonly property int rowLimit: 30
@@ -51,7 +56,7 @@ ColumnLayout {
     spacing: 16
 
     function reset() {
-        ++epoch
+        requests.next()
         hits = []
         selection = []
         plan = null
@@ -64,7 +69,7 @@ ColumnLayout {
     }
 
     function deactivate() {
-        ++epoch
+        requests.next()
         operation = ""
         releaseContents()
     }
@@ -77,21 +82,15 @@ ColumnLayout {
     function work(action, args, done) {
         if (reviewing || busy || storeBusy || !active || !pack || accountId === "" || !store)
             return
-        const expected = epoch
-        const target = store
         operation = action
         error = ""
-        target.busy = true
-        target.mc(action, args, function (value) {
-            target.busy = false
-            if (!catalog || catalog.epoch !== expected)
-                return
+        store.busy = true
+        requests.mc(action, args, function (value) {
+            catalog.store.busy = false
             catalog.operation = ""
             done(value)
         }, function (text) {
-            target.busy = false
-            if (!catalog || catalog.epoch !== expected)
-                return
+            catalog.store.busy = false
             catalog.operation = ""
             catalog.error = String(text)
         })
@@ -226,7 +225,7 @@ ColumnLayout {
     onSelectionTargetChanged: reset()
     onAccountIdChanged: reset()
     onTargetChanged: {
-        ++epoch
+        requests.next()
         plan = null
         operation = ""
         error = ""

@@ -20,8 +20,8 @@ ColumnLayout {
     property var value: null
     property string error: ""
     property string operation: ""
-    // Every reset, action and hiding is a new round: a poll still on its way is
-    // detached, and an action's answer tests it.
+    // Every reset, action and hiding is a new round: a poll or an action still
+    // on its way is detached.
     property alias epoch: requests.round
     property bool polling: false
     readonly property RequestScope requests: RequestScope {
@@ -63,30 +63,25 @@ ColumnLayout {
         })
     }
 
-    // Its answer always gives the store's busy flag back, so an action goes past
-    // the scope (which detaches) and tests the round itself.
+    // A new round of its own: a later one detaches it, and the router gives
+    // back the busy flag when its answer comes.
     function run(action, enabled) {
         if (reviewValue || busy || !store || store.busy === true || !active || packId === "" || accountId === "")
             return
-        const expected = requests.next()
-        const target = store
+        requests.next()
         polling = false
         operation = action
         error = ""
-        target.busy = true
-        target.mc("workshop_preparation_" + action, { packId: packId, enabled: !!enabled }, function (answer) {
-            target.busy = false
-            if (!panel || panel.epoch !== expected)
-                return
+        store.busy = true
+        requests.mc("workshop_preparation_" + action, { packId: packId, enabled: !!enabled }, function (answer) {
+            panel.store.busy = false
             panel.operation = ""
             if (action === "open")
                 panel.imported(answer)
             else
                 panel.value = answer
         }, function (message) {
-            target.busy = false
-            if (!panel || panel.epoch !== expected)
-                return
+            panel.store.busy = false
             panel.operation = ""
             panel.error = String(message)
         })

@@ -99,8 +99,8 @@ QtObject {
     }
 
     // The action's own conditions are the caller's; these hold for every action.
-    // Its answer always gives the store's busy flag back, so it goes past the
-    // scopes (which detach) and tests the view itself.
+    // It belongs to the view: another one detaches it, and the router gives
+    // back the busy flag when its answer comes.
     function run(action, args) {
         if (reviewing || busy || storeBusy || accountId === "" || !active || !store)
             return
@@ -114,7 +114,8 @@ QtObject {
         error = ""
         const sent = Object.assign({}, selected ? { packId: Rules.text(selected.id) } : {}, args || {})
         const current = function () { return !!requests && requests.epoch === expectedEpoch && requests.accountId === account }
-        // A continuation from the manual downloads dialog runs only for the view that asked.
+        // A continuation from the manual downloads dialog comes after the
+        // answer, so it runs only for the view that asked.
         const retry = function () {
             if (!current() || requests.reviewing || !requests.active || requests.busy || target.busy === true)
                 return false
@@ -122,16 +123,12 @@ QtObject {
             target.busy = true
             return true
         }
-        target.mc("workshop_" + action, sent, function (value) {
+        views.mc("workshop_" + action, sent, function (value) {
             target.busy = false
-            if (!current())
-                return
             requests.operation = ""
             requests.actionDone(action, value)
         }, function (text) {
             target.busy = false
-            if (!current())
-                return
             requests.operation = ""
             requests.error = String(text)
         }, retry)
