@@ -23,9 +23,12 @@ TestCase {
             id: strip
             width: 600
             // The texts come from the store's real router, with no core behind it.
-            store: RequestRouter {
-                bridge: null
-                translations: i18n
+            store: QtObject {
+                readonly property RequestRouter requests: RequestRouter {
+                    bridge: null
+                    translations: i18n
+                }
+                function t(key) { return requests.t(key) }
             }
             clock: QtObject {
                 function now() { return clock }

@@ -217,8 +217,8 @@ TestCase {
 
     function test_selectionLimit_data() {
         return [
-            { tag: "select-all 80", count: 80, act: s => s.selectVisibleInstances(), selected: 80, error: false },
-            { tag: "select-all 81", count: 81, act: s => s.selectVisibleInstances(), selected: 1, error: true },
+            { tag: "select-all 80", count: 80, act: s => s.library.selection.selectVisible(), selected: 80, error: false },
+            { tag: "select-all 81", count: 81, act: s => s.library.selection.selectVisible(), selected: 1, error: true },
             { tag: "range to 80", count: 81, act: s => s.library.selection.toggle(s.instances[79], true), selected: 80, error: false },
             { tag: "range to 81", count: 81, act: s => s.library.selection.toggle(s.instances[80], true), selected: 1, error: true },
             { tag: "toggle the 81st", count: 81, preset: 80, act: s => s.library.selection.toggle(s.instances[80], false),

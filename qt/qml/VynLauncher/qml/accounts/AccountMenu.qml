@@ -54,7 +54,7 @@ T.Popup {
         result = ""
         pendingDelete = ""
         if (store)
-            store.refreshAccounts()
+            store.startup.refreshAccounts()
         nicknamePage.field.text = localName !== "" ? localName : accountId === "" ? playerName : ""
         place(anchorItem)
         open()
@@ -192,7 +192,7 @@ T.Popup {
                     error = failures.join("\n")
                     result = prefix + count
                 }
-                store.refreshAccounts()
+                store.startup.refreshAccounts()
                 return
             }
             const pair = pending.shift()
@@ -222,7 +222,7 @@ T.Popup {
         requests.next()
         requests.mc("microsoft_login", {}, function (value) {
             working = false
-            store.refreshAccounts()
+            store.startup.refreshAccounts()
             choose(value)
         }, function (message) {
             fail(message)
@@ -259,7 +259,7 @@ T.Popup {
                 fail(message)
         }
         store.mc("account_delete", { id: id }, function () {
-            store.refreshAccounts()
+            store.startup.refreshAccounts()
             if (accountId === id)
                 store.saveSettings({ accountId: "", name: localName }, finish, failed)
             else

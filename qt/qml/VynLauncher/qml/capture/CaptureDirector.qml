@@ -31,6 +31,14 @@ Item {
         onTriggered: director.store.update()
     }
 
+    // The self-check of the empty library waits for the frame that shows it.
+    function libraryEmptied() {
+        if (page !== "library")
+            return
+        store.capturePending = true
+        store.update()
+    }
+
     function refuse(surface) {
         if (refused)
             return

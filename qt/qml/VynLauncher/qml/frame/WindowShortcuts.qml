@@ -26,7 +26,7 @@ Item {
         id: selectInstances
         sequence: "Ctrl+A"
         enabled: keys.navigation.selectInstancesEnabled()
-        onActivated: keys.store.selectVisibleInstances()
+        onActivated: keys.store.library.selection.selectVisible()
     }
 
     Shortcut {

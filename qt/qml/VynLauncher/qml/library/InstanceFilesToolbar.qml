@@ -97,7 +97,7 @@ GridLayout {
                 primary: true
                 text: toolbar.store.t("ui.add")
                 maximumTextWidth: 160
-                onClicked: toolbar.store.addContent()
+                onClicked: toolbar.store.content.addContent()
             }
         }
 

@@ -41,7 +41,7 @@ PanelSurface {
                 glyph: "check"
                 text: bar.store.t("ui.selectAll")
                 enabled: bar.free
-                onClicked: bar.store.selectVisibleInstances()
+                onClicked: bar.store.library.selection.selectVisible()
             }
             VynButton {
                 glyph: "pin"

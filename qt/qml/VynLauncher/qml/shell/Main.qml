@@ -160,13 +160,7 @@ T.ApplicationWindow {
         surfaces: win.surfaces
         monitor: win.packUpdateMonitor
         onCurrentRemoved: win.detail = false
-        // The self-check of the empty library waits for this frame.
-        onEmptied: {
-            if (win.hostEnv.captureName === "library") {
-                win.capturePending = true
-                win.update()
-            }
-        }
+        onEmptied: captureDirector.libraryEmptied()
     }
     property alias instances: libraryState.instances
     property alias group: libraryState.group
@@ -184,7 +178,6 @@ T.ApplicationWindow {
     function reload(preferredId: var, onDone: var, onError: var): void { libraryState.reload(preferredId, onDone, onError) }
     function visibleInstances(): var { return libraryState.visibleRows }
     function groups(): var { return libraryState.groupChoices }
-    function selectVisibleInstances(): void { libraryState.selection.selectVisible() }
     function patchLibrary(field: string, value: var, ids: var): void { libraryState.order.patchLibrary(field, value, ids) }
     function moveRelative(id: var, direction: real): void { libraryState.order.moveRelative(id, direction) }
     function rememberGroupMove(instance: var, group: var): void { libraryState.order.rememberGroupMove(instance, group) }
@@ -305,7 +298,6 @@ T.ApplicationWindow {
     function completeStartup(): void { startupFlow.completeStartup() }
     function loadStartupData(): void { startupFlow.loadStartupData() }
     function replayIntro(): void { if (launcherIntro) launcherIntro.begin() }
-    function refreshAccounts(): void { startupFlow.refreshAccounts() }
     function selectedMicrosoft(): bool { return startupFlow.selectedMicrosoft() }
     function acceptThemeLink(code: var): void { startupFlow.acceptThemeLink(code) }
     function openPendingTheme(): void { startupFlow.openPendingTheme() }
@@ -386,7 +378,6 @@ T.ApplicationWindow {
     function openDetail(): void { contentState.openDetail() }
     function fileKey(f: var): string { return Content.fileKey(f) }
     function bulk(operation: string, targets: var, instanceId: var): void { contentState.bulk(operation, targets, instanceId) }
-    function addContent(): void { contentState.addContent() }
 
     // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
     // by name through `componentFor`; every mirror is its loader's item, null
