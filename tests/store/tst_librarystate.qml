@@ -178,4 +178,29 @@ TestCase {
         compare(library.groupChoices.map(choice => [choice.id, choice.count]), [["all", 2], ["", 2]])
         compare(resets.count, 0)
     }
+
+    // Ranges run over the rows the filters leave, the selected records come
+    // in the list's order and are the listed ones themselves.
+    function test_selectionOverTheRows() {
+        const gamma = { id: "c", name: "Gamma", group: "Modded" }
+        const delta = { id: "d", name: "Delta" }
+        library.instances = [alpha, beta, gamma, delta]
+        library.group = "group:Modded"
+        library.selection.toggle(library.visibleRows[1], false)
+        library.selection.toggle(library.visibleRows[0], true)
+        compare(library.selectionIds, ["c", "b"])
+        compare(library.selectionAnchor, "c")
+
+        library.group = "all"
+        library.selectionIds = ["d", "gone", "a"]
+        compare(library.selected.map(row => row.id), ["a", "d"])
+        verify(library.selected[0] === library.instances[0])
+
+        library.selection.selectVisible()
+        compare(library.selectionIds, ["a", "b", "c", "d"])
+        library.query = "ta"
+        library.selection.toggle(beta, false)
+        library.selection.toggle(delta, true)
+        compare(library.selectionIds, ["a", "c", "d", "b"])
+    }
 }

@@ -67,6 +67,8 @@ QtObject {
         requests: library.router
         instances: library.instances
         visibleRows: library.visibleRows
+        listed: library.model
+        shown: library.rows
         grid: library.grid
         search: library.search
         onChosen: instance => library.launch.selectInstance(instance)
