@@ -168,6 +168,11 @@ TestCase {
         compare(changes.signalArguments[0][0].row, 1)
         compare(removals.count, 0)
         compare(library.visibleRows[1].name, "Beta 2")
+        const records = library.instances
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, { id: "b", name: "Beta 2", group: "Modded" }, { id: "c", name: "Gamma" }])
+        verify(library.instances === records, "an unchanged list leaves the records as they were")
+        compare(changes.count, 1)
 
         library.group = "group:Modded"
         compare(library.visibleRows.map(row => row.id), ["b"])
