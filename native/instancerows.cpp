@@ -221,42 +221,6 @@ QVariant InstanceRows::get(const QString &id) const
     return at < 0 ? QVariant::fromValue(nullptr) : m_rows.at(at);
 }
 
-QVariant InstanceRows::pick(const QString &preferred) const
-{
-    const int at = indexOf(preferred);
-    if (at >= 0)
-        return m_rows.at(at);
-    return m_rows.isEmpty() ? QVariant::fromValue(nullptr) : m_rows.constFirst();
-}
-
-QStringList InstanceRows::held(const QVariant &ids) const
-{
-    QStringList kept;
-    for (const QVariant &id : plain(ids).toList()) {
-        const QString key = id.toString();
-        if (m_index.contains(key))
-            kept.append(key);
-    }
-    return kept;
-}
-
-QVariantList InstanceRows::rowsOf(const QVariant &ids) const
-{
-    QList<int> at;
-    for (const QVariant &id : plain(ids).toList()) {
-        const int found = indexOf(id.toString());
-        if (found >= 0)
-            at.append(found);
-    }
-    std::sort(at.begin(), at.end());
-    at.erase(std::unique(at.begin(), at.end()), at.end());
-    QVariantList rows;
-    rows.reserve(at.size());
-    for (const int i : at)
-        rows.append(m_rows.at(i));
-    return rows;
-}
-
 void InstanceRows::apply(QVariantList rows, QStringList newKeys)
 {
     const qsizetype countBefore = m_rows.size();

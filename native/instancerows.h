@@ -74,12 +74,6 @@ public:
     Q_INVOKABLE QJSValue scriptRows() const;
     // The row of this id, or null.
     Q_INVOKABLE QVariant get(const QString &id) const;
-    // The row of `preferred`, else the first, else null.
-    Q_INVOKABLE QVariant pick(const QString &preferred) const;
-    // Of these ids, the ones held, in the order given.
-    Q_INVOKABLE QStringList held(const QVariant &ids) const;
-    // The rows of these ids, in the model's order.
-    Q_INVOKABLE QVariantList rowsOf(const QVariant &ids) const;
 
     // A record's group: its "group" when that is a text, else none.
     static QString groupOf(const QVariantMap &row);

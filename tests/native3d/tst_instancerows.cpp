@@ -171,10 +171,8 @@ private Q_SLOTS:
         const QJSValue array = engine.evaluate(QStringLiteral("[{ id: 'x', name: 'X' }, { id: 'y' }, null]"));
         again.take(QVariant::fromValue(array));
         QCOMPARE(again.ids(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
-        QCOMPARE(again.pick(QStringLiteral("y")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("y"));
-        QCOMPARE(again.pick(QStringLiteral("gone")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("x"));
-        again.take(QVariantList());
-        QVERIFY(again.pick(QStringLiteral("x")).isNull());
+        QCOMPARE(again.get(QStringLiteral("y")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("y"));
+        QVERIFY(again.get(QStringLiteral("gone")).isNull());
     }
 
     void filtered_data()
@@ -254,16 +252,6 @@ private Q_SLOTS:
         model.take(makeRows({QStringLiteral("c@A")}));
         QCOMPARE(model.groups().size(), 1);
         QCOMPARE(model.ungrouped(), 0);
-    }
-
-    void lookups()
-    {
-        InstanceRows model;
-        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-        const QVariantList asked{QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("a"), QStringLiteral("c")};
-        QCOMPARE(idsOf(model.rowsOf(asked)), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
-        QCOMPARE(model.held(asked), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("c")}));
-        QVERIFY(model.get(QStringLiteral("gone")).isNull());
     }
 };
 

@@ -168,6 +168,11 @@ TestCase {
         compare(changes.signalArguments[0][0].row, 1)
         compare(removals.count, 0)
         compare(library.visibleRows[1].name, "Beta 2")
+        const records = library.instances
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, { id: "b", name: "Beta 2", group: "Modded" }, { id: "c", name: "Gamma" }])
+        verify(library.instances === records, "an unchanged list leaves the records as they were")
+        compare(changes.count, 1)
 
         library.group = "group:Modded"
         compare(library.visibleRows.map(row => row.id), ["b"])
@@ -177,5 +182,30 @@ TestCase {
         compare(library.visibleRows.length, 0)
         compare(library.groupChoices.map(choice => [choice.id, choice.count]), [["all", 2], ["", 2]])
         compare(resets.count, 0)
+    }
+
+    // Ranges run over the rows the filters leave, the selected records come
+    // in the list's order and are the listed ones themselves.
+    function test_selectionOverTheRows() {
+        const gamma = { id: "c", name: "Gamma", group: "Modded" }
+        const delta = { id: "d", name: "Delta" }
+        library.instances = [alpha, beta, gamma, delta]
+        library.group = "group:Modded"
+        library.selection.toggle(library.visibleRows[1], false)
+        library.selection.toggle(library.visibleRows[0], true)
+        compare(library.selectionIds, ["c", "b"])
+        compare(library.selectionAnchor, "c")
+
+        library.group = "all"
+        library.selectionIds = ["d", "gone", "a"]
+        compare(library.selected.map(row => row.id), ["a", "d"])
+        verify(library.selected[0] === library.instances[0])
+
+        library.selection.selectVisible()
+        compare(library.selectionIds, ["a", "b", "c", "d"])
+        library.query = "ta"
+        library.selection.toggle(beta, false)
+        library.selection.toggle(delta, true)
+        compare(library.selectionIds, ["a", "c", "d", "b"])
     }
 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Vyn.Native
 import "StoreValues.js" as Values
 
 // The library selection: a capped list of instance ids, the selection mode and
@@ -13,6 +14,9 @@ QtObject {
     // The library as the core sent it, and the rows its filters leave, in order.
     required property var instances
     required property var visibleRows
+    // The same two as models, when there are: ids are looked up there, not walked for.
+    property InstanceRows listed: null
+    property InstanceRows shown: null
     // The grid whose cards take focus, else the search field.
     property Item grid: null
     property Item search: null
@@ -34,15 +38,23 @@ QtObject {
         const chosen = Object.create(null)
         for (const id of list)
             chosen[id] = true
-        return Values.toList(rows).filter(instance => Values.isMap(instance) && chosen[instance.id] === true)
-    }
-
-    function indexOfId(rows: var, id: string): int {
-        for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].id === id)
-                return i
+        // The records at the ids' places in the list, when the list is the model's.
+        if (listed && Values.isList(rows) && rows.length === listed.count) {
+            const places = []
+            let found = true
+            for (const id in chosen) {
+                const at = listed.indexOf(id)
+                if (at >= 0 && !(Values.isMap(rows[at]) && rows[at].id === id))
+                    found = false
+                else if (at >= 0)
+                    places.push(at)
+            }
+            if (found) {
+                places.sort((a, b) => a - b)
+                return places.map(at => rows[at])
+            }
         }
-        return -1
+        return Values.toList(rows).filter(instance => Values.isMap(instance) && chosen[instance.id] === true)
     }
 
     // A range widens the selection from the anchor to the instance. Without an
@@ -52,14 +64,15 @@ QtObject {
         if (!Values.isMap(instance) || requests.busy)
             return
         const id = String(instance.id)
-        const visible = Values.toList(visibleRows)
         const next = Values.toList(ids)
         if (range && anchor !== "") {
-            const from = indexOfId(visible, anchor)
-            const to = indexOfId(visible, id)
+            // Ids of the visible rows, in order, from the model when there is one.
+            const visible = shown ? shown.ids : Values.toList(visibleRows).map(row => String(row.id))
+            const from = shown ? shown.indexOf(anchor) : visible.indexOf(anchor)
+            const to = shown ? shown.indexOf(id) : visible.indexOf(id)
             if (from >= 0 && to >= 0) {
                 for (let i = Math.min(from, to); i <= Math.max(from, to); ++i) {
-                    const rowId = String(visible[i].id)
+                    const rowId = String(visible[i])
                     if (next.indexOf(rowId) < 0)
                         next.push(rowId)
                 }
@@ -90,13 +103,13 @@ QtObject {
     }
 
     function selectVisible(): void {
-        const visible = Values.toList(visibleRows)
-        if (visible.length > limit) {
+        const count = shown ? shown.count : Values.toList(visibleRows).length
+        if (count > limit) {
             requests.error = requests.t("library.selectionLimit")
             return
         }
         selecting = true
-        ids = visible.map(instance => String(instance.id))
+        ids = shown ? Values.toList(shown.ids) : Values.toList(visibleRows).map(instance => String(instance.id))
     }
 
     // The card of an instance among the grid's own children, or those of its

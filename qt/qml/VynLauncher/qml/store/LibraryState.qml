@@ -67,6 +67,8 @@ QtObject {
         requests: library.router
         instances: library.instances
         visibleRows: library.visibleRows
+        listed: library.model
+        shown: library.rows
         grid: library.grid
         search: library.search
         onChosen: instance => library.launch.selectInstance(instance)
@@ -151,7 +153,11 @@ QtObject {
 
     // A list answer into the model, untouched by script on the way.
     function takeList(list: var): void {
+        const revision = model.revision
         model.take(list)
+        // The same list again: the records script holds stand, and nothing walks them anew.
+        if (model.revision === revision && Values.isList(instances) && instances.length === model.count)
+            return
         taking = true
         try {
             instances = model.scriptRows()
