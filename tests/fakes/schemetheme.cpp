@@ -4,8 +4,11 @@
 #include <qpa/qplatformtheme.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <memory>
+
 namespace {
 
+// Owns the theme it wraps: the application deletes only the one it holds.
 class SchemeTheme : public QPlatformTheme
 {
 public:
@@ -44,7 +47,7 @@ public:
     }
 
 private:
-    QPlatformTheme *m_inner;
+    std::unique_ptr<QPlatformTheme> m_inner;
     Qt::ColorScheme m_scheme = Qt::ColorScheme::Unknown;
 };
 

@@ -27,18 +27,25 @@ namespace {
 const QByteArray kScene = R"(
 import QtQuick
 Window {
+    id: root
     width: 640; height: 400; visible: true
     property int effectCount: 0
     readonly property Item backdropSource: source
     Rectangle { id: source; anchors.fill: parent; color: "#336699" }
-    Repeater {
-        model: effectCount
+    Component {
+        id: effect
         Rectangle {
             objectName: "modal-backdrop-effect"
             property bool blurEnabled: true
             anchors.fill: parent
             color: "#40000000"
         }
+    }
+    // Made one by one, not by a Repeater: a test deletes one, and a Repeater
+    // leaks what it kept for a delegate deleted under it.
+    onEffectCountChanged: {
+        for (let i = 0; i < effectCount; ++i)
+            effect.createObject(root.contentItem)
     }
 }
 )";

@@ -9,8 +9,9 @@ const char *__asan_default_options()
     // An allocation keeps its allocator and the frame that called it, no more:
     // a leak suppression matches any frame of the stack kept, and a deeper one
     // would reach the toolkit's frames under this project's own allocations
-    // too. For the whole stacks of a use-after-free, run with
-    // ASAN_OPTIONS=malloc_context_size=30:detect_leaks=0.
+    // too. For the whole stacks of a report, run with
+    // ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=40: the fast
+    // unwinder stops at Qt's frames, which have no frame pointers.
     return "detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
            ":check_initialization_order=1:malloc_context_size=2";
 }
