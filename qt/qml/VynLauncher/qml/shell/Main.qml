@@ -210,12 +210,6 @@ T.ApplicationWindow {
             libraryView.showInstanceMenu(instance, anchor, x, y)
     }
 
-    Connections {
-        target: win.libraryViewport
-        ignoreUnknownSignals: true
-        function onContentYChanged() { libraryState.viewportMoved() }
-    }
-
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false

@@ -257,6 +257,11 @@ QtObject {
     }
 
     // Scroll positions count only while the library is the view on screen.
+    readonly property Connections viewportWatch: Connections {
+        target: library.viewport
+        function onContentYChanged() { library.viewportMoved() }
+    }
+
     function viewportMoved(): void {
         if (!viewport || !viewport.visible || view !== "library" || viewportSuspended)
             return
