@@ -200,4 +200,20 @@ TestCase {
         compare(store.busy, data.busy)
         scope.destroy()
     }
+
+    // A page may build its scope before its store arrives: what it asks for
+    // then is not sent and leaves nothing pending; once the router is there,
+    // requests go out as usual.
+    function test_scopeBeforeItsRouter() {
+        const scope = scopeComponent.createObject(null, { router: null })
+        const before = core.calls.length
+        compare(scope.mc("stats", {}, () => {}, () => {}), 0)
+        compare(scope.pending, [])
+        compare(core.calls.length, before)
+        scope.router = store
+        const id = scope.mc("stats", {}, () => {}, () => {})
+        verify(id > 0)
+        compare(scope.pending, [id])
+        scope.destroy()
+    }
 }

@@ -23,7 +23,11 @@ QtObject {
 
     onActiveChanged: if (!active) next()
 
+    // Before its page has a store there is no router: nothing is sent, as
+    // when the router has no core.
     function request(command: string, args: var, callback: var, onError: var, onRetry: var): int {
+        if (!router)
+            return 0
         return router.send(command, args, callback, onError, onRetry, scope)
     }
 
