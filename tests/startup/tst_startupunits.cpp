@@ -532,6 +532,9 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("VYN_LAUNCHER_TEST"), QStringLiteral("1"));
         environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")));
         environment.remove(QStringLiteral("VYN_QT_LOG"));
+        // In a sanitizer build the address sanitizer would take the signal before
+        // the crash report; elsewhere the variable is read by nobody.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:detect_leaks=0"));
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(VYN_CRASH_PROBE));
         QVERIFY(probe.waitForStarted());

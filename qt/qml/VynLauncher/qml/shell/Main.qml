@@ -205,7 +205,7 @@ T.ApplicationWindow {
     function showDna(instance: var, link: var): void { navigationState.showDna(instance, link) }
     function showAiLogs(instance: var): void { navigationState.showAssistant(instance, "logs") }
     function showAssistant(instance: var, task: var): void { navigationState.showAssistant(instance, task) }
-    function showInstanceMenu(instance: var, anchor: var, x: real, y: real): void {
+    function showInstanceMenu(instance: var, anchor: var, x: var, y: var): void {
         if (libraryView)
             libraryView.showInstanceMenu(instance, anchor, x, y)
     }
