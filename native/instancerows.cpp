@@ -34,7 +34,7 @@ const QVariantMap &mapOf(const QVariant &row)
 } // namespace
 
 InstanceRows::InstanceRows(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 {
 }
 
@@ -224,62 +224,8 @@ QVariant InstanceRows::get(const QString &id) const
 void InstanceRows::apply(QVariantList rows, QStringList newKeys)
 {
     const qsizetype countBefore = m_rows.size();
-    bool any = false;
-    const QSet<QString> incoming(newKeys.cbegin(), newKeys.cend());
-
-    // Vanished rows go in contiguous runs, from the end towards the start.
-    for (qsizetype last = m_keys.size() - 1; last >= 0; --last) {
-        if (incoming.contains(m_keys.at(last)))
-            continue;
-        qsizetype first = last;
-        while (first > 0 && !incoming.contains(m_keys.at(first - 1)))
-            --first;
-        beginRemoveRows(QModelIndex(), int(first), int(last));
-        m_rows.remove(first, last - first + 1);
-        m_keys.remove(first, last - first + 1);
-        endRemoveRows();
-        any = true;
-        last = first;
-    }
-
-    const QSet<QString> retained(m_keys.cbegin(), m_keys.cend());
-
-    // Everything before j already matches the new list.
-    for (qsizetype j = 0; j < rows.size();) {
-        if (retained.contains(newKeys.at(j))) {
-            if (m_keys.at(j) != newKeys.at(j)) {
-                const qsizetype from = m_keys.indexOf(newKeys.at(j), j);
-                beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(j));
-                m_rows.move(from, j);
-                m_keys.move(from, j);
-                endMoveRows();
-                any = true;
-            }
-            if (m_rows.at(j) != rows.at(j)) {
-                m_rows[j] = rows.at(j);
-                const QModelIndex at = index(int(j));
-                Q_EMIT dataChanged(at, at, {ModelDataRole});
-                any = true;
-            }
-            ++j;
-            continue;
-        }
-        qsizetype end = j + 1;
-        while (end < rows.size() && !retained.contains(newKeys.at(end)))
-            ++end;
-        beginInsertRows(QModelIndex(), int(j), int(end - 1));
-        m_rows.insert(j, end - j, QVariant());
-        m_keys.insert(j, end - j, QString());
-        for (qsizetype k = j; k < end; ++k) {
-            m_rows[k] = rows.at(k);
-            m_keys[k] = newKeys.at(k);
-        }
-        endInsertRows();
-        any = true;
-        j = end;
-    }
-
-    if (any)
+    const auto same = [](const QVariant &before, const QVariant &after) { return before == after; };
+    if (applyKeyed(rows, newKeys, same, ModelDataRole))
         changed(countBefore);
 }
 

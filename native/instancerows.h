@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "keyedlistmodel.h"
 #include <QHash>
 #include <QJSValue>
 #include <QPointer>
@@ -17,7 +17,7 @@
 //
 // With a source, the model holds the source's rows that pass its group filter
 // and search text instead, and follows the source's changes the same way.
-class InstanceRows : public QAbstractListModel
+class InstanceRows : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -92,8 +92,6 @@ private:
     void follow();
     void changed(qsizetype countBefore);
 
-    QVariantList m_rows;
-    QStringList m_keys;
     QHash<QString, int> m_index;
     int m_revision = 0;
     QPointer<InstanceRows> m_source;

@@ -74,7 +74,7 @@ bool sameRow(const QVariant &a, const QVariant &b)
 } // namespace
 
 KeyedRows::KeyedRows(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 {
 }
 
@@ -195,59 +195,6 @@ void KeyedRows::apply(const QVariantList &rows, const QStringList &newKeys, cons
         for (const QVariant &row : std::as_const(m_rows))
             m_keys.append(rowKey(row));
     }
-    QStringList &keys = m_keys;
-
-    // Removed rows go in contiguous runs, from the end towards the start.
-    for (qsizetype last = keys.size() - 1; last >= 0; --last) {
-        if (incoming.contains(keys.at(last)))
-            continue;
-        qsizetype first = last;
-        while (first > 0 && !incoming.contains(keys.at(first - 1)))
-            --first;
-        beginRemoveRows(QModelIndex(), int(first), int(last));
-        m_rows.remove(first, last - first + 1);
-        keys.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first;
-    }
-
-    const QSet<QString> retained(keys.cbegin(), keys.cend());
-
-    // Everything before j already matches the new array.
-    for (qsizetype j = 0; j < rows.size();) {
-        if (retained.contains(newKeys.at(j))) {
-            if (keys.at(j) != newKeys.at(j)) {
-                const qsizetype from = keys.indexOf(newKeys.at(j), j);
-                beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(j));
-                m_rows.move(from, j);
-                keys.move(from, j);
-                endMoveRows();
-            }
-            if (!sameRow(m_rows.at(j), rows.at(j))) {
-                m_rows[j] = rows.at(j);
-                const QModelIndex changed = index(int(j));
-                Q_EMIT dataChanged(changed, changed, {ModelDataRole});
-            } else if (isScript(rows.at(j))) {
-                // The same record: hold the new array's object, so that the
-                // next write finds it identical.
-                m_rows[j] = rows.at(j);
-            }
-            ++j;
-            continue;
-        }
-        qsizetype end = j + 1;
-        while (end < rows.size() && !retained.contains(newKeys.at(end)))
-            ++end;
-        beginInsertRows(QModelIndex(), int(j), int(end - 1));
-        m_rows.insert(j, end - j, QVariant());
-        keys.insert(j, end - j, QString());
-        for (qsizetype k = j; k < end; ++k) {
-            m_rows[k] = rows.at(k);
-            keys[k] = newKeys.at(k);
-        }
-        endInsertRows();
-        j = end;
-    }
-
+    applyKeyed(rows, newKeys, sameRow, ModelDataRole);
     Q_EMIT rowsChanged();
 }

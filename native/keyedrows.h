@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "keyedlistmodel.h"
 #include <QJSValue>
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@
 // a record is compared with the one it replaces only when it is not the same
 // script object, so a filtered copy of a long list costs a key per row, not a
 // conversion of every record.
-class KeyedRows : public QAbstractListModel
+class KeyedRows : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,8 +54,6 @@ private:
     QString scriptKey(const QJSValue &row) const;
     void apply(const QVariantList &rows, const QStringList &newKeys, const QJSValue &source);
 
-    QVariantList m_rows;
-    QStringList m_keys;
     QJSValue m_source;
     QString m_keyMode = QStringLiteral("id");
 };
