@@ -1,5 +1,6 @@
 #include "installqueue.h"
 #include "messagerows.h"
+#include "signallog.h"
 #include "textfeed.h"
 
 #include <QAbstractItemModelTester>
@@ -13,31 +14,6 @@
 #include <QTextDocumentFragment>
 
 namespace {
-
-// Every structural signal of a model, in a compact form.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(QAbstractItemModel *model)
-    {
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("remove %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("insert %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
-                    log << QStringLiteral("move %1>%2").arg(first).arg(to);
-                });
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &) {
-                    log << (from == to ? QStringLiteral("change %1").arg(from.row())
-                                       : QStringLiteral("change %1-%2").arg(from.row()).arg(to.row()));
-                });
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { log << QStringLiteral("reset"); });
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { log << QStringLiteral("layout"); });
-    }
-    QStringList log;
-};
 
 // "i1/a" is a waiting row of project a for instance i1.
 QVariantMap queueRow(const QString &entry, const QString &status = QStringLiteral("waiting"))

@@ -1,5 +1,6 @@
 #include "instancerows.h"
 #include "jsonline.h"
+#include "signallog.h"
 
 #include <QAbstractItemModelTester>
 #include <QJSEngine>
@@ -30,31 +31,6 @@ QStringList idsOf(const QVariantList &rows)
         ids.append(row.toMap().value(QStringLiteral("id")).toString());
     return ids;
 }
-
-// Every structural signal of a model, compactly.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(InstanceRows *model)
-    {
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("remove %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("insert %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
-                    log << QStringLiteral("move %1>%2").arg(first).arg(to);
-                });
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &) {
-                    QCOMPARE(from, to);
-                    log << QStringLiteral("change %1").arg(from.row());
-                });
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { log << QStringLiteral("reset"); });
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { log << QStringLiteral("layout"); });
-    }
-    QStringList log;
-};
 
 } // namespace
 

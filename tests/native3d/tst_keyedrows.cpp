@@ -1,4 +1,5 @@
 #include "keyedrows.h"
+#include "signallog.h"
 
 #include <QAbstractItemModelTester>
 #include <QJSEngine>
@@ -28,32 +29,20 @@ QJSValue scriptRows(QJSEngine &engine, const QVariantList &rows)
     return array;
 }
 
-// Writes down every structural signal of the model in a compact form.
-class SignalLog : public QObject
+// The model's structural signals, with the roles of each change checked and
+// the end of each write ("rows").
+class KeyedLog : public SignalLog
 {
 public:
-    explicit SignalLog(KeyedRows *model)
+    explicit KeyedLog(KeyedRows *model)
+        : SignalLog(model)
     {
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("remove %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int first, int last) { log << QStringLiteral("insert %1-%2").arg(first).arg(last); });
-        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
-                    QCOMPARE(first, last);
-                    log << QStringLiteral("move %1>%2").arg(first).arg(to);
-                });
         connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
-                    QCOMPARE(from, to);
+                [](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
                     QCOMPARE(roles, QList<int>{KeyedRows::ModelDataRole});
-                    log << QStringLiteral("change %1").arg(from.row());
                 });
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { log << QStringLiteral("reset"); });
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { log << QStringLiteral("layout"); });
         connect(model, &KeyedRows::rowsChanged, this, [this] { log << QStringLiteral("rows"); });
     }
-    QStringList log;
 };
 
 QVariantMap fileRow(const QString &kind, const QString &world, const QString &file, int extra = 0)
@@ -131,7 +120,7 @@ private Q_SLOTS:
         for (int row = 0; row < model.rowCount(); ++row)
             held.append(model.index(row));
 
-        SignalLog log(&model);
+        KeyedLog log(&model);
         write(after);
         QCOMPARE(log.log, expected);
         QCOMPARE(model.rowList(), makeRows(after));
@@ -192,7 +181,7 @@ private Q_SLOTS:
 
         for (const char *write : {"some", "all", "some"}) {
             fixture.property(QStringLiteral("reset")).callWithInstance(fixture);
-            SignalLog log(&model);
+            KeyedLog log(&model);
             const QJSValue rows = fixture.property(QLatin1String(write));
             model.setRows(rows);
             const int length = rows.property(QStringLiteral("length")).toInt();
@@ -234,13 +223,13 @@ private Q_SLOTS:
             {R"([{ id: "a", tags: ["x", "z", "w"], art: { c: 2 } }, { id: "b", n: "1" }])", {"change 0", "change 1", "rows"}},
         };
         for (const auto &entry : cases) {
-            SignalLog log(&model);
+            KeyedLog log(&model);
             write(entry.rows);
             QCOMPARE(log.log, entry.expected);
         }
 
         const QJSValue before = model.rows();
-        SignalLog log(&model);
+        KeyedLog log(&model);
         QTest::ignoreMessage(QtWarningMsg, "KeyedRows requires unique row identities");
         write(R"([{ id: "a" }, { id: "a" }])");
         QCOMPARE(log.log, QStringList());
@@ -262,7 +251,7 @@ private Q_SLOTS:
             }
             for (qsizetype i = layout.size() - 1; i > 0; --i)
                 layout.swapItemsAt(i, random.bounded(int(i + 1)));
-            SignalLog log(&model);
+            KeyedLog log(&model);
             model.setRows(makeRows(layout));
             QCOMPARE(model.rowList(), makeRows(layout));
             QVERIFY(!log.log.contains(QStringLiteral("reset")));
@@ -295,7 +284,7 @@ private Q_SLOTS:
             QVariantMap{{QStringLiteral("id"), QStringLiteral("p")}, {QStringLiteral("kind"), QStringLiteral("p")}}};
         model.setRows(previous);
 
-        SignalLog log(&model);
+        KeyedLog log(&model);
         QTest::ignoreMessage(QtWarningMsg, "KeyedRows requires unique row identities");
         model.setRows(rows);
         QCOMPARE(log.log, QStringList());
@@ -336,7 +325,7 @@ private Q_SLOTS:
         // The old row is keyed by file now too, so a new id is an in-place change.
         QVariantMap renamed = old;
         renamed.insert(QStringLiteral("id"), QStringLiteral("two"));
-        SignalLog log(&model);
+        KeyedLog log(&model);
         model.setRows({renamed});
         QCOMPARE(log.log, (QStringList{"change 0", "rows"}));
     }
