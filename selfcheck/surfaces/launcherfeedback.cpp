@@ -8,6 +8,7 @@
 #include "selfchecktable.h"
 #include "synthinput.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QMetaEnum>
 #include <QPointer>
@@ -29,6 +30,9 @@ constexpr qint64 kHiddenMs = 3400;
 constexpr qint64 kRefreshMs = 6000;
 constexpr qint64 kSavedMs = 3000;
 constexpr qint64 kSettleMs = 179;
+// What the output still holds once an effect has handed it all of its sound
+// (its read-ahead and buffer, about 0.2 s), with room to spare.
+constexpr qint64 kDrainMs = 1000;
 constexpr qreal kMargin = 190;
 
 QVariantMap sounds(bool on)
@@ -86,6 +90,8 @@ public:
     bool hiddenTimed = false;
     QElapsedTimer actionClock;
     QSet<QObject *> knownEffects;
+    // Since when each effect has said it plays with all of its sound handed over.
+    QHash<QObject *, QElapsedTimer> drained;
     // The run's own: its connections go with the run or with their effect.
     std::unique_ptr<PlaybackCounter> counter;
     std::weak_ptr<FeedbackRun> self;
@@ -141,6 +147,7 @@ private:
             focusWindowLocally(window);
     }
     bool hiddenTick();
+    bool soundEnded(QObject *effect);
     void connectEffects();
     bool begin();
     void verify();
@@ -174,6 +181,26 @@ bool FeedbackRun::hiddenTick()
     window->show();
     activate();
     return true;
+}
+
+// The output can miss the end of a short sound (its feed wakes again right
+// after the stream ran dry and drops the report): the effect then says it
+// plays, silent, until it is started or stopped again. Once all of its sound
+// is handed over, the output gets kDrainMs to tell the end; a start after that
+// restarts the effect and counts once, like any other.
+bool FeedbackRun::soundEnded(QObject *effect)
+{
+    const bool playing = isTrue(effect, "playing");
+    if (!playing || effect->property("loopsRemaining").toInt() != 0) {
+        drained.remove(effect);
+        return !playing;
+    }
+    auto since = drained.find(effect);
+    if (since == drained.end()) {
+        since = drained.insert(effect, QElapsedTimer());
+        since->start();
+    }
+    return since->elapsed() >= loadScaledMs(kDrainMs);
 }
 
 void FeedbackRun::connectEffects()
@@ -216,10 +243,11 @@ QJsonObject FeedbackRun::savedSettings(bool *readable) const
 bool FeedbackRun::begin()
 {
     waitingFor = u"the last sound to end"_s;
-    for (QObject *effect : effects()) {
-        if (isTrue(effect, "playing"))
-            return false;
-    }
+    bool ended = true;
+    for (QObject *effect : effects())
+        ended = soundEnded(effect) && ended;
+    if (!ended)
+        return false;
     playbackAtBegin = playbackCount;
     actionClock.restart();
     const QString name = action();
@@ -375,6 +403,8 @@ void FeedbackRun::verify()
 
     checks.append(QJsonObject{{u"action"_s, name}, {u"playbackStarted"_s, played}, {u"elapsedMs"_s, qint64(actionClock.elapsed())}});
     started = false;
+    // The sounds the next action waits out are this one's.
+    drained.clear();
     ++phase;
 }
 
@@ -398,9 +428,15 @@ void FeedbackRun::step()
     }
     connectEffects();
     if (phase == -1) {
+        // The shell is built after the first frame: a loaded machine can
+        // activate the window before the navigation exists.
+        QQuickItem *library = findByName(window, u"navigation-library"_s);
+        waitingFor = "the control navigation-library ("_L1 + clickRefusal(library) + u')';
+        if (!library || !library->isVisible() || library->width() <= 0 || library->height() <= 0)
+            return;
         configure(true);
-        if (!clickItem(window, findByName(window, u"navigation-library"_s))) {
-            end(u"Initial native input failed"_s);
+        if (!clickItem(window, library)) {
+            end("Initial native input failed: "_L1 + clickRefusal(library));
             return;
         }
         phase = 0;

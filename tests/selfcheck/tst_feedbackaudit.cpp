@@ -18,6 +18,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,8 @@ using namespace Qt::StringLiterals;
 namespace {
 // A Discord page that polls every 400 ms while it is in front, refreshes when
 // it comes back, and with `pollsHidden` keeps polling behind a hidden window.
+// With `shellDelayed` the navigation is built a while after the window is
+// active, as the launcher builds its shell after the first frame.
 constexpr auto kRoot = R"qml(import QtQuick
 import QtQuick.Controls.Basic
 Window {
@@ -35,8 +38,14 @@ Window {
     property bool settingsReady: true
     property var current: ({ id: "demo" })
     property bool pollsHidden: false
+    property bool shellDelayed: false
+    property bool shellBuilt: !shellDelayed
+    Timer { interval: 600; running: root.shellDelayed && root.active; onTriggered: root.shellBuilt = true }
     Column {
-        Button { objectName: "navigation-library"; text: "Library" }
+        Loader {
+            active: root.shellBuilt
+            sourceComponent: Button { objectName: "navigation-library"; text: "Library" }
+        }
         Button { objectName: "settings-tab-launcher"; text: "Launcher" }
         Button { objectName: "settings-talvora-bridge"; text: "Bridge" }
     }
@@ -55,6 +64,20 @@ Window {
     }
 }
 )qml";
+// An effect whose output missed the end of its sound: all of it handed over,
+// yet it says it plays on, as a loaded machine's sound system can leave one.
+class StalledEffect : public QSoundEffect
+{
+    Q_OBJECT
+    Q_PROPERTY(bool playing READ stalledPlaying CONSTANT)
+    Q_PROPERTY(int loopsRemaining READ drainedLoops CONSTANT)
+    Q_PROPERTY(int status READ readyStatus CONSTANT)
+public:
+    using QSoundEffect::QSoundEffect;
+    bool stalledPlaying() const { return true; }
+    int drainedLoops() const { return 0; }
+    int readyStatus() const { return QSoundEffect::Ready; }
+};
 } // namespace
 
 class TestFeedbackAudit : public QObject
@@ -68,14 +91,15 @@ class TestFeedbackAudit : public QObject
 
     QString profile() const { return m_dir.filePath(u"profile"_s); }
 
-    bool show(bool pollsHidden)
+    bool show(bool pollsHidden, bool shellDelayed = false)
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_audio = std::make_unique<AudioFeedback>(QStringLiteral(VYN_BUILT_ASSETS));
         m_engine->rootContext()->setContextProperty(u"audioFeedback"_s, m_audio.get());
         QQmlComponent component(m_engine.get());
         component.setData(kRoot, QUrl(u"inline.qml"_s));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties({{u"pollsHidden"_s, pollsHidden}})));
+        m_window.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{u"pollsHidden"_s, pollsHidden}, {u"shellDelayed"_s, shellDelayed}})));
         if (!m_window) {
             qWarning() << component.errors();
             return false;
@@ -146,6 +170,29 @@ private slots:
         QCOMPARE(this->played(report), played);
         QCOMPARE(QStringList(report.keys()), (QStringList{u"boundary"_s, u"checks"_s, u"error"_s, u"passed"_s}));
         QVERIFY(QFile::exists(profile() + u"/feedback-final.png"_s));
+    }
+
+    // Races of a loaded machine: the navigation built after the window is
+    // active, and an effect that never reports the end of its sound.
+    void loadedStart_data()
+    {
+        QTest::addColumn<bool>("shellDelayed");
+        QTest::addColumn<bool>("stalledEffect");
+        QTest::newRow("navigation built late") << true << false;
+        QTest::newRow("effect stalled after its sound") << false << true;
+    }
+    void loadedStart()
+    {
+        QFETCH(bool, shellDelayed);
+        QFETCH(bool, stalledEffect);
+        QVERIFY(show(false, shellDelayed));
+        if (stalledEffect)
+            new StalledEffect(m_audio.get());
+        const QString tab = u"settings-tab-launcher"_s;
+        const QJsonObject report = run({tab, tab});
+        QCOMPARE(report.value(u"error"_s).toString(), QString());
+        QVERIFY(report.value(u"passed"_s).toBool());
+        QCOMPARE(played(report), (QList<bool>{true, true}));
     }
 
     void discordHidden_data()
