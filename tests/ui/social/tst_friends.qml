@@ -58,6 +58,13 @@ TestCase {
     }
     function count(command, action) { return Quick.calls(command, action).length }
 
+    // Whatever the calls before put off with Qt.callLater has run once this returns.
+    function flushLater() {
+        let flushed = false
+        Qt.callLater(() => { flushed = true })
+        tryVerify(() => flushed, Quick.ms(5000), "Qt.callLater did not run")
+    }
+
     function person(id, name, extra) { return Object.assign({ id: id, name: name, username: name.toLowerCase() }, extra || {}) }
     function snapshot(owner, revision, extra) {
         return Object.assign({ profile: { id: owner, name: "Me", username: "me_here", privacy: {} }, revision: revision,
@@ -109,7 +116,7 @@ TestCase {
         const asked = () => core.calls.filter(call => ["social", "chat", "lan_session"].indexOf(call.command) >= 0).length
         const before = asked()
         dialog.show()
-        wait(50)
+        flushLater()
         verify(!dialog.visible)
         compare(asked(), before)
     }
@@ -275,11 +282,11 @@ TestCase {
         compare(dialog.outgoingRows.rows.length === 0, data.sentHidden)
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.noNewRequests")), !data.sentHidden)
         compare(shown(dialog.contentItem, i => i.text === i18n.text("interface.sent")), true)
-        // The debounced search: waited for when it is due, else given its period.
+        // The debounced search: waited for when it is due, else its timer ran out.
         if (data.search)
             tryVerify(() => count("social", "search") === searches + 1, Quick.ms(5000))
         else
-            wait(400)
+            tryVerify(() => !dialog.searchDelay.running, Quick.ms(5000))
         compare(count("social", "search"), searches + (data.search ? 1 : 0))
         if (data.search)
             compare(Quick.lastCall("social", "search").args.args.query, data.query)
@@ -293,7 +300,7 @@ TestCase {
         dialog.query = "anast"
         // One search for the three keystrokes, however late the timer fires under load.
         tryVerify(() => count("social", "search") > searches, Quick.ms(3000))
-        wait(100)
+        verify(!dialog.searchDelay.running)
         compare(count("social", "search"), searches + 1)
         const first = pending("social", "search")
         dialog.query = "bor"
@@ -558,7 +565,11 @@ TestCase {
         review.action("remove", { id: "a" })
         review.changeDirect(true)
         review.query = "anything"
-        wait(400)
+        // The debounced search and the chats' reload run out, sending nothing.
+        verify(review.searchDelay.running)
+        compare(review.recentDelay.running, data.tab === "messages")
+        tryVerify(() => !review.searchDelay.running && !review.recentDelay.running, Quick.ms(5000))
+        flushLater()
         compare(reviewSent, [])
         compare(reviewRouter.sent, [])
         verify(!review.reloadTimer.running)
@@ -601,7 +612,7 @@ TestCase {
         thread.load()
         thread.older()
         thread.send()
-        wait(50)
+        flushLater()
         compare(reviewSent, [])
         compare(reviewRouter.sent, [])
         review.close()
