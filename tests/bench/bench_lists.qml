@@ -46,14 +46,16 @@ TestCase {
             property bool busy: false
             property bool running: false
             property var progress: ({})
-            property var filesAsked: []
-            function mc(action, args, done) {
-                if (action === "files")
-                    filesAsked.push(done)
-                return 0
+            readonly property StoreHost hostEnv: StoreHost {}
+            // The page's requests travel the real road to the fake core, and
+            // its answers come back as the bridge hands them over.
+            readonly property RequestRouter requests: RequestRouter {
+                bridge: core // qmllint disable unqualified
+                translations: i18n // qmllint disable unqualified
             }
-            function request() { return 0 }
-            function detachRequest() {}
+            function mc(action, args, done, fail, retry) { return requests.mc(action, args, done, fail, retry) }
+            function request(command, args, done, fail, retry) { return requests.request(command, args, done, fail, retry) }
+            function detachRequest(id) { requests.detach(id) }
             function reload() {}
             function t(key) { return i18n.text(key) }
             function loadContentIcon(url, done) { done("") }
@@ -144,6 +146,16 @@ TestCase {
         console.log("BENCH lists " + area + " " + size + " " + name + " " + value)
     }
 
+    // The id of the last "files" request sent to the core.
+    function lastFiles() {
+        const calls = core.calls
+        for (let i = calls.length - 1; i >= 0; --i) {
+            if (calls[i].command === "minecraft" && calls[i].args.action === "files")
+                return calls[i].id
+        }
+        return -1
+    }
+
     // The first fill from a plan: the plan's mods to the rows shown, the
     // answer of the instance's files included.
     function planFill(count) {
@@ -158,7 +170,7 @@ TestCase {
         wait(50)
         const started = Date.now()
         page.enqueuePlan(plan, store.current, function () {}, function () {})
-        store.filesAsked[store.filesAsked.length - 1]([])
+        core.reply(bench.lastFiles(), [])
         const spent = Date.now() - started
         if (page.queueRows.count !== count)
             console.warn("the plan filled " + page.queueRows.count + " rows of " + count)
