@@ -5,7 +5,8 @@ import VynLauncher
 // Figures, not checks: long lists outside the library. Run through
 // `tools/bench lists`, which runs each function on its own, interleaved, and
 // reads the "BENCH lists ..." lines:
-//   queue    the first fill from a plan, and one status change through
+//   queue    the first fill from a plan (as the bridge hands it over, and as
+//            a script made it), and one status change through
 //            updateQueue, at 100 / 1,000 / 5,000 / 20,000 rows (mean of a
 //            batch of at least 10 changes and 25 ms, median of 5 batches)
 //            and the longest frame gap after a batch
@@ -157,15 +158,21 @@ TestCase {
     }
 
     // The first fill from a plan: the plan's mods to the rows shown, the
-    // answer of the instance's files included.
-    function planFill(count) {
+    // answer of the instance's files included. The plan comes as the bridge
+    // hands a core's answer over, or (`scripted`) as a script made it.
+    function planFill(count, scripted) {
         const store = catalogStore.createObject(bench)
         const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
         const mods = []
         for (let i = 0; i < count; ++i)
             mods.push({ projectId: "p" + i, title: "Project " + i, slug: "p" + i, icon: "", versionId: "p" + i + "-1",
                         version: "1.0" })
-        const plan = { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+        let plan = { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+        if (!scripted) {
+            let answer = null
+            core.reply(store.requests.request("assistant", {}, value => answer = value), plan)
+            plan = answer
+        }
         gc()
         wait(50)
         const started = Date.now()
@@ -182,7 +189,8 @@ TestCase {
 
     function test_queue() {
         for (const count of [100, 1000, 5000, 20000]) {
-            report("queue", count, "plan-fill-ms", planFill(count))
+            report("queue", count, "plan-fill-ms", planFill(count, false))
+            report("queue", count, "plan-fill-script-ms", planFill(count, true))
             const store = catalogStore.createObject(bench)
             const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
             let rows = []
