@@ -64,6 +64,7 @@ TestCase {
     }
 
     property var chatSent: []
+    property int chatIds: 0
     QtObject {
         id: chatStore
         property StoreHost hostEnv: StoreHost {}
@@ -72,9 +73,20 @@ TestCase {
         property var settings: ({ language: "en" })
         function t(key) { return key }
         function loadFriendAvatar(url, done) { done("") }
-        function request(command, args, done) {
-            bench.chatSent.push({ action: args.action, done: done })
-            return bench.chatSent.length
+        // The thread sends through the router; its answers come back as the
+        // bridge's, straight from the scene.
+        readonly property RequestRouter requests: RequestRouter {
+            translations: null
+            bridge: QtObject {
+                id: chatBridge
+                signal response(int id, var value, string failure)
+                signal event(string name, var payload)
+                function invoke(command, args) {
+                    const id = ++bench.chatIds
+                    bench.chatSent.push({ action: args.action, done: value => chatBridge.response(id, value, "") })
+                    return id
+                }
+            }
         }
     }
     Component {
@@ -86,17 +98,32 @@ TestCase {
         id: serverStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
+        // The core's commands asked, "minecraft" ones by their action.
         property var sent: []
-        property var requests: []
+        property var asked: []
+        property int ids: 0
         property string capturePending: ""
-        function mc(action, args, done) {
-            sent.push({ action: action, done: done })
-            return sent.length
+        // The dialogs send through the router; their answers come back as the
+        // bridge's, straight from the scene.
+        readonly property RequestRouter requests: RequestRouter {
+            translations: null
+            bridge: QtObject {
+                id: serverBridge
+                signal response(int id, var value, string failure)
+                signal event(string name, var payload)
+                function invoke(command, args) {
+                    const id = ++serverStore.ids
+                    const done = value => serverBridge.response(id, value, "")
+                    if (command === "minecraft")
+                        serverStore.sent.push({ action: args.action, done: done })
+                    else
+                        serverStore.asked.push({ command: command, done: done })
+                    return id
+                }
+            }
         }
-        function request(command, args, done) {
-            requests.push({ command: command, done: done })
-            return requests.length
-        }
+        function mc(action, args, done, fail, retry) { return requests.mc(action, args, done, fail, retry) }
+        function request(command, args, done, fail, retry) { return requests.request(command, args, done, fail, retry) }
         function t(key) { return key }
         function icon() { return "" }
         function loaderIcon() { return "" }
@@ -337,13 +364,13 @@ TestCase {
 
     function test_journal() {
         for (const bytes of [64 * 1024, 256 * 1024, 4 * 1024 * 1024]) {
-            serverStore.requests = []
+            serverStore.asked = []
             const dialog = journalComponent.createObject(bench)
             dialog.show()
             tryCompare(dialog, "opened", true)
             let lines = logLines(0, bytes)
             let next = lines.length
-            serverStore.requests.pop().done(lines)
+            serverStore.asked.pop().done(lines)
             wait(300)
             const gaps = []
             for (let round = 0; round < 6; ++round) {
@@ -352,7 +379,7 @@ TestCase {
                 lines = lines.concat(added)
                 tryVerify(() => !dialog.loading, 300000)
                 dialog.refresh()
-                const answer = serverStore.requests.pop()
+                const answer = serverStore.asked.pop()
                 const rows = lines.slice()
                 gaps.push(gapAfter(function () { answer.done(rows) }, 150))
             }
