@@ -379,21 +379,33 @@ void InstallQueue::appendPlan(const QVariantMap &instance, const QVariant &mods,
         if (entry.metaType() != QMetaType::fromType<QVariantMap>())
             continue;
         const QVariantMap &member = *static_cast<const QVariantMap *>(entry.constData());
-        const QString projectId = field(member, projectIdName);
+        QString projectId = field(member, projectIdName);
         if (present.contains(projectId))
             continue;
         QString key = id + u'/' + projectId + QStringLiteral("/mod/");
         if (kept.contains(key))
             continue;
-        const QString title = field(member, titleName);
-        const QString icon = field(member, iconName);
-        Row row;
+        // Filled where it lies in the list: no row is built to be moved.
+        Row &row = added.emplaceBack();
         row.made = true;
-        row.fields = {std::move(key), id, name, gameVersion, loader, projectId, title.isEmpty() ? field(member, slugName) : title,
-                      // Only a picture of the web is fetched.
-                      icon.startsWith(QLatin1String("https://")) ? icon : QString(), field(member, versionIdName),
-                      field(member, versionName), mod, QString(), waiting, QString()};
-        added.append(std::move(row));
+        std::array<QString, FieldCount> &fields = row.fields;
+        fields[Key] = std::move(key);
+        fields[InstanceId] = id;
+        fields[InstanceName] = name;
+        fields[GameVersion] = gameVersion;
+        fields[Loader] = loader;
+        fields[Title] = field(member, titleName);
+        if (fields[Title].isEmpty())
+            fields[Title] = field(member, slugName);
+        fields[Icon] = field(member, iconName);
+        // Only a picture of the web is fetched.
+        if (!fields[Icon].startsWith(QLatin1String("https://")))
+            fields[Icon] = QString();
+        fields[VersionId] = field(member, versionIdName);
+        fields[Version] = field(member, versionName);
+        fields[Kind] = mod;
+        fields[Status] = waiting;
+        fields[ProjectId] = std::move(projectId);
     }
     appendRows(std::move(added));
 }
