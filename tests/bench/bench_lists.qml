@@ -187,18 +187,23 @@ TestCase {
     // The first fill from a plan: the plan's mods to the rows shown, the
     // answer of the instance's files included. The plan comes as the bridge
     // hands a core's answer over, or (`scripted`) as a script made it.
-    function planFill(count, scripted) {
-        const store = catalogStore.createObject(bench)
-        const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+    function scriptPlan(count) {
         const mods = []
         for (let i = 0; i < count; ++i)
             mods.push({ projectId: "p" + i, title: "Project " + i, slug: "p" + i, icon: "", versionId: "p" + i + "-1",
                         version: "1.0" })
-        let plan = { gameVersion: "1.21.1", loader: "fabric", mods: mods }
-        if (!scripted) {
-            let answer = null
-            core.reply(store.requests.request("assistant", {}, value => answer = value), plan)
-            plan = answer
+        return { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+    }
+
+    function planFill(count, scripted) {
+        const store = catalogStore.createObject(bench)
+        const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+        let plan = null
+        if (scripted) {
+            plan = scriptPlan(count)
+        } else {
+            // Only the answer stays: the script's copy is not left for the collector to walk.
+            core.reply(store.requests.request("assistant", {}, value => plan = value), scriptPlan(count))
         }
         gc()
         wait(50)
