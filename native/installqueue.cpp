@@ -133,12 +133,16 @@ QJSValue InstallQueue::tasks() const
         return QJSValue(QJSValue::UndefinedValue);
     m_wholeReads += 1;
     const QVariantMap extra = extraRow();
-    QJSValue list = engine->newArray(uint(m_order.size() + (extra.isEmpty() ? 0 : 1)));
-    for (qsizetype i = 0; i < m_order.size(); ++i)
-        list.setProperty(quint32(i), engine->toScriptValue(m_shown.at(m_shownAt.value(m_order.at(i))).toMap()));
+    // Handed over as a list the engine wraps, not as script objects: a record
+    // becomes one only when it is read, so holding a long queue's tasks costs
+    // no walk of the script heap.
+    QVariantList list;
+    list.reserve(m_order.size() + 1);
+    for (const QString &key : m_order)
+        list.append(m_shown.at(m_shownAt.value(key)).toMap());
     if (!extra.isEmpty())
-        list.setProperty(quint32(m_order.size()), engine->toScriptValue(extra));
-    m_tasks = list;
+        list.append(extra);
+    m_tasks = engine->toScriptValue(list);
     m_tasksStale = false;
     return m_tasks;
 }

@@ -23,10 +23,11 @@ class InstallQueue : public QAbstractListModel
     QML_ELEMENT
     // The records in queue order; reading builds a fresh list.
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
-    // The queue rows followed by `extra` when it is an object: one script list
-    // kept in step with the queue, so that a reader holds it by reference; a
-    // row's change replaces that element alone, and only a change of which
-    // rows there are makes a new list.
+    // The queue rows followed by `extra` when it is an object: one list kept
+    // in step with the queue, so that a reader holds it by reference; a row's
+    // change replaces that element alone, and only a change of which rows
+    // there are makes a new list. Its records become script objects only as
+    // they are read.
     Q_PROPERTY(QJSValue tasks READ tasks NOTIFY tasksChanged)
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra NOTIFY tasksChanged)
     Q_PROPERTY(int count READ count NOTIFY countsChanged)
