@@ -17,8 +17,12 @@ const QStringList &roleList()
 
 QString field(const QVariantMap &row, const QString &name)
 {
-    const QVariant value = row.value(name);
-    return value.isNull() ? QString() : value.toString();
+    const auto found = row.constFind(name);
+    if (found == row.cend() || found->isNull())
+        return {};
+    // A text is shared, not converted.
+    return found->metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(found->constData())
+                                                               : found->toString();
 }
 
 // The fields' places in a row, in role order.
@@ -110,7 +114,7 @@ void InstallQueue::setRows(const QVariantList &rows)
     order.reserve(rows.size());
     for (const QVariant &row : rows)
         order.append(Row::fromMap(row.toMap()));
-    apply(order);
+    apply(std::move(order));
 }
 
 QVariantMap InstallQueue::extraRow() const
@@ -129,12 +133,16 @@ QJSValue InstallQueue::tasks() const
         return QJSValue(QJSValue::UndefinedValue);
     m_wholeReads += 1;
     const QVariantMap extra = extraRow();
-    QJSValue list = engine->newArray(uint(m_order.size() + (extra.isEmpty() ? 0 : 1)));
-    for (qsizetype i = 0; i < m_order.size(); ++i)
-        list.setProperty(quint32(i), engine->toScriptValue(m_shown.at(m_shownAt.value(m_order.at(i))).toMap()));
+    // Handed over as a list the engine wraps, not as script objects: a record
+    // becomes one only when it is read, so holding a long queue's tasks costs
+    // no walk of the script heap.
+    QVariantList list;
+    list.reserve(m_order.size() + 1);
+    for (const QString &key : m_order)
+        list.append(m_shown.at(m_shownAt.value(key)).toMap());
     if (!extra.isEmpty())
-        list.setProperty(quint32(m_order.size()), engine->toScriptValue(extra));
-    m_tasks = list;
+        list.append(extra);
+    m_tasks = engine->toScriptValue(list);
     m_tasksStale = false;
     return m_tasks;
 }
@@ -167,6 +175,24 @@ QString InstallQueue::matchKey(const Row &row)
     return row.fields[InstanceId] + QChar(0) + row.fields[ProjectId] + QChar(0) + row.fields[Kind] + QChar(0) + row.fields[World];
 }
 
+// Whether the row's key is the one its fields make: instance/project/kind/world.
+bool InstallQueue::naturalKey(const Row &row)
+{
+    QStringView rest = row.fields[Key];
+    for (int part : {InstanceId, ProjectId, Kind, World}) {
+        const QString &value = row.fields[part];
+        if (!rest.startsWith(value))
+            return false;
+        rest = rest.sliced(value.size());
+        if (part == World)
+            return rest.isEmpty();
+        if (!rest.startsWith(u'/'))
+            return false;
+        rest = rest.sliced(1);
+    }
+    return false;
+}
+
 bool InstallQueue::update(const QString &key, const QVariantMap &patch)
 {
     const auto found = m_shownAt.constFind(key);
@@ -187,7 +213,7 @@ bool InstallQueue::update(const QString &key, const QVariantMap &patch)
         order.reserve(m_order.size());
         for (const QString &name : std::as_const(m_order))
             order.append(name == key ? next : m_shown.at(m_shownAt.value(name)));
-        apply(order);
+        apply(std::move(order));
         return true;
     }
     if (written == current)
@@ -240,13 +266,25 @@ QVariant InstallQueue::row(const QString &key) const
 
 QVariant InstallQueue::match(const QString &instanceId, const QString &projectId, const QString &kind, const QString &world) const
 {
-    const QString wanted = instanceId + QChar(0) + projectId + QChar(0) + kind + QChar(0) + world;
-    for (const QString &key : m_matches.value(wanted)) {
+    // The row keyed by these fields, and any other row of the same fields:
+    // the first of them in queue order that is not done.
+    const Row *found = nullptr;
+    int first = int(m_order.size());
+    const auto consider = [&](const QString &key) {
+        const auto at = m_orderAt.constFind(key);
+        if (at == m_orderAt.cend() || *at >= first)
+            return;
         const Row &row = m_shown.at(m_shownAt.value(key));
-        if (row.fields[Status] != QLatin1String("done"))
-            return row.toMap();
-    }
-    return {};
+        if (row.fields[InstanceId] != instanceId || row.fields[ProjectId] != projectId || row.fields[Kind] != kind
+            || row.fields[World] != world || row.fields[Status] == QLatin1String("done"))
+            return;
+        found = &row;
+        first = *at;
+    };
+    consider(instanceId + u'/' + projectId + u'/' + kind + u'/' + world);
+    for (const QString &key : m_matches.value(instanceId + QChar(0) + projectId + QChar(0) + kind + QChar(0) + world))
+        consider(key);
+    return found ? found->toMap() : QVariant();
 }
 
 QVariantList InstallQueue::withStatus(const QStringList &statuses) const
@@ -285,7 +323,7 @@ void InstallQueue::remove(const QString &key)
         if (name != key)
             order.append(m_shown.at(m_shownAt.value(name)));
     }
-    apply(order);
+    apply(std::move(order));
 }
 
 void InstallQueue::removeStatus(const QString &status)
@@ -298,7 +336,7 @@ void InstallQueue::removeStatus(const QString &status)
             order.append(row);
     }
     if (order.size() != m_order.size())
-        apply(order);
+        apply(std::move(order));
 }
 
 void InstallQueue::append(const QVariantList &rows)
@@ -310,53 +348,78 @@ void InstallQueue::append(const QVariantList &rows)
     appendRows(std::move(added));
 }
 
-void InstallQueue::appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
-                              const QStringList &held)
+// A list as the bridge or a script gave it.
+QVariantList InstallQueue::listOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant(QJSValue::ConvertJSObjects).toList();
+    if (value.metaType() == QMetaType::fromType<QVariantList>())
+        return value.toList();
+    return value.canConvert<QVariantList>() && value.metaType() != QMetaType::fromType<QString>() ? value.toList() : QVariantList();
+}
+
+void InstallQueue::appendPlan(const QVariantMap &instance, const QVariant &mods, const QVariant &files, const QStringList &held)
 {
     const QString id = field(instance, QStringLiteral("id"));
     const QString name = field(instance, QStringLiteral("name"));
     const QString gameVersion = field(instance, QStringLiteral("gameVersion"));
     const QString loader = field(instance, QStringLiteral("loader"));
-    const QSet<QString> present(installed.cbegin(), installed.cend());
-    const QSet<QString> kept(held.cbegin(), held.cend());
     const QString mod = QStringLiteral("mod"), waiting = QStringLiteral("waiting");
-    // The plan's members are read where they lie in the script's objects:
-    // no map is made of them.
-    const auto member = [](const QJSValue &object, const QString &name) {
-        const QJSValue value = object.property(name);
-        return value.isUndefined() || value.isNull() ? QString() : value.toString();
-    };
-    const QString projectIdName = QStringLiteral("projectId"), titleName = QStringLiteral("title"),
-                  slugName = QStringLiteral("slug"), iconName = QStringLiteral("icon"),
+    const QString kindName = QStringLiteral("kind"), projectIdName = QStringLiteral("projectId"),
+                  titleName = QStringLiteral("title"), slugName = QStringLiteral("slug"), iconName = QStringLiteral("icon"),
                   versionIdName = QStringLiteral("versionId"), versionName = QStringLiteral("version");
-    const quint32 length = mods.property(QStringLiteral("length")).toUInt();
+    QSet<QString> present;
+    for (const QVariant &entry : listOf(files)) {
+        const QVariantMap file = entry.toMap();
+        if (field(file, kindName) == mod)
+            present.insert(field(file, projectIdName));
+    }
+    const QSet<QString> kept(held.cbegin(), held.cend());
+    const QVariantList plan = listOf(mods);
     QList<Row> added;
-    added.reserve(length);
-    for (quint32 i = 0; i < length; ++i) {
-        const QJSValue plan = mods.property(i);
-        if (!plan.isObject())
+    added.reserve(plan.size());
+    for (const QVariant &entry : plan) {
+        // Only the plan's records make rows: a null or a text among them does not.
+        if (entry.metaType() != QMetaType::fromType<QVariantMap>())
             continue;
-        const QString projectId = member(plan, projectIdName);
+        const QVariantMap &member = *static_cast<const QVariantMap *>(entry.constData());
+        QString projectId = field(member, projectIdName);
         if (present.contains(projectId))
             continue;
-        const QString key = id + u'/' + projectId + QStringLiteral("/mod/");
+        QString key = id + u'/' + projectId + QStringLiteral("/mod/");
         if (kept.contains(key))
             continue;
-        const QString title = member(plan, titleName);
-        const QString icon = member(plan, iconName);
-        Row row;
+        // Filled where it lies in the list: no row is built to be moved.
+        Row &row = added.emplaceBack();
         row.made = true;
-        row.fields = {key, id, name, gameVersion, loader, projectId, title.isEmpty() ? member(plan, slugName) : title,
-                      // Only a picture of the web is fetched.
-                      icon.startsWith(QLatin1String("https://")) ? icon : QString(), member(plan, versionIdName),
-                      member(plan, versionName), mod, QString(), waiting, QString()};
-        added.append(std::move(row));
+        std::array<QString, FieldCount> &fields = row.fields;
+        fields[Key] = std::move(key);
+        fields[InstanceId] = id;
+        fields[InstanceName] = name;
+        fields[GameVersion] = gameVersion;
+        fields[Loader] = loader;
+        fields[Title] = field(member, titleName);
+        if (fields[Title].isEmpty())
+            fields[Title] = field(member, slugName);
+        fields[Icon] = field(member, iconName);
+        // Only a picture of the web is fetched.
+        if (!fields[Icon].startsWith(QLatin1String("https://")))
+            fields[Icon] = QString();
+        fields[VersionId] = field(member, versionIdName);
+        fields[Version] = field(member, versionName);
+        fields[Kind] = mod;
+        fields[Status] = waiting;
+        fields[ProjectId] = std::move(projectId);
     }
     appendRows(std::move(added));
 }
 
 void InstallQueue::appendRows(QList<Row> added)
 {
+    if (m_order.isEmpty()) {
+        apply(std::move(added));
+        return;
+    }
     QSet<QString> incoming;
     incoming.reserve(added.size());
     for (const Row &row : std::as_const(added))
@@ -367,47 +430,57 @@ void InstallQueue::appendRows(QList<Row> added)
         if (!incoming.contains(name))
             order.append(m_shown.at(m_shownAt.value(name)));
     }
-    order.append(added);
-    apply(order);
+    order.append(std::move(added));
+    apply(std::move(order));
 }
 
-void InstallQueue::apply(const QList<Row> &queueOrder)
+void InstallQueue::apply(QList<Row> order)
 {
-    // One row per key, the first one kept.
-    QList<Row> order;
-    order.reserve(queueOrder.size());
-    QSet<QString> seen;
-    seen.reserve(queueOrder.size());
-    bool repeated = false;
-    for (const Row &row : queueOrder) {
-        const QString &key = row.fields[Key];
-        if (seen.contains(key)) {
-            repeated = true;
+    // One row per key, the first one kept; the hash is the queue order's index.
+    QHash<QString, int> orderAt;
+    orderAt.reserve(order.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const qsizetype before = orderAt.size();
+        int &slot = orderAt[order.at(i).fields[Key]];
+        if (orderAt.size() == before)
             continue;
-        }
-        seen.insert(key);
-        order.append(row);
+        slot = int(kept);
+        if (kept != i)
+            order[kept] = std::move(order[i]);
+        ++kept;
     }
-    if (repeated)
+    if (kept != order.size()) {
+        order.resize(kept);
         qWarning("InstallQueue: rows with a repeated key were left out");
+    }
 
     // Display order: each instance's rows together, groups by first occurrence.
-    QStringList groupOrder;
-    QHash<QString, QList<int>> members;
-    for (int i = 0; i < order.size(); ++i) {
+    // A queue whose instances already come in runs is shown as it stands.
+    QHash<QString, int> groupAt;
+    bool grouped = true;
+    for (qsizetype i = 0; i < order.size(); ++i) {
         const QString &id = order.at(i).fields[InstanceId];
-        auto found = members.find(id);
-        if (found == members.end()) {
-            groupOrder.append(id);
-            found = members.insert(id, {});
+        if (i > 0 && id == order.at(i - 1).fields[InstanceId])
+            continue;
+        if (groupAt.contains(id)) {
+            grouped = false;
+            continue;
         }
-        found->append(i);
+        groupAt.insert(id, int(groupAt.size()));
     }
     QList<Row> shown;
-    shown.reserve(order.size());
-    for (const QString &id : std::as_const(groupOrder)) {
-        for (int i : members.value(id))
-            shown.append(order.at(i));
+    if (grouped) {
+        shown = order;
+    } else {
+        QList<QList<int>> members(groupAt.size());
+        for (int i = 0; i < order.size(); ++i)
+            members[groupAt.value(order.at(i).fields[InstanceId])].append(i);
+        shown.reserve(order.size());
+        for (const QList<int> &group : std::as_const(members)) {
+            for (int i : group)
+                shown.append(order.at(i));
+        }
     }
 
     if (m_shown.isEmpty()) {
@@ -417,7 +490,7 @@ void InstallQueue::apply(const QList<Row> &queueOrder)
             m_shown = std::move(shown);
             endInsertRows();
         }
-        settle(order, !m_shown.isEmpty());
+        settle(order, std::move(orderAt), grouped, !m_shown.isEmpty());
         return;
     }
 
@@ -490,45 +563,61 @@ void InstallQueue::apply(const QList<Row> &queueOrder)
         j = end;
     }
 
-    settle(order, structural);
+    settle(order, std::move(orderAt), grouped, structural);
 }
 
-// The queue order and the indexes of what is now shown.
-void InstallQueue::settle(const QList<Row> &order, bool structural)
+// The queue order and the indexes of what is now shown (`grouped`: in the
+// same order as the queue).
+void InstallQueue::settle(const QList<Row> &order, QHash<QString, int> orderAt, bool grouped, bool structural)
 {
     m_order.clear();
     m_order.reserve(order.size());
-    for (const Row &row : std::as_const(order))
+    for (const Row &row : order)
         m_order.append(row.fields[Key]);
+    m_orderAt = std::move(orderAt);
+    if (grouped) {
+        m_shownAt = m_orderAt;
+    } else {
+        m_shownAt.clear();
+        m_shownAt.reserve(m_shown.size());
+        for (int i = 0; i < m_shown.size(); ++i)
+            m_shownAt.insert(m_shown.at(i).fields[Key], i);
+    }
     reindex();
     m_tasksStale = true;
     Q_EMIT countsChanged();
     bump(structural);
 }
 
+// What is counted and looked up over the rows in queue order.
 void InstallQueue::reindex()
 {
-    m_shownAt.clear();
-    m_orderAt.clear();
     m_matches.clear();
     m_failed.clear();
     m_counts.clear();
     m_groups.clear();
     m_groupAt.clear();
-    m_shownAt.reserve(m_shown.size());
-    m_orderAt.reserve(m_order.size());
-    for (int i = 0; i < m_shown.size(); ++i)
-        m_shownAt.insert(m_shown.at(i).fields[Key], i);
+    const QString *status = nullptr;
+    int *counted = nullptr;
+    const QString *group = nullptr;
     for (int i = 0; i < m_order.size(); ++i) {
         const QString &key = m_order.at(i);
-        m_orderAt.insert(key, i);
         const Row &row = m_shown.at(m_shownAt.value(key));
-        m_matches[matchKey(row)].append(key);
-        const QString &status = row.fields[Status];
-        m_counts[status] += 1;
-        if (status == QLatin1String("error") && !row.fields[Error].isEmpty())
+        // A row is found by the key its fields make; only one keyed otherwise
+        // is listed under them.
+        if (!naturalKey(row))
+            m_matches[matchKey(row)].append(key);
+        if (!status || row.fields[Status] != *status) {
+            status = &row.fields[Status];
+            counted = &m_counts[*status];
+        }
+        *counted += 1;
+        if (row.fields[Status] == QLatin1String("error") && !row.fields[Error].isEmpty())
             m_failed.insert(i, key);
         const QString &id = row.fields[InstanceId];
+        if (group && id == *group)
+            continue;
+        group = &id;
         if (!m_groupAt.contains(id)) {
             m_groupAt.insert(id, int(m_groups.size()));
             m_groups.append({{QStringLiteral("id"), id},

@@ -23,10 +23,11 @@ class InstallQueue : public QAbstractListModel
     QML_ELEMENT
     // The records in queue order; reading builds a fresh list.
     Q_PROPERTY(QVariantList rows READ rows WRITE setRows NOTIFY rowsChanged)
-    // The queue rows followed by `extra` when it is an object: one script list
-    // kept in step with the queue, so that a reader holds it by reference; a
-    // row's change replaces that element alone, and only a change of which
-    // rows there are makes a new list.
+    // The queue rows followed by `extra` when it is an object: one list kept
+    // in step with the queue, so that a reader holds it by reference; a row's
+    // change replaces that element alone, and only a change of which rows
+    // there are makes a new list. Its records become script objects only as
+    // they are read.
     Q_PROPERTY(QJSValue tasks READ tasks NOTIFY tasksChanged)
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra NOTIFY tasksChanged)
     Q_PROPERTY(int count READ count NOTIFY countsChanged)
@@ -85,10 +86,12 @@ public:
     // Rows of the same keys leave their place; these are appended in order.
     Q_INVOKABLE void append(const QVariantList &rows);
     // A waiting row for each of a plan's mods toward `instance` (its id, name,
-    // game version and loader), appended as by append(): all but the mods of
-    // `installed` project ids and the rows of `held` keys, which stay as they are.
-    Q_INVOKABLE void appendPlan(const QVariantMap &instance, const QJSValue &mods, const QStringList &installed,
-                                const QStringList &held);
+    // game version and loader), appended as by append(): all but the mods
+    // already among the instance's `files` (its "mod" files' project ids) and
+    // the rows of `held` keys, which stay as they are. The mods and the files
+    // are taken as the bridge hands them over (lists of maps); a script array
+    // is converted once on the way in.
+    Q_INVOKABLE void appendPlan(const QVariantMap &instance, const QVariant &mods, const QVariant &files, const QStringList &held);
     Q_INVOKABLE QStringList keys() const { return m_order; }
 
 Q_SIGNALS:
@@ -115,17 +118,20 @@ private:
     };
 
     void appendRows(QList<Row> added);
-    void apply(const QList<Row> &queueOrder);
-    void settle(const QList<Row> &order, bool structural);
+    void apply(QList<Row> order);
+    void settle(const QList<Row> &order, QHash<QString, int> orderAt, bool grouped, bool structural);
     void reindex();
     void bump(bool structural);
     static QString matchKey(const Row &row);
+    static bool naturalKey(const Row &row);
+    static QVariantList listOf(const QVariant &value);
     QVariantMap extraRow() const;
 
     QList<Row> m_shown; // display order
     QStringList m_order; // queue order
     QHash<QString, int> m_shownAt;
     QHash<QString, int> m_orderAt;
+    // The rows whose key is not the one their fields make, by those fields.
     QHash<QString, QStringList> m_matches;
     QMap<int, QString> m_failed; // queue position to key
     QHash<QString, int> m_counts;

@@ -4,7 +4,9 @@ server's console and the launcher journal (tests/bench/bench_lists.qml in the
 interface runner, each part in a process of its own, the parts interleaved over
 ROUNDS rounds, 3 by default), and the core's catalogue (tools/bench-lists-catalog.py
 when it is there). Prints one line per figure (medians over the rounds) and a
-last line of ratios and the queue's first fill of 20,000 rows from a plan. Figures are read, not asserted."""
+last line of ratios and the queue's first fill of 20,000 rows from a plan: as the bridge hands a
+core's answer over (queue_fill_ms), and as a script made it (queue_fill_script_ms). Figures are
+read, not asserted."""
 import os
 import re
 import statistics
@@ -73,12 +75,13 @@ def main():
     print("bench lists journal_append_ratio=%s load_after=%s"
           % (ratio(figures, "journal", "load-gap-ms", 4 * 1024 * 1024, 64 * 1024), load()))
     fill = figures.get(("queue", 20000, "plan-fill-ms"))
+    scripted = figures.get(("queue", 20000, "plan-fill-script-ms"))
     print("bench lists queue_change_ratio=%s queue_fill_ms=%s chat_page_ratio=%s console_append_ratio=%s catalog_block_ms=%s "
-          "catalog_rss_ratio=%s"
+          "catalog_rss_ratio=%s queue_fill_script_ms=%s"
           % (ratio(figures, "queue", "change-ms", 5000, 100), "n/a" if fill is None else "%.1f" % fill,
              ratio(figures, "chat", "page-worst-ms", 20000, 500),
              ratio(figures, "console", "poll-gap-ms", 4 * 1024 * 1024, 64 * 1024),
-             catalog["catalog_block_ms"], catalog["catalog_rss_ratio"]))
+             catalog["catalog_block_ms"], catalog["catalog_rss_ratio"], "n/a" if scripted is None else "%.1f" % scripted))
 
 
 if __name__ == "__main__":

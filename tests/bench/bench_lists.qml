@@ -5,7 +5,8 @@ import VynLauncher
 // Figures, not checks: long lists outside the library. Run through
 // `tools/bench lists`, which runs each function on its own, interleaved, and
 // reads the "BENCH lists ..." lines:
-//   queue    the first fill from a plan, and one status change through
+//   queue    the first fill from a plan (as the bridge hands it over, and as
+//            a script made it), and one status change through
 //            updateQueue, at 100 / 1,000 / 5,000 / 20,000 rows (mean of a
 //            batch of at least 10 changes and 25 ms, median of 5 batches)
 //            and the longest frame gap after a batch
@@ -46,14 +47,16 @@ TestCase {
             property bool busy: false
             property bool running: false
             property var progress: ({})
-            property var filesAsked: []
-            function mc(action, args, done) {
-                if (action === "files")
-                    filesAsked.push(done)
-                return 0
+            readonly property StoreHost hostEnv: StoreHost {}
+            // The page's requests travel the real road to the fake core, and
+            // its answers come back as the bridge hands them over.
+            readonly property RequestRouter requests: RequestRouter {
+                bridge: core // qmllint disable unqualified
+                translations: i18n // qmllint disable unqualified
             }
-            function request() { return 0 }
-            function detachRequest() {}
+            function mc(action, args, done, fail, retry) { return requests.mc(action, args, done, fail, retry) }
+            function request(command, args, done, fail, retry) { return requests.request(command, args, done, fail, retry) }
+            function detachRequest(id) { requests.detach(id) }
             function reload() {}
             function t(key) { return i18n.text(key) }
             function loadContentIcon(url, done) { done("") }
@@ -61,6 +64,7 @@ TestCase {
     }
 
     property var chatSent: []
+    property int chatIds: 0
     QtObject {
         id: chatStore
         property StoreHost hostEnv: StoreHost {}
@@ -69,9 +73,20 @@ TestCase {
         property var settings: ({ language: "en" })
         function t(key) { return key }
         function loadFriendAvatar(url, done) { done("") }
-        function request(command, args, done) {
-            bench.chatSent.push({ action: args.action, done: done })
-            return bench.chatSent.length
+        // The thread sends through the router; its answers come back as the
+        // bridge's, straight from the scene.
+        readonly property RequestRouter requests: RequestRouter {
+            translations: null
+            bridge: QtObject {
+                id: chatBridge
+                signal response(int id, var value, string failure)
+                signal event(string name, var payload)
+                function invoke(command, args) {
+                    const id = ++bench.chatIds
+                    bench.chatSent.push({ action: args.action, done: value => chatBridge.response(id, value, "") })
+                    return id
+                }
+            }
         }
     }
     Component {
@@ -83,17 +98,32 @@ TestCase {
         id: serverStore
         property StoreHost hostEnv: StoreHost {}
         property bool busy: false
+        // The core's commands asked, "minecraft" ones by their action.
         property var sent: []
-        property var requests: []
+        property var asked: []
+        property int ids: 0
         property string capturePending: ""
-        function mc(action, args, done) {
-            sent.push({ action: action, done: done })
-            return sent.length
+        // The dialogs send through the router; their answers come back as the
+        // bridge's, straight from the scene.
+        readonly property RequestRouter requests: RequestRouter {
+            translations: null
+            bridge: QtObject {
+                id: serverBridge
+                signal response(int id, var value, string failure)
+                signal event(string name, var payload)
+                function invoke(command, args) {
+                    const id = ++serverStore.ids
+                    const done = value => serverBridge.response(id, value, "")
+                    if (command === "minecraft")
+                        serverStore.sent.push({ action: args.action, done: done })
+                    else
+                        serverStore.asked.push({ command: command, done: done })
+                    return id
+                }
+            }
         }
-        function request(command, args, done) {
-            requests.push({ command: command, done: done })
-            return requests.length
-        }
+        function mc(action, args, done, fail, retry) { return requests.mc(action, args, done, fail, retry) }
+        function request(command, args, done, fail, retry) { return requests.request(command, args, done, fail, retry) }
         function t(key) { return key }
         function icon() { return "" }
         function loaderIcon() { return "" }
@@ -144,21 +174,42 @@ TestCase {
         console.log("BENCH lists " + area + " " + size + " " + name + " " + value)
     }
 
+    // The id of the last "files" request sent to the core.
+    function lastFiles() {
+        const calls = core.calls
+        for (let i = calls.length - 1; i >= 0; --i) {
+            if (calls[i].command === "minecraft" && calls[i].args.action === "files")
+                return calls[i].id
+        }
+        return -1
+    }
+
     // The first fill from a plan: the plan's mods to the rows shown, the
-    // answer of the instance's files included.
-    function planFill(count) {
-        const store = catalogStore.createObject(bench)
-        const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+    // answer of the instance's files included. The plan comes as the bridge
+    // hands a core's answer over, or (`scripted`) as a script made it.
+    function scriptPlan(count) {
         const mods = []
         for (let i = 0; i < count; ++i)
             mods.push({ projectId: "p" + i, title: "Project " + i, slug: "p" + i, icon: "", versionId: "p" + i + "-1",
                         version: "1.0" })
-        const plan = { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+        return { gameVersion: "1.21.1", loader: "fabric", mods: mods }
+    }
+
+    function planFill(count, scripted) {
+        const store = catalogStore.createObject(bench)
+        const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
+        let plan = null
+        if (scripted) {
+            plan = scriptPlan(count)
+        } else {
+            // Only the answer stays: the script's copy is not left for the collector to walk.
+            core.reply(store.requests.request("assistant", {}, value => plan = value), scriptPlan(count))
+        }
         gc()
         wait(50)
         const started = Date.now()
         page.enqueuePlan(plan, store.current, function () {}, function () {})
-        store.filesAsked[store.filesAsked.length - 1]([])
+        core.reply(bench.lastFiles(), [])
         const spent = Date.now() - started
         if (page.queueRows.count !== count)
             console.warn("the plan filled " + page.queueRows.count + " rows of " + count)
@@ -170,7 +221,8 @@ TestCase {
 
     function test_queue() {
         for (const count of [100, 1000, 5000, 20000]) {
-            report("queue", count, "plan-fill-ms", planFill(count))
+            report("queue", count, "plan-fill-ms", planFill(count, false))
+            report("queue", count, "plan-fill-script-ms", planFill(count, true))
             const store = catalogStore.createObject(bench)
             const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
             let rows = []
@@ -317,13 +369,13 @@ TestCase {
 
     function test_journal() {
         for (const bytes of [64 * 1024, 256 * 1024, 4 * 1024 * 1024]) {
-            serverStore.requests = []
+            serverStore.asked = []
             const dialog = journalComponent.createObject(bench)
             dialog.show()
             tryCompare(dialog, "opened", true)
             let lines = logLines(0, bytes)
             let next = lines.length
-            serverStore.requests.pop().done(lines)
+            serverStore.asked.pop().done(lines)
             wait(300)
             const gaps = []
             for (let round = 0; round < 6; ++round) {
@@ -332,7 +384,7 @@ TestCase {
                 lines = lines.concat(added)
                 tryVerify(() => !dialog.loading, 300000)
                 dialog.refresh()
-                const answer = serverStore.requests.pop()
+                const answer = serverStore.asked.pop()
                 const rows = lines.slice()
                 gaps.push(gapAfter(function () { answer.done(rows) }, 150))
             }

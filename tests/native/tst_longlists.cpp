@@ -55,6 +55,25 @@ QStringList keysOf(const QVariantList &rows, const QString &field = QStringLiter
     return keys;
 }
 
+// A plan's mod as the bridge hands it over: a map of the core's fields.
+QVariantMap planMod(const QString &project, const QString &title = QString(), const QString &icon = QString())
+{
+    return {{QStringLiteral("projectId"), project},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("slug"), project + QStringLiteral("-slug")},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("versionId"), project + QStringLiteral("-1")},
+            {QStringLiteral("version"), 1.5}};
+}
+
+QVariantMap instance(const QString &id)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), QStringLiteral("Instance ") + id},
+            {QStringLiteral("gameVersion"), QStringLiteral("1.21.1")},
+            {QStringLiteral("loader"), QStringLiteral("fabric")}};
+}
+
 QVariantList messages(int from, int to)
 {
     QVariantList list;
@@ -143,6 +162,100 @@ private Q_SLOTS:
         queue.removeStatus(QStringLiteral("done"));
         QCOMPARE(queue.count(), 199);
         QCOMPARE(keys.count(), 1);
+    }
+
+    // A plan's rows are made from the maps the bridge hands over, in one
+    // insertion; mods already installed as mods, the rows a run holds and
+    // entries that are no records make none.
+    void queuePlanFromTheBridge()
+    {
+        InstallQueue queue;
+        QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        SignalLog log(&queue);
+        QSignalSpy keys(&queue, &InstallQueue::keysChanged);
+        const QVariantList mods{planMod("a", "A", "https://cdn.test/a.png"),
+                                planMod("b", QString(), "http://cdn.test/b.png"),
+                                QVariant(),
+                                QStringLiteral("c"),
+                                planMod("d", "D"),
+                                planMod("e", "E")};
+        const QVariantList files{QVariantMap{{"kind", "mod"}, {"projectId", "d"}},
+                                 QVariantMap{{"kind", "resourcepack"}, {"projectId", "a"}}};
+        queue.appendPlan(instance("A"), mods, files, {QStringLiteral("A/e/mod/")});
+        QCOMPARE(log.log, QStringList({"insert 0-1"}));
+        QCOMPARE(keys.count(), 1);
+        QCOMPARE(shownKeys(queue), QStringList({"A/a/mod/", "A/b/mod/"}));
+        const QVariantMap first = queue.row(QStringLiteral("A/a/mod/")).toMap();
+        const QVariantMap expected{{"key", "A/a/mod/"},
+                                   {"instanceId", "A"},
+                                   {"instanceName", "Instance A"},
+                                   {"gameVersion", "1.21.1"},
+                                   {"loader", "fabric"},
+                                   {"projectId", "a"},
+                                   {"title", "A"},
+                                   {"icon", "https://cdn.test/a.png"},
+                                   {"versionId", "a-1"},
+                                   {"version", "1.5"},
+                                   {"kind", "mod"},
+                                   {"world", ""},
+                                   {"status", "waiting"},
+                                   {"error", ""}};
+        QCOMPARE(first, expected);
+        // Untitled: the slug stands in; a picture off the web is not fetched.
+        const QVariantMap second = queue.row(QStringLiteral("A/b/mod/")).toMap();
+        QCOMPARE(second.value("title").toString(), QStringLiteral("b-slug"));
+        QCOMPARE(second.value("icon").toString(), QString());
+        QCOMPARE(queue.data(queue.index(1), Qt::UserRole + 1 + 6).toString(), QStringLiteral("b-slug"));
+
+        // Another instance's plan groups apart; the first instance's next plan
+        // joins its group, and a mod queued again moves to the queue's end.
+        queue.appendPlan(instance("B"), QVariantList{planMod("x", "X")}, QVariant(), {});
+        log.log.clear();
+        queue.appendPlan(instance("A"), QVariantList{planMod("a", "A again"), planMod("f", "F")}, QVariantList(), {});
+        QCOMPARE(keysOf(queue.rows()), QStringList({"A/b/mod/", "B/x/mod/", "A/a/mod/", "A/f/mod/"}));
+        QCOMPARE(shownKeys(queue), QStringList({"A/b/mod/", "A/a/mod/", "A/f/mod/", "B/x/mod/"}));
+        QCOMPARE(keysOf(queue.groups(), QStringLiteral("id")), QStringList({"A", "B"}));
+        QCOMPARE(queue.row(QStringLiteral("A/a/mod/")).toMap().value("title").toString(), QStringLiteral("A again"));
+        // Nothing left the queue: the kept rows moved, their items with them.
+        QVERIFY(std::none_of(log.log.cbegin(), log.log.cend(), [](const QString &entry) { return entry.startsWith("remove"); }));
+    }
+
+    // A row is found by its instance, project, kind and world: the first in
+    // queue order that is not done, whatever its key.
+    void queueMatchesByFields_data()
+    {
+        QTest::addColumn<QVariantList>("rows");
+        QTest::addColumn<QString>("found");
+
+        const auto keyed = [](const QString &key, const QString &status) {
+            QVariantMap row = queueRow(QStringLiteral("A/a"), status);
+            row.insert(QStringLiteral("key"), key);
+            return row;
+        };
+        QTest::newRow("by its key") << QVariantList{queueRow("A/a")} << "A/a/mod/";
+        QTest::newRow("done") << QVariantList{queueRow("A/a", "done")} << "";
+        QTest::newRow("keyed otherwise") << QVariantList{keyed("other", "waiting")} << "other";
+        QTest::newRow("keyed otherwise first") << QVariantList{keyed("other", "error"), queueRow("A/a")} << "other";
+        QTest::newRow("keyed otherwise after") << QVariantList{queueRow("A/a"), keyed("other", "waiting")} << "A/a/mod/";
+        QTest::newRow("the done one passed over") << QVariantList{queueRow("A/a", "done"), keyed("other", "waiting")} << "other";
+        // A key that reads like the fields of another row is not that row.
+        QVariantMap lookalike = queueRow(QStringLiteral("B/b"));
+        lookalike.insert(QStringLiteral("key"), QStringLiteral("A/a/mod/"));
+        QTest::newRow("a look-alike key") << QVariantList{lookalike} << "";
+        QTest::newRow("other world") << QVariantList{[] {
+            QVariantMap row = queueRow(QStringLiteral("A/a"));
+            row.insert(QStringLiteral("world"), QStringLiteral("w"));
+            return row;
+        }()} << "";
+    }
+
+    void queueMatchesByFields()
+    {
+        QFETCH(QVariantList, rows);
+        QFETCH(QString, found);
+        InstallQueue queue;
+        queue.setRows(rows);
+        QCOMPARE(queue.match("A", "a", "mod", "").toMap().value(QStringLiteral("key")).toString(), found);
     }
 
     // An older page goes in front in one insertion; the rows shown stay as

@@ -260,6 +260,10 @@ TestCase {
                        icon: "https://cdn.test/a.png", versionId: "a-1", version: "1", kind: "mod", world: "",
                        status: "waiting", error: "" },
                      { key: "alpha/b/mod/", icon: "", versionId: "b-1" }] },
+            { tag: "from the bridge", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods }, bridged: true, files: [],
+              rows: ["A", "bee"], failed: false,
+              made: [{ key: "alpha/a/mod/", title: "A", icon: "https://cdn.test/a.png", version: "1", status: "waiting" },
+                     { key: "alpha/b/mod/", title: "bee", icon: "" }] },
             { tag: "all installed", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods },
               files: [{ kind: "mod", projectId: "a" }, { kind: "mod", projectId: "b" }], rows: [], failed: false },
             { tag: "one installed", plan: { gameVersion: "1.21.1", loader: "fabric", mods: mods },
@@ -271,7 +275,14 @@ TestCase {
     function test_enqueuePlan(data) {
         open()
         let outcome = ""
-        page.enqueuePlan(data.plan, alpha, () => outcome = "done", text => outcome = "fail:" + text)
+        let plan = data.plan
+        if (data.bridged) {
+            // As a core's answer reaches the page: the bridge's lists, not script arrays.
+            store.requests.request("assistant", {}, value => plan = value)
+            core.reply(Quick.lastCall("assistant").id, data.plan)
+            verify(!Array.isArray(plan.mods))
+        }
+        page.enqueuePlan(plan, alpha, () => outcome = "done", text => outcome = "fail:" + text)
         if (data.failed) {
             compare(outcome, "fail:" + i18n.text("copy.minecraftLauncher.thisResultBelongsToAnotherInstance"))
             compare(Quick.calls("minecraft", "files").length, 0)

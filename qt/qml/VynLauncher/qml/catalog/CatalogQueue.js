@@ -131,11 +131,11 @@ function enqueuePlan(page, plan, instance, done, fail) {
         return
     }
     const target = snapshot(instance)
-    // The rows are made by the queue itself: a long plan costs no script object per row.
-    const mods = Search.list(plan.mods)
+    // The queue makes the rows from the plan and the files as the bridge hands
+    // them over: script touches no mod and no file, whatever their number.
+    const mods = plan.mods
     page.requests.mc("files", { id: text(target.id) }, function (files) {
-        const installed = Search.list(files).filter(file => file && file.kind === "mod").map(file => text(file.projectId))
-        page.queueRows.appendPlan(target, mods, installed, heldKeys(page))
+        page.queueRows.appendPlan(target, mods, files, heldKeys(page))
         succeed()
     }, function (message) {
         refuse(String(message))
