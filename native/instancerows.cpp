@@ -4,6 +4,9 @@
 #include <QJSValue>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QVariant plain(const QVariant &value)
@@ -219,6 +222,66 @@ QVariant InstanceRows::get(const QString &id) const
 {
     const int at = indexOf(id);
     return at < 0 ? QVariant::fromValue(nullptr) : m_rows.at(at);
+}
+
+namespace {
+
+// A stamp as script's Number() reads it, kept only when finite and positive;
+// false when the value is of a kind read here no further.
+bool stampOf(const QVariantMap &row, QLatin1StringView name, double *stamp)
+{
+    const auto found = row.constFind(name);
+    *stamp = 0;
+    if (found == row.cend())
+        return true;
+    switch (found->metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return true;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        const double value = found->toDouble();
+        *stamp = std::isfinite(value) && value > 0 ? value : 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QVariant InstanceRows::newest(int count) const
+{
+    struct Stamped
+    {
+        double stamp;
+        int at;
+    };
+    QList<Stamped> stamped;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const QVariantMap &row = mapOf(m_rows.at(i));
+        double played = 0;
+        double created = 0;
+        if (!stampOf(row, QLatin1StringView("lastPlayed"), &played) || !stampOf(row, QLatin1StringView("createdAt"), &created))
+            return QVariant::fromValue(nullptr);
+        // Milliseconds, as the cards compare them.
+        const double stamp = (played > created ? played : created) * 1000;
+        if (stamp > 0)
+            stamped.append({stamp, int(i)});
+    }
+    const qsizetype kept = std::clamp<qsizetype>(count, 0, stamped.size());
+    std::partial_sort(stamped.begin(), stamped.begin() + kept, stamped.end(),
+                      [](const Stamped &a, const Stamped &b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.at < b.at; });
+    QVariantList places;
+    places.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        places.append(stamped.at(i).at);
+    return places;
 }
 
 void InstanceRows::apply(QVariantList rows, QStringList newKeys)
