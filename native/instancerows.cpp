@@ -257,30 +257,35 @@ bool stampOf(const QVariantMap &row, QLatin1StringView name, double *stamp)
 
 QVariant InstanceRows::newest(int count) const
 {
-    struct Stamped
-    {
-        double stamp;
-        int at;
-    };
-    QList<Stamped> stamped;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const QVariantMap &row = mapOf(m_rows.at(i));
-        double played = 0;
-        double created = 0;
-        if (!stampOf(row, QLatin1StringView("lastPlayed"), &played) || !stampOf(row, QLatin1StringView("createdAt"), &created))
-            return QVariant::fromValue(nullptr);
-        // Milliseconds, as the cards compare them.
-        const double stamp = (played > created ? played : created) * 1000;
-        if (stamp > 0)
-            stamped.append({stamp, int(i)});
+    // The cards ask again with each change of their inputs: the order is made once per list.
+    if (m_stampsRevision != m_revision) {
+        m_stampsRevision = m_revision;
+        m_stampsReadable = true;
+        m_stamps.clear();
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QVariantMap &row = mapOf(m_rows.at(i));
+            double played = 0;
+            double created = 0;
+            if (!stampOf(row, QLatin1StringView("lastPlayed"), &played) || !stampOf(row, QLatin1StringView("createdAt"), &created)) {
+                m_stampsReadable = false;
+                m_stamps.clear();
+                break;
+            }
+            // Milliseconds, as the cards compare them.
+            const double stamp = (played > created ? played : created) * 1000;
+            if (stamp > 0)
+                m_stamps.append({stamp, int(i)});
+        }
+        std::sort(m_stamps.begin(), m_stamps.end(),
+                  [](const Stamped &a, const Stamped &b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.at < b.at; });
     }
-    const qsizetype kept = std::clamp<qsizetype>(count, 0, stamped.size());
-    std::partial_sort(stamped.begin(), stamped.begin() + kept, stamped.end(),
-                      [](const Stamped &a, const Stamped &b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.at < b.at; });
+    if (!m_stampsReadable)
+        return QVariant::fromValue(nullptr);
+    const qsizetype kept = std::clamp<qsizetype>(count, 0, m_stamps.size());
     QVariantList places;
     places.reserve(kept);
     for (qsizetype i = 0; i < kept; ++i)
-        places.append(stamped.at(i).at);
+        places.append(m_stamps.at(i).at);
     return places;
 }
 

@@ -103,6 +103,15 @@ private:
     QPointer<InstanceRows> m_source;
     QString m_filter = QStringLiteral("all");
     QString m_query;
+    // Cached per revision: the rows' stamps, newest first (null when script must read them).
+    struct Stamped
+    {
+        double stamp;
+        int at;
+    };
+    mutable int m_stampsRevision = -1;
+    mutable bool m_stampsReadable = false;
+    mutable QList<Stamped> m_stamps;
     // Cached per revision: the group counts.
     mutable int m_groupsRevision = -1;
     mutable QVariantList m_groups;
