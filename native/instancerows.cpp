@@ -228,7 +228,7 @@ namespace {
 
 // A stamp as script's Number() reads it, kept only when finite and positive;
 // false when the value is of a kind read here no further.
-bool stampOf(const QVariantMap &row, QLatin1StringView name, double *stamp)
+bool stampOf(const QVariantMap &row, const QString &name, double *stamp)
 {
     const auto found = row.constFind(name);
     *stamp = 0;
@@ -262,11 +262,14 @@ QVariant InstanceRows::newest(int count) const
         m_stampsRevision = m_revision;
         m_stampsReadable = true;
         m_stamps.clear();
+        // The keys made once: a map looks up a text, not a literal.
+        static const QString playedKey = QStringLiteral("lastPlayed");
+        static const QString createdKey = QStringLiteral("createdAt");
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const QVariantMap &row = mapOf(m_rows.at(i));
             double played = 0;
             double created = 0;
-            if (!stampOf(row, QLatin1StringView("lastPlayed"), &played) || !stampOf(row, QLatin1StringView("createdAt"), &created)) {
+            if (!stampOf(row, playedKey, &played) || !stampOf(row, createdKey, &created)) {
                 m_stampsReadable = false;
                 m_stamps.clear();
                 break;
