@@ -4,6 +4,9 @@
 #include <QJSValue>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QVariant plain(const QVariant &value)
@@ -219,6 +222,74 @@ QVariant InstanceRows::get(const QString &id) const
 {
     const int at = indexOf(id);
     return at < 0 ? QVariant::fromValue(nullptr) : m_rows.at(at);
+}
+
+namespace {
+
+// A stamp as script's Number() reads it, kept only when finite and positive;
+// false when the value is of a kind read here no further.
+bool stampOf(const QVariantMap &row, const QString &name, double *stamp)
+{
+    const auto found = row.constFind(name);
+    *stamp = 0;
+    if (found == row.cend())
+        return true;
+    switch (found->metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return true;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        const double value = found->toDouble();
+        *stamp = std::isfinite(value) && value > 0 ? value : 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QVariant InstanceRows::newest(int count) const
+{
+    // The cards ask again with each change of their inputs: the order is made once per list.
+    if (m_stampsRevision != m_revision) {
+        m_stampsRevision = m_revision;
+        m_stampsReadable = true;
+        m_stamps.clear();
+        // The keys made once: a map looks up a text, not a literal.
+        static const QString playedKey = QStringLiteral("lastPlayed");
+        static const QString createdKey = QStringLiteral("createdAt");
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const QVariantMap &row = mapOf(m_rows.at(i));
+            double played = 0;
+            double created = 0;
+            if (!stampOf(row, playedKey, &played) || !stampOf(row, createdKey, &created)) {
+                m_stampsReadable = false;
+                m_stamps.clear();
+                break;
+            }
+            // Milliseconds, as the cards compare them.
+            const double stamp = (played > created ? played : created) * 1000;
+            if (stamp > 0)
+                m_stamps.append({stamp, int(i)});
+        }
+        std::sort(m_stamps.begin(), m_stamps.end(),
+                  [](const Stamped &a, const Stamped &b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.at < b.at; });
+    }
+    if (!m_stampsReadable)
+        return QVariant::fromValue(nullptr);
+    const qsizetype kept = std::clamp<qsizetype>(count, 0, m_stamps.size());
+    QVariantList places;
+    places.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        places.append(m_stamps.at(i).at);
+    return places;
 }
 
 void InstanceRows::apply(QVariantList rows, QStringList newKeys)

@@ -74,6 +74,12 @@ public:
     Q_INVOKABLE QJSValue scriptRows() const;
     // The row of this id, or null.
     Q_INVOKABLE QVariant get(const QString &id) const;
+    // The places of at most `count` rows with the newest stamps (the later of
+    // "lastPlayed" and "createdAt", seconds as script's Number() reads them),
+    // newest first and in list order among equals; rows without one are left
+    // out. Null when a row holds a stamp of another kind (a text): only script
+    // reads that the way the quick-launch cards do.
+    Q_INVOKABLE QVariant newest(int count) const;
 
     // A record's group: its "group" when that is a text, else none.
     static QString groupOf(const QVariantMap &row);
@@ -97,6 +103,15 @@ private:
     QPointer<InstanceRows> m_source;
     QString m_filter = QStringLiteral("all");
     QString m_query;
+    // Cached per revision: the rows' stamps, newest first (null when script must read them).
+    struct Stamped
+    {
+        double stamp;
+        int at;
+    };
+    mutable int m_stampsRevision = -1;
+    mutable bool m_stampsReadable = false;
+    mutable QList<Stamped> m_stamps;
     // Cached per revision: the group counts.
     mutable int m_groupsRevision = -1;
     mutable QVariantList m_groups;

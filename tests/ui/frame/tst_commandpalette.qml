@@ -116,6 +116,7 @@ TestCase {
     function test_entriesPerMode(data) {
         standIn.launcherMode = data.mode
         standIn.undoState = data.undo
+        openPalette()
         compare(ids(), data.ids)
         const first = palette.entries[0]
         compare(first.label, data.mode === "vyn" ? "Play" : "Library")
@@ -127,6 +128,20 @@ TestCase {
         } else {
             compare(last.icon, "book")
         }
+    }
+
+    // A closed palette walks no instance; it lists them when it shows, and
+    // lists a change of the library made while it was closed.
+    function test_closedPaletteWalksNothing() {
+        compare(palette.instanceRows, [])
+        verify(ids().indexOf("a") < 0)
+        standIn.instances = library.concat([{ id: "e", name: "Echo" }])
+        compare(palette.instanceRows, [])
+        openPalette()
+        compare(ids().slice(-5), ["a", "c", "b", "d", "e"])
+        palette.close()
+        tryVerify(() => !palette.visible, Quick.ms(5000))
+        compare(palette.instanceRows, [])
     }
 
     function test_entriesFollowTheStore() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import Vyn.Native
 import "qrc:/qt/qml/VynLauncher/qml/RecentEntries.js" as RecentEntries
 import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
@@ -45,15 +46,49 @@ TestCase {
             { tag: "same address twice, the newest", instances: [instance("a", 0, 0), instance("b", 4, 0)], rows: [server("a", "one", 3000), server("a", "one", 5000)], keys: ["a|one", "b"] },
             { tag: "row of a missing instance dropped", instances: [instance("a", 1, 0)], rows: [server("gone", "x", 9000)], keys: ["a"] },
             { tag: "four give the three newest", instances: [instance("a", 1, 0), instance("b", 2, 0), instance("c", 3, 0), instance("d", 4, 0)], rows: [], keys: ["d", "c", "b"] },
-            { tag: "seconds against milliseconds", instances: [instance("a", 1700000000, 0)], rows: [server("a", "x", 1699999999000)], keys: ["a", "a|x"] }
+            { tag: "seconds against milliseconds", instances: [instance("a", 1700000000, 0)], rows: [server("a", "x", 1699999999000)], keys: ["a", "a|x"] },
+            { tag: "equal stamps: the first in the list", instances: ["a", "b", "c", "d", "e"].map(id => instance(id, 7, 0)), rows: [], keys: ["a", "b", "c"] },
+            { tag: "a server card stands in for one of the newest", instances: [instance("a", 9, 0), instance("b", 8, 0), instance("c", 7, 0), instance("d", 6, 0)],
+              rows: [server("b", "x", 8500)], keys: ["a", "b|x", "c"] },
+            { tag: "servers stand in for all three", instances: [instance("a", 9, 0), instance("b", 8, 0), instance("c", 7, 0), instance("d", 1, 0)],
+              rows: [server("a", "x", 9000), server("b", "y", 8000), server("c", "z", 7000)], keys: ["a|x", "b|y", "c|z"] },
+            { tag: "stamps as script reads them", instances: [instance("a", true, 0), instance("b", null, -5), instance("c", "12", 0), instance("d", 0, "0x10")],
+              rows: [], keys: ["d", "c", "a"] },
+            { tag: "not a number is none", instances: [instance("a", NaN, 3), instance("b", Infinity, 0), instance("c", [], 0)], rows: [], keys: ["a"] }
         ]
     }
 
+    InstanceRows { id: listed }
+
+    // The same cards, of the same records, from the walk of the list and from
+    // the library's model.
     function test_entries(data) {
         const found = RecentEntries.entries(data.instances, data.rows)
         compare(keys(found), data.keys)
         for (const entry of found)
             verify(entry.stamp > 0 || entry.server !== null)
+        listed.take(data.instances)
+        const records = listed.scriptRows()
+        const fromModel = RecentEntries.entries(records, data.rows, listed)
+        compare(keys(fromModel), data.keys)
+        compare(fromModel.map(entry => entry.stamp), found.map(entry => entry.stamp))
+        for (const entry of fromModel)
+            verify(records.indexOf(entry.instance) >= 0, "a record of the list")
+    }
+
+    // The model's places of the newest rows, and the lists it leaves to script.
+    function test_newestPlaces() {
+        listed.take(["a", "b", "c", "d"].map((id, i) => instance(id, [5, 0, 9, 5][i], [0, 7, 0, 0][i])))
+        compare(listed.newest(3), [2, 1, 0])
+        compare(listed.newest(9), [2, 1, 0, 3])
+        compare(listed.newest(0), [])
+        listed.take([instance("a", 1, 0), instance("b", "2", 0)])
+        compare(listed.newest(3), null)
+        // A list that is not the model's is walked.
+        listed.take([instance("a", 1, 0), instance("b", 2, 0)])
+        const records = listed.scriptRows()
+        compare(keys(RecentEntries.entries(records.concat([instance("c", 3, 0)]), [], listed)), ["c", "b", "a"])
+        compare(keys(RecentEntries.entries([records[1], records[0]], [], listed)), ["b", "a"])
     }
 
     function test_entriesStampsInMilliseconds() {

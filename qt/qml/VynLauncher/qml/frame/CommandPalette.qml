@@ -16,10 +16,11 @@ VynDialog {
     property string query: ""
 
     // Lower-cased labels of the instances, rebuilt only with the instance list,
-    // so a keystroke over a large library is one pass of substring tests.
+    // so a keystroke over a large library is one pass of substring tests. A
+    // closed palette walks nothing: the rows are made when it shows.
     readonly property var instanceRows: {
         const rows = []
-        const list = store && store.instances ? store.instances : []
+        const list = visible && store && store.instances ? store.instances : []
         for (let i = 0; i < list.length; ++i) {
             const instance = list[i]
             if (!instance || instance.id === undefined || instance.id === null)

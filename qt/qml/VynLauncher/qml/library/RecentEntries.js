@@ -33,7 +33,9 @@ function insert(top, card) {
         top.pop()
 }
 
-function entries(instances, rows) {
+// `model`, the library's InstanceRows when there is one, names the newest
+// instances without a pass over the list in script.
+function entries(instances, rows, model) {
     const list = Values.isList(instances) ? instances : []
     const rowList = Values.isList(rows) ? rows : []
 
@@ -53,10 +55,35 @@ function entries(instances, rows) {
             newestServer[id] = stamp
     }
 
-    // One pass over the library: the instances the rows name, and the three
-    // newest instance cards. Ids are unique in the list.
     const top = []
     const named = Object.create(null)
+    if (!fromModel(model, list, newestServer, top, named)) {
+        // One pass over the library: the instances the rows name, and the three
+        // newest instance cards. Ids are unique in the list.
+        walk(list, newestServer, top, named)
+    }
+    for (const key in servers) {
+        const card = servers[key]
+        const instance = named[card.id]
+        if (instance)
+            insert(top, { instance: instance, stamp: card.stamp, server: card.server })
+    }
+    return top
+}
+
+// The instance card of a record, or null when it has none of its own: no
+// stamp, or a server of it played as late or later.
+function instanceCard(instance, newestServer) {
+    const played = number(instance.lastPlayed)
+    const created = number(instance.createdAt)
+    const stamp = (played > created ? played : created) * 1000
+    const id = String(instance.id)
+    if (id in newestServer && newestServer[id] >= stamp)
+        return null
+    return stamp > 0 ? { instance: instance, stamp: stamp, server: null } : null
+}
+
+function walk(list, newestServer, top, named) {
     for (let i = 0; i < list.length; ++i) {
         const instance = list[i]
         if (!instance || instance.id === undefined || instance.id === null)
@@ -78,13 +105,48 @@ function entries(instances, rows) {
             continue
         insert(top, { instance: instance, stamp: stamp, server: null })
     }
-    for (const key in servers) {
-        const card = servers[key]
-        const instance = named[card.id]
-        if (instance)
-            insert(top, { instance: instance, stamp: card.stamp, server: card.server })
+}
+
+// The same from the model, whose rows are the list's records in its order:
+// false when it cannot tell (no model, another list, a stamp script must read).
+function fromModel(model, list, newestServer, top, named) {
+    // Read for the caller's binding: a new list of the model asks again.
+    if (!model || model.revision === undefined || list.length !== model.count)
+        return false
+    const record = id => {
+        const at = model.indexOf(id)
+        const instance = at >= 0 ? list[at] : null
+        return instance && String(instance.id) === id ? instance : null
     }
-    return top
+    let serverIds = 0
+    for (const id in newestServer) {
+        serverIds += 1
+        const instance = record(id)
+        if (instance)
+            named[id] = instance
+    }
+    // An instance whose server card stands for it gives up its place: as many
+    // more as there are such instances still leave the newest three.
+    const places = model.newest(kept + serverIds)
+    if (!Values.isList(places))
+        return false
+    for (let i = 0; i < places.length && top.length < kept; ++i) {
+        const instance = list[places[i]]
+        if (!instance || instance.id === undefined || instance.id === null
+                || model.indexOf(String(instance.id)) !== places[i])
+            return resetTo(top, named)
+        const card = instanceCard(instance, newestServer)
+        if (card)
+            insert(top, card)
+    }
+    return true
+}
+
+function resetTo(top, named) {
+    top.length = 0
+    for (const id in named)
+        delete named[id]
+    return false
 }
 
 function key(entry) {

@@ -12,7 +12,9 @@ Column {
     id: block
 
     property var store
-    readonly property var entries: store ? RecentEntries.entries(store.instances, store.recentServerRows) : []
+    readonly property var entries: store ? RecentEntries.entries(store.instances, store.recentServerRows,
+                                                                 store.library ? store.library.model : null)
+                                         : []
     readonly property bool expanded: !store || !store.settings || store.settings.recentLaunches !== false
     readonly property bool hasServer: entries.some(function (entry) { return entry.server !== null })
     readonly property int columns: width >= 1000 && entries.length > 1 && !hasServer ? entries.length : 1

@@ -68,7 +68,8 @@ PanelSurface {
             store: create.store
             label: create.store.t("interface.sharedModpackBase")
             enabled: !create.busy
-            options: Values.toList(create.store ? create.store.instances : []).map(item => ({
+            // Only while the page shows: hidden, it walks no instance.
+            options: Values.toList(create.visible && create.store ? create.store.instances : []).map(item => ({
                 value: Rules.text(item.id),
                 label: Rules.text(item.name),
                 icon: create.store.icon(item),

@@ -54,7 +54,8 @@ VynDialog {
             store: join.store
             label: join.store.t("interface.modpackToConnectWith")
             value: join.friends.joinInstance
-            options: Lists.list(join.store ? join.store.instances : []).map(function (instance) {
+            // Only while the dialog shows: hidden, it walks no instance.
+            options: Lists.list(join.visible && join.store ? join.store.instances : []).map(function (instance) {
                 return { value: String(instance.id), label: String(instance.name || "") }
             })
             onChosen: function (value) { join.friends.joinInstance = value }

@@ -151,9 +151,15 @@ Item {
     }
 
     function storePlan(id, plan) {
+        const entry = planEntry(isMap(plan) ? plan : null)
+        editEntries(map => { map[id] = entry })
+    }
+
+    // What the badges keep of a plan (a record, or null for none).
+    function planEntry(plan) {
         let updates = 0
         let checkedAt = 0
-        if (isMap(plan)) {
+        if (plan !== null) {
             const rows = plan.rows
             const length = rows && rows.length !== undefined ? rows.length : 0
             // A list from the core converts an element each time it is read.
@@ -164,7 +170,7 @@ Item {
             }
             checkedAt = Number(plan.checkedAt) || 0
         }
-        editEntries(map => { map[id] = { count: updates, checkedAt: checkedAt } })
+        return { count: updates, checkedAt: checkedAt }
     }
 
     // Answers arriving at once would otherwise nest one pump in the other for
@@ -230,15 +236,24 @@ Item {
                 return
             }
             const now = Date.now() / 1000
+            // A whole library's answer: what each id needs is looked up once,
+            // not through a call per id.
+            const current = monitor.revisions
+            const rows = monitor.instanceRows
+            const stale = monitor.staleAfter
+            const owed = internal.reviews
+            let staged = null
             for (const id of asked) {
                 // Left out by the core: no such instance any more.
-                if (!(id in plans) || !monitor.answerValid(id, askedAt))
+                if (!(id in plans) || current[id] !== askedAt[id] || rows === null || !rows.contains(id))
                     continue
                 const plan = plans[id]
-                storePlan(id, plan)
-                const checkedAt = isMap(plan) ? Number(plan.checkedAt) || 0 : 0
-                if (!isMap(plan) || now - checkedAt > staleAfter)
-                    internal.reviews.push({ id: id, revision: askedAt })
+                const map = isMap(plan)
+                if (staged === null)
+                    editEntries(entries => { staged = entries })
+                staged[id] = monitor.planEntry(map ? plan : null)
+                if (!map || now - staged[id].checkedAt > stale)
+                    owed.push({ id: id, revision: askedAt })
             }
             finishRequest()
         }, finishRequest)
