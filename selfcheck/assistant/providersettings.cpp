@@ -20,30 +20,40 @@ namespace {
 // Stands in for the account and the key store: signed in under a label, it
 // answers only the configuration read, a turn later, and holds no credential.
 constexpr auto kFixtureStore = R"(import QtQuick
+import VynLauncher
 QtObject {
+    id: store
     property QtObject vyn: QtObject { property string accountId: "preview-provider" }
     signal aiKeysChanged()
     function t(key) {
         const text = i18n.messages[key]
         return text === undefined ? key : text
     }
-    function request(command, args, done, fail) {
-        if (command !== "ai_keys" || !args || args.action !== "get") {
-            if (typeof fail === "function")
-                fail("Unexpected fixture action")
-            return
+    readonly property RequestRouter requests: RequestRouter {
+        bridge: store.bridge
+        translations: null
+    }
+    readonly property QtObject bridge: QtObject {
+        id: bridge
+        property int sent: 0
+        signal response(var id, var value, var failure)
+        signal event(string name, var payload)
+        function invoke(command, args) {
+            sent += 1
+            const id = sent
+            const ids = ["xai", "openai", "gemini", "anthropic", "deepseek", "openrouter", "groq",
+                         "mistral", "custom"]
+            const known = command === "ai_keys" && args && args.action === "get"
+            const value = known ? {
+                selected: "openai",
+                mode: "launcher",
+                providers: ids.map(name => ({ id: name, configured: false, model: "", baseUrl: "" }))
+            } : null
+            Qt.callLater(function () {
+                bridge.response(id, value, known ? "" : "Unexpected fixture action")
+            })
+            return id
         }
-        const ids = ["xai", "openai", "gemini", "anthropic", "deepseek", "openrouter", "groq",
-                     "mistral", "custom"]
-        const value = {
-            selected: "openai",
-            mode: "launcher",
-            providers: ids.map(id => ({ id: id, configured: false, model: "", baseUrl: "" }))
-        }
-        Qt.callLater(function () {
-            if (typeof done === "function")
-                done(value)
-        })
     }
 }
 )";

@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -20,39 +21,34 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Stands in for the store: translates and reaches the host as the window
-// does, answers only the one request the fixture describes, always a turn
-// later, and fails everything else.
-constexpr auto kFixtureStore = R"(import QtQuick
+// Stands in for the core behind the picker's requests: answers only the one
+// request the fixture describes, always a turn later, and fails everything
+// else, so nothing reaches the core or a provider.
+constexpr auto kFixtureRouter = R"(import QtQuick
 import VynLauncher
-QtObject {
+RequestRouter {
+    id: router
     property var fixture: ({})
-    property bool busy: false
-    property var progress: ({})
-    readonly property StoreHost hostEnv: StoreHost {}
-    function t(key) {
-        const locale = hostEnv.translations
-        if (!locale)
-            return key
-        void locale.revision
-        return locale.text(key)
-    }
-    function mc(action, args, done, fail) {
-        const file = fixture && fixture.file ? fixture.file : {}
-        const instance = fixture && fixture.instance ? fixture.instance : {}
-        if (action !== "project_versions" || !args || args.projectId !== file.projectId
-                || args.gameVersion !== instance.gameVersion || args.loader !== instance.loader
-                || args.kind !== "mod") {
-            if (typeof fail === "function")
-                fail("Unexpected version request")
-            return 0
+    translations: null
+    bridge: QtObject {
+        id: bridge
+        property int sent: 0
+        signal response(var id, var value, var failure)
+        signal event(string name, var payload)
+        function invoke(command, args) {
+            sent += 1
+            const id = sent
+            const file = router.fixture && router.fixture.file ? router.fixture.file : {}
+            const instance = router.fixture && router.fixture.instance ? router.fixture.instance : {}
+            const asked = command === "minecraft" && args ? args.args : null
+            const known = !!asked && args.action === "project_versions" && asked.projectId === file.projectId
+                && asked.gameVersion === instance.gameVersion && asked.loader === instance.loader && asked.kind === "mod"
+            const versions = known ? router.fixture.versions : null
+            Qt.callLater(function () {
+                bridge.response(id, versions, known ? "" : "Unexpected version request")
+            })
+            return id
         }
-        const versions = fixture.versions
-        Qt.callLater(function () {
-            if (typeof done === "function")
-                done(versions)
-        })
-        return 0
     }
 }
 )";
@@ -121,14 +117,16 @@ void ModVersionRun::step()
     QQmlContext *context = qmlContext(root);
     QQmlComponent component(context ? context->engine() : nullptr);
     if (context)
-        component.setData(QByteArray(kFixtureStore), QUrl());
-    QObject *store = context ? component.create(context) : nullptr;
-    if (!store)
+        component.setData(QByteArray(kFixtureRouter), QUrl());
+    QObject *router = context ? component.create(context) : nullptr;
+    if (!router)
         return end(component.errorString());
-    store->setParent(root);
-    // The fixture reaches the store as a value, never as script text.
-    store->setProperty("fixture", fixture.toVariantMap());
-    picker->setProperty("store", QVariant::fromValue(store));
+    router->setParent(root);
+    // The fixture reaches the router as a value, never as script text.
+    router->setProperty("fixture", fixture.toVariantMap());
+    QObject *scope = picker->property("requests").value<QObject *>();
+    if (!scope || !QQmlProperty::write(scope, u"router"_s, QVariant::fromValue(router)))
+        return end(u"Cannot route the mod-version requests"_s);
 
     const QVariantList arguments{fixture.value("instance"_L1).toObject().toVariantMap(),
                                  fixture.value("file"_L1).toObject().toVariantMap()};

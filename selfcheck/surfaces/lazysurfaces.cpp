@@ -613,31 +613,29 @@ bool SurfaceWalk::lateBegin(const QVariant &current)
         return false;
     }
     const QJSValue store = storeValue();
-    // The real store behind a front that parks the version request under a held id,
-    // so that it never reaches the core. Handed in as an argument: nothing global.
-    const QJSValue maker = engine->evaluate(
-        u"(function (store, held) {\n"
-        "    const front = Object.create(store)\n"
-        // The store's own mc is read-only on the prototype: an own property shadows it.
-        "    Object.defineProperty(front, \"mc\", { value: function (action, args, done, fail) {\n"
-        "        if (action !== \"versions\")\n"
-        "            return store.mc(action, args, done, fail)\n"
-        "        store.callbacks[String(held)] = { done: done, fail: fail }\n"
-        "        return held\n"
-        "    } })\n"
-        "    return front\n"
-        "})"_s);
-    const QJSValue front = maker.isCallable() ? maker.call({store, QJSValue(kHeldRequest)}) : maker;
-    if (front.isError() || !front.isObject() || !editor->setProperty("store", QVariant::fromValue(front))) {
-        end(u"Late editor store fixture failed"_s);
+    const InvokeResult edited = invokeFunction(editor, "edit", {current});
+    const int sent = editor->property("versionRequest").toInt();
+    if (!edited.called || sent == 0) {
+        end(u"Late version request was not sent"_s);
+        return false;
+    }
+    // The editor's versions request moves to a held id before the core can
+    // answer it, so its answer never comes; the editor's scope awaits both
+    // ids. Handed in as arguments: nothing global.
+    const QJSValue park = engine->evaluate(u"(function (callbacks, scope, sent, held) {\n"
+                                           "    callbacks[String(held)] = callbacks[String(sent)]\n"
+                                           "    delete callbacks[String(sent)]\n"
+                                           "    scope.sent(held)\n"
+                                           "})"_s);
+    const QJSValue scope = engine->toScriptValue(editor->property("requests").value<QObject *>());
+    const QJSValue parked = park.isCallable()
+        ? park.call({store.property(u"callbacks"_s), scope, QJSValue(sent), QJSValue(kHeldRequest)})
+        : park;
+    if (parked.isError() || !scope.isQObject()) {
+        end(u"Late editor request could not be held"_s);
         return false;
     }
     heldCallback = true;
-    const InvokeResult edited = invokeFunction(editor, "edit", {current});
-    if (!edited.called || editor->property("versionRequest").toInt() != kHeldRequest) {
-        end(u"Late version request was not held"_s);
-        return false;
-    }
     lateDone = store.property(u"callbacks"_s).property(QString(kHeldKey)).property(u"done"_s);
     if (!lateDone.isCallable()) {
         end(u"Late request callback missing"_s);

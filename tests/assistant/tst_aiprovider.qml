@@ -164,6 +164,67 @@ TestCase {
         compare(section.loading, true)
     }
 
+    function test_loadEndsWithEveryAnswer_data() {
+        return [{ tag: "answer", failure: "" }, { tag: "failure", failure: "offline" }]
+    }
+
+    function test_loadEndsWithEveryAnswer(data) {
+        verify(section.loading)
+        const get = store.last("ai_keys", "get")
+        if (data.failure === "")
+            store.answer(get, record)
+        else
+            store.failWith(get, data.failure)
+        verify(!section.loading)
+        compare(section.error, data.failure)
+        compare(section.config !== null, data.failure === "")
+    }
+
+    // What an answer could change, all of it.
+    function shown() {
+        return JSON.stringify([section.config, section.error, section.busy, section.loading, section.models,
+                               section.provider, section.mode, section.model])
+    }
+
+    function test_staleAnswerChangesNothing_data() {
+        const requests = [
+            { name: "load", send: () => {}, command: "ai_keys", action: "get", picks: false },
+            { name: "check", send: () => section.check(), command: "launcher_ai", action: "models", picks: true },
+            { name: "save", send: () => section.save(), command: "ai_keys", action: "save", picks: true },
+            { name: "remove", send: () => section.remove(), command: "ai_keys", action: "remove", picks: true }
+        ]
+        const rows = []
+        for (const request of requests) {
+            const moves = [{ name: "account changed", move: () => store.vyn.accountId = "acc-2" }]
+            if (request.picks)
+                moves.push({ name: "provider picked", move: () => section.pick("gemini") })
+            for (const move of moves) {
+                for (const failure of ["", "offline"]) {
+                    rows.push(Object.assign({}, request, {
+                        tag: request.name + ", " + move.name + (failure === "" ? "" : ", failed"),
+                        move: move.move, failure: failure
+                    }))
+                }
+            }
+        }
+        return rows
+    }
+
+    function test_staleAnswerChangesNothing(data) {
+        if (data.action !== "get")
+            loaded()
+        data.send()
+        const stale = store.last(data.command, data.action)
+        verify(stale !== null)
+        data.move()
+        const before = shown()
+        if (data.failure === "")
+            store.answer(stale, data.action === "models" ? { models: [{ id: "late" }] } : record)
+        else
+            store.failWith(stale, data.failure)
+        compare(shown(), before)
+    }
+
     function test_lateModelsAnswerIsDropped() {
         loaded()
         section.check()

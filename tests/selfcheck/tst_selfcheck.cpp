@@ -29,8 +29,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
+
+// The provider capture's stand-in answers through the module's router.
+Q_IMPORT_QML_PLUGIN(VynLauncherPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -860,8 +864,9 @@ private slots:
 
     void providerFixtureStore()
     {
-        // The store the check installs: signed in under a label, the
-        // configuration read answered a turn later, everything else refused.
+        // The store the check installs: signed in under a label, through its
+        // router the configuration read answered a turn later, everything
+        // else refused a turn later.
         QQmlPropertyMap locale;
         locale.insert(u"messages"_s, QVariantMap{{u"known.key"_s, u"Known"_s}});
         m_engine.rootContext()->setContextProperty(u"i18n"_s, &locale);
@@ -873,7 +878,7 @@ private slots:
                 property bool loading: false
                 property var answers: []
                 function ask(command, action) {
-                    store.request(command, { action: action },
+                    store.requests.request(command, { action: action },
                                   value => answers = answers.concat([value.selected + " " + value.mode + " "
                                                                      + value.providers.map(p => p.id).join(",")]),
                                   message => answers = answers.concat([message]))
@@ -903,7 +908,7 @@ private slots:
         invokeFunction(page, "ask", {u"ai_keys"_s, u"save"_s});
         invokeFunction(page, "ask", {u"ai_keys"_s, u"get"_s});
         const QStringList refused{u"Unexpected fixture action"_s, u"Unexpected fixture action"_s};
-        QCOMPARE(page->property("answers").toStringList(), refused);
+        QCOMPARE(page->property("answers").toStringList(), QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(page->property("answers").toStringList(),
                                   refused
                                       + QStringList{u"openai launcher xai,openai,gemini,anthropic,deepseek,"

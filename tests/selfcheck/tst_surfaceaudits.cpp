@@ -46,11 +46,17 @@ Item {
     property int versionRequest: 0
     property bool presenting: false
     property bool detaches: true
+    // What the walk reaches of the editor's request scope: the ids it awaits.
+    readonly property QtObject requests: QtObject {
+        property var pending: []
+        function sent(id) { pending = pending.concat([id]) }
+    }
     function edit(value) {
-        versionRequest = store.mc("versions", {}, function (rows) { versionRequest = 0 }, function () {})
+        versionRequest = store.hold(function (rows) { versionRequest = 0 })
+        requests.sent(versionRequest)
     }
     function close() { store.closeEditor() }
-    Component.onDestruction: if (detaches) store.detachRequest(versionRequest)
+    Component.onDestruction: if (detaches) requests.pending.forEach(id => store.detachRequest(id))
 }
 )qml";
 
@@ -69,7 +75,15 @@ Window {
     property bool editorDetaches: true
     property int coreRequests: 0
 
+    property int awaited: 0
+
     function mc(action, args, done, fail) { coreRequests += 1; return 0 }
+    // A request that the core never sees, awaiting its answer.
+    function hold(done) {
+        awaited += 1
+        callbacks[String(awaited)] = { done: done, fail: function () {} }
+        return awaited
+    }
     function detachRequest(id) { delete callbacks[id] }
     function ensureInstanceEditor() { editorLoader.active = true; return editorLoader.item }
     function closeEditor() { Qt.callLater(function () { editorLoader.active = false }) }

@@ -13,38 +13,6 @@ TestCase {
     width: 1400
     height: 900
 
-    QtObject {
-        id: webSession
-        property string accountId: "vyn-1"
-    }
-
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property bool visible: true
-        property int visibility: Window.Windowed
-        property var vyn: webSession
-        // The dialog's own requests go to the core fake, unanswered; the
-        // capture states bring the version list.
-        readonly property RequestRouter requests: RequestRouter {
-            bridge: core
-            translations: i18n
-        }
-        function t(key) { return key }
-        function loaderIcon(instance) { return "" }
-        function mc(action, args, done) {
-            if (action === "versions")
-                done([{ id: "1.21.1", type: "release" }])
-            return 1
-        }
-        function request(command, args, done) {
-            if (command === "ai_keys")
-                done({ mode: "launcher", selected: "xai", providers: [] })
-            return 1
-        }
-    }
-
     Component {
         id: assistantComponent
         InstanceAssistant {}
@@ -60,8 +28,13 @@ TestCase {
     readonly property var migrationPlan: ({ planId: "m1", gameVersion: "1.21.4", loader: "fabric", files: [] })
     readonly property var finished: ({ instance: { id: "alpha-2", gameVersion: "1.21.4" }, warnings: ["w"] })
 
+    // The real window over the fake core, never started: the dialog's own
+    // requests go to the core unanswered, the capture states bring the version list.
+    property var store: null
+
     function init() {
         fakes.reset()
+        store = Quick.createWindow()
     }
 
     function cleanup() {
@@ -71,11 +44,13 @@ TestCase {
             dialog.destroy()
         }
         dialog = null
+        store.destroy()
+        store = null
     }
 
     function open(state, task) {
         fakes.setStartFlag("captureAutomatic", state)
-        dialog = assistantComponent.createObject(testCase, { store: miniStore })
+        dialog = assistantComponent.createObject(testCase, { store: store })
         dialog.show(instance, task || "")
         tryCompare(dialog, "opened", true, Quick.ms(5000))
     }

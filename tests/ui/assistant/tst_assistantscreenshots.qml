@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
 // The assistant dialog in both themes, written to build/screenshots/ for a
@@ -19,53 +20,31 @@ TestCase {
         color: UiTheme.light ? "#e6e9ee" : "#050505"
     }
 
-    QtObject {
-        id: webSession
-        property string accountId: "vyn-1"
+    readonly property var versions: [{ id: "1.21.4", type: "release" }, { id: "1.21.1", type: "release" }]
+    property var store: null
+
+    // The real window over the fake core, started in the theme and signed in.
+    function makeStore(theme) {
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false, theme: theme } })
+        tryVerify(() => store.visible, Quick.ms(5000))
+        store.vynSession.snapshot = { account: { id: "vyn-1" }, providers: { google: false, discord: false } }
     }
 
-    QtObject {
-        id: versionsBridge
-        property int last: 0
-        signal response(var id, var value, var failure)
-        signal event(string name, var payload)
-        function invoke(command, args) {
-            last += 1
-            const id = last
-            if (command === "minecraft" && args.action === "versions")
-                Qt.callLater(() => versionsBridge.response(id, miniStore.versions, ""))
-            return id
-        }
+    readonly property var keys: ({ mode: "launcher", selected: "xai", providers: [] })
+
+    // The dialog's version list and the key settings, answered as the core would.
+    function answerOpening() {
+        tryVerify(() => Quick.lastCall("minecraft", "versions") !== null && Quick.lastCall("ai_keys") !== null,
+                  Quick.ms(5000))
+        Quick.answer("minecraft", "versions", versions)
+        Quick.answer("ai_keys", "get", keys)
     }
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property bool visible: true
-        property int visibility: Window.Windowed
-        property var vyn: webSession
-        // The dialog's version list comes through a router, answered on the next turn.
-        readonly property RequestRouter requests: RequestRouter {
-            bridge: versionsBridge
-            translations: i18n
-        }
-        property var runs: []
-        function t(key) { return i18n.text(key) }
-        function loaderIcon(instance) { return core.assets + "loaders/" + instance.loader + ".svg" }
-        readonly property var versions: [{ id: "1.21.4", type: "release" }, { id: "1.21.1", type: "release" }]
-        function mc(action, args, done) {
-            if (action === "versions")
-                done(versions)
-            return 1
-        }
-        function request(command, args, done) {
-            if (command === "ai_keys")
-                done({ mode: "launcher", selected: "xai", providers: [] })
-            else
-                runs = runs.concat([done])
-            return 1
-        }
+    // A finished run reads the key settings again.
+    function answerRun(value) {
+        Quick.answer("launcher_ai", undefined, value)
+        Quick.answer("ai_keys", "get", keys)
     }
 
     Component {
@@ -81,6 +60,9 @@ TestCase {
 
     function cleanup() {
         UiTheme.settings = ({})
+        if (store)
+            store.destroy()
+        store = null
     }
 
     function shot(dialog, name, theme) {
@@ -97,9 +79,11 @@ TestCase {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         UiTheme.settings = ({ theme: data.theme, motion: false })
-        const dialog = assistantComponent.createObject(testCase, { store: miniStore })
+        makeStore(data.theme)
+        const dialog = assistantComponent.createObject(testCase, { store: store })
         dialog.show(instance, "")
         tryCompare(dialog, "opened", true, Quick.ms(5000))
+        answerOpening()
         shot(dialog, "modpack-empty", data.theme)
 
         dialog.chooseTask("discover")
@@ -119,10 +103,10 @@ TestCase {
         const before = { name: "Farm life", gameVersion: "1.21.1", loader: "fabric",
                          mods: [mod("a", "Lumen Lanterns", "Warm light for barns"), mod("b", "Garden Beds", "Raised beds"),
                                 mod("c", "Night Watch", "Mobs at night")] }
-        miniStore.runs[miniStore.runs.length - 1]({ variants: [before] })
+        answerRun({ variants: [before] })
         dialog.refinement.text = "No combat, more cooking"
         dialog.generate("No combat, more cooking")
-        miniStore.runs[miniStore.runs.length - 1]({ variants: [
+        answerRun({ variants: [
             { name: "Farm life, calmer", description: "Crops, kitchens and quiet nights", gameVersion: "1.21.1",
               loader: "fabric", requestedCount: 12,
               mods: [mod("a", "Lumen Lanterns", "Warm light for barns"), mod("b", "Garden Beds", "Raised beds"),
@@ -143,9 +127,11 @@ TestCase {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         UiTheme.settings = ({ theme: data.theme, motion: false })
-        const dialog = assistantComponent.createObject(testCase, { store: miniStore })
+        makeStore(data.theme)
+        const dialog = assistantComponent.createObject(testCase, { store: store })
         dialog.show(instance, "server")
         tryCompare(dialog, "opened", true, Quick.ms(5000))
+        answerOpening()
         dialog.address = "play.example.net"
         dialog.report = { address: "play.example.net", motd: "A friendly tech server", advertisedVersion: "Forge 1.21.1",
                           versions: ["1.21.1"], loader: "forge", advertisedMods: ["create", "jei", "waystones"],

@@ -6,7 +6,8 @@ import "../../support/QuickFixture.js" as Quick
 
 // The lists that dialogs ask the core for, over the real window and the fake
 // core: an answer that comes after the dialog closed, or after it asked
-// again, changes nothing, while the answer of the current request still lands.
+// again, changes nothing, while the answer of the current request still lands
+// and ends the dialog's wait, whether it brings the list or a failure.
 TestCase {
     id: testCase
     name: "DialogRequests"
@@ -34,7 +35,8 @@ TestCase {
         store = null
     }
 
-    // `shown` tells whether the dialog holds what an answer brought.
+    // `shown` tells whether the dialog holds what an answer brought; `waiting`,
+    // where a dialog shows it, whether it still waits for one.
     readonly property var dialogs: [
         { tag: "journal", page: "LogDialog", command: "logs", action: undefined,
           open: d => d.show(), again: null, answer: ["installed Sky"], shown: d => d.rows.length > 0 },
@@ -45,7 +47,15 @@ TestCase {
         { tag: "mod versions", page: "ModVersionPicker", command: "minecraft", action: "project_versions",
           open: d => d.show(testCase.sky, testCase.mod), again: d => d.show(testCase.sky, testCase.mod),
           answer: [{ id: "v1", version_number: "1", version_type: "release", date_published: "2024-03-05T12:00:00Z" }],
-          shown: d => d.versions.length > 0 },
+          shown: d => d.versions.length > 0, waiting: d => d.loading },
+        { tag: "game versions", page: "InstanceEditor", command: "minecraft", action: "versions",
+          open: d => d.edit(testCase.sky), again: d => d.loadVersions(),
+          answer: [{ id: "1.21.1", label: "1.21.1", type: "release" }],
+          shown: d => d.versions.length > 0, waiting: d => d.versionRequest !== 0 },
+        { tag: "version sources", page: "InstanceEditor", command: "minecraft", action: "version_sources",
+          open: d => d.edit(testCase.sky), again: d => d.loadSources(),
+          answer: [{ id: "mojang", name: "Mojang" }, { id: "beta", name: "Beta" }],
+          shown: d => d.sources.length > 0, waiting: d => d.sourcesRequest !== 0 },
         { tag: "import scan", page: "InstanceImport", command: "minecraft", action: "detect_instances",
           open: d => d.open(), again: d => d.scan("/elsewhere"),
           answer: [{ path: "/games/sky", name: "Sky" }], shown: d => d.candidates.length > 0 }
@@ -94,5 +104,23 @@ TestCase {
         verify(!data.shown(dialog))
         core.reply(second, data.answer)
         tryVerify(() => data.shown(dialog), Quick.ms(5000))
+    }
+
+    function test_answerEndsTheWait_data() {
+        const rows = []
+        for (const row of dialogs.filter(row => row.waiting !== undefined)) {
+            rows.push(Object.assign({}, row, { tag: row.tag + " answer", failure: "" }))
+            rows.push(Object.assign({}, row, { tag: row.tag + " failure", failure: "offline" }))
+        }
+        return rows
+    }
+
+    function test_answerEndsTheWait(data) {
+        const id = openDialog(data)
+        verify(data.waiting(dialog))
+        core.reply(id, data.failure === "" ? data.answer : null, data.failure)
+        verify(!data.waiting(dialog))
+        compare(data.shown(dialog), data.failure === "")
+        compare(dialog.error, data.failure)
     }
 }

@@ -28,33 +28,6 @@ TestCase {
     property var editor: null
     property var savedIds: []
 
-    // A store of the least shape the editor needs, for what the real one does
-    // not do yet: it records group moves.
-    QtObject {
-        id: recordingStore
-        property var sent: []
-        property var moves: []
-        property int last: 0
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return i18n.text(key) }
-        function mc(action, args, done, fail) {
-            last += 1
-            sent = sent.concat([{ id: last, action: action, args: args, done: done, fail: fail }])
-            return last
-        }
-        function detachRequest(id) {}
-        function rememberGroupMove(instance, group) { moves = moves.concat([instance.id + ":" + group]) }
-        function answer(action, value) {
-            for (let i = sent.length - 1; i >= 0; --i) {
-                if (sent[i].action === action) {
-                    sent[i].done(value)
-                    return
-                }
-            }
-            throw new Error("no " + action)
-        }
-    }
-
     function init() {
         fakes.reset()
         i18n.messages = { "instances.create": "New instance", "navigation.settings": "Settings" }
@@ -71,8 +44,6 @@ TestCase {
             store.destroy()
         editor = null
         store = null
-        recordingStore.sent = []
-        recordingStore.moves = []
     }
 
     function makeEditor(withStore, parentItem) {
@@ -211,21 +182,21 @@ TestCase {
         compare(editor.versionRequest, pending("versions").id)
     }
 
+    // The move back is what the library's undo offers after the save.
     function test_groupMoveOnlyWhenEditing_data() {
         return [
-            { tag: "edited, group changed", id: "i1", from: "Old", to: "New", moves: ["i1:Old"] },
-            { tag: "new instance", id: "", from: "", to: "New", moves: [] }
+            { tag: "edited, group changed", id: "i1", from: "Old", to: "New", undo: { kind: "group", id: "i1", group: "Old" } },
+            { tag: "new instance", id: "", from: "", to: "New", undo: null }
         ]
     }
 
     function test_groupMoveOnlyWhenEditing(data) {
-        const own = makeEditor(recordingStore, testCase)
-        own.edit({ id: data.id, name: "A", gameVersion: "1.21", loader: "vanilla", group: data.from })
-        own.patch({ group: data.to })
-        own.save()
-        recordingStore.answer("save", { id: data.id || "made", name: "A", group: data.to })
-        compare(recordingStore.moves, data.moves)
-        own.destroy()
+        editor.edit({ id: data.id, name: "A", gameVersion: "1.21", loader: "vanilla", group: data.from })
+        editor.patch({ group: data.to })
+        editor.save()
+        core.reply(pending("save").id, { id: data.id || "made", name: "A", group: data.to })
+        const undo = store.undoState
+        compare(undo ? { kind: undo.kind, id: undo.id, group: undo.group } : null, data.undo)
     }
 
     function test_versionAnswersOutOfOrderAndAfterClose() {

@@ -1,9 +1,10 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
-// The mod version picker over a store that has only mc, request, t, busy, progress and the host.
+// The mod version picker over the real window and the fake core.
 TestCase {
     id: testCase
     name: "ModVersionPicker"
@@ -18,41 +19,27 @@ TestCase {
         return { id: id, version_number: "n-" + id, version_type: type || "release", date_published: date || "2024-03-05T12:00:00Z" }
     }
 
-    QtObject {
-        id: miniStore
-        property bool busy: false
-        property var progress: ({})
-        property var sent: []
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) {
-            void i18n.revision
-            return i18n.text(key)
-        }
-        function request(command, args, done, fail, retry) {
-            sent = sent.concat([{ id: sent.length + 1, command: command, args: args, done: done, fail: fail, retry: retry }])
-            return sent.length
-        }
-        function mc(action, args, done, fail, retry) {
-            return request("minecraft", { action: action, args: args }, done, fail, retry)
-        }
-    }
-
     Component {
         id: pickerComponent
         ModVersionPicker {}
     }
 
+    property var store: null
     property var picker: null
     property var changes: []
+    // The re-send the window's manual-download dialog would offer.
+    property var retry: null
 
     function init() {
-        i18n.messages = {}
+        fakes.reset()
+        i18n.messages = { "message.manual.required": "Download these files by hand" }
         i18n.configure("en")
-        miniStore.busy = false
-        miniStore.progress = {}
-        miniStore.sent = []
-        picker = pickerComponent.createObject(testCase, { store: miniStore })
+        store = Quick.createWindow()
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, motion: false } })
+        store.requests.manualDownloadsNeeded.connect((plan, again) => testCase.retry = again)
+        picker = pickerComponent.createObject(store.contentItem, { store: store })
         changes = []
+        retry = null
         picker.changed.connect(id => changes = changes.concat([id]))
     }
 
@@ -60,15 +47,22 @@ TestCase {
         if (picker)
             picker.destroy()
         picker = null
+        if (store)
+            store.destroy()
+        store = null
     }
 
+    // A call of the fake core, answered or refused by `done` and `fail`.
     function last(action) {
-        for (let i = miniStore.sent.length - 1; i >= 0; --i) {
-            const call = miniStore.sent[i]
-            if (action === undefined ? call.command !== "minecraft" : call.args.action === action)
-                return call
-        }
-        return null
+        const found = action === undefined ? core.calls.filter(call => call.command !== "minecraft")
+                                           : Quick.calls("minecraft", action)
+        if (found.length === 0)
+            return null
+        const call = found[found.length - 1]
+        return Object.assign({}, call, {
+            done: value => core.reply(call.id, value, ""),
+            fail: message => core.reply(call.id, null, message)
+        })
     }
     function item(name) { return findChild(picker.contentItem, name) }
 
@@ -138,7 +132,7 @@ TestCase {
         picker.selected = "v3"
         picker.apply()
         verify(picker.busy)
-        verify(miniStore.busy)
+        verify(store.busy)
         const call = last("change_mod_version")
         compare(call.args.args, { id: "inst-1", filename: "sodium.jar", versionId: "v3" })
         // Cancel names the change in flight.
@@ -147,14 +141,14 @@ TestCase {
         compare(last().args, { requestId: call.id })
         call.done(null)
         compare(changes, ["inst-1"])
-        verify(!miniStore.busy)
+        verify(!store.busy)
         tryCompare(picker, "visible", false, Quick.ms(5000))
     }
 
     function test_applyRefusedWhileAnotherPageIsBusy() {
         showWith([version("v3"), version("v2")])
         picker.selected = "v3"
-        miniStore.busy = true
+        store.busy = true
         picker.apply()
         compare(last("change_mod_version"), null)
     }
@@ -164,25 +158,27 @@ TestCase {
         picker.selected = "v3"
         picker.apply()
         const call = last("change_mod_version")
-        call.fail("Download these files by hand")
+        call.fail("VYN_MANUAL_DOWNLOAD " + JSON.stringify({ files: [{ versionId: "v3", filename: "sodium.jar" }] }))
         verify(!picker.busy)
-        verify(!miniStore.busy)
+        verify(!store.busy)
         compare(picker.error, "Download these files by hand")
+        verify(retry)
         // The retry goes ahead into the open, idle dialog, which holds both flags again.
-        compare(call.retry(), true)
+        compare(retry(), true)
         verify(picker.busy)
-        verify(miniStore.busy)
-        call.done(null)
+        verify(store.busy)
+        last("change_mod_version").done(null)
         compare(changes, ["inst-1"])
         // Not once the dialog has closed, nor after it is gone.
         tryCompare(picker, "visible", false, Quick.ms(5000))
-        compare(call.retry(), false)
-        verify(!miniStore.busy)
+        const sent = core.calls.length
+        compare(retry(), false)
+        verify(!store.busy)
         picker.destroy()
         picker = null
         wait(0)
-        compare(call.retry(), false)
-        call.done(null)
+        compare(retry(), false)
+        compare(core.calls.length, sent)
         compare(changes, ["inst-1"])
     }
 }

@@ -24,8 +24,15 @@ ColumnLayout {
     property bool busy: false
     property bool loading: false
     property string error: ""
-    property int generation: 0
+    // Every raise detaches the answers still awaited, so a stale one changes nothing.
+    property alias generation: requests.round
     property bool mounted: false
+
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: section.store && section.store.requests ? section.store.requests : null
+        onSettled: section.loading = false
+    }
 
     readonly property var providers: [
         { id: "xai", name: "xAI" },
@@ -142,25 +149,20 @@ ColumnLayout {
         if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
             return
         loading = true
-        generation += 1
-        const expected = generation
-        store.request("ai_keys", { action: "get", args: {} }, value => {
-            if (expected !== section.generation)
-                return
-            section.loading = false
+        requests.next()
+        // A new store brings its account along, maybe before the scope hears
+        // of the store's router: the load goes to the store's own, for the scope.
+        store.requests.send("ai_keys", { action: "get", args: {} }, value => {
             section.config = value
             section.mode = value && value.mode ? String(value.mode) : "launcher"
             section.pick(value && value.selected ? String(value.selected) : "xai")
         }, message => {
-            if (expected !== section.generation)
-                return
-            section.loading = false
             section.error = String(message)
-        })
+        }, null, requests)
     }
 
     function pick(id) {
-        generation += 1
+        requests.next()
         provider = String(id)
         clearKey()
         models = []
@@ -174,12 +176,11 @@ ColumnLayout {
             return
         error = ""
         busy = true
-        generation += 1
-        const expected = generation
+        const expected = requests.next()
         const chosen = provider
         const owner = accountId
         const listModels = () => {
-            store.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
+            requests.request("launcher_ai", { action: "models", args: { provider: chosen, accountId: owner } }, value => {
                 if (!section.finish(expected))
                     return
                 const list = value ? Values.toList(value.models) : []
@@ -196,10 +197,8 @@ ColumnLayout {
                 return
             }
             const key = keyBox.field.text
-            store.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
+            requests.request("ai_keys", { action: "credential", args: { provider: chosen, key: key, model: model, baseUrl: baseUrl } },
                           value => {
-                if (expected !== section.generation)
-                    return
                 section.clearKey()
                 section.config = value
                 section.announce()
@@ -215,14 +214,13 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        generation += 1
-        const expected = generation
+        const expected = requests.next()
         if (provider === "custom" && baseUrl !== "" && !baseUrlAllowed(baseUrl)) {
             fail(expected, (section.store?.t("copy.aiProviderSettings.baseUrlNotAllowed") ?? ""))
             return
         }
         const key = keyBox.field.text
-        store.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
+        requests.request("ai_keys", { action: "save", args: { provider: provider, key: key, model: model, baseUrl: baseUrl, mode: mode } },
                       value => {
             if (!section.finish(expected))
                 return
@@ -237,9 +235,8 @@ ColumnLayout {
             return
         busy = true
         error = ""
-        generation += 1
-        const expected = generation
-        store.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
+        const expected = requests.next()
+        requests.request("ai_keys", { action: "remove", args: { provider: provider } }, value => {
             if (!section.finish(expected))
                 return
             section.config = value
@@ -255,7 +252,7 @@ ColumnLayout {
     }
 
     function invalidate() {
-        generation += 1
+        requests.next()
         busy = false
         loading = false
         clearKey()

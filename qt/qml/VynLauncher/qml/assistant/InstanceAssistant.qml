@@ -16,7 +16,7 @@ VynDialog {
     id: dialog
     objectName: "ai-assistant"
 
-    property var store
+    property Main store
     property var instance: null
     property string task: "modpack"
     property string version: "auto"

@@ -17,7 +17,7 @@ VynDialog {
     id: dialog
     objectName: "library-organizer"
 
-    property var store
+    property Main store
     property var rows: []
     property var selected: []
     property bool includeIcons: true

@@ -13,7 +13,7 @@ import "IconComposition.js" as IconComposition
 VynDialog {
     id: editor
 
-    property var store
+    property Main store
     property var draft: ({})
     property string originalId: ""
     property string originalGroup: ""
@@ -26,7 +26,9 @@ VynDialog {
     property var sources: []
     property int sourcesRequest: 0
     readonly property bool externalSource: !!draft.versionSource && draft.versionSource.id !== "mojang"
-    property int editEpoch: 0
+    // Raised by each versions request and on closing; each raise detaches
+    // the versions answer still awaited.
+    property alias editEpoch: requests.round
     property int versionRequest: 0
     readonly property bool canSave: Draft.canSave(draft, busy)
     readonly property var sectionRows: [
@@ -54,6 +56,18 @@ VynDialog {
     }
 
     readonly property alias nameGenerator: generator
+
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: editor.store ? editor.store.requests : null
+        // A list's id clears with any answer of it that still reaches the editor.
+        onSettled: {
+            if (requests.pending.indexOf(editor.versionRequest) < 0)
+                editor.versionRequest = 0
+            if (requests.pending.indexOf(editor.sourcesRequest) < 0)
+                editor.sourcesRequest = 0
+        }
+    }
 
     function edit(value) {
         generator.cancel()
@@ -95,7 +109,7 @@ VynDialog {
         error = ""
         const group = originalGroup
         const editing = originalId !== ""
-        store.mc("save", { instance: draft }, function (instance) {
+        requests.mc("save", { instance: draft }, function (instance) {
             busy = false
             if (editing && typeof store.rememberGroupMove === "function")
                 store.rememberGroupMove(instance, group)
@@ -122,8 +136,7 @@ VynDialog {
     function detachRequests() {
         if (!store)
             return
-        store.detachRequest(versionRequest)
-        store.detachRequest(sourcesRequest)
+        requests.detachAll()
         versionRequest = 0
         sourcesRequest = 0
     }
@@ -135,16 +148,14 @@ VynDialog {
     function loadSources() {
         if (!store)
             return
-        store.detachRequest(sourcesRequest)
-        sourcesRequest = store.mc("version_sources", {}, function (rows) {
-            sourcesRequest = 0
+        requests.detach(sourcesRequest)
+        sourcesRequest = requests.mc("version_sources", {}, function (rows) {
             const list = Draft.toList(rows)
             const used = draft.versionSource
             if (used && used.id && !Draft.findRow(list, String(used.id)))
                 list.push(used)
             sources = list
         }, function (message) {
-            sourcesRequest = 0
             error = message
         })
     }
@@ -152,14 +163,10 @@ VynDialog {
     function loadVersions() {
         if (!store)
             return
-        store.detachRequest(versionRequest)
+        requests.detach(versionRequest)
         versions = []
         editEpoch += 1
-        const generation = editEpoch
-        versionRequest = store.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
-            versionRequest = 0
-            if (generation !== editEpoch)
-                return
+        versionRequest = requests.mc("versions", { source: draft.versionSource ? draft.versionSource : null }, function (rows) {
             versions = Draft.toList(rows)
             if (Draft.text(draft.gameVersion) !== "")
                 return
@@ -167,9 +174,7 @@ VynDialog {
             if (row)
                 patch({ gameVersion: String(row.id), versionLabel: Draft.rowLabel(row) })
         }, function (message) {
-            versionRequest = 0
-            if (generation === editEpoch)
-                error = message
+            error = message
         })
     }
 
@@ -224,7 +229,7 @@ VynDialog {
 
     // From the start of closing, so a reply during the fade-out is dropped too.
     onAboutToHide: {
-        editEpoch += 1
+        requests.next()
         detachRequests()
         generator.cancel()
     }

@@ -8,22 +8,30 @@ import "StoreValues.js" as Values
 
 // Switches one installed mod to another published version of its project. The
 // core decides which versions fit; the dialog offers them in its order. Each
-// opening and closing raises the generation, so a list for an earlier mod is
-// dropped; a change holds both busy flags until the core answers.
+// opening and closing raises the generation, which detaches what the dialog
+// still awaits, so a list for an earlier mod is dropped; a change holds both
+// busy flags until the core answers, or until the router hears the answer of
+// a change the dialog no longer awaits.
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property var file: null
     property var versions: []
     property string selected: ""
     property string error: ""
     property bool loading: false
-    property int generation: 0
+    property alias generation: requests.round
     // Shared with the retry the store keeps for a manual download, which may
     // outlive the dialog.
     readonly property var life: ({ alive: true })
+
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: dialog.store ? dialog.store.requests : null
+        onSettled: dialog.loading = false
+    }
     // The change in flight, so its Cancel names only it.
     property int changeRequest: 0
 
@@ -67,19 +75,16 @@ VynDialog {
         selected = ""
         error = ""
         loading = true
-        generation += 1
-        const number = generation
+        requests.next()
         open()
         if (!store || !instance || !file)
             return
-        store.mc("project_versions", {
+        requests.mc("project_versions", {
             projectId: file.projectId,
             kind: "mod",
             gameVersion: instance.gameVersion,
             loader: instance.loader
         }, function (answer) {
-            if (number !== generation)
-                return
             const rows = Values.toList(answer)
             versions = rows
             const installed = String(file.versionId || "")
@@ -87,11 +92,7 @@ VynDialog {
                 selected = installed
             else
                 selected = rows.length > 0 ? String(rows[0].id) : ""
-            loading = false
         }, function (message) {
-            if (number !== generation)
-                return
-            loading = false
             error = String(message)
         })
     }
@@ -106,25 +107,21 @@ VynDialog {
         store.progress = ({})
         error = ""
         const instanceId = String(instance.id)
-        // Both kept here: the answer may come after the dialog is gone.
+        // Kept here: the retry may come after the dialog is gone.
         const host = store
         const life = dialog.life
-        changeRequest = host.mc("change_mod_version", {
+        changeRequest = requests.mc("change_mod_version", {
             id: instanceId,
             filename: file.filename,
             versionId: selected
         }, function () {
             host.busy = false
-            if (!life.alive)
-                return
             changeRequest = 0
             busy = false
             changed(instanceId)
             close()
         }, function (message) {
             host.busy = false
-            if (!life.alive)
-                return
             changeRequest = 0
             busy = false
             error = String(message)
@@ -142,10 +139,15 @@ VynDialog {
 
     function cancelChange() {
         if (busy && store && changeRequest !== 0)
-            store.request("cancel", { requestId: changeRequest })
+            requests.request("cancel", { requestId: changeRequest })
     }
 
-    onClosed: generation += 1
+    // A change still awaited is the router's now: it clears the window's flag.
+    onClosed: {
+        requests.next()
+        changeRequest = 0
+        busy = false
+    }
     Component.onDestruction: life.alive = false
 
     background: Rectangle {
