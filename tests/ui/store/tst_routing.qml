@@ -33,7 +33,16 @@ TestCase {
         store.manualDownloadsNeeded.connect((plan, retry) => dialogs.push({ plan: plan, retry: retry }))
     }
 
+    property RequestRouter other: null
+    function otherRouter() {
+        other = routerComponent.createObject(null)
+        return other
+    }
+
     function cleanup() {
+        if (other)
+            other.destroy()
+        other = null
         if (store)
             store.destroy()
         store = null
@@ -135,7 +144,9 @@ TestCase {
         return [
             { tag: "new round", end: scope => scope.next(), round: 1 },
             { tag: "closed", end: scope => { scope.active = false }, round: 1 },
-            { tag: "destroyed", end: scope => { scope.destroy(); wait(0) }, round: -1 }
+            { tag: "destroyed", end: scope => { scope.destroy(); wait(0) }, round: -1 },
+            // Its page handed another store: what went through the old one is let go there.
+            { tag: "another router", end: scope => { scope.router = otherRouter() }, round: 0 }
         ]
     }
 

@@ -20,8 +20,12 @@ QtObject {
     // Ids sent and not yet answered nor detached.
     property var pending: []
     readonly property bool waiting: pending.length > 0
+    // The router the pending ids went through: a page handed another store
+    // lets them go there, or the old router's answers would still reach it.
+    property RequestRouter heldBy: null
 
     onActiveChanged: if (!active) next()
+    onRouterChanged: if (heldBy !== null && heldBy !== router) detachAll()
 
     // Before its page has a store there is no router: nothing is sent, as
     // when the router has no core.
@@ -46,21 +50,28 @@ QtObject {
         if (pending.indexOf(id) < 0)
             return
         pending = pending.filter(other => other !== id)
-        router.detach(id)
+        const from = heldBy !== null ? heldBy : router
+        if (from)
+            from.detach(id)
     }
 
     function detachAll(): void {
         const ids = pending
+        const from = heldBy !== null ? heldBy : router
         pending = []
+        heldBy = null
         // At teardown the router may already be gone, and its answers with it.
-        if (!router)
+        if (!from)
             return
         for (const id of ids)
-            router.detach(id)
+            from.detach(id)
     }
 
     // Called by the router.
-    function sent(id: int): void { pending = pending.concat([id]) }
+    function sent(id: int): void {
+        heldBy = router
+        pending = pending.concat([id])
+    }
     function take(id: int): void {
         pending = pending.filter(other => other !== id)
         settled()
