@@ -39,7 +39,7 @@ Item {
             animation.start()
         }
 
-        function update() {
+        function update(): void {
             follow(heightMotion, section.expanded ? body.implicitHeight : 0)
             follow(sectionFade, section.expanded ? 1 : 0)
             follow(bodyFade, section.expanded ? 1 : 0)
