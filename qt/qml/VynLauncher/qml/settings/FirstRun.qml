@@ -62,7 +62,7 @@ VynDialog {
     }
 
     // Looked up as the window's lazy surfaces are, so a window without an importer skips its card.
-    function importer(name) {
+    function importer(name: var): var {
         const component = store && typeof store.componentFor === "function" ? store.componentFor(name)
                                                                             : Qt.createComponent("VynLauncher", name)
         return component && component.status === Component.Ready ? component : null
@@ -104,7 +104,7 @@ VynDialog {
         stepMotion.restart()
     }
 
-    function complete() {
+    function complete(): var {
         if (busy || !store)
             return
         busy = true
