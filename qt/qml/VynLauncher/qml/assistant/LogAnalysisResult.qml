@@ -44,7 +44,7 @@ Item {
         return String(record[field])
     }
 
-    function listOf(field) {
+    function listOf(field: var): var {
         return Values.isMap(contentResult) ? Values.toList(contentResult[field]) : []
     }
 
@@ -67,7 +67,7 @@ Item {
     }
 
     // The first change card whose excerpt still moves keeps the view unsettled.
-    function changesSettled() {
+    function changesSettled(): bool {
         void changeCards.count
         for (let index = 0; index < changeCards.count; ++index) {
             const card = changeCards.itemAt(index) as Card
@@ -216,7 +216,7 @@ Item {
                 property bool ownExpanded: false
                 objectName: "ai-log-change"
 
-                function toggleExcerpt() {
+                function toggleExcerpt(): void {
                     ownExpanded = !excerpt.expanded
                     detached = true
                 }
