@@ -45,9 +45,9 @@ Item {
     signal article(var release)
 
     function number(value) { return Format.number(value, language) }
-    function openProfile() { store.view = "vyn-profile" }
-    function playTimeText() { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
-    function sessionsText() {
+    function openProfile(): void { store.view = "vyn-profile" }
+    function playTimeText(): var { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
+    function sessionsText(): var {
         const sessions = Number(playTime.sessions || 0)
         return sessions > 0 ? (store?.t("copy.home.sessionsPrefix") ?? "") + sessions : store?.t("copy.home.launchesFromTheLauncher") ?? ""
     }

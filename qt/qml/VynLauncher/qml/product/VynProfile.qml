@@ -35,7 +35,7 @@ Item {
     function number(value) { return Format.number(value, language) }
 
     // Kills and deaths of a row: plain digits, anything unrecorded reads 0.
-    function count(value) {
+    function count(value: var): var {
         const n = Number(value)
         return value === null || value === undefined || !isFinite(n) || n === 0 ? "0" : String(n)
     }
