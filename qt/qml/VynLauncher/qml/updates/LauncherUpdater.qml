@@ -35,7 +35,7 @@ Item {
     visible: false
 
     // The title-bar button's texts; the store's translation follows the language.
-    function t(key) {
+    function t(key: var): var {
         return store ? store.t(key) : key
     }
 
@@ -45,7 +45,7 @@ Item {
         return t(key).split("{version}").join(version)
     }
 
-    function check(manual) {
+    function check(manual: var): var {
         if (checking || installing || !store)
             return
         checking = true
@@ -71,7 +71,7 @@ Item {
             failed()
     }
 
-    function install() {
+    function install(): var {
         if (!offer || blockedReason !== "" || !store)
             return
         installing = true
