@@ -38,7 +38,7 @@ Item {
     })
     readonly property var unknownOperation: ({ glyph: "alert", key: "assistant.needsCheck", actionGlyph: "arrow" })
 
-    function text(record, field) {
+    function text(record: var, field: var): string {
         if (!Values.isMap(record) || record[field] === undefined || record[field] === null)
             return ""
         return String(record[field])

@@ -165,7 +165,7 @@ Item {
     function resetFilters(): void { Search.resetFilters(catalog) }
     function searchFor(value) { Search.searchFor(catalog, value) }
     function remember(key, value) { Search.remember(catalog, key, value) }
-    function searchNow(refresh) { Search.searchNow(catalog, refresh) }
+    function searchNow(refresh: var): void { Search.searchNow(catalog, refresh) }
     function activate(): void {
         loadCategories()
         refreshTarget()

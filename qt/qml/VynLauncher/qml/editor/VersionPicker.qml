@@ -30,7 +30,7 @@ VynButton {
 
     signal chosen(string version)
 
-    function message(key, fallback) {
+    function message(key: var, fallback: var): var {
         const locale = store && store.hostEnv ? store.hostEnv.translations : null
         if (!locale)
             return fallback

@@ -140,7 +140,7 @@ FocusScope {
         finished()
     }
 
-    function handleKey(event) {
+    function handleKey(event: var): void {
         if (event.key === Qt.Key_Escape) {
             event.accepted = true
             finish()

@@ -155,7 +155,7 @@ T.Popup {
         }
     }
 
-    function handleKey(event) {
+    function handleKey(event: var): void {
         const searching = searchField.activeFocus
         const key = event.key
         if (key === Qt.Key_Escape) {

@@ -29,7 +29,7 @@ Item {
 
         // Each value heads for its target from wherever it is now; without
         // motion it jumps.
-        function follow(animation, to) {
+        function follow(animation: var, to: var): void {
             animation.stop()
             if (!UiMotion.enabled || !ready) {
                 animation.target[animation.property] = to

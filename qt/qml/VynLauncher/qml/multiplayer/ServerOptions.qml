@@ -78,7 +78,7 @@ Item {
         value = next
     }
 
-    function field(key, next) {
+    function field(key: var, next: var): void {
         if (busy || running)
             return
         const copy = Object.assign({}, value)

@@ -51,7 +51,7 @@ Item {
         const sessions = Number(playTime.sessions || 0)
         return sessions > 0 ? (store?.t("copy.home.sessionsPrefix") ?? "") + sessions : store?.t("copy.home.launchesFromTheLauncher") ?? ""
     }
-    function selectedText(none) { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
+    function selectedText(none: var): var { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
     // The answer carries nothing the page needs; a failure goes to the banner.
     function send(command, target) { requests.request(command, { target: target }, function () {}) }
 

@@ -199,7 +199,7 @@ QtObject {
         })
     }
 
-    function launch(join) {
+    function launch(join: var): void {
         if (!store || store.busy || store.running || store.launching || !allowed || release === null)
             return
         if (player === "") {

@@ -82,7 +82,7 @@ Item {
         return popup.busy !== true && popup.working !== true
     }
 
-    function retireDialog(loader, popup) {
+    function retireDialog(loader: var, popup: var): void {
         retiring.push({ loader: loader, popup: popup })
         Qt.callLater(surfaces.retireNow)
     }

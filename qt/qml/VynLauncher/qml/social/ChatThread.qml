@@ -74,7 +74,7 @@ ColumnLayout {
         return !!device && typeof device.pendingKey === "string" && device.pendingKey !== ""
     }
 
-    function utf8Bytes(value) {
+    function utf8Bytes(value: var): var {
         const text = String(value === undefined || value === null ? "" : value)
         let total = 0
         for (let i = 0; i < text.length; ++i) {
@@ -331,7 +331,7 @@ ColumnLayout {
         action("send", { body: draft })
     }
 
-    function exportHistory(caption) {
+    function exportHistory(caption: var): void {
         if (reviewing || busy)
             return
         const path = store.hostEnv.bridge.saveChat(caption)
@@ -349,7 +349,7 @@ ColumnLayout {
     }
 
     // Movement ended: follow while near the end, then a read mark may be due.
-    function moved(distance) {
+    function moved(distance: var): void {
         follow = distance < 48
         markRead()
     }
