@@ -53,8 +53,8 @@ FocusScope {
         return store && store.hostEnv ? store.hostEnv.sounds : null
     }
 
-    function clamp(value) { return Motion.clamp(value) }
-    function bounce(value, lo, hi) { return Motion.bounce(value, lo, hi) }
+    function clamp(value: var): var { return Motion.clamp(value) }
+    function bounce(value: var, lo: var, hi: var): var { return Motion.bounce(value, lo, hi) }
 
     function begin(): void {
         // A replay keeps the focus of the first run: the focus is inside the
@@ -77,7 +77,7 @@ FocusScope {
             checkStage()
     }
 
-    function isInside(item) {
+    function isInside(item: var): bool {
         for (let node = item; node; node = node.parent) {
             if (node === intro)
                 return true

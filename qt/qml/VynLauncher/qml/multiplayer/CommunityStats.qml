@@ -45,8 +45,8 @@ Popup {
         router: popup.store ? popup.store.requests : null
     }
 
-    function number(value) { return Rules.number(value, figureLocale) }
-    function date(value) { return Rules.date(value, figureLocale) }
+    function number(value: var): var { return Rules.number(value, figureLocale) }
+    function date(value: var): var { return Rules.date(value, figureLocale) }
     // The form follows the figure as `number()` writes it (whole), not that text.
     function countText(key: var, value: var): var {
         const n = Number(value)

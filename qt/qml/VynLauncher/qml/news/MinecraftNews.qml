@@ -150,7 +150,7 @@ Item {
         return entries.filter(entry => entry && entry.kind === kind).length
     }
 
-    function date(value) {
+    function date(value: var): var {
         const moment = new Date(value)
         if (isNaN(moment.getTime()))
             return ""

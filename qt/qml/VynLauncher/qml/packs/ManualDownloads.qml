@@ -44,7 +44,7 @@ VynDialog {
         return file && file.versionId !== undefined && file.versionId !== null ? String(file.versionId) : ""
     }
 
-    function isReady(file) { return ready[idOf(file)] === true }
+    function isReady(file: var): bool { return ready[idOf(file)] === true }
 
     function mark(ids) {
         const copy = Object.create(null)

@@ -44,7 +44,7 @@ Item {
 
     signal article(var release)
 
-    function number(value) { return Format.number(value, language) }
+    function number(value: var): var { return Format.number(value, language) }
     function openProfile(): void { store.view = "vyn-profile" }
     function playTimeText(): var { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
     function sessionsText(): var {

@@ -32,7 +32,7 @@ Item {
     readonly property var rows: recent.slice(0, 5)
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
 
-    function number(value) { return Format.number(value, language) }
+    function number(value: var): var { return Format.number(value, language) }
 
     // Kills and deaths of a row: plain digits, anything unrecorded reads 0.
     function count(value: var): var {

@@ -68,12 +68,12 @@ VynDialog {
         return component && component.status === Component.Ready ? component : null
     }
 
-    function offered(value) {
+    function offered(value: var): bool {
         return offeredSteps.indexOf(value) >= 0
     }
 
     // The next offered step from `from` in the direction of `by`.
-    function neighbour(from, by) {
+    function neighbour(from: var, by: var): var {
         let value = from + by
         while (value >= 0 && value <= 2 && !offered(value))
             value += by

@@ -59,7 +59,7 @@ ColumnLayout {
         return Figures.memory(bytes, (render.store?.t("units.mb") ?? ""))
     }
 
-    function number(value) {
+    function number(value: var): var {
         return Figures.number(value, language)
     }
 

@@ -43,7 +43,7 @@ ColumnLayout {
         return 0
     }
 
-    function size(value) {
+    function size(value: var): var {
         return store ? store.fileSize(value) : ""
     }
 

@@ -77,7 +77,7 @@ ColumnLayout {
         })
     }
 
-    function related(a, b) {
+    function related(a: var, b: var): bool {
         for (let item = b; item; item = item.parent) {
             if (item === a)
                 return true

@@ -22,7 +22,7 @@ Item {
     // measure do not depend on their own writes; replaced when the font changes.
     property var measured: ({ widths: {}, count: 0 })
 
-    function bodyWidth(body) {
+    function bodyWidth(body: var): var {
         const text = String(body === undefined || body === null ? "" : body)
         const cache = measured
         if (Object.prototype.hasOwnProperty.call(cache.widths, text))

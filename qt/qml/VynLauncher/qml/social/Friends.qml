@@ -80,7 +80,7 @@ VynDialog {
         return Lists.keyed(list, function () { console.warn("Friends: rows without an id or with a repeated id were left out") })
     }
 
-    function ownedBy(value, expected) { return requests.ownedBy(value, expected) }
+    function ownedBy(value: var, expected: var): var { return requests.ownedBy(value, expected) }
 
     function show(): void {
         if (owner === "")

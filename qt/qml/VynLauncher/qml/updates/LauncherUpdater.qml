@@ -40,7 +40,7 @@ Item {
     }
 
     // A text with "{version}" replaced by the offer's version.
-    function withVersion(key, value) {
+    function withVersion(key: var, value: var): var {
         const version = value && value.version !== undefined && value.version !== null ? String(value.version) : ""
         return t(key).split("{version}").join(version)
     }
