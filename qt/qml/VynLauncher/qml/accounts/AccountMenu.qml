@@ -65,7 +65,7 @@ T.Popup {
     // gap, so the menu never covers the status or the window buttons.
     readonly property int topBound: 48
 
-    function place(anchor) {
+    function place(anchor: var): void {
         if (!anchor || !parent)
             return
         const p = anchor.mapToItem(parent, 0, 0)
@@ -77,7 +77,7 @@ T.Popup {
         y = Math.max(topBound, Math.min(above >= topBound ? above : below, maxY))
     }
 
-    function selectedIndex() {
+    function selectedIndex(): var {
         for (let i = 0; i < rows.length; ++i) {
             if (rows[i] && String(rows[i].id) === accountId)
                 return i
@@ -85,7 +85,7 @@ T.Popup {
         return -1
     }
 
-    function focusSelection() {
+    function focusSelection(): void {
         if (!opened || page !== "accounts")
             return
         const index = selectedIndex()
@@ -95,7 +95,7 @@ T.Popup {
             focusAccount(Math.max(0, index))
     }
 
-    function focusAccount(index) {
+    function focusAccount(index: var): var {
         if (working)
             return
         if (index >= rows.length && localShown) {
@@ -116,7 +116,7 @@ T.Popup {
         })
     }
 
-    function choose(account) {
+    function choose(account: var): var {
         if (working || !store || !account)
             return
         working = true
@@ -141,12 +141,12 @@ T.Popup {
         })
     }
 
-    function chooseNickname() {
+    function chooseNickname(): void {
         if (!working && nicknameValid)
             choose({ id: "", name: nicknamePage.field.text })
     }
 
-    function detect(path) {
+    function detect(path: var): var {
         if (working || !store)
             return
         working = true
@@ -162,7 +162,7 @@ T.Popup {
         })
     }
 
-    function importable() {
+    function importable(): var {
         const found = []
         for (const source of Values.toList(sources)) {
             for (const account of (source ? Values.toList(source.accounts) : [])) {
@@ -213,7 +213,7 @@ T.Popup {
         next()
     }
 
-    function microsoft() {
+    function microsoft(): var {
         if (working || !store)
             return
         working = true
@@ -229,7 +229,7 @@ T.Popup {
         })
     }
 
-    function cancelMicrosoft() {
+    function cancelMicrosoft(): void {
         requests.next()
         // Not through the scope: a failed cancel still reaches the banner.
         if (store)
@@ -238,7 +238,7 @@ T.Popup {
         page = "accounts"
     }
 
-    function remove(account) {
+    function remove(account: var): var {
         if (working || !store || !account)
             return
         const id = String(account.id)
@@ -267,7 +267,7 @@ T.Popup {
         }, failed)
     }
 
-    function fail(message) {
+    function fail(message: var): void {
         working = false
         error = String(message)
     }

@@ -18,7 +18,7 @@ Item {
     property int generation: 0
     readonly property real cornerRadius: width >= 40 ? 8 : width >= 32 ? 7 : 3
 
-    function refresh() {
+    function refresh(): var {
         const expected = generation + 1
         generation = expected
         texture = defaultTexture

@@ -55,7 +55,7 @@ Item {
         return value !== null && typeof value === "object" && Object.prototype.hasOwnProperty.call(value, field)
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!store || loading || busy !== "")
             return
         loading = true
@@ -70,7 +70,7 @@ Item {
 
     // The failure stands in the dialog and in the log, which is all a player
     // without the dialog open has to go on.
-    function failed(name, message) {
+    function failed(name: var, message: var): void {
         error = String(message)
         console.warn("VYN account: " + name + " failed: " + error)
     }
@@ -108,7 +108,7 @@ Item {
         })
     }
 
-    function poll() {
+    function poll(): var {
         if (deadline === 0)
             return
         if (Date.now() >= deadline) {
@@ -154,7 +154,7 @@ Item {
 
     // A caller is always answered: signed out, or dropped by an account
     // change, it gets an empty failure on a later turn.
-    function failLater(fail) {
+    function failLater(fail: var): void {
         if (typeof fail === "function")
             Qt.callLater(function () { fail("") })
     }
@@ -187,7 +187,7 @@ Item {
         })
     }
 
-    function refreshSocialLater() {
+    function refreshSocialLater(): void {
         if (accountId !== "")
             refreshSocial()
     }

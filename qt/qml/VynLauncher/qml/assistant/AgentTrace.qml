@@ -60,14 +60,14 @@ Control {
         icons: "copy.agentTrace.loadingProjectImages"
     })
 
-    function label(phase) {
+    function label(phase: var): var {
         const key = Object.prototype.hasOwnProperty.call(labelKeys, phase) ? labelKeys[phase]
                                                                            : "copy.agentTrace.processingRequest"
         return trace.store.t(key)
     }
 
     // One pass over the message: a filled-in value is never scanned again.
-    function fill(message, values) {
+    function fill(message: var, values: var): var {
         return message.replace(/\{([A-Za-z][A-Za-z0-9_]*)\}/g, (whole, name) => {
             if (!values || typeof values !== "object" || !(name in values) || values[name] === undefined)
                 return whole
@@ -75,7 +75,7 @@ Control {
         })
     }
 
-    function detail(step) {
+    function detail(step: var): var {
         if (!step || typeof step !== "object")
             return ""
         const key = step.detailKey
@@ -94,11 +94,11 @@ Control {
                ? trace.store.t(fallback) : ""
     }
 
-    function stepKey(step) {
+    function stepKey(step: var): string {
         return String(step.phase) + "@" + String(step.at)
     }
 
-    function syncSteps() {
+    function syncSteps(): void {
         if (!stepRows)
             return
         const list = work
@@ -122,11 +122,11 @@ Control {
     }
 
     // The record shown by row `index`.
-    function stepAt(index) {
+    function stepAt(index: var): var {
         return index >= 0 && index < rowSteps.length ? rowSteps[index] : null
     }
 
-    function duration(index) {
+    function duration(index: var): var {
         const list = work
         if (index < 0 || index >= list.length)
             return 0

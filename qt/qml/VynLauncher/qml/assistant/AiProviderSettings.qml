@@ -62,37 +62,37 @@ ColumnLayout {
 
     spacing: 0
 
-    function name(id) {
+    function name(id: var): var {
         if (id === "custom")
             return section.store?.t("assistant.customProvider") ?? ""
         const found = providers.find(entry => entry.id === id)
         return found ? found.name : String(id)
     }
 
-    function entryOf(record, id) {
+    function entryOf(record: var, id: var): var {
         if (!record || !Values.isList(record.providers))
             return null
         const found = Values.toList(record.providers).find(entry => entry && entry.id === id)
         return found === undefined ? null : found
     }
 
-    function rowText(field) {
+    function rowText(field: var): var {
         return row && typeof row[field] === "string" ? row[field] : ""
     }
 
-    function clearKey() {
+    function clearKey(): void {
         keyBox.field.clear()
         keyBox.revealed = false
     }
 
     // A copyable error never shows the key the player typed.
-    function redact(message, key) {
+    function redact(message: var, key: var): var {
         const text = String(message)
         return key === "" ? text : text.split(key).join("•••")
     }
 
     // https with a host, or plain http to this machine only; never user info.
-    function baseUrlAllowed(text) {
+    function baseUrlAllowed(text: var): var {
         const value = String(text)
         if (value.length === 0 || value.length > 2048 || /[\s\u0000-\u001f\u007f]/.test(value))
             return false
@@ -133,19 +133,19 @@ ColumnLayout {
         return !!octets && octets.slice(1).every(part => Number(part) <= 255)
     }
 
-    function finish(expected) {
+    function finish(expected: var): bool {
         if (expected !== generation)
             return false
         busy = false
         return true
     }
 
-    function fail(expected, message) {
+    function fail(expected: var, message: var): void {
         if (finish(expected))
             error = String(message)
     }
 
-    function load() {
+    function load(): var {
         if (!mounted || !active || busy || loading || config !== null || accountId === "" || !store)
             return
         loading = true
@@ -161,7 +161,7 @@ ColumnLayout {
         }, null, requests)
     }
 
-    function pick(id) {
+    function pick(id: var): void {
         requests.next()
         provider = String(id)
         clearKey()
@@ -171,7 +171,7 @@ ColumnLayout {
         baseUrl = rowText("baseUrl")
     }
 
-    function check() {
+    function check(): var {
         if (busy || loading || accountId === "" || !store)
             return
         error = ""
@@ -209,7 +209,7 @@ ColumnLayout {
         }
     }
 
-    function save() {
+    function save(): var {
         if (busy || loading || accountId === "" || !store)
             return
         busy = true
@@ -230,7 +230,7 @@ ColumnLayout {
         }, message => section.fail(expected, section.redact(message, key)))
     }
 
-    function remove() {
+    function remove(): var {
         if (busy || loading || accountId === "" || !store)
             return
         busy = true
@@ -246,12 +246,12 @@ ColumnLayout {
         }, message => section.fail(expected, message))
     }
 
-    function announce() {
+    function announce(): void {
         if (store && typeof store.aiKeysChanged === "function")
             store.aiKeysChanged()
     }
 
-    function invalidate() {
+    function invalidate(): void {
         requests.next()
         busy = false
         loading = false
@@ -266,7 +266,7 @@ ColumnLayout {
         load()
     }
 
-    function modelOptions() {
+    function modelOptions(): var {
         const list = models.length > 0 ? models : model !== "" ? [{ id: model, name: model }] : []
         return list.map(entry => {
             const id = String(entry.id)

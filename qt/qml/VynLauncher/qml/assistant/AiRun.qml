@@ -54,17 +54,17 @@ QtObject {
     readonly property bool foreground: active && !!store && store.visible === true
                                        && store.visibility !== Window.Minimized
 
-    function secondsSince(start) {
+    function secondsSince(start: var): var {
         return Math.max(0, Math.floor((Date.now() - start) / 1000))
     }
 
-    function freshRequestId() {
+    function freshRequestId(): string {
         const random = Math.random().toString(36)
         const point = random.indexOf(".")
         return "qt-" + Date.now().toString(36) + "-" + (point >= 0 ? random.slice(point + 1) : random)
     }
 
-    function execute(action, args) {
+    function execute(action: var, args: var): var {
         if (busy || !store)
             return
         busy = true
@@ -106,13 +106,13 @@ QtObject {
         })
     }
 
-    function finishRun() {
+    function finishRun(): void {
         busy = false
         elapsed = secondsSince(started)
         requestId = ""
     }
 
-    function append(step) {
+    function append(step: var): void {
         const list = steps.slice()
         const record = {}
         if (step && typeof step === "object") {
@@ -126,7 +126,7 @@ QtObject {
         steps = list.length > 80 ? list.slice(list.length - 80) : list
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!active || !store)
             return
         accessEpoch += 1
@@ -152,12 +152,12 @@ QtObject {
         })
     }
 
-    function messageText(text) {
+    function messageText(text: var): var {
         return store && typeof store.messageText === "function" ? String(store.messageText(String(text)))
                                                                : String(text)
     }
 
-    function invalidate() {
+    function invalidate(): void {
         epoch += 1
         accessEpoch += 1
         busy = false

@@ -30,7 +30,7 @@ QtObject {
     }
 
     // The recorded fixtures of the state being captured.
-    function fixture(name) {
+    function fixture(name: var): var {
         let value = null
         // The capture run's fixtures are the dialog's own root-context input.
         // qmllint disable unqualified
@@ -44,11 +44,11 @@ QtObject {
         return Values.isMap(value) ? value : ({})
     }
 
-    function doneSteps() {
+    function doneSteps(): var {
         return [{ phase: "done", at: Date.now() }]
     }
 
-    function seed() {
+    function seed(): void {
         const host = dialog
         if (host.capture === "")
             return
@@ -70,7 +70,7 @@ QtObject {
         }
     }
 
-    function replayTrace() {
+    function replayTrace(): var {
         const host = dialog
         const trace = fixture("log").trace
         if ((host.capture !== "ai-logs-busy" && host.capture !== "ai-logs-error") || !Values.isMap(trace) || host.task !== "logs")
@@ -89,7 +89,7 @@ QtObject {
         host.run.busy = !!trace.busy
     }
 
-    function replayMigration() {
+    function replayMigration(): var {
         const host = dialog
         const recorded = fixture("migration")
         if (!host.capture.startsWith("assistant-migration-") || !Values.isMap(recorded.plan))
@@ -119,7 +119,7 @@ QtObject {
         })
     }
 
-    function replayServer() {
+    function replayServer(): void {
         const host = dialog
         if (!host.capture.startsWith("assistant-server-"))
             return
@@ -141,7 +141,7 @@ QtObject {
         }
     }
 
-    function captureMotion() {
+    function captureMotion(): void {
         const host = dialog
         if (host.capture !== "assistant-pack-motion" || !Values.isMap(fixture("pack").result) || !host.packReview)
             return
@@ -155,7 +155,7 @@ QtObject {
     }
 
     // A screenshot into the capture folder; none, with a warning, without one.
-    function motionShot(name) {
+    function motionShot(name: var): void {
         const folder = dialog.store.hostEnv.captureFolder
         if (folder === "") {
             console.warn("No capture directory for " + name)
@@ -164,7 +164,7 @@ QtObject {
         dialog.store.hostEnv.bridge.screenshot(folder + "/" + name)
     }
 
-    function motionTick() {
+    function motionTick(): void {
         const review = dialog.packReview
         const now = Date.now()
         const phaseElapsed = now - reviewPhaseStarted

@@ -26,7 +26,7 @@ ColumnLayout {
         return Object.prototype.hasOwnProperty.call(providerNames, id) ? providerNames[id] : id
     }
 
-    function clearance(item) {
+    function clearance(item: var): var {
         return scroll ? scroll.clearance(heading.y + item.y) : 0
     }
 

@@ -47,7 +47,7 @@ Rectangle {
             animate = false
     }
 
-    function startAnimating() {
+    function startAnimating(): void {
         if (placed)
             animate = true
     }

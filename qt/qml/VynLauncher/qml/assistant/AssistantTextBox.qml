@@ -24,7 +24,7 @@ ScrollView {
     clip: true
     contentWidth: availableWidth
 
-    function keep() {
+    function keep(): void {
         if (cutting)
             return
         const kept = Runs.cut(textArea.text)

@@ -82,7 +82,7 @@ VynDialog {
     height: Math.min(parent ? parent.height * 0.86 : 760, column.implicitHeight + 26)
     initialFocusItem: packTask || task === "logs" ? composerPanel.prompt.area : null
 
-    function text(value) {
+    function text(value: var): var {
         return value === undefined || value === null ? "" : String(value)
     }
 
@@ -110,12 +110,12 @@ VynDialog {
     }
 
     // Capture runs only: the recorded state being captured and its motion.
-    function seed() { recorder.seed() }
-    function replayMigration() { recorder.replayMigration() }
-    function captureMotion() { recorder.captureMotion() }
+    function seed(): void { recorder.seed() }
+    function replayMigration(): void { recorder.replayMigration() }
+    function captureMotion(): void { recorder.captureMotion() }
 
     // The top of an item in content coordinates, or null without the item.
-    function contentTop(item) {
+    function contentTop(item: var): var {
         return item ? item.mapToItem(scroller.contentItem, 0, 0).y : null
     }
 
@@ -123,27 +123,27 @@ VynDialog {
         scroller.contentY = Runs.clampScroll(target, scroller.contentHeight, scroller.height)
     }
 
-    function scrollServerState() {
+    function scrollServerState(): void {
         scrollTo(contentTop(taskSlot) - 114)
     }
 
-    function scrollMigration() {
+    function scrollMigration(): void {
         const top = contentTop(previewPanel.migration)
         if (top !== null)
             scrollTo(top - 178)
     }
 
-    function scrollTraceState() {
+    function scrollTraceState(): void {
         const top = contentTop(composerPanel.generateButton)
         if (top !== null)
             scrollTo(top + composerPanel.generateButton.height + 48 - scroller.height)
     }
 
-    function scrollLogEvidence() {
+    function scrollLogEvidence(): void {
         scrollTo(scroller.contentHeight - scroller.height)
     }
 
-    function scrollPackResult() {
+    function scrollPackResult(): void {
         const top = contentTop(previewPanel.packReview)
         if (top !== null)
             scrollTo(top - 178)
@@ -187,7 +187,7 @@ VynDialog {
             ensureVersions()
     }
 
-    function clearResults() {
+    function clearResults(): void {
         epoch += 1
         applying = false
         plan = null
@@ -209,7 +209,7 @@ VynDialog {
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
     }
 
-    function ensureVersions() {
+    function ensureVersions(): var {
         if (versionsLoaded || versionsPending || !store)
             return
         versionsPending = true
@@ -228,7 +228,7 @@ VynDialog {
     }
 
     // The first version of the list, in the core's order, that the server accepts.
-    function chooseServerVersion() {
+    function chooseServerVersion(): void {
         const accepted = hasReport ? Values.toList(report.versions).map(String) : []
         for (const row of Values.toList(versions)) {
             if (Values.isMap(row) && accepted.indexOf(String(row.id)) >= 0) {
@@ -247,7 +247,7 @@ VynDialog {
         clearResults()
     }
 
-    function inspectServer() {
+    function inspectServer(): var {
         const host = store
         const wanted = Runs.cut(address.trim(), Runs.addressLimit)
         if (busy || !host || host.busy || wanted === "")
@@ -295,7 +295,7 @@ VynDialog {
             store.reload(value.id, null, function (message) { dialog.actionError = String(message) })
     }
 
-    function fail(message) {
+    function fail(message: var): void {
         applying = false
         actionError = text(message)
     }
@@ -355,11 +355,11 @@ VynDialog {
             modCount = Runs.clampCount(wanted)
     }
 
-    function toggle(id) {
+    function toggle(id: var): void {
         selected = Runs.toggled(selected, id)
     }
 
-    function editPrompt() {
+    function editPrompt(): void {
         if (busy)
             return
         plan = null
@@ -371,7 +371,7 @@ VynDialog {
         actionError = ""
     }
 
-    function editTarget(gameVersion, newLoader) {
+    function editTarget(gameVersion: var, newLoader: var): void {
         if (busy)
             return
         version = text(gameVersion)
@@ -379,7 +379,7 @@ VynDialog {
         clearResults()
     }
 
-    function apply() {
+    function apply(): var {
         if (busy || !store || store.busy)
             return
         let handed = null
@@ -412,7 +412,7 @@ VynDialog {
         })
     }
 
-    function emitSettled() {
+    function emitSettled(): void {
         if (settled && opened)
             renderSettled()
     }
@@ -442,7 +442,7 @@ VynDialog {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         // How far an item at `y` in the column moves in under the close button.
-        function clearance(y) {
+        function clearance(y: var): var {
             return Math.max(0, Math.min(44, contentY + 69 - y))
         }
 

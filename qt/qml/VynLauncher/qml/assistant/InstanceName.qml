@@ -40,7 +40,7 @@ QtObject {
     readonly property var libraryNames: ["fabric api", "quilted fabric api", "mod menu", "architectury", "cloth config",
                                          "placeholder api"]
 
-    function message(error) {
+    function message(error: var): var {
         const value = error === undefined || error === null ? "" : String(error)
         return Object.prototype.hasOwnProperty.call(codes, value) ? generator.store.t(codes[value]) : value
     }
@@ -133,7 +133,7 @@ QtObject {
         }
     }
 
-    function cancel() {
+    function cancel(): void {
         requests.next()
         if (verifying && store)
             store.request("captcha_browser", { action: "cancel" }, function () {}, function () {})

@@ -51,7 +51,7 @@ VynDialog {
     height: Math.min(parent ? parent.height - 96 : 744, body.implicitHeight + 2 + 90)
     initialFocusItem: generateButton
 
-    function show() {
+    function show(): void {
         if (busy)
             return
         rows = []
@@ -65,7 +65,7 @@ VynDialog {
         replay()
     }
 
-    function toggle(id) {
+    function toggle(id: var): void {
         const key = String(id)
         if (busy || !rows.some(row => Values.isMap(row) && String(row.id) === key))
             return
@@ -79,23 +79,23 @@ VynDialog {
         selected = rows.map(row => String(row.id))
     }
 
-    function instanceCount() {
+    function instanceCount(): var {
         return Rules.countText(instanceTotal, (key, n) => store.requests.plural(key, n))
     }
 
-    function generate() {
+    function generate(): void {
         actionError = ""
         runStore.execute("organize", {})
     }
 
-    function fail(message) {
+    function fail(message: var): void {
         applying = false
         if (store)
             store.busy = false
         actionError = String(message)
     }
 
-    function apply() {
+    function apply(): var {
         const host = store
         if (busy || !host || host.busy || selected.length === 0)
             return
@@ -138,14 +138,14 @@ VynDialog {
         step()
     }
 
-    function finish() {
+    function finish(): void {
         applying = false
         if (store)
             store.busy = false
         close()
     }
 
-    function replay() {
+    function replay(): void {
         const page = store.hostEnv.captureName
         if (!page.startsWith("organizer-") || page === "organizer-empty")
             return
@@ -155,7 +155,7 @@ VynDialog {
         runStore.steps = [{ phase: "done", at: Date.now() }]
     }
 
-    function emitSettled() {
+    function emitSettled(): void {
         if (settled && opened)
             renderSettled()
     }

@@ -38,13 +38,13 @@ Item {
     })
     readonly property var unknownOperation: ({ glyph: "alert", key: "assistant.needsCheck", actionGlyph: "arrow" })
 
-    function text(record, field) {
+    function text(record: var, field: var): string {
         if (!Values.isMap(record) || record[field] === undefined || record[field] === null)
             return ""
         return String(record[field])
     }
 
-    function listOf(field) {
+    function listOf(field: var): var {
         return Values.isMap(contentResult) ? Values.toList(contentResult[field]) : []
     }
 
@@ -67,7 +67,7 @@ Item {
     }
 
     // The first change card whose excerpt still moves keeps the view unsettled.
-    function changesSettled() {
+    function changesSettled(): bool {
         void changeCards.count
         for (let index = 0; index < changeCards.count; ++index) {
             const card = changeCards.itemAt(index) as Card
@@ -216,7 +216,7 @@ Item {
                 property bool ownExpanded: false
                 objectName: "ai-log-change"
 
-                function toggleExcerpt() {
+                function toggleExcerpt(): void {
                     ownExpanded = !excerpt.expanded
                     detached = true
                 }

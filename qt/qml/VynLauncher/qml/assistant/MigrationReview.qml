@@ -53,19 +53,19 @@ Item {
         return keys
     }
 
-    function hasPlan() {
+    function hasPlan(): bool {
         return plan !== null && plan !== undefined
     }
 
-    function storeBusy() {
+    function storeBusy(): bool {
         return !!store && store.busy === true
     }
 
-    function blocked() {
+    function blocked(): var {
         return busy || storeBusy()
     }
 
-    function reset() {
+    function reset(): void {
         selected = hasPlan() ? Values.toList(plan.files)
             .filter(entry => Values.isMap(entry) && entry.status !== "missing" && entry.enabled === true)
             .map(entry => entry.key) : []
@@ -76,11 +76,11 @@ Item {
         finished = null
     }
 
-    function count(status) {
+    function count(status: var): var {
         return Object.prototype.hasOwnProperty.call(statusCounts, status) ? statusCounts[status] : 0
     }
 
-    function toggle(key) {
+    function toggle(key: var): void {
         if (!hasPlan() || blocked())
             return
         if (!files.some(entry => Values.isMap(entry) && entry.key === key && entry.status !== "missing"))
@@ -94,7 +94,7 @@ Item {
         selected = list
     }
 
-    function confirmUpdate() {
+    function confirmUpdate(): void {
         if (blocked() || allowMissing || !hasPlan())
             return
         confirmation = true
@@ -107,21 +107,21 @@ Item {
         confirmation = false
     }
 
-    function loaderName() {
+    function loaderName(): var {
         return AssistantText.loaderName(Values.isMap(contentPlan) ? contentPlan.loader : "")
     }
 
-    function settle(flag) {
+    function settle(flag: var): void {
         busy = flag
         if (store)
             store.busy = flag
     }
 
-    function current(expected) {
+    function current(expected: var): var {
         return hasPlan() && plan.planId === expected
     }
 
-    function apply(mode) {
+    function apply(mode: var): var {
         if (blocked() || !hasPlan())
             return
         if (mode !== "copy" && mode !== "update")
@@ -156,7 +156,7 @@ Item {
         })
     }
 
-    function openBackups() {
+    function openBackups(): var {
         if (blocked())
             return
         error = ""
@@ -166,7 +166,7 @@ Item {
         })
     }
 
-    function detail(entry) {
+    function detail(entry: var): var {
         let text
         if (entry.status === "missing")
             text = review.store.t("copy.migrationReview.noCompatibleVersionFound")
@@ -182,7 +182,7 @@ Item {
         return text
     }
 
-    function kindGlyph(kind) {
+    function kindGlyph(kind: var): var {
         return kind === "resourcepack" ? "image" : kind === "shader" ? "sun" : kind === "datapack" ? "file" : "mods"
     }
 
@@ -191,7 +191,7 @@ Item {
             reset()
     }
     // The new rows start from the top, once the list has taken them in.
-    function scrollToTop() {
+    function scrollToTop(): void {
         fileList.positionViewAtBeginning()
     }
 

@@ -48,7 +48,7 @@ Item {
     readonly property real changeHeight: changeList.visible ? changeList.height : 0
     readonly property real changeContentHeight: changeList.implicitHeight
 
-    function present(value) {
+    function present(value: var): bool {
         return value !== null && value !== undefined
     }
 
@@ -57,12 +57,12 @@ Item {
     }
 
     // The mods of `from` whose projectId no mod of `other` has, in `from`'s order.
-    function missingFrom(from, other) {
+    function missingFrom(from: var, other: var): var {
         const ids = other.map(mod => Values.isMap(mod) ? mod.projectId : undefined)
         return from.filter(mod => ids.indexOf(Values.isMap(mod) ? mod.projectId : undefined) < 0)
     }
 
-    function modWord(count) {
+    function modWord(count: var): var {
         return review.store.requests.plural("copy.instanceAssistant.mod", count)
     }
 
@@ -75,7 +75,7 @@ Item {
         return index === 0 ? text + review.store.t("assistant.recommended") : text
     }
 
-    function included(projectId) {
+    function included(projectId: var): bool {
         return Values.toList(content.selected).indexOf(projectId) >= 0
     }
 

@@ -32,7 +32,7 @@ Item {
     }
 
     // The self-check of the empty library waits for the frame that shows it.
-    function libraryEmptied() {
+    function libraryEmptied(): void {
         if (page !== "library")
             return
         store.capturePending = true
@@ -57,7 +57,7 @@ Item {
         return true
     }
 
-    function pend() {
+    function pend(): void {
         if (refused || store.captureDone)
             return
         store.capturePending = true
@@ -66,7 +66,7 @@ Item {
 
     // Whether the surface a scene needs is in this build; the lazily loaded ones
     // are asked through their loader, the others by their component.
-    function available(need) {
+    function available(need: var): var {
         if (!need || !need.surface)
             return true
         const loader = need.loader ? store.surfaces[need.loader] : null
@@ -86,16 +86,16 @@ Item {
         return true
     }
 
-    function review() {
+    function review(): var {
         return store.hostEnv.fixture("captureReviewResult")
     }
 
-    function capturePath() {
+    function capturePath(): var {
         const folder = store.hostEnv.captureFolder
         return folder === "" ? "" : folder + "/" + Scenes.stem(page, store.detail) + ".png"
     }
 
-    function captureScreen() {
+    function captureScreen(): void {
         report.windowState()
         const path = capturePath()
         if (path === "") {
@@ -106,7 +106,7 @@ Item {
         store.hostEnv.bridge.screenshot(path)
     }
 
-    function screenshotStep() {
+    function screenshotStep(): void {
         if (page.startsWith("first-run-") || page === "launch-progress" || page.startsWith("settings-update") || page.startsWith("intro-"))
             report.reviewState()
         if (page === "task-dock")
@@ -114,7 +114,7 @@ Item {
         captureScreen()
     }
 
-    function frame() {
+    function frame(): void {
         if (!active)
             return
         const intro = store.launcherIntro
@@ -163,7 +163,7 @@ Item {
     }
 
     // Runs when the current instance's files have arrived and been stored.
-    function dispatch() {
+    function dispatch(): var {
         if (!active || store.captureDone || refused)
             return
         if (!sceneStarted && !Scenes.known(page))
@@ -373,7 +373,7 @@ Item {
         pend()
     }
 
-    function introSetUp(fixture) {
+    function introSetUp(fixture: var): void {
         const intro = store.launcherIntro
         intro.reviewTime = typeof fixture.introAt === "number" ? fixture.introAt : -1
         if (page.indexOf("static") >= 0)
@@ -384,7 +384,7 @@ Item {
             pend()
     }
 
-    function productSetUp() {
+    function productSetUp(): var {
         store.launcherMode = "vyn"
         store.view = page === "vyn-profile" || page === "vyn-match" ? "vyn-profile"
                    : page === "vyn-updates" || page === "vyn-article" ? "vyn-updates"
@@ -410,7 +410,7 @@ Item {
     }
 
     // The live intro pages photograph the window after the intro.
-    function introFinished() {
+    function introFinished(): void {
         if (!active || !page.startsWith("intro-live"))
             return
         const intro = store.launcherIntro
@@ -453,7 +453,7 @@ Item {
 
     // The catalogue's results are in: the plain page is ready, the others
     // prepare their state once.
-    function catalogReady() {
+    function catalogReady(): void {
         if (!active || refused)
             return
         const catalog = store.catalog

@@ -14,11 +14,11 @@ QtObject {
 
     // The page's own conditions of the frame gate; a surface that does not
     // exist yet is not settled.
-    function settled(surface) {
+    function settled(surface: var): bool {
         return !!surface && surface.settled === true
     }
 
-    function pageSettled() {
+    function pageSettled(): var {
         const rule = Scenes.ruleFor(page, store.files.length === 0)
         const intro = store.launcherIntro
         switch (rule.id) {
@@ -56,7 +56,7 @@ QtObject {
         return true
     }
 
-    function passes() {
+    function passes(): bool {
         if (!store.capturePending || store.captureDone || refused || !store.settingsReady || store.pendingEntrances !== 0)
             return false
         const banner = store.instanceBanner
@@ -71,12 +71,12 @@ QtObject {
         return store.pictures.contentIconActive === 0 && store.pictures.contentIconQueue.length === 0
     }
 
-    function groupFilter() {
+    function groupFilter(): var {
         const page = store.libraryView
         return page ? findNamed(page, "library-group-filter") : null
     }
 
-    function findNamed(item, name) {
+    function findNamed(item: var, name: var): var {
         if (!item)
             return null
         if (item.objectName === name)

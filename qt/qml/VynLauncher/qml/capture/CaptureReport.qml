@@ -11,7 +11,7 @@ QtObject {
     required property var store
     required property string page
 
-    function log(tag, value) {
+    function log(tag: var, value: var): void {
         console.info(tag + JSON.stringify(value))
     }
 
@@ -25,7 +25,7 @@ QtObject {
         return found
     }
 
-    function windowState() {
+    function windowState(): void {
         const flags = store.flags
         log("QT_CAPTURE_WINDOW ", {
             offdesktop: store.hostEnv.offDesktop, x: store.x, y: store.y, width: store.width, height: store.height,
@@ -36,7 +36,7 @@ QtObject {
             log("QT_RECENT_MOTD ", motdGeometry(store.contentItem, []))
     }
 
-    function reviewState() {
+    function reviewState(): void {
         const firstRun = store.firstRun
         const updater = store.updater
         const intro = store.launcherIntro
@@ -53,7 +53,7 @@ QtObject {
         })
     }
 
-    function materialLine() {
+    function materialLine(): void {
         const dock = store.taskDock
         log("QT_TASK_MATERIAL ", {
             api: dock && dock.GraphicsInfo ? dock.GraphicsInfo.api : -1,

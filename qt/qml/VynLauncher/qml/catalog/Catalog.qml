@@ -152,80 +152,80 @@ Item {
     signal readyForCapture()
     signal projectReadyForCapture()
 
-    function focusSearch() {
+    function focusSearch(): void {
         if (!searchBox)
             return
         searchBox.forceActiveFocus()
         searchBox.selectAll()
     }
 
-    function args() { return Search.args(catalog) }
-    function schedule() { Search.schedule(catalog) }
-    function filtersChanged() { Search.filtersChanged(catalog) }
-    function resetFilters() { Search.resetFilters(catalog) }
+    function args(): var { return Search.args(catalog) }
+    function schedule(): void { Search.schedule(catalog) }
+    function filtersChanged(): void { Search.filtersChanged(catalog) }
+    function resetFilters(): void { Search.resetFilters(catalog) }
     function searchFor(value) { Search.searchFor(catalog, value) }
     function remember(key, value) { Search.remember(catalog, key, value) }
-    function searchNow(refresh) { Search.searchNow(catalog, refresh) }
-    function activate() {
+    function searchNow(refresh: var): void { Search.searchNow(catalog, refresh) }
+    function activate(): void {
         loadCategories()
         refreshTarget()
     }
 
-    function loadCategories() { Filters.loadCategories(catalog) }
-    function categoryOptions() { return Filters.categoryOptions(catalog) }
-    function sortOptions() { return Filters.sortOptions(catalog) }
-    function environmentOptions() { return Filters.environmentOptions(catalog) }
+    function loadCategories(): void { Filters.loadCategories(catalog) }
+    function categoryOptions(): var { return Filters.categoryOptions(catalog) }
+    function sortOptions(): var { return Filters.sortOptions(catalog) }
+    function environmentOptions(): var { return Filters.environmentOptions(catalog) }
 
-    function refreshTarget() { Target.refreshTarget(catalog) }
+    function refreshTarget(): void { Target.refreshTarget(catalog) }
     function isInstalled(projectId, contentKind, destination) {
         return Target.isInstalled(catalog, projectId, contentKind, destination)
     }
-    function instanceOptions() { return Target.instanceOptions(catalog) }
+    function instanceOptions(): var { return Target.instanceOptions(catalog) }
 
-    function publishHits() { Results.publishHits(catalog) }
+    function publishHits(): void { Results.publishHits(catalog) }
     function projectCategories(hit) { return Results.projectCategories(catalog, hit) }
 
     // The install queue.
     function compatible(version, instance, contentKind) { return Queue.compatible(version, instance, contentKind) }
     function downloadable(hit, version) { return Queue.downloadable(hit, version) }
-    function queued(projectId) { return Queue.queued(catalog, projectId) }
+    function queued(projectId: var): var { return Queue.queued(catalog, projectId) }
     function addQueue(hit, version, instance, contentKind, destination) {
         Queue.addQueue(catalog, hit, version, instance, contentKind, destination)
     }
     function quickQueue(hit) { Queue.quickQueue(catalog, hit) }
     function updateQueue(key, patch) { Queue.updateQueue(catalog, key, patch) }
     function enqueuePlan(plan, instance, done, fail) { Queue.enqueuePlan(catalog, plan, instance, done, fail) }
-    function removeQueue(key) { Queue.removeQueue(catalog, key) }
-    function clearCompleted() { Queue.clearCompleted(catalog) }
-    function downloadQueue(key) { Queue.downloadQueue(catalog, key) }
-    function cancel() { Queue.cancel(catalog) }
-    function finishQueue() { Queue.finishQueue(catalog) }
+    function removeQueue(key: var): void { Queue.removeQueue(catalog, key) }
+    function clearCompleted(): void { Queue.clearCompleted(catalog) }
+    function downloadQueue(key: var): void { Queue.downloadQueue(catalog, key) }
+    function cancel(): void { Queue.cancel(catalog) }
+    function finishQueue(): void { Queue.finishQueue(catalog) }
 
     // The queue panel's rows.
-    function queueGroups() { return Rows.queueGroups(catalog) }
-    function syncQueueRows() { Rows.syncQueueRows(catalog) }
+    function queueGroups(): var { return Rows.queueGroups(catalog) }
+    function syncQueueRows(): void { Rows.syncQueueRows(catalog) }
     function expandTask(key, value) { Rows.expandTask(catalog, key, value) }
-    function focusQueue() { Rows.focusQueue(catalog) }
+    function focusQueue(): void { Rows.focusQueue(catalog) }
     function statusText(row) { return Rows.statusText(catalog, row) }
 
     // The project installation and the tasks.
-    function installProject() { Install.installProject(catalog) }
+    function installProject(): void { Install.installProject(catalog) }
     function runProjectInstallation(task) { Install.runProjectInstallation(catalog, task) }
-    function showTasks() { Install.showTasks(catalog) }
-    function retryTasks() { Install.retryTasks(catalog) }
-    function cancelTask() { Install.cancelTask(catalog) }
-    function openProjectTasks() { projectTaskDialog.open() }
+    function showTasks(): void { Install.showTasks(catalog) }
+    function retryTasks(): void { Install.retryTasks(catalog) }
+    function cancelTask(): void { Install.cancelTask(catalog) }
+    function openProjectTasks(): void { projectTaskDialog.open() }
 
     // The project dialog.
     function openProject(hit) { Project.openProject(catalog, hit) }
-    function closeProject() { Project.closeProject(catalog) }
-    function versionSummary(version) { return Project.versionSummary(version) }
-    function selectedDownloadable() { return Project.selectedDownloadable(catalog) }
-    function projectInstalled() { return Project.projectInstalled(catalog) }
-    function canInstallProject() { return Project.canInstallProject(catalog) }
+    function closeProject(): void { Project.closeProject(catalog) }
+    function versionSummary(version: var): var { return Project.versionSummary(version) }
+    function selectedDownloadable(): var { return Project.selectedDownloadable(catalog) }
+    function projectInstalled(): var { return Project.projectInstalled(catalog) }
+    function canInstallProject(): var { return Project.canInstallProject(catalog) }
     function openWebsite(hit) { Project.openWebsite(hit) }
 
-    function reclaimMemory() {
+    function reclaimMemory(): void {
         const memory = store ? store.hostEnv.memory : null
         if (memory)
             memory.reclaimLater()

@@ -35,14 +35,14 @@ Rectangle {
         const value = item ? item[name] : undefined
         return value === undefined || value === null ? "" : String(value)
     }
-    function toggle() { expansionRequested(!expanded) }
-    function kindLabel() {
+    function toggle(): void { expansionRequested(!expanded) }
+    function kindLabel(): var {
         const keys = { mod: "storage.mods", resourcepack: "storage.resourcepacks", shader: "storage.shaders",
                        datapack: "interface.dataPacks", modpack: "interface.modpacks" }
         const kind = field("kind")
         return store.t(Object.prototype.hasOwnProperty.call(keys, kind) ? keys[kind] : "ui.contents")
     }
-    function statusLabel() {
+    function statusLabel(): var {
         const keys = { done: "ui.done", downloading: "copy.minecraftLauncher.downloadingPending",
                        error: "copy.minecraftLauncher.error", cancelled: "copy.minecraftLauncher.cancelled" }
         const value = field("status")

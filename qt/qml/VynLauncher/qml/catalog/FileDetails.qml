@@ -13,18 +13,18 @@ VynDialog {
     property var store
     property var file: null
 
-    function show(value) {
+    function show(value: var): void {
         file = value === undefined || value === null ? null : JSON.parse(JSON.stringify(value))
         open()
     }
 
-    function text(name) {
+    function text(name: var): string {
         if (!file || file[name] === undefined || file[name] === null)
             return ""
         return String(file[name])
     }
 
-    function fields() {
+    function fields(): var {
         if (!file)
             return []
         const rows = [
@@ -41,7 +41,7 @@ VynDialog {
 
     // Records come from outside: only web pictures, inline images and files of
     // the assets folder are shown; anything else keeps the placeholder.
-    function acceptedPicture(address) {
+    function acceptedPicture(address: var): bool {
         const value = String(address || "")
         if (value.startsWith("https://") || value.startsWith("data:image/"))
             return true
@@ -49,7 +49,7 @@ VynDialog {
         return value.startsWith("/assets/") && !!bridge && bridge.assetPath(value.substring(8)) !== ""
     }
 
-    function picture() {
+    function picture(): var {
         for (const name of ["icon", "iconUrl"]) {
             if (acceptedPicture(text(name)))
                 return text(name)

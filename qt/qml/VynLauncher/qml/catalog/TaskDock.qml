@@ -80,7 +80,7 @@ PanelSurface {
                                             || retryButton.pressed || foldButton.pressed
     readonly property alias materialLoader: material
 
-    function openTasks() {
+    function openTasks(): void {
         if (catalog)
             catalog.showTasks()
     }

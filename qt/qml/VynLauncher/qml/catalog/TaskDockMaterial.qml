@@ -17,9 +17,9 @@ Item {
     readonly property alias capture: capture
     readonly property alias lens: lens
 
-    function refresh() { capture.scheduleUpdate() }
+    function refresh(): void { capture.scheduleUpdate() }
 
-    function noteStatus() {
+    function noteStatus(): void {
         if (lens.status === ShaderEffect.Error)
             dock.shaderFailed = true
         else if (lens.status === ShaderEffect.Compiled)

@@ -18,7 +18,7 @@ Rectangle {
     color: UiTheme.surface
     radius: UiTheme.radius(20)
 
-    function iconSource() {
+    function iconSource(): var {
         if (store && typeof store.icon === "function")
             return store.icon(draft)
         return store.hostEnv.bridge.assets + "instance-icons/dirt.png"

@@ -28,7 +28,7 @@ ColumnLayout {
         validator: IntValidator { bottom: field.lowest; top: field.highest }
         text: stored
 
-        function take() {
+        function take(): void {
             if (!acceptableInput)
                 return
             const values = {}

@@ -52,7 +52,7 @@ VynDialog {
         return store.t(Fields.nameKey(item))
     }
 
-    function rows() {
+    function rows(): var {
         return Fields.iconRows(iconIndex, category, search.text)
     }
 
@@ -104,7 +104,7 @@ VynDialog {
         open()
     }
 
-    function loadWebPreview(address) {
+    function loadWebPreview(address: var): var {
         if (!store || typeof store.loadContentIcon !== "function")
             return
         const expected = previewGeneration
@@ -116,12 +116,12 @@ VynDialog {
         })
     }
 
-    function sceneOfSettings() {
+    function sceneOfSettings(): var {
         return { source: sourceImage, color: tileColor, rotation: rotation, relief: relief, block: block,
                  shadow: shadow, light: light }
     }
 
-    function take(result) {
+    function take(result: var): void {
         previewGeneration += 1
         selectedImage = result.icon
         preview = result.icon
@@ -131,7 +131,7 @@ VynDialog {
         error = ""
     }
 
-    function updatePreview() {
+    function updatePreview(): void {
         if (sourceImage === "")
             return
         let result = null
@@ -159,7 +159,7 @@ VynDialog {
         updatePreview()
     }
 
-    function randomize() {
+    function randomize(): void {
         imageColors = []
         backgroundColor = colors[IconComposition.randomIndex(colors.length)]
         const result = IconComposition.random(bridge, tileColor)
@@ -178,7 +178,7 @@ VynDialog {
         take(result)
     }
 
-    function importImage(path) {
+    function importImage(path: var): bool {
         if (!path)
             return false
         const answer = bridge.composeInstanceIcon(String(path), { plain: true })
@@ -196,29 +196,29 @@ VynDialog {
         return true
     }
 
-    function upload() {
+    function upload(): void {
         const path = bridge.pickImage(store.t("interface.image"))
         if (path)
             importImage(String(path))
     }
 
-    function takePalette() {
+    function takePalette(): void {
         imageColors = Fields.list(bridge.imagePalette(sourceImage)).slice(0, 6).map(String)
     }
 
     // A scene control: the setting changes, the icon is composed again.
-    function compose(change) {
+    function compose(change: var): void {
         change()
         composed = true
         updatePreview()
     }
 
-    function plain() {
+    function plain(): void {
         composed = false
         updatePreview()
     }
 
-    function accept() {
+    function accept(): void {
         if (selectedImage === "")
             return
         selected(selectedImage, selectionScene)

@@ -47,7 +47,7 @@ VynDialog {
 
     title: Draft.text(draft.id) !== "" ? store.t("navigation.settings") : store.t("instances.create")
 
-    function sectionRow(id) {
+    function sectionRow(id: var): var {
         for (const row of sectionRows) {
             if (row.id === id)
                 return row
@@ -88,7 +88,7 @@ VynDialog {
 
     // The colour list is deliberate; the new instance's icon is composed in
     // that colour.
-    function create() {
+    function create(): void {
         edit(Draft.newRecord(Math.random()))
         randomizeIcon()
     }
@@ -97,12 +97,12 @@ VynDialog {
         draft = Draft.patch(draft, values)
     }
 
-    function fail(message) {
+    function fail(message: var): void {
         busy = false
         error = message
     }
 
-    function save() {
+    function save(): var {
         if (busy || !store)
             return
         busy = true
@@ -119,7 +119,7 @@ VynDialog {
     }
 
     // A name from the assistant for the draft as it is now.
-    function generateName() {
+    function generateName(): void {
         if (busy)
             return
         error = ""
@@ -133,7 +133,7 @@ VynDialog {
         fade.restart()
     }
 
-    function detachRequests() {
+    function detachRequests(): void {
         if (!store)
             return
         requests.detachAll()
@@ -141,11 +141,11 @@ VynDialog {
         sourcesRequest = 0
     }
 
-    function versionLabel() {
+    function versionLabel(): var {
         return Draft.versionLabel(versions, draft)
     }
 
-    function loadSources() {
+    function loadSources(): var {
         if (!store)
             return
         requests.detach(sourcesRequest)
@@ -160,7 +160,7 @@ VynDialog {
         })
     }
 
-    function loadVersions() {
+    function loadVersions(): var {
         if (!store)
             return
         requests.detach(versionRequest)
@@ -178,7 +178,7 @@ VynDialog {
         })
     }
 
-    function chooseSource(id) {
+    function chooseSource(id: var): void {
         const row = Draft.findRow(sources, id)
         if (!row)
             return
@@ -201,25 +201,25 @@ VynDialog {
         loadVersions()
     }
 
-    function chooseVersion(version) {
+    function chooseVersion(version: var): void {
         const row = Draft.findRow(versions, version)
         patch({ gameVersion: version, versionLabel: row ? Draft.rowLabel(row) : version })
     }
 
-    function showSources() {
+    function showSources(): void {
         sourceManager.show()
     }
 
-    function draftColor() {
+    function draftColor(): var {
         return store && typeof store.instanceColor === "function" ? String(store.instanceColor(draft)) : "#5b9fff"
     }
 
-    function showIcons() {
+    function showIcons(): void {
         icons.show(Draft.text(draft.icon), draft.iconScene || null, draftColor())
     }
 
     // The previous icon stays when no picture can be composed.
-    function randomizeIcon() {
+    function randomizeIcon(): void {
         const result = IconComposition.random(store.hostEnv.bridge, draftColor())
         if (result)
             patch({ icon: result.icon, iconScene: result.iconScene })

@@ -49,7 +49,7 @@ VynDialog {
         }
     }
 
-    function isChosen(path) {
+    function isChosen(path: var): bool {
         return selected.indexOf(path) >= 0
     }
 
@@ -59,7 +59,7 @@ VynDialog {
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
     }
 
-    function scan(path) {
+    function scan(path: var): var {
         if (!store)
             return
         requests.next()
@@ -75,13 +75,13 @@ VynDialog {
         })
     }
 
-    function chooseFolder() {
+    function chooseFolder(): void {
         const path = store.hostEnv.bridge.pickDirectory(store.t("ui.chooseFolder"))
         if (path)
             scan(path)
     }
 
-    function toggle(path) {
+    function toggle(path: var): void {
         const copy = selected.slice()
         const at = copy.indexOf(path)
         if (at >= 0)
@@ -91,18 +91,18 @@ VynDialog {
         selected = copy
     }
 
-    function allSelected() {
+    function allSelected(): bool {
         return selected.length === candidates.length
     }
 
-    function selectAll() {
+    function selectAll(): void {
         if (allSelected())
             selected = []
         else
             selected = candidates.map(c => String(c.path))
     }
 
-    function copy() {
+    function copy(): void {
         if (busy || scanning || selected.length === 0 || !store || store.busy)
             return
         queue = selected.slice()
@@ -115,7 +115,7 @@ VynDialog {
         step()
     }
 
-    function step() {
+    function step(): var {
         if (cancelling || queue.length === 0) {
             finish("")
             return
@@ -140,7 +140,7 @@ VynDialog {
         })
     }
 
-    function finish(message) {
+    function finish(message: var): void {
         busy = false
         store.busy = false
         queue = []
@@ -151,7 +151,7 @@ VynDialog {
         cancelling = false
     }
 
-    function cancelRun() {
+    function cancelRun(): void {
         if (!busy || cancelling)
             return
         cancelling = true

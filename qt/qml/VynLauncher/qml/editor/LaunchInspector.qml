@@ -48,7 +48,7 @@ Popup {
     height: Math.min(parent ? parent.height - 28 : 720, column.implicitHeight + 36)
     padding: 18
 
-    function color(kind) {
+    function color(kind: var): var {
         for (const entry of storageKinds) {
             if (entry.kind === kind)
                 return entry.color
@@ -56,7 +56,7 @@ Popup {
         return "#687582"
     }
 
-    function nameKey(kind) {
+    function nameKey(kind: var): var {
         for (const entry of storageKinds) {
             if (entry.kind === kind)
                 return entry.nameKey
@@ -64,7 +64,7 @@ Popup {
         return "storage.other"
     }
 
-    function categories() {
+    function categories(): var {
         if (!storage || !Values.isList(storage.categories))
             return []
         const list = []
@@ -78,13 +78,13 @@ Popup {
         return list
     }
 
-    function memoryFraction() {
+    function memoryFraction(): var {
         const wanted = memory
         const whole = Math.max(totalMemory, wanted)
         return whole > 0 ? Math.min(1, wanted / whole) : 0
     }
 
-    function settle() {
+    function settle(): void {
         if (settledSent)
             return
         settledSent = true
@@ -119,7 +119,7 @@ Popup {
         })
     }
 
-    function place() {
+    function place(): void {
         if (!anchorItem || !parent)
             return
         const p = anchorItem.mapToItem(parent, 0, 0)

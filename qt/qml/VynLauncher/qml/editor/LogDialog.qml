@@ -24,7 +24,7 @@ VynDialog {
     objectName: "launcher-journal"
     title: store.t("updates.journal")
 
-    function show() {
+    function show(): void {
         // A load abandoned by an earlier closing must not block this one.
         if (!opened)
             loading = false
@@ -37,7 +37,7 @@ VynDialog {
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
     }
 
-    function refresh() {
+    function refresh(): var {
         if (loading || !store)
             return
         loading = true
@@ -54,7 +54,7 @@ VynDialog {
         })
     }
 
-    function capture() {
+    function capture(): void {
         if (!store || store.hostEnv.captureName !== "settings-log")
             return
         if (!settled || loading)
@@ -65,7 +65,7 @@ VynDialog {
 
     // What the view shows: the journal's text, of it only the rows that fit
     // in `limit` characters from the end, so a long journal is not joined whole.
-    function shownText(limit) {
+    function shownText(limit: var): var {
         if (rows.length === 0)
             return journalText()
         let size = 0
@@ -75,7 +75,7 @@ VynDialog {
         return first === 0 ? journalText() : rows.slice(first).join("\n")
     }
 
-    function journalText() {
+    function journalText(): var {
         if (rows.length > 0)
             return rows.join("\n")
         if (loading)

@@ -97,7 +97,7 @@ VynDialog {
         })
     }
 
-    function apply() {
+    function apply(): var {
         if (busy || loading || !store || store.busy || selected === "" || !file || !instance)
             return
         if (selected === String(file.versionId || "") || !versions.some(r => String(r.id) === selected))
@@ -137,7 +137,7 @@ VynDialog {
         })
     }
 
-    function cancelChange() {
+    function cancelChange(): void {
         if (busy && store && changeRequest !== 0)
             requests.request("cancel", { requestId: changeRequest })
     }

@@ -30,7 +30,7 @@ VynButton {
 
     signal chosen(string version)
 
-    function message(key, fallback) {
+    function message(key: var, fallback: var): var {
         const locale = store && store.hostEnv ? store.hostEnv.translations : null
         if (!locale)
             return fallback
@@ -38,24 +38,24 @@ VynButton {
         const found = locale.message(key)
         return found !== undefined ? String(found) : fallback
     }
-    function play(cue) {
+    function play(cue: var): void {
         const sounds = store && store.hostEnv ? store.hostEnv.sounds : null
         if (sounds)
             sounds.play(cue)
     }
 
-    function rows() {
+    function rows(): var {
         const list = versions
         if (list === null || list === undefined || typeof list.length !== "number")
             return []
         return Array.prototype.slice.call(list)
     }
 
-    function rowTitle(row) {
+    function rowTitle(row: var): var {
         return row.label ? String(row.label) : String(row.id)
     }
 
-    function findRow(id) {
+    function findRow(id: var): var {
         const list = rows()
         for (let i = 0; i < list.length; ++i) {
             if (list[i] && String(list[i].id) === id)
@@ -64,12 +64,12 @@ VynButton {
         return null
     }
 
-    function versionTitle(id) {
+    function versionTitle(id: var): var {
         const row = findRow(id)
         return row ? rowTitle(row) : id
     }
 
-    function openMenu() {
+    function openMenu(): void {
         versionPopup.layerRevision += 1
         search.text = ""
         const row = value === "auto" ? null : findRow(value)
@@ -165,7 +165,7 @@ VynButton {
             return out
         }
 
-        function selectCurrent() {
+        function selectCurrent(): void {
             const rows = filtered
             let index = -1
             for (let i = 0; i < rows.length; ++i) {
@@ -181,7 +181,7 @@ VynButton {
                 list.positionViewAtIndex(index, ListView.Contain)
         }
 
-        function move(offset) {
+        function move(offset: var): void {
             if (list.count === 0)
                 return
             const from = list.currentIndex < 0 ? (offset > 0 ? -1 : 0) : list.currentIndex
@@ -190,13 +190,13 @@ VynButton {
             list.positionViewAtIndex(index, ListView.Contain)
         }
 
-        function jump(index) {
+        function jump(index: var): void {
             list.currentIndex = list.count > 0 ? index : -1
             if (list.currentIndex >= 0)
                 list.positionViewAtIndex(list.currentIndex, ListView.Contain)
         }
 
-        function commit() {
+        function commit(): void {
             const rows = filtered
             const index = list.currentIndex
             if (index < 0 || index >= rows.length)
@@ -206,7 +206,7 @@ VynButton {
             dismiss()
         }
 
-        function dismiss() {
+        function dismiss(): void {
             focusBack = true
             close()
             returnFocus()
@@ -214,12 +214,12 @@ VynButton {
 
         // Closing hands the focus back to where the popup found it, so the
         // button takes it again once the popup has gone.
-        function returnFocus() {
+        function returnFocus(): void {
             if (trigger.enabled && trigger.visible)
                 trigger.forceActiveFocus()
         }
 
-        function place() {
+        function place(): void {
             const overlay = parent
             if (!overlay)
                 return
@@ -233,7 +233,7 @@ VynButton {
         }
 
         // Re-highlights once the list has taken the new rows.
-        function reselectLater() {
+        function reselectLater(): void {
             Qt.callLater(function () {
                 if (versionPopup.opened || versionPopup.visible)
                     versionPopup.selectCurrent()

@@ -26,7 +26,7 @@ VynDialog {
     width: parent ? Math.min(760, parent.width - 48) : 760
     height: parent ? Math.min(780, parent.height - 48) : 780
 
-    function show() {
+    function show(): void {
         stop()
         error = ""
         nameField.text = ""
@@ -41,7 +41,7 @@ VynDialog {
         onSettled: dialog.request = 0
     }
 
-    function load() {
+    function load(): var {
         if (!store)
             return
         requests.next()
@@ -52,7 +52,7 @@ VynDialog {
         })
     }
 
-    function add() {
+    function add(): var {
         if (request !== 0 || !store)
             return
         error = ""
@@ -70,7 +70,7 @@ VynDialog {
         })
     }
 
-    function remove(id) {
+    function remove(id: var): var {
         if (request !== 0 || !store)
             return
         error = ""
@@ -83,7 +83,7 @@ VynDialog {
         })
     }
 
-    function stop() {
+    function stop(): void {
         requests.next()
         request = 0
     }

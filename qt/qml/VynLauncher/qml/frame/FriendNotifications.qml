@@ -37,7 +37,7 @@ QtObject {
         counts()
     }
 
-    function counts() {
+    function counts(): var {
         if (owner === "" || loading)
             return
         requests.next()
@@ -51,7 +51,7 @@ QtObject {
         })
     }
 
-    function event(name, payload) {
+    function event(name: var, payload: var): void {
         if (payload === null || payload === undefined || typeof payload !== "object")
             return
         if (String(payload.owner) !== owner || owner === "")

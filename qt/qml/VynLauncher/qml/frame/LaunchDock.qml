@@ -15,7 +15,7 @@ Rectangle {
     readonly property LaunchProgress progressStrip: gameProgress
     readonly property Item accountButton: accountToggle
 
-    function versionLine(capitalised) {
+    function versionLine(capitalised: var): var {
         if (!current)
             return ""
         const version = current.versionLabel ? String(current.versionLabel) : String(current.gameVersion || "")

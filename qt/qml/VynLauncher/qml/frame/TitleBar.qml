@@ -28,7 +28,7 @@ Rectangle {
     height: 40
     color: UiTheme.base
 
-    function toggleMaximized() {
+    function toggleMaximized(): void {
         if (window.visibility === Window.Maximized)
             window.showNormal()
         else

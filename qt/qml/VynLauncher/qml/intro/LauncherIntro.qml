@@ -49,14 +49,14 @@ FocusScope {
     visible: false
     opacity: 1 - exitProgress
 
-    function sounds() {
+    function sounds(): var {
         return store && store.hostEnv ? store.hostEnv.sounds : null
     }
 
-    function clamp(value) { return Motion.clamp(value) }
-    function bounce(value, lo, hi) { return Motion.bounce(value, lo, hi) }
+    function clamp(value: var): var { return Motion.clamp(value) }
+    function bounce(value: var, lo: var, hi: var): var { return Motion.bounce(value, lo, hi) }
 
-    function begin() {
+    function begin(): void {
         // A replay keeps the focus of the first run: the focus is inside the
         // intro by now, and it hides with the run.
         const focused = store.activeFocusItem
@@ -77,7 +77,7 @@ FocusScope {
             checkStage()
     }
 
-    function isInside(item) {
+    function isInside(item: var): bool {
         for (let node = item; node; node = node.parent) {
             if (node === intro)
                 return true
@@ -85,7 +85,7 @@ FocusScope {
         return false
     }
 
-    function startClock() {
+    function startClock(): void {
         if (!visible || !waiting)
             return
         const audio = sounds()
@@ -99,7 +99,7 @@ FocusScope {
         }
     }
 
-    function advance(now) {
+    function advance(now: var): void {
         if (!visible || waiting || reviewTime >= 0)
             return
         elapsed = (now - started) / 1000
@@ -124,7 +124,7 @@ FocusScope {
         }
     }
 
-    function finish() {
+    function finish(): void {
         if (!visible)
             return
         visible = false
@@ -140,7 +140,7 @@ FocusScope {
         finished()
     }
 
-    function handleKey(event) {
+    function handleKey(event: var): void {
         if (event.key === Qt.Key_Escape) {
             event.accepted = true
             finish()
@@ -181,13 +181,13 @@ FocusScope {
         function onVisibleChanged() { intro.catchUp() }
     }
 
-    function checkStage() {
+    function checkStage(): void {
         const scene = sceneLoader.scene
         if (scene)
             scene.checkReady()
     }
 
-    function catchUp() {
+    function catchUp(): void {
         if (visible && !waiting)
             advance(Date.now())
     }
@@ -207,7 +207,7 @@ FocusScope {
         Item {
             id: stageItem
 
-            function checkReady() {
+            function checkReady(): void {
                 if (!intro.visible)
                     return
                 if (logo.status === Image.Error) {
@@ -236,7 +236,7 @@ FocusScope {
 
             // Several picture changes in one turn need only one check; none
             // runs inside the stage's own creation.
-            function checkLater() { Qt.callLater(intro.checkStage) }
+            function checkLater(): void { Qt.callLater(intro.checkStage) }
 
             Component.onCompleted: checkLater()
 

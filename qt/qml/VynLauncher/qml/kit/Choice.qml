@@ -47,7 +47,7 @@ T.AbstractButton {
 
     signal chosen(string value)
 
-    function openMenu() {
+    function openMenu(): void {
         layerCheck.revision += 1
         popup.searchField.text = ""
         typeahead = ""
@@ -154,7 +154,7 @@ T.AbstractButton {
             property string identity: ""
             readonly property bool transitioning: outgoing.length > 0 || (currentItem !== null && currentItem.moving)
 
-            function sync() {
+            function sync(): void {
                 if (!ready)
                     return
                 const option = trigger.current
@@ -187,7 +187,7 @@ T.AbstractButton {
                 item.destroy()
             }
 
-            function settle() {
+            function settle(): void {
                 for (const item of outgoing)
                     item.destroy()
                 outgoing = []

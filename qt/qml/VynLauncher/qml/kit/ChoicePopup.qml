@@ -40,7 +40,7 @@ T.Popup {
     // The letters typed to find an option, or "" once the pause resets them.
     signal typeaheadEdited(string text)
 
-    function filtered() {
+    function filtered(): var {
         const q = searchField.text.toLowerCase()
         const all = popup.options || []
         if (q === "")
@@ -52,12 +52,12 @@ T.Popup {
         })
     }
 
-    function refilter() {
+    function refilter(): void {
         rows = filtered()
         optionList.model = rows
     }
 
-    function firstEnabled(list) {
+    function firstEnabled(list: var): var {
         for (let i = 0; i < list.length; ++i) {
             if (!list[i].disabled)
                 return i
@@ -65,11 +65,11 @@ T.Popup {
         return -1
     }
 
-    function reveal(index) {
+    function reveal(index: var): void {
         optionList.positionViewAtIndex(index, ListView.Contain)
     }
 
-    function scroll(direction) {
+    function scroll(direction: var): void {
         const row = rows[optionList.currentIndex]
         const step = row && row.detail ? 76.6 : 53.2
         const start = optionList.originY
@@ -77,7 +77,7 @@ T.Popup {
         optionList.contentY = Math.max(start, Math.min(end, optionList.contentY + step * direction))
     }
 
-    function place() {
+    function place(): void {
         const overlay = popup.parent
         if (!overlay)
             return
@@ -93,7 +93,7 @@ T.Popup {
         popup.y = Math.max(12, Math.min(y, overlay.height - height - 12))
     }
 
-    function move(direction, edge) {
+    function move(direction: var, edge: var): void {
         const count = rows.length
         let index = edge ? (direction > 0 ? -1 : count) : optionList.currentIndex
         for (let step = 0; step < count; ++step) {
@@ -108,24 +108,24 @@ T.Popup {
         }
     }
 
-    function dismiss() {
+    function dismiss(): void {
         focusBack = true
         close()
         returnFocus()
     }
 
-    function returnFocus() {
+    function returnFocus(): void {
         if (popup.control.enabled && popup.control.visible)
             popup.control.forceActiveFocus()
     }
 
     // A menu opened again before the deferred hand-back keeps its focus.
-    function returnFocusIfClosed() {
+    function returnFocusIfClosed(): void {
         if (!visible)
             returnFocus()
     }
 
-    function choose() {
+    function choose(): void {
         const index = optionList.currentIndex
         const row = rows[index]
         if (index < 0 || !row || row.disabled)
@@ -136,7 +136,7 @@ T.Popup {
         dismiss()
     }
 
-    function find(text) {
+    function find(text: var): void {
         const typed = popup.typeahead + text.toLowerCase()
         typeaheadEdited(typed)
         typeaheadReset.restart()
@@ -155,7 +155,7 @@ T.Popup {
         }
     }
 
-    function handleKey(event) {
+    function handleKey(event: var): void {
         const searching = searchField.activeFocus
         const key = event.key
         if (key === Qt.Key_Escape) {

@@ -22,7 +22,7 @@ Item {
     // The leave motion has ended; the owner destroys the item.
     signal departed()
 
-    function enter() {
+    function enter(): void {
         const minimal = UiMotion.minimal
         opacity = 0
         offset = minimal ? 2 : 5
@@ -33,7 +33,7 @@ Item {
         motion.start()
     }
 
-    function leave() {
+    function leave(): void {
         const minimal = UiMotion.minimal
         width = width
         motion.stop()
@@ -44,7 +44,7 @@ Item {
         motion.start()
     }
 
-    function rest() {
+    function rest(): void {
         motion.stop()
         opacity = 1
         offset = 0

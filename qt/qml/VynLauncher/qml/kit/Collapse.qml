@@ -29,7 +29,7 @@ Item {
 
         // Each value heads for its target from wherever it is now; without
         // motion it jumps.
-        function follow(animation, to) {
+        function follow(animation: var, to: var): void {
             animation.stop()
             if (!UiMotion.enabled || !ready) {
                 animation.target[animation.property] = to
@@ -39,7 +39,7 @@ Item {
             animation.start()
         }
 
-        function update() {
+        function update(): void {
             follow(heightMotion, section.expanded ? body.implicitHeight : 0)
             follow(sectionFade, section.expanded ? 1 : 0)
             follow(bodyFade, section.expanded ? 1 : 0)

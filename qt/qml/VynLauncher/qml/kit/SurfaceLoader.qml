@@ -39,7 +39,7 @@ Loader {
         property var result: ({ done: false, found: false })
     }
 
-    function find() {
+    function find(): var {
         // Only a bare component name of this module, with or without ".qml":
         // never a path, so the name cannot reach outside the module's folder.
         const match = /^([A-Z][A-Za-z0-9]*)(\.qml)?$/.exec(componentName)
@@ -58,7 +58,7 @@ Loader {
     }
 
     // Looks the component up once and records it as the source.
-    function look() {
+    function look(): var {
         const result = lookup.result
         if (!result.done) {
             const component = find()
@@ -71,14 +71,14 @@ Loader {
     }
 
     // Whether the surface can be made, looking it up now if need be.
-    function resolve() {
+    function resolve(): var {
         const found = look()
         if (!found)
             lookup.missing = true
         return found
     }
 
-    function settle() {
+    function settle(): void {
         lookup.missing = true
         if (active)
             active = false

@@ -23,7 +23,7 @@ QtObject {
     readonly property real selectionDamping: spring ? 30 : 51
     readonly property var settleCurve: [0.23, 1, 0.32, 1, 1, 1]
 
-    function duration(base) {
+    function duration(base: int): int {
         if (!enabled)
             return 0
         return minimal ? Math.min(base, 90) : base

@@ -97,29 +97,29 @@ QtObject {
 
     // The tinted interface icon of that name; none for an empty name, which
     // would otherwise ask the provider for an image it cannot make.
-    function glyphSource(name, tint) {
-        return name ? "image://glyph/" + name + "/" + Qt.color(tint).toString().substring(1) : ""
+    function glyphSource(name: string, tint: color): string {
+        return name ? "image://glyph/" + name + "/" + tint.toString().substring(1) : ""
     }
 
-    function mix(background, foreground, amount) {
+    function mix(background: color, foreground: color, amount: real): color {
         const top = Qt.darker(foreground, 1)
         return Qt.tint(background, Qt.rgba(top.r, top.g, top.b, amount))
     }
 
-    function contrastInk(color) {
+    function contrastInk(color: color): string {
         const c = Qt.darker(color, 1)
         const linear = channel => channel <= 0.04045 ? channel / 12.92 : Math.pow((channel + 0.055) / 1.055, 2.4)
         const luminance = 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
         return luminance > 0.179 ? "#090d14" : "#ffffff"
     }
 
-    function radius(value) {
+    function radius(value: real): real {
         if (pixelControls || appearance.corners === "square")
             return 3
         return value
     }
 
-    function fontSize(value) {
+    function fontSize(value: real): real {
         return Math.max(16, value)
     }
 }

@@ -43,12 +43,12 @@ QtObject {
 
         property bool opened: false
 
-        function open() {
+        function open(): void {
             opened = true
             fade.run(1, UiMotion.duration(120))
         }
 
-        function close() {
+        function close(): void {
             opened = false
             fade.run(0, UiMotion.duration(90))
         }
@@ -80,7 +80,7 @@ QtObject {
         NumberAnimation {
             id: fade
 
-            function run(to, duration) {
+            function run(to: var, duration: var): void {
                 stop()
                 if (duration <= 0 || bubble.opacity === to) {
                     bubble.opacity = to
@@ -140,7 +140,7 @@ QtObject {
         bubble.close()
     }
 
-    function reveal() {
+    function reveal(): void {
         if (!current || !current.requested)
             return
         if (!displayAnchor || !displayAnchor.visible)
@@ -151,7 +151,7 @@ QtObject {
         bubble.open()
     }
 
-    function place() {
+    function place(): void {
         const overlay = bubble.parent
         if (!displayAnchor || !overlay)
             return
@@ -165,7 +165,7 @@ QtObject {
 
     // Once a fade-out has ended with no owner left, the anchor goes, which also
     // takes the bubble out of the overlay.
-    function releaseFaded() {
+    function releaseFaded(): void {
         if (bubble.opacity === 0 && !bubble.opened && current === null)
             displayAnchor = null
     }

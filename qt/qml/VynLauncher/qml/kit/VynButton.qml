@@ -48,7 +48,7 @@ T.Button {
 
     // Asset file of a loader's logo. Only the known loaders name a file; anything
     // else shows the game's own logo.
-    function loaderLogo(id, lightTheme) {
+    function loaderLogo(id: var, lightTheme: var): string {
         if (["fabric", "quilt", "forge", "neoforge"].indexOf(id) < 0)
             return "minecraft.svg"
         return "loaders/" + id + (id === "fabric" && lightTheme ? "-light" : "") + ".svg"

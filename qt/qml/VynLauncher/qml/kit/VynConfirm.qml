@@ -22,7 +22,7 @@ VynDialog {
 
     signal confirmed()
 
-    function translate(key) {
+    function translate(key: var): var {
         // Root context: the kit translates through the host's locale itself.
         void i18n.revision // qmllint disable unqualified
         return i18n.text(key) // qmllint disable unqualified

@@ -14,7 +14,7 @@ Item {
     property bool requested: false
     property int delay: 250
 
-    function refresh() {
+    function refresh(): void {
         if (requested && text !== "")
             UiToolTip.request(tip)
         else

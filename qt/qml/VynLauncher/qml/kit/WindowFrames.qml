@@ -15,7 +15,7 @@ QtObject {
 
     signal frame()
 
-    function follow(next) {
+    function follow(next: var): void {
         if (followed === next)
             return
         if (followed && followed.afterAnimating)

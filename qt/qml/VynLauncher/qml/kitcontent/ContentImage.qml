@@ -16,12 +16,12 @@ Item {
     property string resolved: placeholder()
     property int generation: 0
 
-    function placeholder() {
+    function placeholder(): var {
         // Root context: the kit reads the host's bridge itself.
         return core.assets + "minecraft.svg" // qmllint disable unqualified
     }
 
-    function refresh() {
+    function refresh(): var {
         const expected = generation + 1
         generation = expected
         const target = image

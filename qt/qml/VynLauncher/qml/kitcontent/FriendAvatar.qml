@@ -24,7 +24,7 @@ Rectangle {
         return "?"
     }
 
-    function refresh() {
+    function refresh(): var {
         const expected = generation + 1
         generation = expected
         const target = portrait

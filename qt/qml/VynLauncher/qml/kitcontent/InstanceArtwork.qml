@@ -19,7 +19,7 @@ Item {
     property string resolved: ""
     property int generation: 0
 
-    function load() {
+    function load(): var {
         const expected = generation + 1
         generation = expected
         const target = artwork

@@ -19,18 +19,18 @@ Item {
     readonly property bool retained: displayed !== null && displayed !== undefined
     readonly property bool settled: !fade.running && !spring.running
 
-    function present(result) {
+    function present(result: var): bool {
         return result !== null && result !== undefined
     }
 
     // Puts the spring 10 below its place without moving there.
-    function resetSpring() {
+    function resetSpring(): void {
         spring.enabled = false
         spring.target = 10
         spring.snap()
     }
 
-    function sync() {
+    function sync(): void {
         if (present(value)) {
             if (!retained)
                 resetSpring()
@@ -49,7 +49,7 @@ Item {
             discard()
     }
 
-    function discard() {
+    function discard(): void {
         if (shown)
             return
         displayed = null

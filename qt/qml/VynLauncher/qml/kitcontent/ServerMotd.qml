@@ -13,7 +13,7 @@ Item {
     property var value: ""
     readonly property string formatted: MinecraftMotd.render(value, false)
 
-    function captureGeometry() {
+    function captureGeometry(): var {
         return {
             width: width,
             height: height,

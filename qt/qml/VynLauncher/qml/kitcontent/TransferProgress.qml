@@ -30,23 +30,23 @@ Rectangle {
 
     // A count that is missing or not a finite number reads as 0, so a partial
     // record never turns into "NaN".
-    function count(n) {
+    function count(n: var): var {
         return typeof n === "number" && isFinite(n) ? n : 0
     }
 
     // Halves round up. The nudge of a few units in the last place keeps values
     // whose binary form sits a hair below the half (1.45 is 1.4499…) rounding up.
-    function roundHalfUp(x) {
+    function roundHalfUp(x: var): var {
         return Math.floor(x + 0.5 + Number.EPSILON * 16 * Math.max(1, Math.abs(x)))
     }
 
-    function translate(key) {
+    function translate(key: var): var {
         // Root context: the kit translates through the host's locale itself.
         void i18n.revision // qmllint disable unqualified
         return i18n.text(key) // qmllint disable unqualified
     }
 
-    function bytes(n) {
+    function bytes(n: var): var {
         const size = count(n)
         if (size >= 1048576) {
             const tenths = roundHalfUp(size / 1048576 * 10)
@@ -55,7 +55,7 @@ Rectangle {
         return roundHalfUp(size / 1024) + " " + translate("units.kb")
     }
 
-    function amounts(record) {
+    function amounts(record: var): var {
         if (count(record.totalBytes) > 0)
             return bytes(record.transferred) + " / " + bytes(record.totalBytes)
         if (count(record.total) > 0)

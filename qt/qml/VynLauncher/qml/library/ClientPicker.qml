@@ -11,7 +11,7 @@ Choice {
     property var launcher
     readonly property var clients: launcher && launcher.clients ? launcher.clients : []
 
-    function optionOf(client) {
+    function optionOf(client: var): var {
         const player = client.player ? String(client.player) : "Minecraft"
         const label = client.label ? String(client.label) : (client.vyn ? "VYN" : "Minecraft")
         return { value: String(client.pid), label: player + " — " + label, detail: "PID " + client.pid }

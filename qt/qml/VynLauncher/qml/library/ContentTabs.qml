@@ -45,7 +45,7 @@ Item {
 
     signal chosen(string kind)
 
-    function fileCount(kind) {
+    function fileCount(kind: var): var {
         if (kind === "all")
             return (files || []).length
         return counts[kind] || 0

@@ -37,11 +37,11 @@ Item {
     implicitHeight: 66
     opacity: 0
 
-    function enter() {
+    function enter(): void {
         entrance.start()
     }
 
-    function releaseEntrance() {
+    function releaseEntrance(): void {
         if (!entranceCounted)
             return
         entranceCounted = false
@@ -49,7 +49,7 @@ Item {
             store.pendingEntrances -= 1
     }
 
-    function settle() {
+    function settle(): void {
         entrance.stop()
         row.opacity = 1
         shift.y = 0

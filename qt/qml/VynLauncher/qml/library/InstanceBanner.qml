@@ -31,13 +31,13 @@ PanelSurface {
     }
     readonly property string accountName: store.settings && store.settings.name ? String(store.settings.name) : ""
 
-    function openAccount() {
+    function openAccount(): void {
         const menu = typeof store.ensureAccountMenu === "function" ? store.ensureAccountMenu() : null
         if (menu && typeof menu.openAt === "function")
             menu.openAt(accountButton)
     }
 
-    function countText(key, count) {
+    function countText(key: var, count: var): var {
         return store.requests.plural(key, count)
     }
 

@@ -43,7 +43,7 @@ Item {
     // What keeps the slot alive away from the view (the page makes slots only near it).
     readonly property bool held: dragging || containsFocus || carried
 
-    function releaseEntrance() {
+    function releaseEntrance(): void {
         if (!entranceCounted)
             return
         entranceCounted = false
@@ -51,7 +51,7 @@ Item {
             store.pendingEntrances -= 1
     }
 
-    function settleEntrance() {
+    function settleEntrance(): void {
         const card = loader.item as InstanceCardBody
         if (card)
             card.settleEntrance()
@@ -63,7 +63,7 @@ Item {
     // the overlay and would stay there. Called when the loader lets go of the
     // body, and by the host when the row leaves the list (the host may clear
     // the slot's context before deleting it, after which no handler of it runs).
-    function retireBody() {
+    function retireBody(): void {
         const card = internal.surface
         internal.surface = null
         if (!card)
@@ -76,7 +76,7 @@ Item {
         card.parent = null
     }
 
-    function openFromHere() {
+    function openFromHere(): void {
         if (typeof store.openInstanceFrom === "function")
             store.openInstanceFrom(slot, instance)
     }
@@ -177,7 +177,7 @@ Item {
 
         property bool accepting: false
 
-        function fromCard(source) {
+        function fromCard(source: var): var {
             return source !== null && source !== undefined && typeof source.objectName === "string"
                 && source.objectName.startsWith("instance-slot-") && source.instanceId !== undefined
         }

@@ -18,11 +18,11 @@ InstanceCardFace {
         return false
     }
 
-    function enter() {
+    function enter(): void {
         entrance.start()
     }
 
-    function settleEntrance() {
+    function settleEntrance(): void {
         entrance.stop()
         surface.opacity = 1
         shift.y = 0
@@ -31,7 +31,7 @@ InstanceCardFace {
 
     // The body lifts its own surface into the overlay while dragged, at
     // the place it shows on screen, and puts it back afterwards.
-    function lift() {
+    function lift(): void {
         const overlay = bodyRoot.store.overlayLayer
         if (!overlay)
             return
@@ -41,7 +41,7 @@ InstanceCardFace {
         surface.y = place.y
     }
 
-    function lower(later) {
+    function lower(later: var): var {
         if (surface.parent === bodyRoot)
             return
         const place = surface.parent ? surface.parent.mapToItem(bodyRoot, surface.x, surface.y) : Qt.point(0, 0)

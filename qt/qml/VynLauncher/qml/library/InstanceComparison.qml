@@ -56,7 +56,7 @@ VynDialog {
         }
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!store || pair.length !== 2 || requestId !== 0 || loading)
             return
         requests.next()
@@ -73,7 +73,7 @@ VynDialog {
         })
     }
 
-    function cancel() {
+    function cancel(): void {
         // Not through the scope: a failed cancel still reaches the banner, also
         // from a dialog that is gone.
         if ((loading || requestId !== 0) && store)
@@ -83,13 +83,13 @@ VynDialog {
         loading = false
     }
 
-    function setting(value, key) {
+    function setting(value: var, key: var): var {
         if (value === "" || value === undefined || value === null)
             return key === "library.javaOverride" ? store.t("library.inherited") : "—"
         return String(value) + (key === "instances.memory" ? " GiB" : "")
     }
 
-    function fileLabel(value) {
+    function fileLabel(value: var): string {
         if (!value)
             return "—"
         return String(value.filename || "") + (value.enabled === false ? " — " + store.t("interface.disabled") : "")

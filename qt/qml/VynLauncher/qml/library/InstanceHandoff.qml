@@ -28,17 +28,17 @@ Item {
     visible: active
     enabled: false
 
-    function corner(item) {
+    function corner(item: var): var {
         return item.mapToItem(handoff.parent, 0, 0)
     }
 
-    function aim(x, y, size) {
+    function aim(x: var, y: var, size: var): void {
         travelX.target = x
         travelY.target = y
         travelSize.target = size
     }
 
-    function snap() {
+    function snap(): void {
         travelX.snap()
         travelY.snap()
         travelSize.snap()
@@ -100,7 +100,7 @@ Item {
         })
     }
 
-    function cancel() {
+    function cancel(): void {
         generation += 1
         armed = false
         active = false
@@ -108,7 +108,7 @@ Item {
         snap()
     }
 
-    function rest() {
+    function rest(): void {
         if (!armed || !active)
             return
         if (openingDestination && banner && banner.animating === true)
@@ -118,7 +118,7 @@ Item {
             active = false
     }
 
-    function trackDestination() {
+    function trackDestination(): void {
         if (!active || !armed)
             return
         // A destination destroyed in flight reads as null.

@@ -143,13 +143,13 @@ PanelSurface {
             property int bandFirst: 0
             property int bandLast: -1
 
-            function inBand(index) {
+            function inBand(index: var): bool {
                 return index >= 0 && index >= bandFirst && index <= bandLast
             }
 
             // The band does not look at the number of slots: slots made before the
             // count has changed are told at once.
-            function measureBand() {
+            function measureBand(): void {
                 const view = surface.viewport
                 if (!surface.shown || !view) {
                     bandFirst = 0
@@ -162,7 +162,7 @@ PanelSurface {
                 bandLast = Math.floor((offset + view.height + preloadMargin - listTop) / pitch)
             }
 
-            function updateBand() {
+            function updateBand(): void {
                 measureBand()
                 const kept = []
                 for (const slot of banded) {

@@ -50,7 +50,7 @@ VynDialog {
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!store)
             return
         requests.next()
@@ -69,7 +69,7 @@ VynDialog {
         })
     }
 
-    function createPoint() {
+    function createPoint(): var {
         if (!instance || working || !storeFree)
             return
         operation = "recovery.creating"
@@ -88,7 +88,7 @@ VynDialog {
         })
     }
 
-    function restorePoint() {
+    function restorePoint(): var {
         if (!pending || working || !storeFree)
             return
         operation = "recovery.restoring"
@@ -111,20 +111,20 @@ VynDialog {
         })
     }
 
-    function timestamp(value) {
+    function timestamp(value: var): var {
         const when = new Date(Number(value) * 1000)
         const locale = store.hostEnv.translations
         return when.toLocaleDateString(Qt.locale(locale ? String(locale.language) : ""), Locale.ShortFormat) + " "
                + Qt.formatTime(when, "HH:mm:ss")
     }
 
-    function detailLine(row) {
+    function detailLine(row: var): var {
         if (tab === "recent")
             return store.t("recovery.update." + String(row.kind || "")) + (row.title ? " — " + String(row.title) : "")
         return String(row.gameVersion || "") + "  " + String(row.loader || "")
     }
 
-    function timeLine(row) {
+    function timeLine(row: var): var {
         const saved = row.savedAt !== undefined && row.savedAt !== null && row.savedAt !== ""
         if (tab === "recent")
             return saved ? timestamp(row.savedAt) : ""

@@ -15,7 +15,7 @@ VynText {
     readonly property bool animating: leave.running || enter.running
     readonly property alias offset: shift
 
-    function settle() {
+    function settle(): void {
         leave.stop()
         enter.stop()
         text = value

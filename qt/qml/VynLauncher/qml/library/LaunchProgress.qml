@@ -32,19 +32,19 @@ ColumnLayout {
     // An object whose now() gives the time; tests hand in their own.
     property var clock: null
 
-    function now() {
+    function now(): var {
         return clock ? clock.now() : Date.now()
     }
 
-    function number(amount) {
+    function number(amount: var): var {
         const locale = store && store.hostEnv ? store.hostEnv.translations : null
         return Progress.number(amount, Qt.locale(locale ? String(locale.language) : ""))
     }
-    function mb(amount) {
+    function mb(amount: var): var {
         return Progress.mb(amount, store?.t("copy.api.mbSuffix") ?? "")
     }
 
-    function apply(next) {
+    function apply(next: var): void {
         stage = next.stage
         stages = next.stages
         stageAt = next.stageAt
@@ -53,11 +53,11 @@ ColumnLayout {
         speed = next.speed
         elapsed = next.elapsed
     }
-    function current() {
+    function current(): var {
         return { stage: stage, stages: stages, stageAt: stageAt, sampledAt: sampledAt,
                  sampledBytes: sampledBytes, speed: speed, elapsed: elapsed }
     }
-    function sample() {
+    function sample(): void {
         const state = current()
         const next = Progress.sample(state, value, now())
         if (next !== state)

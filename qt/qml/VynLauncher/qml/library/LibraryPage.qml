@@ -86,15 +86,15 @@ Flickable {
     readonly property string shownFilter: store.group + "\n" + store.query
     onShownFilterChanged: shownIds = ({})
 
-    function shownBefore(id) {
+    function shownBefore(id: var): bool {
         return shownIds[id] === true
     }
 
-    function markShown(id) {
+    function markShown(id: var): void {
         shownIds[id] = true
     }
 
-    function holdSlot(id, held) {
+    function holdSlot(id: var, held: var): void {
         if (held) {
             releasedIds = releasedIds.filter(other => other !== id)
             if (heldIds.indexOf(id) < 0)
@@ -106,7 +106,7 @@ Flickable {
         }
     }
 
-    function dropReleased() {
+    function dropReleased(): void {
         const released = releasedIds
         releasedIds = []
         if (released.length > 0)
@@ -121,7 +121,7 @@ Flickable {
     // are on screen, which would wait for those made ahead.
     property bool bandAhead: false
 
-    function opener(name) {
+    function opener(name: var): var {
         return typeof store[name] === "function" ? store[name]() || null : null
     }
 
@@ -139,18 +139,18 @@ Flickable {
     property real restoringOffset: -1
     property bool restoringHeightMoved: false
 
-    function forceLayout() {
+    function forceLayout(): void {
         content.forceLayout()
     }
 
-    function restoreOffset(offset) {
+    function restoreOffset(offset: var): void {
         content.forceLayout()
         restoringOffset = Math.max(0, offset)
         restoringHeightMoved = true
         applyRestoringOffset()
     }
 
-    function applyRestoringOffset() {
+    function applyRestoringOffset(): void {
         contentY = Math.max(0, Math.min(restoringOffset, contentHeight - height))
     }
 
@@ -182,11 +182,11 @@ Flickable {
         }
     }
 
-    function inBand(index) {
+    function inBand(index: var): bool {
         return index >= 0 && index >= bandFirst && index <= bandLast
     }
 
-    function measureBand() {
+    function measureBand(): void {
         const count = rowCount
         if (count === 0 || !visible || cardGrid.visible !== true) {
             bandFirst = 0
@@ -212,7 +212,7 @@ Flickable {
             slotWindow = { first: first, last: last }
     }
 
-    function updateWindow() {
+    function updateWindow(): void {
         if (rowCount === 0) {
             moveWindow(0, -1)
         } else if (bandLast >= bandFirst) {
@@ -223,7 +223,7 @@ Flickable {
         }
     }
 
-    function updateBand() {
+    function updateBand(): void {
         measureBand()
         updateWindow()
         const kept = []
@@ -291,7 +291,7 @@ Flickable {
 
     // The blocks above the grid have their heights for the new list only once
     // the column is laid out: measured before that, the band would be off.
-    function fillFirst() {
+    function fillFirst(): void {
         content.forceLayout()
         updateBand()
     }

@@ -36,7 +36,7 @@ PanelSurface {
     // the offline toggle and, when shown, the offline friends.
     readonly property int rowCount: 2 + online.length + (showOffline ? offline.length : 0)
 
-    function rowAt(index) {
+    function rowAt(index: var): var {
         if (index === 0)
             return { kind: "online" }
         if (index <= online.length)
@@ -52,11 +52,11 @@ PanelSurface {
     readonly property bool ticking: visible && friendsExpanded && owner !== "" && !!Window.window
                                     && Window.window.visible === true && Window.window.active === true
 
-    function isOnline(friend) {
+    function isOnline(friend: var): bool {
         return !!friend && !!friend.presence && friend.presence.online === true
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!visible || owner === "" || !friendsExpanded || !session)
             return
         const expected = owner
@@ -73,13 +73,13 @@ PanelSurface {
         })
     }
 
-    function openAccount() {
+    function openAccount(): void {
         const menu = store.ensureAccountMenu()
         if (menu)
             menu.openAt(accountButton)
     }
 
-    function openFriends() {
+    function openFriends(): var {
         const dialog = store.ensureFriendsDialog()
         if (dialog)
             dialog.show()

@@ -23,12 +23,12 @@ Column {
                                        && store.view === "library" && store.launcherMode === "minecraft"
 
     // Nothing is asked before the store has begun loading the library.
-    function refreshServers() {
+    function refreshServers(): void {
         if (store && store.startupDataStarted === true && typeof store.refreshRecentServers === "function")
             store.refreshRecentServers()
     }
 
-    function settingsChanged() {
+    function settingsChanged(): void {
         if (store && store.workspaceSettings("minecraft").quickLaunch !== false)
             Qt.callLater(block.refreshServers)
     }

@@ -14,7 +14,7 @@ PanelSurface {
     property var displayed: null
     property real reveal: showing ? 1 : 0
 
-    function message(record) {
+    function message(record: var): var {
         if (!record)
             return ""
         if (record.kind === "metadata")

@@ -45,19 +45,19 @@ Popup {
         router: popup.store ? popup.store.requests : null
     }
 
-    function number(value) { return Rules.number(value, figureLocale) }
-    function date(value) { return Rules.date(value, figureLocale) }
+    function number(value: var): var { return Rules.number(value, figureLocale) }
+    function date(value: var): var { return Rules.date(value, figureLocale) }
     // The form follows the figure as `number()` writes it (whole), not that text.
-    function countText(key, value) {
+    function countText(key: var, value: var): var {
         const n = Number(value)
         const count = isFinite(n) ? Math.round(n) : 0
         return popup.store.requests.plural(key, count, popup.number(count))
     }
-    function traffic(bytes) {
+    function traffic(bytes: var): var {
         return Rules.traffic(bytes, figureLocale, { gb: popup.store.t("units.gb"), mb: popup.store.t("units.mb"), kb: popup.store.t("units.kb") })
     }
 
-    function refresh() {
+    function refresh(): var {
         now = clock.call(null)
         if (activityPending || !store)
             return
@@ -73,7 +73,7 @@ Popup {
         })
     }
 
-    function refreshLan() {
+    function refreshLan(): var {
         if (lanPending || !store)
             return
         lanPending = true

@@ -98,10 +98,10 @@ VynDialog {
         router: dialog.store ? dialog.store.requests : null
     }
 
-    function storeBusy() { return !!store && store.busy === true }
+    function storeBusy(): bool { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
 
-    function show(initialPort) {
+    function show(initialPort: var): void {
         if (busy || storeBusy())
             return
         actions.next()
@@ -138,7 +138,7 @@ VynDialog {
         })
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!visible || busy || polling || replaying || !store)
             return
         requests.next()
@@ -157,7 +157,7 @@ VynDialog {
         })
     }
 
-    function run(action) {
+    function run(action: var): var {
         const reason = Rules.refusal({
             busy: busy, storeBusy: storeBusy(), accountId: accountId, transitioning: transitioningAccount,
             session: session, port: port, code: code
@@ -199,7 +199,7 @@ VynDialog {
         })
     }
 
-    function copyText(value, key) {
+    function copyText(value: var, key: var): void {
         if (value === undefined || value === null || String(value) === "")
             return
         try {
@@ -213,7 +213,7 @@ VynDialog {
         copyTimer.restart()
     }
 
-    function accountChanged() {
+    function accountChanged(): void {
         actions.next()
         requests.next()
         polling = false
@@ -233,7 +233,7 @@ VynDialog {
             refresh()
     }
 
-    function detachView() {
+    function detachView(): void {
         actions.next()
         requests.next()
         polling = false
@@ -243,7 +243,7 @@ VynDialog {
         copyTimer.stop()
     }
 
-    function replay() {
+    function replay(): void {
         // The capture run's fixture is the page's own root-context input.
         const state = Rules.replayState(typeof captureLanResult === "object" ? captureLanResult : null, // qmllint disable unqualified
                                         store.hostEnv.captureName)

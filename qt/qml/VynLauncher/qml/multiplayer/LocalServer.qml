@@ -84,9 +84,9 @@ VynDialog {
         router: dialog.store ? dialog.store.requests : null
     }
 
-    function storeBusy() { return !!store && store.busy === true }
+    function storeBusy(): bool { return !!store && store.busy === true }
     function setStoreBusy(value) { if (store) store.busy = value }
-    function serverId() { return server ? String(server.id) : "" }
+    function serverId(): var { return server ? String(server.id) : "" }
 
     function show(value) {
         if (busy || storeBusy() || !value)
@@ -168,7 +168,7 @@ VynDialog {
         refreshStatus()
     }
 
-    function refreshStatus() {
+    function refreshStatus(): var {
         if (!visible || busy || polling || !server)
             return
         pollRevision += 1
@@ -201,7 +201,7 @@ VynDialog {
         }, failed)
     }
 
-    function runWork(label, job, complete) {
+    function runWork(label: var, job: var, complete: var): var {
         if (busy || storeBusy())
             return
         // The start after the EULA is answered past the scope: it tests the visit.
@@ -242,14 +242,14 @@ VynDialog {
         runWork(dialog.store.t(label), function (done, fail) { requests.mc(name, args, done, fail) }, complete)
     }
 
-    function install() {
+    function install(): var {
         if (!server)
             return
         action("local_server_install", { serverId: serverId() }, "copy.localServer.installingServer",
                function (answer) { server = answer })
     }
 
-    function start() {
+    function start(): var {
         if (!server || server.stage !== "runtime" || status.running === true || (!server.eulaAcceptedAt && !accepted))
             return
         const target = server
@@ -302,73 +302,73 @@ VynDialog {
         }, function (answer) { backups = Values.toList(answer) })
     }
 
-    function backup() {
+    function backup(): void {
         if (!server)
             return
         changeBackups("local_server_backup", { serverId: serverId() }, "copy.localServer.copyingWorld")
     }
 
-    function restore(id) {
+    function restore(id: var): void {
         if (!server)
             return
         changeBackups("local_server_restore", { serverId: serverId(), backupId: id, confirmed: true },
                       "copy.localServer.restoringWorld")
     }
 
-    function openFolder(backupsFolder) {
+    function openFolder(backupsFolder: var): void {
         if (!server)
             return
         action(backupsFolder ? "local_server_backup_folder" : "local_server_folder", { serverId: serverId() },
                backupsFolder ? "copy.localServer.openingBackups" : "ui.openFolder")
     }
 
-    function openInstanceFolder() {
+    function openInstanceFolder(): void {
         if (!instance)
             return
         action("folder", { id: String(instance.id) }, "ui.openFolder")
     }
 
-    function openEula() {
+    function openEula(): void {
         if (store)
             store.request("open_link", { target: "minecraft-eula" })
     }
 
     // The content selection.
-    function toggleMod(name) {
+    function toggleMod(name: var): void {
         if (busy || !review || !Selection.modSelectable(review, name))
             return
         mods = Selection.toggled(mods, name)
     }
-    function selectAllMods() {
+    function selectAllMods(): void {
         if (busy || !review)
             return
         mods = Selection.selectableMods(review)
     }
-    function clearMods() {
+    function clearMods(): void {
         if (busy)
             return
         mods = []
         confirmUnknown = false
     }
-    function toggleConfig(path) {
+    function toggleConfig(path: var): void {
         if (busy || !review || !Selection.hasConfig(review, path))
             return
         configs = Selection.toggled(configs, path)
     }
-    function selectAllConfigs() {
+    function selectAllConfigs(): void {
         if (busy || !review)
             return
         configs = Selection.allConfigs(review)
     }
-    function clearConfigs() {
+    function clearConfigs(): void {
         if (busy)
             return
         configs = []
     }
-    function filterMods() {
+    function filterMods(): var {
         return Selection.filterMods(review, query)
     }
-    function prepare() {
+    function prepare(): var {
         if (!Selection.canPrepare(instance, review, needsUnknown, confirmUnknown))
             return
         action("local_server_prepare", {
@@ -380,7 +380,7 @@ VynDialog {
         })
     }
 
-    function detachView() {
+    function detachView(): void {
         requests.next()
         selectionEpoch += 1
         backupEpoch += 1

@@ -68,7 +68,7 @@ Item {
         }
     }
 
-    function reset() {
+    function reset(): void {
         restoreId = ""
         const next = defaults(server)
         const stored = server && server.settings && typeof server.settings === "object" ? server.settings : null
@@ -78,7 +78,7 @@ Item {
         value = next
     }
 
-    function field(key, next) {
+    function field(key: var, next: var): void {
         if (busy || running)
             return
         const copy = Object.assign({}, value)
@@ -86,11 +86,11 @@ Item {
         value = copy
     }
 
-    function within(number, low, high) {
+    function within(number: var, low: var, high: var): bool {
         return typeof number === "number" && number >= low && number <= high
     }
 
-    function valid() {
+    function valid(): var {
         const v = value || {}
         for (const row of numericRows)
             if (!within(v[row.key], row.min, row.max))
@@ -99,13 +99,13 @@ Item {
             && gameModeOptions.some(option => option.value === v.gameMode)
     }
 
-    function save() {
+    function save(): void {
         if (!server || busy || running || !valid())
             return
         saved(Object.assign({}, value))
     }
 
-    function confirmRestore() {
+    function confirmRestore(): void {
         if (!server || busy || running || restoreId === "")
             return
         const id = restoreId
@@ -114,25 +114,25 @@ Item {
     }
 
     // The text of a numeric field as a number: no digits read as 0.
-    function numberOf(text) {
+    function numberOf(text: var): var {
         const digits = String(text).replace(/[^0-9]/g, "")
         return digits === "" ? 0 : Number(digits)
     }
 
-    function dateText(seconds) {
+    function dateText(seconds: var): var {
         return new Date(Number(seconds) * 1000).toLocaleString(Qt.locale(language), Locale.ShortFormat)
     }
 
-    function sizeText(bytes) {
+    function sizeText(bytes: var): var {
         return (Number(bytes) / 1048576).toLocaleString(Qt.locale(language), "f", 1) + " " + (panel.store?.t("interface.mb") ?? "")
     }
 
-    function countText() {
+    function countText(): var {
         const count = (backups || []).length
         return count > 0 ? (panel.store?.t("copy.serverOptions.backupsPrefix") ?? "") + String(count) : (panel.store?.t("copy.serverOptions.noBackupsYet") ?? "")
     }
 
-    function syncBody() {
+    function syncBody(): void {
         bodyWanted = expanded || !collapse.settled
     }
 

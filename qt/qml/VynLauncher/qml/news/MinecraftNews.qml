@@ -89,7 +89,7 @@ Item {
         return copy
     }
 
-    function load(refresh) {
+    function load(refresh: var): var {
         if (!active)
             return
         const lang = language
@@ -126,7 +126,7 @@ Item {
     }
 
     // A capture of the self-checks: the fixture's feed, shaped by the mode.
-    function review(lang) {
+    function review(lang: var): void {
         const feeds = newsFixture.feeds
         const value = feeds && has(feeds, lang) ? feeds[lang] : null
         const mode = store.hostEnv.captureName.substring(5)
@@ -144,13 +144,13 @@ Item {
         reviewTurn.restart()
     }
 
-    function count(kind) {
+    function count(kind: var): var {
         if (kind === "all")
             return entries.length
         return entries.filter(entry => entry && entry.kind === kind).length
     }
 
-    function date(value) {
+    function date(value: var): var {
         const moment = new Date(value)
         if (isNaN(moment.getTime()))
             return ""
@@ -190,7 +190,7 @@ Item {
         pumpImages()
     }
 
-    function pumpImages() {
+    function pumpImages(): void {
         while (requests.router && imageActive < imageSlots && imageQueue.length > 0) {
             const address = imageQueue[0]
             imageQueue = imageQueue.slice(1)
@@ -220,7 +220,7 @@ Item {
 
     // The feed's address is outside data: only a secure web address with a
     // host is passed on, and the core checks it again.
-    function secureAddress(address) {
+    function secureAddress(address: var): bool {
         const value = String(address || "")
         if (!value.startsWith("https://"))
             return false
@@ -230,7 +230,7 @@ Item {
         return host !== "" && !/\s/.test(host)
     }
 
-    function openSource() {
+    function openSource(): var {
         if (!article || reviewing)
             return
         sourceError = false

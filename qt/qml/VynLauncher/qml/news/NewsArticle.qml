@@ -20,11 +20,11 @@ PanelSurface {
     readonly property var points: page && shown ? page.list(shown.points) : []
     readonly property real inset: page && page.compact ? 24 : 32
 
-    function field(name) {
+    function field(name: var): var {
         return shown && shown[name] !== undefined && shown[name] !== null ? String(shown[name]) : ""
     }
 
-    function showNow() {
+    function showNow(): void {
         articleMotion.stop()
         page.displayedArticle = page.article
         page.displayedLanguage = page.language
@@ -33,7 +33,7 @@ PanelSurface {
     }
 
     // Called on every change of the page's current article.
-    function follow() {
+    function follow(): void {
         page.sourceError = false
         const next = page.article
         const current = page.displayedArticle
@@ -88,7 +88,7 @@ PanelSurface {
             property string resolved: ""
             property int generation: 0
 
-            function refresh() {
+            function refresh(): var {
                 const expected = generation + 1
                 generation = expected
                 resolved = ""

@@ -21,7 +21,7 @@ Item {
     readonly property bool loading: picture.status === Image.Loading
     readonly property bool animating: revealMotion.running
 
-    function release() {
+    function release(): void {
         if (!counted)
             return
         counted = false
@@ -29,7 +29,7 @@ Item {
             tracker.paintPending = Number(tracker.paintPending) - 1
     }
 
-    function settle() {
+    function settle(): void {
         revealMotion.stop()
         result.opacity = 1
         result.scale = 1

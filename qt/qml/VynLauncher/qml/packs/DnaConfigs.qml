@@ -92,7 +92,7 @@ ColumnLayout {
 
     signal chosen(var paths)
 
-    function filterFiles() {
+    function filterFiles(): var {
         const term = String(query).trim().toLowerCase()
         if (term === "")
             return cleanFiles
@@ -100,11 +100,11 @@ ColumnLayout {
         return cleanFiles.filter((file, index) => texts[index].indexOf(term) >= 0)
     }
 
-    function groupId(file) {
+    function groupId(file: var): var {
         return file.group ? String(file.group) : "other"
     }
 
-    function groups() {
+    function groups(): var {
         const byId = Object.create(null)
         const order = []
         for (const file of visibleFiles) {
@@ -123,14 +123,14 @@ ColumnLayout {
         return order
     }
 
-    function indexPaths(paths) {
+    function indexPaths(paths: var): var {
         const lookup = Object.create(null)
         for (const path of paths || [])
             lookup[String(path)] = true
         return lookup
     }
 
-    function count(group) {
+    function count(group: var): var {
         let chosenCount = 0
         for (const file of group.files) {
             if (selectedLookup[String(file.path)])
@@ -139,7 +139,7 @@ ColumnLayout {
         return chosenCount
     }
 
-    function toggle(paths) {
+    function toggle(paths: var): void {
         const wanted = (paths || []).map(String)
         const all = wanted.every(path => selectedLookup[path] === true)
         let next
@@ -159,7 +159,7 @@ ColumnLayout {
         chosen(next)
     }
 
-    function disclose(id) {
+    function disclose(id: var): void {
         const at = expanded.indexOf(id)
         const next = expanded.slice()
         if (at < 0)
@@ -169,7 +169,7 @@ ColumnLayout {
         expanded = next
     }
 
-    function rows() {
+    function rows(): var {
         const open = indexPaths(expanded)
         const result = []
         for (const group of grouped) {
@@ -241,7 +241,7 @@ ColumnLayout {
     readonly property var flatRows: rows()
     readonly property string rowSignature: flatRows.map(row => row.id).join("\n")
     // The files can change before the rows binding first runs.
-    function syncRows() { model.rows = flatRows || [] }
+    function syncRows(): void { model.rows = flatRows || [] }
     onRowSignatureChanged: syncRows()
     onCleanFilesChanged: syncRows()
 

@@ -142,7 +142,7 @@ VynDialog {
             inspect()
     }
 
-    function reset() {
+    function reset(): void {
         requests.next()
         manifest = null
         channelImport = null
@@ -169,7 +169,7 @@ VynDialog {
         reset()
     }
 
-    function start(label) {
+    function start(label: var): bool {
         if (operation !== "" || storeBusy || !store)
             return false
         operation = dialog.store.t(label)
@@ -178,13 +178,13 @@ VynDialog {
         return true
     }
 
-    function finish() {
+    function finish(): void {
         operation = ""
         if (store)
             store.busy = false
     }
 
-    function isChannelLink(text) {
+    function isChannelLink(text: var): bool {
         return text.startsWith(linkBase + "c/")
     }
 
@@ -201,7 +201,7 @@ VynDialog {
         }, onRetry)
     }
 
-    function inspect() {
+    function inspect(): var {
         const trimmed = link.trim()
         if ((mode === "share" && !instance) || (mode === "import" && trimmed === ""))
             return
@@ -239,7 +239,7 @@ VynDialog {
         })
     }
 
-    function restore() {
+    function restore(): var {
         if (!canTransfer)
             return
         const label = "copy.dnaDialog.downloadingExactVersions"
@@ -256,7 +256,7 @@ VynDialog {
         })
     }
 
-    function loadIcons() {
+    function loadIcons(): var {
         catalogueIcons = ({})
         if (!manifest || !store)
             return
@@ -284,7 +284,7 @@ VynDialog {
         return DnaFiles.rowIcon(localFiles, catalogueIcons, entry)
     }
 
-    function headerVersion(record) {
+    function headerVersion(record: var): string {
         if (!record)
             return ""
         return "Minecraft " + String(record.versionLabel ? record.versionLabel : record.gameVersion || "")

@@ -40,11 +40,11 @@ VynDialog {
         return count
     }
 
-    function idOf(file) {
+    function idOf(file: var): var {
         return file && file.versionId !== undefined && file.versionId !== null ? String(file.versionId) : ""
     }
 
-    function isReady(file) { return ready[idOf(file)] === true }
+    function isReady(file: var): bool { return ready[idOf(file)] === true }
 
     function mark(ids) {
         const copy = Object.create(null)
@@ -74,7 +74,7 @@ VynDialog {
             open()
     }
 
-    function scan() {
+    function scan(): var {
         if (reviewing || scanning || !opened || remaining === 0 || !store)
             return
         scanning = true
@@ -89,7 +89,7 @@ VynDialog {
         })
     }
 
-    function chooseFolder() {
+    function chooseFolder(): void {
         const path = store.hostEnv.bridge.pickDirectory(store.t("manual.folder"))
         if (!path)
             return
@@ -125,7 +125,7 @@ VynDialog {
         Qt.openUrlExternally(address)
     }
 
-    function continueInstallation() {
+    function continueInstallation(): void {
         if (remaining > 0 || scanning || !opened || (store && store.busy))
             return
         const retry = resume

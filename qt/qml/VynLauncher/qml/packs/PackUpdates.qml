@@ -135,7 +135,7 @@ VynDialog {
         selected = copy.rows.filter(row => row.status === "update").map(row => String(row.versionId))
     }
 
-    function begin(label) {
+    function begin(label: var): bool {
         if (operation !== "" || storeBusy || !instance || !store)
             return false
         operation = label
@@ -144,7 +144,7 @@ VynDialog {
         return true
     }
 
-    function finish() {
+    function finish(): void {
         operation = ""
         if (store)
             store.busy = false
@@ -162,7 +162,7 @@ VynDialog {
         }, onRetry)
     }
 
-    function inspect() {
+    function inspect(): var {
         if (!begin(dialog.store.t("copy.packUpdates.checkingContent")))
             return
         const catalog = mode === "catalog"
@@ -176,7 +176,7 @@ VynDialog {
         })
     }
 
-    function apply() {
+    function apply(): var {
         if (!ready)
             return
         const label = dialog.store.t("copy.packUpdates.applyingChanges")
@@ -205,7 +205,7 @@ VynDialog {
         })
     }
 
-    function detach() {
+    function detach(): var {
         if (!begin(dialog.store.t("copy.packUpdates.unfollowing")))
             return
         run("pack_channel_detach", { id: String(instance.id) }, function () {
@@ -214,7 +214,7 @@ VynDialog {
         })
     }
 
-    function toggle(id) {
+    function toggle(id: var): void {
         const copy = selected.slice()
         const at = copy.indexOf(id)
         if (at >= 0)
@@ -224,11 +224,11 @@ VynDialog {
         selected = copy
     }
 
-    function selectAll() {
+    function selectAll(): void {
         selected = selected.length === updates.length ? [] : updates.map(row => String(row.versionId))
     }
 
-    function kindLabel(kind) {
+    function kindLabel(kind: var): var {
         switch (kind) {
         case "add": return dialog.store.t("copy.packUpdates.added")
         case "remove": return dialog.store.t("copy.packUpdates.removed")

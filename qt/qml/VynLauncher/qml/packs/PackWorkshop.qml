@@ -88,19 +88,19 @@ VynDialog {
     height: Math.min(parent ? parent.height - 80 : 920, viewState === "signedOut" ? 420 : 920)
     busy: operation !== "" || filesTab.preparation.busy || proposalsTab.catalog.busy
 
-    function badge(id) { return Rules.badge(id, pack, files, members) }
-    function roleLabel(role) { return labels.roleLabel(role) }
-    function historyLabel(action) { return labels.historyLabel(action) }
-    function operationLabel() { return labels.operationLabel(operation) }
-    function historyWhen(at) { return labels.historyWhen(at) }
+    function badge(id: var): var { return Rules.badge(id, pack, files, members) }
+    function roleLabel(role: var): var { return labels.roleLabel(role) }
+    function historyLabel(action: var): var { return labels.historyLabel(action) }
+    function operationLabel(): var { return labels.operationLabel(operation) }
+    function historyWhen(at: var): var { return labels.historyWhen(at) }
     function packIcon(value) { return Rules.packIcon(assets, value, pack) }
-    function refreshList() { requests.refreshList() }
-    function refreshPack() { requests.refreshPack() }
+    function refreshList(): void { requests.refreshList() }
+    function refreshPack(): void { requests.refreshPack() }
     function loadMetadata(list) { details.load(list) }
-    function pumpMetadata() { details.pump() }
+    function pumpMetadata(): void { details.pump() }
     function finishMetadata(item, value) { details.finish(item, value) }
     function info(file) { return details.info(file) }
-    function restoreTabScroll() { if (dialog) tabScroll.restore() }
+    function restoreTabScroll(): void { if (dialog) tabScroll.restore() }
 
     function show(initial) {
         if (storeBusy)
@@ -118,11 +118,11 @@ VynDialog {
             refreshList()
     }
 
-    function applyFixture() { review.apply() }
-    function replayDetails() { review.replay() }
-    function scrollReviewState() { tabScroll.reveal(review.anchor(), workspaceBody) }
+    function applyFixture(): void { review.apply() }
+    function replayDetails(): void { review.replay() }
+    function scrollReviewState(): void { tabScroll.reveal(review.anchor(), workspaceBody) }
 
-    function clearSelection() {
+    function clearSelection(): void {
         requests.forget()
         details.drop()
         pack = null

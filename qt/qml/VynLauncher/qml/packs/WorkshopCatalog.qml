@@ -55,7 +55,7 @@ ColumnLayout {
 
     spacing: 16
 
-    function reset() {
+    function reset(): void {
         requests.next()
         hits = []
         selection = []
@@ -68,13 +68,13 @@ ColumnLayout {
         total = 0
     }
 
-    function deactivate() {
+    function deactivate(): void {
         requests.next()
         operation = ""
         releaseContents()
     }
 
-    function releaseContents() {
+    function releaseContents(): void {
         if (!active && !retainContents)
             reset()
     }
@@ -96,7 +96,7 @@ ColumnLayout {
         })
     }
 
-    function search(at, term) {
+    function search(at: var, term: var): void {
         work("search", {
             source: source, query: term, kind: kind,
             gameVersion: Rules.text(pack ? pack.gameVersion : ""), loader: Rules.text(pack ? pack.loader : ""),
@@ -160,7 +160,7 @@ ColumnLayout {
         change(selection.map(item => item === row ? copy : item))
     }
 
-    function review() {
+    function review(): void {
         work("workshop_plan", {
             packId: Rules.text(pack ? pack.id : ""),
             packRevision: pack ? Number(pack.packRevision) || 0 : 0,
@@ -170,7 +170,7 @@ ColumnLayout {
         })
     }
 
-    function submit() {
+    function submit(): var {
         if (!planOk || planChanges.length === 0)
             return
         work("workshop_propose_manifest", {
@@ -191,7 +191,7 @@ ColumnLayout {
         return { icon: "" }
     }
 
-    function operationLabel() {
+    function operationLabel(): var {
         const keys = {
             search: "copy.workshopCatalog.findingCompatibleProjects",
             project_versions: "copy.workshopCatalog.loadingVersions",

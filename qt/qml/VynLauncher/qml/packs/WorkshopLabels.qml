@@ -52,21 +52,21 @@ QtObject {
         { value: "viewer", label: labels.roleLabel("viewer") }
     ]
 
-    function roleLabel(role) {
+    function roleLabel(role: var): var {
         return labels.store.t(role === "owner" ? "copy.packWorkshop.author"
                  : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
     }
 
-    function historyLabel(action) {
+    function historyLabel(action: var): var {
         const key = historyLabels[action]
         return key ? labels.store.t(key) : Rules.text(action)
     }
 
-    function operationLabel(operation) {
+    function operationLabel(operation: var): var {
         return labels.store.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
     }
 
-    function historyWhen(at) {
+    function historyWhen(at: var): var {
         const when = Rules.historyTime(at)
         if (!when)
             return ""

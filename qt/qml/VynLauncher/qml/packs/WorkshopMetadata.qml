@@ -25,12 +25,12 @@ QtObject {
     }
 
     // Queued and pending requests are forgotten; those in flight still count.
-    function drop() {
+    function drop(): void {
         metadataQueue = []
         metadataPending = ({})
     }
 
-    function clear() {
+    function clear(): void {
         metadata = ({})
         drop()
     }
@@ -56,7 +56,7 @@ QtObject {
         pump()
     }
 
-    function pump() {
+    function pump(): var {
         if (!requests.router)
             return
         // The queue is cut once per turn, not once per request: it can hold a whole pack.

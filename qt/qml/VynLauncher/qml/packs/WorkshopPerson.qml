@@ -22,7 +22,7 @@ RowLayout {
     readonly property string username: shown.username ? String(shown.username) : ""
 
     // Late answers for an earlier person, a hidden row or a destroyed one are dropped.
-    function refresh() {
+    function refresh(): var {
         const expected = generation + 1
         generation = expected
         avatar = ""

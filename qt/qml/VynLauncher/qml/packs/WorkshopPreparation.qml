@@ -41,7 +41,7 @@ ColumnLayout {
 
     signal imported(var instance)
 
-    function reset() {
+    function reset(): void {
         requests.next()
         value = null
         error = ""
@@ -51,7 +51,7 @@ ColumnLayout {
             refresh()
     }
 
-    function refresh() {
+    function refresh(): var {
         if (reviewValue || !active || packId === "" || accountId === "" || busy || polling || !store)
             return
         polling = true
@@ -65,7 +65,7 @@ ColumnLayout {
 
     // A new round of its own: a later one detaches it, and the router gives
     // back the busy flag when its answer comes.
-    function run(action, enabled) {
+    function run(action: var, enabled: var): var {
         if (reviewValue || busy || !store || store.busy === true || !active || packId === "" || accountId === "")
             return
         requests.next()

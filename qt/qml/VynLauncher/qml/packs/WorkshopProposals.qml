@@ -41,28 +41,28 @@ ColumnLayout {
 
     spacing: 16
 
-    function startProposing() {
+    function startProposing(): void {
         const first = Values.toList(dialog.candidates)[0]
         dialog.proposing = !dialog.proposing
         dialog.candidate = first && first.id !== undefined ? String(first.id) : ""
     }
 
-    function flip(id) {
+    function flip(id: var): void {
         const copy = Object.assign({}, dialog.expanded)
         copy[id] = !copy[id]
         dialog.expanded = copy
     }
 
-    function statusLabel(status) {
+    function statusLabel(status: var): var {
         return tabBody.store.t(status === "open" ? "copy.packWorkshop.voting"
                  : status === "accepted" ? "copy.packWorkshop.accepted" : "copy.packWorkshop.declined")
     }
 
-    function changeGlyph(change) {
+    function changeGlyph(change: var): var {
         return change.before && change.after ? "refresh" : change.after ? "plus" : "close"
     }
 
-    function changeLabel(change) {
+    function changeLabel(change: var): var {
         return tabBody.store.t(change.before && change.after ? "copy.packWorkshop.changed"
                  : change.after ? "copy.packUpdates.added" : "copy.packUpdates.removed")
     }

@@ -53,19 +53,19 @@ QtObject {
     }
 
     // A new generation: whatever is in flight is answered to no one.
-    function forget() {
+    function forget(): void {
         views.next()
         polls.next()
         polling = false
     }
 
     // The same, and no call is shown running any more.
-    function stop() {
+    function stop(): void {
         forget()
         operation = ""
     }
 
-    function refreshList() {
+    function refreshList(): var {
         if (reviewing || !active || busy || accountId === "" || polling || !store)
             return
         const account = accountId
@@ -85,7 +85,7 @@ QtObject {
         }, function () {})
     }
 
-    function refreshPack() {
+    function refreshPack(): var {
         if (reviewing || !pack || !active || busy || polling || !store)
             return
         polls.next()

@@ -31,14 +31,14 @@ QtObject {
     // The files tab preparing the download.
     signal preparationShown()
 
-    function apply() {
+    function apply(): void {
         const record = fixture.pack
         fixtureShown(Values.isMap(fixture.metadata) ? Object.assign({}, fixture.metadata) : ({}), record,
                      Rules.rowFrom(record), captureName !== "workshop-create")
         Qt.callLater(review.replay)
     }
 
-    function replay() {
+    function replay(): void {
         if (!reviewing)
             return
         if (mode.startsWith("catalog-") || mode === "local-proposal") {
@@ -54,7 +54,7 @@ QtObject {
     }
 
     // What the state is about, brought into view.
-    function anchor() {
+    function anchor(): var {
         return mode.startsWith("preparation-") ? preparation
                : mode === "catalog-selected" ? composerBody
                : mode === "catalog-plan" || mode === "catalog-issues" ? catalog.planAnchor : null

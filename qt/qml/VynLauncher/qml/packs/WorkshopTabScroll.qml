@@ -14,22 +14,22 @@ QtObject {
     property var tabScrolls: ({})
     property real pendingScroll: -1
 
-    function forget() {
+    function forget(): void {
         tabScrolls = ({})
         pendingScroll = -1
     }
 
-    function leave(tab) {
+    function leave(tab: var): void {
         const copy = Object.assign({}, tabScrolls)
         copy[tab] = (view.contentItem as Flickable).contentY
         tabScrolls = copy
     }
 
-    function enter(tab) {
+    function enter(tab: var): void {
         pendingScroll = tabScrolls[tab] === undefined ? 0 : tabScrolls[tab]
     }
 
-    function restore() {
+    function restore(): void {
         if (pendingScroll < 0)
             return
         const flick = view.contentItem as Flickable

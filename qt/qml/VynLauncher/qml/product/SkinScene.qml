@@ -37,13 +37,13 @@ Item {
     readonly property bool swinging: swing.running
     readonly property bool reducedMotion: !!hostEnv && !!hostEnv.motion && hostEnv.motion.reduced === true
 
-    function releaseRequest() {
+    function releaseRequest(): void {
         if (pendingRequest !== 0)
             requests.detach(pendingRequest)
         pendingRequest = 0
     }
 
-    function reviewSkin() {
+    function reviewSkin(): var {
         // The review run's fixture, which the store does not forward.
         const reviewing = !!hostEnv && hostEnv.captureName.startsWith("vyn-")
         if (!reviewing || typeof captureReviewResult !== "object" || captureReviewResult === null) // qmllint disable unqualified
@@ -52,7 +52,7 @@ Item {
         return skin !== undefined && skin !== null ? skin : null
     }
 
-    function refresh() {
+    function refresh(): var {
         releaseRequest()
         if (loadedName === name && texture !== defaultTexture)
             return

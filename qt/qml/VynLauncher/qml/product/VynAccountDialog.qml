@@ -54,8 +54,8 @@ VynDialog {
         }
     }
 
-    function providerLabel(id) { return id === "google" ? "Google" : "Discord" }
-    function providerImage(id) { return assets + (id === "google" ? "google.svg" : "icons/discord.svg") }
+    function providerLabel(id: var): var { return id === "google" ? "Google" : "Discord" }
+    function providerImage(id: var): var { return assets + (id === "google" ? "google.svg" : "icons/discord.svg") }
 
     function show(destination) {
         section = destination ? String(destination) : "account"
@@ -64,7 +64,7 @@ VynDialog {
         open()
     }
 
-    function copyLink() {
+    function copyLink(): void {
         const text = linkCommand
         if (text === "")
             return

@@ -36,16 +36,16 @@ Item {
 
     readonly property var settings: store && store.settings ? store.settings : ({})
 
-    function isOn(key) { return settings[key] === true }
-    function locked(key) { return pending[key] === true }
+    function isOn(key: var): bool { return settings[key] === true }
+    function locked(key: var): bool { return pending[key] === true }
 
-    function without(key) {
+    function without(key: var): var {
         const next = Object.assign({}, pending)
         delete next[key]
         return next
     }
 
-    function update(key, value) {
+    function update(key: var, value: var): var {
         if (locked(key) || !store)
             return
         error = ""
@@ -62,7 +62,7 @@ Item {
         })
     }
 
-    function openFolder() {
+    function openFolder(): var {
         if (!requests.router)
             return
         requests.request("open_folder", { target: "disabledMods" }, function () {}, function (message) {

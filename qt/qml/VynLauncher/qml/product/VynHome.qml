@@ -44,14 +44,14 @@ Item {
 
     signal article(var release)
 
-    function number(value) { return Format.number(value, language) }
-    function openProfile() { store.view = "vyn-profile" }
-    function playTimeText() { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
-    function sessionsText() {
+    function number(value: var): var { return Format.number(value, language) }
+    function openProfile(): void { store.view = "vyn-profile" }
+    function playTimeText(): var { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
+    function sessionsText(): var {
         const sessions = Number(playTime.sessions || 0)
         return sessions > 0 ? (store?.t("copy.home.sessionsPrefix") ?? "") + sessions : store?.t("copy.home.launchesFromTheLauncher") ?? ""
     }
-    function selectedText(none) { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
+    function selectedText(none: var): var { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
     // The answer carries nothing the page needs; a failure goes to the banner.
     function send(command, target) { requests.request(command, { target: target }, function () {}) }
 

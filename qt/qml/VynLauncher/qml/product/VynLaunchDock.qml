@@ -51,7 +51,7 @@ Rectangle {
     signal accountRequested(var anchor)
     signal journalRequested()
 
-    function openAccount() { accountRequested(accountToggle) }
+    function openAccount(): void { accountRequested(accountToggle) }
 
     implicitHeight: launching ? Math.max(112, progress.implicitHeight + 28) : 90
     height: implicitHeight

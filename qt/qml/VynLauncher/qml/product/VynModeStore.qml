@@ -106,11 +106,11 @@ QtObject {
         onTriggered: mode.detectRegion(true)
     }
 
-    function message(text) { return text === undefined || text === null ? "" : String(text) }
+    function message(text: var): var { return text === undefined || text === null ? "" : String(text) }
 
     // Once the region is known (or its one retry is waiting) only the retry asks
     // again: a second start-up caller must not turn a failed first answer into a verdict.
-    function detectRegion(retry) {
+    function detectRegion(retry: var): var {
         if (regionResolved && retry !== true)
             return
         if (reviewing) {
@@ -135,14 +135,14 @@ QtObject {
         })
     }
 
-    function enforceRegion() {
+    function enforceRegion(): void {
         if (!regionResolved || regionRetrying || allowed || !store)
             return
         if (store.launcherMode === "vyn" && !store.busy)
             store.switchLauncherMode()
     }
 
-    function refreshContext() {
+    function refreshContext(): var {
         if (reviewing) {
             context = reviewData.context !== undefined ? reviewData.context : null
             return
@@ -151,7 +151,7 @@ QtObject {
                          function (text) { error = message(text) })
     }
 
-    function refreshStats(force) {
+    function refreshStats(force: var): var {
         if (reviewing) {
             stats = reviewData.stats !== undefined ? reviewData.stats : null
             return
@@ -179,7 +179,7 @@ QtObject {
         })
     }
 
-    function refreshReleases() {
+    function refreshReleases(): var {
         if (reviewing) {
             releases = Values.toList(reviewData.releases)
             return
@@ -199,7 +199,7 @@ QtObject {
         })
     }
 
-    function launch(join) {
+    function launch(join: var): void {
         if (!store || store.busy || store.running || store.launching || !allowed || release === null)
             return
         if (player === "") {

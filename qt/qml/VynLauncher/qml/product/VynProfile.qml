@@ -32,10 +32,10 @@ Item {
     readonly property var rows: recent.slice(0, 5)
     readonly property string playerName: store && store.settings && store.settings.name ? String(store.settings.name) : ""
 
-    function number(value) { return Format.number(value, language) }
+    function number(value: var): var { return Format.number(value, language) }
 
     // Kills and deaths of a row: plain digits, anything unrecorded reads 0.
-    function count(value) {
+    function count(value: var): var {
         const n = Number(value)
         return value === null || value === undefined || !isFinite(n) || n === 0 ? "0" : String(n)
     }

@@ -29,7 +29,7 @@ Item {
     clip: true
 
     // A missing key reads as nothing here, not as the key.
-    function message(key) {
+    function message(key: var): var {
         const locale = hostEnv ? hostEnv.translations : null
         if (!locale)
             return ""

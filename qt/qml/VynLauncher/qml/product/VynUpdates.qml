@@ -25,7 +25,7 @@ Item {
 
     signal article(var release)
 
-    function excerpt(row) {
+    function excerpt(row: var): var {
         const text = Format.excerpt(row ? row.changelog : "")
         return text !== "" ? text : store?.t("copy.app.noChangelogProvided") ?? ""
     }

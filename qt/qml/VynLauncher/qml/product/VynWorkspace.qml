@@ -44,9 +44,9 @@ Item {
 
     signal renderSettled()
 
-    function ensureArticle() { return workspace.ensure(articleLoader) }
-    function ensureMatch() { return workspace.ensure(matchLoader) }
-    function ensure(loader) {
+    function ensureArticle(): var { return workspace.ensure(articleLoader) }
+    function ensureMatch(): var { return workspace.ensure(matchLoader) }
+    function ensure(loader: var): var {
         if (!loader.resolve())
             return null
         loader.active = true
@@ -62,13 +62,13 @@ Item {
         if (dialog)
             dialog.show(value)
     }
-    function visitTab() {
+    function visitTab(): void {
         if (tab === "mods")
             addonsLoaded = true
         else if (tab === "updates")
             updatesLoaded = true
     }
-    function scrollHomeToEnd() {
+    function scrollHomeToEnd(): void {
         homeView.contentY = Math.max(0, homeView.contentHeight - homeView.height)
     }
 

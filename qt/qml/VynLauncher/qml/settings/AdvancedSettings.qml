@@ -33,11 +33,11 @@ ColumnLayout {
 
     spacing: 24
 
-    function memory(bytes) {
+    function memory(bytes: var): var {
         return Figures.memory(bytes, (advanced.store?.t("units.mb") ?? ""))
     }
 
-    function refresh() {
+    function refresh(): void {
         if (store)
             system = store.hostEnv.bridge.systemInfo()
     }

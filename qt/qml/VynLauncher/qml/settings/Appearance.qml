@@ -61,15 +61,15 @@ ColumnLayout {
 
     signal changed(var patch)
 
-    function options(rows) {
+    function options(rows: var): var {
         return rows.map(row => ({ value: row.id, label: row.nameKey !== undefined ? (section.store?.t(row.nameKey) ?? "") : row.label }))
     }
 
-    function openStudio(code) {
+    function openStudio(code: var): void {
         studio.begin(code)
     }
 
-    function storedIntensity() {
+    function storedIntensity(): var {
         const value = store && store.settings ? store.settings.backgroundIntensity : undefined
         return value === undefined || value === null ? 60 : Math.round(Number(value))
     }
@@ -80,7 +80,7 @@ ColumnLayout {
         changed(patch)
     }
 
-    function accentName() {
+    function accentName(): var {
         if (shownAccent === "custom")
             return String(UiTheme.accent).toUpperCase()
         const rows = UiTheme.accents
@@ -88,13 +88,13 @@ ColumnLayout {
         return section.store?.t(row.nameKey) ?? ""
     }
 
-    function pickCustomColour() {
+    function pickCustomColour(): void {
         const picked = String(store.hostEnv.bridge.pickColor(String(UiTheme.accent)) || "")
         if (/^#[0-9a-fA-F]{6}$/.test(picked))
             changed({ accent: "custom", customAccent: picked.toLowerCase() })
     }
 
-    function showIntensity() {
+    function showIntensity(): void {
         UiTheme.previewIntensity = visible ? intensity : -1
     }
 

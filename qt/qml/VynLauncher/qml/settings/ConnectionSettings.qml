@@ -28,7 +28,7 @@ ColumnLayout {
 
     spacing: 16
 
-    function country(code) {
+    function country(code: var): var {
         const locale = store ? store.hostEnv.translations : null
         if (!locale)
             return ""
@@ -39,7 +39,7 @@ ColumnLayout {
         return name !== undefined && name !== null ? String(name) : String(code)
     }
 
-    function limit(key) {
+    function limit(key: var): var {
         const stored = Number(settings[key])
         return stored ? Math.round(stored) : 6
     }
@@ -50,7 +50,7 @@ ColumnLayout {
         onSettled: section.checking = false
     }
 
-    function check(refresh) {
+    function check(refresh: var): var {
         if (checking || !store)
             return
         checking = true
@@ -65,7 +65,7 @@ ColumnLayout {
 
     // The country that goes with a region-mode pick: the stored one, else the
     // detected one when it is one the list offers, else "US".
-    function regionCountry() {
+    function regionCountry(): var {
         if (settings.regionCountry)
             return settings.regionCountry
         const detected = region ? region.country : ""
@@ -149,13 +149,13 @@ ColumnLayout {
 
         signal chosen(int value)
 
-        function offer(n) {
+        function offer(n: var): void {
             if (n !== value)
                 chosen(n)
         }
 
         // Back to the stored value once nothing of the user's is in flight.
-        function resynchronise() {
+        function resynchronise(): void {
             if (!slider.pressed)
                 slider.value = Math.min(16, Math.max(1, value))
         }

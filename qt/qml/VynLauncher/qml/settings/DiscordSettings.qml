@@ -83,7 +83,7 @@ ColumnLayout {
 
     spacing: 22
 
-    function automaticCapture() {
+    function automaticCapture(): var {
         return store ? store.hostEnv.captureName : ""
     }
 
@@ -93,7 +93,7 @@ ColumnLayout {
         return next
     }
 
-    function statusKey() {
+    function statusKey(): string {
         if (!options.enabled)
             return "presence.disabled"
         if (snapshot && snapshot.statusKey)
@@ -101,7 +101,7 @@ ColumnLayout {
         return "presence.waiting"
     }
 
-    function value(key) {
+    function value(key: var): var {
         if (Object.prototype.hasOwnProperty.call(drafts, key))
             return String(drafts[key])
         const stored = options[key]
@@ -132,13 +132,13 @@ ColumnLayout {
         })
     }
 
-    function edit(key, text) {
+    function edit(key: var, text: var): void {
         drafts = copyWith(drafts, key, text)
         edits = copyWith(edits, key, text)
         flush()
     }
 
-    function flush() {
+    function flush(): var {
         const patch = edits
         const keys = Object.keys(patch)
         if (keys.length === 0)
@@ -161,7 +161,7 @@ ColumnLayout {
         })
     }
 
-    function contextRecord() {
+    function contextRecord(): var {
         for (const row of contexts) {
             if (row.value === context)
                 return row
@@ -169,13 +169,13 @@ ColumnLayout {
         return contexts[0]
     }
 
-    function resetContext() {
+    function resetContext(): void {
         const row = contextRecord()
         edit(detailsKey, row.details)
         edit(stateKey, row.state)
     }
 
-    function insertVariable(variable) {
+    function insertVariable(variable: var): var {
         const field = selectedField === 0 ? firstLine.field : secondLine.field
         const key = selectedField === 0 ? detailsKey : stateKey
         const token = "{" + variable + "}"
@@ -193,7 +193,7 @@ ColumnLayout {
         })
     }
 
-    function saveImage() {
+    function saveImage(): var {
         const text = value("image")
         if (text !== "" && !text.startsWith("https://") && !/^[A-Za-z0-9_-]{1,64}$/.test(text)) {
             imageError = (section.store?.t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset") ?? "")
@@ -215,7 +215,7 @@ ColumnLayout {
         active: section.active
     }
 
-    function refresh() {
+    function refresh(): var {
         if (!active || refreshing || !store)
             return
         refreshing = true
@@ -231,21 +231,21 @@ ColumnLayout {
         })
     }
 
-    function two(n) {
+    function two(n: var): var {
         return n < 10 ? "0" + n : String(n)
     }
 
-    function elapsed() {
+    function elapsed(): var {
         const started = activity && activity.timestamps ? Number(activity.timestamps.start) : clock
         const s = Math.max(0, Math.floor(clock - started))
         return two(Math.floor(s / 3600) % 24) + ":" + two(Math.floor(s / 60) % 60) + ":" + two(s % 60)
     }
 
-    function tick() {
+    function tick(): void {
         clock = now.call(null) / 1000
     }
 
-    function capture() {
+    function capture(): void {
         if (!active || !settled || !store)
             return
         const name = automaticCapture()
@@ -259,14 +259,14 @@ ColumnLayout {
 
     // The preview's picture: the core's world icon unless it is an oversized
     // data address, else the mark of the launcher that applies.
-    function artSource() {
+    function artSource(): var {
         const icon = snapshot && snapshot.worldIcon ? String(snapshot.worldIcon) : ""
         if (icon !== "" && !(icon.startsWith("data:") && icon.length > largestDataAddress))
             return icon
         return snapshot && snapshot.minecraft === true ? "/assets/launchers/minecraft.png" : "/assets/logo-mark.png"
     }
 
-    function firstPreviewLine() {
+    function firstPreviewLine(): var {
         if (!options.enabled)
             return section.store?.t("copy.discordSettings.activityDisabled") ?? ""
         if (activity && activity.details)
@@ -274,7 +274,7 @@ ColumnLayout {
         return section.store?.t("interface.inLauncher") ?? ""
     }
 
-    function secondPreviewLine() {
+    function secondPreviewLine(): string {
         if (!options.enabled || !activity || activity.state === undefined || activity.state === null)
             return ""
         return String(activity.state)

@@ -62,18 +62,18 @@ VynDialog {
     }
 
     // Looked up as the window's lazy surfaces are, so a window without an importer skips its card.
-    function importer(name) {
+    function importer(name: var): var {
         const component = store && typeof store.componentFor === "function" ? store.componentFor(name)
                                                                             : Qt.createComponent("VynLauncher", name)
         return component && component.status === Component.Ready ? component : null
     }
 
-    function offered(value) {
+    function offered(value: var): bool {
         return offeredSteps.indexOf(value) >= 0
     }
 
     // The next offered step from `from` in the direction of `by`.
-    function neighbour(from, by) {
+    function neighbour(from: var, by: var): var {
         let value = from + by
         while (value >= 0 && value <= 2 && !offered(value))
             value += by
@@ -104,7 +104,7 @@ VynDialog {
         stepMotion.restart()
     }
 
-    function complete() {
+    function complete(): var {
         if (busy || !store)
             return
         busy = true

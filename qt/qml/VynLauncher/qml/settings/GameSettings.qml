@@ -23,12 +23,12 @@ GridLayout {
     columnSpacing: 24
     rowSpacing: 24
 
-    function storedMemory() {
+    function storedMemory(): var {
         const memory = Number(stored.memory)
         return stored.memory === undefined || stored.memory === null || !memory ? 3 : memory
     }
 
-    function storedJava() {
+    function storedJava(): var {
         const path = stored.javaPath
         return path === undefined || path === null ? "" : String(path)
     }
@@ -39,13 +39,13 @@ GridLayout {
         changed(patch)
     }
 
-    function pickJava() {
+    function pickJava(): void {
         const picked = store.hostEnv.bridge.pickJava((store?.t("settings.chooseJava") ?? ""))
         if (picked)
             propose("javaPath", String(picked))
     }
 
-    function openGameFolder() {
+    function openGameFolder(): void {
         store.request("open_folder", { target: "game" })
     }
 

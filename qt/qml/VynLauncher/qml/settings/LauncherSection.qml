@@ -24,17 +24,17 @@ ColumnLayout {
     signal volumeMoved()
 
     // A toggle's stored value; `fallback` says whether a missing one reads as on.
-    function setting(key, fallback) {
+    function setting(key: var, fallback: var): var {
         const stored = store && store.settings ? store.settings[key] : undefined
         return fallback ? stored !== false : stored === true
     }
 
-    function storedVolume() {
+    function storedVolume(): var {
         const stored = store && store.settings ? store.settings.uiVolume : undefined
         return stored === undefined || stored === null ? 20 : Number(stored)
     }
 
-    function resynchronise() {
+    function resynchronise(): void {
         if (!volumeControl.pressed && !commitPending && saves === 0)
             draft = storedVolume()
     }

@@ -35,7 +35,7 @@ ColumnLayout {
         onRouterChanged: nvidia.askOnce()
     }
 
-    function refresh() {
+    function refresh(): var {
         if (busy || !store)
             return
         busy = true
@@ -48,7 +48,7 @@ ColumnLayout {
     }
 
     property bool asked: false
-    function askOnce() {
+    function askOnce(): void {
         if (requests.router && !asked) {
             asked = true
             refresh()

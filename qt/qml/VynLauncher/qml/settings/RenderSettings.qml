@@ -42,7 +42,7 @@ ColumnLayout {
 
     spacing: 16
 
-    function label(mode) {
+    function label(mode: var): var {
         const names = { d3d11: "Direct3D 11", d3d12: "Direct3D 12", vulkan: "Vulkan", opengl: "OpenGL" }
         if (mode === "auto")
             return render.store?.t("render.auto") ?? ""
@@ -51,35 +51,35 @@ ColumnLayout {
         return names[mode] !== undefined ? names[mode] : String(mode)
     }
 
-    function softwareApi() {
+    function softwareApi(): var {
         return platformOs === "windows" ? "auto" : "vulkan"
     }
 
-    function memory(bytes) {
+    function memory(bytes: var): var {
         return Figures.memory(bytes, (render.store?.t("units.mb") ?? ""))
     }
 
-    function number(value) {
+    function number(value: var): var {
         return Figures.number(value, language)
     }
 
-    function adoptedRenderer(mode) {
+    function adoptedRenderer(mode: var): var {
         return mode === "software" ? softwareApi() : mode
     }
 
-    function adopt(mode) {
+    function adopt(mode: var): void {
         changed({ renderer: adoptedRenderer(mode), hardwareAcceleration: mode !== "software" })
     }
 
-    function adopted(mode) {
+    function adopted(mode: var): bool {
         return storedRenderer === adoptedRenderer(mode) && storedAcceleration === (mode !== "software")
     }
 
-    function toggleDetails(mode) {
+    function toggleDetails(mode: var): void {
         expanded = expanded === mode ? "" : mode
     }
 
-    function columnWidth(rowWidth) {
+    function columnWidth(rowWidth: var): var {
         return Math.max(0, (rowWidth - 269) / 4)
     }
 
@@ -274,7 +274,7 @@ ColumnLayout {
                         width: table.width
                         spacing: 8
 
-                        function phase(name) {
+                        function phase(name: var): var {
                             const phases = modelData.phases
                             return phases && phases[name] ? phases[name].rss : 0
                         }

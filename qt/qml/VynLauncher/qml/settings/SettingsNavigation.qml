@@ -25,17 +25,17 @@ PanelSurface {
     signal searchEdited(string text)
 
     // Labelled as the page filters them.
-    function labelOf(row) {
+    function labelOf(row: var): var {
         return row.label !== undefined ? row.label : navigation.store.t(row.nameKey)
     }
 
-    function focusSearch() {
+    function focusSearch(): void {
         searchBox.forceActiveFocus()
         searchBox.selectAll()
     }
 
     // Puts the marker at its place without the spring.
-    function snapMarker() {
+    function snapMarker(): void {
         marker.snap()
         markerHeight.snap()
     }

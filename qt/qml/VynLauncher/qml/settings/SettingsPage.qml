@@ -90,11 +90,11 @@ Item {
     property var loaders: ({})
     property int loaderRevision: 0
 
-    function rowLabel(row) {
+    function rowLabel(row: var): var {
         return row.label !== undefined ? row.label : page.store.t(row.nameKey)
     }
 
-    function findSectionComponents() {
+    function findSectionComponents(): var {
         const found = {}
         for (const id in componentNames) {
             const component = Qt.createComponent("VynLauncher", componentNames[id])
@@ -104,29 +104,29 @@ Item {
         return found
     }
 
-    function listable(id) {
+    function listable(id: var): bool {
         if (id === "nvidia" && platformOs !== "linux")
             return false
         return id === "launcher" || sectionComponents[id] !== undefined
     }
 
-    function loaderOf(id) {
+    function loaderOf(id: var): var {
         void loaderRevision
         const loader = loaders[id]
         return loader === undefined ? null : loader
     }
 
-    function sectionItem(id) {
+    function sectionItem(id: var): var {
         const loader = loaderOf(id)
         return loader !== null && loader.item ? loader.item : null
     }
 
-    function busyItem(id) {
+    function busyItem(id: var): bool {
         const item = sectionItem(id)
         return item !== null && item.busy === true
     }
 
-    function unfinishedWork() {
+    function unfinishedWork(): bool {
         if (busyItem("workspace") || busyItem("storage") || busyItem("nvidia") || busyItem("advanced"))
             return true
         // A studio request waits only while there is an appearance section to open it.
@@ -149,7 +149,7 @@ Item {
         return connection !== null && connection.checking === true
     }
 
-    function restingNow() {
+    function restingNow(): bool {
         if (restoringScroll || content.entering || navigationPanel.markerMoving)
             return false
         const loader = currentLoader
@@ -169,7 +169,7 @@ Item {
         return true
     }
 
-    function rememberSection() {
+    function rememberSection(): void {
         if (loadedSections[section] === true)
             return
         const next = Object.assign({}, loadedSections)
@@ -177,7 +177,7 @@ Item {
         loadedSections = next
     }
 
-    function restoreSectionScroll() {
+    function restoreSectionScroll(): void {
         if (!restoringScroll)
             return
         const loader = currentLoader
@@ -210,14 +210,14 @@ Item {
         })
     }
 
-    function showThemeStudio(code) {
+    function showThemeStudio(code: var): void {
         studioCode = code ? String(code) : ""
         studioRequested = true
         section = "appearance"
         tryOpenStudio()
     }
 
-    function tryOpenStudio() {
+    function tryOpenStudio(): void {
         const loader = loaderOf("appearance")
         if (!studioRequested || loader === null || loader.status !== Loader.Ready || !loader.item)
             return
@@ -226,20 +226,20 @@ Item {
         studioCode = ""
     }
 
-    function showJournal() {
+    function showJournal(): void {
         if (store && typeof store.showJournal === "function")
             store.showJournal()
     }
 
-    function focusSearch() {
+    function focusSearch(): void {
         navigationPanel.focusSearch()
     }
 
-    function scrollToBottom() {
+    function scrollToBottom(): void {
         content.contentY = Math.max(0, content.contentHeight - content.height)
     }
 
-    function registerLoader(id, loader) {
+    function registerLoader(id: var, loader: var): void {
         const next = Object.assign({}, loaders)
         next[id] = loader
         loaders = next
@@ -271,7 +271,7 @@ Item {
         }
     }
 
-    function sectionLoaded(id) {
+    function sectionLoaded(id: var): void {
         Qt.callLater(page.restoreSectionScroll)
         if (id === "appearance")
             tryOpenStudio()

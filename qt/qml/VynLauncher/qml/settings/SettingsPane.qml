@@ -30,12 +30,12 @@ Flickable {
     signal volumeMoved()
 
     // Lays the column out now, so that the content height is final before scrolling.
-    function settleLayout() {
+    function settleLayout(): void {
         paneColumn.forceLayout()
         paneColumn.ensurePolished()
     }
 
-    function enter() {
+    function enter(): void {
         paneEntrance.restart()
     }
 

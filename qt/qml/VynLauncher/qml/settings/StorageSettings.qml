@@ -32,7 +32,7 @@ ColumnLayout {
 
     spacing: 20
 
-    function bytes(kind) {
+    function bytes(kind: var): var {
         if (!hasReport)
             return 0
         const groups = Values.toList(report.groups)
@@ -43,11 +43,11 @@ ColumnLayout {
         return 0
     }
 
-    function size(value) {
+    function size(value: var): var {
         return store ? store.fileSize(value) : ""
     }
 
-    function isSet(value) {
+    function isSet(value: var): bool {
         return value !== undefined && value !== null && value !== false && value !== 0 && value !== ""
     }
 
@@ -64,7 +64,7 @@ ColumnLayout {
         onSettled: section.folderRequest = 0
     }
 
-    function refresh() {
+    function refresh(): var {
         if (busy || !store)
             return
         busy = true
@@ -79,7 +79,7 @@ ColumnLayout {
         })
     }
 
-    function clear() {
+    function clear(): var {
         if (busy || !store)
             return
         busy = true
@@ -100,7 +100,7 @@ ColumnLayout {
         })
     }
 
-    function openFolder() {
+    function openFolder(): var {
         if (!store)
             return
         folderRequest = folderRequests.request("launcher_storage_open", {}, function () {}, function (message) {
@@ -108,7 +108,7 @@ ColumnLayout {
         })
     }
 
-    function scanIfNeeded() {
+    function scanIfNeeded(): void {
         if (active && !hasReport && !busy)
             refresh()
     }

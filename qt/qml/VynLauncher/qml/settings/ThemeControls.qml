@@ -32,12 +32,12 @@ Flickable {
     signal importRequested()
     signal copyRequested()
 
-    function choiceRows(rows) {
+    function choiceRows(rows: var): var {
         return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : (controlsScroll.store?.t(row[1]) ?? "") }))
     }
 
     // Material and movement show what the theme made of the look; the rest show the look.
-    function shownValue(row) {
+    function shownValue(row: var): var {
         if (row.key === "controlStyle")
             return UiTheme.controlStyle
         if (row.key === "motionStyle")

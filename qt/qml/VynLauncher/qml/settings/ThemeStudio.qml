@@ -43,7 +43,7 @@ VynDialog {
     width: parent ? Math.min(1040, parent.width - 48) : 1040
     height: parent ? Math.min(740, parent.height - 48) : 740
 
-    function begin(code) {
+    function begin(code: var): void {
         if (visible)
             return
         draft = {}
@@ -66,7 +66,7 @@ VynDialog {
         copied = false
     }
 
-    function importTheme() {
+    function importTheme(): void {
         let record
         try {
             record = ThemeFormat.decode(controls.code.trim())
@@ -80,13 +80,13 @@ VynDialog {
         copied = false
     }
 
-    function loadPreset(code) {
+    function loadPreset(code: var): void {
         controls.code = code
         importTheme()
     }
 
     // The code of the look as shown; an invalid stored look has none and says so.
-    function currentCode() {
+    function currentCode(): var {
         try {
             return ThemeFormat.encode(UiTheme.appearance)
         } catch (failure) {
@@ -95,7 +95,7 @@ VynDialog {
         }
     }
 
-    function savePreset() {
+    function savePreset(): void {
         const name = controls.presetName.trim()
         if (name === "")
             return
@@ -133,7 +133,7 @@ VynDialog {
         })
     }
 
-    function apply() {
+    function apply(): var {
         if (busy)
             return
         busy = true
@@ -147,14 +147,14 @@ VynDialog {
         })
     }
 
-    function clearPreview() {
+    function clearPreview(): void {
         if (!ownsPreview)
             return
         UiTheme.preview = {}
         ownsPreview = false
     }
 
-    function pickCustomColour() {
+    function pickCustomColour(): void {
         const picked = String(store.hostEnv.bridge.pickColor(String(UiTheme.accent)) || "")
         if (!/^#[0-9a-fA-F]{6}$/.test(picked))
             return
@@ -162,12 +162,12 @@ VynDialog {
         setValue("accent", "custom")
     }
 
-    function useImageColour(colour) {
+    function useImageColour(colour: var): void {
         setValue("customAccent", colour)
         setValue("accent", "custom")
     }
 
-    function sampleImage() {
+    function sampleImage(): void {
         const instance = selectedInstance
         if (!instance)
             return
@@ -179,7 +179,7 @@ VynDialog {
             .map(colour => String(colour)).filter(colour => /^#[0-9a-f]{6}$/.test(colour))
     }
 
-    function copyCode() {
+    function copyCode(): void {
         const code = currentCode()
         if (code === "")
             return

@@ -42,7 +42,7 @@ ColumnLayout {
 
     spacing: 22
 
-    function named(key, name) {
+    function named(key: var, name: var): var {
         return (editor.store?.t(key) ?? "").replace("{name}", () => name)
     }
 
@@ -61,7 +61,7 @@ ColumnLayout {
         })
     }
 
-    function move(index, direction, restoreFocus) {
+    function move(index: var, direction: var, restoreFocus: var): var {
         const ids = navigation.map(entry => entry.id)
         const other = index + direction
         if (index < 0 || index >= ids.length || other < 0 || other >= ids.length)
@@ -77,7 +77,7 @@ ColumnLayout {
         })
     }
 
-    function related(a, b) {
+    function related(a: var, b: var): bool {
         for (let item = b; item; item = item.parent) {
             if (item === a)
                 return true
@@ -85,7 +85,7 @@ ColumnLayout {
         return false
     }
 
-    function restoreMoveFocus(id, direction, savedMode) {
+    function restoreMoveFocus(id: var, direction: var, savedMode: var): void {
         if (!visible || mode !== savedMode)
             return
         const focus = Window.window ? Window.window.activeFocusItem : null
@@ -97,7 +97,7 @@ ColumnLayout {
             focusReturned(id, direction)
     }
 
-    function reset() {
+    function reset(): void {
         save({ sidebar: true, quickLaunch: true, shortcuts: true, profile: true, changelog: true,
                friendsExpanded: true, navigation: [] })
     }
@@ -216,7 +216,7 @@ ColumnLayout {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: title
 
-                function restoreFocus(direction) {
+                function restoreFocus(direction: var): void {
                     const button = direction < 0 ? upButton : downButton
                     if (button.enabled)
                         button.forceActiveFocus()

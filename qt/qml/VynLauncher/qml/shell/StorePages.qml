@@ -36,7 +36,7 @@ Item {
 
     // The settings page stays while it reports unfinished work; a report that
     // it has none counts only if it still holds a turn later.
-    function settingsKeepAliveChanged() {
+    function settingsKeepAliveChanged(): void {
         const page = pages.surfaceOf(settingsPageLoader)
         if (!page)
             return
@@ -46,7 +46,7 @@ Item {
             Qt.callLater(pages.releaseSettings)
     }
 
-    function releaseSettings() {
+    function releaseSettings(): void {
         const page = pages.surfaceOf(settingsPageLoader)
         if (page && page.keepAlive !== true)
             pages.store.settingsKeepAlive = false

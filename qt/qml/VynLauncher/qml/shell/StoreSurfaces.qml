@@ -72,22 +72,22 @@ Item {
         return loader.item
     }
 
-    function reclaim() {
+    function reclaim(): void {
         const memory = store.hostEnv.memory
         if (memory)
             memory.reclaimLater()
     }
 
-    function idle(popup) {
+    function idle(popup: var): bool {
         return popup.busy !== true && popup.working !== true
     }
 
-    function retireDialog(loader, popup) {
+    function retireDialog(loader: var, popup: var): void {
         retiring.push({ loader: loader, popup: popup })
         Qt.callLater(surfaces.retireNow)
     }
 
-    function retireNow() {
+    function retireNow(): void {
         const due = retiring
         retiring = []
         for (const entry of due) {
@@ -99,12 +99,12 @@ Item {
         }
     }
 
-    function retireAssistant() {
+    function retireAssistant(): void {
         assistantRetiring.push(assistantLoader.item)
         Qt.callLater(surfaces.retireAssistantNow)
     }
 
-    function retireAssistantNow() {
+    function retireAssistantNow(): void {
         const due = assistantRetiring
         assistantRetiring = []
         for (const item of due) {
@@ -136,7 +136,7 @@ Item {
             dialog.show(plan, retry)
     }
 
-    function showCommandPalette() {
+    function showCommandPalette(): void {
         const palette = ensure(commandPaletteLoader)
         if (palette)
             palette.show()
@@ -144,7 +144,7 @@ Item {
 
     // The local server hands a running server over to LAN play: the one dialog
     // closes, and LAN play opens on the next turn on that port.
-    function shareServer(port) {
+    function shareServer(port: var): void {
         const number = Math.trunc(Number(port))
         if (!Number.isFinite(number))
             return
@@ -155,7 +155,7 @@ Item {
         Qt.callLater(surfaces.openSharedServer)
     }
 
-    function openSharedServer() {
+    function openSharedServer(): void {
         const lan = ensure(lanPlayLoader)
         if (lan)
             lan.show(sharePort)
@@ -165,7 +165,7 @@ Item {
         store.reload(instance && instance.id !== undefined ? String(instance.id) : undefined)
     }
 
-    function refreshChannels() {
+    function refreshChannels(): void {
         const monitor = store.packUpdateMonitor
         if (monitor)
             monitor.refreshChannels()

@@ -22,7 +22,7 @@ Item {
     // measure do not depend on their own writes; replaced when the font changes.
     property var measured: ({ widths: {}, count: 0 })
 
-    function bodyWidth(body) {
+    function bodyWidth(body: var): var {
         const text = String(body === undefined || body === null ? "" : body)
         const cache = measured
         if (Object.prototype.hasOwnProperty.call(cache.widths, text))
@@ -37,16 +37,16 @@ Item {
         return widest
     }
 
-    function toEnd() {
+    function toEnd(): void {
         messageList.positionViewAtEnd()
     }
 
-    function distanceFromEnd() {
+    function distanceFromEnd(): var {
         return messageList.originY + messageList.contentHeight - messageList.contentY - messageList.height
     }
 
     // The first row in view and how far below the view's top it sits.
-    function anchorRow() {
+    function anchorRow(): var {
         for (let y = messageList.contentY; y < messageList.contentY + messageList.height; y += 6) {
             const index = messageList.indexAt(messageList.width / 2, y)
             if (index >= 0) {
@@ -60,7 +60,7 @@ Item {
     }
 
     // Puts the anchored row back where it was in the view; `shift` rows went in before it.
-    function restoreAnchor(anchor, shift) {
+    function restoreAnchor(anchor: var, shift: var): var {
         if (!anchor)
             return
         const moved = anchor.index + (Number(shift) || 0)

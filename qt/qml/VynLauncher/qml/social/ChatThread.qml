@@ -70,11 +70,11 @@ ColumnLayout {
 
     spacing: 0
 
-    function hasPendingKey(device) {
+    function hasPendingKey(device: var): bool {
         return !!device && typeof device.pendingKey === "string" && device.pendingKey !== ""
     }
 
-    function utf8Bytes(value) {
+    function utf8Bytes(value: var): var {
         const text = String(value === undefined || value === null ? "" : value)
         let total = 0
         for (let i = 0; i < text.length; ++i) {
@@ -94,14 +94,14 @@ ColumnLayout {
         return total
     }
 
-    function time(at) { return ChatTime.time(at) }
-    function dayKey(at) { return ChatTime.dayKey(at) }
-    function dayLabel(at) {
+    function time(at: var): var { return ChatTime.time(at) }
+    function dayKey(at: var): var { return ChatTime.dayKey(at) }
+    function dayLabel(at: var): var {
         const language = store && store.settings ? store.settings.language : ""
         return ChatTime.dayLabel(at, now.call(null), language, key => store.t(key))
     }
 
-    function reset() {
+    function reset(): void {
         clearedIdentity = identity
         requests.next()
         readRevision += 1
@@ -124,11 +124,11 @@ ColumnLayout {
 
     // Read from `peer` itself: a handler of the identity's change may run
     // before another binding over `peer` has caught up.
-    function peerId() {
+    function peerId(): var {
         return peer && peer.id !== undefined && peer.id !== null ? String(peer.id) : ""
     }
 
-    function ready() {
+    function ready(): var {
         return !reviewing && active && owner !== "" && peerId() !== ""
     }
 
@@ -141,7 +141,7 @@ ColumnLayout {
         requests.request("chat", { action: name, args: args }, done, failed)
     }
 
-    function load() {
+    function load(): var {
         if (!ready())
             return
         if (busy || loading) {
@@ -221,18 +221,18 @@ ColumnLayout {
         })
     }
 
-    function tick() {
+    function tick(): void {
         remaining = Math.min(cooldownCap, Math.max(0, Math.ceil((cooldownUntil - now.call(null)) / 1000)))
     }
 
-    function flushReload() {
+    function flushReload(): void {
         if (!reloadPending || !active || busy || loading)
             return
         reloadPending = false
         Qt.callLater(load)
     }
 
-    function older() {
+    function older(): var {
         if (reviewing || !active || busy || !history || history.more !== true || messages.length === 0)
             return
         const asked = epoch
@@ -260,14 +260,14 @@ ColumnLayout {
         })
     }
 
-    function retryHistory() {
+    function retryHistory(): void {
         if (reviewing || !active || busy || loading)
             return
         error = ""
         load()
     }
 
-    function markRead() {
+    function markRead(): var {
         if (reviewing || !active || reading || !history || !store || store.active !== true || store.visible !== true
                 || !follow || messages.length === 0)
             return
@@ -327,11 +327,11 @@ ColumnLayout {
         })
     }
 
-    function send() {
+    function send(): void {
         action("send", { body: draft })
     }
 
-    function exportHistory(caption) {
+    function exportHistory(caption: var): void {
         if (reviewing || busy)
             return
         const path = store.hostEnv.bridge.saveChat(caption)
@@ -340,7 +340,7 @@ ColumnLayout {
         action("export", { exportPath: path })
     }
 
-    function event(name, payload) {
+    function event(name: var, payload: var): void {
         if (!active || name !== "social-chat" || !payload || String(payload.owner) !== owner)
             return
         const about = payload.peer === undefined || payload.peer === null ? "" : String(payload.peer)
@@ -349,18 +349,18 @@ ColumnLayout {
     }
 
     // Movement ended: follow while near the end, then a read mark may be due.
-    function moved(distance) {
+    function moved(distance: var): void {
         follow = distance < 48
         markRead()
     }
 
-    function activate() {
+    function activate(): void {
         load()
         if (canSend)
             action("refresh", {})
     }
 
-    function deactivate() {
+    function deactivate(): void {
         requests.next()
         readRevision += 1
         loading = false
@@ -371,7 +371,7 @@ ColumnLayout {
 
     // Another owner or peer clears the page first, so that an activation of
     // the same step loads into the new generation.
-    function settleIdentity() {
+    function settleIdentity(): void {
         if (identity !== clearedIdentity)
             reset()
     }

@@ -36,7 +36,7 @@ Item {
 
     signal requested(string action, var person)
 
-    function openMenu(item, x, y) {
+    function openMenu(item: var, x: var, y: var): void {
         menuLoader.active = true
         if (menuLoader.item)
             (menuLoader.item as VynMenu).popup(item, x, y)

@@ -80,9 +80,9 @@ VynDialog {
         return Lists.keyed(list, function () { console.warn("Friends: rows without an id or with a repeated id were left out") })
     }
 
-    function ownedBy(value, expected) { return requests.ownedBy(value, expected) }
+    function ownedBy(value: var, expected: var): var { return requests.ownedBy(value, expected) }
 
-    function show() {
+    function show(): void {
         if (owner === "")
             return
         error = ""
@@ -100,9 +100,9 @@ VynDialog {
             recent(false)
     }
 
-    function openedWork() { requests.openedWork() }
+    function openedWork(): void { requests.openedWork() }
 
-    function replay() {
+    function replay(): var {
         const social = fixture.social
         data = social
         username = social.profile && typeof social.profile.username === "string" ? social.profile.username : ""
@@ -134,13 +134,13 @@ VynDialog {
 
     function accept(value) { requests.accept(value) }
     function notice(value) { requests.notice(value) }
-    function load() { requests.load() }
-    function counts() { requests.counts() }
-    function preferences() { requests.preferences() }
+    function load(): void { requests.load() }
+    function counts(): void { requests.counts() }
+    function preferences(): void { requests.preferences() }
     function changeDirect(value) { requests.changeDirect(value) }
     function action(name, args) { requests.action(name, args) }
     function joinGame(value, asked, askedOwner) { requests.joinGame(value, asked, askedOwner) }
-    function launch() { requests.launch() }
+    function launch(): void { requests.launch() }
 
     function personAction(name, person) {
         if (name === "message") {
@@ -154,7 +154,7 @@ VynDialog {
 
     function event(name, payload) { requests.event(name, payload) }
 
-    function reset() {
+    function reset(): void {
         requests.reset()
         query = ""
         tab = "friends"
@@ -173,7 +173,7 @@ VynDialog {
             recent(false)
     }
 
-    function visiblePeople() {
+    function visiblePeople(): var {
         if (!data)
             return []
         if (trimmedQuery !== "")
@@ -183,10 +183,10 @@ VynDialog {
         return Lists.sortedFriends(data.friends, store && store.settings ? store.settings.language : "")
     }
 
-    function search() { requests.search() }
+    function search(): void { requests.search() }
     function recent(older) { requests.recent(older) }
 
-    function settleTab() {
+    function settleTab(): void {
         tabMotion.stop()
         displayedTab = tab
         pages.pageBody.opacity = 1

@@ -53,7 +53,7 @@ ColumnLayout {
         readonly property real shownBottom: Math.max(shownTop + 1, Math.min(height, windowTop + windowHeight))
 
         // The list's own position follows the stretch it shows, whatever moved it.
-        function place() {
+        function place(): void {
             const wanted = peopleList.originY + shownTop
             if (peopleList.contentY !== wanted)
                 peopleList.contentY = wanted

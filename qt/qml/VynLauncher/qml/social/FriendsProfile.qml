@@ -16,7 +16,7 @@ ColumnLayout {
 
     spacing: 24
 
-    function save() {
+    function save(): void {
         page.view.action("profile", { username: page.view.username })
     }
 

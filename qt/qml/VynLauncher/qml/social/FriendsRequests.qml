@@ -89,12 +89,12 @@ QtObject {
     // The game toward the friend launched: the join dialog closes.
     signal launched()
 
-    function ownedBy(value, expected) {
+    function ownedBy(value: var, expected: var): bool {
         return !!(value && value.profile && String(value.profile.id) === expected)
     }
 
     // What needs the dialog fully open runs again once it is.
-    function openedWork() {
+    function openedWork(): void {
         if (reviewing)
             return
         load()
@@ -120,7 +120,7 @@ QtObject {
         }
     }
 
-    function notice(value) {
+    function notice(value: var): void {
         const revision = Number(value && value.revision) || 0
         if (revision < noticeRevision)
             return
@@ -128,7 +128,7 @@ QtObject {
         requestCount = Lists.list(value.incoming).length
     }
 
-    function load() {
+    function load(): var {
         if (reviewing || !opened || owner === "" || operation !== "" || loading)
             return
         loading = true
@@ -151,7 +151,7 @@ QtObject {
         })
     }
 
-    function counts() {
+    function counts(): var {
         if (reviewing || owner === "" || countLoading)
             return
         const askedOwner = owner
@@ -169,7 +169,7 @@ QtObject {
         })
     }
 
-    function preferences() {
+    function preferences(): var {
         if (reviewing || owner === "")
             return
         const askedOwner = owner
@@ -249,7 +249,7 @@ QtObject {
         })
     }
 
-    function launch() {
+    function launch(): var {
         if (reviewing || operation !== "" || joinInstance === "")
             return
         operation = "launch"
@@ -284,7 +284,7 @@ QtObject {
         }
     }
 
-    function search() {
+    function search(): var {
         if (!searching || tab === "messages" || tab === "profile") {
             results = null
             return
@@ -307,7 +307,7 @@ QtObject {
         })
     }
 
-    function recent(older) {
+    function recent(older: var): var {
         if (reviewing || !opened || tab !== "messages" || owner === "" || recentLoading)
             return
         const askedOwner = owner
@@ -336,7 +336,7 @@ QtObject {
     }
 
     // Every answer in flight is dropped: the dialog closed.
-    function drop() {
+    function drop(): void {
         scope.next()
         readRevision += 1
         searchRevision += 1
@@ -349,7 +349,7 @@ QtObject {
     }
 
     // Nothing of the previous owner is kept.
-    function reset() {
+    function reset(): void {
         countScope.next()
         countLoading = false
         drop()

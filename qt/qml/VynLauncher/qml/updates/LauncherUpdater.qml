@@ -35,17 +35,17 @@ Item {
     visible: false
 
     // The title-bar button's texts; the store's translation follows the language.
-    function t(key) {
+    function t(key: var): var {
         return store ? store.t(key) : key
     }
 
     // A text with "{version}" replaced by the offer's version.
-    function withVersion(key, value) {
+    function withVersion(key: var, value: var): var {
         const version = value && value.version !== undefined && value.version !== null ? String(value.version) : ""
         return t(key).split("{version}").join(version)
     }
 
-    function check(manual) {
+    function check(manual: var): var {
         if (checking || installing || !store)
             return
         checking = true
@@ -71,7 +71,7 @@ Item {
             failed()
     }
 
-    function install() {
+    function install(): var {
         if (!offer || blockedReason !== "" || !store)
             return
         installing = true

@@ -30,7 +30,7 @@ Item {
             Qt.callLater(root.focusButton)
     }
 
-    function focusButton() {
+    function focusButton(): void {
         if (root.activeFocus && button.enabled)
             button.forceActiveFocus(Qt.TabFocusReason)
     }
