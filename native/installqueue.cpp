@@ -1,5 +1,7 @@
 #include "installqueue.h"
 
+#include "showntext.h"
+
 #include <QJSEngine>
 #include <QSet>
 
@@ -398,15 +400,16 @@ void InstallQueue::appendPlan(const QVariantMap &instance, const QVariant &mods,
         fields[InstanceName] = name;
         fields[GameVersion] = gameVersion;
         fields[Loader] = loader;
-        fields[Title] = field(member, titleName);
+        // The catalogue's texts are kept bounded, like every text from outside.
+        fields[Title] = ShownText::bound(field(member, titleName));
         if (fields[Title].isEmpty())
-            fields[Title] = field(member, slugName);
+            fields[Title] = ShownText::bound(field(member, slugName));
         fields[Icon] = field(member, iconName);
         // Only a picture of the web is fetched.
         if (!fields[Icon].startsWith(QLatin1String("https://")))
             fields[Icon] = QString();
         fields[VersionId] = field(member, versionIdName);
-        fields[Version] = field(member, versionName);
+        fields[Version] = ShownText::bound(field(member, versionName));
         fields[Kind] = mod;
         fields[Status] = waiting;
         fields[ProjectId] = std::move(projectId);

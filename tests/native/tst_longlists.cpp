@@ -1,5 +1,6 @@
 #include "installqueue.h"
 #include "messagerows.h"
+#include "showntext.h"
 #include "signallog.h"
 #include "textfeed.h"
 
@@ -206,6 +207,16 @@ private Q_SLOTS:
         QCOMPARE(second.value("title").toString(), QStringLiteral("b-slug"));
         QCOMPARE(second.value("icon").toString(), QString());
         QCOMPARE(queue.data(queue.index(1), Qt::UserRole + 1 + 6).toString(), QStringLiteral("b-slug"));
+
+        // A catalogue's overlong title and version are kept bounded.
+        QVariantMap longMod = planMod("long", QString(5000, u'x'));
+        longMod.insert(QStringLiteral("version"), QString(5000, u'9'));
+        InstallQueue other;
+        other.appendPlan(instance("L"), QVariantList{longMod}, QVariant(), {});
+        const QVariantMap bounded = other.row(QStringLiteral("L/long/mod/")).toMap();
+        QCOMPARE(bounded.value("title").toString(), ShownText::bound(QString(5000, u'x')));
+        QCOMPARE(bounded.value("version").toString(), ShownText::bound(QString(5000, u'9')));
+        QVERIFY(bounded.value("title").toString().size() <= ShownText::Limit);
 
         // Another instance's plan groups apart; the first instance's next plan
         // joins its group, and a mod queued again moves to the queue's end.
