@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """qmllint over the built QML modules, the way their *_qmllint targets run it.
 
-  count  per area and category: warnings, and files stating the bound pragma
+  count  per area and category: warnings (the compiler's category included:
+         what qmlcachegen cannot compile), and files stating the bound pragma
   check  every warning must match a line of the baseline, else exit 1
 
 Runs inside the build environment (tools/qmllint-check, tools/qmllint-count).
@@ -28,9 +29,9 @@ MODULES = [
 PRAGMA = "pragma ComponentBehavior: Bound"
 
 
-def run_lint(build, only=None):
+def run_lint(build, only=None, extra=()):
     """Every warning of every module as (path under qml/, entry); `only` lints
-    just those files of the interface module."""
+    just those files of the interface module; `extra` adds qmllint options."""
     found = []
     for name, rsp in MODULES:
         if only and name != "vyn_ui":
@@ -50,7 +51,7 @@ def run_lint(build, only=None):
         with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
             report = out.name
         try:
-            subprocess.run(["qmllint", *args, "--json", report], cwd=os.path.dirname(rsp),
+            subprocess.run(["qmllint", *args, *extra, "--json", report], cwd=os.path.dirname(rsp),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
             with open(report) as f:
                 data = json.load(f)
@@ -154,7 +155,9 @@ def main():
     parser.add_argument("--list", action="store_true", help="count: print every warning too")
     parser.add_argument("files", nargs="*", help="lint only these files of the interface module")
     args = parser.parse_args()
-    found = run_lint(os.path.abspath(args.build), args.files)
+    # The compiler's category is off by default; it is counted, not gated.
+    extra = ("--compiler", "warning") if args.mode == "count" else ()
+    found = run_lint(os.path.abspath(args.build), args.files, extra)
     if args.list:
         for path, w in found:
             if w.get("id") != "import":
