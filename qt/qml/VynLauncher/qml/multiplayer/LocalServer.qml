@@ -77,8 +77,9 @@ VynDialog {
     }
 
     // An operation's work goes through it too: a late answer is detached and
-    // the router gives back the busy flag. Only the start after the EULA goes
-    // past it, since that answer still starts the server.
+    // the router gives back the busy flag. The start after the EULA as well:
+    // the dialog cannot close while an operation runs, so the EULA's answer
+    // still starts the server unless the dialog goes away.
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: dialog.store ? dialog.store.requests : null
@@ -204,7 +205,6 @@ VynDialog {
     function runWork(label: var, job: var, complete: var): var {
         if (busy || storeBusy())
             return
-        // The start after the EULA is answered past the scope: it tests the visit.
         const expected = epoch
         pollRevision += 1
         polling = false
@@ -260,12 +260,9 @@ VynDialog {
                 requests.mc("local_server_start", { serverId: id }, done, fail)
                 return
             }
-            const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
-            const expected = epoch
-            store.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
-                if (epoch === expected)
-                    server = answer
-                launch()
+            requests.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
+                server = answer
+                requests.mc("local_server_start", { serverId: id }, done, fail)
             }, fail)
         }, function (answer) { status = Values.isMap(answer) ? answer : { running: false } })
     }
@@ -329,8 +326,7 @@ VynDialog {
     }
 
     function openEula(): void {
-        if (store)
-            store.request("open_link", { target: "minecraft-eula" })
+        requests.request("open_link", { target: "minecraft-eula" })
     }
 
     // The content selection.
