@@ -276,6 +276,24 @@ TestCase {
         verify(!menu.working)
     }
 
+    // The nickname page's purchase link: sent through the page's scope, its
+    // failure is the banner's.
+    function test_buyLinkFailureReachesTheBanner() {
+        start({ name: "Steve" })
+        const menu = openMenu()
+        menu.page = "nickname"
+        const buy = Quick.findItem(menu.contentItem, i => i.glyph === "arrow" && i.text === i18n.text("ui.buyMinecraft"))
+        verify(buy)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
+        verify(buy.visible)
+        mouseClick(buy)
+        const link = Quick.lastCall("open_link")
+        verify(link)
+        compare(link.args, { target: "minecraft-buy" })
+        core.reply(link.id, null, "No browser")
+        compare(store.error, "No browser")
+    }
+
     // Each row starts something, closes the menu and answers afterwards: a
     // detection or a sign-in is let go with the showing, an import run and a
     // deletion still act once the menu has closed.
