@@ -77,11 +77,15 @@ VynDialog {
     }
 
     // An operation's work goes through it too: a late answer is detached and
-    // the router gives back the busy flag. The start after the EULA as well:
-    // the dialog cannot close while an operation runs, so the EULA's answer
-    // still starts the server unless the dialog goes away.
+    // the router gives back the busy flag.
     readonly property RequestScope requests: RequestScope {
         id: requests
+        router: dialog.store ? dialog.store.requests : null
+    }
+    // The EULA's consent, whose answer sends the start the player asked for:
+    // a close must not drop it, so no round moves this one on; only the
+    // dialog's going away lets it go.
+    readonly property RequestScope consents: RequestScope {
         router: dialog.store ? dialog.store.requests : null
     }
 
@@ -260,8 +264,10 @@ VynDialog {
                 requests.mc("local_server_start", { serverId: id }, done, fail)
                 return
             }
-            requests.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
-                server = answer
+            const expected = epoch
+            consents.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
+                if (epoch === expected)
+                    server = answer
                 requests.mc("local_server_start", { serverId: id }, done, fail)
             }, fail)
         }, function (answer) { status = Values.isMap(answer) ? answer : { running: false } })
