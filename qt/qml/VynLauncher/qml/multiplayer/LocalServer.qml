@@ -15,7 +15,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property var review: null
     property var servers: []
