@@ -276,6 +276,19 @@ TestCase {
         verify(!menu.working)
     }
 
+    // The closed idle menu is unloaded, yet a failed cancel reaches the banner.
+    function test_failedCancelAfterTheMenuWentAway() {
+        start({ name: "Steve" })
+        const menu = openMenu()
+        menu.microsoft()
+        menu.close()
+        const cancel = Quick.lastCall("minecraft", "microsoft_cancel")
+        verify(cancel)
+        tryVerify(() => store.accountMenu === null, Quick.ms(5000))
+        core.reply(cancel.id, null, "No sign-in to cancel")
+        compare(store.error, "No sign-in to cancel")
+    }
+
     // The nickname page's purchase link: sent through the page's scope, its
     // failure is the banner's.
     function test_buyLinkFailureReachesTheBanner() {

@@ -64,7 +64,7 @@ AccountPage {
     VynButton {
         glyph: "arrow"
         text: page.store.t("ui.buyMinecraft")
-        onClicked: page.requests.request("open_link", { target: "minecraft-buy" })
+        onClicked: page.requests.request("open_link", { target: "minecraft-buy" }, null, null, null)
     }
     VynText {
         width: parent.width

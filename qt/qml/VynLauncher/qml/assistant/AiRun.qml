@@ -17,8 +17,10 @@ QtObject {
     property var result: null
     property var steps: []
     property string error: ""
-    // Answers still awaited; a run or key read let go no longer counts.
-    readonly property int pendingRequests: requests.pending.length + keyRequests.pending.length
+    // Answers still awaited; a run or key read let go no longer counts. Each
+    // scope holds one request at most: a run waits for its answer, and a key
+    // read lets go of the one before.
+    readonly property int pendingRequests: (requests.waiting ? 1 : 0) + (keyRequests.waiting ? 1 : 0)
     property bool busy: false
     property alias epoch: requests.round
     property alias accessEpoch: keyRequests.round

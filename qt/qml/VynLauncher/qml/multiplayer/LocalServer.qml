@@ -332,7 +332,7 @@ VynDialog {
     }
 
     function openEula(): void {
-        requests.request("open_link", { target: "minecraft-eula" })
+        requests.request("open_link", { target: "minecraft-eula" }, null, null, null)
     }
 
     // The content selection.

@@ -50,7 +50,7 @@ GridLayout {
     }
 
     function openGameFolder(): void {
-        requests.request("open_folder", { target: "game" })
+        requests.request("open_folder", { target: "game" }, null, null, null)
     }
 
     // Typing ends the field's binding; any change of the stored settings brings it back.
