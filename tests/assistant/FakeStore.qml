@@ -16,7 +16,8 @@ QtObject {
     property int visibility: Window.Windowed
     property int signInOpened: 0
     property var messages: ({})
-    property bool busy: false
+    // The router's, as the window's is, so a detached answer gives it back.
+    property alias busy: router.busy
     // Screenshots read the English catalogue; the other tests see the keys.
     property bool catalogue: false
     signal aiKeysChanged()
@@ -34,6 +35,7 @@ QtObject {
     }
 
     readonly property RequestRouter requests: RequestRouter {
+        id: router
         bridge: store.bridge
         translations: store.locale
     }
@@ -54,8 +56,11 @@ QtObject {
         id: bridge
         signal response(var id, var value, var failure)
         signal event(string name, var payload)
+        // Ids keep growing across `clear`, as the router keys its table by them.
+        property int lastId: 0
         function invoke(command, args) {
-            const id = store.entries.length + 1
+            lastId += 1
+            const id = lastId
             const minecraft = command === "minecraft" && args
             store.entries = store.entries.concat([{
                 command: command, action: args ? args.action : undefined, args: minecraft ? args.args : args,

@@ -61,7 +61,7 @@ TestCase {
         compare(run.requestId, "")
         compare(run.result.variants.length, 0)
         compare(run.steps[run.steps.length - 1].phase, "done")
-        compare(run.pendingRequests, 2, "the key settings are read again, beside the first read")
+        compare(run.pendingRequests, 1, "the key settings are read again, and the first read let go")
         compare(store.sent("ai_keys", "get").length, 1)
 
         run.execute("logs", {})
@@ -117,11 +117,28 @@ TestCase {
         compare(run.busy, false)
         compare(run.steps.length, 0)
         compare(run.requestId, "")
-        compare(run.pendingRequests, 1)
+        compare(run.pendingRequests, 0, "the abandoned run is let go")
         store.answer(sent, { late: true })
         compare(run.pendingRequests, 0)
         compare(run.result, null)
         compare(run.steps.length, 0)
+    }
+
+    // A run and a key read move on apart: a new run keeps the read on its
+    // way, and a new read keeps the run.
+    function test_runAndKeyReadMoveOnApart() {
+        run.active = true
+        const read = store.last("ai_keys", "get")
+        run.execute("modpack", {})
+        verify(run.loading, "the read survives the new run")
+        store.answer(read, { selected: "xai", mode: "launcher", access: { available: true } })
+        verify(run.available)
+        const sent = store.last("launcher_ai")
+        run.refresh()
+        compare(run.pendingRequests, 2)
+        store.answer(sent, { variants: [] })
+        compare(run.busy, false)
+        compare(run.result.variants.length, 0, "the run survives the new read")
     }
 
     function test_timersPauseWhileMinimised() {

@@ -263,6 +263,33 @@ TestCase {
         compare(migratedTo, [])
     }
 
+    // A backups request still on its way when an apply starts: its answer
+    // does not end the apply's hold, and the hold ends with the last answer.
+    function test_backups_beside_an_apply_data() {
+        return [
+            { tag: "backups answered first", backupsFirst: true, fail: false },
+            { tag: "backups failed first", backupsFirst: true, fail: true },
+            { tag: "apply answered first", backupsFirst: false, fail: false },
+            { tag: "apply failed first", backupsFirst: false, fail: true }
+        ]
+    }
+    function test_backups_beside_an_apply(data) {
+        review.plan = mixed()
+        review.openBackups()
+        const backups = store.last("minecraft", "migration_backups")
+        review.apply("copy")
+        const request = lastApply()
+        const settle = entry => data.fail ? store.failWith(entry, "broken") : store.answer(entry, entry === request
+                                                                                           ? { instance: { id: "n" } } : {})
+        settle(data.backupsFirst ? backups : request)
+        verify(review.busy, "the other answer is still awaited")
+        verify(store.busy)
+        settle(data.backupsFirst ? request : backups)
+        verify(!review.busy)
+        verify(!store.busy)
+        verify(!review.requests.waiting)
+    }
+
     function test_strict_plan_id() {
         review.plan = planWith([entry("mod/a.jar", "exact")], 7)
         review.apply("copy")
@@ -290,18 +317,26 @@ TestCase {
         compare(review.error, "")
     }
 
+    SignalSpy { id: manualSpy; signalName: "manualDownloadsNeeded" }
+
     function test_retry_holds_the_flags() {
+        manualSpy.target = store.requests
+        manualSpy.clear()
         review.plan = mixed()
         review.apply("copy")
         const first = lastApply()
-        store.failWith(first, "message.manual.required")
+        store.failWith(first, store.requests.manualPrefix + JSON.stringify({ files: [] }))
         verify(!review.busy)
+        compare(manualSpy.count, 1)
+        const retry = manualSpy.signalArguments[0][1]
         // Refused while another apply or store work runs.
         store.busy = true
-        compare(store.retry(first), null)
+        compare(retry(), false)
         store.busy = false
-        const again = store.retry(first)
-        verify(again !== null)
+        compare(retry(), true)
+        const again = lastApply()
+        verify(again !== first)
+        verify(review.requests.waiting, "the re-sent apply is the review's own")
         verify(review.busy)
         verify(store.busy)
         compare(review.error, "")

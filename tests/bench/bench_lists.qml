@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../ui/StoreFixture.js" as Fixture
+import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: long lists outside the library. Run through
 // `tools/bench lists`, which runs each function on its own, interleaved, and
@@ -25,9 +27,13 @@ TestCase {
 
     property int frames: 0
     property var swaps: []
+    // The window whose frames are counted: this scene's, or the main
+    // window's while a figure of one of its dialogs is taken.
+    property var counted: null
 
     // Keeps frames coming so that their gaps can be read.
     Rectangle {
+        id: spinner
         width: 20
         height: 20
         color: "red"
@@ -130,16 +136,19 @@ TestCase {
         function update() {}
     }
     Component {
-        id: serverComponent
-        LocalServer {}
-    }
-    Component {
         id: journalComponent
         LogDialog { store: serverStore }
     }
 
     function initTestCase() {
-        bench.Window.window.frameSwapped.connect(function () {
+        counted = bench.Window.window
+        count(counted)
+    }
+
+    function count(window) {
+        window.frameSwapped.connect(function () {
+            if (bench.counted !== window)
+                return
             bench.frames += 1
             bench.swaps.push(Date.now())
         })
@@ -315,17 +324,23 @@ TestCase {
         return lines
     }
 
+    // The last request of `action` to the fake core, with `done` that answers it.
     function last(action) {
-        for (let i = serverStore.sent.length - 1; i >= 0; --i)
-            if (serverStore.sent[i].action === action)
-                return serverStore.sent[i]
-        return null
+        const call = Quick.lastCall("minecraft", action)
+        return call ? { done: value => core.reply(call.id, value) } : null
     }
 
+    // The local server dialog is the main window's, so its frames are counted there.
     function test_console() {
+        fakes.reset()
+        const store = Quick.createWindow({ width: 1280, height: 1000 })
+        Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
+        tryCompare(store, "startupDataStarted", true)
+        count(store)
+        counted = store
+        spinner.parent = store.contentItem
         for (const bytes of [64 * 1024, 256 * 1024, 4 * 1024 * 1024]) {
-            serverStore.sent = []
-            const dialog = serverComponent.createObject(bench, { store: serverStore })
+            const dialog = store.ensureLocalServer()
             dialog.show({ id: "alpha", name: "Alpha" })
             tryCompare(dialog, "opened", true)
             last("local_server_review").done({ fingerprint: 1, mods: [], configs: [] })
@@ -362,9 +377,11 @@ TestCase {
             report("console", bytes, "poll-worst-ms", Math.max.apply(null, gaps))
             dialog.close()
             tryCompare(dialog, "visible", false)
-            dialog.destroy()
             wait(50)
         }
+        spinner.parent = bench
+        counted = bench.Window.window
+        store.destroy()
     }
 
     function test_journal() {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support"
+import "../ui/StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: the local server dialog's frames while a 256 KiB
@@ -15,25 +15,7 @@ TestCase {
     width: 1280
     height: 900
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-        }
-        property alias sent: recording.sent
-        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
-        function request() {}
-        function t(key) { return key }
-        function icon() { return "" }
-        function loaderIcon() { return "" }
-    }
-
-    Component {
-        id: dialogComponent
-        LocalServer {}
-    }
+    property var store: null
 
     // Keeps frames coming so their intervals can be read.
     Rectangle {
@@ -44,11 +26,18 @@ TestCase {
         RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: true }
     }
 
+    // The last request of `action` over the fake core; `answered` marks the
+    // record a poll answered already.
+    property var answered: ({})
     function last(action) {
-        for (let i = miniStore.sent.length - 1; i >= 0; --i)
-            if (miniStore.sent[i].action === action)
-                return miniStore.sent[i]
-        return null
+        const call = Quick.lastCall("minecraft", action)
+        if (!call)
+            return null
+        return {
+            get answered() { return bench.answered[call.id] === true },
+            set answered(value) { bench.answered[call.id] = value },
+            done: value => core.reply(call.id, value)
+        }
     }
 
     function percentile(values, p) {
@@ -68,7 +57,7 @@ TestCase {
     function frames(dialog, bytes) {
         const intervals = []
         let previous = 0
-        const window = bench.Window.window
+        const window = bench.store
         const record = function () {
             const now = Date.now()
             if (previous > 0)
@@ -93,7 +82,12 @@ TestCase {
     }
 
     function test_figures() {
-        const dialog = dialogComponent.createObject(bench, { store: miniStore })
+        fakes.reset()
+        store = Quick.createWindow({ width: 1280, height: 900 })
+        spinner.parent = store.contentItem
+        Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        const dialog = store.ensureLocalServer()
         dialog.show({ id: "alpha", name: "Alpha" })
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done({ fingerprint: 1, mods: [], configs: [] })
@@ -141,6 +135,8 @@ TestCase {
         console.log("BENCH server review settled " + settledMs + " ms after the answer; filter keystroke max "
                     + Math.max.apply(null, keystrokes) + " ms (" + keystrokes.join(", ") + "); rows alive " + rows)
         dialog.close()
-        dialog.destroy()
+        spinner.parent = bench
+        store.destroy()
+        store = null
     }
 }

@@ -276,6 +276,104 @@ TestCase {
         verify(!menu.working)
     }
 
+    // The closed idle menu is unloaded, yet a failed cancel reaches the banner.
+    function test_failedCancelAfterTheMenuWentAway() {
+        start({ name: "Steve" })
+        const menu = openMenu()
+        menu.microsoft()
+        menu.close()
+        const cancel = Quick.lastCall("minecraft", "microsoft_cancel")
+        verify(cancel)
+        tryVerify(() => store.accountMenu === null, Quick.ms(5000))
+        core.reply(cancel.id, null, "No sign-in to cancel")
+        compare(store.error, "No sign-in to cancel")
+    }
+
+    // The nickname page's purchase link: sent through the page's scope, its
+    // failure is the banner's.
+    function test_buyLinkFailureReachesTheBanner() {
+        start({ name: "Steve" })
+        const menu = openMenu()
+        menu.page = "nickname"
+        const buy = Quick.findItem(menu.contentItem, i => i.glyph === "arrow" && i.text === i18n.text("ui.buyMinecraft"))
+        verify(buy)
+        tryCompare(menu, "settled", true, Quick.ms(5000))
+        verify(buy.visible)
+        mouseClick(buy)
+        const link = Quick.lastCall("open_link")
+        verify(link)
+        compare(link.args, { target: "minecraft-buy" })
+        core.reply(link.id, null, "No browser")
+        compare(store.error, "No browser")
+    }
+
+    // Each row starts something, closes the menu and answers afterwards: a
+    // detection or a sign-in is let go with the showing, an import run and a
+    // deletion still act once the menu has closed.
+    function test_answersAfterClose_data() {
+        const source = [{ id: "official", name: "Launcher", path: "/x",
+                          accounts: [{ name: "One", uuid: "u1", importable: true }, { name: "Two", uuid: "u2", importable: true }] }]
+        return [
+            { tag: "detection is dropped",
+              begin: menu => menu.detect(""),
+              answer: () => core.reply(Quick.lastCall("minecraft", "detect_accounts").id, source),
+              after: menu => compare(menu.sources, []) },
+            { tag: "a failed detection is dropped",
+              begin: menu => menu.detect(""),
+              answer: () => core.reply(Quick.lastCall("minecraft", "detect_accounts").id, null, "No launcher"),
+              after: menu => compare(menu.error, "") },
+            { tag: "a sign-in is dropped",
+              begin: menu => menu.microsoft(),
+              answer: () => core.reply(Quick.lastCall("minecraft", "microsoft_login").id, { id: "ms9", name: "Fresh" }),
+              after: () => compare(Quick.calls("save_settings").length, 0) },
+            { tag: "an import run goes on",
+              begin: menu => {
+                  menu.detect("")
+                  core.reply(Quick.lastCall("minecraft", "detect_accounts").id, source)
+                  menu.importRows(menu.importable())
+              },
+              answer: () => {
+                  core.reply(Quick.lastCall("minecraft", "account_import").id, null)
+                  const second = Quick.lastCall("minecraft", "account_import")
+                  compare(second.args.args.uuid, "u2")
+                  core.reply(second.id, null)
+              },
+              after: menu => {
+                  verify(!menu.importing)
+                  compare(menu.result, "", "the closed menu's texts stay as they were")
+                  verify(Quick.lastCall("minecraft", "accounts").id > Quick.lastCall("minecraft", "account_import").id)
+              } },
+            { tag: "a deletion still clears the selection",
+              begin: menu => {
+                  mouseClick(deleteButton(menu, "ms1"))
+                  mouseClick(deleteButton(menu, "ms1"))
+              },
+              answer: () => {
+                  core.reply(Quick.lastCall("minecraft", "account_delete").id, null)
+                  answerAccounts(rows.slice(1))
+              },
+              after: () => {
+                  const saved = answerSave()
+                  compare([saved.accountId, saved.name], ["", "Steve"])
+              } }
+        ]
+    }
+    function test_answersAfterClose(data) {
+        start({ name: "Notch", accountId: "ms1", localName: "Steve" })
+        const menu = openMenu()
+        const saves = Quick.calls("save_settings").length
+        data.begin(menu)
+        verify(menu.working)
+        menu.close()
+        // A menu left idle is unloaded once closed: then it reads as not shown.
+        tryVerify(() => menu.visible !== true, Quick.ms(5000))
+        data.answer()
+        compare(store.error, "", "nothing reached the banner")
+        data.after(menu)
+        if (data.tag.indexOf("deletion") < 0)
+            compare(Quick.calls("save_settings").length, saves)
+    }
+
     function test_signInChoosesTheNewAccount() {
         start({ name: "Steve", accountId: "" })
         const menu = openMenu()

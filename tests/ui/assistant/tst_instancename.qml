@@ -137,9 +137,15 @@ TestCase {
         compare(verifications().length, 2)
         compare(verifications()[1].args, { action: "cancel" })
         verify(!generator.busy && !generator.verifying)
-        compare(generator.requests.pending, [])
+        // Only the cancel is still awaited, and its failure is its own.
+        const cancel = verifications()[1]
+        compare(generator.requests.pending, [cancel.id])
         core.reply(verify1.id, null, "CAPTCHA_CANCELLED")
         compare(failedSpy.count + namedSpy.count, 0)
+        core.reply(cancel.id, null, "No browser")
+        compare(generator.requests.pending, [])
+        compare(failedSpy.count + namedSpy.count, 0)
+        compare(store.error, "")
     }
 
     function test_draftChangeCancels() {

@@ -33,6 +33,7 @@ TestCase {
     }
 
     function cleanup() {
+        UiMotion.enabled = true
         if (store)
             store.destroy()
         store = null
@@ -161,6 +162,49 @@ TestCase {
         compare(dialog.candidates.length, 1)
         verify(item("instance-import-error").visible)
         verify(!item("instance-import-empty").visible)
+    }
+
+    // A scan's answer or failure ends `scanning` through the dialog's scope;
+    // one that comes after a close or a newer scan changes nothing.
+    function test_scanAnswers_data() {
+        return [
+            { tag: "answered", fail: false, reached: true },
+            { tag: "failed", fail: true, reached: true },
+            { tag: "answered after close", fail: false, moveOn: () => closeAtOnce() },
+            { tag: "failed after close", fail: true, moveOn: () => closeAtOnce() },
+            { tag: "answered after a newer scan", fail: false, moveOn: () => dialog.scan("/two") },
+            { tag: "failed after a newer scan", fail: true, moveOn: () => dialog.scan("/two") }
+        ]
+    }
+    // Without motion the dialog is closed, and its scans let go, within the call.
+    function closeAtOnce() {
+        UiMotion.enabled = false
+        dialog.close()
+        verify(!dialog.visible)
+    }
+    function test_scanAnswers(data) {
+        openWith(rows)
+        dialog.scan("/one")
+        const scan = Quick.lastCall("minecraft", "detect_instances")
+        verify(dialog.scanning)
+        if (data.moveOn)
+            data.moveOn()
+        verify(dialog.requests.pending.indexOf(scan.id) < 0 || data.reached)
+        // Answered in the same turn, before the store retires a closed dialog.
+        if (data.fail)
+            core.reply(scan.id, null, "Unreadable folder")
+        else
+            core.reply(scan.id, [candidate("Z")])
+        compare(store.error, "")
+        if (data.reached) {
+            verify(!dialog.scanning)
+            verify(!dialog.requests.waiting)
+            compare(dialog.candidates.length, data.fail ? 3 : 1)
+            compare(dialog.error, data.fail ? "Unreadable folder" : "")
+        } else {
+            compare(dialog.candidates.length, 3)
+            compare(dialog.error, "")
+        }
     }
 
     function test_selectAllAndDismissedPicker() {

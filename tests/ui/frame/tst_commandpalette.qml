@@ -4,6 +4,7 @@ import QtTest
 import VynLauncher
 import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
 import "../StoreFixture.js" as Fixture
+import "../../support"
 import "../../support/QuickFixture.js" as Quick
 
 // The command palette: its entries per mode, the filter, its height, the
@@ -61,8 +62,11 @@ TestCase {
         function ensureImportDialog() { return { open: () => note("import.open") } }
         function showRecovery(instance) { note("recovery:" + instance) }
         function undoLast() { note("undoLast") }
-        function request(command, args, callback, onError) {
-            note(command + ":" + JSON.stringify(args) + ":" + typeof callback + ":" + typeof onError)
+        // What the palette sends goes through its scope to this router; a
+        // failure left to the banner lands in the router's `error`.
+        readonly property RecordingRouter requests: RecordingRouter {
+            id: router
+            onRecorded: call => standIn.note(call.command + ":" + JSON.stringify(call.args))
         }
     }
 
@@ -76,6 +80,7 @@ TestCase {
         standIn.view = "library"
         standIn.settingsSection = "appearance"
         standIn.log = []
+        router.sent = []
         frame.requestActivate()
         tryVerify(() => frame.active, Quick.ms(5000))
     }
@@ -227,7 +232,7 @@ TestCase {
             { tag: "import", query: "import", log: ["import.open"] },
             { tag: "recovery", query: "restore", log: ["recovery:null"] },
             { tag: "undo", query: "undo", undo: { kind: "group" }, log: ["undoLast"] },
-            { tag: "guide", mode: "vyn", query: "guide", log: ['open_link:{"target":"guide"}:function:undefined'] },
+            { tag: "guide", mode: "vyn", query: "guide", log: ['open_link:{"target":"guide"}'], banner: true },
         ]
     }
 
@@ -245,6 +250,13 @@ TestCase {
         verify(standIn.log.every(e => !e.paletteVisible), "acted before the palette closed")
         for (const name in data.after || {})
             compare(standIn[name], data.after[name])
+        if (data.banner) {
+            // Sent after the palette closed, and still answered: its failure
+            // is the banner's.
+            router.sent[router.sent.length - 1].fail("No browser")
+            compare(router.error, "No browser")
+            router.error = ""
+        }
     }
 
     function test_clickChoosesAndListKeys() {

@@ -118,6 +118,9 @@ TestCase {
         core.reply(call.id, { settings: [], files: [] })
         compare(dialog.result, null)
         tryCompare(store, "instanceComparison", null, Quick.ms(5000))
+        // The closed dialog is gone, yet a failed cancel still reaches the banner.
+        core.reply(cancel.id, null, "Cannot cancel")
+        compare(store.error, "Cannot cancel")
     }
 
     function test_failureAndRetry() {

@@ -128,6 +128,20 @@ TestCase {
     // Each counter drops the answers it guards.
     function test_stale_answers_data() {
         return [
+            { tag: "epoch: review and list after close, answered or failed", run: () => {
+                open()
+                const old = pending("local_server_review")
+                const list = pending("local_server_list")
+                verify(dialog.requests.pending.indexOf(old.id) >= 0, "the dialog waits for it")
+                dialog.close()
+                tryCompare(dialog, "visible", false, Quick.ms(5000))
+                verify(!dialog.requests.waiting, "closing lets go of both")
+                core.reply(old.id, review)
+                core.reply(list.id, null, "late")
+                compare(dialog.review, null)
+                compare(dialog.error, "")
+                compare(store.error, "", "nor does the failure reach the banner")
+            } },
             { tag: "epoch: review after reopening", run: () => {
                 open()
                 const old = pending("local_server_review")
@@ -162,6 +176,21 @@ TestCase {
                 dialog.install()
                 core.reply(status.id, { running: true, ready: true })
                 compare(dialog.status.running, false)
+            } },
+            { tag: "epoch: the EULA's answer after a close still starts the server", run: () => {
+                selected(installed)
+                dialog.accepted = true
+                dialog.start()
+                const eula = pending("local_server_eula")
+                dialog.close()
+                tryCompare(dialog, "visible", false, Quick.ms(5000))
+                compare(count("local_server_start"), 0)
+                core.reply(eula.id, Object.assign({ eulaAcceptedAt: 5 }, installed))
+                compare(pending("local_server_start").args.args, { serverId: "s1" })
+                verify(store.busy, "held until the start answers")
+                answer("local_server_start", { running: true, ready: false })
+                verify(!store.busy)
+                compare(dialog.status.running, false, "the closed visit takes nothing of it")
             } },
             { tag: "server id: status for a deselected server", run: () => {
                 open([prepared], review)

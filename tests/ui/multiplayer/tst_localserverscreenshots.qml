@@ -1,52 +1,31 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
 // The local server dialog's review of a new server and a running server in
-// both themes, written to build/screenshots/ for a look by eye.
+// both themes, over the main window and the fake core, written to
+// build/screenshots/ for a look by eye.
 TestCase {
     id: testCase
     name: "LocalServerScreenshots"
     when: windowShown
-    visible: true
-    width: 1100
-    height: 1000
 
-    Rectangle {
-        anchors.fill: parent
-        color: UiTheme.light ? "#e6e9ee" : "#050505"
-    }
+    property var store: null
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-        }
-        property alias sent: recording.sent
-        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
-        function request() {}
-        function t(key) { return i18n.text(key) }
-        function icon() { return core.assets + "instance-icons/dirt.png" }
-        function loaderIcon() { return core.assets + "loaders/fabric.svg" }
-    }
-
-    Component {
-        id: dialogComponent
-        LocalServer {}
-    }
-
+    // The last request of `action`, with `done` and `fail` that answer it.
     function last(action) {
-        for (let i = miniStore.sent.length - 1; i >= 0; --i)
-            if (miniStore.sent[i].action === action)
-                return miniStore.sent[i]
-        return null
+        const call = Quick.lastCall("minecraft", action)
+        if (!call)
+            return null
+        return { done: value => core.reply(call.id, value), fail: text => core.reply(call.id, null, text) }
     }
 
     function cleanup() {
+        if (store)
+            store.destroy()
+        store = null
         UiTheme.settings = ({})
     }
 
@@ -57,9 +36,12 @@ TestCase {
     function test_shots(data) {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        UiTheme.settings = ({ theme: data.theme, motion: false })
-        const dialog = dialogComponent.createObject(testCase, { store: miniStore })
-        dialog.sharingAvailable = true
+        store = Quick.createWindow({ width: 1100, height: 1000 })
+        Fixture.answerContext({ settings: { theme: data.theme, motion: false, intro: false, onboardingComplete: true,
+                                            language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        const dialog = store.ensureLocalServer()
+        verify(dialog)
         dialog.show({ id: "alpha", name: "Harbour Pack", gameVersion: "1.21.1", loader: "fabric" })
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         last("local_server_review").done({
@@ -79,7 +61,7 @@ TestCase {
         dialog.toggleConfig("config/lithium.properties")
         tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
-        Quick.shoot(grabImage(testCase), "local-server-review-" + data.theme)
+        Quick.shoot(grabImage(store.contentItem), "local-server-review-" + data.theme)
 
         dialog.selectServer({ id: "old", stage: "runtime", copiedWorld: "Survival", eulaAcceptedAt: 1,
                               runtime: { javaMajor: 21 }, settings: { port: 25570 }, instance: { memory: 6 } })
@@ -93,8 +75,7 @@ TestCase {
         dialog.options.expanded = true
         tryCompare(dialog, "settled", true, Quick.ms(5000))
         wait(300)
-        Quick.shoot(grabImage(testCase), "local-server-running-" + data.theme)
+        Quick.shoot(grabImage(store.contentItem), "local-server-running-" + data.theme)
         dialog.close()
-        dialog.destroy()
     }
 }

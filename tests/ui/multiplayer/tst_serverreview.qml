@@ -1,12 +1,13 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import ".."
 import "qrc:/qt/qml/VynLauncher/qml/ServerSelection.js" as Selection
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
 // The content selection of a new local server: its pure rules, and the
-// review view over a store that records its requests.
+// review view of the main window's dialog over the fake core.
 TestCase {
     id: testCase
     name: "ServerReview"
@@ -14,26 +15,9 @@ TestCase {
     width: 1100
     height: 1000
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-        }
-        property alias sent: recording.sent
-        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
-        function request(command, args) { sent = sent.concat([{ action: command, args: args }]) }
-        function t(key) { return key }
-        function icon() { return "" }
-        function loaderIcon() { return "" }
-    }
+    KitStandIn { id: kit }
 
-    Component {
-        id: dialogComponent
-        LocalServer {}
-    }
-
+    property var store: null
     property var dialog: null
 
     readonly property var mixed: ({
@@ -47,23 +31,31 @@ TestCase {
     })
 
     function init() {
-        miniStore.busy = false
-        miniStore.sent = []
-        dialog = dialogComponent.createObject(testCase, { store: miniStore })
+        fakes.reset()
+        i18n.messages = {}
+        store = Fixture.createStore(kit, { width: 1100, height: 1000 })
+        Fixture.answerContext({ settings: { intro: false, onboardingComplete: true, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        dialog = store.ensureLocalServer()
+        verify(dialog)
     }
 
     function cleanup() {
         dialog.operation = ""
         dialog.close()
-        dialog.destroy()
+        store.busy = false
+        store.destroy()
+        store = null
         dialog = null
     }
 
+    // The last request of `action` to the fake core: its arguments, and
+    // `done` and `fail` that answer it.
     function last(action) {
-        for (let i = miniStore.sent.length - 1; i >= 0; --i)
-            if (miniStore.sent[i].action === action)
-                return miniStore.sent[i]
-        return null
+        const call = Quick.lastCall("minecraft", action)
+        if (!call)
+            return null
+        return { args: call.args.args, done: value => core.reply(call.id, value), fail: text => core.reply(call.id, null, text) }
     }
 
     function open(review, servers) {
@@ -224,7 +216,7 @@ TestCase {
 
         dialog.close()
         tryCompare(dialog, "visible", false, Quick.ms(5000))
-        miniStore.busy = false
+        store.busy = false
         open(mixed)
         compare(item("server-review-world").options.map(o => o.value), ["", "Survival", "Creative"])
         dialog.query = "zzz"

@@ -46,10 +46,6 @@ TestCase {
         LanPlay { store: standIn }
     }
     Component {
-        id: serverComponent
-        LocalServer { store: standIn }
-    }
-    Component {
         id: threadComponent
         ChatThread { width: 600; height: 500; store: standIn }
     }
@@ -117,14 +113,6 @@ TestCase {
               moveOn: lan => closed(lan), answer: hostSession, untouched: lan => !lan.session.active },
             { tag: "play together: status after an account change", open: () => lanOpened(), action: "status",
               moveOn: () => { webSession.accountId = "B" }, answer: hostSession, untouched: lan => !lan.session.active },
-            { tag: "local server: review after close", action: "local_server_review",
-              open: () => {
-                  const server = createTemporaryObject(serverComponent, testCase)
-                  server.show({ id: "alpha", name: "Alpha" })
-                  tryCompare(server, "opened", true, Quick.ms(5000))
-                  return server
-              },
-              moveOn: server => closed(server), answer: { fingerprint: "f", mods: [] }, untouched: server => server.review === null },
             { tag: "chat: history after leaving", open: () => threadOn("p"), action: "history",
               moveOn: thread => { thread.active = false }, answer: { messages: [{ id: "m1", seq: 1, body: "hi" }] },
               untouched: thread => thread.history === null },

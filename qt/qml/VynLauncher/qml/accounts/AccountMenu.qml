@@ -37,11 +37,15 @@ T.Popup {
     readonly property Item nicknameInput: nicknamePage.field
     readonly property Item accountList: accountsPage.accountView
 
-    // Detection and sign-in go through it; an import run and a deletion do
-    // not, since their answers still act (the next pair, the selection) once
-    // the menu moved on.
+    // Detection and sign-in: a new round or a close drops their answers.
     readonly property RequestScope requests: RequestScope {
         id: requests
+        router: menu.store ? menu.store.requests : null
+    }
+    // An import run and a deletion, whose answers still act (the next pair,
+    // the selection) once the menu moved on: no round lets them go, only the
+    // menu's going away.
+    readonly property RequestScope runs: RequestScope {
         router: menu.store ? menu.store.requests : null
     }
 
@@ -196,7 +200,7 @@ T.Popup {
                 return
             }
             const pair = pending.shift()
-            store.mc("account_import", {
+            runs.mc("account_import", {
                 path: String(pair.source.path || ""),
                 sourceId: String(pair.source.id || ""),
                 uuid: String(pair.account.uuid || "")
@@ -231,7 +235,9 @@ T.Popup {
 
     function cancelMicrosoft(): void {
         requests.next()
-        // Not through the scope: a failed cancel still reaches the banner.
+        // Past the scopes: closing the sign-in leaves the menu idle, and an
+        // idle closed menu is unloaded, yet a failed cancel still reaches the
+        // banner.
         if (store)
             store.mc("microsoft_cancel", {})
         working = false
@@ -258,7 +264,7 @@ T.Popup {
             if (generation === expected)
                 fail(message)
         }
-        store.mc("account_delete", { id: id }, function () {
+        runs.mc("account_delete", { id: id }, function () {
             store.startup.refreshAccounts()
             if (accountId === id)
                 store.saveSettings({ accountId: "", name: localName }, finish, failed)

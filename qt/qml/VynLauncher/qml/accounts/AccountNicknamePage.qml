@@ -13,6 +13,11 @@ AccountPage {
     required property bool nicknameValid
     required property string error
     readonly property alias field: nicknameField
+    // Its one request opens a link: nothing reads the answer, and a failure
+    // reaches the banner unless the page is gone by then.
+    readonly property RequestScope requests: RequestScope {
+        router: page.store ? page.store.requests : null
+    }
 
     signal submitted()
 
@@ -59,7 +64,7 @@ AccountPage {
     VynButton {
         glyph: "arrow"
         text: page.store.t("ui.buyMinecraft")
-        onClicked: page.store.request("open_link", { target: "minecraft-buy" })
+        onClicked: page.requests.request("open_link", { target: "minecraft-buy" }, null, null, null)
     }
     VynText {
         width: parent.width

@@ -17,17 +17,18 @@ QtObject {
     property var result: null
     property var steps: []
     property string error: ""
-    property int pendingRequests: 0
+    // Answers still awaited; a run or key read let go no longer counts. Each
+    // scope holds one request at most: a run waits for its answer, and a key
+    // read lets go of the one before.
+    readonly property int pendingRequests: (requests.waiting ? 1 : 0) + (keyRequests.waiting ? 1 : 0)
     property bool busy: false
-    property int epoch: 0
-    property int accessEpoch: 0
+    property alias epoch: requests.round
+    property alias accessEpoch: keyRequests.round
     property string requestId: ""
     property real started: 0
     property int elapsed: 0
 
-    // The key settings read in flight, by its generation (0: none).
-    property int loadingEpoch: 0
-    readonly property bool loading: loadingEpoch !== 0 && loadingEpoch === accessEpoch
+    readonly property bool loading: keyRequests.waiting
     readonly property bool available: keySettings !== null && typeof keySettings === "object"
                                       && keySettings.access !== undefined && keySettings.access !== null
                                       && keySettings.access.available === true
@@ -54,6 +55,19 @@ QtObject {
     readonly property bool foreground: active && !!store && store.visible === true
                                        && store.visibility !== Window.Minimized
 
+    // The run and the key read move on apart: a new run leaves the key read
+    // that is on its way, and a new read leaves the run. A new account lets
+    // go of both.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: run.store ? run.store.requests : null
+        onSettled: run.finishRun()
+    }
+    readonly property RequestScope keyRequests: RequestScope {
+        id: keyRequests
+        router: run.store ? run.store.requests : null
+    }
+
     function secondsSince(start: var): var {
         return Math.max(0, Math.floor((Date.now() - start) / 1000))
     }
@@ -73,8 +87,7 @@ QtObject {
         steps = []
         elapsed = 0
         started = Date.now()
-        epoch += 1
-        const expected = epoch
+        requests.next()
         const owner = accountId
         requestId = freshRequestId()
         append({ phase: "connecting" })
@@ -85,21 +98,11 @@ QtObject {
         }
         sent.accountId = owner
         sent.requestId = requestId
-        pendingRequests += 1
-        const current = () => expected === run.epoch && owner === run.accountId
-        store.request("launcher_ai", { action: String(action), args: sent }, value => {
-            run.pendingRequests -= 1
-            if (!current())
-                return
-            run.finishRun()
+        requests.request("launcher_ai", { action: String(action), args: sent }, value => {
             run.result = value
             run.append({ phase: "done" })
             run.refresh()
         }, message => {
-            run.pendingRequests -= 1
-            if (!current())
-                return
-            run.finishRun()
             run.error = String(message)
             run.append({ phase: "failed" })
             run.refresh()
@@ -129,24 +132,12 @@ QtObject {
     function refresh(): var {
         if (!active || !store)
             return
-        accessEpoch += 1
-        const expected = accessEpoch
-        const owner = accountId
-        loadingEpoch = expected
-        pendingRequests += 1
-        store.request("ai_keys", { action: "get", args: {} }, value => {
-            run.pendingRequests -= 1
-            if (expected !== run.accessEpoch || owner !== run.accountId)
-                return
-            run.loadingEpoch = 0
+        keyRequests.next()
+        keyRequests.request("ai_keys", { action: "get", args: {} }, value => {
             run.keySettings = value === undefined ? null : value
             const access = value && typeof value === "object" ? value.access : undefined
             run.accessError = access && access.error ? run.messageText(access.error) : ""
         }, message => {
-            run.pendingRequests -= 1
-            if (expected !== run.accessEpoch)
-                return
-            run.loadingEpoch = 0
             run.keySettings = null
             run.accessError = String(message)
         })
@@ -158,8 +149,8 @@ QtObject {
     }
 
     function invalidate(): void {
-        epoch += 1
-        accessEpoch += 1
+        requests.next()
+        keyRequests.next()
         busy = false
         keySettings = null
         result = null
@@ -167,7 +158,6 @@ QtObject {
         error = ""
         requestId = ""
         accessError = ""
-        loadingEpoch = 0
         refresh()
     }
 

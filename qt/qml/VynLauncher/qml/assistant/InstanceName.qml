@@ -136,7 +136,7 @@ QtObject {
     function cancel(): void {
         requests.next()
         if (verifying && store)
-            store.request("captcha_browser", { action: "cancel" }, function () {}, function () {})
+            requests.request("captcha_browser", { action: "cancel" }, function () {}, function () {})
         verifying = false
         busy = false
     }

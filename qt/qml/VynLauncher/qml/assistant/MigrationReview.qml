@@ -29,6 +29,18 @@ Item {
 
     signal migrated(var instance)
 
+    // A new plan or its withdrawal lets go of what was on its way; the router
+    // then gives back the window's busy flag an apply still held. Every answer
+    // that reaches the review ends its own hold once nothing else is awaited.
+    readonly property RequestScope requests: RequestScope {
+        id: requests
+        router: review.store ? review.store.requests : null
+        onSettled: {
+            if (review.busy && !requests.waiting)
+                review.settle(false)
+        }
+    }
+
     readonly property bool retained: presence.retained
     readonly property bool settled: presence.settled
     readonly property var contentPlan: presence.retained ? presence.displayed : null
@@ -132,16 +144,14 @@ Item {
         const target = review
         settle(true)
         error = ""
-        store.mc("migration_apply", {
+        requests.mc("migration_apply", {
             planId: expected, mode: mode, selected: Values.toList(selected), allowMissingDependencies: allowMissing
         }, function (value) {
-            target.settle(false)
             if (!target.current(expected))
                 return
             target.finished = value
             target.migrated(Values.isMap(value) ? value.instance : undefined)
         }, function (message) {
-            target.settle(false)
             if (target.current(expected))
                 target.error = String(message)
         }, function () {
@@ -161,7 +171,7 @@ Item {
             return
         error = ""
         const target = review
-        store.mc("migration_backups", {}, function () {}, function (message) {
+        requests.mc("migration_backups", {}, function () {}, function (message) {
             target.error = String(message)
         })
     }
@@ -187,6 +197,8 @@ Item {
     }
 
     onPlanChanged: {
+        requests.next()
+        busy = false
         if (hasPlan())
             reset()
     }

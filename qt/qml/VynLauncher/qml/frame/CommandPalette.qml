@@ -14,6 +14,11 @@ VynDialog {
 
     property var store
     property string query: ""
+    // The palette stays loaded once made, and its actions run after it
+    // closed: only its going away lets go of what it sent.
+    readonly property RequestScope requests: RequestScope {
+        router: root.store ? root.store.requests : null
+    }
 
     // Lower-cased labels of the instances, rebuilt only with the instance list,
     // so a keystroke over a large library is one pass of substring tests. A
@@ -182,7 +187,7 @@ VynDialog {
             callStore("undoLast")
             break
         case "guide":
-            store.request("open_link", { target: "guide" }, function () {})
+            requests.request("open_link", { target: "guide" }, function () {})
             break
         default:
             store.view = entry.id

@@ -14,6 +14,11 @@ Rectangle {
     readonly property bool launching: store ? store.launching : false
     readonly property LaunchProgress progressStrip: gameProgress
     readonly property Item accountButton: accountToggle
+    // The dock lives as long as the window, so nothing it sends is let go
+    // before the window's own router goes.
+    readonly property RequestScope requests: RequestScope {
+        router: dock.store ? dock.store.requests : null
+    }
 
     function versionLine(capitalised: var): var {
         if (!current)
@@ -179,7 +184,7 @@ Rectangle {
             hint: dock.store.t("interface.cancelMinecraftDownload")
             // A failure goes to the banner; the launch's own end comes back
             // through its reply.
-            onClicked: dock.store.request("cancel", {}, function () {})
+            onClicked: dock.requests.request("cancel", {}, function () {})
         }
         VynButton {
             Layout.preferredWidth: 176

@@ -14,6 +14,12 @@ VynMenu {
 
     signal manageRequested(var instance)
 
+    // The menu closes as an item is chosen, and a duplicate's reload must
+    // still follow: only the menu's going away lets go of what it sent.
+    readonly property RequestScope requests: RequestScope {
+        router: instanceMenu.store ? instanceMenu.store.requests : null
+    }
+
     readonly property var target: instanceMenu.store.instanceTarget
     readonly property bool idle: !instanceMenu.store.busy
     readonly property bool targetSet: target !== null && target !== undefined
@@ -87,7 +93,7 @@ VynMenu {
         glyph: "folder"
         onTriggered: {
             if (instanceMenu.targetSet)
-                instanceMenu.store.mc("folder", { id: instanceMenu.targetId }, function () {})
+                instanceMenu.requests.mc("folder", { id: instanceMenu.targetId }, function () {})
         }
     }
     VynMenuItem {
@@ -98,7 +104,7 @@ VynMenu {
         onTriggered: {
             if (!instanceMenu.targetSet)
                 return
-            instanceMenu.store.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
+            instanceMenu.requests.mc("duplicate", { id: instanceMenu.targetId }, function (copy) {
                 if (copy && copy.id !== undefined)
                     instanceMenu.store.reload(String(copy.id))
             })

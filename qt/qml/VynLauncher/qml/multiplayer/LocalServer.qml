@@ -15,7 +15,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var instance: null
     property var review: null
     property var servers: []
@@ -77,10 +77,15 @@ VynDialog {
     }
 
     // An operation's work goes through it too: a late answer is detached and
-    // the router gives back the busy flag. Only the start after the EULA goes
-    // past it, since that answer still starts the server.
+    // the router gives back the busy flag.
     readonly property RequestScope requests: RequestScope {
         id: requests
+        router: dialog.store ? dialog.store.requests : null
+    }
+    // The EULA's consent, whose answer sends the start the player asked for:
+    // a close must not drop it, so no round moves this one on; only the
+    // dialog's going away lets it go.
+    readonly property RequestScope consents: RequestScope {
         router: dialog.store ? dialog.store.requests : null
     }
 
@@ -204,7 +209,6 @@ VynDialog {
     function runWork(label: var, job: var, complete: var): var {
         if (busy || storeBusy())
             return
-        // The start after the EULA is answered past the scope: it tests the visit.
         const expected = epoch
         pollRevision += 1
         polling = false
@@ -260,12 +264,11 @@ VynDialog {
                 requests.mc("local_server_start", { serverId: id }, done, fail)
                 return
             }
-            const launch = function () { store.mc("local_server_start", { serverId: id }, done, fail) }
             const expected = epoch
-            store.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
+            consents.mc("local_server_eula", { serverId: id, accepted: agreed }, function (answer) {
                 if (epoch === expected)
                     server = answer
-                launch()
+                requests.mc("local_server_start", { serverId: id }, done, fail)
             }, fail)
         }, function (answer) { status = Values.isMap(answer) ? answer : { running: false } })
     }
@@ -329,8 +332,7 @@ VynDialog {
     }
 
     function openEula(): void {
-        if (store)
-            store.request("open_link", { target: "minecraft-eula" })
+        requests.request("open_link", { target: "minecraft-eula" }, null, null, null)
     }
 
     // The content selection.

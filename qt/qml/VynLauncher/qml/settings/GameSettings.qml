@@ -14,6 +14,10 @@ GridLayout {
 
     signal changed(var patch)
 
+    readonly property RequestScope requests: RequestScope {
+        router: game.store ? game.store.requests : null
+    }
+
     readonly property var stored: store && store.settings ? store.settings : ({})
     readonly property int totalMemory: store ? Number(store.totalMemory) || 0 : 0
     readonly property int memoryTop: Math.max(2, Math.min(16, Math.floor((totalMemory > 0 ? totalMemory : 8) - 2)))
@@ -46,7 +50,7 @@ GridLayout {
     }
 
     function openGameFolder(): void {
-        store.request("open_folder", { target: "game" })
+        requests.request("open_folder", { target: "game" }, null, null, null)
     }
 
     // Typing ends the field's binding; any change of the stored settings brings it back.
