@@ -53,10 +53,17 @@ VynDialog {
         return selected.indexOf(path) >= 0
     }
 
-    // The scans: a new one or a closing drops the answer of the one before.
+    // A new scan or a closing drops the answer of the scan before. A run's
+    // imports go through it too: no scan starts and the dialog cannot close
+    // while the run holds `busy`, so only the dialog's going away lets them
+    // go, and the router then gives the window's busy flag back.
     readonly property RequestScope requests: RequestScope {
         id: requests
         router: dialog.store && dialog.store.requests ? dialog.store.requests : null
+        onSettled: {
+            dialog.scanning = false
+            dialog.importRequest = 0
+        }
     }
 
     function scan(path: var): var {
@@ -68,10 +75,8 @@ VynDialog {
         selected = []
         requests.mc("detect_instances", { path: path ? String(path) : "" }, function (answer) {
             candidates = Values.toList(answer)
-            scanning = false
         }, function (message) {
             error = String(message)
-            scanning = false
         })
     }
 
@@ -122,10 +127,7 @@ VynDialog {
         }
         const path = queue[0]
         queue = queue.slice(1)
-        // Not through the scope: the run holds the window's busy flag, which
-        // only its answers clear.
-        importRequest = store.mc("import_instance", { path: path }, function () {
-            importRequest = 0
+        importRequest = requests.mc("import_instance", { path: path }, function () {
             completed += 1
             const at = selected.indexOf(path)
             if (at >= 0) {
@@ -135,7 +137,6 @@ VynDialog {
             }
             step()
         }, function (message) {
-            importRequest = 0
             finish(String(message))
         })
     }
@@ -155,6 +156,8 @@ VynDialog {
         if (!busy || cancelling)
             return
         cancelling = true
+        // Past the scope: the run may end and the dialog close before the
+        // core answers, and a failed cancel is the banner's.
         if (importRequest !== 0)
             store.request("cancel", { requestId: importRequest })
     }
