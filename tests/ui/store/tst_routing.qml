@@ -139,7 +139,8 @@ TestCase {
 
     // However the scope lets go (a new round, the page closing, the page
     // going away), what it still waited for is detached: the page hears
-    // nothing, and a manual-download plan opens the dialog with nothing to re-send.
+    // nothing, a manual-download plan opens the dialog with nothing to re-send,
+    // and a failure the page left to the window still shows in the banner.
     function test_scopeLetsGo_data() {
         return [
             { tag: "new round", end: scope => scope.next(), round: 1 },
@@ -157,12 +158,14 @@ TestCase {
         const plain = scope.mc("files", {}, () => ++heard, () => ++heard)
         const manual = scope.mc("launch", {}, () => ++heard, () => ++heard)
         // A re-send belongs to the scope too.
+        // Sent with no failure handler: its failure is the window's, not the page's.
+        const bare = scope.request("open_link", { target: "guide" }, () => ++heard)
         const first = scope.mc("install", {}, () => ++heard, () => ++heard)
         core.reply(first, null, manualError)
         compare(heard, 2)
         verify(dialogs[0].retry())
         const resent = Quick.lastCall("minecraft", "install").id
-        compare(scope.pending, [plain, manual, resent])
+        compare(scope.pending, [plain, manual, bare, resent])
         dialogs = []
         heard = 0
 
@@ -178,6 +181,10 @@ TestCase {
         compare(store.error, "")
         compare(dialogs.length, 1)
         compare(dialogs[0].retry, null)
+        compare(Object.keys(store.callbacks).length, 1)
+        core.reply(bare, null, "no browser")
+        compare(heard, 0)
+        compare(store.error, "no browser")
         compare(Object.keys(store.callbacks).length, 0)
         if (data.round >= 0)
             scope.destroy()

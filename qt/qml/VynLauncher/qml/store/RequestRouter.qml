@@ -213,6 +213,19 @@ QtObject {
             callbacks[id] = { done: noop, fail: noop, flow: typeof entry === "function" ? 0 : entry.flow, detached: true }
     }
 
+    // A scope letting go: the page hears nothing more, but a request sent with
+    // no failure handler of its own ("open_link", a cancel) still shows its
+    // failure in the banner, as it would have had the page stayed.
+    function release(id: int): void {
+        const entry = callbacks[id]
+        if (entry === undefined)
+            return
+        if (typeof entry === "function" || entry.fail !== undefined)
+            detach(id)
+        else
+            callbacks[id] = { done: noop, flow: entry.flow, detached: true }
+    }
+
     function parsePlan(text: string): var {
         try {
             const plan = JSON.parse(text)

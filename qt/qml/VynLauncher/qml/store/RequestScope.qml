@@ -4,7 +4,8 @@ import QtQml
 
 // The requests of one page or dialog: sent through the router, counted by
 // round, and detached as a whole when the page closes, starts a new round or
-// goes away, so a late answer never reaches a page that moved on.
+// goes away, so a late answer never reaches a page that moved on (a failure
+// the page left to the window still reaches the banner).
 QtObject {
     id: scope
 
@@ -52,7 +53,7 @@ QtObject {
         pending = pending.filter(other => other !== id)
         const from = heldBy !== null ? heldBy : router
         if (from)
-            from.detach(id)
+            from.release(id)
     }
 
     function detachAll(): void {
@@ -64,7 +65,7 @@ QtObject {
         if (!from)
             return
         for (const id of ids)
-            from.detach(id)
+            from.release(id)
     }
 
     // Called by the router.
