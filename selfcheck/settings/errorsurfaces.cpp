@@ -60,7 +60,8 @@ public:
     QString deadlineMessage() const override { return phaseAppended(u"Error surface deadline at phase "_s, phase); }
 
 private:
-    QObject *store(const char *name) const { return objectOf(root, name); }
+    // A lazy surface, found among the window's surfaces.
+    QObject *store(const char *name) const { return objectOf(objectOf(root, "surfaces"), name); }
     QObject *section() const
     {
         QObject *loader = objectOf(objectOf(root, "settingsPage"), "currentLoader");

@@ -17,9 +17,9 @@ TestCase {
     function cleanupTestCase() {
         if (!store)
             return
-        if (store.assistant)
-            store.assistant.close()
-        tryVerify(() => store.assistant === null, Quick.ms(10000))
+        if (store.surfaces.assistant)
+            store.surfaces.assistant.close()
+        tryVerify(() => store.surfaces.assistant === null, Quick.ms(10000))
         store.saveSettings({ language: "en" })
         tryVerify(() => store.hostEnv.translations.language === "en", Quick.ms(5000))
         store.destroy()
@@ -52,7 +52,7 @@ TestCase {
         tryVerify(() => store.hostEnv.translations.language === "en", Quick.ms(5000))
 
         store.showAssistant(store.current, "")
-        const dialog = store.assistant
+        const dialog = store.surfaces.assistant
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryCompare(dialog, "versionsLoaded", true, Quick.ms(10000))

@@ -25,7 +25,7 @@ TestCase {
         tryVerify(() => store.vyn && store.vyn.accountId === "road-acc", Quick.ms(10000))
 
         store.showAssistant(store.current, "")
-        const dialog = store.assistant
+        const dialog = store.surfaces.assistant
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryCompare(dialog, "versionsLoaded", true, Quick.ms(10000))
@@ -57,7 +57,7 @@ TestCase {
         verify(apply.enabled)
         apply.clicked()
         // Done, the dialog closes and, idle, is unloaded.
-        tryVerify(() => store.assistant === null, Quick.ms(20000))
+        tryVerify(() => store.surfaces.assistant === null, Quick.ms(20000))
         compare(store.current.name, "Lantern road")
         compare(store.view, "catalog")
         const queued = store.catalog.queue.filter(entry => entry.instanceId === String(store.current.id))

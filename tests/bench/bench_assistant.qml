@@ -48,7 +48,7 @@ TestCase {
     function cycle() {
         const begun = Date.now()
         store.showAssistant(instance, "")
-        const dialog = store.assistant
+        const dialog = store.surfaces.assistant
         watch.target = dialog
         settledSignals = 0
         // The core answers at once, as the stand-in does; the time ends at the
@@ -60,7 +60,7 @@ TestCase {
         tryVerify(() => dialog.settled && settledSignals > before, Quick.ms(5000))
         const took = settledAt - begun
         dialog.close()
-        tryCompare(store, "assistant", null, Quick.ms(5000))
+        tryCompare(store.surfaces, "assistant", null, Quick.ms(5000))
         return took
     }
 
@@ -88,7 +88,7 @@ TestCase {
                     + " rss_growth_mib=" + ((memory[29] - memory[0]) / 1048576).toFixed(1))
 
         store.showAssistant(instance, "")
-        const dialog = store.assistant
+        const dialog = store.surfaces.assistant
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         answerOpening()
         const mods = []

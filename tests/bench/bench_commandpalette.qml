@@ -33,7 +33,7 @@ TestCase {
         const typing = []
         for (let round = 0; round < 9; ++round) {
             let started = Date.now()
-            store.showCommandPalette()
+            store.surfaces.showCommandPalette()
             const field = search()
             opening.push(Date.now() - started)
             tryVerify(() => field.activeFocus, Quick.ms(5000))

@@ -34,7 +34,7 @@ TestCase {
 
     function openPicker(store, files) {
         store.showDna({ id: "alpha", name: "Alpha", gameVersion: "1.21.1" }, "")
-        const dialog = store.dnaDialog
+        const dialog = store.surfaces.dnaDialog
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "dna_configs").id, files)
         core.reply(Quick.lastCall("minecraft", "pack_channel_info").id, null)
@@ -65,7 +65,7 @@ TestCase {
 
     function close(store, dialog) {
         dialog.close()
-        tryVerify(() => store.dnaDialog === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.dnaDialog === null, Quick.ms(5000))
     }
 
     function test_figures() {
@@ -97,7 +97,7 @@ TestCase {
         close(store, large.dialog)
 
         store.showDna(null, "")
-        const importing = store.dnaDialog
+        const importing = store.surfaces.dnaDialog
         tryCompare(importing, "opened", true, Quick.ms(5000))
         const files = []
         for (let i = 0; i < 3000; ++i)

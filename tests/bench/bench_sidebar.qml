@@ -61,7 +61,7 @@ TestCase {
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
-        const rail = store.librarySidebar
+        const rail = store.library.sidebar
         rail.showOffline = true
         store.vyn.publish({ account: { id: "me", name: "Me" }, providers: {} })
         const refreshes = []

@@ -36,7 +36,7 @@ TestCase {
     }
 
     function settledMenu() {
-        const menu = store.accountMenu
+        const menu = store.surfaces.accountMenu
         tryVerify(() => menu && menu.opened && menu.settled, Quick.ms(5000), "the menu settles")
         waitForRendering(store.contentItem, Quick.ms(5000))
         return menu
@@ -83,6 +83,6 @@ TestCase {
         compare(String(notice.color), String(UiTheme.text), "calm before any refusal")
         shoot("account-nickname")
         menu.close()
-        tryVerify(() => !store.accountMenu || !store.accountMenu.visible, Quick.ms(5000))
+        tryVerify(() => !store.surfaces.accountMenu || !store.surfaces.accountMenu.visible, Quick.ms(5000))
     }
 }

@@ -61,7 +61,7 @@ TestCase {
         const button = () => Quick.findItem(bar, i => i.caption !== undefined && i.avatar !== undefined)
         tryVerify(() => button() !== null && button().caption === store.t("interface.signInToVyn"), Quick.ms(10000))
         steadyClick(button())
-        tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened && store.vynAccountDialog.settled,
+        tryVerify(() => store.surfaces.vynAccountDialog && store.surfaces.vynAccountDialog.opened && store.surfaces.vynAccountDialog.settled,
                   Quick.ms(5000))
         const google = () => overlayItem("vyn-account-login-google")
         tryVerify(() => google() !== null && google().visible && google().enabled, Quick.ms(10000))
@@ -71,14 +71,14 @@ TestCase {
         const error = overlayItem("vyn-account-error")
         tryVerify(() => error.visible, Quick.ms(5000), "the refusal stands in the dialog")
         compare(error.text, "VYN sign-in is not available in this build")
-        compare(store.vynAccountDialog.working, false)
+        compare(store.surfaces.vynAccountDialog.working, false)
         verify(google().enabled, "the player may try again")
         tryVerify(() => home.readText("qt.log").indexOf("VYN account: login failed: VYN sign-in is not available in this build") >= 0,
                   Quick.ms(5000), "and in the log")
-        tryVerify(() => store.vynAccountDialog.settled, Quick.ms(5000))
+        tryVerify(() => store.surfaces.vynAccountDialog.settled, Quick.ms(5000))
         shoot("signin-refused")
-        store.vynAccountDialog.close()
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
+        store.surfaces.vynAccountDialog.close()
+        tryVerify(() => !store.surfaces.vynAccountDialog || !store.surfaces.vynAccountDialog.visible, Quick.ms(5000))
     }
 
     function test_2_signedOutFindModsSaysSignInFirst() {
@@ -90,7 +90,7 @@ TestCase {
         tryVerify(() => store.current && String(store.current.id) === String(made.id), Quick.ms(5000))
 
         store.showAssistant(store.current, "")
-        const dialog = store.assistant
+        const dialog = store.surfaces.assistant
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         const task = Quick.byName(dialog.contentItem, "ai-task-discover")
@@ -113,11 +113,11 @@ TestCase {
         shoot("assistant-signed-out")
 
         steadyClick(signIn)
-        tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened, Quick.ms(5000), "the way to sign in")
+        tryVerify(() => store.surfaces.vynAccountDialog && store.surfaces.vynAccountDialog.opened, Quick.ms(5000), "the way to sign in")
         // Closed before the window goes: a window torn down under an open dialog brings the runner down.
-        store.vynAccountDialog.close()
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
+        store.surfaces.vynAccountDialog.close()
+        tryVerify(() => !store.surfaces.vynAccountDialog || !store.surfaces.vynAccountDialog.visible, Quick.ms(5000))
         dialog.close()
-        tryVerify(() => !store.assistant || !store.assistant.visible, Quick.ms(5000))
+        tryVerify(() => !store.surfaces.assistant || !store.surfaces.assistant.visible, Quick.ms(5000))
     }
 }

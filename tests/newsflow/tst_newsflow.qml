@@ -36,8 +36,8 @@ TestCase {
         tryVerify(() => store.settingsReady, Quick.ms(10000))
 
         store.view = "news"
-        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined, Quick.ms(5000))
-        const news = store.minecraftNews
+        tryVerify(() => store.surfaces.minecraftNews !== null && store.surfaces.minecraftNews !== undefined, Quick.ms(5000))
+        const news = store.surfaces.minecraftNews
         tryVerify(() => news.feed !== null, Quick.ms(10000))
         compare(news.rows.map(row => row.id), ["article-b", "article-c", "article-a", "article-d", "article-e", "article-f"])
         const texts = shownTexts(news)

@@ -37,7 +37,7 @@ TestCase {
         tryVerify(() => listed, Quick.ms(10000))
 
         store.showDna(store.instances.find(i => String(i.id) === id))
-        const dialog = store.dnaDialog
+        const dialog = store.surfaces.dnaDialog
         tryVerify(() => dialog.opened && dialog.configs.length === 1, Quick.ms(10000))
         dialog.selectedConfigs = ["config/road.json"]
         mouseClick(Quick.byName(dialog.contentItem, "dna-inspect"))
@@ -53,7 +53,7 @@ TestCase {
         tryVerify(() => dialog.manifest !== null && !dialog.busy, Quick.ms(10000))
         verify(dialog.canTransfer)
         dialog.restore()
-        tryVerify(() => !store.dnaDialog || !store.dnaDialog.opened, Quick.ms(15000))
+        tryVerify(() => !store.surfaces.dnaDialog || !store.surfaces.dnaDialog.opened, Quick.ms(15000))
         tryVerify(() => store.current && String(store.current.id) !== id, Quick.ms(10000))
         const copy = String(store.current.id)
         verify(home.exists("instances/" + copy + "/game/mods/road-sodium.jar"))

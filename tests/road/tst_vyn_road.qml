@@ -77,7 +77,7 @@ TestCase {
         const button = () => Quick.findItem(bar, i => i.caption !== undefined && i.avatar !== undefined)
         tryVerify(() => button() !== null && button().caption === signIn, Quick.ms(10000))
         mouseClick(button())
-        tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened, Quick.ms(5000))
+        tryVerify(() => store.surfaces.vynAccountDialog && store.surfaces.vynAccountDialog.opened, Quick.ms(5000))
         const google = () => overlayItem("vyn-account-login-google")
         tryVerify(() => google() !== null && google().visible && google().enabled, Quick.ms(10000))
         steady(google())
@@ -91,9 +91,9 @@ TestCase {
         // The dialog and the title bar show the account the core signed in.
         tryVerify(() => overlayItem("vyn-account-view") !== null && overlayItem("vyn-account-view").visible, Quick.ms(10000))
         tryCompare(button(), "caption", "Roadrunner", Quick.ms(5000))
-        compare(store.vynAccountDialog.working, false)
+        compare(store.surfaces.vynAccountDialog.working, false)
         // Closed before the window goes: a window torn down under an open dialog brings the runner down.
-        store.vynAccountDialog.close()
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
+        store.surfaces.vynAccountDialog.close()
+        tryVerify(() => !store.surfaces.vynAccountDialog || !store.surfaces.vynAccountDialog.visible, Quick.ms(5000))
     }
 }

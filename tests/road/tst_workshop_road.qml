@@ -24,7 +24,7 @@ TestCase {
     }
 
     function overlayItem(name) { return Quick.byName(store.overlayLayer, name) }
-    function workshop() { return store.packWorkshop }
+    function workshop() { return store.surfaces.packWorkshop }
     function button(text, primary) {
         return Quick.findItem(workshop().contentItem, item => String(item).startsWith("VynButton") && item.visible
                               && item.text === store.t(text) && (primary === undefined || item.primary === primary))
@@ -76,13 +76,13 @@ TestCase {
         if (dialog.accountId === "") {
             compare(dialog.viewState, "signedOut")
             mouseClick(button("interface.signInToVyn"))
-            tryVerify(() => store.vynAccountDialog && store.vynAccountDialog.opened, Quick.ms(10000))
+            tryVerify(() => store.surfaces.vynAccountDialog && store.surfaces.vynAccountDialog.opened, Quick.ms(10000))
             const google = overlayItem("vyn-account-login-google")
             tryVerify(() => google && google.enabled, Quick.ms(10000))
             mouseClick(google)
             tryVerify(() => store.vyn.accountId !== "", Quick.ms(15000))
-            store.vynAccountDialog.close()
-            tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
+            store.surfaces.vynAccountDialog.close()
+            tryVerify(() => !store.surfaces.vynAccountDialog || !store.surfaces.vynAccountDialog.visible, Quick.ms(5000))
         }
         tryVerify(() => dialog.accountId !== "" && dialog.viewState === "noPack" && !dialog.polling, Quick.ms(10000))
         verify(dialog.opened)

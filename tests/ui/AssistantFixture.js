@@ -45,7 +45,7 @@ function runAction() {
 
 // Closes whatever the test left open and destroys the window.
 function finish(store) {
-    const dialog = store.assistant
+    const dialog = store.surfaces.assistant
     if (dialog && dialog.visible) {
         dialog.operation = ""
         dialog.applying = false

@@ -164,7 +164,7 @@ TestCase {
         if (data.accepted) {
             const saved = answerSave()
             compare([saved.accountId, saved.name, saved.localName], ["", field.text, field.text])
-            tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
+            tryVerify(() => store.surfaces.accountMenu !== menu || !menu.visible, Quick.ms(5000))
         }
     }
 
@@ -176,7 +176,7 @@ TestCase {
         mouseClick(Quick.byName(menu.contentItem, "account-choice-ms1"))
         let saved = answerSave()
         compare([saved.accountId, saved.name, saved.localName], ["ms1", "Notch", "Steve"])
-        tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
+        tryVerify(() => store.surfaces.accountMenu !== menu || !menu.visible, Quick.ms(5000))
         verify(store.selectedMicrosoft())
 
         menu = openMenu()
@@ -284,7 +284,7 @@ TestCase {
         menu.close()
         const cancel = Quick.lastCall("minecraft", "microsoft_cancel")
         verify(cancel)
-        tryVerify(() => store.accountMenu === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.accountMenu === null, Quick.ms(5000))
         core.reply(cancel.id, null, "No sign-in to cancel")
         compare(store.error, "No sign-in to cancel")
     }
@@ -381,7 +381,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "microsoft_login").id, { id: "ms9", name: "Fresh", offline: false })
         const saved = answerSave()
         compare([saved.accountId, saved.name, saved.localName], ["ms9", "Fresh", "Steve"])
-        tryVerify(() => store.accountMenu !== menu || !menu.visible, Quick.ms(5000))
+        tryVerify(() => store.surfaces.accountMenu !== menu || !menu.visible, Quick.ms(5000))
     }
 
     function test_widthsAndHeightCap() {
@@ -437,10 +437,10 @@ TestCase {
     function test_openFromTheDock() {
         start({ name: "Steve" })
         store.openMinecraftAccount()
-        verify(store.accountMenu)
-        tryCompare(store.accountMenu, "opened", true, Quick.ms(5000))
-        compare(store.accountMenu.anchorItem, store.launchDock.accountButton)
-        store.accountMenu.close()
-        tryVerify(() => store.accountMenu === null, Quick.ms(5000))
+        verify(store.surfaces.accountMenu)
+        tryCompare(store.surfaces.accountMenu, "opened", true, Quick.ms(5000))
+        compare(store.surfaces.accountMenu.anchorItem, store.launchDock.accountButton)
+        store.surfaces.accountMenu.close()
+        tryVerify(() => store.surfaces.accountMenu === null, Quick.ms(5000))
     }
 }

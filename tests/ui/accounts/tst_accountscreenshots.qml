@@ -64,7 +64,7 @@ TestCase {
         save("library-sidebar-signed-out-" + data.theme)
 
         const menu = store.ensureAccountMenu()
-        menu.openAt(store.librarySidebar.accountButton)
+        menu.openAt(store.library.sidebar.accountButton)
         tryCompare(menu, "settled", true, Quick.ms(5000))
         save("account-menu-accounts-" + data.theme)
         menu.page = "nickname"
@@ -90,7 +90,7 @@ TestCase {
         for (let i = 0; i < 9; ++i)
             friends.push({ id: "f" + i, name: ["Alex", "Kai", "Mira", "Noor", "Olek", "Pim", "Rue", "Sol", "Tam"][i], presence: { online: i < 3 } })
         core.reply(Quick.lastCall("social", "status").id, { profile: { id: "me" }, revision: 1, friends: friends })
-        store.librarySidebar.showOffline = true
+        store.library.sidebar.showOffline = true
         save("library-sidebar-signed-in-" + data.theme)
     }
 }

@@ -236,7 +236,7 @@ TestCase {
         answerKeys()
         verify(dialog.retirable)
         dialog.close()
-        tryCompare(store, "assistant", null, Quick.ms(5000))
+        tryCompare(store.surfaces, "assistant", null, Quick.ms(5000))
     }
 
     function test_escapeWhileBusy() {

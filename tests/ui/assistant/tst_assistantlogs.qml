@@ -26,7 +26,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         catalog = store.ensureCatalog()
         store.showAiLogs(fabric)
-        dialog = store.assistant
+        dialog = store.surfaces.assistant
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         Assistant.answerKeys()

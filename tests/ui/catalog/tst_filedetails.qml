@@ -157,7 +157,7 @@ TestCase {
         const first = open(mod)
         first.close()
         tryCompare(first, "visible", false, Quick.ms(5000))
-        tryCompare(store, "fileDetails", null, Quick.ms(5000))
+        tryCompare(store.surfaces, "fileDetails", null, Quick.ms(5000))
         const second = open(mod)
         verify(second !== first)
         second.close()

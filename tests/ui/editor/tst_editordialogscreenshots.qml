@@ -63,7 +63,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "import_instance").id, null, "Cannot import vanilla.zip: the entry \"../x\" leaves the archive's folder")
         shoot("import-error", data.theme)
         importer.close()
-        tryVerify(() => store.importDialog === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.importDialog === null, Quick.ms(5000))
 
         const picker = store.ensureModVersionPicker()
         picker.show(store.current, { projectId: "P", versionId: "v2", filename: "sodium.jar", title: "Sodium", version: "0.5.8", icon: "", iconUrl: "" })
@@ -79,7 +79,7 @@ TestCase {
         shoot("mod-version-changing", data.theme)
         core.reply(Quick.lastCall("minecraft", "change_mod_version").id, null, "The version does not fit this instance")
         picker.close()
-        tryVerify(() => store.modVersionPicker === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.modVersionPicker === null, Quick.ms(5000))
 
         const inspector = store.ensureLaunchInspector()
         inspector.openAt(Quick.byName(store.contentItem, "library-launch-settings"))
@@ -89,7 +89,7 @@ TestCase {
         tryCompare(inspector, "opened", true, Quick.ms(5000))
         shoot("inspector", data.theme)
         inspector.close()
-        tryVerify(() => store.launchInspector === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.launchInspector === null, Quick.ms(5000))
 
         store.showJournal()
         tryCompare(store.gameJournal, "opened", true, Quick.ms(5000))

@@ -75,7 +75,7 @@ TestCase {
         compare(importedCount, 1)
         verify(!store.busy)
         // Closed, and retired by the shell.
-        tryVerify(() => store.importDialog === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.importDialog === null, Quick.ms(5000))
         // The shell reloads the library after a run.
         verify(Quick.lastCall("minecraft", "list") !== null)
     }

@@ -105,7 +105,7 @@ TestCase {
         tryCompare(popup, "opened", true, Quick.ms(5000))
         compare(settledCount, 1)
         popup.close()
-        tryVerify(() => store.launchInspector === null, Quick.ms(5000))
+        tryVerify(() => store.surfaces.launchInspector === null, Quick.ms(5000))
         popup = store.ensureLaunchInspector()
         popup.renderSettled.connect(() => settledCount += 1)
         // The report after it; a failure settles too, and a late answer of the first opening changes nothing.

@@ -319,9 +319,10 @@ TestCase {
             // "restore" and "import" open their dialogs, which take the keys until they close.
             const opened = { restore: "instanceRecovery", import: "importDialog" }[query]
             if (opened) {
-                tryVerify(() => store[opened] && store[opened].opened, Quick.ms(5000), query + " opens its dialog")
-                store[opened].close()
-                tryVerify(() => !store[opened] || !store[opened].visible, Quick.ms(5000))
+                tryVerify(() => store.surfaces[opened] && store.surfaces[opened].opened, Quick.ms(5000),
+                          query + " opens its dialog")
+                store.surfaces[opened].close()
+                tryVerify(() => !store.surfaces[opened] || !store.surfaces[opened].visible, Quick.ms(5000))
             }
             fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
             tryVerify(() => search.visible && search.activeFocus, Quick.ms(5000))
@@ -361,7 +362,7 @@ TestCase {
                            { id: "b", name: "Beta Mountains" }, { id: "d", name: "<b>Delta</b>" }]
         store.requestActivate()
         tryVerify(() => store.active, Quick.ms(5000))
-        store.showCommandPalette()
+        store.surfaces.showCommandPalette()
         const search = Quick.byName(store.overlayLayer, "command-search")
         tryVerify(() => search.activeFocus, Quick.ms(5000))
         type(data.query, store)

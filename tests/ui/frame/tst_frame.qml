@@ -153,7 +153,7 @@ TestCase {
         let closed = 0
         store.vynMode = { allowed: true }
         store.ensureAccountMenu().open()
-        store.accountMenu.closed.connect(() => closed += 1)
+        store.surfaces.accountMenu.closed.connect(() => closed += 1)
         verify(button.visible)
 
         store.busy = true
@@ -187,8 +187,8 @@ TestCase {
         // Without the product dock the account menu opens at the sidebar's
         // account button, the wide window's place for it.
         mouseClick(head)
-        verify(store.accountMenu)
-        compare(store.accountMenu.calls, [["openAt", store.librarySidebar.accountButton]])
+        verify(store.surfaces.accountMenu)
+        compare(store.surfaces.accountMenu.calls, [["openAt", store.library.sidebar.accountButton]])
         compare(store.view, "library")
 
         store.launcherMode = "vyn"
@@ -675,7 +675,7 @@ TestCase {
               enabled: ["commandPalette", "search"] },
             { tag: "instance page, closed editor", change: { detail: true }, editor: false,
               enabled: ["commandPalette", "search", "selectFiles"] },
-            { tag: "instance page, searching", change: { detail: true, fileSearch: { activeFocus: true } },
+            { tag: "instance page, searching", change: { detail: true }, fileSearch: { activeFocus: true },
               enabled: ["commandPalette", "search"] },
             { tag: "popup open", change: { librarySelecting: true, detail: false }, popup: true, enabled: [] },
             { tag: "instance page, popup open", change: { detail: true }, popup: true, enabled: [] },
@@ -690,6 +690,8 @@ TestCase {
         tryVerify(() => store.active, Quick.ms(5000))
         for (const key in data.change)
             store[key] = data.change[key]
+        if (data.fileSearch)
+            store.navigation.fileSearch = data.fileSearch
         if (data.editor !== undefined)
             store.ensureInstanceEditor().visible = data.editor
         let extra = null
@@ -732,7 +734,7 @@ TestCase {
 
         // Ctrl+F gives focus to the search of the view, selecting its text.
         const field = Qt.createQmlObject('import QtQuick; TextInput { width: 80; height: 20; text: "old query" }', scene())
-        store.librarySearch = field
+        store.library.search = field
         fakes.keyClick(store, Qt.Key_F, Qt.ControlModifier)
         verify(field.activeFocus)
         compare(field.selectedText, "old query")

@@ -126,7 +126,7 @@ TestCase {
     function test_visibility(data) {
         start([fabric], data.width)
         if (data.sidebar)
-            store.librarySidebar = sidebarStandIn
+            store.library.sidebar = sidebarStandIn
         store.view = data.view
         store.detail = data.detail
         store.launching = data.launching

@@ -64,7 +64,7 @@ TestCase {
     }
 
     function liveRows() {
-        const list = store ? store.fileList : null
+        const list = store ? store.content.fileList : null
         if (!list)
             return 0
         let live = 0
@@ -110,14 +110,14 @@ TestCase {
         store.openDetail()
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, files, "")
-        const list = store.fileList
+        const list = store.content.fileList
         tryVerify(() => list.bandLast >= 0 && list.banded.length > 0 && store.pendingEntrances === 0, Quick.ms(120000))
         const framesBefore = framesSeen
         tryVerify(() => framesSeen > framesBefore, Quick.ms(10000))
         const opened = Date.now() - begun
 
         wait(400)
-        const page = store.libraryViewport
+        const page = store.library.viewport
         intervals = []
         lastFrame = 0
         rowsMax = liveRows()

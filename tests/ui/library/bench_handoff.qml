@@ -41,7 +41,7 @@ TestCase {
 
     // Bodies are counted once a flight has ended, off the recorded frames.
     function liveBodies() {
-        const slots = store.libraryGrid.children
+        const slots = store.library.grid.children
         let live = 0
         for (let i = 0; i < slots.length; ++i) {
             if (slots[i].artAnchor)
@@ -76,13 +76,13 @@ TestCase {
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
-        const page = store.libraryViewport
+        const page = store.library.viewport
         tryVerify(() => page.bandLast >= 0 && store.pendingEntrances === 0, Quick.ms(120000))
         wait(500)
         intervals = []
         bodiesMax = liveBodies()
         const instance = store.library.visibleRows[1]
-        const card = Quick.byName(store.libraryGrid, "instance-slot-" + instance.id)
+        const card = Quick.byName(store.library.grid, "instance-slot-" + instance.id)
         fly(() => {
             store.openInstanceFrom(card, instance)
             for (const call of Quick.calls("minecraft", "files"))

@@ -64,7 +64,7 @@ TestCase {
     }
 
     function liveBodies() {
-        const grid = store ? store.libraryGrid : null
+        const grid = store ? store.library.grid : null
         if (!grid)
             return 0
         let live = 0
@@ -102,14 +102,14 @@ TestCase {
         Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
-        const page = store.libraryViewport
+        const page = store.library.viewport
         // Started: the cards in view are made and have settled, and a frame shows them.
         tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1
                         && store.pendingEntrances === 0, Quick.ms(120000))
         const framesBefore = framesSeen
         tryVerify(() => framesSeen > framesBefore, Quick.ms(10000))
         const start = Date.now() - begun
-        tryVerify(() => store.libraryGrid.children.length === rows.length + 1, Quick.ms(120000))
+        tryVerify(() => store.library.grid.children.length === rows.length + 1, Quick.ms(120000))
         const allSlots = Date.now() - begun
 
         wait(300)

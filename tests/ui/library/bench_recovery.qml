@@ -66,7 +66,7 @@ TestCase {
     function measureComparison(result) {
         store.librarySelection = ["left", "right"]
         store.showComparison()
-        const dialog = store.instanceComparison
+        const dialog = store.surfaces.instanceComparison
         tryVerify(() => dialog && dialog.opened, Quick.ms(10000))
         core.reply(Quick.lastCall("minecraft", "library_compare").id, result)
         tryVerify(() => !dialog.loading, Quick.ms(10000))
@@ -81,13 +81,13 @@ TestCase {
         wait(200)
         const delegates = Math.max(shown, alive())
         dialog.close()
-        tryVerify(() => !store.instanceComparison, Quick.ms(10000))
+        tryVerify(() => !store.surfaces.instanceComparison, Quick.ms(10000))
         return { delegates: delegates, toggle: toggled }
     }
 
     function measurePoints(count) {
         store.showRecovery(null)
-        const dialog = store.instanceRecovery
+        const dialog = store.surfaces.instanceRecovery
         tryVerify(() => dialog && dialog.opened, Quick.ms(10000))
         core.reply(Quick.lastCall("minecraft", "recovery_list").id, { entries: points(count), events: [] })
         const list = Quick.byName(dialog.contentItem, "recovery-list")
@@ -105,7 +105,7 @@ TestCase {
         animation.destroy()
         const p95 = percentile(intervals, 0.95)
         dialog.close()
-        tryVerify(() => !store.instanceRecovery, Quick.ms(10000))
+        tryVerify(() => !store.surfaces.instanceRecovery, Quick.ms(10000))
         return p95
     }
 

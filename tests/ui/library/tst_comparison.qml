@@ -37,7 +37,7 @@ TestCase {
     function openDialog() {
         store.librarySelection = ["a", "b"]
         store.showComparison()
-        const dialog = store.instanceComparison
+        const dialog = store.surfaces.instanceComparison
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryVerify(() => dialog.width > 0, Quick.ms(5000), "laid out in the shown window")
@@ -117,7 +117,7 @@ TestCase {
         // Answered in the same turn, before the store retires the closed dialog.
         core.reply(call.id, { settings: [], files: [] })
         compare(dialog.result, null)
-        tryCompare(store, "instanceComparison", null, Quick.ms(5000))
+        tryCompare(store.surfaces, "instanceComparison", null, Quick.ms(5000))
         // The closed dialog is gone, yet a failed cancel still reaches the banner.
         core.reply(cancel.id, null, "Cannot cancel")
         compare(store.error, "Cannot cancel")

@@ -67,7 +67,7 @@ TestCase {
     }
 
     function page() { return Quick.findItem(store.contentItem, item => item.fileList !== undefined && item.menu !== undefined) }
-    function viewport() { return store.libraryViewport }
+    function viewport() { return store.library.viewport }
     function item(name) { return Quick.byName(store.contentItem, name) }
     function rows() {
         return Quick.findAll(store.contentItem, item => item.objectName === "installed-file-row" && item.visible)
@@ -221,7 +221,7 @@ TestCase {
     function test_fileMenu() {
         open(mixed)
         settle()
-        const menu = store.fileMenu
+        const menu = store.navigation.fileMenu
         const entry = name => {
             for (let i = 0; i < menu.count; ++i) {
                 if (menu.itemAt(i).objectName === name)
@@ -251,10 +251,10 @@ TestCase {
         verify(entry("file-menu-version").enabled)
         compare(entry("file-menu-switch").text, store.t("interface.disable"))
         entry("file-menu-delete").triggered()
-        tryCompare(store.confirmDelete, "visible", true, Quick.ms(5000))
-        compare(store.confirmDelete.targets.map(f => f.filename), ["sodium.jar"])
-        store.confirmDelete.close()
-        tryCompare(store.confirmDelete, "visible", false, Quick.ms(5000))
+        tryCompare(store.surfaces.confirmDeleteLoader.item, "visible", true, Quick.ms(5000))
+        compare(store.surfaces.confirmDeleteLoader.item.targets.map(f => f.filename), ["sodium.jar"])
+        store.surfaces.confirmDeleteLoader.item.close()
+        tryCompare(store.surfaces.confirmDeleteLoader.item, "visible", false, Quick.ms(5000))
         menu.close()
         tryCompare(menu, "visible", false, Quick.ms(5000))
 

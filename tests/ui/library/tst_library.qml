@@ -112,8 +112,8 @@ TestCase {
                            { id: "e", name: "abacus", group: "Mods" }]
         store.group = data.group
         store.query = data.query
-        compare(ids(store.visibleInstances()), data.ids)
-        compare(ids(store.libraryRows.rows), data.ids)
+        compare(ids(store.library.visibleRows), data.ids)
+        compare(ids(store.library.rows.rows), data.ids)
     }
 
     function test_groups_data() {
@@ -130,7 +130,7 @@ TestCase {
 
     function test_groups(data) {
         store.instances = data.rows
-        compare(store.groups().map(g => [g.id, g.label, g.count]), data.groups)
+        compare(store.library.groupChoices.map(g => [g.id, g.label, g.count]), data.groups)
     }
 
     function test_reload_data() {
@@ -574,7 +574,7 @@ TestCase {
         const grid = Qt.createQmlObject("import QtQuick; Item {}", store.contentItem)
         const a = cardComponent.createObject(grid, { instanceId: "a" })
         const b = cardComponent.createObject(grid, { instanceId: "b" })
-        store.libraryGrid = grid
+        store.library.grid = grid
         compare(store.cardArt("b"), b.artAnchor)
         compare(store.cardArt("zz"), null)
         compare(store.packUpdateCount(five[0]), 0)
@@ -609,8 +609,8 @@ TestCase {
         const search = Qt.createQmlObject("import QtQuick; TextInput { objectName: 'search' }", stage)
         cardComponent.createObject(grid, { instanceId: "a" })
         focusCardComponent.createObject(grid, { instanceId: "b", objectName: "b" })
-        store.libraryGrid = grid
-        store.librarySearch = search
+        store.library.grid = grid
+        store.library.search = search
         store.library.selectionAnchor = data.anchor
         store.library.selection.focusAnchor()
         compare(stage.Window.activeFocusItem.objectName, data.focused)
@@ -631,7 +631,7 @@ TestCase {
     function test_railVisible(data) {
         store.settings = data.settings
         store.width = data.width
-        store.librarySidebar = data.sidebar ? Qt.createQmlObject("import QtQml; QtObject {}", store) : null
+        store.library.sidebar = data.sidebar ? Qt.createQmlObject("import QtQml; QtObject {}", store) : null
         compare(store.libraryRailVisible, data.visible)
         if (data.visible) {
             store.detail = true
@@ -641,7 +641,7 @@ TestCase {
 
     function test_viewportRetention() {
         const viewport = flickableComponent.createObject(Window.contentItem)
-        store.libraryViewport = viewport
+        store.library.viewport = viewport
         viewport.contentY = 700
         compare(store.library.retainedViewportY, 700)
         store.view = "catalog"
@@ -669,7 +669,7 @@ TestCase {
     // Scrolling begun on the way back is not undone by the kept position.
     function test_scrollOnReturnWins() {
         const viewport = flickableComponent.createObject(Window.contentItem)
-        store.libraryViewport = viewport
+        store.library.viewport = viewport
         viewport.contentY = 700
         store.view = "catalog"
         viewport.contentY = 0
@@ -685,7 +685,7 @@ TestCase {
 
     function test_onlyTheLatestRestoreActs() {
         const viewport = flickableComponent.createObject(Window.contentItem)
-        store.libraryViewport = viewport
+        store.library.viewport = viewport
         viewport.contentY = 300
         store.view = "catalog"
         store.view = "library"

@@ -43,8 +43,8 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "list").id, rows)
         store.update()
         waitForRendering(store.contentItem, Quick.ms(10000))
-        tryVerify(() => store.libraryViewport.bandLast >= 0, Quick.ms(5000))
-        tryVerify(() => Quick.findAll(store.libraryViewport, item => item.visible
+        tryVerify(() => store.library.viewport.bandLast >= 0, Quick.ms(5000))
+        tryVerify(() => Quick.findAll(store.library.viewport, item => item.visible
                                       && String(item.objectName).startsWith("recent-entry-")).length === 3,
                   Quick.ms(5000), "quick launch shows three rows")
     }
@@ -56,12 +56,12 @@ TestCase {
 
     // The first card's top in the scroll view's coordinates.
     function firstRow() {
-        return Quick.byName(store.libraryViewport, "instance-slot-i0").mapToItem(store.libraryViewport, 0, 0)
+        return Quick.byName(store.library.viewport, "instance-slot-i0").mapToItem(store.library.viewport, 0, 0)
     }
 
     function test_oneRowAndTheCardsInView() {
         start(960, 700)
-        const page = store.libraryViewport
+        const page = store.library.viewport
         const heading = Quick.byName(page, "library-heading")
         const actions = Quick.byName(page, "library-heading-actions")
         const faults = []
@@ -101,20 +101,20 @@ TestCase {
 
     function test_largerSizes(data) {
         start(data.size[0], data.size[1])
-        const heading = Quick.byName(store.libraryViewport, "library-heading")
-        const actions = Quick.byName(store.libraryViewport, "library-heading-actions")
+        const heading = Quick.byName(store.library.viewport, "library-heading")
+        const actions = Quick.byName(store.library.viewport, "library-heading-actions")
         for (const language of ["en", "de", "ja"]) {
             verify(i18n.useCatalogue(language), language)
-            store.libraryViewport.forceLayout()
+            store.library.viewport.forceLayout()
             store.update()
             waitForRendering(store.contentItem, Quick.ms(5000))
             compare(heading.columns, 2, language)
-            const card = Quick.byName(store.libraryViewport, "instance-slot-i0")
+            const card = Quick.byName(store.library.viewport, "instance-slot-i0")
             const place = firstRow()
             const shown = data.fullRow ? card.height : 40
-            verify(place.y >= -0.5 && place.y + shown <= store.libraryViewport.height + 0.5,
+            verify(place.y >= -0.5 && place.y + shown <= store.library.viewport.height + 0.5,
                    language + ": the first row of cards spans " + Math.round(place.y) + " to "
-                   + Math.round(place.y + card.height) + " of " + Math.round(store.libraryViewport.height))
+                   + Math.round(place.y + card.height) + " of " + Math.round(store.library.viewport.height))
             if (data.labelled) {
                 const create = Quick.byName(actions, "library-create")
                 compare(create.text, store.t("instances.create"), language)
@@ -130,7 +130,7 @@ TestCase {
 
     function test_errorBannerClearOfTheHeading(data) {
         start(data.size[0], data.size[1])
-        const page = store.libraryViewport
+        const page = store.library.viewport
         // The column's first block, whichever it is (quick launch, or the heading without it).
         const column = Quick.byName(page, "library-heading").parent
         const top = () => Array.prototype.find.call(column.children, item => item.visible && item.height > 0)

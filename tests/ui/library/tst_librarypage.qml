@@ -65,8 +65,8 @@ TestCase {
             tryVerify(() => page().bandLast >= 0, Quick.ms(5000))
     }
 
-    function page() { return store.libraryViewport }
-    function grid() { return store.libraryGrid }
+    function page() { return store.library.viewport }
+    function grid() { return store.library.grid }
     function slot(id) { return Quick.byName(grid(), "instance-slot-" + id) }
     function part(item, name) { return Quick.byName(item, name) }
     function bodies(root) { return Quick.findAll(root, item => item.objectName === "instance-card-body") }
@@ -420,7 +420,7 @@ TestCase {
 
     function test_railWidth(data) {
         start(many(2), {}, { width: data.width })
-        store.librarySidebar = sidebarStandIn
+        store.library.sidebar = sidebarStandIn
         compare(store.libraryRailVisible, data.rail)
         compare(page().width, data.page)
         const feature = Quick.byName(store.contentItem, "library-feature-workshop")
@@ -514,16 +514,16 @@ TestCase {
     function test_searchWritesQueryAtOnce() {
         start([{ id: "a", name: "Bravo" }, { id: "b", name: "Beta" }])
         const search = Quick.byName(store.contentItem, "library-search")
-        compare(store.librarySearch, search)
+        compare(store.library.search, search)
         search.forceActiveFocus()
         store.requestActivate()
         tryCompare(store, "active", true, Quick.ms(5000))
         fakes.keyClick(store, Qt.Key_B)
         compare(store.query, "b")
-        compare(store.libraryRows.rows.length, 2)
+        compare(store.library.rows.rows.length, 2)
         fakes.keyClick(store, Qt.Key_E)
         compare(store.query, "be")
-        compare(store.libraryRows.rows.length, 1)
+        compare(store.library.rows.rows.length, 1)
     }
 
     // Slots exist only near the view: 10,000 instances have a screenful and a
@@ -574,7 +574,7 @@ TestCase {
     function test_filterKeepsRecordsAndCards() {
         start(many(200))
         settle()
-        const rows = store.libraryRows
+        const rows = store.library.rows
         compare(rows.rowCount(), 200)
         compare(rows.data(rows.index(5, 0), 257), store.instances[5])
         const first = slot("i1")
@@ -653,7 +653,7 @@ TestCase {
         const instancePage = () => Quick.byType(store.contentItem, "InstancePage")
         verify(page().menu === null)
         verify(instancePage() === null)
-        verify(store.fileList === null)
+        verify(store.content.fileList === null)
 
         store.showInstanceMenu(store.instances[1], part(slot("i1"), "instance-actions-i1"))
         const menu = page().menu
@@ -670,7 +670,7 @@ TestCase {
         store.openDetail()
         const opened = instancePage()
         verify(opened !== null)
-        verify(store.fileList !== null)
+        verify(store.content.fileList !== null)
         tryVerify(() => opened.visible, Quick.ms(5000))
         store.detail = false
         verify(!opened.visible)

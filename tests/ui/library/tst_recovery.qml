@@ -29,7 +29,7 @@ TestCase {
 
     function openDialog(instance) {
         store.showRecovery(instance)
-        const dialog = store.instanceRecovery
+        const dialog = store.surfaces.instanceRecovery
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         tryVerify(() => dialog.width > 0, Quick.ms(5000), "laid out in the shown window")
@@ -136,6 +136,6 @@ TestCase {
         // Answered in the same turn, before the store retires the closed dialog.
         core.reply(second.id, { entries: [{ kind: "checkpoint", key: "late", name: "Late" }] })
         compare(dialog.entries.length, 0)
-        tryCompare(store, "instanceRecovery", null, Quick.ms(5000))
+        tryCompare(store.surfaces, "instanceRecovery", null, Quick.ms(5000))
     }
 }

@@ -21,7 +21,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "list").id, [])
         core.reply(Quick.lastCall("vyn_account", "status").id, { account: null, providers: {} })
-        rail = store.librarySidebar
+        rail = store.library.sidebar
         verify(rail)
         verify(store.libraryRailVisible)
         tryCompare(rail, "visible", true, Quick.ms(5000))
@@ -142,8 +142,8 @@ TestCase {
 
     function test_accountButtonOpensTheMenu() {
         store.openMinecraftAccount()
-        verify(store.accountMenu)
-        compare(store.accountMenu.anchorItem, rail.accountButton)
+        verify(store.surfaces.accountMenu)
+        compare(store.surfaces.accountMenu.anchorItem, rail.accountButton)
     }
 
     // Place and size follow the window; the dock gives way to the sidebar.

@@ -694,8 +694,8 @@ TestCase {
         setSettings({ theme: data.theme, motion: true })
         store.width = data.width
         store.view = "news"
-        tryVerify(() => store.minecraftNews !== null && store.minecraftNews !== undefined, Quick.ms(5000))
-        const news = store.minecraftNews
+        tryVerify(() => store.surfaces.minecraftNews !== null && store.surfaces.minecraftNews !== undefined, Quick.ms(5000))
+        const news = store.surfaces.minecraftNews
         verify(news.active)
         answerNews(data.fail ? null : feed(), data.fail ? "offline" : "")
         // Answer the pictures as they are asked for, two at a time.

@@ -53,7 +53,7 @@ TestCase {
 
     function open(instance, link) {
         store.showDna(instance, link || "")
-        dialog = store.dnaDialog
+        dialog = store.surfaces.dnaDialog
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
     }

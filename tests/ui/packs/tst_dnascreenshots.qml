@@ -55,7 +55,7 @@ TestCase {
                            missing: [{ title: "home-made.jar" }] }
 
         store.showDna(alpha, "")
-        const dialog = store.dnaDialog
+        const dialog = store.surfaces.dnaDialog
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         answer("dna_configs", [
             { path: "config/sodium-options.json", group: "sodium", modTitle: "Sodium", size: 812 },
@@ -82,13 +82,13 @@ TestCase {
         answer("dna_share", { url: "https://" + store.hostEnv.linkHost + "/d/k2m9qx", manifest: manifest })
         shoot("shared", data.theme)
         dialog.close()
-        tryVerify(() => !store.dnaDialog || !store.dnaDialog.visible, Quick.ms(5000))
+        tryVerify(() => !store.surfaces.dnaDialog || !store.surfaces.dnaDialog.visible, Quick.ms(5000))
 
         store.showDna(null, "https://" + store.hostEnv.linkHost + "/c/harbour")
-        tryCompare(store.dnaDialog, "opened", true, Quick.ms(5000))
+        tryCompare(store.surfaces.dnaDialog, "opened", true, Quick.ms(5000))
         answer("pack_channel_preview", { manifest: Object.assign({ portable: { configs: ["config/sodium-options.json"] } }, manifest),
                                          channel: { name: "Harbour Lights", revision: 3 } })
-        store.dnaDialog.error = new Array(30).join("The link could not be opened: the service did not answer. ")
+        store.surfaces.dnaDialog.error = new Array(30).join("The link could not be opened: the service did not answer. ")
         shoot("import", data.theme)
     }
 }

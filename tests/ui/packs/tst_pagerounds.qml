@@ -49,7 +49,7 @@ TestCase {
             dialog.show(sky)
         } else {
             store.showDna(sky, "")
-            dialog = store.dnaDialog
+            dialog = store.surfaces.dnaDialog
         }
         verify(dialog)
         tryCompare(dialog, "opened", true, Quick.ms(5000))

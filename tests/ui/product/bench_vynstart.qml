@@ -67,7 +67,7 @@ TestCase {
             answerWhenAsked("skin", { data: "", slim: false })
             tryVerify(() => store.vynWorkspace && store.vynWorkspace.settled, Quick.ms(60000))
         } else {
-            const page = store.libraryViewport
+            const page = store.library.viewport
             tryVerify(() => page.bandLast >= 0 && page.banded.length === page.bandLast - page.bandFirst + 1
                             && store.pendingEntrances === 0, Quick.ms(60000))
         }

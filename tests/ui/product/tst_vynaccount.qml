@@ -25,7 +25,7 @@ TestCase {
         session = store.vyn
         answer("status", { account: null, providers: { google: true, discord: true } })
         store.openVynAccount()
-        dialog = store.vynAccountDialog
+        dialog = store.surfaces.vynAccountDialog
         verify(dialog)
         tryVerify(() => dialog.opened, Quick.ms(5000))
         answer("status", { account: null, providers: { google: true, discord: true } })
@@ -211,11 +211,11 @@ TestCase {
         const before = core.calls.length
         dialog.close()
         // Closed while idle, the window unloads it.
-        tryVerify(() => !store.vynAccountDialog || !store.vynAccountDialog.visible, Quick.ms(5000))
+        tryVerify(() => !store.surfaces.vynAccountDialog || !store.surfaces.vynAccountDialog.visible, Quick.ms(5000))
         // The unloading comes a turn after the dialog hides.
         if (!data.cancels)
-            tryVerify(() => store.vynAccountDialog === null, Quick.ms(5000))
-        compare(store.vynAccountDialog === null, !data.cancels)
+            tryVerify(() => store.surfaces.vynAccountDialog === null, Quick.ms(5000))
+        compare(store.surfaces.vynAccountDialog === null, !data.cancels)
         const sent = core.calls.slice(before)
         compare(sent.length, data.cancels ? 1 : 0)
         if (data.cancels) {

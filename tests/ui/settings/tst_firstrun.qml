@@ -41,7 +41,7 @@ TestCase {
         // Under the packaging audit the window stays hidden.
         tryVerify(() => store.introFinished, Quick.ms(5000))
         wait(0)
-        dialog = store.firstRun
+        dialog = store.surfaces.firstRun
     }
 
     function open(settings, importers) {
@@ -198,7 +198,7 @@ TestCase {
         compare(finished, 1)
         tryVerify(() => !dialog.visible, Quick.ms(5000))
         // It stays loaded and closed.
-        compare(store.firstRun, dialog)
+        compare(store.surfaces.firstRun, dialog)
         verify(store.settings.onboardingComplete)
     }
 

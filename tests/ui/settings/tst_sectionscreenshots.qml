@@ -113,8 +113,8 @@ TestCase {
     function test_firstRun(data) {
         store = Quick.createWindow()
         Fixture.answerContext({ theme: data.theme, background: "static", onboardingComplete: false })
-        tryVerify(() => store.firstRun !== null && store.firstRun.opened, Quick.ms(5000))
-        const dialog = store.firstRun
+        tryVerify(() => store.surfaces.firstRun !== null && store.surfaces.firstRun.opened, Quick.ms(5000))
+        const dialog = store.surfaces.firstRun
         // The page's region request and the window's own start-up detection both get "UA".
         const answered = {}
         const answerRegions = () => {

@@ -70,7 +70,7 @@ TestCase {
         tryVerify(() => !workshop.visible, Quick.ms(5000))
 
         store.showDna(null, "")
-        const dna = store.dnaDialog
+        const dna = store.surfaces.dnaDialog
         tryVerify(() => dna && dna.opened, Quick.ms(5000))
         tryVerify(() => Quick.byName(dna.contentItem, "dna-content-empty").visible, Quick.ms(5000))
         shoot("dna-content-empty", data.tag)

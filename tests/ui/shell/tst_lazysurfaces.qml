@@ -57,7 +57,7 @@ TestCase {
         compare(looked.slice().sort(), ["CommunityStats", "LibrarySidebar"])
         for (const name of ["assistant", "instanceEditor", "settingsPage", "catalog", "minecraftNews",
                             "vynWorkspace", "vynDock", "localServer"])
-            compare(store[name], null, name)
+            compare(store.surfaces[name], null, name)
     }
 
     function test_absentSurfaces() {
@@ -81,7 +81,7 @@ TestCase {
         wait(0)
         for (const name of ["assistant", "firstRun", "instanceEditor", "instanceComparison", "instanceRecovery",
                             "catalog", "minecraftNews", "settingsPage", "vynWorkspace", "vynDock"])
-            compare(store[name], null, name)
+            compare(store.surfaces[name], null, name)
         for (const loader of ["instanceEditorLoader", "catalogLoader", "settingsPageLoader", "vynDockLoader",
                               "manualDownloadsLoader"]) {
             verify(!store.surfaces[loader].active, loader)
@@ -133,15 +133,15 @@ TestCase {
         details[data.flag] = true
         details.close()
         wait(0)
-        compare(store.fileDetails, details)
+        compare(store.surfaces.fileDetails, details)
         // Nothing tries again when the work ends: only the next close counts.
         details[data.flag] = false
         wait(0)
-        compare(store.fileDetails, details)
+        compare(store.surfaces.fileDetails, details)
         details.open()
         details.close()
         wait(0)
-        compare(store.fileDetails, null)
+        compare(store.surfaces.fileDetails, null)
     }
 
     function test_twoClosedTogether() {
@@ -155,7 +155,7 @@ TestCase {
         menu.close()
         wait(0)
         compare(store.instanceEditor, null)
-        compare(store.accountMenu, null)
+        compare(store.surfaces.accountMenu, null)
         compare(reclaims(), before + 2)
     }
 
@@ -165,17 +165,17 @@ TestCase {
         assistant.open()
         assistant.close()
         wait(0)
-        compare(store.assistant, assistant)
+        compare(store.surfaces.assistant, assistant)
         assistant.retirable = true
         wait(0)
-        compare(store.assistant, null)
+        compare(store.surfaces.assistant, null)
 
         // Retirable while still open: it stays.
         const second = store.ensureAssistant()
         second.open()
         second.retirable = true
         wait(0)
-        compare(store.assistant, second)
+        compare(store.surfaces.assistant, second)
     }
 
     function test_handledSignals() {
@@ -199,7 +199,7 @@ TestCase {
         try {
             start()
             compare(store.ensureImportDialog().initialPath, "/fixtures/pack.zip")
-            store.importDialog.imported()
+            store.surfaces.importDialog.imported()
             compare(Quick.lastCall("minecraft", "list").args.args, {})
         } finally {
             fakes.setStartFlag("captureImportPath", "")
@@ -213,12 +213,12 @@ TestCase {
         server.open()
         server.shareRequested("25570")
         verify(!server.visible)
-        compare(store.lanPlay, null)
+        compare(store.surfaces.lanPlay, null)
         wait(0)
-        verify(store.lanPlay)
-        compare(store.lanPlay.calls, [["show", 25570]])
-        compare(typeof store.lanPlay.calls[0][1], "number")
-        compare(store.localServer, server)
+        verify(store.surfaces.lanPlay)
+        compare(store.surfaces.lanPlay.calls, [["show", 25570]])
+        compare(typeof store.surfaces.lanPlay.calls[0][1], "number")
+        compare(store.surfaces.localServer, server)
     }
 
     function test_settingsKeepAlive() {
@@ -289,14 +289,14 @@ TestCase {
         verify(catalog.active)
         verify(store.surfaces.catalogLoader.visible)
 
-        compare(store.minecraftNews, null)
+        compare(store.surfaces.minecraftNews, null)
         store.view = "news"
-        const news = store.minecraftNews
+        const news = store.surfaces.minecraftNews
         verify(news && news.active)
         store.view = "library"
         wait(0)
         compare(store.catalog, catalog)
-        compare(store.minecraftNews, news)
+        compare(store.surfaces.minecraftNews, news)
         verify(!news.active && !catalog.active)
     }
 
@@ -337,10 +337,10 @@ TestCase {
         store.librarySelection = data.selected
         store.showComparison()
         if (data.shown === null) {
-            compare(store.instanceComparison, null)
+            compare(store.surfaces.instanceComparison, null)
             return
         }
-        const calls = store.instanceComparison.calls
+        const calls = store.surfaces.instanceComparison.calls
         compare(calls.length, 1)
         compare(calls[0][0], "show")
         compare(calls[0][1].map(instance => instance.id), data.shown)

@@ -189,7 +189,7 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "list").id, libraryFixture())
         verify(waitForRendering(store.contentItem, Quick.ms(2000)))
         tryCompare(store, "pendingEntrances", 0, Quick.ms(3000))
-        const card = Quick.byName(store.libraryGrid, "instance-slot-vanilla")
+        const card = Quick.byName(store.library.grid, "instance-slot-vanilla")
         store.openInstanceFrom(card, store.instances.find(i => i.id === "vanilla"))
         for (const call of Quick.calls("minecraft", "files"))
             core.reply(call.id, instanceFiles(), "")
@@ -284,7 +284,7 @@ TestCase {
 
         store.librarySelection = ["sky", "magic"]
         store.showComparison()
-        const comparison = store.instanceComparison
+        const comparison = store.surfaces.instanceComparison
         tryCompare(comparison, "opened", true, Quick.ms(5000))
         core.reply(Quick.lastCall("minecraft", "library_compare").id, {
             settings: [
@@ -305,7 +305,7 @@ TestCase {
         comparison.close()
 
         store.showRecovery(store.instances[0])
-        const recovery = store.instanceRecovery
+        const recovery = store.surfaces.instanceRecovery
         tryCompare(recovery, "opened", true, Quick.ms(5000))
         const now = Date.now() / 1000
         core.reply(Quick.lastCall("minecraft", "recovery_list").id, {

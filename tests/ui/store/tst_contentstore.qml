@@ -45,7 +45,7 @@ TestCase {
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
         store.instances = [alpha, beta, colon]
-        store.libraryViewport = viewport
+        store.library.viewport = viewport
         viewport.contentY = 0
         core.reset()
     }
@@ -249,7 +249,7 @@ TestCase {
 
     function test_bulk(data) {
         open(alpha)
-        store.selection = data.select.map(function (i) { return store.fileKey(rows[i]) })
+        store.selection = data.select.map(function (i) { return store.content.fileKey(rows[i]) })
         store.bulk(data.operation)
         verify(store.busy)
         const sent = []
@@ -301,15 +301,15 @@ TestCase {
     function test_confirmation() {
         open(alpha)
         // Made by the first deletion that asks, not with the window.
-        compare(store.confirmDelete, null)
+        compare(store.surfaces.confirmDeleteLoader.item, null)
         const many = []
         for (let i = 0; i < 10; ++i)
             many.push({ kind: "mod", filename: "m" + i + ".jar", title: i === 0 ? "" : "Mod " + i, enabled: true })
         store.files = many
-        store.selection = many.map(store.fileKey)
+        store.selection = many.map(f => store.content.fileKey(f))
         store.query = "m1"
         store.content.confirmFileDeletion(null)
-        const dialog = store.confirmDelete
+        const dialog = store.surfaces.confirmDeleteLoader.item
         compare(dialog.objectName, "files-confirm-delete")
         compare(dialog.parent, store.overlayLayer)
         // Hidden selected rows are included, as deep copies.

@@ -37,7 +37,7 @@ TestCase {
                 shown: true
                 view: "library"
                 launcherMode: objects.mode
-                launchInspector: null
+                surfaces: null
                 handoff: null
                 vynMode: objects.vynMode
                 onRowsArrived: rows => { objects.rows = rows }

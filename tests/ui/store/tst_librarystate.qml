@@ -33,7 +33,7 @@ TestCase {
                 shown: false
                 view: "library"
                 launcherMode: "minecraft"
-                launchInspector: null
+                surfaces: null
                 handoff: null
                 vynMode: null
             }

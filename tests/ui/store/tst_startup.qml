@@ -131,7 +131,7 @@ TestCase {
         Fixture.answerContext({ settings: data.settings })
         tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         wait(0)
-        const opened = store.firstRun ? store.firstRun.calls.filter(call => call[0] === "open").length : 0
+        const opened = store.surfaces.firstRun ? store.surfaces.firstRun.calls.filter(call => call[0] === "open").length : 0
         compare(opened, data.opened)
     }
 

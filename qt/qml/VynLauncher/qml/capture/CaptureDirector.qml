@@ -12,6 +12,7 @@ Item {
     id: director
 
     required property var store
+    required property LaunchState launch
     readonly property string page: store ? store.hostEnv.captureName : ""
     readonly property bool active: page !== ""
     // A scene whose surface this build lacks: nothing more is done for the run.
@@ -20,6 +21,8 @@ Item {
     property bool prepared: false
     property bool positioned: false
     property int introFrames: 0
+    // Settled frames counted before the screenshot.
+    property int captureFrames: 0
 
     visible: false
 
@@ -29,6 +32,16 @@ Item {
         repeat: true
         running: director.active && director.store.capturePending && !director.store.captureDone
         onTriggered: director.store.update()
+    }
+
+    // A run builds its scene once the files have come, on the next turn: the
+    // answer's other handlers run first, and the loaders can create then.
+    Connections {
+        target: director.launch
+        function onFilesArrived() {
+            if (director.active && !director.store.captureDone)
+                Qt.callLater(director.dispatch)
+        }
     }
 
     // The self-check of the empty library waits for the frame that shows it.
@@ -128,19 +141,19 @@ Item {
             if (step.handover) {
                 store.capturePending = false
                 store.captureDone = true
-                if (store.assistant && typeof store.assistant.captureMotion === "function")
-                    store.assistant.captureMotion()
+                if (store.surfaces.assistant && typeof store.surfaces.assistant.captureMotion === "function")
+                    store.surfaces.assistant.captureMotion()
                 return
             }
-            const surface = store[step.mirror]
+            const surface = store.surfaces[step.mirror]
             if (surface && typeof surface[step.call] === "function")
                 surface[step.call]()
-            store.captureFrames = 0
+            director.captureFrames = 0
             store.update()
             return
         }
-        if (store.captureFrames < 2) {
-            store.captureFrames += 1
+        if (director.captureFrames < 2) {
+            director.captureFrames += 1
             store.update()
             return
         }
@@ -154,7 +167,7 @@ Item {
         Qt.callLater(function () {
             if (refused || store.captureDone)
                 return
-            if (!store[mirror]) {
+            if (!store.surfaces[mirror]) {
                 refuse(surface)
                 return
             }
@@ -187,7 +200,7 @@ Item {
                     return
                 }
                 banner.openAccount()
-                const menu = store.accountMenu
+                const menu = store.surfaces.accountMenu
                 if (menu && fixture.account) {
                     menu.page = fixture.account.page || "accounts"
                     menu.sources = fixture.account.sources || []
@@ -312,8 +325,8 @@ Item {
                 if (!offersTask(task))
                     return
                 store.showAssistant(store.current, task)
-                if (page === "assistant-pack-advanced" && store.assistant)
-                    store.assistant.advanced = true
+                if (page === "assistant-pack-advanced" && store.surfaces.assistant)
+                    store.surfaces.assistant.advanced = true
             })
             return
         case "news":

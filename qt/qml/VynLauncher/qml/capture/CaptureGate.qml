@@ -22,7 +22,7 @@ QtObject {
         const rule = Scenes.ruleFor(page, store.files.length === 0)
         const intro = store.launcherIntro
         switch (rule.id) {
-        case "account": return settled(store.accountMenu)
+        case "account": return settled(store.surfaces.accountMenu)
         case "groups": {
             const filter = groupFilter()
             return !!filter && filter.menuOpen === true
@@ -33,25 +33,25 @@ QtObject {
         case "settings":
             return page !== "settings-studio" || (!!store.settingsPage && store.settingsPage.studioSettled === true)
         case "firstRun": {
-            const dialog = store.firstRun
+            const dialog = store.surfaces.firstRun
             const step = page === "first-run-language" ? 0 : page === "first-run-import" ? 1 : 2
             return settled(dialog) && dialog.displayedStep === step
         }
         case "community": return settled(store.communityStats)
-        case "news": return settled(store.minecraftNews)
+        case "news": return settled(store.surfaces.minecraftNews)
         case "friends": return settled(store.friendsDialog)
-        case "workshop": return settled(store.packWorkshop)
-        case "lan": return settled(store.lanPlay)
-        case "localServer": return settled(store.localServer)
-        case "organizer": return settled(store.organizer)
+        case "workshop": return settled(store.surfaces.packWorkshop)
+        case "lan": return settled(store.surfaces.lanPlay)
+        case "localServer": return settled(store.surfaces.localServer)
+        case "organizer": return settled(store.surfaces.organizer)
         case "assistant":
-        case "aiLogs": return settled(store.assistant)
-        case "dna": return !!store.dnaDialog && store.dnaDialog.manifest !== null && store.dnaDialog.busy !== true
+        case "aiLogs": return settled(store.surfaces.assistant)
+        case "dna": return !!store.surfaces.dnaDialog && store.surfaces.dnaDialog.manifest !== null && store.surfaces.dnaDialog.busy !== true
         case "product": return settled(store.vynWorkspace)
         // The dialog opens over the mode the window is in: a workspace waits
         // to settle only where it is shown, never outside the product mode.
         case "vynAccount":
-            return settled(store.vynAccountDialog) && (!store.surfaces.vynWorkspaceLoader.active || settled(store.vynWorkspace))
+            return settled(store.surfaces.vynAccountDialog) && (!store.surfaces.vynWorkspaceLoader.active || settled(store.vynWorkspace))
         }
         return true
     }

@@ -37,7 +37,7 @@ QtObject {
     }
 
     function reviewState(): void {
-        const firstRun = store.firstRun
+        const firstRun = store.surfaces.firstRun
         const updater = store.updater
         const intro = store.launcherIntro
         const offer = updater ? updater.offer : null

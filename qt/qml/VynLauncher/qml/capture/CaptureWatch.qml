@@ -40,7 +40,10 @@ Item {
 
         Connections {
             required property var modelData
-            readonly property var surface: watch.active ? watch.store[modelData.surface] : null
+            // A surface under its name among the lazy ones, else on the window.
+            readonly property var surface: !watch.active ? null
+                : modelData.surface in watch.store.surfaces ? watch.store.surfaces[modelData.surface]
+                : watch.store[modelData.surface]
 
             target: surface ? surface : null
             ignoreUnknownSignals: true
@@ -79,23 +82,23 @@ Item {
     }
 
     Connections {
-        target: watch.active ? watch.store.importDialog : null
+        target: watch.active ? watch.store.surfaces.importDialog : null
         ignoreUnknownSignals: true
         function onCandidatesChanged() {
-            const dialog = watch.store.importDialog
+            const dialog = watch.store.surfaces.importDialog
             if (dialog && dialog.candidates && dialog.candidates.length > 0)
                 watch.surfaceReady("import")
         }
     }
     Connections {
-        target: watch.active ? watch.store.firstRun : null
+        target: watch.active ? watch.store.surfaces.firstRun : null
         ignoreUnknownSignals: true
         function onRenderSettled() { watch.surfaceReady("firstRun") }
         function onOpened() {
             if (watch.page === "first-run-language" || !watch.page.startsWith("first-run-"))
                 return
             Qt.callLater(function () {
-                const dialog = watch.store.firstRun
+                const dialog = watch.store.surfaces.firstRun
                 if (dialog)
                     dialog.move(watch.page === "first-run-import" ? 1 : 2)
             })
@@ -103,10 +106,10 @@ Item {
     }
 
     Connections {
-        target: watch.active ? watch.store.assistant : null
+        target: watch.active ? watch.store.surfaces.assistant : null
         ignoreUnknownSignals: true
         function onRenderSettled() {
-            const assistant = watch.store.assistant
+            const assistant = watch.store.surfaces.assistant
             if (watch.page === "assistant-pack-result" || watch.page === "assistant-pack-changes")
                 assistant.scrollPackResult()
             else if (watch.page === "assistant-pack-refinement" || watch.page === "ai-logs-evidence")
@@ -115,10 +118,10 @@ Item {
         }
     }
     Connections {
-        target: watch.active ? watch.store.dnaDialog : null
+        target: watch.active ? watch.store.surfaces.dnaDialog : null
         ignoreUnknownSignals: true
         function onRenderSettled() {
-            watch.store.dnaDialog.inspect()
+            watch.store.surfaces.dnaDialog.inspect()
             watch.surfaceReady("dna")
         }
     }

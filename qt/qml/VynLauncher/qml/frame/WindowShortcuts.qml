@@ -40,7 +40,7 @@ Item {
         id: commandPalette
         sequence: "Ctrl+K"
         enabled: keys.navigation.paletteEnabled()
-        onActivated: keys.store.showCommandPalette()
+        onActivated: keys.store.surfaces.showCommandPalette()
     }
 
     Shortcut {

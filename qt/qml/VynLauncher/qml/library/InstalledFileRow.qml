@@ -14,7 +14,7 @@ Item {
     property var store
     property var file: ({})
     property bool entranceCounted: false
-    readonly property string fileKey: store.fileKey(file)
+    readonly property string fileKey: store.content.fileKey(file)
     readonly property string filename: String(file.filename || "")
     readonly property string title: String(file.title || "")
     readonly property bool fileEnabled: file.enabled !== false

@@ -40,19 +40,21 @@ PanelSurface {
     transform: Translate { id: surfaceShift }
 
     Component.onCompleted: {
-        store.fileList = fileList
-        store.fileMenu = fileMenu
-        store.fileSearch = toolbar.search
+        store.content.fileList = fileList
+        store.navigation.fileMenu = fileMenu
+        store.navigation.fileSearch = toolbar.search
         if (visible)
             entrance.restart()
     }
     Component.onDestruction: {
-        if (store.fileList === fileList)
-            store.fileList = null
-        if (store.fileMenu === fileMenu)
-            store.fileMenu = null
-        if (store.fileSearch === toolbar.search)
-            store.fileSearch = null
+        const content = store ? store.content : null
+        const navigation = store ? store.navigation : null
+        if (content && content.fileList === fileList)
+            content.fileList = null
+        if (navigation && navigation.fileMenu === fileMenu)
+            navigation.fileMenu = null
+        if (navigation && navigation.fileSearch === toolbar.search)
+            navigation.fileSearch = null
     }
 
     onVisibleChanged: {

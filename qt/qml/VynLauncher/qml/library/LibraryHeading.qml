@@ -44,7 +44,7 @@ GridLayout {
         }
 
         VynText {
-            readonly property int count: heading.store.visibleInstances().length
+            readonly property int count: heading.store.library.visibleRows.length
             objectName: "library-count"
             Layout.alignment: Qt.AlignVCenter
             text: String(count)

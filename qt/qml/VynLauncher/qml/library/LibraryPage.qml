@@ -306,17 +306,20 @@ Flickable {
 
     Component.onCompleted: {
         updateBand()
-        store.libraryViewport = page
-        store.libraryGrid = cardGrid
-        store.librarySearch = toolbar.search
+        store.library.viewport = page
+        store.library.grid = cardGrid
+        store.library.search = toolbar.search
     }
     Component.onDestruction: {
-        if (store.libraryViewport === page)
-            store.libraryViewport = null
-        if (store.libraryGrid === cardGrid)
-            store.libraryGrid = null
-        if (store.librarySearch === toolbar.search)
-            store.librarySearch = null
+        const library = store ? store.library : null
+        if (!library)
+            return
+        if (library.viewport === page)
+            library.viewport = null
+        if (library.grid === cardGrid)
+            library.grid = null
+        if (library.search === toolbar.search)
+            library.search = null
     }
 
     Column {
@@ -443,7 +446,7 @@ Flickable {
 
         LibraryEmptyState {
             width: parent.width
-            visible: !page.store.detail && page.store.visibleInstances().length === 0
+            visible: !page.store.detail && page.store.library.visibleRows.length === 0
             store: page.store
         }
 

@@ -105,7 +105,7 @@ Item {
         store: shell.win
         componentFor: shell.win.componentFor
         componentName: "LibrarySidebar"
-        onItemChanged: shell.win.librarySidebar = item
+        onItemChanged: shell.win.library.sidebar = item
         Component.onCompleted: if (resolve()) active = true
     }
 

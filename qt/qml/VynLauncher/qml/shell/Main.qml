@@ -6,7 +6,6 @@ import QtQuick.Templates as T
 import VynLauncher
 import "StoreValues.js" as Values
 import "Messages.js" as Messages
-import "StoreContent.js" as Content
 
 // The main window, and the application store that every page holds as `store`.
 // The logic lives in the typed parts of store/; the window keeps the scene and,
@@ -35,7 +34,6 @@ T.ApplicationWindow {
     palette.highlight: UiTheme.accent
     palette.highlightedText: "#ffffff"
 
-    // Host objects and start flags of the root context.
     readonly property StoreHost hostEnv: StoreHost {}
     property bool closedForGood: false
 
@@ -44,13 +42,17 @@ T.ApplicationWindow {
     // fail at load rather than read as nothing.
     property var kit: ({ theme: UiTheme, motion: UiMotion, messages: Messages })
 
-    // Requests and core routing: the router holds them, pages reach them here.
     readonly property RequestRouter requests: RequestRouter {
         id: router
         bridge: win.hostEnv.bridge
         translations: win.hostEnv.translations
         onManualDownloadsNeeded: (plan, retry) => win.showManualDownloads(plan, retry)
-        onDelivered: (name, payload) => win.deliverEvent(name, payload)
+        // A pushed event reaches the friend counters and the friends dialog.
+        onDelivered: (name, payload) => {
+            win.friendNotifications.event(name, payload)
+            if (win.friendsDialog && Values.isMap(payload))
+                win.friendsDialog.event(name, payload)
+        }
     }
     property alias error: router.error
     property alias busy: router.busy
@@ -59,24 +61,21 @@ T.ApplicationWindow {
     property alias progress: router.progress
     property alias callbacks: router.callbacks
 
-    // Start-up and context.
     readonly property StartupFlow startup: StartupFlow {
         id: startupFlow
         router: win.requests
         settings: settingsWriter
         launch: launchState
         library: libraryState
+        navigation: navigationState
         host: win.hostEnv
         surfaces: win.surfaces
         intro: win.launcherIntro
-        launcherMode: win.launcherMode
-        view: win.view
         shown: win.visible
         theme: win.kit.theme
+        motion: win.kit.motion
         vynSession: win.vynSession
         vynMode: win.vynMode
-        onModeArrived: mode => { win.launcherMode = mode }
-        onViewWanted: view => { win.view = view }
     }
     property alias settingsReady: startupFlow.settingsReady
     property alias introFinished: startupFlow.introFinished
@@ -88,7 +87,6 @@ T.ApplicationWindow {
     property alias gamePath: startupFlow.gamePath
     property alias clients: launchState.clients
 
-    // Settings.
     readonly property SettingsWriter settingsWriter: SettingsWriter {
         id: settingsWriter
         requests: router
@@ -99,7 +97,6 @@ T.ApplicationWindow {
     property alias settingsQueue: settingsWriter.queue
     property alias settingsSaving: settingsWriter.saving
 
-    // Views, navigation and the frame.
     readonly property NavigationState navigation: NavigationState {
         id: navigationState
         router: win.requests
@@ -113,9 +110,6 @@ T.ApplicationWindow {
         vynAvailable: win.vynAvailable
         handoff: win.handoff
         launchDock: win.launchDock
-        fileMenu: win.fileMenu
-        // Through the script library: a compiled binding hands a plain record on as null.
-        fileSearch: Values.same(win.fileSearch)
     }
     property alias view: navigationState.view
     property alias launcherMode: navigationState.launcherMode
@@ -136,14 +130,10 @@ T.ApplicationWindow {
         store: win
     }
 
-    // The library and the instance page.
-    // Follows the first instance until something makes another one current.
     property alias current: launchState.current
     property alias detail: contentState.detail
     property alias selection: contentState.selection
 
-    // The library: the list as the core sent it, its filters and the rows they
-    // leave, the selection, the order and undo.
     readonly property LibraryState library: LibraryState {
         id: libraryState
         router: win.requests
@@ -153,10 +143,6 @@ T.ApplicationWindow {
         launcherMode: win.launcherMode
         view: win.view
         detail: win.detail
-        sidebar: win.librarySidebar
-        viewport: win.libraryViewport
-        grid: win.libraryGrid
-        search: win.librarySearch
         surfaces: win.surfaces
         monitor: win.packUpdateMonitor
         onCurrentRemoved: win.detail = false
@@ -168,7 +154,6 @@ T.ApplicationWindow {
     property alias libraryRevealUntil: libraryState.revealUntil
     property int pendingEntrances: 0
     readonly property alias libraryRailVisible: libraryState.railVisible
-    readonly property alias libraryRows: libraryState.rows
     property alias librarySelecting: libraryState.selecting
     property alias librarySelection: libraryState.selectionIds
     property alias undoState: libraryState.undoState
@@ -176,8 +161,6 @@ T.ApplicationWindow {
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
     function reload(preferredId: var, onDone: var, onError: var): void { libraryState.reload(preferredId, onDone, onError) }
-    function visibleInstances(): var { return libraryState.visibleRows }
-    function groups(): var { return libraryState.groupChoices }
     function patchLibrary(field: string, value: var, ids: var): void { libraryState.order.patchLibrary(field, value, ids) }
     function moveRelative(id: var, direction: real): void { libraryState.order.moveRelative(id, direction) }
     function rememberGroupMove(instance: var, group: var): void { libraryState.order.rememberGroupMove(instance, group) }
@@ -205,57 +188,47 @@ T.ApplicationWindow {
     function showDna(instance: var, link: var): void { navigationState.showDna(instance, link) }
     function showAiLogs(instance: var): void { navigationState.showAssistant(instance, "logs") }
     function showAssistant(instance: var, task: var): void { navigationState.showAssistant(instance, task) }
-    function showInstanceMenu(instance: var, anchor: var, x: var, y: var): void {
-        if (libraryView)
-            libraryView.showInstanceMenu(instance, anchor, x, y)
-    }
+    function showInstanceMenu(instance: var, anchor: var, x: var, y: var): void { if (libraryView) libraryView.showInstanceMenu(instance, anchor, x, y) }
 
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false
-    property int captureFrames: 0
-    function capturePath(): string { return captureDirector.capturePath() }
+    readonly property CaptureDirector capture: CaptureDirector {
+        id: captureDirector
+        store: win
+        launch: launchState
+    }
 
-    // Picture caches.
     readonly property PictureCaches pictures: PictureCaches {
         id: pictureCaches
         requests: router
         assets: win.hostEnv.bridge && win.hostEnv.bridge.assets ? String(win.hostEnv.bridge.assets) : ""
     }
 
-    // Places of surfaces and services that plug into the store; empty until they exist.
-    // The web-account session; tests may hand in their own.
+    // Services and items that plug in, each null until it exists; tests may hand in a session.
     property var vynSession: windowScene.session
     readonly property var vyn: vynSession
     property var vynMode: productMode
     property var communityStats: null
     property var handoff: shell ? shell.handoff : null
-    property var librarySidebar: null
     property var taskDock: null
     property var launchDock: null
     property var undoNotice: null
-    property var librarySearch: null
-    property var libraryViewport: null
-    property var libraryGrid: null
     property QtObject packUpdateMonitor: PackUpdateMonitor { store: win }
-    property var fileSearch: null
 
-    // The assistant's plans and log changes, and the launcher's own updater.
     readonly property AssistantActions assistantActions: AssistantActions {
         id: assistantActions
         router: win.requests
         launch: launchState
         library: libraryState
         surfaces: win.surfaces
+        navigation: navigationState
+        content: contentState
         confirmLogChange: win.confirmLogChange
-        onCatalogWanted: win.catalogLoaded = true
-        onViewWanted: view => { win.view = view }
-        onSelectionDropped: win.selection = []
     }
     property alias logChange: assistantActions.logChange
     readonly property var confirmLogChange: shell ? shell.confirmLogChange : null
     property alias updater: launcherUpdater
-    readonly property bool updaterAllowed: !hostEnv.isolated && !hostEnv.benchmarking
 
     VynModeStore {
         id: productMode
@@ -266,7 +239,8 @@ T.ApplicationWindow {
     LauncherUpdater {
         id: launcherUpdater
         store: win
-        active: win.settingsReady && win.hostEnv.bridge !== null && win.hostEnv.bridge.ready === true && win.updaterAllowed
+        active: win.settingsReady && win.hostEnv.bridge !== null && win.hostEnv.bridge.ready === true
+                && !win.hostEnv.isolated && !win.hostEnv.benchmarking
     }
 
     function logModAction(instance: var, change: var): void { assistantActions.logModAction(instance, change) }
@@ -281,12 +255,6 @@ T.ApplicationWindow {
     function messageText(text: var): var { return router.prepare(text) }
     // Raised by the AI provider settings after a key was checked, saved or removed.
     signal aiKeysChanged()
-    // A pushed event reaches the friend counters, the friends dialog and the game state.
-    function deliverEvent(name: string, payload: var): void {
-        friendNotifications.event(name, payload)
-        if (friendsDialog && Values.isMap(payload))
-            friendsDialog.event(name, payload)
-    }
 
     function load(): void { startupFlow.load() }
     function completeStartup(): void { startupFlow.completeStartup() }
@@ -313,7 +281,6 @@ T.ApplicationWindow {
     function editInstance(instance: var): void { navigationState.editInstance(instance) }
     function overlayOpen(): bool { return navigationState.overlayOpen() }
 
-    // Launching, the current instance, recent servers and running clients.
     readonly property LaunchState launch: LaunchState {
         id: launchState
         router: win.requests
@@ -322,17 +289,10 @@ T.ApplicationWindow {
         shown: win.visible
         view: win.view
         launcherMode: win.launcherMode
-        launchInspector: win.launchInspector
+        surfaces: win.surfaces
         handoff: win.handoff
         vynMode: win.vynMode
         onRowsArrived: rows => libraryState.acceptLibraryRows(rows)
-        onFilesArrived: {
-            win.selection = []
-            // A capture run builds its scene now, on the next turn: the answer's
-            // other handlers run first, and the loaders can create then.
-            if (win.hostEnv.captureName !== "" && !win.captureDone)
-                Qt.callLater(captureDirector.dispatch)
-        }
         onDetailWanted: win.openDetail()
         onLibraryWanted: win.restoreLibrary()
     }
@@ -350,7 +310,6 @@ T.ApplicationWindow {
     function returnToLibrary(): void { launchState.returnToLibrary() }
     function restoreLibrary(): void { detail = false }
 
-    // The instance page's content files: filter, search contexts, selection and actions.
     readonly property ContentState content: ContentState {
         id: contentState
         router: win.requests
@@ -358,24 +317,17 @@ T.ApplicationWindow {
         launch: launchState
         host: win.hostEnv
         surfaces: win.surfaces
-        deleteLoader: win.surfaces.confirmDeleteLoader
-        fileList: win.fileList
         view: win.view
         launcherMode: win.launcherMode
         onViewWanted: view => { win.view = view }
         onCatalogWanted: win.catalogLoaded = true
     }
     property var fileTarget: null
-    property var fileList: null
-    property var fileMenu: null
-    readonly property var confirmDelete: surfaces.confirmDeleteLoader.item
     function openDetail(): void { contentState.openDetail() }
-    function fileKey(f: var): string { return Content.fileKey(f) }
     function bulk(operation: string, targets: var, instanceId: var): void { contentState.bulk(operation, targets, instanceId) }
 
-    // Lazy pages and dialogs (StoreSurfaces). Each loader finds its component
-    // by name through `componentFor`; every mirror is its loader's item, null
-    // while nothing is loaded.
+    // Lazy pages and dialogs (StoreSurfaces, with every surface's mirror). Each
+    // loader finds its component by name through `componentFor`.
     property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
     property bool settingsKeepAlive: false
 
@@ -383,29 +335,13 @@ T.ApplicationWindow {
     readonly property SurfaceLoader manualDownloadsLoader: surfaces.manualDownloadsLoader
     readonly property SurfaceLoader newsLoader: surfaces.newsLoader
 
-    readonly property var assistant: surfaces.assistantLoader.item
-    readonly property var firstRun: surfaces.firstRunLoader.item
-    readonly property var packWorkshop: surfaces.packWorkshopLoader.item
-    readonly property var localServer: surfaces.localServerLoader.item
-    readonly property var instanceEditor: surfaces.instanceEditorLoader.item
-    readonly property var dnaDialog: surfaces.dnaDialogLoader.item
-    readonly property var lanPlay: surfaces.lanPlayLoader.item
-    readonly property var organizer: surfaces.organizerLoader.item
-    readonly property var friendsDialog: surfaces.friendsDialogLoader.item
-    readonly property var packUpdates: surfaces.packUpdatesLoader.item
-    readonly property var instanceComparison: surfaces.instanceComparisonLoader.item
-    readonly property var instanceRecovery: surfaces.instanceRecoveryLoader.item
-    readonly property var modVersionPicker: surfaces.modVersionPickerLoader.item
-    readonly property var fileDetails: surfaces.fileDetailsLoader.item
-    readonly property var launchInspector: surfaces.launchInspectorLoader.item
-    readonly property var importDialog: surfaces.importDialogLoader.item
-    readonly property var vynAccountDialog: surfaces.vynAccountDialogLoader.item
-    readonly property var catalog: surfaces.catalogLoader.item
-    readonly property var accountMenu: surfaces.accountMenuLoader.item
-    readonly property var minecraftNews: surfaces.newsLoader.item
-    readonly property var vynDock: surfaces.vynDockLoader.item
-    readonly property var vynWorkspace: surfaces.vynWorkspaceLoader.item
-    readonly property var settingsPage: surfaces.settingsPageLoader.item
+    readonly property var instanceEditor: surfaces.instanceEditor
+    readonly property var friendsDialog: surfaces.friendsDialog
+    readonly property var packUpdates: surfaces.packUpdates
+    readonly property var catalog: surfaces.catalog
+    readonly property var vynDock: surfaces.vynDock
+    readonly property var vynWorkspace: surfaces.vynWorkspace
+    readonly property var settingsPage: surfaces.settingsPage
 
     function ensureAssistant(): var { return surfaces.ensure(surfaces.assistantLoader) }
     function ensureFirstRun(): var { return surfaces.ensure(surfaces.firstRunLoader) }
@@ -423,10 +359,7 @@ T.ApplicationWindow {
     function ensureImportDialog(): var { return surfaces.ensure(surfaces.importDialogLoader) }
     function ensureVynAccountDialog(): var { return surfaces.ensure(surfaces.vynAccountDialogLoader) }
     function ensureAccountMenu(): var { return surfaces.ensure(surfaces.accountMenuLoader) }
-    function ensureCatalog(): var {
-        catalogLoaded = true
-        return catalog
-    }
+    function ensureCatalog(): var { return navigationState.ensureCatalog() }
     function showComparison(): void { surfaces.showComparison(libraryState.selected) }
     function showRecovery(instance: var): void { surfaces.showRecovery(instance) }
     function showManualDownloads(plan: var, retry: var): void { surfaces.showManualDownloads(plan, retry) }
@@ -435,10 +368,7 @@ T.ApplicationWindow {
 
     // The launcher journal: one dialog for the window's lifetime, made with the chrome.
     readonly property var gameJournal: shell ? shell.gameJournal : null
-    function showJournal(): void {
-        if (gameJournal)
-            gameJournal.show()
-    }
+    function showJournal(): void { if (gameJournal) gameJournal.show() }
     function captureScreen(): void { captureDirector.captureScreen() }
     property alias firstFrameQueued: startupFlow.firstFrameQueued
     // Called by the host once the first frame is handed to the render thread.
@@ -474,23 +404,10 @@ T.ApplicationWindow {
         content: win.content
     }
 
-    CaptureDirector {
-        id: captureDirector
-        store: win
-    }
     // The chrome (LauncherShell), null until it is built.
     // Untyped like the lazy surfaces: naming their types here would build the
     // chrome and the library page with the window.
     readonly property var shell: windowScene.shellLoader.item
     readonly property var libraryView: shell ? shell.page : null
     readonly property Item instanceBanner: libraryView ? libraryView.banner : null
-
-    // The command palette: created by the first Ctrl+K and kept for the run.
-    function showCommandPalette(): void { surfaces.showCommandPalette() }
-
-    Binding {
-        target: win.kit.motion
-        property: "enabled"
-        value: startupFlow.motionAllowed
-    }
 }

@@ -43,6 +43,31 @@ Item {
     readonly property SurfaceLoader vynDockLoader: pages.vynDockLoader
     readonly property SurfaceLoader confirmDeleteLoader: confirmDeleteLoader
 
+    // Every surface under its own name: its loader's item, null while nothing is loaded.
+    readonly property var assistant: assistantLoader.item
+    readonly property var firstRun: firstRunLoader.item
+    readonly property var packWorkshop: packWorkshopLoader.item
+    readonly property var localServer: localServerLoader.item
+    readonly property var instanceEditor: instanceEditorLoader.item
+    readonly property var dnaDialog: dnaDialogLoader.item
+    readonly property var lanPlay: lanPlayLoader.item
+    readonly property var organizer: organizerLoader.item
+    readonly property var friendsDialog: friendsDialogLoader.item
+    readonly property var packUpdates: packUpdatesLoader.item
+    readonly property var instanceComparison: instanceComparisonLoader.item
+    readonly property var instanceRecovery: instanceRecoveryLoader.item
+    readonly property var modVersionPicker: modVersionPickerLoader.item
+    readonly property var fileDetails: fileDetailsLoader.item
+    readonly property var launchInspector: launchInspectorLoader.item
+    readonly property var importDialog: importDialogLoader.item
+    readonly property var vynAccountDialog: vynAccountDialogLoader.item
+    readonly property var catalog: catalogLoader.item
+    readonly property var accountMenu: accountMenuLoader.item
+    readonly property var minecraftNews: newsLoader.item
+    readonly property var vynDock: vynDockLoader.item
+    readonly property var vynWorkspace: vynWorkspaceLoader.item
+    readonly property var settingsPage: settingsPageLoader.item
+
     // Retirements asked for in this turn, each tested once on the next one.
     property var retiring: []
     property var assistantRetiring: []

@@ -6,8 +6,7 @@ import "StoreValues.js" as Values
 // What the store carries out for the assistant: single mod changes proposed by
 // a game-log analysis, and plans that become an instance with queued
 // downloads. A log change acts only on the file row the core lists now, never
-// on the analysis's own text. Opening the catalogue and changing the view are
-// the window's, and leave as signals.
+// on the analysis's own text.
 QtObject {
     id: actions
 
@@ -15,21 +14,17 @@ QtObject {
     required property LaunchState launch
     required property LibraryState library
     required property StoreSurfaces surfaces
+    // The view (the catalogue opens here) and the current page's file selection.
+    required property NavigationState navigation
+    required property ContentState content
     // The question of a log change, made with the chrome; null before it.
     required property var confirmLogChange
 
     // The change a confirmation waits on: { instance, file, operation }, or null.
     property var logChange: null
 
-    // The window makes the catalogue; its loader has it at once.
-    signal catalogWanted()
-    signal viewWanted(string view)
-    // Files of the current instance changed under its page's selection.
-    signal selectionDropped()
-
     function ensureCatalog(): var {
-        catalogWanted()
-        return surfaces.surfaceOf(surfaces.catalogLoader)
+        return navigation.ensureCatalog()
     }
 
     function assistant(): var {
@@ -72,7 +67,7 @@ QtObject {
         const operation = String(change.operation || "")
         if (operation === "install") {
             launch.selectInstance(instance)
-            viewWanted("catalog")
+            navigation.view = "catalog"
             const shown = ensureCatalog()
             const slug = change.slug ? String(change.slug) : ""
             if (shown && typeof shown.searchFor === "function")
@@ -133,7 +128,8 @@ QtObject {
             actions.router.busy = false
             if (actions.launch.current && actions.launch.current.id === id) {
                 actions.launch.files = rows
-                actions.selectionDropped()
+                // Files of the current instance changed under its page's selection.
+                actions.content.selection = []
             }
             confirm.close()
         }
@@ -192,7 +188,7 @@ QtObject {
             shown.enqueuePlan(plan, saved, function () {
                 actions.library.reload(String(saved.id), function () {
                     shown.kind = "mod"
-                    actions.viewWanted("catalog")
+                    actions.navigation.view = "catalog"
                     finish(saved)
                 }, refuse)
             }, refuse)

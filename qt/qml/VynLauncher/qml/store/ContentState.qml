@@ -17,11 +17,10 @@ QtObject {
     required property LaunchState launch
     required property StoreHost host
     required property StoreSurfaces surfaces
-    // The deletion question's loader, and the file list of the page (may be null).
-    required property SurfaceLoader deleteLoader
-    required property Item fileList
     required property string view
     required property string launcherMode
+    // The instance page's file list, null while the page is not shown.
+    property Item fileList: null
 
     // Whether the instance page is open.
     property bool detail: false
@@ -32,6 +31,12 @@ QtObject {
     property real libraryScroll: 0
     property var selection: []
     property string selectionAnchor: ""
+
+    // A fresh list of files empties the selection.
+    readonly property Connections filesWatch: Connections {
+        target: content.launch
+        function onFilesArrived() { content.selection = [] }
+    }
 
     readonly property int revealWindow: 320
     readonly property var current: launch.current
@@ -62,6 +67,9 @@ QtObject {
         if (!detail && memory)
             memory.reclaimLater()
     }
+
+    // The key a file row is selected and kept under.
+    function fileKey(f: var): string { return Content.fileKey(f) }
 
     function currentId(): string {
         return Values.isMap(current) && current.id !== undefined ? String(current.id) : ""
@@ -256,7 +264,7 @@ QtObject {
     function confirmFileDeletion(file: var): void {
         if (currentId() === "" || router.busy)
             return
-        const dialog = surfaces.ensure(deleteLoader)
+        const dialog = surfaces.ensure(surfaces.confirmDeleteLoader)
         if (!dialog)
             return
         const rows = Values.isMap(file) ? [file] : selectedRows()

@@ -19,8 +19,9 @@ QtObject {
     required property bool shown
     required property string view
     required property string launcherMode
-    // Surfaces and services of the window; each may be null.
-    required property var launchInspector
+    // The lazy surfaces (the launch inspector among them), and services of the
+    // window; each may be null.
+    required property StoreSurfaces surfaces
     required property var handoff
     required property var vynMode
 
@@ -185,7 +186,7 @@ QtObject {
     }
 
     function selectInstance(instance: var): void {
-        const inspector = launchInspector
+        const inspector = surfaces ? surfaces.surfaceOf(surfaces.launchInspectorLoader) : null
         if (inspector && typeof inspector.close === "function")
             inspector.close()
         const record = Values.isMap(instance) ? instance : null

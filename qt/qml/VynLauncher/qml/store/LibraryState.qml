@@ -21,11 +21,11 @@ QtObject {
     required property string launcherMode
     required property string view
     required property bool detail
-    // Items the pages hand in; each may be null.
-    required property QtObject sidebar
-    required property Flickable viewport
-    required property Item grid
-    required property Item search
+    // Items the pages hand in, each null while its page is not shown.
+    property QtObject sidebar: null
+    property Flickable viewport: null
+    property Item grid: null
+    property Item search: null
     // The pack-update dialog among the surfaces, and the update monitor (may be null).
     required property StoreSurfaces surfaces
     required property QtObject monitor

@@ -19,13 +19,13 @@ QtObject {
     required property Item focusItem
     required property bool shown
     required property bool vynAvailable
-    // Items of the window, each null until made: the hand-off, the launch
-    // dock, the file menu and the file search field.
+    // Items of the window, each null until made: the hand-off and the launch dock.
     required property var handoff
     required property var launchDock
-    required property var fileMenu
-    // Only its focus is read: a test may hand in a plain record.
-    required property var fileSearch
+    // The instance page's file menu and file search field, null while it is not
+    // shown; of the field only its focus is read (a test may hand in a plain record).
+    property var fileMenu: null
+    property var fileSearch: null
 
     property string view: "library"
     property string launcherMode: "minecraft"
@@ -64,6 +64,12 @@ QtObject {
     // The mode's tabs in the user's order.
     function navigationItems(mode: string): var {
         return Tabs.ordered(mode, settings.workspaceSettings(mode === "vyn" ? "vyn" : "minecraft").navigation)
+    }
+
+    // The catalogue's loader makes it as soon as it is wanted.
+    function ensureCatalog(): var {
+        catalogLoaded = true
+        return surfaces.surfaceOf(surfaces.catalogLoader)
     }
 
     function switchLauncherMode(): void {
@@ -151,7 +157,7 @@ QtObject {
                          surfaces.assistantLoader, surfaces.organizerLoader, surfaces.localServerLoader,
                          surfaces.lanPlayLoader, surfaces.packWorkshopLoader, surfaces.friendsDialogLoader,
                          surfaces.packUpdatesLoader, surfaces.dnaDialogLoader, surfaces.vynAccountDialogLoader]
-        return [content.deleteLoader.item, fileMenu].concat(loaders.map(loader => loader.item))
+        return [surfaces.confirmDeleteLoader.item, fileMenu].concat(loaders.map(loader => loader.item))
     }
 
     function onScreen(surface: var): bool {

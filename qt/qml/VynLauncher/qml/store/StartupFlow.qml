@@ -5,8 +5,7 @@ import "StoreValues.js" as Values
 
 // From the core's readiness to the loaded library, plus what hangs on it: the
 // intro, the first-run dialog, theme links waiting for the theme studio, the
-// accounts, and the services that follow each new settings object. What only
-// the window can do (change its mode or view) leaves as a signal.
+// accounts, and the services that follow each new settings object.
 QtObject {
     id: flow
 
@@ -18,12 +17,14 @@ QtObject {
     required property StoreSurfaces surfaces
     // The intro over the window; null in a bare engine.
     required property LauncherIntro intro
-    // The window's mode and view, and whether it is on screen.
-    required property string launcherMode
-    required property string view
+    // The mode and view (a context names the mode, a theme link wants the
+    // settings page), and whether the window is on screen.
+    required property NavigationState navigation
+    readonly property string launcherMode: navigation.launcherMode
     required property bool shown
-    // The control kit's theme; services of the window, each may be null.
+    // The control kit's theme and motion; services of the window, each may be null.
     required property var theme
+    required property var motion
     required property var vynSession
     required property var vynMode
 
@@ -47,6 +48,13 @@ QtObject {
         return !(Values.isMap(appearance) && appearance.motion === false) && !reduced
     }
 
+    // The kit's motion follows the appearance and the system.
+    readonly property Binding motionSwitch: Binding {
+        target: flow.motion
+        property: "enabled"
+        value: flow.motionAllowed
+    }
+
     // The host's readiness and the intro's end move the start on.
     readonly property Connections bridgeWatch: Connections {
         target: flow.host.bridge
@@ -61,10 +69,6 @@ QtObject {
         target: flow.intro
         function onFinished() { flow.introEnded() }
     }
-
-    // The context named a mode; the settings page must be on screen for a theme link.
-    signal modeArrived(string mode)
-    signal viewWanted(string view)
 
     // The settings are ready: the sounds follow them and a waiting link may open.
     onSettingsReadyChanged: {
@@ -94,7 +98,7 @@ QtObject {
         const context = Values.isMap(value) ? value : {}
         const values = Values.isMap(context.settings) ? context.settings : {}
         settings.settings = values
-        modeArrived(values.launcherMode === "vyn" ? "vyn" : "minecraft")
+        navigation.launcherMode = values.launcherMode === "vyn" ? "vyn" : "minecraft"
         router.running = !!context.running
         launch.clients = Values.toList(context.clients)
         launcherVersion = context.launcherVersion ? String(context.launcherVersion) : "0.1.0"
@@ -216,8 +220,8 @@ QtObject {
         if (!settingsReady || !introFinished || settings.settings.onboardingComplete !== true
                 || pendingThemeLink === "")
             return
-        if (view !== "settings") {
-            viewWanted("settings")
+        if (navigation.view !== "settings") {
+            navigation.view = "settings"
             Qt.callLater(flow.openPendingTheme)
             return
         }
