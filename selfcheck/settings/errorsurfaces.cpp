@@ -60,8 +60,7 @@ public:
     QString deadlineMessage() const override { return phaseAppended(u"Error surface deadline at phase "_s, phase); }
 
 private:
-    // A lazy surface, found among the window's surfaces.
-    QObject *store(const char *name) const { return objectOf(objectOf(root, "surfaces"), name); }
+    QObject *store(const char *name) const { return objectOf(root, name); }
     QObject *section() const
     {
         QObject *loader = objectOf(objectOf(root, "settingsPage"), "currentLoader");

@@ -161,6 +161,9 @@ T.ApplicationWindow {
     readonly property var confirmInstanceDelete: shell ? shell.confirmInstanceDelete : null
 
     function reload(preferredId: var, onDone: var, onError: var): void { libraryState.reload(preferredId, onDone, onError) }
+    readonly property alias libraryRows: libraryState.rows
+    function visibleInstances(): var { return libraryState.visibleRows }
+    function groups(): var { return libraryState.groupChoices }
     function patchLibrary(field: string, value: var, ids: var): void { libraryState.order.patchLibrary(field, value, ids) }
     function moveRelative(id: var, direction: real): void { libraryState.order.moveRelative(id, direction) }
     function rememberGroupMove(instance: var, group: var): void { libraryState.order.rememberGroupMove(instance, group) }
@@ -193,6 +196,8 @@ T.ApplicationWindow {
     // Self-check captures.
     property bool capturePending: false
     property bool captureDone: false
+    property alias captureFrames: captureDirector.captureFrames
+    function capturePath(): var { return captureDirector.capturePath() }
     readonly property CaptureDirector capture: CaptureDirector {
         id: captureDirector
         store: win
@@ -342,6 +347,22 @@ T.ApplicationWindow {
     readonly property var vynDock: surfaces.vynDock
     readonly property var vynWorkspace: surfaces.vynWorkspace
     readonly property var settingsPage: surfaces.settingsPage
+    readonly property var assistant: surfaces.assistant
+    readonly property var firstRun: surfaces.firstRun
+    readonly property var packWorkshop: surfaces.packWorkshop
+    readonly property var localServer: surfaces.localServer
+    readonly property var dnaDialog: surfaces.dnaDialog
+    readonly property var lanPlay: surfaces.lanPlay
+    readonly property var organizer: surfaces.organizer
+    readonly property var instanceComparison: surfaces.instanceComparison
+    readonly property var instanceRecovery: surfaces.instanceRecovery
+    readonly property var modVersionPicker: surfaces.modVersionPicker
+    readonly property var fileDetails: surfaces.fileDetails
+    readonly property var launchInspector: surfaces.launchInspector
+    readonly property var importDialog: surfaces.importDialog
+    readonly property var vynAccountDialog: surfaces.vynAccountDialog
+    readonly property var accountMenu: surfaces.accountMenu
+    readonly property var minecraftNews: surfaces.minecraftNews
 
     function ensureAssistant(): var { return surfaces.ensure(surfaces.assistantLoader) }
     function ensureFirstRun(): var { return surfaces.ensure(surfaces.firstRunLoader) }
