@@ -11,8 +11,9 @@ import "EditorDraft.js" as Draft
 Rectangle {
     id: panel
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
-    readonly property var store: editor ? editor.store : null
+    readonly property Main store: editor ? editor.store : null
     readonly property var draft: editor ? editor.draft : ({})
 
     color: UiTheme.surface

@@ -14,7 +14,7 @@ import "IconComposition.js" as IconComposition
 VynDialog {
     id: picker
 
-    property var store
+    property Main store
     // The core's services: assets, the icon catalogue, image files and composition.
     readonly property var bridge: store ? store.hostEnv.bridge : null
     property string category: "all"

@@ -10,7 +10,9 @@ import VynLauncher
 PanelSurface {
     id: articlePanel
 
+    // Untyped: the page's type names this file, a cycle the engine will not load.
     property var page
+    readonly property Main store: page ? page.store : null
     property real articleOffset: 0
     readonly property var shown: page ? page.displayedArticle : null
     readonly property bool moving: articleMotion.running
@@ -163,7 +165,7 @@ PanelSurface {
                     font.pixelSize: UiTheme.fontSize(14)
                     color: articlePanel.kindColor
                     text: !articlePanel.page || !articlePanel.shown ? ""
-                          : articlePanel.page.store.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
+                          : articlePanel.store.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
                                                 : articlePanel.kind === "release" ? "minecraftNews.release"
                                                 : "minecraftNews.news")
                 }
@@ -268,7 +270,7 @@ PanelSurface {
                 id: sourceErrorText
                 width: parent.width
                 visible: articlePanel.page !== null && articlePanel.page !== undefined && articlePanel.page.sourceError
-                text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.sourceError") : ""
+                text: articlePanel.store ? articlePanel.store.t("minecraftNews.sourceError") : ""
                 color: UiTheme.danger
                 wrapMode: Text.Wrap
             }
@@ -282,7 +284,7 @@ PanelSurface {
                 VynText {
                     width: parent.width - sourceButton.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
-                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.summaryNote") : ""
+                    text: articlePanel.store ? articlePanel.store.t("minecraftNews.summaryNote") : ""
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap
@@ -290,7 +292,7 @@ PanelSurface {
 
                 VynButton {
                     id: sourceButton
-                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.source") : ""
+                    text: articlePanel.store ? articlePanel.store.t("minecraftNews.source") : ""
                     trailingGlyph: "arrow"
                     onClicked: articlePanel.page.openSource()
                 }
