@@ -126,7 +126,7 @@ VynDialog {
         generator.start(Draft.copy(draft))
     }
 
-    function changeSection(value) {
+    function changeSection(value: string): void {
         if (value === section)
             return
         section = value
