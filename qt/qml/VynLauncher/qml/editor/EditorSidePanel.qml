@@ -61,7 +61,7 @@ Rectangle {
 
             VynToolTip {
                 requested: iconButton.hovered
-                text: panel.editor.store.t("interface.chooseInstanceIcon")
+                text: panel.store.t("interface.chooseInstanceIcon")
             }
 
             HoverHandler {
@@ -73,7 +73,7 @@ Rectangle {
             id: nameLabel
             objectName: "instance-editor-name"
             Layout.fillWidth: true
-            text: Draft.text(panel.draft.name) || panel.editor.store.t("instances.create")
+            text: Draft.text(panel.draft.name) || panel.store.t("instances.create")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             // Two lines at most, broken between words where they fit; the full
@@ -211,7 +211,7 @@ Rectangle {
             }
 
             VynText {
-                text: (panel.draft.memory || 4) + " " + panel.editor.store.t("interface.gb")
+                text: (panel.draft.memory || 4) + " " + panel.store.t("interface.gb")
                 textFormat: Text.PlainText
                 color: UiTheme.text
                 font.family: UiTheme.fontFamily

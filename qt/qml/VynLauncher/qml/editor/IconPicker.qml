@@ -31,7 +31,7 @@ VynDialog {
     property bool composed: true
     property bool customising: false
     property var selectionScene: null
-    property var imageColors: []
+    property list<string> imageColors: []
     readonly property var colors: Fields.tileColors
     readonly property string tileColor: Fields.colorText(backgroundColor.toString())
     // Prepared once per catalogue and language, so a keystroke only filters.
