@@ -271,12 +271,13 @@ Item {
             spacing: 24
 
             Row {
+                id: titleRow
                 width: parent.width
                 height: 46
                 spacing: 24
 
                 VynText {
-                    width: parent.width - refreshButton.width - parent.spacing
+                    width: titleRow.width - refreshButton.width - titleRow.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.store.t("minecraftNews.title")
                     font.pixelSize: UiTheme.fontSize(32)

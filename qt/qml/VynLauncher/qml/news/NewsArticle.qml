@@ -118,15 +118,16 @@ PanelSurface {
             }
 
             Rectangle {
+                id: coverBase
                 anchors.fill: parent
                 color: UiTheme.raised
                 radius: UiTheme.radius(22)
                 // Only the top corners are round; the bottom meets the text.
                 Rectangle {
                     width: parent.width
-                    height: parent.radius
+                    height: coverBase.radius
                     anchors.bottom: parent.bottom
-                    color: parent.color
+                    color: coverBase.color
                 }
             }
 
@@ -246,7 +247,7 @@ PanelSurface {
                             lineHeight: 26
                         }
                         VynText {
-                            width: parent.width - bullet.width - parent.spacing
+                            width: point.width - bullet.width - point.spacing
                             text: String(point.modelData)
                             wrapMode: Text.Wrap
                             lineHeightMode: Text.FixedHeight
@@ -278,11 +279,12 @@ PanelSurface {
             Item { width: 1; height: 20 }
 
             Row {
+                id: sourceRow
                 width: parent.width
                 spacing: 20
 
                 VynText {
-                    width: parent.width - sourceButton.width - parent.spacing
+                    width: sourceRow.width - sourceButton.width - sourceRow.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: articlePanel.store ? articlePanel.store.t("minecraftNews.summaryNote") : ""
                     color: UiTheme.muted
