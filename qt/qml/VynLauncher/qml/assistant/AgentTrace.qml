@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 
@@ -286,7 +286,7 @@ Control {
                 Rectangle {
                     visible: trace.determinate
                     height: parent.height
-                    radius: parent.radius
+                    radius: bar.radius
                     color: UiTheme.accent
                     width: bar.width * trace.progressValue
                     Behavior on width {
@@ -300,7 +300,7 @@ Control {
                     visible: !trace.determinate
                     width: bar.width * 0.32
                     height: parent.height
-                    radius: parent.radius
+                    radius: bar.radius
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: "#357cf5" }

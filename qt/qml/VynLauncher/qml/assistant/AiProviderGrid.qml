@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import VynLauncher
 
 // The providers as a grid of buttons in a panel, as many to a row as fit; a

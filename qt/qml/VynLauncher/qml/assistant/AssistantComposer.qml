@@ -12,7 +12,11 @@ PanelSurface {
     id: composer
     objectName: "ai-composer"
 
+    // Untyped: the host's type names this file, a cycle the engine will not load.
+    // What the parts read of it is typed here.
     property var host
+    readonly property Main store: host ? host.store : null
+    readonly property AiRun run: host ? host.run : null
     readonly property AssistantTextBox prompt: promptBox
     readonly property VynButton generateButton: generate
     readonly property bool settled: targetPanel.settled
@@ -47,7 +51,7 @@ PanelSurface {
                 Layout.preferredWidth: 34
                 Layout.preferredHeight: 34
                 visible: !!card.instance
-                store: composer.host ? composer.host.store : null
+                store: composer.store
                 source: !card.instance ? "" : String(card.instance.icon || "") !== "" ? String(card.instance.icon)
                                                                                      : (composer.host ? composer.host.assets : "") + "minecraft.svg"
             }
@@ -58,7 +62,7 @@ PanelSurface {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: card.instance ? String(card.instance.name || "") : composer.host.store.t("assistant.selectInstance")
+                    text: card.instance ? String(card.instance.name || "") : composer.store.t("assistant.selectInstance")
                     textFormat: Text.PlainText
                     font.weight: UiTheme.pixelFont ? Font.Normal : 650
                     elide: Text.ElideRight
@@ -92,7 +96,7 @@ PanelSurface {
         VynText {
             Layout.fillWidth: true
             visible: (composer.task === "discover" || composer.migrationTask) && !!composer.host && !composer.host.instance
-            text: composer.host.store.t("assistant.selectInstance")
+            text: composer.store.t("assistant.selectInstance")
             color: UiTheme.muted
             wrapMode: Text.Wrap
         }
@@ -101,7 +105,7 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.bottomMargin: -9
             visible: composer.task === "server"
-            text: composer.host.store.t("interface.serverAddress")
+            text: composer.store.t("interface.serverAddress")
             font.pixelSize: UiTheme.fontSize(16)
             font.weight: UiTheme.pixelFont ? Font.Normal : 650
             lineHeightMode: Text.FixedHeight
@@ -120,7 +124,7 @@ PanelSurface {
             placeholderText: "play.example.net"
             maximumLength: Runs.addressLimit
             font.weight: UiTheme.pixelFont ? Font.Normal : 600
-            Accessible.name: composer.host.store.t("interface.serverAddress")
+            Accessible.name: composer.store.t("interface.serverAddress")
             onTextEdited: if (composer.host) composer.host.editAddress(text)
             onAccepted: if (composer.host) composer.host.inspectServer()
         }
@@ -128,15 +132,15 @@ PanelSurface {
         VynButton {
             objectName: "ai-server-inspect"
             readonly property bool checking: !!composer.host && composer.host.operation !== ""
-                                             && composer.host.operation === composer.host.store.t("copy.serverImport.checkingServer")
+                                             && composer.host.operation === composer.store.t("copy.serverImport.checkingServer")
             Layout.fillWidth: true
             Layout.preferredHeight: 50
             visible: composer.task === "server"
             primary: true
             glyph: "globe"
-            text: composer.host.store.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
+            text: composer.store.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
             loading: checking
-            enabled: !composer.busy && !!composer.host && !(composer.host.store && composer.host.store.busy === true)
+            enabled: !composer.busy && !!composer.host && !(composer.store && composer.store.busy === true)
                      && composer.host.address.trim() !== ""
             onClicked: composer.host.inspectServer()
         }
@@ -156,7 +160,7 @@ PanelSurface {
             visible: composer.task === "modpack"
             enabled: !composer.busy
             Accessible.role: Accessible.Button
-            Accessible.name: composer.host.store.t("assistant.versionLoader")
+            Accessible.name: composer.store.t("assistant.versionLoader")
             Accessible.checkable: true
             Accessible.checked: !!composer.host && composer.host.advanced
             onClicked: composer.host.advanced = !composer.host.advanced
@@ -184,14 +188,14 @@ PanelSurface {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.host.store.t("assistant.versionLoader")
+                        text: composer.store.t("assistant.versionLoader")
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                         elide: Text.ElideRight
                     }
                     VynText {
                         objectName: "ai-target-summary"
                         Layout.fillWidth: true
-                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, key => composer.host.store.t(key)) : ""
+                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, key => composer.store.t(key)) : ""
                         color: UiTheme.accent
                         font.pixelSize: UiTheme.fontSize(14)
                         elide: Text.ElideRight
@@ -231,7 +235,7 @@ PanelSurface {
                 Layout.fillWidth: true
                 Layout.preferredHeight: composer.task === "server" ? 52 : 48
                 visible: composer.task !== "loader"
-                store: composer.host ? composer.host.store : null
+                store: composer.store
                 versions: composer.host ? composer.host.versions : []
                 value: composer.host ? composer.host.version : ""
                 automatic: composer.task === "modpack"
@@ -243,7 +247,7 @@ PanelSurface {
                 Layout.fillWidth: true
                 spacing: 10
                 Glyph { name: "mods"; color: UiTheme.muted }
-                VynText { text: composer.host.store.t("ui.loader"); font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
+                VynText { text: composer.store.t("ui.loader"); font.weight: UiTheme.pixelFont ? Font.Normal : 650 }
             }
 
             Choice {
@@ -252,14 +256,14 @@ PanelSurface {
                 Layout.fillWidth: true
                 Layout.preferredHeight: server ? 56 : 48
                 Layout.topMargin: server ? 1 : -3
-                store: composer.host ? composer.host.store : null
-                label: composer.host.store.t("assistant.loaderLabel")
+                store: composer.store
+                label: composer.store.t("assistant.loaderLabel")
                 value: composer.host ? composer.host.loader : ""
                 valueFontSize: UiTheme.fontSize(server ? 18 : 15)
                 options: {
                     const host = composer.host
                     const store = host ? host.store : null
-                    return Runs.loaderOptions(composer.task, key => composer.host.store.t(key), id => store && typeof store.loaderIcon === "function"
+                    return Runs.loaderOptions(composer.task, key => composer.store.t(key), id => store && typeof store.loaderIcon === "function"
                                                                                ? store.loaderIcon({ loader: id }) : "")
                 }
                 enabled: !composer.busy
@@ -292,14 +296,14 @@ PanelSurface {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.host.store.t("assistant.count")
+                        text: composer.store.t("assistant.count")
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 22.5
                     }
                     VynText {
                         Layout.fillWidth: true
-                        text: composer.host.store.t("assistant.maxCount")
+                        text: composer.store.t("assistant.maxCount")
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                         lineHeightMode: Text.FixedHeight
@@ -356,7 +360,7 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.bottomMargin: -9
             visible: composer.promptShown
-            text: composer.host.store.t(composer.task === "modpack" ? "assistant.packQuestion"
+            text: composer.store.t(composer.task === "modpack" ? "assistant.packQuestion"
                              : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
             font.pixelSize: UiTheme.fontSize(15)
             font.weight: UiTheme.pixelFont ? Font.Normal : 600
@@ -372,9 +376,9 @@ PanelSurface {
             Layout.preferredHeight: 160
             visible: composer.promptShown
             enabled: !composer.busy
-            accessibleName: composer.host.store.t(composer.task === "modpack" ? "assistant.packQuestion"
+            accessibleName: composer.store.t(composer.task === "modpack" ? "assistant.packQuestion"
                                        : composer.task === "discover" ? "assistant.modQuestion" : "assistant.logQuestion")
-            placeholder: composer.host.store.t(composer.task === "modpack" ? "assistant.packPlaceholder"
+            placeholder: composer.store.t(composer.task === "modpack" ? "assistant.packPlaceholder"
                                     : composer.task === "discover" ? "assistant.discoverPlaceholder" : "assistant.logPlaceholder")
             onEdited: if (composer.host) composer.host.editPrompt()
         }
@@ -392,12 +396,12 @@ PanelSurface {
                 Layout.preferredHeight: 52
                 artwork: (composer.host ? composer.host.assets : "") + "ai-gemini.svg"
                 primary: composer.task !== "server"
-                loading: !!composer.host && composer.host.run.busy
+                loading: !!composer.run && composer.run.busy
                 text: {
-                    if (composer.host && composer.host.run.busy)
-                        return composer.host.store.t(composer.packTask ? "assistant.finding"
+                    if (composer.run && composer.run.busy)
+                        return composer.store.t(composer.packTask ? "assistant.finding"
                                           : composer.migrationTask ? "assistant.checkingPack" : "assistant.analyzing")
-                    return composer.host.store.t(composer.task === "logs" ? "ui.analyzeLog"
+                    return composer.store.t(composer.task === "logs" ? "ui.analyzeLog"
                                       : composer.migrationTask ? "assistant.checkMigration"
                                       : composer.task === "server" ? "copy.serverImport.findModsFromList" : "assistant.find")
                 }
@@ -420,7 +424,7 @@ PanelSurface {
                 objectName: "ai-prompt-counter"
                 Layout.alignment: Qt.AlignRight
                 visible: composer.promptShown
-                text: composer.host.store.t("common.outOf").replace("{count}", String(promptBox.text.length)).replace("{total}", "400")
+                text: composer.store.t("common.outOf").replace("{count}", String(promptBox.text.length)).replace("{total}", "400")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
                 lineHeightMode: Text.FixedHeight

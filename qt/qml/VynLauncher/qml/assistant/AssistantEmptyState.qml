@@ -12,7 +12,10 @@ Item {
     id: empty
     objectName: "ai-empty"
 
+    // Untyped: the host's type names this file, a cycle the engine will not load.
+    // What the parts read of it is typed here.
     property var host
+    readonly property Main store: host ? host.store : null
 
     readonly property string task: host ? host.task : ""
     readonly property var texts: ({
@@ -76,7 +79,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 10
             horizontalAlignment: Text.AlignHCenter
-            text: empty.host.store.t(empty.entry.title)
+            text: empty.store.t(empty.entry.title)
             wrapMode: Text.Wrap
             font.pixelSize: size
             font.weight: UiTheme.pixelFont ? Font.Normal : 700
@@ -91,7 +94,7 @@ Item {
             Layout.preferredWidth: Math.min(440, empty.width)
             Layout.bottomMargin: 28
             horizontalAlignment: Text.AlignHCenter
-            text: empty.host.store.t(empty.entry.body)
+            text: empty.store.t(empty.entry.body)
             color: UiTheme.muted
             wrapMode: Text.Wrap
             font.pixelSize: size
@@ -123,8 +126,8 @@ Item {
                     hoverEnabled: true
                     enabled: !!empty.host && !empty.host.busy
                     Accessible.role: Accessible.Button
-                    Accessible.name: empty.host.store.t(modelData.title)
-                    onClicked: empty.host.prompt.text = empty.host.store.t(modelData.prompt)
+                    Accessible.name: empty.store.t(modelData.title)
+                    onClicked: empty.host.prompt.text = empty.store.t(modelData.prompt)
 
                     HoverHandler { cursorShape: card.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -161,7 +164,7 @@ Item {
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.host.store.t(card.modelData.title)
+                            text: empty.store.t(card.modelData.title)
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)
                             font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -170,7 +173,7 @@ Item {
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.host.store.t(card.modelData.hint)
+                            text: empty.store.t(card.modelData.hint)
                             color: UiTheme.muted
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)

@@ -10,7 +10,11 @@ import VynLauncher
 ColumnLayout {
     id: heading
 
+    // Untyped: the host's type names this file, a cycle the engine will not load.
+    // What the parts read of it is typed here.
     property var host
+    readonly property Main store: host ? host.store : null
+    readonly property AiRun run: host ? host.run : null
     property var scroll
 
     readonly property var providerNames: ({
@@ -18,11 +22,11 @@ ColumnLayout {
         openrouter: "OpenRouter", groq: "Groq", mistral: "Mistral"
     })
     readonly property string providerLabel: {
-        if (!host || !host.run.usingOwn)
+        if (!run || !run.usingOwn)
             return "VYN Launcher's assistant is powered by xAI"
-        const id = host.run.provider
+        const id = run.provider
         if (id === "custom")
-            return host.store.t("assistant.customProvider")
+            return store.t("assistant.customProvider")
         return Object.prototype.hasOwnProperty.call(providerNames, id) ? providerNames[id] : id
     }
 
@@ -60,7 +64,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                provider: heading.host ? heading.host.run.provider : "xai"
+                provider: heading.run ? heading.run.provider : "xai"
             }
         }
 
@@ -81,7 +85,7 @@ ColumnLayout {
         Layout.rightMargin: heading.clearance(keyRow)
         spacing: 10
 
-        readonly property bool filled: !!heading.host && heading.host.run.usingOwn
+        readonly property bool filled: !!heading.run && heading.run.usingOwn
 
         Glyph {
             name: "clock"
@@ -92,7 +96,7 @@ ColumnLayout {
         VynText {
             Layout.fillWidth: true
             visible: keyRow.filled
-            text: heading.host ? heading.host.store.t("assistant.ownKey") : ""
+            text: heading.host ? heading.store.t("assistant.ownKey") : ""
             font.pixelSize: UiTheme.fontSize(14)
             font.weight: UiTheme.pixelFont ? Font.Normal : 650
             wrapMode: Text.Wrap
@@ -102,7 +106,7 @@ ColumnLayout {
 
         VynText {
             visible: keyRow.filled
-            text: heading.host ? heading.host.store.t("assistant.providerBilling") : ""
+            text: heading.host ? heading.store.t("assistant.providerBilling") : ""
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
         }

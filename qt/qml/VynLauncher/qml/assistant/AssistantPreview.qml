@@ -11,7 +11,11 @@ PanelSurface {
     id: preview
     objectName: "ai-preview"
 
+    // Untyped: the host's type names this file, a cycle the engine will not load.
+    // What the parts read of it is typed here.
     property var host
+    readonly property Main store: host ? host.store : null
+    readonly property AiRun run: host ? host.run : null
     readonly property AgentTrace trace: traceView
     readonly property PackPlanReview packReview: packView
     readonly property MigrationReview migration: migrationView
@@ -22,7 +26,7 @@ PanelSurface {
 
     readonly property string task: host ? host.task : ""
     readonly property bool busy: !!host && host.busy === true
-    readonly property bool storeBusy: !!host && !!host.store && host.store.busy === true
+    readonly property bool storeBusy: !!store && store.busy === true
 
     color: UiTheme.surface
     radius: UiTheme.radius(16)
@@ -38,12 +42,12 @@ PanelSurface {
         AgentTrace {
             id: traceView
             Layout.fillWidth: true
-            store: preview.host ? preview.host.store : null
-            steps: preview.host ? preview.host.run.steps : []
-            active: !!preview.host && preview.host.run.busy
-            elapsed: preview.host ? preview.host.run.elapsed : 0
-            failure: preview.host ? preview.host.run.error : ""
-            signInNeeded: !!preview.host && preview.host.run.accountId === ""
+            store: preview.store
+            steps: preview.run ? preview.run.steps : []
+            active: !!preview.run && preview.run.busy
+            elapsed: preview.run ? preview.run.elapsed : 0
+            failure: preview.run ? preview.run.error : ""
+            signInNeeded: !!preview.run && preview.run.accountId === ""
         }
 
         LogAnalysisResult {
@@ -51,8 +55,8 @@ PanelSurface {
             objectName: "ai-log-result"
             Layout.fillWidth: true
             visible: retained
-            store: preview.host ? preview.host.store : null
-            result: preview.task === "logs" && preview.host ? preview.host.run.result : null
+            store: preview.store
+            result: preview.task === "logs" && preview.run ? preview.run.result : null
             busy: preview.busy
             reviewExpanded: !!preview.host && preview.host.capture === "ai-logs-evidence"
             onAction: change => preview.host.action(change)
@@ -61,7 +65,7 @@ PanelSurface {
         ServerImportReview {
             Layout.fillWidth: true
             visible: preview.task === "server" && !!preview.host && preview.host.hasReport
-            store: preview.host ? preview.host.store : null
+            store: preview.store
             report: preview.host ? preview.host.report : null
             plan: preview.host ? preview.host.plan : null
             variants: preview.host ? preview.host.variants : []
@@ -76,7 +80,7 @@ PanelSurface {
             id: migrationView
             Layout.fillWidth: true
             visible: retained
-            store: preview.host ? preview.host.store : null
+            store: preview.store
             plan: preview.host && preview.host.migrationTask ? preview.host.migrationPlan : null
             onMigrated: instance => preview.host.finishMigration(instance)
         }
@@ -85,7 +89,7 @@ PanelSurface {
             id: packView
             Layout.fillWidth: true
             visible: retained
-            store: preview.host ? preview.host.store : null
+            store: preview.store
             plan: preview.host && preview.host.packTask ? preview.host.plan : null
             variants: preview.host ? preview.host.variants : []
             previousPlan: preview.host ? preview.host.previousPlan : null
@@ -105,9 +109,9 @@ PanelSurface {
             glyph: "download"
             visible: !!preview.host && !preview.host.migrationTask
                      && (preview.host.plan !== null || (preview.task === "server" && preview.host.hasReport))
-            text: preview.host.store.t(preview.task === "discover" ? "assistant.queue"
+            text: preview.store.t(preview.task === "discover" ? "assistant.queue"
                             : preview.task === "server" ? "instances.create" : "ui.createInstance")
-            loading: !!preview.host && preview.host.operation !== "" && preview.host.operation === preview.host.store.t("assistant.creating")
+            loading: !!preview.host && preview.host.operation !== "" && preview.host.operation === preview.store.t("assistant.creating")
             enabled: !preview.busy && !preview.storeBusy && !!preview.host
                      && (preview.task === "server" ? preview.host.version !== "" : preview.host.selectedCount > 0)
             onClicked: preview.host.apply()
@@ -129,7 +133,7 @@ PanelSurface {
 
             VynText {
                 Layout.fillWidth: true
-                text: preview.host.store.t("ui.anythingElse")
+                text: preview.store.t("ui.anythingElse")
                 font.pixelSize: UiTheme.fontSize(18)
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
                 wrapMode: Text.Wrap
@@ -142,15 +146,15 @@ PanelSurface {
                 Layout.preferredHeight: 94
                 fill: UiTheme.surface
                 enabled: !preview.busy
-                placeholder: preview.host.store.t("assistant.refinePlaceholder")
-                accessibleName: preview.host.store.t("ui.anythingElse")
+                placeholder: preview.store.t("assistant.refinePlaceholder")
+                accessibleName: preview.store.t("ui.anythingElse")
             }
 
             VynButton {
                 objectName: "ai-refine"
                 Layout.alignment: Qt.AlignRight
                 artwork: (preview.host ? preview.host.assets : "") + "ai-gemini.svg"
-                text: preview.host.store.t("assistant.edit")
+                text: preview.store.t("assistant.edit")
                 enabled: !preview.busy && refinementBox.text.trim() !== ""
                 onClicked: preview.host.generate(refinementBox.text.trim())
             }
@@ -160,8 +164,8 @@ PanelSurface {
             Layout.fillWidth: true
             host: preview.host
             visible: !!preview.host && preview.host.plan === null && preview.host.migrationPlan === null
-                     && !preview.host.hasReport && !preview.host.run.busy
-                     && !(preview.task === "logs" && preview.host.run.result !== null)
+                     && !preview.host.hasReport && !preview.run.busy
+                     && !(preview.task === "logs" && preview.run.result !== null)
         }
     }
 }

@@ -13,7 +13,10 @@ Rectangle {
     id: strip
     objectName: "ai-task-strip"
 
+    // Untyped: the host's type names this file, a cycle the engine will not load.
+    // What the parts read of it is typed here.
     property var host
+    readonly property Main store: host ? host.store : null
     property bool animate: false
     readonly property var entries: Runs.stripTasks()
     readonly property int current: {
@@ -99,8 +102,8 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.leftMargin: parent.radius / 2
-            anchors.rightMargin: parent.radius / 2
+            anchors.leftMargin: indicator.radius / 2
+            anchors.rightMargin: indicator.radius / 2
             height: 2
             color: UiTheme.accent
         }
@@ -121,7 +124,7 @@ Rectangle {
                 id: button
                 required property var modelData
                 readonly property bool chosen: !!strip.host && strip.host.task === modelData.id
-                readonly property string label: strip.host ? strip.host.store.t(modelData.label) : ""
+                readonly property string label: strip.host ? strip.store.t(modelData.label) : ""
                 // A label wraps between words: where its widest word is wider than
                 // the room beside the glyph, the type gets smaller, never the word split.
                 readonly property real widestWord: {

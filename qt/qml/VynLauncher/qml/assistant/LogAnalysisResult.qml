@@ -158,6 +158,7 @@ Item {
             model: view.steps
 
             RowLayout {
+                id: step
                 required property var modelData
                 required property int index
                 objectName: "ai-log-step"
@@ -165,8 +166,9 @@ Item {
                 spacing: 12
 
                 Rectangle {
+                    id: badge
                     objectName: "ai-log-step-badge"
-                    readonly property string number: String(parent.index + 1)
+                    readonly property string number: String(step.index + 1)
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredWidth: 26
                     Layout.preferredHeight: 26
@@ -177,14 +179,14 @@ Item {
 
                     VynText {
                         anchors.centerIn: parent
-                        text: parent.number
+                        text: badge.number
                         color: UiTheme.accent
                         font.pixelSize: UiTheme.fontSize(14)
                     }
                 }
                 VynText {
                     Layout.fillWidth: true
-                    text: parent.modelData === undefined || parent.modelData === null ? "" : String(parent.modelData)
+                    text: step.modelData === undefined || step.modelData === null ? "" : String(step.modelData)
                     wrapMode: Text.Wrap
                     font.pixelSize: UiTheme.fontSize(16)
                 }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "StoreValues.js" as Values
@@ -116,6 +116,7 @@ Item {
                         model: review.facts
 
                         RowLayout {
+                            id: fact
                             required property var modelData
                             objectName: "ai-server-fact"
                             readonly property string label: modelData.label
@@ -127,7 +128,7 @@ Item {
                             VynText {
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                text: parent.label
+                                text: fact.label
                                 font.pixelSize: 15
                                 font.weight: Font.Normal
                                 color: UiTheme.muted
@@ -138,7 +139,7 @@ Item {
                             VynText {
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                text: parent.value
+                                text: fact.value
                                 font.pixelSize: 16
                                 font.weight: Font.Normal
                                 horizontalAlignment: Text.AlignRight

@@ -10,14 +10,16 @@ import "EditorDraft.js" as Draft
 ColumnLayout {
     id: section
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
     readonly property var draft: editor.draft
+    readonly property Main store: editor.store
 
     spacing: 20
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.store.t("versions.source")
+        text: section.store.t("versions.source")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -32,7 +34,7 @@ ColumnLayout {
         Choice {
             objectName: "instance-version-source"
             Layout.fillWidth: true
-            store: section.editor.store
+            store: section.store
             options: Draft.toList(section.editor.sources).map(function (row) {
                 return { value: String(row.id), label: Draft.text(row.name) || String(row.id) }
             })
@@ -43,7 +45,7 @@ ColumnLayout {
         VynButton {
             objectName: "instance-version-sources-manage"
             glyph: "plus"
-            hint: section.editor.store.t("versions.manage")
+            hint: section.store.t("versions.manage")
             onClicked: section.editor.showSources()
         }
     }
@@ -51,7 +53,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: section.editor.externalSource
-        text: section.editor.store.t("message.versions.vanillaOnly")
+        text: section.store.t("message.versions.vanillaOnly")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -80,7 +82,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.store.t("interface.minecraftVersion")
+        text: section.store.t("interface.minecraftVersion")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -91,7 +93,7 @@ ColumnLayout {
     VersionPicker {
         objectName: "instance-version-picker"
         Layout.fillWidth: true
-        store: section.editor.store
+        store: section.store
         versions: section.editor.versions
         value: Draft.text(section.draft.gameVersion)
         enabled: section.editor.versionRequest === 0
@@ -109,7 +111,7 @@ ColumnLayout {
         }
 
         VynText {
-            text: section.editor.store.t("versions.loading")
+            text: section.store.t("versions.loading")
             textFormat: Text.PlainText
             color: UiTheme.muted
             font.family: UiTheme.fontFamily
@@ -121,7 +123,7 @@ ColumnLayout {
         objectName: "instance-versions-reload"
         visible: section.editor.error !== "" && section.editor.versionRequest === 0
         glyph: "refresh"
-        text: section.editor.store.t("versions.reload")
+        text: section.store.t("versions.reload")
         onClicked: {
             section.editor.error = ""
             section.editor.loadVersions()
@@ -131,7 +133,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         visible: section.draft.loader !== "vanilla"
-        text: section.editor.store.t("interface.loaderVersion")
+        text: section.store.t("interface.loaderVersion")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -144,7 +146,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.draft.loader !== "vanilla"
         text: Draft.text(section.draft.loaderVersion)
-        placeholderText: section.editor.store.t("interface.latestStableAutomatically")
+        placeholderText: section.store.t("interface.latestStableAutomatically")
         onTextEdited: section.editor.patch({ loaderVersion: text })
     }
 }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
@@ -12,8 +12,10 @@ import "EditorFields.js" as Fields
 ColumnLayout {
     id: section
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
     readonly property var draft: editor.draft
+    readonly property Main store: editor.store
 
     spacing: 20
 
@@ -27,7 +29,7 @@ ColumnLayout {
     }
 
     Label {
-        text: section.editor.store.t("ui.name")
+        text: section.store.t("ui.name")
     }
 
     RowLayout {
@@ -51,7 +53,7 @@ ColumnLayout {
         FeatureButton {
             objectName: "instance-name-generate"
             kind: "assistant"
-            hint: section.editor.store.t("interface.generateANameFromMods")
+            hint: section.store.t("interface.generateANameFromMods")
             enabled: !section.editor.busy
             onClicked: section.editor.generateName()
         }
@@ -71,7 +73,7 @@ ColumnLayout {
         }
         VynText {
             Layout.fillWidth: true
-            text: section.editor.store.t(parent.generator && parent.generator.verifying ? "copy.instanceName.verifying"
+            text: section.store.t(parent.generator && parent.generator.verifying ? "copy.instanceName.verifying"
                                                                                : "copy.instanceName.generating")
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
@@ -79,13 +81,13 @@ ColumnLayout {
         }
         VynButton {
             objectName: "instance-name-cancel"
-            text: section.editor.store.t("common.cancel")
+            text: section.store.t("common.cancel")
             onClicked: parent.generator.cancel()
         }
     }
 
     Label {
-        text: section.editor.store.t("library.groups")
+        text: section.store.t("library.groups")
     }
 
     VynField {
@@ -101,7 +103,7 @@ ColumnLayout {
         spacing: 12
 
         Label {
-            text: section.editor.store.t("interface.libraryColor")
+            text: section.store.t("interface.libraryColor")
             font.weight: Font.Normal
         }
 
@@ -143,7 +145,7 @@ ColumnLayout {
     }
 
     Label {
-        text: section.editor.store.t("interface.modpackIcon")
+        text: section.store.t("interface.modpackIcon")
     }
 
     Flow {
@@ -153,27 +155,27 @@ ColumnLayout {
         VynButton {
             objectName: "instance-icon-choose"
             glyph: "image"
-            text: section.editor.store.t("ui.chooseIcon")
+            text: section.store.t("ui.chooseIcon")
             onClicked: section.editor.showIcons()
         }
 
         VynButton {
             objectName: "instance-icon-random"
             glyph: "refresh"
-            text: section.editor.store.t("iconScene.randomize")
+            text: section.store.t("iconScene.randomize")
             onClicked: section.editor.randomizeIcon()
         }
 
         VynButton {
             objectName: "instance-icon-reset"
-            text: section.editor.store.t("interface.reset")
+            text: section.store.t("interface.reset")
             visible: Draft.text(section.draft.icon) !== ""
             onClicked: section.editor.patch({ icon: "", iconUrl: "", iconScene: null })
         }
     }
 
     Label {
-        text: section.editor.store.t("interface.libraryCard")
+        text: section.store.t("interface.libraryCard")
     }
 
     RowLayout {
@@ -186,7 +188,7 @@ ColumnLayout {
             VynButton {
                 required property var modelData
                 objectName: "instance-card-" + modelData.id
-                text: section.editor.store.t(modelData.key)
+                text: section.store.t(modelData.key)
                 selected: section.draft.cardStyle === modelData.id
                 onClicked: section.editor.patch({ cardStyle: modelData.id })
             }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
@@ -12,8 +12,10 @@ import "EditorFields.js" as Fields
 ColumnLayout {
     id: section
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
     readonly property var draft: editor.draft
+    readonly property Main store: editor.store
     readonly property int memory: draft.memory || 4
 
     spacing: 17
@@ -24,7 +26,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.editor.store.t("copy.instanceEditor.javaAndMemory")
+            text: section.store.t("copy.instanceEditor.javaAndMemory")
             textFormat: Text.PlainText
             color: UiTheme.text
             font.family: UiTheme.fontFamily
@@ -34,7 +36,7 @@ ColumnLayout {
 
         VynText {
             objectName: "instance-memory-value"
-            text: section.memory + " " + section.editor.store.t("interface.gb")
+            text: section.memory + " " + section.store.t("interface.gb")
             textFormat: Text.PlainText
             color: UiTheme.text
             font.family: UiTheme.fontFamily
@@ -64,7 +66,7 @@ ColumnLayout {
                 required property int modelData
                 objectName: "instance-memory-" + modelData
                 height: 36
-                text: modelData + " " + section.editor.store.t("interface.gb")
+                text: modelData + " " + section.store.t("interface.gb")
                 // An unset memory shows 4 but selects nothing.
                 selected: section.draft.memory === modelData
                 onClicked: section.editor.patch({ memory: modelData })
@@ -90,16 +92,16 @@ ColumnLayout {
             objectName: "instance-java-path"
             Layout.fillWidth: true
             text: Draft.text(section.draft.javaPath)
-            placeholderText: section.editor.store.t("interface.chooseAutomatically")
+            placeholderText: section.store.t("interface.chooseAutomatically")
             onTextEdited: section.editor.patch({ javaPath: text })
         }
 
         VynButton {
             objectName: "instance-java-browse"
             glyph: "folder"
-            hint: section.editor.store.t("settings.chooseJava")
+            hint: section.store.t("settings.chooseJava")
             onClicked: {
-                const path = section.editor.store.hostEnv.bridge.pickJava(section.editor.store.t("settings.chooseJava"))
+                const path = section.store.hostEnv.bridge.pickJava(section.store.t("settings.chooseJava"))
                 if (path)
                     section.editor.patch({ javaPath: String(path) })
             }
@@ -108,7 +110,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.store.t("interface.jvmArguments")
+        text: section.store.t("interface.jvmArguments")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -133,7 +135,7 @@ ColumnLayout {
         placeholderTextColor: UiTheme.muted
         font.family: UiTheme.fontFamily
         font.pixelSize: UiTheme.fontSize(15)
-        placeholderText: section.editor.store.t("interface.oneArgumentPerLine")
+        placeholderText: section.store.t("interface.oneArgumentPerLine")
         background: Rectangle {
             color: UiTheme.surface
             radius: UiTheme.radius(10)

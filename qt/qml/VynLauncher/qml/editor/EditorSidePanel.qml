@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
@@ -11,8 +11,9 @@ import "EditorDraft.js" as Draft
 Rectangle {
     id: panel
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
-    readonly property var store: editor ? editor.store : null
+    readonly property Main store: editor ? editor.store : null
     readonly property var draft: editor ? editor.draft : ({})
 
     color: UiTheme.surface
@@ -60,7 +61,7 @@ Rectangle {
 
             VynToolTip {
                 requested: iconButton.hovered
-                text: panel.editor.store.t("interface.chooseInstanceIcon")
+                text: panel.store.t("interface.chooseInstanceIcon")
             }
 
             HoverHandler {
@@ -72,7 +73,7 @@ Rectangle {
             id: nameLabel
             objectName: "instance-editor-name"
             Layout.fillWidth: true
-            text: Draft.text(panel.draft.name) || panel.editor.store.t("instances.create")
+            text: Draft.text(panel.draft.name) || panel.store.t("instances.create")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             // Two lines at most, broken between words where they fit; the full
@@ -210,7 +211,7 @@ Rectangle {
             }
 
             VynText {
-                text: (panel.draft.memory || 4) + " " + panel.editor.store.t("interface.gb")
+                text: (panel.draft.memory || 4) + " " + panel.store.t("interface.gb")
                 textFormat: Text.PlainText
                 color: UiTheme.text
                 font.family: UiTheme.fontFamily

@@ -9,8 +9,10 @@ import VynLauncher
 ColumnLayout {
     id: section
 
+    // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
     readonly property var draft: editor.draft
+    readonly property Main store: editor.store
 
     spacing: 18
 
@@ -43,7 +45,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.store.t("interface.windowWidth")
+        text: section.store.t("interface.windowWidth")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily
@@ -61,7 +63,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: section.editor.store.t("interface.windowHeight")
+        text: section.store.t("interface.windowHeight")
         textFormat: Text.PlainText
         color: UiTheme.text
         font.family: UiTheme.fontFamily

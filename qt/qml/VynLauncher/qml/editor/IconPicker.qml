@@ -14,7 +14,7 @@ import "IconComposition.js" as IconComposition
 VynDialog {
     id: picker
 
-    property var store
+    property Main store
     // The core's services: assets, the icon catalogue, image files and composition.
     readonly property var bridge: store ? store.hostEnv.bridge : null
     property string category: "all"
@@ -31,7 +31,7 @@ VynDialog {
     property bool composed: true
     property bool customising: false
     property var selectionScene: null
-    property var imageColors: []
+    property list<string> imageColors: []
     readonly property var colors: Fields.tileColors
     readonly property string tileColor: Fields.colorText(backgroundColor.toString())
     // Prepared once per catalogue and language, so a keystroke only filters.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 
@@ -11,7 +11,9 @@ import VynLauncher
 Item {
     id: panel
 
+    // Untyped: the picker's type names this file, a cycle the engine will not load.
     property var picker
+    readonly property Main store: picker ? picker.store : null
 
     objectName: "icon-scene-customization"
     clip: true
@@ -48,7 +50,7 @@ Item {
             spacing: 14
 
             ControlLabel {
-                text: panel.picker.store.t("iconScene.background")
+                text: panel.store.t("iconScene.background")
             }
 
             Flow {
@@ -69,7 +71,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: checked
-                        Accessible.name: panel.picker.store.t("iconScene.background") + " " + modelData
+                        Accessible.name: panel.store.t("iconScene.background") + " " + modelData
                         onClicked: {
                             const value = modelData
                             panel.picker.compose(() => panel.picker.backgroundColor = value)
@@ -91,7 +93,7 @@ Item {
                 VynButton {
                     objectName: "icon-scene-original"
                     height: 36
-                    text: panel.picker.store.t("iconScene.original")
+                    text: panel.store.t("iconScene.original")
                     selected: !panel.picker.composed
                     enabled: panel.picker.sourceImage !== ""
                     onClicked: panel.picker.plain()
@@ -106,7 +108,7 @@ Item {
             VynButton {
                 objectName: "icon-scene-palette"
                 glyph: "image"
-                text: panel.picker.store.t("appearance.imagePalette")
+                text: panel.store.t("appearance.imagePalette")
                 enabled: panel.picker.sourceImage !== ""
                 onClicked: panel.picker.takePalette()
             }
@@ -131,7 +133,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: chosen
-                        Accessible.name: panel.picker.store.t("appearance.imagePalette") + " " + modelData
+                        Accessible.name: panel.store.t("appearance.imagePalette") + " " + modelData
                         onClicked: {
                             const value = modelData
                             panel.picker.compose(() => panel.picker.backgroundColor = value)
@@ -167,19 +169,19 @@ Item {
             spacing: 12
 
             ControlLabel {
-                text: panel.picker.store.t("iconScene.light")
+                text: panel.store.t("iconScene.light")
             }
 
             VynButton {
                 objectName: "icon-scene-light-left"
-                text: panel.picker.store.t("iconScene.left")
+                text: panel.store.t("iconScene.left")
                 selected: panel.picker.composed && panel.picker.light === "left"
                 onClicked: panel.picker.compose(() => panel.picker.light = "left")
             }
 
             VynButton {
                 objectName: "icon-scene-light-right"
-                text: panel.picker.store.t("iconScene.right")
+                text: panel.store.t("iconScene.right")
                 selected: panel.picker.composed && panel.picker.light === "right"
                 onClicked: panel.picker.compose(() => panel.picker.light = "right")
             }
@@ -190,7 +192,7 @@ Item {
                 objectName: "icon-scene-shadow"
                 readonly property bool on: panel.picker.composed && panel.picker.shadow
                 glyph: on ? "check" : "close"
-                text: panel.picker.store.t("iconScene.shadow")
+                text: panel.store.t("iconScene.shadow")
                 selected: on
                 onClicked: panel.picker.compose(() => panel.picker.shadow = !panel.picker.shadow)
             }
@@ -198,7 +200,7 @@ Item {
             VynButton {
                 objectName: "icon-scene-rotate-left"
                 glyph: "back"
-                hint: panel.picker.store.t("iconScene.rotateLeft")
+                hint: panel.store.t("iconScene.rotateLeft")
                 enabled: panel.picker.rotation > -30
                 onClicked: panel.picker.compose(() => panel.picker.rotation = Math.max(-30, panel.picker.rotation - 5))
             }
@@ -217,7 +219,7 @@ Item {
             VynButton {
                 objectName: "icon-scene-rotate-right"
                 glyph: "arrow"
-                hint: panel.picker.store.t("iconScene.rotateRight")
+                hint: panel.store.t("iconScene.rotateRight")
                 enabled: panel.picker.rotation < 30
                 onClicked: panel.picker.compose(() => panel.picker.rotation = Math.min(30, panel.picker.rotation + 5))
             }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "EditorDraft.js" as Draft
@@ -126,7 +126,7 @@ VynDialog {
         generator.start(Draft.copy(draft))
     }
 
-    function changeSection(value) {
+    function changeSection(value: string): void {
         if (value === section)
             return
         section = value

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Vyn.Native
@@ -212,6 +212,7 @@ T.Popup {
         id: defaultHeading
 
         RowLayout {
+            id: heading
             spacing: 10
 
             readonly property bool featureShown: dialog.titleGlyph === "ai" || dialog.titleFeature !== ""
@@ -227,7 +228,7 @@ T.Popup {
                 Layout.preferredHeight: 24
                 kind: dialog.titleFeature !== "" ? dialog.titleFeature : "assistant"
                 framed: false
-                visible: parent.featureShown
+                visible: heading.featureShown
                 active: visible && dialog.opened && dialog.hostWindow !== null && dialog.hostWindow.active
                         && UiMotion.enabled
             }

@@ -17,7 +17,7 @@ ColumnLayout {
                                        && Window.window.active
 
     property string stage: ""
-    property var stages: []
+    property list<string> stages: []
     property real stageAt: Date.now()
     property real sampledAt: 0
     property real sampledBytes: 0
@@ -232,19 +232,20 @@ ColumnLayout {
             model: strip.stages
 
             Row {
+                id: stageRow
                 required property int index
                 required property string modelData
                 readonly property bool last: index === strip.stages.length - 1
                 spacing: 6
                 Glyph {
-                    name: parent.last ? "arrow" : "check"
+                    name: stageRow.last ? "arrow" : "check"
                     size: 14
-                    color: parent.last ? UiTheme.text : UiTheme.muted
+                    color: stageRow.last ? UiTheme.text : UiTheme.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 VynText {
-                    text: parent.modelData
-                    color: parent.last ? UiTheme.text : UiTheme.muted
+                    text: stageRow.modelData
+                    color: stageRow.last ? UiTheme.text : UiTheme.muted
                     font.pixelSize: 14
                 }
             }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import VynLauncher
 import "PictureAddress.js" as PictureAddress
 
@@ -271,12 +271,13 @@ Item {
             spacing: 24
 
             Row {
+                id: titleRow
                 width: parent.width
                 height: 46
                 spacing: 24
 
                 VynText {
-                    width: parent.width - refreshButton.width - parent.spacing
+                    width: titleRow.width - refreshButton.width - titleRow.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.store.t("minecraftNews.title")
                     font.pixelSize: UiTheme.fontSize(32)

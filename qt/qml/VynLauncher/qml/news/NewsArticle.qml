@@ -10,7 +10,9 @@ import VynLauncher
 PanelSurface {
     id: articlePanel
 
+    // Untyped: the page's type names this file, a cycle the engine will not load.
     property var page
+    readonly property Main store: page ? page.store : null
     property real articleOffset: 0
     readonly property var shown: page ? page.displayedArticle : null
     readonly property bool moving: articleMotion.running
@@ -116,15 +118,16 @@ PanelSurface {
             }
 
             Rectangle {
+                id: coverBase
                 anchors.fill: parent
                 color: UiTheme.raised
                 radius: UiTheme.radius(22)
                 // Only the top corners are round; the bottom meets the text.
                 Rectangle {
                     width: parent.width
-                    height: parent.radius
+                    height: coverBase.radius
                     anchors.bottom: parent.bottom
-                    color: parent.color
+                    color: coverBase.color
                 }
             }
 
@@ -163,7 +166,7 @@ PanelSurface {
                     font.pixelSize: UiTheme.fontSize(14)
                     color: articlePanel.kindColor
                     text: !articlePanel.page || !articlePanel.shown ? ""
-                          : articlePanel.page.store.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
+                          : articlePanel.store.t(articlePanel.kind === "snapshot" ? "minecraftNews.snapshot"
                                                 : articlePanel.kind === "release" ? "minecraftNews.release"
                                                 : "minecraftNews.news")
                 }
@@ -244,7 +247,7 @@ PanelSurface {
                             lineHeight: 26
                         }
                         VynText {
-                            width: parent.width - bullet.width - parent.spacing
+                            width: point.width - bullet.width - point.spacing
                             text: String(point.modelData)
                             wrapMode: Text.Wrap
                             lineHeightMode: Text.FixedHeight
@@ -268,7 +271,7 @@ PanelSurface {
                 id: sourceErrorText
                 width: parent.width
                 visible: articlePanel.page !== null && articlePanel.page !== undefined && articlePanel.page.sourceError
-                text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.sourceError") : ""
+                text: articlePanel.store ? articlePanel.store.t("minecraftNews.sourceError") : ""
                 color: UiTheme.danger
                 wrapMode: Text.Wrap
             }
@@ -276,13 +279,14 @@ PanelSurface {
             Item { width: 1; height: 20 }
 
             Row {
+                id: sourceRow
                 width: parent.width
                 spacing: 20
 
                 VynText {
-                    width: parent.width - sourceButton.width - parent.spacing
+                    width: sourceRow.width - sourceButton.width - sourceRow.spacing
                     anchors.verticalCenter: parent.verticalCenter
-                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.summaryNote") : ""
+                    text: articlePanel.store ? articlePanel.store.t("minecraftNews.summaryNote") : ""
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap
@@ -290,7 +294,7 @@ PanelSurface {
 
                 VynButton {
                     id: sourceButton
-                    text: articlePanel.page ? articlePanel.page.store.t("minecraftNews.source") : ""
+                    text: articlePanel.store ? articlePanel.store.t("minecraftNews.source") : ""
                     trailingGlyph: "arrow"
                     onClicked: articlePanel.page.openSource()
                 }

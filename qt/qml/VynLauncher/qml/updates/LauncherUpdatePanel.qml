@@ -12,7 +12,7 @@ PanelSurface {
     objectName: "launcher-update-panel"
 
     required property var store
-    readonly property var updater: store ? store.updater : null
+    readonly property LauncherUpdater updater: store ? store.updater : null
     readonly property var offer: updater ? updater.offer : null
     readonly property string notes: offer && offer.notes !== undefined && offer.notes !== null ? String(offer.notes) : ""
     readonly property string reason: updater ? String(updater.blockedReason) : ""
