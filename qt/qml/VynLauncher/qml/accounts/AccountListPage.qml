@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import VynLauncher
 
 // The account menu's first page: the stored accounts, the local nickname and,
