@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support"
 import "../support/QuickFixture.js" as Quick
 
 // Figures, not checks: a 5,000-message conversation paged in 50 at a time
@@ -16,24 +15,29 @@ TestCase {
     height: 720
     visible: true
 
-    property alias sent: recording.sent
-
-    QtObject {
-        id: fakeStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool active: true
-        property bool visible: true
-        property var settings: ({ language: "en" })
-        function t(key) { return key }
-        function loadFriendAvatar(url, done) { done("") }
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
+    // The window over the fake core (not started) as the thread's store; its
+    // chat requests are answered straight from the scene.
+    property var store: null
+    function lastChat() {
+        const calls = core.calls
+        for (let i = calls.length - 1; i >= 0; --i) {
+            if (calls[i].command === "chat")
+                return { done: value => core.reply(calls[i].id, value) }
         }
+        return null
+    }
+    function initTestCase() {
+        store = Quick.createWindow()
+        store.settings = { language: "en" }
+    }
+    function cleanupTestCase() {
+        store.destroy()
+        store = null
     }
 
     Component {
         id: threadComponent
-        ChatThread { width: 700; height: 680; store: fakeStore }
+        ChatThread { width: 700; height: 680; store: bench.store }
     }
 
     function messages(from, to) {
@@ -50,12 +54,12 @@ TestCase {
         thread.peer = { id: "p-ana", name: "Ana" }
         thread.active = true
         const last = 5000
-        sent.pop().done({ messages: messages(last - 49, last), more: true, connection: "connected", trust: { devices: [] } })
+        lastChat().done({ messages: messages(last - 49, last), more: true, connection: "connected", trust: { devices: [] } })
         wait(50)
         let oldest = last - 49
         while (oldest > 1) {
             thread.older()
-            const call = sent.pop()
+            const call = lastChat()
             const from = Math.max(1, oldest - 50)
             call.done({ messages: messages(from, oldest - 1), more: from > 1 })
             oldest = from

@@ -44,60 +44,30 @@ TestCase {
         id: pageComponent
         Catalog {}
     }
-    Component {
-        id: catalogStore
-        QtObject {
-            property var current: ({ id: "i0", name: "Instance 0", gameVersion: "1.21.1", loader: "fabric" })
-            property var instances: []
-            property var files: []
-            property bool busy: false
-            property bool running: false
-            property var progress: ({})
-            readonly property StoreHost hostEnv: StoreHost {}
-            // The page's requests travel the real road to the fake core, and
-            // its answers come back as the bridge hands them over.
-            readonly property RequestRouter requests: RequestRouter {
-                bridge: core // qmllint disable unqualified
-                translations: i18n // qmllint disable unqualified
-            }
-            function mc(action, args, done, fail, retry) { return requests.mc(action, args, done, fail, retry) }
-            function request(command, args, done, fail, retry) { return requests.request(command, args, done, fail, retry) }
-            function detachRequest(id) { requests.detach(id) }
-            function reload() {}
-            function t(key) { return i18n.text(key) }
-            function loadContentIcon(url, done) { done("") }
-        }
+    // The window over the fake core (not started) as the pages' store, with
+    // an instance current: the page's requests travel the real
+    // road, and its answers come back as the bridge hands them over.
+    function benchWindow() {
+        const component = Qt.createComponent("VynLauncher", "Main")
+        const store = component.createObject(null)
+        store.current = { id: "i0", name: "Instance 0", gameVersion: "1.21.1", loader: "fabric" }
+        return store
     }
 
-    property var chatSent: []
-    property int chatIds: 0
-    QtObject {
-        id: chatStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool active: true
-        property bool visible: true
-        property var settings: ({ language: "en" })
-        function t(key) { return key }
-        function loadFriendAvatar(url, done) { done("") }
-        // The thread sends through the router; its answers come back as the
-        // bridge's, straight from the scene.
-        readonly property RequestRouter requests: RequestRouter {
-            translations: null
-            bridge: QtObject {
-                id: chatBridge
-                signal response(int id, var value, string failure)
-                signal event(string name, var payload)
-                function invoke(command, args) {
-                    const id = ++bench.chatIds
-                    bench.chatSent.push({ action: args.action, done: value => chatBridge.response(id, value, "") })
-                    return id
-                }
-            }
+    // The chat thread's window (not started); its requests are answered
+    // straight from the scene.
+    property var chatStore: null
+    function lastChat() {
+        const calls = core.calls
+        for (let i = calls.length - 1; i >= 0; --i) {
+            if (calls[i].command === "chat")
+                return { action: calls[i].args.action, done: value => core.reply(calls[i].id, value) }
         }
+        return null
     }
     Component {
         id: threadComponent
-        ChatThread { width: 700; height: 680; store: chatStore }
+        ChatThread { width: 700; height: 680; store: bench.chatStore }
     }
 
     QtObject {
@@ -205,7 +175,7 @@ TestCase {
     }
 
     function planFill(count, scripted) {
-        const store = catalogStore.createObject(bench)
+        const store = benchWindow()
         const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
         let plan = null
         if (scripted) {
@@ -232,7 +202,7 @@ TestCase {
         for (const count of [100, 1000, 5000, 20000]) {
             report("queue", count, "plan-fill-ms", planFill(count, false))
             report("queue", count, "plan-fill-script-ms", planFill(count, true))
-            const store = catalogStore.createObject(bench)
+            const store = benchWindow()
             const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
             let rows = []
             for (let i = 0; i < count; ++i) {
@@ -285,6 +255,8 @@ TestCase {
     }
 
     function test_chat() {
+        chatStore = benchWindow()
+        chatStore.settings = { language: "en" }
         for (const count of [500, 5000, 20000]) {
             const thread = threadComponent.createObject(bench)
             thread.owner = "me"
@@ -292,13 +264,13 @@ TestCase {
             thread.active = true
             const last = 100000
             let oldest = last - count + 1
-            chatSent.pop().done({ messages: messages(oldest, last), more: true, connection: "connected", trust: { devices: [] } })
+            lastChat().done({ messages: messages(oldest, last), more: true, connection: "connected", trust: { devices: [] } })
             wait(200)
             const gaps = []
             for (let page = 0; page < 6; ++page) {
                 tryVerify(() => !thread.busy, 300000)
                 thread.older()
-                const call = chatSent.pop()
+                const call = lastChat()
                 const from = oldest - 50
                 gaps.push(gapAfter(function () {
                     call.done({ messages: messages(from, oldest - 1), more: true })
@@ -310,6 +282,8 @@ TestCase {
             thread.destroy()
             wait(50)
         }
+        chatStore.destroy()
+        chatStore = null
     }
 
     // A rolling log of `bytes`, the lines numbered from `first`.

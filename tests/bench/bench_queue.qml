@@ -22,25 +22,6 @@ TestCase {
         id: pageComponent
         Catalog {}
     }
-    Component {
-        id: storeComponent
-        QtObject {
-            property var shell: null
-            property var current: ({ id: "i0", name: "Instance 0", gameVersion: "1.21.1", loader: "fabric" })
-            property var instances: []
-            property var files: []
-            property bool busy: false
-            property bool running: false
-            property var progress: ({})
-            function mc(action, args, callback, onError, onRetry) { return shell.mc(action, args, callback, onError, onRetry) }
-            function request(command, args, callback, onError, onRetry) { return shell.request(command, args, callback, onError, onRetry) }
-            function detachRequest(id) { shell.detachRequest(id) }
-            function reload() {}
-            function t(key) { return i18n.text(key) }
-            function loadContentIcon(url, done) { shell.loadContentIcon(url, done) }
-        }
-    }
-
     function median(values) {
         const sorted = values.slice().sort((a, b) => a - b)
         return sorted[Math.floor(sorted.length / 2)]
@@ -51,8 +32,8 @@ TestCase {
     }
 
     function test_figures() {
-        const shell = Quick.createWindow()
-        const store = storeComponent.createObject(bench, { shell: shell })
+        const store = Quick.createWindow()
+        store.current = { id: "i0", name: "Instance 0", gameVersion: "1.21.1", loader: "fabric" }
         const page = pageComponent.createObject(bench, { store: store, width: 1200, height: 2000 })
         const rows = []
         for (let i = 0; i < 500; ++i) {
@@ -91,6 +72,5 @@ TestCase {
         console.log("BENCH queue sync-ms median " + median(syncs) + " worst " + Math.max.apply(null, syncs))
         page.destroy()
         store.destroy()
-        shell.destroy()
     }
 }

@@ -14,17 +14,22 @@ Item {
 
     Rectangle { anchors.fill: parent; color: UiTheme.base }
 
-    QtObject {
-        id: translator
-        property int heads: 0
-        function t(key) { return key }
-        function loadHead(name, done) { heads += 1 }
-    }
-    Component { id: dialogComponent; VynMatch { store: translator } }
+    // The window over the fake core (not started) as the store, for the whole run: the
+    // heads it loads are its "skin" requests.
+    property var shell: null
+    Component { id: dialogComponent; VynMatch { store: root.shell } }
 
     TestCase {
         name: "VynMatchBench"
         when: windowShown
+
+        function initTestCase() { root.shell = Quick.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
+        function heads() { return core.calls.filter(call => call.command === "skin").length }
 
         function match(perTeam) {
             const list = []
@@ -38,7 +43,7 @@ Item {
 
         function figures(perTeam) {
             UiMotion.enabled = true
-            translator.heads = 0
+            const asked = heads()
             const dialog = createTemporaryObject(dialogComponent, root)
             const started = Date.now()
             dialog.show(match(perTeam))
@@ -55,7 +60,7 @@ Item {
             const scrolled = Date.now() - scrollStart
             const alive = Math.max.apply(null, lists.map(l => Quick.findAll(l, i => i.objectName === "match-player" && i.visible).length))
             dialog.close()
-            return { opened: opened, scrolled: scrolled, alive: alive, heads: translator.heads }
+            return { opened: opened, scrolled: scrolled, alive: alive, heads: heads() - asked }
         }
 
         function test_figures() {

@@ -14,15 +14,19 @@ Item {
 
     Rectangle { anchors.fill: parent; color: UiTheme.base }
 
-    QtObject {
-        id: translator
-        function t(key) { return key }
-    }
-    Component { id: pageComponent; VynUpdates { anchors.fill: parent; store: translator } }
+    // The window over the fake core (not started) as the store, for the whole run.
+    property var shell: null
+    Component { id: pageComponent; VynUpdates { anchors.fill: parent; store: root.shell } }
 
     TestCase {
         name: "VynUpdatesBench"
         when: windowShown
+
+        function initTestCase() { root.shell = Quick.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
 
         function p95(values) {
             const sorted = values.slice().sort((a, b) => a - b)

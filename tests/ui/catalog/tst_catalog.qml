@@ -21,12 +21,6 @@ TestCase {
         Catalog {}
     }
 
-    Component {
-        id: storeComponent
-        CatalogStoreStandIn {}
-    }
-
-    property var shell: null
     property var store: null
     property var page: null
 
@@ -36,8 +30,7 @@ TestCase {
     function init() {
         fakes.reset()
         UiMotion.enabled = true
-        shell = Quick.createWindow()
-        store = storeComponent.createObject(testCase, { shell: shell })
+        store = Quick.createWindow()
     }
 
     function cleanup() {
@@ -47,9 +40,6 @@ TestCase {
         if (store)
             store.destroy()
         store = null
-        if (shell)
-            shell.destroy()
-        shell = null
         UiMotion.enabled = true
     }
 
@@ -579,10 +569,10 @@ TestCase {
         compare(choice.options[1].detail, "1.20.1 — forge")
         compare(choice.value, "alpha")
         choice.chosen("beta")
-        compare(store.selected, ["beta"])
+        compare(store.current.id, "beta")
         compare(page.target.id, "beta")
         choice.chosen("vanished")
-        compare(store.selected, ["beta"])
+        compare(store.current.id, "beta")
     }
 
     function test_modpackHidesTheTarget() {
@@ -604,8 +594,10 @@ TestCase {
         compare(choice.placeholder, "copy.minecraftLauncher.createAnInstance")
         const create = Quick.findItem(page, i => i.text === "instances.create" && i.visible)
         verify(create)
+        compare(store.instanceEditor, null)
         mouseClick(create)
-        compare(store.editorAsks, 1)
+        tryVerify(() => store.instanceEditor !== null && store.instanceEditor.opened, Quick.ms(5000))
+        compare(store.instanceEditor.draft.id, "")
         verify(!item("catalog-target-badge").visible)
     }
 

@@ -21,10 +21,6 @@ TestCase {
         Catalog {}
     }
     Component {
-        id: storeComponent
-        CatalogStoreStandIn {}
-    }
-    Component {
         id: taskComponent
         DownloadTask { width: 600 }
     }
@@ -37,7 +33,6 @@ TestCase {
         TaskDock { width: 900 }
     }
 
-    property var shell: null
     property var store: null
     property var page: null
 
@@ -49,18 +44,27 @@ TestCase {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         UiMotion.enabled = false
-        shell = Quick.createWindow({ componentFor: Fixture.surfaces(["ManualDownloads"]) })
-        store = storeComponent.createObject(testCase, { shell: shell })
+        store = Quick.createWindow({ componentFor: Fixture.surfaces(["ManualDownloads"]) })
     }
     function cleanup() {
-        for (const item of [page, store, shell]) {
+        for (const item of [page, store]) {
             if (item)
                 item.destroy()
         }
         page = null
         store = null
-        shell = null
         UiMotion.enabled = true
+    }
+
+    // The library reloads the page asked for, each answered with the instances
+    // and the installed pack: the instance each leaves selected (the current
+    // one for a reload without a preference).
+    function reloads() {
+        const pack = { id: "new-pack", name: "New", gameVersion: "1.21.1", loader: "fabric" }
+        return Quick.calls("minecraft", "list").map(call => {
+            core.reply(call.id, [alpha, beta, pack])
+            return store.current ? String(store.current.id) : null
+        })
     }
 
     function open(properties) {
@@ -138,7 +142,7 @@ TestCase {
         verify(!page.running)
         verify(!store.busy)
         compare(page.activeKey, "")
-        compare(store.reloads, [null])
+        compare(reloads(), ["alpha"])
         compare(installs().length, 3)
     }
 
@@ -222,7 +226,7 @@ TestCase {
         compare(row("alpha/a/mod/").status, "error")
         compare(row("alpha/a/mod/").error, i18n.text("message.manual.required"))
         verify(!page.running)
-        const dialog = shell.manualDownloadsLoader.item
+        const dialog = store.manualDownloadsLoader.item
         verify(dialog)
         const shown = dialog.calls.find(call => call[0] === "show")
         const retry = shown[2]
@@ -352,19 +356,19 @@ TestCase {
 
     // A failing "cancel" is background work for the store: the run keeps its lock.
     function test_failingCancelKeepsTheLock() {
-        page = pageComponent.createObject(testCase, { store: shell, width: 1200, height: 800 })
+        page = pageComponent.createObject(testCase, { store: store, width: 1200, height: 800 })
         page.queue = [{ key: "alpha/a/mod/", instanceId: "alpha", instanceName: "Alpha", gameVersion: "1.21.1",
                         loader: "fabric", projectId: "a", title: "A", versionId: "a-1", version: "1", kind: "mod",
                         world: "", status: "waiting", error: "" }]
         page.downloadQueue()
-        verify(shell.busy)
+        verify(store.busy)
         wait(20)
         page.cancel()
         core.reply(Quick.lastCall("cancel").id, null, "Nothing to cancel")
-        verify(shell.busy)
+        verify(store.busy)
         verify(page.running)
         core.reply(lastInstall().id, null, cancelled)
-        verify(!shell.busy)
+        verify(!store.busy)
         compare(page.queue[0].status, "waiting")
     }
 
@@ -395,7 +399,7 @@ TestCase {
         verify(!store.busy)
         // Belongs to no dialog opening: the page's error text stays, the selection too.
         compare(page.error, "kept")
-        compare(store.reloads, ["alpha"])
+        compare(reloads(), ["alpha"])
         compare(page.activeTask, null)
         verify(!page.taskRetryable)
     }
@@ -415,7 +419,7 @@ TestCase {
         if (!data.same)
             page.closeProject()
         core.reply(lastInstall().id, { id: "new-pack" })
-        compare(store.reloads, [data.reload])
+        compare(reloads(), [data.reload])
     }
 
     function test_cancelThenRetryUnderTheSameKey() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The home page's hub card: readiness by kind, the version label, the hover
 // motion with motion on and off, a disabled card, and drawings repainted only
@@ -14,7 +15,7 @@ Item {
     Component {
         id: cardComponent
         HubCard {
-            store: hostStore
+            store: root.shell
             x: 40
             y: 40
             width: 360
@@ -24,15 +25,19 @@ Item {
         }
     }
     Component { id: paintSpy; SignalSpy { signalName: "paint" } }
-    // The store as the card sees it: the host's texts and assets.
-    QtObject {
-        id: hostStore
-        readonly property StoreHost hostEnv: StoreHost {}
-    }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every page made here reads it to the end.
+    property var shell: null
 
     TestCase {
         name: "HubCard"
         when: windowShown
+
+        function initTestCase() { root.shell = Product.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
 
         function init() {
             fakes.reset()

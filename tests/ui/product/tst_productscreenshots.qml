@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The release posters, the updates tab and the release article in the dark
 // and the light theme, written to the screenshot folder for a look by eye.
@@ -13,13 +14,11 @@ Item {
 
     Rectangle { anchors.fill: parent; color: UiTheme.base }
 
-    QtObject {
-        id: translator
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return i18n.messages[key] !== undefined ? i18n.messages[key] : key }
-    }
-    Component { id: pageComponent; VynUpdates { anchors.fill: parent; anchors.margins: 24; store: translator } }
-    Component { id: articleComponent; VynReleaseArticle { store: translator } }
+    // One window over the fake core for every shot: the pages read it to the end.
+    property var shell: null
+
+    Component { id: pageComponent; VynUpdates { anchors.fill: parent; anchors.margins: 24; store: root.shell } }
+    Component { id: articleComponent; VynReleaseArticle { store: root.shell } }
     Component {
         id: artsComponent
         Column {
@@ -27,20 +26,20 @@ Item {
             padding: 24
             Row {
                 spacing: 16
-                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "1.4.2", channel: "stable" }) }
-                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "1.5-rc1", channel: "candidate" }); hovered: true }
-                VynReleaseArt { store: translator; width: 400; height: 192; release: ({ release: "24w46a", channel: "snapshot" }) }
+                VynReleaseArt { store: root.shell; width: 400; height: 192; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { store: root.shell; width: 400; height: 192; release: ({ release: "1.5-rc1", channel: "candidate" }); hovered: true }
+                VynReleaseArt { store: root.shell; width: 400; height: 192; release: ({ release: "24w46a", channel: "snapshot" }) }
             }
             Row {
                 spacing: 16
-                VynReleaseArt { store: translator; width: 96; height: 72; thumbnail: true; release: ({ release: "1.4.2", channel: "stable" }) }
-                VynReleaseArt { store: translator; width: 96; height: 72; thumbnail: true; release: ({ release: "1.5-rc1", channel: "candidate" }) }
-                VynReleaseArt { store: translator; width: 640; height: 360; release: ({ release: "1.21.4-pre10", channel: "snapshot" }) }
+                VynReleaseArt { store: root.shell; width: 96; height: 72; thumbnail: true; release: ({ release: "1.4.2", channel: "stable" }) }
+                VynReleaseArt { store: root.shell; width: 96; height: 72; thumbnail: true; release: ({ release: "1.5-rc1", channel: "candidate" }) }
+                VynReleaseArt { store: root.shell; width: 640; height: 360; release: ({ release: "1.21.4-pre10", channel: "snapshot" }) }
             }
         }
     }
 
-    Component { id: standIn; ProductStandIn {} }
+    Component { id: modeStandIn; ProductModeStandIn {} }
     Component { id: workspaceComponent; VynWorkspace { x: 0; y: 0; width: root.width; height: root.height - 114 } }
     Component { id: dockComponent; VynLaunchDock { x: 24; y: root.height - height - 12; width: root.width - 48 } }
 
@@ -58,12 +57,31 @@ Item {
         name: "ProductScreenshots"
         when: windowShown
 
+        function initTestCase() {
+            root.shell = Product.createWindow()
+        }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
         function init() {
             fakes.reset()
             verify(i18n.useCatalogue("en"))
             UiMotion.enabled = false
         }
+        // The workspace shots' own window, fresh for its one skin request, and
+        // what was made over it: destroyed first, as they read it to the end.
+        property var window: null
+        property var made: []
+
         function cleanup() {
+            for (const item of made)
+                item.destroy()
+            made = []
+            if (window)
+                window.destroy()
+            window = null
             UiTheme.settings = ({})
             UiMotion.enabled = true
         }
@@ -101,17 +119,21 @@ Item {
 
         function test_workspaceScreens(data) {
             UiTheme.settings = ({ theme: data.theme })
-            const store = createTemporaryObject(standIn, root)
+            const store = window = Product.createWindow()
             store.settings = { name: "Steve", punchy: true, okZoomer: true, memory: 6 }
-            store.mode.releases = releases
-            store.mode.context = { installed: { release: "1.4.1" }, playTime: { millis: 7500000, sessions: 14 } }
-            store.mode.stats = { games: 1234, wins: 610, captures: 87 }
-            const workspace = createTemporaryObject(workspaceComponent, root, { store: store })
-            workspace.state = store.mode
-            const dock = createTemporaryObject(dockComponent, root, { store: store })
-            dock.state = store.mode
-            tryVerify(() => store.callsTo("skin").length === 1, Quick.ms(5000))
-            store.callsTo("skin")[0].done({ data: core.assets + "skin.png", slim: false })
+            const mode = createTemporaryObject(modeStandIn, root)
+            mode.releases = releases
+            mode.context = { installed: { release: "1.4.1" }, playTime: { millis: 7500000, sessions: 14 } }
+            mode.stats = { games: 1234, wins: 610, captures: 87 }
+            const workspace = workspaceComponent.createObject(root, { store: store })
+            const dock = dockComponent.createObject(root, { store: store })
+            made = [workspace, dock]
+            workspace.state = mode
+            dock.state = mode
+            // The character's skin and the heads of the player, one answer for all.
+            tryVerify(() => Product.callsTo("skin").length > 0, Quick.ms(5000))
+            for (const call of Product.callsTo("skin"))
+                call.done({ data: core.assets + "skin.png", slim: false })
             tryCompare(workspace, "settled", true, Quick.ms(5000))
             save("product-home-" + data.theme)
             save("product-dock-idle-" + data.theme, dock)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The profile tab, a match, the add-ons tab and the web account dialog in both
 // themes with the statistics fixture, written to build/screenshots/ for a look
@@ -18,28 +19,9 @@ Item {
 
     property var fixture: null
 
-    QtObject {
-        id: miniSession
-        property var snapshot: ({ account: null, providers: { google: true, discord: true } })
-        property bool loading: false
-        property string busy: ""
-        property string error: ""
-        property real deadline: 0
-        property var link: null
-        function refresh() {}
-        function action(name, args) {}
-    }
-
-    QtObject {
-        id: miniStore
-        property var settings: ({ name: "Steve", punchy: true, modMenu: true, optimizationPack: true })
-        property var vyn: miniSession
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return i18n.text(key) }
-        function request() { return 0 }
-        function saveSettings() {}
-        function openMinecraftAccount() {}
-    }
+    // One window over the fake core for every shot: the pages read it to the end.
+    property var shell: null
+    readonly property var signedOut: ({ account: null, providers: { google: true, discord: true } })
 
     QtObject {
         id: modeState
@@ -49,16 +31,19 @@ Item {
         function refreshStats() {}
     }
 
-    Component { id: profileComponent; VynProfile { x: 24; y: 24; width: 1232; height: 812; store: miniStore } }
-    Component { id: addonsComponent; VynAddons { x: 24; y: 24; width: 1232; height: 812; store: miniStore } }
-    Component { id: matchComponent; VynMatch { store: miniStore } }
-    Component { id: accountComponent; VynAccountDialog { store: miniStore } }
+    Component { id: profileComponent; VynProfile { x: 24; y: 24; width: 1232; height: 812; store: testCase.shell } }
+    Component { id: addonsComponent; VynAddons { x: 24; y: 24; width: 1232; height: 812; store: testCase.shell } }
+    Component { id: matchComponent; VynMatch { store: testCase.shell } }
+    Component { id: accountComponent; VynAccountDialog { store: testCase.shell } }
 
     TestCase {
         name: "ProfileScreenshots"
         when: windowShown
 
         function initTestCase() {
+            shell = Product.createWindow()
+            shell.settings = { name: "Steve", punchy: true, modMenu: true, optimizationPack: true }
+            shell.vyn.snapshot = signedOut
             const request = new XMLHttpRequest()
             request.open("GET", Qt.resolvedUrl("../../fixtures/product/stats.json"), false)
             request.send()
@@ -67,6 +52,11 @@ Item {
 
         function cleanup() {
             UiTheme.settings = ({})
+        }
+
+        function cleanupTestCase() {
+            shell.destroy()
+            shell = null
         }
 
         function save(name) {
@@ -106,16 +96,16 @@ Item {
             account.show("account")
             tryCompare(account, "opened", true, Quick.ms(5000))
             save("product-account-signin-" + data.theme)
-            miniSession.snapshot = { account: { id: "w1", name: "Steve", avatar: "", providers: ["google"],
+            shell.vyn.snapshot = { account: { id: "w1", name: "Steve", avatar: "", providers: ["google"],
                                                 minecraft: { name: "Steve" } },
                                      providers: { google: true, discord: true } }
-            miniSession.link = { code: "AB12CD34" }
+            shell.vyn.link = { code: "AB12CD34" }
             tryCompare(account, "settled", true, Quick.ms(5000))
             save("product-account-" + data.theme)
             account.close()
             account.destroy()
-            miniSession.snapshot = { account: null, providers: { google: true, discord: true } }
-            miniSession.link = null
+            shell.vyn.snapshot = { account: null, providers: { google: true, discord: true } }
+            shell.vyn.link = null
         }
     }
 }

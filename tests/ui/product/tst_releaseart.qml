@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The release poster: channel, tint and texts from the loaded messages, the
 // floored type sizes, the poster's decode size, thumbnail mode and a missing
@@ -12,15 +13,20 @@ Item {
     height: 700
 
     // The store as the poster sees it: the host's texts and assets.
-    QtObject {
-        id: hostStore
-        readonly property StoreHost hostEnv: StoreHost {}
-    }
-    Component { id: artComponent; VynReleaseArt { store: hostStore } }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every page made here reads it to the end.
+    property var shell: null
+    Component { id: artComponent; VynReleaseArt { store: root.shell } }
 
     TestCase {
         name: "ReleaseArt"
         when: windowShown
+
+        function initTestCase() { root.shell = Product.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
 
         function init() {
             fakes.reset()

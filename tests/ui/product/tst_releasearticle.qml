@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The release article: which links open, its size against the window, the
 // scroll reset on every opening and the order of close and allUpdates.
@@ -11,16 +12,20 @@ Item {
     width: 1000
     height: 700
 
-    QtObject {
-        id: translator
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key }
-    }
-    Component { id: articleComponent; VynReleaseArticle { store: translator } }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every page made here reads it to the end.
+    property var shell: null
+    Component { id: articleComponent; VynReleaseArticle { store: root.shell } }
 
     TestCase {
         name: "ReleaseArticle"
         when: windowShown
+
+        function initTestCase() { root.shell = Product.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
 
         function init() {
             fakes.reset()

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
 import "../../support/QuickFixture.js" as Quick
 
 // The character scene over the real 3D model: which names fetch a skin, late
@@ -12,28 +11,17 @@ Item {
     width: 600
     height: 640
 
-    // Records the scene's requests; the test answers them by hand.
-    QtObject {
-        id: skinStore
-        property var sent: []
-        property var settings: ({})
-        readonly property StoreHost hostEnv: StoreHost {}
-        readonly property RequestRouter requests: RecordingRouter {
-            onRecorded: call => skinStore.sent = skinStore.sent.concat([call])
-        }
-        function answer(index, value) { sent[index].done(value) }
-        function clear() {
-            sent = []
-            settings = {}
-        }
-    }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: the scene's requests go through it to the fake core, and
+    // the test answers them by hand.
+    property var shell: null
 
     Component {
         id: sceneComponent
         SkinScene {
             width: 224
             height: 304
-            store: skinStore
+            store: root.shell
         }
     }
 
@@ -53,13 +41,26 @@ Item {
         name: "SkinScene"
         when: windowShown
 
+        function initTestCase() { root.shell = Quick.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
         function init() {
             fakes.reset()
-            skinStore.clear()
+            root.shell.settings = {}
             UiMotion.enabled = true
             root.Window.window.requestActivate()
             tryCompare(root.Window, "active", true, Quick.ms(5000))
         }
+
+        function sent() {
+            return core.calls.map(call => ({ id: call.id, command: call.command, args: call.args,
+                                             done: value => core.reply(call.id, value),
+                                             fail: message => core.reply(call.id, null, message) }))
+        }
+        function answer(index, value) { sent()[index].done(value) }
 
         function make(properties) {
             return createTemporaryObject(sceneComponent, root, properties || {})
@@ -71,27 +72,27 @@ Item {
 
         function test_shortNamesSendNothing(data) {
             const scene = make({ name: data.name, active: true })
-            compare(skinStore.sent.length, 0)
+            compare(sent().length, 0)
             compare(scene.texture, scene.defaultTexture)
             verify(scene.settled)
             scene.name = "Alex"
-            compare(skinStore.sent.length, 1)
-            compare(skinStore.sent[0].command, "skin")
-            compare(skinStore.sent[0].args.name, "Alex")
+            compare(sent().length, 1)
+            compare(sent()[0].command, "skin")
+            compare(sent()[0].args.name, "Alex")
             verify(!scene.settled)
         }
 
         function test_lateAnswerOfAnEarlierName() {
             const scene = make({ name: "Alex", active: true })
             scene.name = "Bobby"
-            compare(skinStore.sent.length, 2)
+            compare(sent().length, 2)
             // Only the newer name's answer is still awaited.
-            compare(scene.requests.pending, [skinStore.sent[1].id])
-            skinStore.answer(1, { data: root.skinB, slim: true })
+            compare(scene.requests.pending, [sent()[1].id])
+            answer(1, { data: root.skinB, slim: true })
             compare(scene.texture, root.skinB)
             verify(scene.slim)
             compare(scene.loadedName, "Bobby")
-            skinStore.answer(0, { data: root.skinA, slim: false })
+            answer(0, { data: root.skinA, slim: false })
             compare(scene.texture, root.skinB)
             verify(scene.slim)
             verify(scene.settled)
@@ -105,37 +106,37 @@ Item {
             verify(scene.settled)
             verify(!scene.requests.waiting)
             compare(scene.pendingRequest, 0)
-            skinStore.answer(0, { data: root.skinA })
+            answer(0, { data: root.skinA })
             compare(scene.texture, scene.defaultTexture)
             scene.active = true
-            compare(skinStore.sent.length, 2)
-            skinStore.answer(1, { data: root.skinA })
+            compare(sent().length, 2)
+            answer(1, { data: root.skinA })
             compare(scene.texture, root.skinA)
         }
 
         function test_loadedNameSendsNothingOnReturn() {
             const scene = make({ name: "Alex", active: true })
-            skinStore.answer(0, { data: root.skinA })
+            answer(0, { data: root.skinA })
             scene.active = false
             scene.active = true
             scene.refresh()
-            compare(skinStore.sent.length, 1)
+            compare(sent().length, 1)
             compare(scene.texture, root.skinA)
         }
 
         function test_emptyDataAsksAgain() {
             const scene = make({ name: "Alex", active: true })
-            skinStore.answer(0, { data: "" })
+            answer(0, { data: "" })
             compare(scene.texture, scene.defaultTexture)
             compare(scene.loadedName, "")
             verify(scene.settled)
             scene.refresh()
-            compare(skinStore.sent.length, 2)
+            compare(sent().length, 2)
         }
 
         function test_failureKeepsTheDefault() {
             const scene = make({ name: "Alex", active: true })
-            skinStore.sent[0].fail("offline")
+            sent()[0].fail("offline")
             verify(scene.settled)
             compare(scene.texture, scene.defaultTexture)
         }
@@ -144,7 +145,7 @@ Item {
             fakes.setStartFlag("captureAutomatic", "vyn-home")
             fakes.setStartFlag("captureReviewResult", { skin: { data: root.skinA, slim: 1 } })
             const scene = make({ name: "Alex", active: true })
-            compare(skinStore.sent.length, 0)
+            compare(sent().length, 0)
             compare(scene.texture, root.skinA)
             compare(scene.slim, true)
             compare(scene.loadedName, "Alex")
@@ -163,7 +164,7 @@ Item {
                 { tag: "inactive", stop: scene => scene.active = false },
                 { tag: "hidden", stop: scene => scene.visible = false },
                 { tag: "motion off", stop: () => UiMotion.enabled = false },
-                { tag: "skinAnimation off", stop: () => skinStore.settings = { skinAnimation: false } },
+                { tag: "skinAnimation off", stop: () => root.shell.settings = { skinAnimation: false } },
                 { tag: "reduced motion", stop: () => motionPreferences.testSetReduced(true) },
                 { tag: "window inactive", stop: () => {
                     const other = createTemporaryObject(otherWindow, null)
@@ -187,7 +188,7 @@ Item {
         }
 
         function test_absentSkinAnimationCountsAsOn() {
-            skinStore.settings = { other: true }
+            root.shell.settings = { other: true }
             const scene = make({ active: true })
             verify(scene.swinging)
         }

@@ -2,16 +2,18 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
-// The product home page over a stand-in store: play time and sessions, the
-// counts in the interface language, the add-on count, the changelog's choice
-// and bullets, the quick launch layout, the blocks' flags and the join button.
+// The product home page over the window and a stand-in of the mode store: play
+// time and sessions, the counts in the interface language, the add-on count,
+// the changelog's choice and bullets, the quick launch layout, the blocks'
+// flags and the join button.
 Item {
     id: root
     width: 1100
     height: 1400
 
-    Component { id: standIn; ProductStandIn {} }
+    Component { id: modeStandIn; ProductModeStandIn {} }
     Component { id: homeComponent; VynHome { width: root.width } }
 
     TestCase {
@@ -19,19 +21,32 @@ Item {
         when: windowShown
 
         property var store: null
+        property var mode: null
+        property var page: null
 
         function init() {
             fakes.reset()
             UiMotion.enabled = false
         }
 
-        function make(settings, mode) {
-            store = createTemporaryObject(standIn, root)
+        function cleanup() {
+            // The page before the window it reads to the end.
+            if (page)
+                page.destroy()
+            page = null
+            if (store)
+                store.destroy()
+            store = null
+        }
+
+        function make(settings, modeFields) {
+            store = Product.createWindow()
             if (settings)
                 store.settings = settings
-            Object.assign(store.mode, mode || {})
-            const page = createTemporaryObject(homeComponent, root, { store: store })
-            page.state = store.mode
+            mode = createTemporaryObject(modeStandIn, root)
+            Object.assign(mode, modeFields || {})
+            page = homeComponent.createObject(root, { store: store })
+            page.state = mode
             return page
         }
         function text(page, name) { return Quick.byName(page, name).text }
@@ -207,19 +222,19 @@ Item {
                 { tag: "busy", change: s => s.busy = true, enabled: false },
                 { tag: "running", change: s => s.running = true, enabled: false },
                 { tag: "launching", change: s => s.launching = true, enabled: false },
-                { tag: "no release", change: s => s.mode.releases = [], enabled: false },
-                { tag: "not allowed", change: s => s.mode.allowed = false, enabled: false },
+                { tag: "no release", change: (s, m) => m.releases = [], enabled: false },
+                { tag: "not allowed", change: (s, m) => m.allowed = false, enabled: false },
             ]
         }
 
         function test_join(data) {
             const page = make(null, { releases: [{ release: "2.0", channel: "stable" }] })
-            data.change(store)
+            data.change(store, mode)
             const join = Quick.byName(page, "vyn-home-join")
             compare(join.enabled, data.enabled)
             compare(join.text, "ui.signIn")
             mouseClick(join)
-            compare(store.mode.calls, data.enabled ? ["launch:true"] : [])
+            compare(mode.calls, data.enabled ? ["launch:true"] : [])
         }
 
         function test_commandsHaveNoFailureHandler_data() {
@@ -232,7 +247,7 @@ Item {
         function test_commandsHaveNoFailureHandler(data) {
             const page = make()
             mouseClick(Quick.byName(page, data.name))
-            const calls = store.callsTo(data.command)
+            const calls = Product.callsTo(data.command)
             compare(calls.length, 1)
             compare(calls[0].args, { target: data.target })
             // With no handler of the page's, a failure is the window's error.
@@ -250,7 +265,7 @@ Item {
             mouseClick(card)
             compare(spy.count, 1)
             compare(spy.signalArguments[0][0].release, "2.0")
-            store.mode.releases = []
+            mode.releases = []
             verify(!card.enabled)
             compare(card.status, "navigation.updates")
             compare(card.description, "copy.home.clientAndResourcesWillInstallAtLaunch")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The match details: the team box height and the dialog's size, the figure
 // format, the lineups and their lists, the notes and an empty match.
@@ -12,25 +13,29 @@ Item {
 
     property var fixture: null
 
-    QtObject {
-        id: translator
-        property var heads: []
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key === "copy.matchDetails.leftSuffix" ? " (left)" : key }
-        function loadHead(name, done) { heads.push(name) }
-    }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every dialog made here reads it to the end. The heads it
+    // loads are its "skin" requests.
+    property var shell: null
     Item { id: host; width: 900; height: 700 }
-    Component { id: dialogComponent; VynMatch { store: translator } }
+    Component { id: dialogComponent; VynMatch { store: root.shell } }
 
     TestCase {
         name: "VynMatch"
         when: windowShown
 
+        function initTestCase() { root.shell = Product.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
         function init() {
             fakes.reset()
             verify(i18n.useCatalogue("en"))
+            // The keys are their own texts, but for the one suffix.
+            i18n.testSetMessages({ "copy.matchDetails.leftSuffix": " (left)" })
             UiMotion.enabled = false
-            translator.heads = []
             if (!root.fixture) {
                 const request = new XMLHttpRequest()
                 request.open("GET", Qt.resolvedUrl("../../fixtures/product/stats.json"), false)
@@ -207,7 +212,7 @@ Item {
             compare(blue.count, 128)
             const alive = Quick.findAll(blue, i => i.objectName === "match-player" && i.visible).length
             verify(alive <= 12, alive + " rows alive")
-            verify(translator.heads.length <= 24, translator.heads.length + " heads asked for")
+            verify(Product.callsTo("skin").length <= 24, Product.callsTo("skin").length + " heads asked for")
             blue.positionViewAtEnd()
             tryVerify(() => blue.atYEnd, Quick.ms(5000))
         }

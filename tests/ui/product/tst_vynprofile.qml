@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "ProductFixture.js" as Product
 
 // The player profile over a stand-in of the mode store: what each statistics
 // situation shows, the five recent rows, the figures' formats and the refresh.
@@ -12,14 +14,11 @@ Item {
 
     property var fixture: null
 
-    QtObject {
-        id: translator
-        property var settings: ({ name: "Steve" })
-        property int nicknameOpened: 0
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key }
-        function openMinecraftAccount() { nicknameOpened += 1 }
-    }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every page made here reads it to the end. Its account menu
+    // is a test surface, made when the nickname is asked for.
+    property var shell: null
+
     QtObject {
         id: modeState
         property var stats: null
@@ -28,16 +27,28 @@ Item {
         property var refreshed: []
         function refreshStats(force) { refreshed = refreshed.concat([force]) }
     }
-    Component { id: pageComponent; VynProfile { anchors.fill: parent; store: translator } }
+    Component { id: pageComponent; VynProfile { anchors.fill: parent; store: root.shell } }
 
     TestCase {
         name: "VynProfile"
         when: windowShown
 
+        function initTestCase() { root.shell = Product.createWindow({ componentFor: Fixture.surfaces(["AccountMenu"]) }) }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
+        // A language for the figures, with the keys as their own texts.
+        function useLanguage(language) {
+            verify(i18n.useCatalogue(language))
+            i18n.testSetMessages({})
+        }
+
         function init() {
             fakes.reset()
-            verify(i18n.useCatalogue("en"))
-            translator.settings = { name: "Steve" }
+            useLanguage("en")
+            root.shell.settings = { name: "Steve" }
             modeState.stats = null
             modeState.statsPending = false
             modeState.context = null
@@ -85,7 +96,7 @@ Item {
         }
 
         function test_situations(data) {
-            translator.settings = { name: data.name }
+            root.shell.settings = { name: data.name }
             modeState.stats = data.stats
             modeState.statsPending = data.pending
             const item = page()
@@ -174,7 +185,7 @@ Item {
         }
 
         function test_playTime(data) {
-            verify(i18n.useCatalogue(data.language))
+            useLanguage(data.language)
             modeState.context = data.context
             const item = page()
             compare(figure(item, "vyn-profile-hours"), data.hours)
@@ -186,7 +197,7 @@ Item {
         }
 
         function test_grouping(data) {
-            verify(i18n.useCatalogue(data.language))
+            useLanguage(data.language)
             modeState.stats = { kills: 1234567 }
             const item = page()
             compare(text(item, "vyn-profile-kills"), data.text)
@@ -215,8 +226,9 @@ Item {
             modeState.statsPending = false
             mouseClick(refresh)
             compare(modeState.refreshed, [true])
+            compare(root.shell.accountMenu, null)
             mouseClick(Quick.byName(item, "vyn-profile-nickname"))
-            compare(translator.nicknameOpened, 1)
+            verify(root.shell.accountMenu !== null)
             verify(item.skinHost)
             compare(item.skinHost.height, 416)
             compare(item.skinHost.width, Quick.byName(item, "vyn-profile-character").width)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
 // The release list: the changelog excerpt, the snapshot filter, equal card
 // widths and the date in the interface language.
@@ -10,18 +11,25 @@ Item {
     width: 1100
     height: 900
 
-    QtObject {
-        id: translator
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key === "copy.app.noChangelogProvided" ? "No changelog" : key }
-    }
-    Component { id: pageComponent; VynUpdates { anchors.fill: parent; store: translator } }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every page made here reads it to the end.
+    property var shell: null
+    Component { id: pageComponent; VynUpdates { anchors.fill: parent; store: root.shell } }
 
     TestCase {
         name: "VynUpdates"
         when: windowShown
 
-        function init() { fakes.reset() }
+        function initTestCase() { root.shell = Product.createWindow() }
+        function cleanupTestCase() {
+            root.shell.destroy()
+            root.shell = null
+        }
+
+        function init() {
+            fakes.reset()
+            i18n.messages = { "copy.app.noChangelogProvided": "No changelog" }
+        }
 
         // Handed in after creation, as the workspace does.
         function page(releases, error) {

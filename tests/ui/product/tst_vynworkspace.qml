@@ -2,16 +2,18 @@ import QtQuick
 import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
+import "ProductFixture.js" as Product
 
-// The product workspace over a stand-in store: the tab chosen by the view, the
-// refreshes of a tab change, the pages made on first visit, the sidebar, the
-// one character and when it may move, and the settled flag.
+// The product workspace over the window and a stand-in of the mode store: the
+// tab chosen by the view, the refreshes of a tab change, the pages made on
+// first visit, the sidebar, the one character and when it may move, and the
+// settled flag.
 Item {
     id: root
     width: 1400
     height: 900
 
-    Component { id: standIn; ProductStandIn {} }
+    Component { id: modeStandIn; ProductModeStandIn {} }
     Component {
         id: workspaceComponent
         VynWorkspace { anchors.fill: parent }
@@ -22,20 +24,37 @@ Item {
         when: windowShown
 
         property var store: null
+        property var mode: null
+        property var workspace: null
 
         function init() {
             fakes.reset()
             UiMotion.enabled = false
         }
 
+        function cleanup() {
+            // The workspace before the window it reads to the end.
+            if (workspace)
+                workspace.destroy()
+            workspace = null
+            if (store)
+                store.destroy()
+            store = null
+        }
+
+        function makeWorkspace() {
+            mode = createTemporaryObject(modeStandIn, root)
+            workspace = workspaceComponent.createObject(root, { store: store })
+            workspace.state = mode
+            return workspace
+        }
+
         function make(settings, view) {
-            store = createTemporaryObject(standIn, root)
+            store = Product.createWindow()
             if (settings)
                 store.settings = settings
             store.view = view || "library"
-            const workspace = createTemporaryObject(workspaceComponent, root, { store: store })
-            workspace.state = store.mode
-            return workspace
+            return makeWorkspace()
         }
         function releases(count) {
             const list = []
@@ -73,10 +92,10 @@ Item {
 
         function test_refreshesOnTabChange(data) {
             const workspace = make(null, data.from)
-            compare(store.mode.calls, [])
+            compare(mode.calls, [])
             workspace.visible = !data.hidden
             store.view = data.to
-            compare(store.mode.calls, data.calls)
+            compare(mode.calls, data.calls)
         }
 
         function test_updatesPageMadeOnFirstVisitAndKept() {
@@ -100,10 +119,9 @@ Item {
         }
 
         function test_absentPagesStayEmpty() {
-            store = createTemporaryObject(standIn, root, { componentFor: withoutPlayerPages })
+            store = Product.createWindow({ componentFor: withoutPlayerPages })
             store.view = "vyn-profile"
-            const workspace = createTemporaryObject(workspaceComponent, root, { store: store })
-            workspace.state = store.mode
+            const workspace = makeWorkspace()
             compare(workspace.profilePage, null)
             compare(workspace.ensureMatch(), null)
             workspace.showMatch({ id: 1 })
@@ -124,7 +142,7 @@ Item {
 
         function test_sidebarRows() {
             const workspace = make()
-            store.mode.releases = releases(12)
+            mode.releases = releases(12)
             const list = Quick.byName(workspace, "vyn-sidebar-releases")
             compare(list.count, 9)
             waitForRendering(list, Quick.ms(5000))
@@ -139,15 +157,15 @@ Item {
             const workspace = make()
             const button = Quick.byName(workspace, "vyn-sidebar-refresh")
             mouseClick(button)
-            compare(store.mode.calls, ["releases"])
-            store.mode.releasesPending = true
+            compare(mode.calls, ["releases"])
+            mode.releasesPending = true
             verify(!button.enabled)
         }
 
         function test_communityCardOpensTheLink() {
             const workspace = make()
             mouseClick(Quick.byName(workspace, "vyn-sidebar-community"))
-            const calls = store.callsTo("open_link")
+            const calls = Product.callsTo("open_link")
             compare(calls.length, 1)
             compare(calls[0].args, { target: "discord" })
             // With no handler of the page's, a failure is the window's error.
@@ -206,8 +224,8 @@ Item {
 
         function test_settledClauses_data() {
             return [
-                { tag: "releases pending", view: "vyn-updates", change: s => s.mode.releasesPending = true },
-                { tag: "statistics pending on profile", view: "vyn-profile", change: s => s.mode.statsPending = true },
+                { tag: "releases pending", view: "vyn-updates", change: () => mode.releasesPending = true },
+                { tag: "statistics pending on profile", view: "vyn-profile", change: () => mode.statsPending = true },
                 { tag: "skin loading on profile", view: "vyn-profile", change: () => {}, skin: true },
             ]
         }
@@ -215,7 +233,7 @@ Item {
         function test_settledClauses(data) {
             const workspace = make({ name: "" }, data.view)
             tryCompare(workspace, "settled", true, Quick.ms(5000))
-            data.change(store)
+            data.change()
             if (data.skin)
                 store.settings = { name: "Steve" }
             compare(workspace.settled, false)
@@ -223,7 +241,7 @@ Item {
 
         function test_updatesIgnoresStatisticsAndCharacter() {
             const workspace = make(null, "vyn-updates")
-            store.mode.statsPending = true
+            mode.statsPending = true
             verify(workspace.settled)
         }
 
@@ -231,7 +249,7 @@ Item {
             const spy = createTemporaryObject(signalSpyComponent, root)
             const workspace = make({ name: "" })
             spy.target = workspace
-            store.mode.releases = releases(1)
+            mode.releases = releases(1)
             tryCompare(workspace, "settled", true, Quick.ms(5000))
             verify(Quick.byName(workspace, "vyn-home-release").ready)
             verify(spy.count >= 1)
@@ -255,12 +273,15 @@ Item {
         function test_switchesKeepOneModelAndOneSkin() {
             const workspace = make()
             const model = Quick.byName(workspace, "vyn-character-model")
-            const skins = store.callsTo("skin")
-            compare(skins.length, 1)
-            skins[0].done({ data: "data:image/png;base64,QUFB", slim: false })
+            // The character's skin, and the home page's head of the player
+            // through the window's cache: answered once, neither is asked again.
+            const skins = Product.callsTo("skin")
+            compare(skins.map(call => call.args.name), ["Steve", "Steve"])
+            for (const call of skins)
+                call.done({ data: "data:image/png;base64,QUFB", slim: false })
             for (let i = 0; i < 20; ++i)
                 store.view = i % 2 === 0 ? "vyn-profile" : "library"
-            compare(store.callsTo("skin").length, 1)
+            compare(Product.callsTo("skin").length, 2)
             compare(Quick.findAll(root, item => item.objectName === "vyn-character-model"), [model])
             compare(workspace.character.texture, "data:image/png;base64,QUFB")
         }
@@ -277,7 +298,7 @@ Item {
             wait(3000)
             const baseline = empty.count
             const workspace = make({ name: "" })
-            store.mode.releases = releases(2)
+            mode.releases = releases(2)
             tryCompare(workspace, "settled", true, Quick.ms(5000))
             wait(1000)
             const frames = createTemporaryObject(frameSpy, root, { target: root.Window.window })
@@ -289,7 +310,7 @@ Item {
 
         function test_scrollHomeToEnd() {
             const workspace = make()
-            store.mode.releases = releases(2)
+            mode.releases = releases(2)
             const view = Quick.byName(workspace, "vyn-home-view")
             verify(view.contentHeight > view.height)
             workspace.scrollHomeToEnd()

@@ -16,17 +16,6 @@ Item {
         when: windowShown
 
         Component {
-            id: storeComponent
-            QtObject {
-                property StoreHost hostEnv: StoreHost {}
-                function t(key) { void i18n.revision; return i18n.text(key) }
-                property var settings: ({})
-                property bool busy: false
-                property bool running: false
-            }
-        }
-
-        Component {
             id: serviceComponent
             QtObject {
                 property bool busy: false
@@ -74,11 +63,13 @@ Item {
             }, extra || {})
         }
 
+        // A block over the window (not started: nothing is answered) with these settings.
         function make(os, settings, results, options) {
-            store = createTemporaryObject(storeComponent, test, { settings: settings || {} })
+            store = Quick.createWindow()
+            store.settings = settings || {}
             service = options && options.empty ? createTemporaryObject(emptyHostObject, test)
                                                : createTemporaryObject(serviceComponent, test, { results: results || [] })
-            block = createTemporaryObject(blockComponent, root, {
+            block = blockComponent.createObject(root, {
                 store: store, service: service, platformOs: os, width: options && options.width ? options.width : 900
             })
             patches.target = block
@@ -87,7 +78,18 @@ Item {
         }
 
         function init() {
+            fakes.reset()
             i18n.useCatalogue("en")
+        }
+
+        function cleanup() {
+            // The block before the window it reads to the end.
+            if (block)
+                block.destroy()
+            block = null
+            if (store)
+                store.destroy()
+            store = null
         }
 
         function item(name) {

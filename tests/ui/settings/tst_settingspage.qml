@@ -25,28 +25,6 @@ Item {
         }
     }
 
-    // The stand-in store of the page-alone tests: it queues nothing, it
-    // records the patches and answers them when the test says so.
-    Component {
-        id: standInStore
-        QtObject {
-            property StoreHost hostEnv: StoreHost {}
-            property var settings: ({})
-            property bool settingsSaving: false
-            function t(key) { void i18n.revision; return i18n.text(key) }
-            property var jobs: []
-            function saveSettings(patch, done, fail) { jobs = jobs.concat([{ patch: patch, done: done, fail: fail }]) }
-            function answer(message) {
-                const job = jobs[0]
-                jobs = jobs.slice(1)
-                if (message === undefined)
-                    job.done({})
-                else
-                    job.fail(message)
-            }
-        }
-    }
-
     Component {
         id: pageComponent
         SettingsPage {
@@ -61,6 +39,7 @@ Item {
         when: windowShown
 
         property var store: null
+        property var page: null
 
         function init() {
             fakes.reset()
@@ -69,6 +48,10 @@ Item {
         }
 
         function cleanup() {
+            // The page before its store, which it reads to the end.
+            if (page)
+                page.destroy()
+            page = null
             if (store)
                 store.destroy()
             store = null
@@ -85,13 +68,16 @@ Item {
             return found
         }
 
-        function makePage(properties) {
-            const stand = createTemporaryObject(standInStore, root)
-            const initial = Object.assign({ store: stand, active: true, section: "launcher",
+        // A page of its own over a real window whose settings are in, beside the
+        // window's own page (which stays unloaded: the window shows the library).
+        function makePage(properties, settings) {
+            store = Quick.createWindow()
+            Fixture.answerContext(settings)
+            const initial = Object.assign({ store: store, active: true, section: "launcher",
                                             sectionComponents: allSections() }, properties || {})
             if (initial.sectionComponents === undefined)
                 delete initial.sectionComponents
-            const page = createTemporaryObject(pageComponent, root, initial)
+            page = pageComponent.createObject(root, initial)
             tryVerify(() => page.settled, Quick.ms(3000))
             return page
         }
@@ -243,7 +229,7 @@ Item {
 
         function test_markerMotion(data) {
             UiMotion.enabled = data.motion
-            const page = makePage({ section: "appearance" })
+            const page = makePage({ section: "appearance" }, { motion: data.motion })
             const marker = findChild(page, "settings-navigation-selection")
             const tab = findChild(page, "settings-tab-advanced")
             const target = tab.mapToItem(marker.parent, 0, 0).y
@@ -276,14 +262,14 @@ Item {
 
         function test_patchesAndTheirErrors() {
             const page = makePage({ section: "game" })
-            const stand = page.store
             const section = page.loaders.game.item
             section.changed({ fullscreen: true })
-            compare(stand.jobs.length, 1)
-            compare(stand.jobs[0].patch, { fullscreen: true })
+            const writes = Quick.calls("save_settings")
+            compare(writes.length, 1)
+            compare([writes[0].args.settings.fullscreen, writes[0].args.settings.language], [true, "en"])
             compare(page.settingWrites, 1)
             verify(page.keepAlive)
-            stand.answer("no space left")
+            Fixture.failWrite(store, "no space left")
             compare(page.error, "no space left")
             compare(page.settingWrites, 0)
             const notice = findChild(page, "settings-save-error")
@@ -294,7 +280,7 @@ Item {
             verify(notice.visible)
             page.update({ other: 1 })
             compare(page.error, "")
-            stand.answer()
+            compare(Fixture.confirmWrite(store).other, 1)
             verify(!page.keepAlive)
         }
 

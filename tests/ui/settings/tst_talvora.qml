@@ -15,22 +15,10 @@ Item {
         name: "TalvoraSettings"
         when: windowShown
 
-        Component {
-            id: storeComponent
-            QtObject {
-                property StoreHost hostEnv: StoreHost {}
-                function t(key) { void i18n.revision; return i18n.text(key) }
-                property var settings: ({})
-                property var vyn: null
-            property bool vynAvailable: false
-            property string launcherVersion: "0.1.0"
-            property var updater: null
-                property int accountOpenings: 0
-                function openVynAccount(destination) {
-                    if (destination === undefined)
-                        accountOpenings += 1
-                }
-            }
+        // The product mode as the window reads it for the block: available.
+        QtObject {
+            id: availableMode
+            readonly property bool allowed: true
         }
 
         Component {
@@ -48,16 +36,36 @@ Item {
             signalName: "changed"
         }
 
-        function make(settings, vyn) {
-            const store = createTemporaryObject(storeComponent, test, { settings: settings, vyn: vyn })
-            const block = createTemporaryObject(blockComponent, root, { store: store })
-            patches.target = block
+        property var store: null
+        property var made: null
+
+        // A block over the window (not started: nothing is answered) with these settings.
+        function make(settings) {
+            store = Quick.createWindow()
+            store.settings = settings
+            made = blockComponent.createObject(root, { store: store })
+            patches.target = made
             patches.clear()
-            return block
+            return made
+        }
+
+        function signIn(id) {
+            store.vyn.snapshot = { account: id === "" ? null : { id: id, name: "Web" }, providers: {} }
         }
 
         function init() {
+            fakes.reset()
             i18n.useCatalogue("en")
+        }
+
+        function cleanup() {
+            // The block before the window it reads to the end.
+            if (made)
+                made.destroy()
+            made = null
+            if (store)
+                store.destroy()
+            store = null
         }
 
         function test_onlyTrueCounts_data() {
@@ -70,7 +78,7 @@ Item {
         }
 
         function test_onlyTrueCounts(data) {
-            const block = make(data.settings, null)
+            const block = make(data.settings)
             verify(block.settled)
             const toggle = Quick.byName(block, "settings-talvora-bridge")
             compare(toggle.value, data.on)
@@ -82,23 +90,24 @@ Item {
         }
 
         function test_signInFollowsAccount() {
-            // A store without a session reads as signed out.
-            const block = make({}, undefined)
+            // A window without a session account reads as signed out.
+            const block = make({})
             const button = Quick.byName(block, "settings-talvora-sign-in")
             verify(button.visible)
+            compare(store.vynAccountDialog, null)
             mouseClick(button)
-            compare(block.store.accountOpenings, 1)
-            block.store.vyn = { accountId: "" }
+            tryVerify(() => store.vynAccountDialog !== null && store.vynAccountDialog.visible, Quick.ms(5000))
+            signIn("")
             verify(button.visible)
-            block.store.vyn = { accountId: "acc-7" }
+            signIn("acc-7")
             verify(!button.visible)
             verify(Quick.byName(block, "settings-talvora-bridge").enabled)
-            block.store.vyn = { accountId: "" }
+            signIn("")
             verify(button.visible)
         }
 
         function test_headingStaysInEveryLanguage() {
-            const block = make({}, null)
+            const block = make({})
             verify(Quick.findItem(block, i => i.text === "Talvora"))
             i18n.useCatalogue("uk")
             verify(Quick.findItem(block, i => i.text === "Talvora"))
@@ -108,15 +117,18 @@ Item {
         // The advanced section holds the block only while the product mode is
         // available, and passes its patches on.
         function test_advancedSectionHoldsTheBlock() {
-            const store = createTemporaryObject(storeComponent, test, { settings: {}, vynAvailable: true })
-            const advanced = createTemporaryObject(advancedComponent, root, { store: store })
+            store = Quick.createWindow()
+            store.settings = {}
+            store.vynMode = availableMode
+            verify(store.vynAvailable)
+            const advanced = made = advancedComponent.createObject(root, { store: store })
             patches.target = advanced
             patches.clear()
             tryVerify(() => Quick.byName(advanced, "settings-talvora-bridge") !== null, Quick.ms(5000))
             tryVerify(() => advanced.settled, Quick.ms(5000))
             mouseClick(Quick.byName(advanced, "settings-talvora-bridge"))
             compare(patches.signalArguments[0][0], { talvoraBridge: true })
-            store.vynAvailable = false
+            store.vynMode = null
             compare(Quick.byName(advanced, "settings-talvora-bridge"), null)
             verify(advanced.settled)
         }

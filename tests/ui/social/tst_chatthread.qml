@@ -1,11 +1,11 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
-// The chat thread over a recording store: its generations and merges, the
-// message list, the composer and the key tools.
+// The chat thread inside a real window over the fake core (not started): its
+// generations and merges, the message list, the composer and the key tools.
 TestCase {
     id: testCase
     name: "ChatThread"
@@ -15,22 +15,11 @@ TestCase {
     visible: true
 
     property var thread: null
-    property alias sent: recording.sent
+    property var store: null
     property real clock: 0
-
-    QtObject {
-        id: fakeStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool active: true
-        property bool visible: true
-        property var settings: ({ language: "en" })
-        property var vyn: null
-        function t(key) { return i18n.text(key) }
-        function loadFriendAvatar(url, done) { done("") }
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-        }
-    }
+    // The thread's requests count from here; the answered ones by id.
+    property int sentFrom: 0
+    property var answered: ({})
 
     Component {
         id: spyComponent
@@ -41,7 +30,8 @@ TestCase {
         ChatThread {
             width: 700
             height: 680
-            store: fakeStore
+            // Above the window's own pages, for the clicks.
+            z: 1000
         }
     }
 
@@ -50,19 +40,44 @@ TestCase {
         motionPreferences.testSetReduced(true)
         UiMotion.enabled = false
         fakes.reset()
-        sent = []
+        // Started and shown, so that it can be the active window; motion off, as its settings say.
+        store = Quick.createWindow({ width: 760, height: 720 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en", motion: false } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        tryVerify(() => store.visible, Quick.ms(5000))
+        store.settings = { language: "en", motion: false }
+        sentFrom = core.calls.length
+        answered = {}
         clock = new Date(2025, 2, 12, 15, 0).getTime()
-        fakeStore.active = true
-        fakeStore.visible = true
-        fakeStore.settings = { language: "en" }
-        thread = createTemporaryObject(threadComponent, testCase)
+        thread = threadComponent.createObject(store.contentItem, { store: store })
         thread.now = function () { return testCase.clock }
-        testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, Quick.ms(5000))
+        activate(store)
     }
 
     function cleanup() {
+        // The thread before the window it reads to the end.
+        if (thread)
+            thread.destroy()
+        thread = null
+        if (store)
+            store.destroy()
+        store = null
         UiMotion.enabled = true
+    }
+
+    function activate(window) {
+        window.requestActivate()
+        tryVerify(() => window.active, Quick.ms(5000))
+    }
+
+    // The chat requests since `sentFrom` as { id, action, args, answered, done(value), fail(message) }.
+    function sentCalls() {
+        return core.calls.slice(sentFrom).filter(call => call.command === "chat").map(call => ({
+            id: call.id, action: call.args ? call.args.action : undefined, args: call.args ? call.args.args : undefined,
+            answered: answered[call.id] === true,
+            done: value => core.reply(call.id, value),
+            fail: message => core.reply(call.id, null, message)
+        }))
     }
 
     function message(seq, extra) {
@@ -76,21 +91,21 @@ TestCase {
         return Object.assign({ messages: list, more: from > 1, connection: "connected", transport: "relay",
                                trust: { fingerprint: "aaaa bbbb", devices: [] } }, extra || {})
     }
-    function calls(action) { return sent.filter(call => call.action === action) }
+    function calls(action) { return sentCalls().filter(call => call.action === action) }
     function waiting(action) {
-        const found = sent.filter(call => call.action === action && !call.answered)
+        const found = sentCalls().filter(call => call.action === action && !call.answered)
         verify(found.length > 0, "no " + action + " waits")
         return found[found.length - 1]
     }
     function answer(action, value) {
         const call = waiting(action)
-        call.answered = true
+        answered[call.id] = true
         call.done(value)
         return call
     }
     function refuse(action, text) {
         const call = waiting(action)
-        call.answered = true
+        answered[call.id] = true
         call.fail(text)
         return call
     }
@@ -123,8 +138,8 @@ TestCase {
         thread.canSend = true
         thread.peer = { id: "p-ana", name: "Ana" }
         thread.active = true
-        compare(sent.map(call => call.action), ["history", "refresh"])
-        compare(sent[0].args.peer, "p-ana")
+        compare(sentCalls().map(call => call.action), ["history", "refresh"])
+        compare(sentCalls()[0].args.peer, "p-ana")
         verify(!thread.loading)
         answer("history", page(1, 2))
         compare(thread.history, null)
@@ -140,7 +155,7 @@ TestCase {
         opened()
         thread.active = false
         thread.peer = {}
-        sent = []
+        sentFrom = core.calls.length
         if (data.peerFirst) {
             thread.peer = { id: "p-bo", name: "Bo" }
             thread.active = true
@@ -149,7 +164,7 @@ TestCase {
             thread.peer = { id: "p-bo", name: "Bo" }
         }
         compare(thread.history, null)
-        const asked = sent.filter(call => call.args.peer === "p-bo").map(call => call.action)
+        const asked = sentCalls().filter(call => call.args.peer === "p-bo").map(call => call.action)
         compare(asked, ["history", "refresh"])
         answer("refresh", page(1, 2))
         compare(thread.messages.length, 2)
@@ -294,8 +309,9 @@ TestCase {
         ]
     }
     function test_markRead(data) {
-        fakeStore.active = data.active
-        fakeStore.visible = data.visible
+        if (!data.active)
+            activate(testCase.Window.window)
+        store.visible = data.visible
         thread.owner = "me"
         thread.canSend = true
         thread.peer = { id: "p-ana", name: "Ana" }
@@ -322,10 +338,10 @@ TestCase {
     }
 
     function test_windowFocusLoadsAndMarks() {
-        fakeStore.active = false
+        activate(testCase.Window.window)
         opened(page(1, 2))
         const loads = calls("history").length
-        fakeStore.active = true
+        activate(store)
         compare(calls("history").length, loads + 1)
     }
 
@@ -347,7 +363,7 @@ TestCase {
     function test_dayLabels(data) {
         if (data.now)
             clock = data.now
-        fakeStore.settings = { language: data.language }
+        store.settings = { language: data.language, motion: false }
         const expected = data.text.startsWith("chat.") ? i18n.text(data.text) : data.text
         compare(thread.dayLabel(data.at), expected)
     }
@@ -639,7 +655,7 @@ TestCase {
         else
             thread.keys.resetButton.clicked()
         compare(thread.confirmation, data.name)
-        compare(sent.filter(call => call.action === data.name).length, 0)
+        compare(sentCalls().filter(call => call.action === data.name).length, 0)
         thread.keys.cancelButton.clicked()
         compare(thread.confirmation, "")
         thread.confirmation = data.name

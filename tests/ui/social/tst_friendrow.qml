@@ -13,21 +13,30 @@ TestCase {
     height: 200
     visible: true
 
-    QtObject {
-        id: keys
-        function t(key) { return key }
-    }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: every row made here reads it to the end.
+    property var shell: null
 
     Component {
         id: rowComponent
-        FriendRow { width: 640; store: keys }
+        FriendRow { width: 640; store: testCase.shell }
     }
 
     SignalSpy { id: spy; signalName: "requested" }
 
     property var row: null
 
-    function init() { UiMotion.enabled = false }
+    function initTestCase() { shell = Quick.createWindow() }
+    function cleanupTestCase() {
+        shell.destroy()
+        shell = null
+    }
+
+    function init() {
+        UiMotion.enabled = false
+        // The keys are their own texts.
+        i18n.testSetMessages({})
+    }
     function cleanup() {
         UiMotion.enabled = true
         if (row)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
 import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
@@ -504,28 +503,20 @@ TestCase {
         verify(pending("chat", "counts"))
     }
 
-    QtObject {
-        id: reviewSession
-        property string accountId: "someone-else"
-        property var social: null
-        function acceptSocial() { testCase.reviewSent.push("acceptSocial") }
-        function refreshSocial() { testCase.reviewSent.push("refreshSocial") }
+    // A replay's dialog over the window, signed in as someone else than the
+    // fixture's owner: whatever the review sends or hands the session shows in
+    // the fake core's calls and in the session's social state.
+    function reviewDialog(page, result) {
+        store.vyn.publish({ account: { id: "someone-else", name: "Else" }, providers: {} })
+        flushLater()
+        fakes.setStartFlag("captureAutomatic", page)
+        fakes.setStartFlag("captureSocialResult", result)
+        const component = Qt.createComponent("VynLauncher", "Friends")
+        verify(component.status === Component.Ready, component.errorString())
+        return component.createObject(testCase, { store: store })
     }
-    QtObject {
-        id: reviewStore
-        property StoreHost hostEnv: StoreHost {}
-        property var vyn: reviewSession
-        property bool active: true
-        property bool visible: true
-        property var instances: []
-        property var componentFor: function (name) { return Qt.createComponent("VynLauncher", name) }
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: reviewRouter
-        }
-        function request(command, args) { testCase.reviewSent.push(command + " " + args.action) }
-        function t(key) { return key }
-    }
-    property var reviewSent: []
+
+    function callsSince(count) { return core.calls.slice(count).map(call => call.command + " " + call.args.action) }
 
     // Each capture page from a fixture, without one command.
     function test_review_data() {
@@ -537,15 +528,11 @@ TestCase {
         ]
     }
     function test_review(data) {
-        reviewSent = []
-        reviewRouter.sent = []
-        fakes.setStartFlag("captureAutomatic", data.page)
-        fakes.setStartFlag("captureSocialResult", {
+        const review = reviewDialog(data.page, {
             social: snapshot("fixture-owner", 4, { friends: [person("a", "Ana")], incoming: [person("b", "Bo"), person("c", "Cy")] }),
             conversations: [{ id: "a", name: "Ana", seq: 1, preview: "hi" }]
         })
-        const component = Qt.createComponent("VynLauncher", "Friends")
-        const review = component.createObject(testCase, { store: reviewStore })
+        const before = core.calls.length
         verify(review.reviewing)
         compare(review.owner, "fixture-owner")
         const settledSpy = Qt.createQmlObject("import QtTest; SignalSpy { signalName: 'renderSettled' }", testCase)
@@ -570,8 +557,8 @@ TestCase {
         compare(review.recentDelay.running, data.tab === "messages")
         tryVerify(() => !review.searchDelay.running && !review.recentDelay.running, Quick.ms(5000))
         flushLater()
-        compare(reviewSent, [])
-        compare(reviewRouter.sent, [])
+        compare(callsSince(before), [])
+        compare(store.vyn.social, null)
         verify(!review.reloadTimer.running)
         review.close()
         review.destroy()
@@ -588,17 +575,14 @@ TestCase {
         ]
     }
     function test_reviewConversation(data) {
-        reviewSent = []
-        reviewRouter.sent = []
         const history = { messages: [{ id: "m1", seq: 1, at: 1700000000, body: "hi", own: false }], more: false,
                           connection: "connected", trust: { fingerprint: "ab12 cd34", devices: [] } }
-        fakes.setStartFlag("captureAutomatic", data.page)
-        fakes.setStartFlag("captureSocialResult", {
+        const review = reviewDialog(data.page, {
             social: snapshot("fixture-owner", 4, { friends: [person("a", "Ana")] }),
             conversations: [{ id: "a", name: "Ana", seq: 1, preview: "hi" }],
             history: history, chatError: data.initialError ? "offline" : "", chatInitialError: data.initialError
         })
-        const review = Qt.createComponent("VynLauncher", "Friends").createObject(testCase, { store: reviewStore })
+        const before = core.calls.length
         review.show()
         tryCompare(review, "settled", true, Quick.ms(5000))
         const thread = review.conversation
@@ -613,8 +597,8 @@ TestCase {
         thread.older()
         thread.send()
         flushLater()
-        compare(reviewSent, [])
-        compare(reviewRouter.sent, [])
+        compare(callsSince(before), [])
+        compare(store.vyn.social, null)
         review.close()
         review.destroy()
     }

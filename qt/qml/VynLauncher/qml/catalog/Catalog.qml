@@ -21,7 +21,7 @@ Item {
     id: catalog
     objectName: "content-catalog"
 
-    property var store
+    property Main store
     // The host's language and asset folder, as the page's parts need them.
     readonly property string language: store && store.hostEnv.translations ? String(store.hostEnv.translations.language) : ""
     readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""

@@ -10,7 +10,7 @@ RowLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
-    readonly property var store: page.store
+    readonly property Main store: page.store
 
     spacing: 20
 

@@ -11,7 +11,7 @@ import VynLauncher
 Rectangle {
     id: task
 
-    property var store
+    property Main store
     property var item: ({})
     property var progress: ({})
     property bool working: false

@@ -10,7 +10,7 @@ import VynLauncher
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var file: null
 
     function show(value: var): void {

@@ -10,7 +10,7 @@ import "StoreValues.js" as Values
 ColumnLayout {
     id: section
 
-    required property var store
+    required property Main store
     required property var channel
     required property bool expanded
     required property bool canPublish

@@ -12,7 +12,7 @@ import VynLauncher
 ColumnLayout {
     id: picker
 
-    property var store
+    property Main store
     property var files: []
     property var selected: []
     property bool busy: false

@@ -11,7 +11,7 @@ Item {
     id: contentRow
 
     required property var modelData
-    required property var store
+    required property Main store
     required property var localFiles
     required property var catalogueIcons
     readonly property var local: localFiles[DnaFiles.fileKey(modelData)]

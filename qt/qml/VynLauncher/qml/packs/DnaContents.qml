@@ -10,7 +10,7 @@ import VynLauncher
 ColumnLayout {
     id: contents
 
-    required property var store
+    required property Main store
     required property var manifest
     required property string panel
     required property bool busy

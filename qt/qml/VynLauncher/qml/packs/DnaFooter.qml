@@ -9,7 +9,7 @@ import VynLauncher
 RowLayout {
     id: footer
 
-    required property var store
+    required property Main store
     required property string mode
     required property string shared
     required property bool copied

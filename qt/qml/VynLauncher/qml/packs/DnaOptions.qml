@@ -11,7 +11,7 @@ import "StoreValues.js" as Values
 ScrollView {
     id: optionsPane
 
-    required property var store
+    required property Main store
     required property string mode
     required property var instance
     required property var manifest

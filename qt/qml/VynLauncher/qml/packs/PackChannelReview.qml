@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: review
 
-    required property var store
+    required property Main store
     required property string mode
     required property int currentCount
     required property bool showCurrent

@@ -9,7 +9,7 @@ import VynLauncher
 RowLayout {
     id: bar
 
-    required property var store
+    required property Main store
     required property string mode
     required property string context
     required property bool busy

@@ -10,7 +10,7 @@ import VynLauncher
 AbstractButton {
     id: card
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""

@@ -9,7 +9,7 @@ import VynLauncher
 Item {
     id: scene
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     property string name: ""

@@ -14,7 +14,7 @@ VynDialog {
     id: dialog
     objectName: "vyn-account-dialog"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
@@ -37,7 +37,7 @@ VynDialog {
     readonly property string linkCommand: session && session.link && session.link.code !== undefined
                                           && session.link.code !== null ? "/vyn account " + String(session.link.code) : ""
 
-    title: store?.t("ui.vYNAccount") ?? ""
+    title: store ? store.t("ui.vYNAccount") : ""
     headingSize: 23
     headerSeparator: true
     squareCloseButton: true
@@ -101,7 +101,7 @@ VynDialog {
                     id: sectionButton
                     objectName: "vyn-account-section"
                     glyph: "user"
-                    text: dialog.store?.t("interface.account") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.account") : ""
                     font.pixelSize: UiTheme.fontSize(15)
                     background: Rectangle {
                         radius: 10
@@ -116,7 +116,7 @@ VynDialog {
                     Layout.preferredWidth: 38
                     Layout.preferredHeight: 38
                     glyph: "refresh"
-                    hint: dialog.store?.t("ui.update") ?? ""
+                    hint: dialog.store ? dialog.store.t("ui.update") : ""
                     background: null
                     enabled: !dialog.loading && !dialog.working
                     onClicked: dialog.session.refresh()
@@ -132,7 +132,7 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.signInToVyn") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.signInToVyn") : ""
                     font.pixelSize: UiTheme.fontSize(24)
                     font.weight: 650
                 }
@@ -161,7 +161,7 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.chooseASignInMethodAiAccessAndYour") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.chooseASignInMethodAiAccessAndYour") : ""
                     color: UiTheme.muted
                 }
                 VynText {
@@ -169,7 +169,7 @@ VynDialog {
                     visible: dialog.unavailable
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.signInUnavailable") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.signInUnavailable") : ""
                 }
             }
 
@@ -292,13 +292,13 @@ VynDialog {
                                     Layout.fillWidth: true
                                     elide: Text.ElideRight
                                     text: minecraftRow.linked && minecraftRow.linked.name ? String(minecraftRow.linked.name)
-                                          : dialog.store?.t("copy.vynAccountControls.linkYourGameProfile") ?? ""
+                                          : dialog.store ? dialog.store.t("copy.vynAccountControls.linkYourGameProfile") : ""
                                 }
                             }
                             VynButton {
                                 objectName: "vyn-account-link"
                                 trailingGlyph: "arrow"
-                                text: (dialog.store?.t(parent.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link") ?? "")
+                                text: (dialog.store ? dialog.store.t(parent.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link") : "")
                                 enabled: !dialog.working
                                 onClicked: dialog.session.action("minecraft_code")
                             }
@@ -317,19 +317,19 @@ VynDialog {
                                     Layout.fillWidth: true
                                     readOnly: true
                                     text: dialog.linkCommand
-                                    Accessible.name: dialog.store?.t("ui.linkMinecraft") ?? ""
+                                    Accessible.name: dialog.store ? dialog.store.t("ui.linkMinecraft") : ""
                                 }
                                 VynButton {
                                     objectName: "vyn-account-copy"
                                     glyph: "copy"
-                                    hint: dialog.store?.t("common.copy") ?? ""
+                                    hint: dialog.store ? dialog.store.t("common.copy") : ""
                                     onClicked: dialog.copyLink()
                                 }
                             }
                             VynText {
                                 Layout.fillWidth: true
                                 wrapMode: Text.Wrap
-                                text: dialog.store?.t("interface.enterTheCommandOnTheVynServerTheCode") ?? ""
+                                text: dialog.store ? dialog.store.t("interface.enterTheCommandOnTheVynServerTheCode") : ""
                                 color: UiTheme.muted
                             }
                         }
@@ -354,7 +354,7 @@ VynDialog {
                     Item { Layout.fillWidth: true }
                     VynButton {
                         objectName: "vyn-account-logout"
-                        text: dialog.store?.t("ui.signOutOfVYN") ?? ""
+                        text: dialog.store ? dialog.store.t("ui.signOutOfVYN") : ""
                         glyph: "back"
                         danger: true
                         background: null
@@ -373,12 +373,12 @@ VynDialog {
                 VynText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.finishSigningInUsingYourBrowser") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.finishSigningInUsingYourBrowser") : ""
                 }
                 VynButton {
                     objectName: "vyn-account-cancel"
                     glyph: "close"
-                    text: dialog.store?.t("common.cancel") ?? ""
+                    text: dialog.store ? dialog.store.t("common.cancel") : ""
                     onClicked: dialog.session.action("cancel")
                 }
             }
@@ -388,7 +388,7 @@ VynDialog {
                 visible: dialog.loading
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                text: dialog.store?.t("interface.checkingVynAccount") ?? ""
+                text: dialog.store ? dialog.store.t("interface.checkingVynAccount") : ""
                 color: UiTheme.muted
             }
 

@@ -13,7 +13,7 @@ Item {
     id: page
     objectName: "vyn-addons"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string assets: hostEnv && hostEnv.bridge ? String(hostEnv.bridge.assets) : ""
@@ -86,7 +86,7 @@ Item {
                 VynText {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: page.store?.t("interface.modsAndPerformance") ?? ""
+                    text: page.store ? page.store.t("interface.modsAndPerformance") : ""
                     font.pixelSize: UiTheme.fontSize(32)
                     font.weight: 650
                     lineHeightMode: Text.FixedHeight
@@ -95,7 +95,7 @@ Item {
                 VynText {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: page.store?.t("interface.chooseAddOnsFilesWillBeInstalledBeforeThe") ?? ""
+                    text: page.store ? page.store.t("interface.chooseAddOnsFilesWillBeInstalledBeforeThe") : ""
                     color: UiTheme.muted
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 25.6
@@ -148,15 +148,15 @@ Item {
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.store?.t("settings.optimization") ?? ""
+                            text: page.store ? page.store.t("settings.optimization") : ""
                             font.pixelSize: UiTheme.fontSize(22)
                             font.weight: 650
                         }
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: (page.store?.t("interface.compatibleOptimizationPackForMinecraft263") ?? "") + "\n"
-                                  + (page.store?.t("interface.contentAndDependenciesAreLoadedFromModrinth") ?? "")
+                            text: (page.store ? page.store.t("interface.compatibleOptimizationPackForMinecraft263") : "") + "\n"
+                                  + (page.store ? page.store.t("interface.contentAndDependenciesAreLoadedFromModrinth") : "")
                             color: UiTheme.muted
                             lineHeight: 1.4
                         }
@@ -168,7 +168,7 @@ Item {
                         Layout.preferredHeight: 48
                         checked: page.isOn("optimizationPack")
                         enabled: !page.locked("optimizationPack")
-                        Accessible.name: page.store?.t("settings.optimization") ?? ""
+                        Accessible.name: page.store ? page.store.t("settings.optimization") : ""
                         onClicked: page.update("optimizationPack", !checked)
                     }
                 }
@@ -222,7 +222,7 @@ Item {
                                 Layout.fillWidth: true
                                 label: card.modelData.title
                                 labelWeight: 650
-                                description: (page.store?.t(card.modelData.description) ?? "")
+                                description: (page.store ? page.store.t(card.modelData.description) : "")
                                 minimumRowHeight: 76
                                 topPadding: 0
                                 bottomPadding: 0
@@ -257,19 +257,19 @@ Item {
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.store?.t("interface.modpackContent") ?? ""
+                            text: page.store ? page.store.t("interface.modpackContent") : ""
                             font.weight: 650
                         }
                         VynText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: page.store?.t("interface.onlyEnabledAddOnsAreDownloadedOtherJarsAre") ?? ""
+                            text: page.store ? page.store.t("interface.onlyEnabledAddOnsAreDownloadedOtherJarsAre") : ""
                             color: UiTheme.muted
                         }
                     }
                     VynButton {
                         objectName: "vyn-addons-folder"
-                        text: page.store?.t("ui.openFolder") ?? ""
+                        text: page.store ? page.store.t("ui.openFolder") : ""
                         trailingGlyph: "arrow"
                         onClicked: page.openFolder()
                     }

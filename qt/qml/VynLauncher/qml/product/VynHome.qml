@@ -12,7 +12,7 @@ import "StoreValues.js" as Values
 Item {
     id: page
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -46,12 +46,12 @@ Item {
 
     function number(value: var): var { return Format.number(value, language) }
     function openProfile(): void { store.view = "vyn-profile" }
-    function playTimeText(): var { return Format.playTime(minutes, key => (page.store?.t(key) ?? "")) }
+    function playTimeText(): var { return Format.playTime(minutes, key => (page.store ? page.store.t(key) : "")) }
     function sessionsText(): var {
         const sessions = Number(playTime.sessions || 0)
-        return sessions > 0 ? (store?.t("copy.home.sessionsPrefix") ?? "") + sessions : store?.t("copy.home.launchesFromTheLauncher") ?? ""
+        return sessions > 0 ? (store ? store.t("copy.home.sessionsPrefix") : "") + sessions : store ? store.t("copy.home.launchesFromTheLauncher") : ""
     }
-    function selectedText(none: var): var { return extraCount > 0 ? (store?.t("copy.home.selectedPrefix") ?? "") + extraCount : (store?.t(none) ?? "") }
+    function selectedText(none: var): var { return extraCount > 0 ? (store ? store.t("copy.home.selectedPrefix") : "") + extraCount : (store ? store.t(none) : "") }
     // The answer carries nothing the page needs; a failure goes to the banner.
     function send(command, target) { requests.request(command, { target: target }, function () {}) }
 
@@ -71,12 +71,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 VynText {
-                    text: page.store?.t("interface.playVyn") ?? ""
+                    text: page.store ? page.store.t("interface.playVyn") : ""
                     font.pixelSize: 31
                     font.weight: 700
                 }
                 VynText {
-                    text: page.store?.t("interface.classBasedVynRush") ?? ""
+                    text: page.store ? page.store.t("interface.classBasedVynRush") : ""
                     color: UiTheme.muted
                     font.pixelSize: 17
                 }
@@ -87,7 +87,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 48
                 glyph: "folder"
-                text: page.store?.t("interface.gameFolder") ?? ""
+                text: page.store ? page.store.t("interface.gameFolder") : ""
                 onClicked: page.send("open_folder", "game")
             }
         }
@@ -98,7 +98,7 @@ Item {
             visible: page.homeSettings.shortcuts === false && page.homeSettings.quickLaunch === false
                      && page.homeSettings.profile === false && page.homeSettings.changelog === false
             glyph: "settings"
-            text: page.store?.t("workspace.title") ?? ""
+            text: page.store ? page.store.t("workspace.title") : ""
             onClicked: {
                 page.store.settingsSection = "workspace"
                 page.store.view = "settings"
@@ -109,7 +109,7 @@ Item {
         VynText {
             Layout.topMargin: 36
             visible: page.showShortcuts
-            text: page.store?.t("interface.modpack") ?? ""
+            text: page.store ? page.store.t("interface.modpack") : ""
             font.pixelSize: 20
             font.weight: 650
         }
@@ -130,13 +130,13 @@ Item {
                 release: page.latest
                 enabled: page.latest !== null
                 heading: "VynHub"
-                description: (page.store?.t(page.installed && page.latest && page.installed.release === page.latest.release
+                description: (page.store ? page.store.t(page.installed && page.latest && page.installed.release === page.latest.release
                                     ? "copy.home.modpackInstalledReadyToPlay"
-                                    : "copy.home.clientAndResourcesWillInstallAtLaunch") ?? "")
-                status: !page.latest ? (page.store?.t("navigation.updates") ?? "")
-                        : (page.store?.t(page.latest.channel === "stable" ? "copy.app.release"
-                                 : page.latest.channel === "candidate" ? "copy.app.candidate" : "copy.app.snapshot") ?? "")
-                actionLabel: page.store?.t("interface.whatIsNew") ?? ""
+                                    : "copy.home.clientAndResourcesWillInstallAtLaunch") : "")
+                status: !page.latest ? (page.store ? page.store.t("navigation.updates") : "")
+                        : (page.store ? page.store.t(page.latest.channel === "stable" ? "copy.app.release"
+                                 : page.latest.channel === "candidate" ? "copy.app.candidate" : "copy.app.snapshot") : "")
+                actionLabel: page.store ? page.store.t("interface.whatIsNew") : ""
                 corner: "book"
                 onClicked: page.article(page.latest)
             }
@@ -147,10 +147,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 kind: "optimization"
-                heading: page.store?.t("interface.optimization") ?? ""
-                description: page.store?.t("interface.performanceModsAndAddOns") ?? ""
+                heading: page.store ? page.store.t("interface.optimization") : ""
+                description: page.store ? page.store.t("interface.performanceModsAndAddOns") : ""
                 status: page.selectedText("copy.home.addOnsDisabled")
-                actionLabel: page.store?.t("interface.configure") ?? ""
+                actionLabel: page.store ? page.store.t("interface.configure") : ""
                 corner: "settings"
                 onClicked: page.store.view = "vyn-mods"
             }
@@ -161,10 +161,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 kind: "guide"
-                heading: page.store?.t("interface.classesAndAbilities") ?? ""
-                description: page.store?.t("interface.techniquesEffectsAndClassInteractions") ?? ""
-                status: page.store?.t("interface.vynGuide") ?? ""
-                actionLabel: page.store?.t("interface.open") ?? ""
+                heading: page.store ? page.store.t("interface.classesAndAbilities") : ""
+                description: page.store ? page.store.t("interface.techniquesEffectsAndClassInteractions") : ""
+                status: page.store ? page.store.t("interface.vynGuide") : ""
+                actionLabel: page.store ? page.store.t("interface.open") : ""
                 corner: "arrow"
                 onClicked: page.send("open_link", "guide")
             }
@@ -221,8 +221,8 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 27
             visible: page.showChangelog
-            title: page.store?.t("interface.latestChangelog") ?? ""
-            link: page.store?.t("interface.allUpdates") ?? ""
+            title: page.store ? page.store.t("interface.latestChangelog") : ""
+            link: page.store ? page.store.t("interface.allUpdates") : ""
             onLinkClicked: page.store.view = "vyn-updates"
         }
         VynHomeChangelog {

@@ -11,7 +11,7 @@ import "ProductFormat.js" as Format
 AbstractButton {
     id: card
 
-    required property var store
+    required property Main store
     required property var changelog
     required property string language
 
@@ -79,7 +79,7 @@ AbstractButton {
             Layout.alignment: Qt.AlignTop
             spacing: 6
             VynText {
-                text: card.store?.t("interface.read") ?? ""
+                text: card.store ? card.store.t("interface.read") : ""
                 color: UiTheme.accent
                 font.pixelSize: 14
                 font.weight: 650

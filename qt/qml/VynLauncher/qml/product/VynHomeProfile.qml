@@ -10,7 +10,7 @@ import "ProductFormat.js" as Format
 Item {
     id: profile
 
-    required property var store
+    required property Main store
     required property string language
     required property string playerName
     required property var stats
@@ -22,8 +22,8 @@ Item {
         id: profileHeading
         width: parent.width
         height: 27
-        title: profile.store?.t("navigation.profile") ?? ""
-        link: profile.store?.t("ui.details") ?? ""
+        title: profile.store ? profile.store.t("navigation.profile") : ""
+        link: profile.store ? profile.store.t("ui.details") : ""
         onLinkClicked: profile.profileRequested()
     }
     VynHomePanel {
@@ -48,7 +48,7 @@ Item {
             VynText {
                 objectName: "vyn-home-player"
                 Layout.fillWidth: true
-                text: profile.playerName !== "" ? profile.playerName : profile.store?.t("copy.home.chooseNickname") ?? ""
+                text: profile.playerName !== "" ? profile.playerName : profile.store ? profile.store.t("copy.home.chooseNickname") : ""
                 font.pixelSize: 20
                 font.weight: 700
                 elide: Text.ElideRight
@@ -73,7 +73,7 @@ Item {
                             font.weight: 650
                         }
                         VynText {
-                            text: (profile.store?.t(stat.modelData.label) ?? "")
+                            text: (profile.store ? profile.store.t(stat.modelData.label) : "")
                             color: UiTheme.muted
                             font.pixelSize: 14
                         }
@@ -84,7 +84,7 @@ Item {
             VynButton {
                 objectName: "vyn-home-profile"
                 glyph: "user"
-                text: profile.store?.t("interface.openProfile") ?? ""
+                text: profile.store ? profile.store.t("interface.openProfile") : ""
                 onClicked: profile.profileRequested()
             }
         }

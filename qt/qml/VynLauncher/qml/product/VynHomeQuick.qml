@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: quick
 
-    required property var store
+    required property Main store
     required property string assets
     required property var settings
     required property bool canJoin
@@ -25,7 +25,7 @@ ColumnLayout {
 
     VynText {
         Layout.preferredHeight: 27
-        text: quick.store?.t("interface.quickLaunch") ?? ""
+        text: quick.store ? quick.store.t("interface.quickLaunch") : ""
         font.pixelSize: 20
         font.weight: 650
         verticalAlignment: Text.AlignVCenter
@@ -69,7 +69,7 @@ ColumnLayout {
                     }
                     VynText {
                         Layout.fillWidth: true
-                        text: quick.store?.t("ui.vynRush") ?? ""
+                        text: quick.store ? quick.store.t("ui.vynRush") : ""
                         color: UiTheme.muted
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
@@ -83,7 +83,7 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                 primary: true
                 glyph: "play"
-                text: quick.store?.t("ui.signIn") ?? ""
+                text: quick.store ? quick.store.t("ui.signIn") : ""
                 enabled: quick.canJoin
                 onClicked: quick.joinRequested()
             }
@@ -98,8 +98,8 @@ ColumnLayout {
             objectName: "vyn-home-memory"
             Layout.fillWidth: true
             leading: "mods"
-            label: quick.store?.t("interface.gameMemory") ?? ""
-            value: (Number(quick.settings.memory) || 3) + " " + (quick.store?.t("interface.gb") ?? "")
+            label: quick.store ? quick.store.t("interface.gameMemory") : ""
+            value: (Number(quick.settings.memory) || 3) + " " + (quick.store ? quick.store.t("interface.gb") : "")
             trailing: "chevron-down"
             onClicked: quick.memoryRequested()
         }
@@ -107,7 +107,7 @@ ColumnLayout {
             objectName: "vyn-home-addons-row"
             Layout.fillWidth: true
             leading: "settings"
-            label: quick.store?.t("interface.addOns") ?? ""
+            label: quick.store ? quick.store.t("interface.addOns") : ""
             value: quick.addonsText
             trailing: "arrow"
             onClicked: quick.addonsRequested()
@@ -125,7 +125,7 @@ ColumnLayout {
                 spacing: 8
                 Glyph { name: "clock" }
                 VynText {
-                    text: quick.store?.t("interface.playtime") ?? ""
+                    text: quick.store ? quick.store.t("interface.playtime") : ""
                     color: UiTheme.muted
                     font.pixelSize: 16
                 }

@@ -11,7 +11,7 @@ Rectangle {
     id: dock
     objectName: "vyn-launch-dock"
 
-    property var store: null
+    property Main store
     property var state: null
     readonly property RequestScope requests: RequestScope {
         router: dock.store && dock.store.requests ? dock.store.requests : null
@@ -25,7 +25,7 @@ Rectangle {
                                                ? String(installed.release) : ""
     readonly property var options: {
         const list = releases
-        const first = list.length > 0 && list[0] ? String(list[0].release) : store?.t("copy.app.latestVersion") ?? ""
+        const first = list.length > 0 && list[0] ? String(list[0].release) : store ? store.t("copy.app.latestVersion") : ""
         const rows = [{ value: "latest", label: first }]
         for (let i = 1; i < list.length; ++i) {
             const record = list[i]
@@ -38,10 +38,10 @@ Rectangle {
     }
     readonly property string statusText: {
         if (running)
-            return (store?.t("copy.app.minecraftIsRunning") ?? "") + (installedRelease !== "" ? " · " + installedRelease : "")
+            return (store ? store.t("copy.app.minecraftIsRunning") : "") + (installedRelease !== "" ? " · " + installedRelease : "")
         if (installed)
-            return (store?.t("copy.app.installedPrefix") ?? "") + installedRelease
-        return (store?.t("copy.app.readyToInstall") ?? "")
+            return (store ? store.t("copy.app.installedPrefix") : "") + installedRelease
+        return (store ? store.t("copy.app.readyToInstall") : "")
     }
     // A launch already in flight keeps play off even before the window turns busy.
     readonly property bool canPlay: !!store && !!state && store.busy !== true && !launching && !running
@@ -71,7 +71,7 @@ Rectangle {
             Layout.preferredWidth: 225
             Layout.fillHeight: true
             background: Item {}
-            Accessible.name: dock.playerName !== "" ? dock.playerName : dock.store?.t("ui.accounts") ?? ""
+            Accessible.name: dock.playerName !== "" ? dock.playerName : dock.store ? dock.store.t("ui.accounts") : ""
             onClicked: dock.accountRequested(accountToggle)
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: RowLayout {
@@ -87,7 +87,7 @@ Rectangle {
                     spacing: 2
                     VynText {
                         Layout.fillWidth: true
-                        text: dock.store?.t("ui.minecraftAccount") ?? ""
+                        text: dock.store ? dock.store.t("ui.minecraftAccount") : ""
                         color: UiTheme.muted
                         font.pixelSize: 14
                         elide: Text.ElideRight
@@ -95,7 +95,7 @@ Rectangle {
                     VynText {
                         objectName: "vyn-dock-player"
                         Layout.fillWidth: true
-                        text: dock.playerName !== "" ? dock.playerName : dock.store?.t("ui.enterUsername") ?? ""
+                        text: dock.playerName !== "" ? dock.playerName : dock.store ? dock.store.t("ui.enterUsername") : ""
                         font.weight: 650
                         elide: Text.ElideRight
                     }
@@ -116,7 +116,7 @@ Rectangle {
             visible: !dock.launching
             spacing: 0
             VynText {
-                text: dock.store?.t("ui.vYNInstance") ?? ""
+                text: dock.store ? dock.store.t("ui.vYNInstance") : ""
                 color: UiTheme.muted
                 font.pixelSize: 14
             }
@@ -127,7 +127,7 @@ Rectangle {
                 store: dock.store
                 compact: true
                 background: Item {}
-                label: dock.store?.t("interface.modpackVersion") ?? ""
+                label: dock.store ? dock.store.t("interface.modpackVersion") : ""
                 options: dock.options
                 value: dock.state ? dock.state.selected : "latest"
                 onChosen: value => {
@@ -164,7 +164,7 @@ Rectangle {
             objectName: "vyn-dock-journal"
             background: Item {}
             glyph: dock.launching ? "close" : "book"
-            hint: (dock.store?.t(dock.launching ? "interface.cancelDownload" : "ui.logs") ?? "")
+            hint: (dock.store ? dock.store.t(dock.launching ? "interface.cancelDownload" : "ui.logs") : "")
             // The launch's end comes back through its own reply; a failure here
             // goes to the window's banner.
             onClicked: {
@@ -181,7 +181,7 @@ Rectangle {
             Layout.preferredHeight: 60
             primary: true
             glyph: "play"
-            text: (dock.store?.t(dock.launching ? "copy.minecraftLauncher.preparingPending" : "common.play") ?? "")
+            text: (dock.store ? dock.store.t(dock.launching ? "copy.minecraftLauncher.preparingPending" : "common.play") : "")
             enabled: dock.canPlay
             onClicked: dock.state.launch()
         }

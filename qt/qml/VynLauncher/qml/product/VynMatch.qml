@@ -14,7 +14,7 @@ VynDialog {
     id: dialog
     objectName: "vyn-match-dialog"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -28,7 +28,7 @@ VynDialog {
         : Math.min(400, Math.max(190, 110 + 56 * Math.max(blue.length, red.length)))
 
     headerSeparator: false
-    title: store?.t("interface.matchResults") ?? ""
+    title: store ? store.t("interface.matchResults") : ""
     width: parent ? Math.min(1100, parent.width - 48) : 1100
     height: parent ? Math.min(860, 460 + rosterHeight, parent.height - 96) : Math.min(860, 460 + rosterHeight)
 
@@ -79,8 +79,8 @@ VynDialog {
 
                     VynText {
                         objectName: "vyn-match-result"
-                        text: dialog.match ? (dialog.store?.t(dialog.match.won === true ? "copy.matchDetails.victory"
-                                                                                 : "copy.matchDetails.defeat") ?? "") : ""
+                        text: dialog.match ? (dialog.store ? dialog.store.t(dialog.match.won === true ? "copy.matchDetails.victory"
+                                                                                 : "copy.matchDetails.defeat") : "") : ""
                         color: dialog.match && dialog.match.won === true ? UiTheme.success : UiTheme.danger
                         font.pixelSize: UiTheme.fontSize(23)
                         font.weight: Font.Bold
@@ -129,7 +129,7 @@ VynDialog {
                                     spacing: 9
                                     VynText {
                                         width: parent.width
-                                        text: (dialog.store?.t(matchCard.modelData.label) ?? "")
+                                        text: (dialog.store ? dialog.store.t(matchCard.modelData.label) : "")
                                         color: UiTheme.muted
                                         font.pixelSize: UiTheme.fontSize(14)
                                         elide: Text.ElideRight
@@ -183,7 +183,7 @@ VynDialog {
                                     VynText {
                                         x: 13
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: (dialog.store?.t(box.modelData.name) ?? "")
+                                        text: (dialog.store ? dialog.store.t(box.modelData.name) : "")
                                         color: box.modelData.ink
                                         font.weight: Font.Bold
                                     }
@@ -196,7 +196,7 @@ VynDialog {
                                     spacing: 5
                                     VynText {
                                         Layout.fillWidth: true
-                                        text: dialog.store?.t("interface.player") ?? ""
+                                        text: dialog.store ? dialog.store.t("interface.player") : ""
                                         color: UiTheme.muted
                                         font.pixelSize: UiTheme.fontSize(14)
                                         elide: Text.ElideRight
@@ -207,7 +207,7 @@ VynDialog {
                                             required property string modelData
                                             Layout.preferredWidth: 40
                                             horizontalAlignment: Text.AlignHCenter
-                                            text: (dialog.store?.t(modelData) ?? "")
+                                            text: (dialog.store ? dialog.store.t(modelData) : "")
                                             color: UiTheme.muted
                                             font.pixelSize: UiTheme.fontSize(14)
                                             elide: Text.ElideRight
@@ -261,7 +261,7 @@ VynDialog {
                                                     width: parent.width
                                                     text: (row.modelData && row.modelData.className ? String(row.modelData.className) : "")
                                                           + (row.modelData && row.modelData.completed === true
-                                                             ? "" : (dialog.store?.t("copy.matchDetails.leftSuffix") ?? ""))
+                                                             ? "" : (dialog.store ? dialog.store.t("copy.matchDetails.leftSuffix") : ""))
                                                     color: UiTheme.muted
                                                     font.pixelSize: UiTheme.fontSize(14)
                                                     elide: Text.ElideRight
@@ -296,7 +296,7 @@ VynDialog {
                     visible: dialog.match !== null && dialog.participants.length === 0
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.teamLineupsWereNotSavedForThisMatch") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.teamLineupsWereNotSavedForThisMatch") : ""
                     color: UiTheme.muted
                 }
 
@@ -305,7 +305,7 @@ VynDialog {
                     visible: dialog.match !== null && dialog.match.rosterLimited === true
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: dialog.store?.t("interface.showingTheFirst128Participants") ?? ""
+                    text: dialog.store ? dialog.store.t("interface.showingTheFirst128Participants") : ""
                     color: UiTheme.muted
                 }
             }
@@ -327,7 +327,7 @@ VynDialog {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                text: dialog.store?.t("common.close") ?? ""
+                text: dialog.store ? dialog.store.t("common.close") : ""
                 trailingGlyph: "check"
                 onClicked: dialog.close()
             }

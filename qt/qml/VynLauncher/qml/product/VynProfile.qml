@@ -14,7 +14,7 @@ Item {
     id: page
     objectName: "vyn-profile"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -40,23 +40,23 @@ Item {
         return value === null || value === undefined || !isFinite(n) || n === 0 ? "0" : String(n)
     }
 
-    readonly property string hours: (Number(playTime.millis || 0) / 3600000).toFixed(1) + " " + (store?.t("interface.h") ?? "")
+    readonly property string hours: (Number(playTime.millis || 0) / 3600000).toFixed(1) + " " + (store ? store.t("interface.h") : "")
     readonly property string winShare: {
         if (!stats || !stats.games || !isFinite(Number(stats.games)))
             return "\u2014"
-        return String(Math.round(Number(stats.wins || 0) * 100 / Number(stats.games))) + (store?.t("copy.studioProfile.ofAllMatches") ?? "")
+        return String(Math.round(Number(stats.wins || 0) * 100 / Number(stats.games))) + (store ? store.t("copy.studioProfile.ofAllMatches") : "")
     }
     readonly property string rankDetail: {
         const rank = stats && stats.ranks ? stats.ranks.captures : undefined
-        return rank ? (store?.t("copy.studioProfile.leaderboardRank") ?? "") + number(rank) : "\u2014"
+        return rank ? (store ? store.t("copy.studioProfile.leaderboardRank") : "") + number(rank) : "\u2014"
     }
     readonly property string favoriteLine: {
         const favorite = stats && stats.favoriteClass ? stats.favoriteClass.name : ""
         return typeof favorite === "string" && favorite !== ""
-            ? (store?.t("interface.favoriteClass") ?? "") + "  " + favorite : store?.t("copy.studioProfile.noFavoriteClassData") ?? ""
+            ? (store ? store.t("interface.favoriteClass") : "") + "  " + favorite : store ? store.t("copy.studioProfile.noFavoriteClassData") : ""
     }
-    readonly property string emptyText: pending ? (store?.t("interface.loadingStatistics") ?? "")
-        : stats ? (store?.t("interface.playedMatchesWillAppearHere") ?? "") : store?.t("interface.statisticsAreCurrentlyUnavailable") ?? ""
+    readonly property string emptyText: pending ? (store ? store.t("interface.loadingStatistics") : "")
+        : stats ? (store ? store.t("interface.playedMatchesWillAppearHere") : "") : store ? store.t("interface.statisticsAreCurrentlyUnavailable") : ""
 
     component Icon: Image {
         property string picture: ""
@@ -149,7 +149,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             Icon { picture: "join"; anchors.verticalCenter: parent.verticalCenter }
-            VynText { text: (page.store?.t("interface.character") ?? ""); font.weight: Font.Bold }
+            VynText { text: (page.store ? page.store.t("interface.character") : ""); font.weight: Font.Bold }
         }
 
         Item {
@@ -170,7 +170,7 @@ Item {
             VynText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: page.store?.t("ui.dragToRotate") ?? ""
+                text: page.store ? page.store.t("ui.dragToRotate") : ""
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -178,7 +178,7 @@ Item {
                 objectName: "vyn-profile-name"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: page.playerName !== "" ? page.playerName : page.store?.t("copy.home.chooseNickname") ?? ""
+                text: page.playerName !== "" ? page.playerName : page.store ? page.store.t("copy.home.chooseNickname") : ""
                 font.pixelSize: UiTheme.fontSize(32)
                 font.weight: Font.Bold
                 elide: Text.ElideRight
@@ -195,7 +195,7 @@ Item {
                 objectName: "vyn-profile-nickname"
                 anchors.horizontalCenter: parent.horizontalCenter
                 glyph: "edit"
-                text: page.store?.t("interface.changeNickname") ?? ""
+                text: page.store ? page.store.t("interface.changeNickname") : ""
                 onClicked: if (page.store) page.store.openMinecraftAccount()
             }
         }
@@ -218,21 +218,21 @@ Item {
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.stats ? page.number(page.stats.games) : "\u2014"
-                label: page.store?.t("interface.matches") ?? ""
+                label: page.store ? page.store.t("interface.matches") : ""
             }
             Figure {
                 objectName: "vyn-profile-hours"
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.hours
-                label: page.store?.t("interface.inThisLauncher") ?? ""
+                label: page.store ? page.store.t("interface.inThisLauncher") : ""
             }
             Figure {
                 objectName: "vyn-profile-launches"
                 width: parent.width / 3
                 anchors.verticalCenter: parent.verticalCenter
                 value: page.number(page.playTime.sessions || 0)
-                label: page.store?.t("interface.launches") ?? ""
+                label: page.store ? page.store.t("interface.launches") : ""
             }
         }
     }
@@ -251,7 +251,7 @@ Item {
             SummaryCard {
                 objectName: "vyn-profile-wins"
                 width: (cards.width - 21) / 2
-                label: page.store?.t("interface.wins") ?? ""
+                label: page.store ? page.store.t("interface.wins") : ""
                 value: page.number(page.stats ? page.stats.wins : null)
                 detail: page.winShare
                 picture: "gift"
@@ -259,7 +259,7 @@ Item {
             SummaryCard {
                 objectName: "vyn-profile-deliveries"
                 width: (cards.width - 21) / 2
-                label: page.store?.t("interface.flagDeliveries") ?? ""
+                label: page.store ? page.store.t("interface.flagDeliveries") : ""
                 value: page.number(page.stats ? page.stats.captures : null)
                 detail: page.rankDetail
                 picture: "flag"
@@ -285,14 +285,14 @@ Item {
                     spacing: 10
                     Icon { picture: "message" }
                     VynText {
-                        text: page.store?.t("interface.recentMatches") ?? ""
+                        text: page.store ? page.store.t("interface.recentMatches") : ""
                         font.pixelSize: UiTheme.fontSize(20)
                         font.weight: Font.Bold
                     }
                     VynText {
                         objectName: "vyn-profile-cached"
                         visible: !!page.stats && page.stats._cached === true
-                        text: page.store?.t("interface.cachedStatistics") ?? ""
+                        text: page.store ? page.store.t("interface.cachedStatistics") : ""
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                     }
@@ -300,7 +300,7 @@ Item {
                     VynButton {
                         objectName: "vyn-profile-refresh"
                         glyph: "refresh"
-                        hint: page.store?.t("interface.refreshStatistics") ?? ""
+                        hint: page.store ? page.store.t("interface.refreshStatistics") : ""
                         enabled: !page.pending
                         background: null
                         onClicked: if (page.state) page.state.refreshStats(true)
@@ -318,7 +318,7 @@ Item {
 
                     VynText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: page.store?.t("interface.resultClass") ?? ""
+                        text: page.store ? page.store.t("interface.resultClass") : ""
                         color: UiTheme.muted
                         font.pixelSize: UiTheme.fontSize(14)
                     }
@@ -331,7 +331,7 @@ Item {
                             width: 72
                             anchors.verticalCenter: parent.verticalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            text: (page.store?.t(modelData) ?? "")
+                            text: (page.store ? page.store.t(modelData) : "")
                             color: UiTheme.muted
                             font.pixelSize: UiTheme.fontSize(14)
                             elide: Text.ElideRight
@@ -377,8 +377,8 @@ Item {
                             width: Math.max(0, matchRow.width - 361)
                             VynText {
                                 width: parent.width
-                                text: (page.store?.t(matchRow.modelData && matchRow.modelData.won === true
-                                             ? "copy.matchDetails.victory" : "copy.matchDetails.defeat") ?? "")
+                                text: (page.store ? page.store.t(matchRow.modelData && matchRow.modelData.won === true
+                                             ? "copy.matchDetails.victory" : "copy.matchDetails.defeat") : "")
                                 font.pixelSize: UiTheme.fontSize(14)
                                 font.weight: 650
                                 elide: Text.ElideRight
@@ -388,7 +388,7 @@ Item {
                                 width: parent.width
                                 text: matchRow.modelData && typeof matchRow.modelData.className === "string"
                                       && matchRow.modelData.className !== "" ? matchRow.modelData.className
-                                                                            : page.store?.t("copy.studioProfile.match") ?? ""
+                                                                            : page.store ? page.store.t("copy.studioProfile.match") : ""
                                 color: UiTheme.muted
                                 font.pixelSize: UiTheme.fontSize(14)
                                 elide: Text.ElideRight
@@ -454,7 +454,7 @@ Item {
                     width: parent.width
                     spacing: 8
                     Icon { picture: "death" }
-                    VynText { text: (page.store?.t("interface.allTimeKills") ?? ""); color: UiTheme.muted; Layout.fillWidth: true }
+                    VynText { text: (page.store ? page.store.t("interface.allTimeKills") : ""); color: UiTheme.muted; Layout.fillWidth: true }
                     VynText {
                         objectName: "vyn-profile-kills"
                         text: page.number(page.stats ? page.stats.kills : null)

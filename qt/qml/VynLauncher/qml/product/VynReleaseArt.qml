@@ -9,7 +9,7 @@ import "ProductFormat.js" as Format
 Item {
     id: art
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     property var release: null

@@ -12,7 +12,7 @@ VynDialog {
     id: dialog
     objectName: "vyn-release-dialog"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -48,7 +48,7 @@ VynDialog {
         if (!release)
             return ""
         const text = release.changelog
-        return text === undefined || text === null || String(text) === "" ? (store?.t("copy.app.noChangesSpecified") ?? "") : String(text)
+        return text === undefined || text === null || String(text) === "" ? (store ? store.t("copy.app.noChangesSpecified") : "") : String(text)
     }
 
     Item {
@@ -90,7 +90,7 @@ VynDialog {
                     VynText {
                         objectName: "vyn-release-headline"
                         width: parent.width
-                        text: (dialog.store?.t("copy.app.updatePrefix") ?? "")
+                        text: (dialog.store ? dialog.store.t("copy.app.updatePrefix") : "")
                               + (dialog.release && dialog.release.release !== undefined && dialog.release.release !== null
                                  ? String(dialog.release.release) : "")
                         font.pixelSize: 28
@@ -158,13 +158,13 @@ VynDialog {
 
             VynButton {
                 objectName: "vyn-release-close"
-                text: dialog.store?.t("common.close") ?? ""
+                text: dialog.store ? dialog.store.t("common.close") : ""
                 onClicked: dialog.close()
             }
             VynButton {
                 objectName: "vyn-release-all"
                 primary: true
-                text: dialog.store?.t("interface.allUpdates") ?? ""
+                text: dialog.store ? dialog.store.t("interface.allUpdates") : ""
                 trailingGlyph: "arrow"
                 onClicked: {
                     dialog.close()
@@ -183,7 +183,7 @@ VynDialog {
             width: 36
             height: 36
             glyph: "close"
-            hint: dialog.store?.t("common.close") ?? ""
+            hint: dialog.store ? dialog.store.t("common.close") : ""
             background: Rectangle {
                 radius: 10
                 color: floatingClose.hovered ? UiTheme.hover : "#22313131"

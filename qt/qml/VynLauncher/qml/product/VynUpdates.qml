@@ -12,7 +12,7 @@ Item {
     id: page
     clip: true
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -27,7 +27,7 @@ Item {
 
     function excerpt(row: var): var {
         const text = Format.excerpt(row ? row.changelog : "")
-        return text !== "" ? text : store?.t("copy.app.noChangelogProvided") ?? ""
+        return text !== "" ? text : store ? store.t("copy.app.noChangelogProvided") : ""
     }
 
     GridView {
@@ -59,14 +59,14 @@ Item {
 
             VynText {
                 objectName: "vyn-updates-title"
-                text: page.store?.t("navigation.updates") ?? ""
+                text: page.store ? page.store.t("navigation.updates") : ""
                 font.pixelSize: 32
                 font.weight: 650
             }
             SettingToggle {
                 objectName: "vyn-updates-snapshots"
                 width: parent.width
-                label: page.store?.t("ui.showSnapshots") ?? ""
+                label: page.store ? page.store.t("ui.showSnapshots") : ""
                 value: page.showSnapshots
                 minimumRowHeight: 28
                 topPadding: 0
@@ -96,7 +96,7 @@ Item {
                 height: 308
                 padding: 1
                 hoverEnabled: true
-                Accessible.name: (page.store?.t("copy.app.updatePrefix") ?? "") + String(cell.modelData && cell.modelData.release || "")
+                Accessible.name: (page.store ? page.store.t("copy.app.updatePrefix") : "") + String(cell.modelData && cell.modelData.release || "")
                 onClicked: page.article(cell.modelData)
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -14,7 +14,7 @@ Item {
     id: workspace
     objectName: "vyn-workspace"
 
-    property var store: null
+    property Main store
     // The host's objects, through the store.
     readonly property StoreHost hostEnv: store && store.hostEnv ? store.hostEnv : null
     readonly property string language: hostEnv && hostEnv.translations ? String(hostEnv.translations.language) : ""
@@ -256,7 +256,7 @@ Item {
                 }
                 VynText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: workspace.store?.t("navigation.updates") ?? ""
+                    text: workspace.store ? workspace.store.t("navigation.updates") : ""
                     font.weight: 650
                 }
             }
@@ -266,7 +266,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 background: Item {}
                 glyph: "refresh"
-                hint: workspace.store?.t("interface.refreshList") ?? ""
+                hint: workspace.store ? workspace.store.t("interface.refreshList") : ""
                 enabled: !!workspace.state && workspace.state.releasesPending !== true
                 onClicked: workspace.state.refreshReleases()
             }
@@ -387,7 +387,7 @@ Item {
                 }
                 VynText {
                     width: parent.width
-                    text: workspace.store?.t("interface.findTeammatesAndDiscussTheGame") ?? ""
+                    text: workspace.store ? workspace.store.t("interface.findTeammatesAndDiscussTheGame") : ""
                     color: UiTheme.muted
                     font.pixelSize: 14
                     wrapMode: Text.Wrap

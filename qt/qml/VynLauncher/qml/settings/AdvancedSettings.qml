@@ -10,7 +10,7 @@ import "SystemFigures.js" as Figures
 ColumnLayout {
     id: advanced
 
-    property var store
+    property Main store
     property bool active: false
     property string platformOs: Qt.platform.os
     property var comparison: typeof renderComparison !== "undefined" ? renderComparison : null // qmllint disable unqualified
@@ -34,7 +34,7 @@ ColumnLayout {
     spacing: 24
 
     function memory(bytes: var): var {
-        return Figures.memory(bytes, (advanced.store?.t("units.mb") ?? ""))
+        return Figures.memory(bytes, (advanced.store ? advanced.store.t("units.mb") : ""))
     }
 
     function refresh(): void {
@@ -108,7 +108,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: advanced.store?.t("settings.advanced") ?? ""
+        text: advanced.store ? advanced.store.t("settings.advanced") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: UiTheme.fontFamily
@@ -116,7 +116,7 @@ ColumnLayout {
         font.weight: UiTheme.pixelFont ? Font.Normal : 650
     }
 
-    Heading { text: (advanced.store?.t("advanced.application") ?? "") }
+    Heading { text: (advanced.store ? advanced.store.t("advanced.application") : "") }
 
     Panel {
         RowLayout {
@@ -131,20 +131,20 @@ ColumnLayout {
 
                 Fact {
                     objectName: "advanced-version"
-                    label: advanced.store?.t("interface.version") ?? ""
+                    label: advanced.store ? advanced.store.t("interface.version") : ""
                     value: "VYN Launcher " + (advanced.store ? advanced.store.launcherVersion : "")
                 }
                 Fact {
-                    label: advanced.store?.t("advanced.operatingSystem") ?? ""
+                    label: advanced.store ? advanced.store.t("advanced.operatingSystem") : ""
                     value: String(advanced.system.os || "")
                 }
                 Fact {
-                    label: advanced.store?.t("advanced.architecture") ?? ""
+                    label: advanced.store ? advanced.store.t("advanced.architecture") : ""
                     value: String(advanced.system.architecture || "")
                 }
                 Fact {
                     objectName: "advanced-graphics"
-                    label: advanced.store?.t("advanced.renderer") ?? ""
+                    label: advanced.store ? advanced.store.t("advanced.renderer") : ""
                     value: String(advanced.system.renderer || "") + " / Qt " + String(advanced.system.qt || "")
                 }
             }
@@ -161,7 +161,7 @@ ColumnLayout {
         }
     }
 
-    Heading { text: (advanced.store?.t("advanced.memory") ?? "") }
+    Heading { text: (advanced.store ? advanced.store.t("advanced.memory") : "") }
 
     Panel {
         spacing: 16
@@ -190,13 +190,13 @@ ColumnLayout {
 
                 VynText {
                     objectName: "advanced-memory-interface"
-                    text: (advanced.store?.t("advanced.interface") ?? "") + ": " + advanced.memory(advanced.system.uiDisplayMemory)
+                    text: (advanced.store ? advanced.store.t("advanced.interface") : "") + ": " + advanced.memory(advanced.system.uiDisplayMemory)
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                 }
 
                 VynText {
-                    text: (advanced.store?.t("advanced.backend") ?? "") + ": " + advanced.memory(advanced.system.coreDisplayMemory)
+                    text: (advanced.store ? advanced.store.t("advanced.backend") : "") + ": " + advanced.memory(advanced.system.coreDisplayMemory)
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                     font.pixelSize: 14
@@ -226,8 +226,8 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: advanced.system.memoryMetric === "privateResident" ? (advanced.store?.t("advanced.privateMemoryHint") ?? "")
-                                                                      : (advanced.store?.t("advanced.memoryHint") ?? "")
+            text: advanced.system.memoryMetric === "privateResident" ? (advanced.store ? advanced.store.t("advanced.privateMemoryHint") : "")
+                                                                      : (advanced.store ? advanced.store.t("advanced.memoryHint") : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -251,8 +251,8 @@ ColumnLayout {
             objectName: "settings-hardware-acceleration"
             Layout.fillWidth: true
             glyph: "monitor"
-            label: advanced.store?.t("advanced.hardwareAcceleration") ?? ""
-            description: advanced.store?.t("advanced.hardwareHint") ?? ""
+            label: advanced.store ? advanced.store.t("advanced.hardwareAcceleration") : ""
+            description: advanced.store ? advanced.store.t("advanced.hardwareHint") : ""
             value: advanced.stored.hardwareAcceleration !== false
             enabled: advanced.accelerationEnabled
             onRequested: wanted => advanced.changed({ hardwareAcceleration: wanted })
@@ -262,7 +262,7 @@ ColumnLayout {
             objectName: "advanced-restart-notice"
             Layout.fillWidth: true
             visible: advanced.restartNeeded
-            text: advanced.store?.t("advanced.restartRequired") ?? ""
+            text: advanced.store ? advanced.store.t("advanced.restartRequired") : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.accent
@@ -270,14 +270,14 @@ ColumnLayout {
         }
     }
 
-    Heading { text: (advanced.store?.t("advanced.updates") ?? "") }
+    Heading { text: (advanced.store ? advanced.store.t("advanced.updates") : "") }
 
     LauncherUpdatePanel {
         Layout.fillWidth: true
         store: advanced.store
     }
 
-    Heading { text: (advanced.store?.t("updates.journal") ?? "") }
+    Heading { text: (advanced.store ? advanced.store.t("updates.journal") : "") }
 
     Panel {
         margin: 15
@@ -289,7 +289,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: advanced.store?.t("updates.journalDescription") ?? ""
+                text: advanced.store ? advanced.store.t("updates.journalDescription") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -299,7 +299,7 @@ ColumnLayout {
             VynButton {
                 objectName: "settings-journal-open"
                 glyph: "book"
-                text: advanced.store?.t("interface.open") ?? ""
+                text: advanced.store ? advanced.store.t("interface.open") : ""
                 onClicked: advanced.store.showJournal()
             }
         }
@@ -307,8 +307,8 @@ ColumnLayout {
         SettingToggle {
             objectName: "settings-telemetry"
             Layout.fillWidth: true
-            label: advanced.store?.t("ui.launchDiagnostics") ?? ""
-            description: advanced.store?.t("updates.diagnosticsDescription") ?? ""
+            label: advanced.store ? advanced.store.t("ui.launchDiagnostics") : ""
+            description: advanced.store ? advanced.store.t("updates.diagnosticsDescription") : ""
             value: advanced.stored.telemetry !== false
             onRequested: wanted => advanced.changed({ telemetry: wanted })
         }

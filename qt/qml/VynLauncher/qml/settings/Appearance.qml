@@ -10,7 +10,7 @@ import VynLauncher
 ColumnLayout {
     id: section
 
-    property var store
+    property Main store
     property int intensity: storedIntensity()
     readonly property bool studioSettled: studio.opened && !studio.presenting
     readonly property bool studioActive: studio.visible
@@ -62,7 +62,7 @@ ColumnLayout {
     signal changed(var patch)
 
     function options(rows: var): var {
-        return rows.map(row => ({ value: row.id, label: row.nameKey !== undefined ? (section.store?.t(row.nameKey) ?? "") : row.label }))
+        return rows.map(row => ({ value: row.id, label: row.nameKey !== undefined ? (section.store ? section.store.t(row.nameKey) : "") : row.label }))
     }
 
     function openStudio(code: var): void {
@@ -85,7 +85,7 @@ ColumnLayout {
             return String(UiTheme.accent).toUpperCase()
         const rows = UiTheme.accents
         const row = rows.find(entry => entry.id === shownAccent) || rows[0]
-        return section.store?.t(row.nameKey) ?? ""
+        return section.store ? section.store.t(row.nameKey) : ""
     }
 
     function pickCustomColour(): void {
@@ -151,7 +151,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.store?.t("appearance.accentColor") ?? ""
+                text: section.store ? section.store.t("appearance.accentColor") : ""
                 textFormat: Text.PlainText
                 font.weight: UiTheme.pixelFont ? Font.Normal : 600
             }
@@ -188,7 +188,7 @@ ColumnLayout {
 
             VynButton {
                 objectName: "settings-custom-accent"
-                text: section.store?.t("appearance.customColor") ?? ""
+                text: section.store ? section.store.t("appearance.customColor") : ""
                 onClicked: section.pickCustomColour()
             }
         }
@@ -202,7 +202,7 @@ ColumnLayout {
             objectName: "settings-accent-style"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: section.store?.t("appearance.influence") ?? ""
+            label: section.store ? section.store.t("appearance.influence") : ""
             options: section.options([
                 { id: "subtle", nameKey: "appearance.subtle" },
                 { id: "balanced", nameKey: "appearance.balanced" },
@@ -219,7 +219,7 @@ ColumnLayout {
             color: UiTheme.panel
             border.color: UiTheme.line
             radius: UiTheme.radius(14)
-            Accessible.name: section.store?.t("appearance.preview") ?? ""
+            Accessible.name: section.store ? section.store.t("appearance.preview") : ""
 
             RowLayout {
                 anchors.fill: parent
@@ -231,14 +231,14 @@ ColumnLayout {
                     Layout.fillWidth: true
                     selected: true
                     glyph: "folder"
-                    text: section.store?.t("navigation.library") ?? ""
+                    text: section.store ? section.store.t("navigation.library") : ""
                     opacity: 1
                 }
 
                 VynButton {
                     primary: true
                     glyph: "play"
-                    text: section.store?.t("common.play") ?? ""
+                    text: section.store ? section.store.t("common.play") : ""
                     opacity: 1
                 }
             }
@@ -258,7 +258,7 @@ ColumnLayout {
                 required property var modelData
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: section.store?.t(modelData.labelKey) ?? ""
+                label: section.store ? section.store.t(modelData.labelKey) : ""
                 options: section.options(modelData.rows)
                 value: section.stored[modelData.key] !== undefined ? String(section.stored[modelData.key]) : modelData.fallback
                 onChosen: picked => section.send(modelData.key, picked)
@@ -306,8 +306,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-motion"
         Layout.fillWidth: true
-        label: section.store?.t("settings.animations") ?? ""
-        description: section.store?.t("settings.motionDescription") ?? ""
+        label: section.store ? section.store.t("settings.animations") : ""
+        description: section.store ? section.store.t("settings.motionDescription") : ""
         glyph: "spark"
         value: section.stored.motion !== false
         onRequested: wanted => section.send("motion", wanted)
@@ -316,8 +316,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-intro"
         Layout.fillWidth: true
-        label: section.store?.t("ui.startupIntro") ?? ""
-        description: section.store?.t("interface.aShortPixelIntroWithTheLogo") ?? ""
+        label: section.store ? section.store.t("ui.startupIntro") : ""
+        description: section.store ? section.store.t("interface.aShortPixelIntroWithTheLogo") : ""
         value: section.stored.intro !== false
         onRequested: wanted => section.send("intro", wanted)
     }
@@ -325,15 +325,15 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-intro-sound"
         Layout.fillWidth: true
-        label: section.store?.t("ui.introSound") ?? ""
-        description: section.store?.t("interface.quietSoundsForTheLettersVYAndN") ?? ""
+        label: section.store ? section.store.t("ui.introSound") : ""
+        description: section.store ? section.store.t("interface.quietSoundsForTheLettersVYAndN") : ""
         value: section.stored.introSound !== false
         onRequested: wanted => section.send("introSound", wanted)
     }
 
     VynButton {
         objectName: "settings-preview-intro"
-        text: section.store?.t("interface.previewIntro") ?? ""
+        text: section.store ? section.store.t("interface.previewIntro") : ""
         glyph: "play"
         onClicked: if (section.store) section.store.replayIntro()
     }
@@ -341,8 +341,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "settings-system-frame"
         Layout.fillWidth: true
-        label: section.store?.t("settings.systemFrame") ?? ""
-        description: section.store?.t("settings.systemFrameHint") ?? ""
+        label: section.store ? section.store.t("settings.systemFrame") : ""
+        description: section.store ? section.store.t("settings.systemFrameHint") : ""
         glyph: "monitor"
         separator: true
         value: section.stored.systemFrame === true

@@ -7,7 +7,7 @@ import VynLauncher
 Flow {
     id: headingRow
 
-    required property var store
+    required property Main store
     readonly property bool inline: width >= heading.implicitWidth + spacing + headingButtons.implicitWidth
 
     signal studioRequested()
@@ -19,7 +19,7 @@ Flow {
         id: heading
         width: headingRow.inline ? headingRow.width - headingRow.spacing - headingButtons.width : headingRow.width
         height: headingRow.inline ? Math.max(implicitHeight, headingButtons.height) : implicitHeight
-        text: headingRow.store?.t("settings.appearance") ?? ""
+        text: headingRow.store ? headingRow.store.t("settings.appearance") : ""
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         verticalAlignment: Text.AlignVCenter
@@ -33,14 +33,14 @@ Flow {
 
         VynButton {
             objectName: "settings-theme-studio"
-            text: headingRow.store?.t("appearance.studio") ?? ""
+            text: headingRow.store ? headingRow.store.t("appearance.studio") : ""
             glyph: "image"
             onClicked: headingRow.studioRequested()
         }
 
         VynButton {
             objectName: "settings-appearance-reset"
-            text: headingRow.store?.t("interface.resetAppearance") ?? ""
+            text: headingRow.store ? headingRow.store.t("interface.resetAppearance") : ""
             glyph: "settings"
             onClicked: headingRow.resetRequested()
         }

@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: brightness
 
-    required property var store
+    required property Main store
     required property int intensity
     required property bool backgroundOff
 
@@ -23,7 +23,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: brightness.store?.t("interface.backgroundBrightness") ?? ""
+            text: brightness.store ? brightness.store.t("interface.backgroundBrightness") : ""
             textFormat: Text.PlainText
             font.pixelSize: UiTheme.fontSize(16)
         }
@@ -44,7 +44,7 @@ ColumnLayout {
         to: 100
         stepSize: 5
         enabled: !brightness.backgroundOff
-        Accessible.name: brightness.store?.t("interface.backgroundBrightness") ?? ""
+        Accessible.name: brightness.store ? brightness.store.t("interface.backgroundBrightness") : ""
 
         onMoved: brightness.adjusted(Math.round(value), pressed)
         onPressedChanged: {

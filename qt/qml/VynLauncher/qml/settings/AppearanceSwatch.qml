@@ -9,7 +9,7 @@ T.AbstractButton {
     id: swatch
 
     required property var modelData
-    required property var store
+    required property Main store
     required property bool current
 
     objectName: "settings-accent-" + modelData.id
@@ -20,7 +20,7 @@ T.AbstractButton {
     checkable: true
     checked: current
     Accessible.role: Accessible.RadioButton
-    Accessible.name: swatch.store?.t(modelData.nameKey) ?? ""
+    Accessible.name: swatch.store ? swatch.store.t(modelData.nameKey) : ""
     onToggled: checked = Qt.binding(() => swatch.current)
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -53,7 +53,7 @@ T.AbstractButton {
 
     VynToolTip {
         anchor: swatch
-        text: swatch.store?.t(swatch.modelData.nameKey) ?? ""
+        text: swatch.store ? swatch.store.t(swatch.modelData.nameKey) : ""
         requested: swatch.hovered
     }
 }

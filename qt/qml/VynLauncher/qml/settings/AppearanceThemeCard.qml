@@ -10,9 +10,9 @@ T.AbstractButton {
     id: card
 
     required property var modelData
-    required property var store
+    required property Main store
     required property bool current
-    readonly property string name: modelData.label !== undefined ? modelData.label : (card.store?.t(modelData.nameKey) ?? "")
+    readonly property string name: modelData.label !== undefined ? modelData.label : (card.store ? card.store.t(modelData.nameKey) : "")
 
     objectName: "settings-theme-" + modelData.id
     implicitHeight: 138

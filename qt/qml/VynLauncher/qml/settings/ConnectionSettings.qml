@@ -11,7 +11,7 @@ import VynLauncher
 ColumnLayout {
     id: section
 
-    property var store
+    property Main store
     property bool active: false
     property real overlayLayer: 0
     property bool saving: false
@@ -255,10 +255,10 @@ ColumnLayout {
                 objectName: "connection-region"
                 store: section.store
                 saving: section.saving
-                label: section.store?.t("settings.region") ?? ""
+                label: section.store ? section.store.t("settings.region") : ""
                 options: [
-                    { value: "auto", label: (section.store?.t("common.automatic") ?? "") },
-                    { value: "manual", label: (section.store?.t("common.manual") ?? "") }
+                    { value: "auto", label: (section.store ? section.store.t("common.automatic") : "") },
+                    { value: "manual", label: (section.store ? section.store.t("common.manual") : "") }
                 ]
                 value: section.settings.regionMode || "auto"
                 onChosen: picked => section.changed({ regionMode: picked, regionCountry: section.regionCountry() })
@@ -269,7 +269,7 @@ ColumnLayout {
                 store: section.store
                 saving: section.saving
                 visible: section.manual
-                label: section.store?.t("settings.country") ?? ""
+                label: section.store ? section.store.t("settings.country") : ""
                 options: section.countries.map(code => ({ value: code, label: section.country(code) }))
                 value: section.settings.regionCountry || "US"
                 onChosen: picked => section.changed({ regionCountry: picked })
@@ -283,7 +283,7 @@ ColumnLayout {
                     objectName: "connection-detected"
                     Layout.fillWidth: true
                     visible: !section.manual
-                    text: (section.store?.t("settings.country") ?? "") + ": " + section.country(section.region ? section.region.country : "")
+                    text: (section.store ? section.store.t("settings.country") : "") + ": " + section.country(section.region ? section.region.country : "")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -296,7 +296,7 @@ ColumnLayout {
 
                 VynButton {
                     objectName: "connection-check"
-                    text: section.store?.t("settings.checkConnection") ?? ""
+                    text: section.store ? section.store.t("settings.checkConnection") : ""
                     glyph: "refresh"
                     loading: section.checking
                     enabled: !section.checking && !section.saving
@@ -314,11 +314,11 @@ ColumnLayout {
                 objectName: "connection-route"
                 store: section.store
                 saving: section.saving
-                label: section.store?.t("settings.aiRoute") ?? ""
+                label: section.store ? section.store.t("settings.aiRoute") : ""
                 options: [
-                    { value: "auto", label: (section.store?.t("common.automatic") ?? "") },
-                    { value: "direct", label: (section.store?.t("settings.directRoute") ?? "") },
-                    { value: "ru", label: (section.store?.t("settings.russianMirror") ?? "") }
+                    { value: "auto", label: (section.store ? section.store.t("common.automatic") : "") },
+                    { value: "direct", label: (section.store ? section.store.t("settings.directRoute") : "") },
+                    { value: "ru", label: (section.store ? section.store.t("settings.russianMirror") : "") }
                 ]
                 value: section.settings.mirrorMode || "auto"
                 onChosen: picked => section.changed({ mirrorMode: picked })
@@ -336,7 +336,7 @@ ColumnLayout {
     VynText {
         Layout.fillWidth: true
         Layout.topMargin: 8
-        text: section.store?.t("settings.downloads") ?? ""
+        text: section.store ? section.store.t("settings.downloads") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 22
@@ -360,7 +360,7 @@ ColumnLayout {
                 objectName: "connection-download-limit"
                 store: section.store
                 saving: section.saving
-                label: section.store?.t("settings.concurrentDownloads") ?? ""
+                label: section.store ? section.store.t("settings.concurrentDownloads") : ""
                 glyph: "download"
                 value: section.limit("concurrentDownloads")
                 onChosen: n => section.changed({ concurrentDownloads: n })
@@ -376,7 +376,7 @@ ColumnLayout {
                 objectName: "connection-write-limit"
                 store: section.store
                 saving: section.saving
-                label: section.store?.t("settings.concurrentWrites") ?? ""
+                label: section.store ? section.store.t("settings.concurrentWrites") : ""
                 glyph: "file"
                 value: section.limit("concurrentWrites")
                 onChosen: n => section.changed({ concurrentWrites: n })
@@ -384,7 +384,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.store?.t("settings.transferLimitsHint") ?? ""
+                text: section.store ? section.store.t("settings.transferLimitsHint") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted

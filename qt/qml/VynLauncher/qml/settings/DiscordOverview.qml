@@ -9,7 +9,7 @@ import VynLauncher
 Item {
     id: overview
 
-    required property var store
+    required property Main store
     required property var options
     required property var switches
     required property string artSource
@@ -55,7 +55,7 @@ Item {
                 // The toggle sets its own top and bottom padding, which a vertical padding would not override.
                 topPadding: 10.4
                 bottomPadding: 10.4
-                label: overview.store?.t(modelData.label) ?? ""
+                label: overview.store ? overview.store.t(modelData.label) : ""
                 value: overview.options[modelData.key] === true
                 enabled: modelData.needs === undefined || !!overview.options[modelData.needs]
                 onRequested: wanted => overview.switchRequested(modelData.key, wanted)

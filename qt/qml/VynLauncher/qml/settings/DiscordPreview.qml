@@ -9,7 +9,7 @@ import VynLauncher
 Rectangle {
     id: preview
 
-    required property var store
+    required property Main store
     required property var options
     required property string artSource
     required property string detailsText
@@ -22,7 +22,7 @@ Rectangle {
     color: UiTheme.light ? UiTheme.surface : "#0a0b0d"
     border.width: 1
     border.color: UiTheme.line
-    Accessible.name: preview.store?.t("interface.discordActivityPreview") ?? ""
+    Accessible.name: preview.store ? preview.store.t("interface.discordActivityPreview") : ""
 
     ColumnLayout {
         id: previewColumn
@@ -33,7 +33,7 @@ Rectangle {
         spacing: 18
 
         VynText {
-            text: preview.store?.t("interface.playing") ?? ""
+            text: preview.store ? preview.store.t("interface.playing") : ""
             textFormat: Text.PlainText
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
@@ -157,7 +157,7 @@ Rectangle {
             VynText {
                 objectName: "discord-status"
                 Layout.fillWidth: true
-                text: preview.store?.t(preview.statusKey) ?? ""
+                text: preview.store ? preview.store.t(preview.statusKey) : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: UiTheme.muted

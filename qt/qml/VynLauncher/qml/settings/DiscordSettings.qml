@@ -14,7 +14,7 @@ ColumnLayout {
     id: section
     objectName: "settings-discord"
 
-    property var store
+    property Main store
     property bool active: false
     readonly property bool foreground: active && visible && Window.window !== null && Window.window.visible
                                        && Window.window.active
@@ -196,7 +196,7 @@ ColumnLayout {
     function saveImage(): var {
         const text = value("image")
         if (text !== "" && !text.startsWith("https://") && !/^[A-Za-z0-9_-]{1,64}$/.test(text)) {
-            imageError = (section.store?.t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset") ?? "")
+            imageError = (section.store ? section.store.t("copy.discordSettings.enterAnHttpsUrlOrADiscordAsset") : "")
             return
         }
         imageError = ""
@@ -268,10 +268,10 @@ ColumnLayout {
 
     function firstPreviewLine(): var {
         if (!options.enabled)
-            return section.store?.t("copy.discordSettings.activityDisabled") ?? ""
+            return section.store ? section.store.t("copy.discordSettings.activityDisabled") : ""
         if (activity && activity.details)
             return String(activity.details)
-        return section.store?.t("interface.inLauncher") ?? ""
+        return section.store ? section.store.t("interface.inLauncher") : ""
     }
 
     function secondPreviewLine(): string {
@@ -340,8 +340,8 @@ ColumnLayout {
     SettingToggle {
         objectName: "discord-enabled"
         Layout.fillWidth: true
-        label: section.store?.t("interface.showActivity") ?? ""
-        description: section.store?.t("interface.statusInTheDiscordDesktopApp") ?? ""
+        label: section.store ? section.store.t("interface.showActivity") : ""
+        description: section.store ? section.store.t("interface.statusInTheDiscordDesktopApp") : ""
         value: section.options.enabled === true
         onRequested: wanted => section.update({ enabled: wanted })
     }
@@ -383,8 +383,8 @@ ColumnLayout {
             objectName: "discord-context"
             Layout.preferredWidth: 180
             store: section.store
-            label: section.store?.t("interface.activityContext") ?? ""
-            options: section.contexts.map(row => ({ value: row.value, label: (section.store?.t(row.key) ?? "") }))
+            label: section.store ? section.store.t("interface.activityContext") : ""
+            options: section.contexts.map(row => ({ value: row.value, label: (section.store ? section.store.t(row.key) : "") }))
             value: section.context
             onChosen: picked => section.context = picked
         }
@@ -394,7 +394,7 @@ ColumnLayout {
         VynButton {
             objectName: "discord-defaults"
             glyph: "refresh"
-            text: section.store?.t("presence.defaults") ?? ""
+            text: section.store ? section.store.t("presence.defaults") : ""
             onClicked: section.resetContext()
         }
     }
@@ -409,9 +409,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.minimumWidth: 0
-            title: section.store?.t("interface.firstLine") ?? ""
+            title: section.store ? section.store.t("interface.firstLine") : ""
             fieldName: "discord-first-line"
-            accessibleName: section.store?.t("interface.firstActivityLine") ?? ""
+            accessibleName: section.store ? section.store.t("interface.firstActivityLine") : ""
             text: section.value(section.detailsKey)
             onFocused: section.selectedField = 0
             onEdited: typed => section.edit(section.detailsKey, typed)
@@ -423,9 +423,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.minimumWidth: 0
-            title: section.store?.t("interface.secondLine") ?? ""
+            title: section.store ? section.store.t("interface.secondLine") : ""
             fieldName: "discord-second-line"
-            accessibleName: section.store?.t("interface.secondActivityLine") ?? ""
+            accessibleName: section.store ? section.store.t("interface.secondActivityLine") : ""
             text: section.value(section.stateKey)
             onFocused: section.selectedField = 1
             onEdited: typed => section.edit(section.stateKey, typed)
@@ -444,7 +444,7 @@ ColumnLayout {
         objectName: "discord-custom-image"
         glyph: "settings"
         trailingGlyph: "chevron-down"
-        text: section.store?.t("interface.customImage") ?? ""
+        text: section.store ? section.store.t("interface.customImage") : ""
         selected: section.advanced
         Accessible.checkable: true
         Accessible.checked: section.advanced
@@ -457,7 +457,7 @@ ColumnLayout {
         expanded: section.advanced
 
         VynText {
-            text: section.store?.t("interface.image") ?? ""
+            text: section.store ? section.store.t("interface.image") : ""
             textFormat: Text.PlainText
             font.pixelSize: UiTheme.fontSize(15)
         }
@@ -467,9 +467,9 @@ ColumnLayout {
             objectName: "discord-image"
             Layout.fillWidth: true
             maximumLength: 512
-            placeholderText: section.store?.t("common.automatic") ?? ""
+            placeholderText: section.store ? section.store.t("common.automatic") : ""
             text: section.value("image")
-            Accessible.name: section.store?.t("interface.discordImage") ?? ""
+            Accessible.name: section.store ? section.store.t("interface.discordImage") : ""
             onTextEdited: section.drafts = section.copyWith(section.drafts, "image", text)
             onEditingFinished: section.saveImage()
         }

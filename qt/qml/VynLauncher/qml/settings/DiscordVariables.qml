@@ -8,7 +8,7 @@ import VynLauncher
 Flow {
     id: variables
 
-    required property var store
+    required property Main store
     required property var names
 
     signal inserted(string name)
@@ -24,8 +24,8 @@ Flow {
             height: 36
             focusPolicy: Qt.TabFocus
             text: "{" + modelData.name + "}"
-            hint: variables.store?.t(modelData.hint) ?? ""
-            Accessible.name: (variables.store?.t("copy.discordSettings.insert") ?? "") + modelData.name + "}"
+            hint: variables.store ? variables.store.t(modelData.hint) : ""
+            Accessible.name: (variables.store ? variables.store.t("copy.discordSettings.insert") : "") + modelData.name + "}"
             onClicked: variables.inserted(modelData.name)
         }
     }

@@ -13,7 +13,7 @@ VynDialog {
     id: dialog
     objectName: "first-run"
 
-    property var store
+    property Main store
     property int step: 0
     property int displayedStep: 0
     // Raised by every opening and closing; the settings writes, which do not
@@ -62,9 +62,11 @@ VynDialog {
     }
 
     // Looked up as the window's lazy surfaces are, so a window without an importer skips its card.
+    // The lookup is a function-valued property, not a method: the linter only
+    // resolves calls of methods on a typed object, so it is read first.
     function importer(name: var): var {
-        const component = store && typeof store.componentFor === "function" ? store.componentFor(name)
-                                                                            : Qt.createComponent("VynLauncher", name)
+        const lookup = store ? store.componentFor : null
+        const component = typeof lookup === "function" ? lookup(name) : Qt.createComponent("VynLauncher", name)
         return component && component.status === Component.Ready ? component : null
     }
 

@@ -8,7 +8,7 @@ import VynLauncher
 RowLayout {
     id: header
 
-    required property var store
+    required property Main store
     required property var steps
     required property int step
 

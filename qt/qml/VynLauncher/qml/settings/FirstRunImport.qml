@@ -9,7 +9,7 @@ import VynLauncher
 RowLayout {
     id: importStep
 
-    required property var store
+    required property Main store
     required property bool busy
     required property bool accountsOffered
     required property bool instancesOffered

@@ -8,7 +8,7 @@ import VynLauncher
 GridLayout {
     id: languages
 
-    required property var store
+    required property Main store
     required property string selectedLanguage
     required property bool busy
 

@@ -11,7 +11,7 @@ import VynLauncher
 ColumnLayout {
     id: section
 
-    property var store
+    property Main store
     property bool saving: false
     readonly property var stored: store && store.settings ? store.settings : ({})
     readonly property var languages: {
@@ -28,7 +28,7 @@ ColumnLayout {
     VynText {
         objectName: "language-heading"
         Layout.fillWidth: true
-        text: section.store?.t("settings.language") ?? ""
+        text: section.store ? section.store.t("settings.language") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: UiTheme.fontSize(26)
@@ -64,7 +64,7 @@ ColumnLayout {
                 checked: current
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: String(modelData.label || "")
-                                 + (machine ? ", " + (section.store?.t("settings.machineTranslation") ?? "") : "")
+                                 + (machine ? ", " + (section.store ? section.store.t("settings.machineTranslation") : "") : "")
                 onToggled: checked = Qt.binding(() => card.current)
                 onClicked: section.changed({ language: languageId })
 
@@ -121,7 +121,7 @@ ColumnLayout {
                                 objectName: "language-badge-" + card.languageId
                                 anchors.centerIn: parent
                                 width: Math.min(implicitWidth, parent.width - 12)
-                                text: section.store?.t("settings.machineTranslation") ?? ""
+                                text: section.store ? section.store.t("settings.machineTranslation") : ""
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: UiTheme.muted
@@ -165,8 +165,8 @@ ColumnLayout {
             objectName: "settings-lolcat"
             anchors.fill: parent
             anchors.margins: 16
-            label: section.store?.t("settings.lolcat") ?? ""
-            description: section.store?.t("settings.lolcatDescription") ?? ""
+            label: section.store ? section.store.t("settings.lolcat") : ""
+            description: section.store ? section.store.t("settings.lolcatDescription") : ""
             glyph: "spark"
             flatIcon: true
             gap: 14

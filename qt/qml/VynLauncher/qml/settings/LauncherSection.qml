@@ -10,7 +10,7 @@ import VynLauncher
 ColumnLayout {
     id: launcher
 
-    required property var store
+    required property Main store
     required property bool trayAvailable
     // The page's volume write is waiting to start.
     required property bool commitPending

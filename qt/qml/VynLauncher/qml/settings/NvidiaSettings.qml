@@ -11,7 +11,7 @@ ColumnLayout {
     id: nvidia
     objectName: "nvidia-settings"
 
-    property var store
+    property Main store
     property var hardware: ({})
     property bool busy: false
     property string error: ""
@@ -21,7 +21,7 @@ ColumnLayout {
     readonly property string chosen: store && store.settings ? String(store.settings.minecraftGpu) : ""
     readonly property string adapterLine: {
         const names = Values.toList(hardware.adapters).map(String).join(", ")
-        return names !== "" ? names : (nvidia.store?.t("gpu.missing") ?? "")
+        return names !== "" ? names : (nvidia.store ? nvidia.store.t("gpu.missing") : "")
     }
 
     signal changed(var patch)
@@ -94,7 +94,7 @@ ColumnLayout {
                 VynText {
                     objectName: "nvidia-adapters"
                     Layout.fillWidth: true
-                    text: nvidia.busy ? (nvidia.store?.t("common.loading") ?? "") : nvidia.adapterLine
+                    text: nvidia.busy ? (nvidia.store ? nvidia.store.t("common.loading") : "") : nvidia.adapterLine
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: UiTheme.fontFamily
@@ -106,7 +106,7 @@ ColumnLayout {
                     objectName: "nvidia-status"
                     Layout.fillWidth: true
                     visible: !nvidia.busy
-                    text: nvidia.ready ? (nvidia.store?.t("gpu.ready") ?? "") : (nvidia.store?.t("gpu.driverMissing") ?? "")
+                    text: nvidia.ready ? (nvidia.store ? nvidia.store.t("gpu.ready") : "") : (nvidia.store ? nvidia.store.t("gpu.driverMissing") : "")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: UiTheme.muted
@@ -117,7 +117,7 @@ ColumnLayout {
 
             VynButton {
                 objectName: "nvidia-refresh"
-                text: nvidia.store?.t("gpu.refresh") ?? ""
+                text: nvidia.store ? nvidia.store.t("gpu.refresh") : ""
                 glyph: "refresh"
                 enabled: !nvidia.busy
                 onClicked: nvidia.refresh()
@@ -143,8 +143,8 @@ ColumnLayout {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             glyph: "play"
-            label: nvidia.store?.t("gpu.useNvidia") ?? ""
-            description: nvidia.store?.t("gpu.hint") ?? ""
+            label: nvidia.store ? nvidia.store.t("gpu.useNvidia") : ""
+            description: nvidia.store ? nvidia.store.t("gpu.hint") : ""
             value: nvidia.chosen === "nvidia"
             enabled: !nvidia.busy && (nvidia.hardware.ready === true || nvidia.chosen === "nvidia")
             onRequested: wanted => nvidia.changed({ minecraftGpu: wanted ? "nvidia" : "auto" })

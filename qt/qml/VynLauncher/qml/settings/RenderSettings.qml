@@ -13,7 +13,7 @@ ColumnLayout {
     id: render
     objectName: "render-settings"
 
-    property var store
+    property Main store
     property string platformOs: Qt.platform.os
     property var service: typeof renderComparison !== "undefined" ? renderComparison : null // qmllint disable unqualified
     property string expanded: ""
@@ -45,9 +45,9 @@ ColumnLayout {
     function label(mode: var): var {
         const names = { d3d11: "Direct3D 11", d3d12: "Direct3D 12", vulkan: "Vulkan", opengl: "OpenGL" }
         if (mode === "auto")
-            return render.store?.t("render.auto") ?? ""
+            return (render.store ? render.store.t("render.auto") : "")
         if (mode === "software")
-            return render.store?.t("render.software") ?? ""
+            return (render.store ? render.store.t("render.software") : "")
         return names[mode] !== undefined ? names[mode] : String(mode)
     }
 
@@ -56,7 +56,7 @@ ColumnLayout {
     }
 
     function memory(bytes: var): var {
-        return Figures.memory(bytes, (render.store?.t("units.mb") ?? ""))
+        return Figures.memory(bytes, (render.store ? render.store.t("units.mb") : ""))
     }
 
     function number(value: var): var {
@@ -96,7 +96,7 @@ ColumnLayout {
 
         SettingChoice {
             Layout.fillWidth: true
-            label: render.store?.t("advanced.renderer") ?? ""
+            label: render.store ? render.store.t("advanced.renderer") : ""
             value: render.storedRenderer
             options: {
                 const list = render.serviceReady ? render.service.backends : render.fixedBackends
@@ -113,7 +113,7 @@ ColumnLayout {
             objectName: "render-compare"
             Layout.alignment: Qt.AlignBottom
             glyph: "refresh"
-            text: render.store?.t("render.compare") ?? ""
+            text: render.store ? render.store.t("render.compare") : ""
             enabled: render.serviceReady && !render.comparing && !(render.store && (render.store.busy || render.store.running))
             onClicked: render.service.start(render.store.settings)
         }
@@ -121,7 +121,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: render.store?.t("render.testHint") ?? ""
+        text: render.store ? render.store.t("render.testHint") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -146,7 +146,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: render.comparing ? (render.store?.t("render.testing") ?? "") + " " + render.label(String(render.service.current)) : ""
+                text: render.comparing ? (render.store ? render.store.t("render.testing") : "") + " " + render.label(String(render.service.current)) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.weight: UiTheme.pixelFont ? Font.Normal : 600
@@ -189,7 +189,7 @@ ColumnLayout {
         VynButton {
             objectName: "render-cancel"
             glyph: "close"
-            hint: render.store?.t("common.cancel") ?? ""
+            hint: render.store ? render.store.t("common.cancel") : ""
             onClicked: render.service.cancel()
         }
     }
@@ -216,7 +216,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: render.store?.t("render.results") ?? ""
+                text: render.store ? render.store.t("render.results") : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -225,7 +225,7 @@ ColumnLayout {
             VynButton {
                 objectName: "render-report"
                 glyph: "folder"
-                hint: render.store?.t("render.report") ?? ""
+                hint: render.store ? render.store.t("render.report") : ""
                 onClicked: render.service.openReport()
             }
         }
@@ -254,11 +254,11 @@ ColumnLayout {
                     width: table.width - 20
                     spacing: 12
 
-                    TableText { color: UiTheme.muted; width: 125; text: (render.store?.t("advanced.renderer") ?? "") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.idle") ?? "") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.active") ?? "") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.tray") ?? "") }
-                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store?.t("render.frame") ?? "") }
+                    TableText { color: UiTheme.muted; width: 125; text: (render.store ? render.store.t("advanced.renderer") : "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store ? render.store.t("render.idle") : "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store ? render.store.t("render.active") : "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store ? render.store.t("render.tray") : "") }
+                    TableText { color: UiTheme.muted; width: render.columnWidth(parent.width); text: (render.store ? render.store.t("render.frame") : "") }
                     Item { width: 84; height: 1 }
                 }
 
@@ -342,7 +342,7 @@ ColumnLayout {
                                         objectName: "render-slow-" + entry.mode
                                         width: parent.width
                                         visible: entry.available
-                                        text: (render.store?.t("render.slow") ?? "") + " "
+                                        text: (render.store ? render.store.t("render.slow") : "") + " "
                                               + render.number(100 * (Number(entry.modelData.slowFrames) || 0)
                                                               / Math.max(1, Number(entry.modelData.frameCount) || 0)) + "%"
                                         textFormat: Text.PlainText
@@ -359,7 +359,7 @@ ColumnLayout {
                                     height: 38
                                     padding: 6
                                     glyph: "chevron-down"
-                                    hint: render.store?.t("render.details") ?? ""
+                                    hint: render.store ? render.store.t("render.details") : ""
                                     enabled: entry.available
                                     selected: render.expanded === entry.mode
                                     onClicked: render.toggleDetails(entry.mode)
@@ -372,7 +372,7 @@ ColumnLayout {
                                     height: 38
                                     padding: 6
                                     glyph: "check"
-                                    hint: render.store?.t("render.use") ?? ""
+                                    hint: render.store ? render.store.t("render.use") : ""
                                     enabled: entry.available && !render.comparing
                                     selected: render.adopted(entry.mode)
                                     onClicked: render.adopt(entry.mode)
@@ -396,13 +396,13 @@ ColumnLayout {
                                 }
                                 TableText {
                                     width: parent.width
-                                    text: (render.store?.t("render.cpu") ?? "") + " " + render.number(entry.modelData.cpuPercent) + "%    "
-                                          + (render.store?.t("render.peak") ?? "") + " " + render.memory(entry.modelData.peakRss)
+                                    text: (render.store ? render.store.t("render.cpu") : "") + " " + render.number(entry.modelData.cpuPercent) + "%    "
+                                          + (render.store ? render.store.t("render.peak") : "") + " " + render.memory(entry.modelData.peakRss)
                                 }
                                 TableText {
                                     width: parent.width
-                                    text: (render.store?.t("render.startup") ?? "") + " " + render.number(entry.modelData.startupMs) + " ms    "
-                                          + (render.store?.t("render.return") ?? "") + " " + render.number(entry.modelData.returnMs) + " ms"
+                                    text: (render.store ? render.store.t("render.startup") : "") + " " + render.number(entry.modelData.startupMs) + " ms    "
+                                          + (render.store ? render.store.t("render.return") : "") + " " + render.number(entry.modelData.returnMs) + " ms"
                                 }
                             }
                         }

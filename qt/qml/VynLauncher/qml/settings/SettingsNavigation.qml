@@ -12,7 +12,7 @@ import Vyn.Native
 PanelSurface {
     id: navigation
 
-    required property var store
+    required property Main store
     required property var entries
     required property string section
     required property string search

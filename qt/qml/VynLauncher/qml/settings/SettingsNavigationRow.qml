@@ -13,7 +13,7 @@ Column {
     id: slot
 
     required property var modelData
-    required property var store
+    required property Main store
     required property string section
     required property string search
     required property var groupHeadings

@@ -12,7 +12,7 @@ import VynLauncher
 Item {
     id: page
 
-    property var store
+    property Main store
     property bool active: false
     property string section: "appearance"
     property string search: ""

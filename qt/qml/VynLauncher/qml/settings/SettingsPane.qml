@@ -11,7 +11,7 @@ import VynLauncher
 Flickable {
     id: pane
 
-    required property var store
+    required property Main store
     required property string section
     required property string error
     required property var upperSections

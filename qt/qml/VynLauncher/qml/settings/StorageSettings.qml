@@ -11,7 +11,7 @@ import "StoreValues.js" as Values
 ColumnLayout {
     id: section
 
-    property var store
+    property Main store
     property bool active: false
     property bool busy: false
     property var report: null
@@ -88,9 +88,9 @@ ColumnLayout {
         requests.next()
         pending = requests.request("launcher_storage_clear", { confirmed: true }, function (answer) {
             const removed = answer ? answer.removedBytes : 0
-            let text = (section.store?.t("storage.cleared") ?? "").replace("{size}", section.size(removed))
+            let text = (section.store ? section.store.t("storage.cleared") : "").replace("{size}", section.size(removed))
             if (answer && section.isSet(answer.skipped))
-                text += " " + (section.store?.t("storage.someSkipped") ?? "")
+                text += " " + (section.store ? section.store.t("storage.someSkipped") : "")
             section.result = text
             section.busy = false
             section.refresh()
@@ -124,7 +124,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: section.store?.t("settings.storage") ?? ""
+            text: section.store ? section.store.t("settings.storage") : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 26
@@ -134,7 +134,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-refresh"
             glyph: "refresh"
-            hint: section.store?.t("interface.refreshList") ?? ""
+            hint: section.store ? section.store.t("interface.refreshList") : ""
             loading: section.busy
             enabled: !section.busy
             onClicked: section.refresh()
@@ -143,7 +143,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-open-folder"
             glyph: "folder"
-            text: section.store?.t("ui.openFolder") ?? ""
+            text: section.store ? section.store.t("ui.openFolder") : ""
             enabled: section.folderRequest === 0
             onClicked: section.openFolder()
         }
@@ -156,7 +156,7 @@ ColumnLayout {
             spacing: 5
 
             VynText {
-                text: section.store?.t("storage.used") ?? ""
+                text: section.store ? section.store.t("storage.used") : ""
                 textFormat: Text.PlainText
                 color: UiTheme.muted
             }
@@ -176,8 +176,8 @@ ColumnLayout {
         VynText {
             objectName: "storage-total"
             visible: section.hasReport || section.error === ""
-            text: !section.hasReport ? (section.store?.t("storage.loading") ?? "")
-                                     : (section.report.incomplete ? (section.store?.t("storage.atLeast") ?? "") : "")
+            text: !section.hasReport ? (section.store ? section.store.t("storage.loading") : "")
+                                     : (section.report.incomplete ? (section.store ? section.store.t("storage.atLeast") : "") : "")
                                        + section.size(section.report.total)
             textFormat: Text.PlainText
             font.pixelSize: 28
@@ -243,7 +243,7 @@ ColumnLayout {
 
                 VynText {
                     Layout.fillWidth: true
-                    text: section.store?.t(kind.modelData.key) ?? ""
+                    text: section.store ? section.store.t(kind.modelData.key) : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                 }
@@ -284,7 +284,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.store?.t("storage.downloadCache") ?? ""
+                text: section.store ? section.store.t("storage.downloadCache") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -292,7 +292,7 @@ ColumnLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: section.store?.t("storage.cacheHint") ?? ""
+                text: section.store ? section.store.t("storage.cacheHint") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -302,7 +302,7 @@ ColumnLayout {
         VynButton {
             objectName: "storage-clear"
             glyph: "trash"
-            text: section.store?.t("storage.clearCache") ?? ""
+            text: section.store ? section.store.t("storage.clearCache") : ""
             enabled: !section.busy && section.hasReport && Number(section.report.clearable) > 0
             onClicked: confirmClear.open()
         }
@@ -312,7 +312,7 @@ ColumnLayout {
         objectName: "storage-clearable"
         Layout.fillWidth: true
         visible: section.hasReport
-        text: section.hasReport ? (section.store?.t("storage.clearable") ?? "").replace("{size}", section.size(section.report.clearable)) : ""
+        text: section.hasReport ? (section.store ? section.store.t("storage.clearable") : "").replace("{size}", section.size(section.report.clearable)) : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.muted
@@ -338,9 +338,9 @@ ColumnLayout {
     VynConfirm {
         id: confirmClear
         objectName: "storage-confirm"
-        heading: section.store?.t("storage.clearCache") ?? ""
-        message: section.store?.t("storage.clearConfirm") ?? ""
-        acceptLabel: section.store?.t("storage.clearCache") ?? ""
+        heading: section.store ? section.store.t("storage.clearCache") : ""
+        message: section.store ? section.store.t("storage.clearConfirm") : ""
+        acceptLabel: section.store ? section.store.t("storage.clearCache") : ""
         acceptDanger: false
         onConfirmed: section.clear()
     }

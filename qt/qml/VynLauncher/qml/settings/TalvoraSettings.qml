@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: talvora
 
-    property var store
+    property Main store
     property bool active: false
     readonly property bool settled: true
     readonly property bool signedIn: {
@@ -34,8 +34,8 @@ ColumnLayout {
         objectName: "settings-talvora-bridge"
         Layout.fillWidth: true
         glyph: "globe"
-        label: talvora.store?.t("settings.talvoraBridge") ?? ""
-        description: talvora.store?.t("settings.talvoraBridgeHint") ?? ""
+        label: talvora.store ? talvora.store.t("settings.talvoraBridge") : ""
+        description: talvora.store ? talvora.store.t("settings.talvoraBridgeHint") : ""
         value: !!(talvora.store && talvora.store.settings) && talvora.store.settings.talvoraBridge === true
         onRequested: wanted => talvora.changed({ talvoraBridge: wanted })
     }
@@ -44,7 +44,7 @@ ColumnLayout {
         objectName: "settings-talvora-sign-in"
         visible: !talvora.signedIn
         glyph: "user"
-        text: talvora.store?.t("interface.signInToVyn") ?? ""
+        text: talvora.store ? talvora.store.t("interface.signInToVyn") : ""
         onClicked: talvora.store.openVynAccount()
     }
 }

@@ -10,7 +10,7 @@ import VynLauncher
 ColumnLayout {
     id: picker
 
-    required property var store
+    required property Main store
     required property var look
     required property var imageColors
     // There is an instance whose picture can be sampled.
@@ -24,7 +24,7 @@ ColumnLayout {
     spacing: 16
 
     ThemeHeading {
-        text: picker.store?.t("appearance.accentColor") ?? ""
+        text: picker.store ? picker.store.t("appearance.accentColor") : ""
     }
 
     Flow {
@@ -46,7 +46,7 @@ ColumnLayout {
                 checkable: true
                 checked: current
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: picker.store?.t(modelData.nameKey) ?? ""
+                Accessible.name: picker.store ? picker.store.t(modelData.nameKey) : ""
                 onToggled: checked = Qt.binding(() => swatch.current)
                 onClicked: picker.accentChosen(modelData.id)
 
@@ -76,7 +76,7 @@ ColumnLayout {
 
                 VynToolTip {
                     anchor: swatch
-                    text: picker.store?.t(swatch.modelData.nameKey) ?? ""
+                    text: picker.store ? picker.store.t(swatch.modelData.nameKey) : ""
                     requested: swatch.hovered
                 }
             }
@@ -90,7 +90,7 @@ ColumnLayout {
         VynButton {
             objectName: "theme-custom-color"
             Layout.fillWidth: true
-            text: picker.store?.t("appearance.customColor") ?? ""
+            text: picker.store ? picker.store.t("appearance.customColor") : ""
             onClicked: picker.customColourRequested()
         }
 
@@ -98,7 +98,7 @@ ColumnLayout {
             objectName: "theme-image-palette"
             Layout.fillWidth: true
             glyph: "image"
-            text: picker.store?.t("appearance.imagePalette") ?? ""
+            text: picker.store ? picker.store.t("appearance.imagePalette") : ""
             enabled: picker.canSample
             onClicked: picker.imagePaletteRequested()
         }
@@ -124,7 +124,7 @@ ColumnLayout {
                 checkable: true
                 checked: current
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: (picker.store?.t("appearance.imagePalette") ?? "") + " " + modelData
+                Accessible.name: (picker.store ? picker.store.t("appearance.imagePalette") : "") + " " + modelData
                 onToggled: checked = Qt.binding(() => imageColour.current)
                 onClicked: picker.imageColourChosen(modelData)
 

@@ -10,7 +10,7 @@ import VynLauncher
 Flickable {
     id: controlsScroll
 
-    required property var store
+    required property Main store
     required property var look
     required property bool busy
     required property var presets
@@ -33,7 +33,7 @@ Flickable {
     signal copyRequested()
 
     function choiceRows(rows: var): var {
-        return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : (controlsScroll.store?.t(row[1]) ?? "") }))
+        return rows.map(row => ({ value: row[0], label: row.length > 2 ? row[2] : (controlsScroll.store ? controlsScroll.store.t(row[1]) : "") }))
     }
 
     // Material and movement show what the theme made of the look; the rest show the look.
@@ -59,7 +59,7 @@ Flickable {
             required property var modelData
             objectName: "theme-" + modelData.name
             Layout.fillWidth: true
-            label: controlsScroll.store?.t(modelData.label) ?? ""
+            label: controlsScroll.store ? controlsScroll.store.t(modelData.label) : ""
             options: controlsScroll.choiceRows(modelData.options)
             value: controlsScroll.shownValue(modelData)
             onChosen: picked => controlsScroll.valueChosen(modelData.key, picked)
@@ -114,7 +114,7 @@ Flickable {
         Choice {
             objectName: "theme-background-style"
             Layout.fillWidth: true
-            label: controlsScroll.store?.t("settings.background") ?? ""
+            label: controlsScroll.store ? controlsScroll.store.t("settings.background") : ""
             options: controlsScroll.choiceRows([["waves", "ui.waves"], ["stars", "ui.stars"], ["rain", "ui.pixelRain"],
                                                 ["grid", "ui.grid"]])
             value: controlsScroll.look.backgroundStyle !== undefined ? String(controlsScroll.look.backgroundStyle) : "waves"
@@ -126,7 +126,7 @@ Flickable {
 
             VynText {
                 Layout.fillWidth: true
-                text: controlsScroll.store?.t("interface.backgroundBrightness") ?? ""
+                text: controlsScroll.store ? controlsScroll.store.t("interface.backgroundBrightness") : ""
                 textFormat: Text.PlainText
             }
 
@@ -146,7 +146,7 @@ Flickable {
             to: 100
             stepSize: 5
             enabled: controlsScroll.look.background !== "off"
-            Accessible.name: controlsScroll.store?.t("interface.backgroundBrightness") ?? ""
+            Accessible.name: controlsScroll.store ? controlsScroll.store.t("interface.backgroundBrightness") : ""
             onMoved: controlsScroll.valueChosen("backgroundIntensity", Math.round(value))
         }
 

@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: block
 
-    required property var store
+    required property Main store
     required property var presets
     required property bool copied
 
@@ -26,7 +26,7 @@ ColumnLayout {
 
     ThemeHeading {
         visible: block.presets.length > 0
-        text: block.store?.t("appearance.presets") ?? ""
+        text: block.store ? block.store.t("appearance.presets") : ""
     }
 
     Flow {
@@ -54,7 +54,7 @@ ColumnLayout {
                 VynButton {
                     objectName: "theme-preset-delete-" + presetRow.index
                     glyph: "trash"
-                    hint: block.store?.t("ui.delete") ?? ""
+                    hint: block.store ? block.store.t("ui.delete") : ""
                     onClicked: block.presetDeleted(presetRow.modelData.place)
                 }
             }
@@ -70,21 +70,21 @@ ColumnLayout {
             objectName: "theme-preset-name"
             Layout.fillWidth: true
             maximumLength: 48
-            placeholderText: block.store?.t("appearance.presetName") ?? ""
-            Accessible.name: block.store?.t("appearance.presetName") ?? ""
+            placeholderText: block.store ? block.store.t("appearance.presetName") : ""
+            Accessible.name: block.store ? block.store.t("appearance.presetName") : ""
         }
 
         VynButton {
             objectName: "theme-preset-save"
             glyph: "plus"
-            hint: block.store?.t("common.save") ?? ""
+            hint: block.store ? block.store.t("common.save") : ""
             enabled: nameField.text.trim() !== ""
             onClicked: block.saveRequested()
         }
     }
 
     ThemeHeading {
-        text: block.store?.t("appearance.themeCode") ?? ""
+        text: block.store ? block.store.t("appearance.themeCode") : ""
     }
 
     VynField {
@@ -93,7 +93,7 @@ ColumnLayout {
         Layout.fillWidth: true
         maximumLength: 8192
         placeholderText: "vyn-launcher://theme?data=…"
-        Accessible.name: block.store?.t("appearance.themeCode") ?? ""
+        Accessible.name: block.store ? block.store.t("appearance.themeCode") : ""
     }
 
     RowLayout {
@@ -104,7 +104,7 @@ ColumnLayout {
             objectName: "theme-import"
             Layout.fillWidth: true
             glyph: "import"
-            text: block.store?.t("common.import") ?? ""
+            text: block.store ? block.store.t("common.import") : ""
             enabled: codeField.text.trim() !== ""
             onClicked: block.importRequested()
         }
@@ -112,7 +112,7 @@ ColumnLayout {
         VynButton {
             objectName: "theme-copy"
             glyph: block.copied ? "check" : "copy"
-            hint: block.store?.t("common.copy") ?? ""
+            hint: block.store ? block.store.t("common.copy") : ""
             onClicked: block.copyRequested()
         }
     }

@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: preview
 
-    required property var store
+    required property Main store
     required property var look
     required property var selectedInstance
     required property bool busy
@@ -20,7 +20,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        text: preview.store?.t("appearance.preview") ?? ""
+        text: preview.store ? preview.store.t("appearance.preview") : ""
         textFormat: Text.PlainText
         font.pixelSize: UiTheme.fontSize(18)
         font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -28,7 +28,7 @@ ColumnLayout {
 
     SearchBox {
         Layout.fillWidth: true
-        placeholderText: preview.store?.t("ui.searchInstances") ?? ""
+        placeholderText: preview.store ? preview.store.t("ui.searchInstances") : ""
     }
 
     PanelSurface {
@@ -81,7 +81,7 @@ ColumnLayout {
                         objectName: "theme-preview-name"
                         Layout.fillWidth: true
                         text: preview.selectedInstance ? String(preview.selectedInstance.name || "")
-                                                      : (preview.store?.t("navigation.library") ?? "")
+                                                      : (preview.store ? preview.store.t("navigation.library") : "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -107,12 +107,12 @@ ColumnLayout {
                     Layout.fillWidth: true
                     primary: true
                     glyph: "play"
-                    text: preview.store?.t("common.play") ?? ""
+                    text: preview.store ? preview.store.t("common.play") : ""
                 }
 
                 VynButton {
                     glyph: "settings"
-                    hint: preview.store?.t("navigation.settings") ?? ""
+                    hint: preview.store ? preview.store.t("navigation.settings") : ""
                 }
             }
         }
@@ -121,7 +121,7 @@ ColumnLayout {
     SettingToggle {
         objectName: "theme-motion-enabled"
         Layout.fillWidth: true
-        label: preview.store?.t("settings.animations") ?? ""
+        label: preview.store ? preview.store.t("settings.animations") : ""
         value: preview.look.motion !== false
         enabled: !preview.busy
         onRequested: wanted => preview.motionChosen(wanted)

@@ -15,7 +15,7 @@ VynDialog {
     id: studio
 
     objectName: "theme-studio"
-    property var store
+    property Main store
     property var draft: ({})
     property string error: ""
     property bool ownsPreview: false
@@ -38,7 +38,7 @@ VynDialog {
     }
     readonly property int presetLimit: 24
 
-    title: studio.store?.t("appearance.studio") ?? ""
+    title: studio.store ? studio.store.t("appearance.studio") : ""
     titleGlyph: "image"
     width: parent ? Math.min(1040, parent.width - 48) : 1040
     height: parent ? Math.min(740, parent.height - 48) : 740
@@ -71,7 +71,7 @@ VynDialog {
         try {
             record = ThemeFormat.decode(controls.code.trim())
         } catch (failure) {
-            error = (studio.store?.t("appearance.invalidTheme") ?? "")
+            error = (studio.store ? studio.store.t("appearance.invalidTheme") : "")
             return
         }
         draft = record
@@ -90,7 +90,7 @@ VynDialog {
         try {
             return ThemeFormat.encode(UiTheme.appearance)
         } catch (failure) {
-            error = (studio.store?.t("appearance.invalidTheme") ?? "")
+            error = (studio.store ? studio.store.t("appearance.invalidTheme") : "")
             return ""
         }
     }
@@ -110,7 +110,7 @@ VynDialog {
         } else if (rows.length < presetLimit) {
             rows.push(record)
         } else {
-            error = (studio.store?.t("appearance.presetLimit") ?? "")
+            error = (studio.store ? studio.store.t("appearance.presetLimit") : "")
             return
         }
         savePresets(rows)
@@ -247,7 +247,7 @@ VynDialog {
 
             VynText {
                 Layout.fillWidth: true
-                text: studio.store?.t("appearance.previewHint") ?? ""
+                text: studio.store ? studio.store.t("appearance.previewHint") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: UiTheme.muted
@@ -255,7 +255,7 @@ VynDialog {
 
             VynButton {
                 objectName: "theme-cancel"
-                text: studio.store?.t("common.cancel") ?? ""
+                text: studio.store ? studio.store.t("common.cancel") : ""
                 enabled: !studio.busy
                 onClicked: studio.close()
             }
@@ -263,7 +263,7 @@ VynDialog {
             VynButton {
                 objectName: "theme-save"
                 primary: true
-                text: studio.store?.t("common.save") ?? ""
+                text: studio.store ? studio.store.t("common.save") : ""
                 loading: studio.busy
                 enabled: !studio.busy && Object.keys(studio.draft).length > 0
                 onClicked: studio.apply()

@@ -11,7 +11,7 @@ ColumnLayout {
     id: editor
     objectName: "workspace-editor"
 
-    property var store
+    property Main store
     // Follows the store until the user picks a mode.
     property string mode: store && store.launcherMode === "vyn" && store.vynAvailable === true ? "vyn" : "minecraft"
     property bool busy: false
@@ -43,7 +43,7 @@ ColumnLayout {
     spacing: 22
 
     function named(key: var, name: var): var {
-        return (editor.store?.t(key) ?? "").replace("{name}", () => name)
+        return (editor.store ? editor.store.t(key) : "").replace("{name}", () => name)
     }
 
     function save(patch, done) {
@@ -136,7 +136,7 @@ ColumnLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: editor.store?.t("workspace.title") ?? ""
+            text: editor.store ? editor.store.t("workspace.title") : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: UiTheme.fontFamily
@@ -148,7 +148,7 @@ ColumnLayout {
             objectName: "workspace-mode"
             Layout.preferredWidth: 220
             store: editor.store
-            label: editor.store?.t("workspace.title") ?? ""
+            label: editor.store ? editor.store.t("workspace.title") : ""
             value: editor.mode
             enabled: !editor.busy
             options: {
@@ -171,7 +171,7 @@ ColumnLayout {
     }
 
     Panel {
-        Heading { text: (editor.store?.t("workspace.blocks") ?? "") }
+        Heading { text: (editor.store ? editor.store.t("workspace.blocks") : "") }
 
         Repeater {
             model: editor.blocks
@@ -181,7 +181,7 @@ ColumnLayout {
                 objectName: "workspace-block-" + modelData.key
                 Layout.fillWidth: true
                 glyph: modelData.glyph
-                label: editor.store?.t(modelData.label) ?? ""
+                label: editor.store ? editor.store.t(modelData.label) : ""
                 value: editor.layout[modelData.key] !== false
                 enabled: !editor.busy && (modelData.key !== "friendsExpanded" || editor.layout.sidebar !== false)
                 onRequested: wanted => {
@@ -194,7 +194,7 @@ ColumnLayout {
     }
 
     Panel {
-        Heading { text: (editor.store?.t("workspace.navigation") ?? "") }
+        Heading { text: (editor.store ? editor.store.t("workspace.navigation") : "") }
 
         Repeater {
             id: rows
@@ -205,7 +205,7 @@ ColumnLayout {
                 required property var modelData
                 required property int index
                 readonly property string entryId: modelData.id
-                readonly property string title: (editor.store?.t(modelData.label) ?? "")
+                readonly property string title: (editor.store ? editor.store.t(modelData.label) : "")
 
                 objectName: "workspace-row-" + modelData.id
                 Layout.fillWidth: true
@@ -275,7 +275,7 @@ ColumnLayout {
     VynButton {
         objectName: "workspace-reset"
         glyph: "refresh"
-        text: editor.store?.t("workspace.reset") ?? ""
+        text: editor.store ? editor.store.t("workspace.reset") : ""
         enabled: !editor.busy
         onClicked: editor.reset()
     }

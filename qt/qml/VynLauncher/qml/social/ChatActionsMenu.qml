@@ -7,7 +7,7 @@ import VynLauncher
 VynMenu {
     id: actions
 
-    required property var store
+    required property Main store
     required property bool busy
 
     signal exportRequested(string caption)

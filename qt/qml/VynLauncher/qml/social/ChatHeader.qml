@@ -8,7 +8,7 @@ import VynLauncher
 RowLayout {
     id: header
 
-    required property var store
+    required property Main store
     required property var peer
     // The history says the messages go straight to the peer's device.
     required property bool direct

@@ -14,7 +14,7 @@ import "FriendLists.js" as Lists
 ColumnLayout {
     id: thread
 
-    property var store
+    property Main store
     property var peer: ({})
     property string owner: ""
     property bool active: false

@@ -11,7 +11,7 @@ VynDialog {
     id: join
 
     required property var friends
-    readonly property var store: friends.store
+    readonly property Main store: friends.store
 
     title: store ? store.t("interface.friendWorld") : ""
     width: parent ? Math.min(620, parent.width - 48) : 620

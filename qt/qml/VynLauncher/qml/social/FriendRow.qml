@@ -10,7 +10,7 @@ import VynLauncher
 Item {
     id: row
 
-    property var store
+    property Main store
     property var person: ({})
     property string kind: "friend"
     property bool busy: false

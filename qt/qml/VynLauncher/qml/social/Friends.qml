@@ -12,7 +12,7 @@ import "FriendLists.js" as Lists
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property alias data: requests.data
     property alias results: requests.results
     property alias conversations: requests.conversations

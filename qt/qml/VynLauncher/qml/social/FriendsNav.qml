@@ -9,7 +9,7 @@ import VynLauncher
 ColumnLayout {
     id: nav
 
-    required property var store
+    required property Main store
     required property var profile
     required property bool hasData
     required property string ownUsername

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import VynLauncher
 import "FriendLists.js" as Lists
 
 // The friends dialog's requests to the core and the state their answers fill.
@@ -11,7 +12,7 @@ import "FriendLists.js" as Lists
 QtObject {
     id: requests
 
-    required property var store
+    required property Main store
     // The capture run's fixture: with a social result in it nothing is asked.
     required property var fixture
     required property bool opened
