@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import VynLauncher
 
 // One of an open pack's sections: glyph, label and the count beside it.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // Each tab keeps its own scroll position. The tab's rows are laid out a frame
 // or more after the switch: the position is put back once the content is tall
