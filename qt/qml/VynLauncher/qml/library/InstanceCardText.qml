@@ -76,17 +76,23 @@ Column {
             elide: Text.ElideRight
         }
 
-        VynButton {
-            objectName: "instance-revision-" + cardText.card.instanceId
-            readonly property var pack: cardText.card.sharedPack
-            visible: pack !== null && pack !== undefined
+        // Only a card of a shared pack has the revision button: most cards
+        // never make one.
+        Loader {
             Layout.preferredHeight: 28
-            padding: 4
-            text: visible ? "r" + pack.revision : ""
-            glyph: visible && Number(pack.availableRevision) > Number(pack.revision) ? "refresh" : "layers"
-            hint: visible ? String(pack.name) + "\n" + cardText.card.store.t("interface.revision") + " " + pack.revision : ""
-            enabled: !cardText.card.store.busy
-            onClicked: cardText.card.store.showSharedPackUpdates(cardText.card.instance)
+            active: cardText.card.sharedPack !== null && cardText.card.sharedPack !== undefined
+            visible: active
+
+            sourceComponent: VynButton {
+                objectName: "instance-revision-" + cardText.card.instanceId
+                readonly property var pack: cardText.card.sharedPack
+                padding: 4
+                text: pack ? "r" + pack.revision : ""
+                glyph: pack && Number(pack.availableRevision) > Number(pack.revision) ? "refresh" : "layers"
+                hint: pack ? String(pack.name) + "\n" + cardText.card.store.t("interface.revision") + " " + pack.revision : ""
+                enabled: !cardText.card.store.busy
+                onClicked: cardText.card.store.showSharedPackUpdates(cardText.card.instance)
+            }
         }
     }
 }
