@@ -448,18 +448,31 @@ Flickable {
         }
 
         // The open instance's content, made the first time an instance is
-        // opened and kept after.
+        // opened and kept after. Found by name then: naming the type here
+        // would compile the page and all it holds with the library.
         Loader {
             id: instancePageLoader
+
+            function ensureSource(): void {
+                if (!active || String(source) !== "")
+                    return
+                const component = Qt.createComponent("VynLauncher", "InstancePage")
+                if (component.status === Component.Ready)
+                    setSource(component.url, { store: page.store, viewport: page,
+                                               contentTop: content.y + instancePageLoader.y })
+            }
+
             width: parent.width
             visible: page.store.detail
             active: page.store.detail || item !== null
-            sourceComponent: InstancePage {
-                width: instancePageLoader.width
-                store: page.store
-                viewport: page
-                contentTop: content.y + instancePageLoader.y
-            }
+            onActiveChanged: ensureSource()
+            Component.onCompleted: ensureSource()
+        }
+        Binding {
+            target: instancePageLoader.item
+            when: instancePageLoader.item !== null
+            property: "contentTop"
+            value: content.y + instancePageLoader.y
         }
     }
 
