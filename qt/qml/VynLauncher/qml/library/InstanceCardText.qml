@@ -54,11 +54,13 @@ Column {
         width: parent.width
         spacing: 8
 
+        // Decoded off the interface thread: the card fades in over it anyway.
         Image {
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
             sourceSize: Qt.size(36, 36)
             fillMode: Image.PreserveAspectFit
+            asynchronous: true
             source: cardText.card.store.loaderIcon(cardText.card.instance)
         }
 
