@@ -351,6 +351,7 @@ TestCase {
         compare(core.calls.length, 0)
         store.library.order.moveInstance("a", "b")
         compare(core.calls.length, data.moves ? 1 : 0)
+        store.instanceTarget = five[0]
         verify(store.confirmInstanceDelete.actionEnabled === false)
     }
 

@@ -307,7 +307,7 @@ InstanceCardFace {
             height: 26
             radius: 13
             color: Qt.rgba(0, 0, 0, 0.5)
-            visible: bodyRoot.selected && !selectionCheck.visible
+            visible: bodyRoot.selected && !selectionCheck.shown
 
             Glyph {
                 anchors.centerIn: parent
@@ -367,16 +367,23 @@ InstanceCardFace {
                 height: 32
         }
 
-        VynCheck {
+        // The check shows while selecting, hovering or focused: made the
+        // first time it shows, kept after.
+        Loader {
             id: selectionCheck
-            objectName: "instance-check-" + bodyRoot.instanceId
+            readonly property bool shown: bodyRoot.store.librarySelecting || surface.hovered || bodyRoot.containsFocus
             x: bodyRoot.listMode ? surface.c - 30 : surface.w - 38
             y: 10
             z: 2
-            visible: bodyRoot.store.librarySelecting || surface.hovered || bodyRoot.containsFocus
-            checked: bodyRoot.included
-            Accessible.name: bodyRoot.instance && bodyRoot.instance.name ? String(bodyRoot.instance.name) : ""
-            onSelectionRequested: range => bodyRoot.store.library.selection.toggle(bodyRoot.instance, range)
+            visible: shown
+            active: shown || item !== null
+
+            sourceComponent: VynCheck {
+                objectName: "instance-check-" + bodyRoot.instanceId
+                checked: bodyRoot.included
+                Accessible.name: bodyRoot.instance && bodyRoot.instance.name ? String(bodyRoot.instance.name) : ""
+                onSelectionRequested: range => bodyRoot.store.library.selection.toggle(bodyRoot.instance, range)
+            }
         }
     }
 }

@@ -54,11 +54,13 @@ Column {
         width: parent.width
         spacing: 8
 
+        // Decoded off the interface thread: the card fades in over it anyway.
         Image {
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
             sourceSize: Qt.size(36, 36)
             fillMode: Image.PreserveAspectFit
+            asynchronous: true
             source: cardText.card.store.loaderIcon(cardText.card.instance)
         }
 
@@ -76,17 +78,23 @@ Column {
             elide: Text.ElideRight
         }
 
-        VynButton {
-            objectName: "instance-revision-" + cardText.card.instanceId
-            readonly property var pack: cardText.card.sharedPack
-            visible: pack !== null && pack !== undefined
+        // Only a card of a shared pack has the revision button: most cards
+        // never make one.
+        Loader {
             Layout.preferredHeight: 28
-            padding: 4
-            text: visible ? "r" + pack.revision : ""
-            glyph: visible && Number(pack.availableRevision) > Number(pack.revision) ? "refresh" : "layers"
-            hint: visible ? String(pack.name) + "\n" + cardText.card.store.t("interface.revision") + " " + pack.revision : ""
-            enabled: !cardText.card.store.busy
-            onClicked: cardText.card.store.showSharedPackUpdates(cardText.card.instance)
+            active: cardText.card.sharedPack !== null && cardText.card.sharedPack !== undefined
+            visible: active
+
+            sourceComponent: VynButton {
+                objectName: "instance-revision-" + cardText.card.instanceId
+                readonly property var pack: cardText.card.sharedPack
+                padding: 4
+                text: pack ? "r" + pack.revision : ""
+                glyph: pack && Number(pack.availableRevision) > Number(pack.revision) ? "refresh" : "layers"
+                hint: pack ? String(pack.name) + "\n" + cardText.card.store.t("interface.revision") + " " + pack.revision : ""
+                enabled: !cardText.card.store.busy
+                onClicked: cardText.card.store.showSharedPackUpdates(cardText.card.instance)
+            }
         }
     }
 }

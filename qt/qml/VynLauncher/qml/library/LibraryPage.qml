@@ -26,7 +26,7 @@ Flickable {
     property var store
     readonly property Item launchSettingsButton: toolbar.launchSettings
     readonly property Item grid: cardGrid
-    readonly property InstanceBanner banner: heroBanner
+    readonly property InstanceBanner banner: heroBanner.item as InstanceBanner
     readonly property VynMenu menu: menuLoader.item as VynMenu
 
     readonly property bool listLayout: store.settings.libraryLayout === "list"
@@ -345,15 +345,22 @@ Flickable {
             store: page.store
         }
 
-        InstanceBanner {
+        // The instance's banner, made the first time an instance is opened
+        // and kept after.
+        Loader {
             id: heroBanner
             width: parent.width
             visible: page.store.detail && page.store.current !== null && page.store.current !== undefined
-            store: page.store
-            instance: page.store.current
-            stats: page.store.launch.instanceStats
-            files: page.store.files
-            management: page.store.detail
+            active: page.store.detail || item !== null
+            sourceComponent: InstanceBanner {
+                store: page.store
+                instance: page.store.current
+                stats: page.store.launch.instanceStats
+                files: page.store.files
+            }
+            // Bound once made, so that the back button slides in on the first
+            // opening as on every later one.
+            onLoaded: (item as InstanceBanner).management = Qt.binding(() => page.store.detail)
         }
 
         LibraryToolbar {
@@ -451,18 +458,31 @@ Flickable {
         }
 
         // The open instance's content, made the first time an instance is
-        // opened and kept after.
+        // opened and kept after. Found by name then: naming the type here
+        // would compile the page and all it holds with the library.
         Loader {
             id: instancePageLoader
+
+            function ensureSource(): void {
+                if (!active || String(source) !== "")
+                    return
+                const component = Qt.createComponent("VynLauncher", "InstancePage")
+                if (component.status === Component.Ready)
+                    setSource(component.url, { store: page.store, viewport: page,
+                                               contentTop: content.y + instancePageLoader.y })
+            }
+
             width: parent.width
             visible: page.store.detail
             active: page.store.detail || item !== null
-            sourceComponent: InstancePage {
-                width: instancePageLoader.width
-                store: page.store
-                viewport: page
-                contentTop: content.y + instancePageLoader.y
-            }
+            onActiveChanged: ensureSource()
+            Component.onCompleted: ensureSource()
+        }
+        Binding {
+            target: instancePageLoader.item
+            when: instancePageLoader.item !== null
+            property: "contentTop"
+            value: content.y + instancePageLoader.y
         }
     }
 

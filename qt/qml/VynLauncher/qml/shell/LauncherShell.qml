@@ -15,12 +15,20 @@ Item {
     readonly property Item page: libraryPage
     readonly property Item handoff: instanceHandoff
 
-    readonly property VynConfirm confirmInstanceDelete: VynConfirm {
-        parent: shell.win.overlayLayer
-        title: shell.win.t("ui.deleteInstance")
-        message: shell.win.instanceTarget ? String(shell.win.instanceTarget.name || "") : ""
-        actionEnabled: !shell.win.busy && !shell.win.running && shell.win.instanceTarget !== null
-        onConfirmed: shell.win.removeInstance(shell.win.instanceTarget)
+    // The deletion question asks about the instance menu's target: made when
+    // a target is first set, which every opening of the menu does first.
+    readonly property VynConfirm confirmInstanceDelete: instanceDeleteLoader.item as VynConfirm
+
+    Loader {
+        id: instanceDeleteLoader
+        active: shell.win.instanceTarget !== null || item !== null
+        sourceComponent: VynConfirm {
+            parent: shell.win.overlayLayer
+            title: shell.win.t("ui.deleteInstance")
+            message: shell.win.instanceTarget ? String(shell.win.instanceTarget.name || "") : ""
+            actionEnabled: !shell.win.busy && !shell.win.running && shell.win.instanceTarget !== null
+            onConfirmed: shell.win.removeInstance(shell.win.instanceTarget)
+        }
     }
 
     readonly property VynConfirm confirmLogChange: VynConfirm {
