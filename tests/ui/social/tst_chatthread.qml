@@ -288,6 +288,29 @@ TestCase {
         compare(calls("history").length, loads + 2)
     }
 
+    // However the thread moves on, the load it waited for is let go: neither
+    // its answer nor its failure reaches the thread or the banner.
+    function test_movingOnLetsTheLoadGo_data() {
+        return [
+            { tag: "left", moveOn: () => { thread.active = false } },
+            { tag: "another peer", moveOn: () => { thread.peer = { id: "q" } } }
+        ]
+    }
+    function test_movingOnLetsTheLoadGo(data) {
+        thread.owner = "me"
+        thread.peer = { id: "p" }
+        thread.active = true
+        const old = waiting("history")
+        verify(thread.requests.pending.indexOf(old.id) >= 0, "the thread waits for it")
+        data.moveOn()
+        verify(thread.requests.pending.indexOf(old.id) < 0, "moving on lets go of it")
+        old.done({ messages: [{ id: "m1", seq: 1, body: "hi" }] })
+        compare(thread.history, null)
+        old.fail("late")
+        compare(thread.history, null)
+        compare(store.error, "")
+    }
+
     function test_lateRepliesChangeNothing() {
         opened(page(1, 2))
         thread.action("refresh", {})

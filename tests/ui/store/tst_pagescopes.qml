@@ -46,10 +46,6 @@ TestCase {
         LanPlay { store: standIn }
     }
     Component {
-        id: threadComponent
-        ChatThread { width: 600; height: 500; store: standIn }
-    }
-    Component {
         id: countersComponent
         FriendNotifications { store: standIn }
     }
@@ -95,14 +91,6 @@ TestCase {
         tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
-    function threadOn(peer) {
-        const thread = createTemporaryObject(threadComponent, testCase)
-        thread.owner = "me"
-        thread.peer = { id: peer }
-        thread.active = true
-        return thread
-    }
-
     readonly property var hostSession: ({ active: true, role: "host", port: 25565, invite: "CODE" })
 
     // Each row: open a page and let it ask, move it on, answer the old
@@ -113,12 +101,6 @@ TestCase {
               moveOn: lan => closed(lan), answer: hostSession, untouched: lan => !lan.session.active },
             { tag: "play together: status after an account change", open: () => lanOpened(), action: "status",
               moveOn: () => { webSession.accountId = "B" }, answer: hostSession, untouched: lan => !lan.session.active },
-            { tag: "chat: history after leaving", open: () => threadOn("p"), action: "history",
-              moveOn: thread => { thread.active = false }, answer: { messages: [{ id: "m1", seq: 1, body: "hi" }] },
-              untouched: thread => thread.history === null },
-            { tag: "chat: history of the previous peer", open: () => threadOn("p"), action: "history",
-              moveOn: thread => { thread.peer = { id: "q" } }, answer: { messages: [{ id: "m1", seq: 1, body: "hi" }] },
-              untouched: thread => thread.history === null },
             { tag: "friend counts: unread of the previous owner", action: "counts",
               open: () => {
                   const counters = createTemporaryObject(countersComponent, testCase)
