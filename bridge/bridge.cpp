@@ -286,6 +286,8 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         return id;
     }
     m_pending.append(id);
+    if (command == QLatin1String("minecraft") && args.value(QLatin1String("action")) == QLatin1String("pack_update_cached"))
+        m_cachedPlans.append(id);
     // Inside a read the lines leave once its replies are handled; at any
     // other time before the event loop looks for more work. Lines waiting
     // for room in the pipe leave when it has some.
@@ -470,6 +472,14 @@ void Bridge::handleLine(QByteArrayView line)
         const int number = replyId(read.id);
         removePending(number);
         const QString failure = read.error.isNull() ? QString() : ShownText::boundError(JsonLine::toText(read.error));
+        const auto plans = std::find(m_cachedPlans.begin(), m_cachedPlans.end(), number);
+        if (plans != m_cachedPlans.end()) {
+            m_cachedPlans.erase(plans);
+            if (read.result.metaType() == QMetaType::fromType<QVariantMap>()) {
+                Q_EMIT response(number, CachedPlans::answer(read.result.toMap()), failure);
+                return;
+            }
+        }
         Q_EMIT response(number, read.result, failure);
         return;
     }
@@ -485,6 +495,14 @@ void Bridge::handleLine(QByteArrayView line)
     }
 }
 
+QVariant CachedPlans::answer(QVariantMap plans)
+{
+    static const bool converts = QMetaType::registerConverter<CachedPlans, QVariantMap>(
+        [](const CachedPlans &answer) { return answer.plans; });
+    Q_UNUSED(converts)
+    return QVariant::fromValue(CachedPlans{std::move(plans)});
+}
+
 void Bridge::removePending(qint32 id)
 {
     // Mostly the oldest: answers come in the order asked.
@@ -496,6 +514,7 @@ void Bridge::removePending(qint32 id)
 void Bridge::failPending(const QString &text)
 {
     const Pending pending = std::exchange(m_pending, {});
+    m_cachedPlans.clear();
     for (const qint32 id : pending)
         Q_EMIT response(id, QVariant(), text);
 }

@@ -11,6 +11,18 @@
 
 class QSocketNotifier;
 
+// The answer to a request for the cached pack update plans, kept away from
+// script: the update monitor hands it to the library's model, which reads what
+// the badges need, instead of a script object being made for every plan.
+struct CachedPlans
+{
+    QVariantMap plans;
+
+    // The answer as a value; C++ readers still take it as the map it holds.
+    static QVariant answer(QVariantMap plans);
+};
+Q_DECLARE_METATYPE(CachedPlans)
+
 // The core process and its line protocol, and the native services the interface calls.
 //
 // One JSON object per line each way. Requests carry "id", "command" and "args";
@@ -128,6 +140,8 @@ private:
     // The ids waiting for an answer, in the order sent; never more than MaxPending.
     using Pending = QVarLengthArray<qint32, MaxPending>;
     Pending m_pending;
+    // The pending ids of cached-plans requests: their answers go out as CachedPlans.
+    Pending m_cachedPlans;
     bool m_ready = false;
     bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
     bool m_requestedWatched = false; // requested() has had a listener: it is looked up per request

@@ -138,6 +138,32 @@ private Q_SLOTS:
         QVERIFY(env.value(QStringLiteral("VYN_QT_HOME")).isNull());
     }
 
+    // The answer to a cached-plans request stays a C++ value that script
+    // hands on without reading it, and C++ readers take as its map; other
+    // answers, of the same command too, are as read.
+    void cachedPlansKeptFromScript()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const QJsonObject plans{{QStringLiteral("action"), QStringLiteral("pack_update_cached")},
+                                {QStringLiteral("a"), QJsonObject{{QStringLiteral("checkedAt"), 1}}}};
+        const QJsonObject review{{QStringLiteral("action"), QStringLiteral("pack_update_review")}, {QStringLiteral("a"), 1}};
+        const Recorder::Reply cached = recorder.call(QStringLiteral("minecraft"), plans);
+        const Recorder::Reply other = recorder.call(QStringLiteral("minecraft"), review);
+        const Recorder::Reply elsewhere = recorder.call(QStringLiteral("line"), plans);
+        QCOMPARE(cached.value.metaType(), QMetaType::fromType<CachedPlans>());
+        QCOMPARE(cached.value.toMap(), plans.toVariantMap());
+        QCOMPARE(other.value.metaType(), QMetaType::fromType<QVariantMap>());
+        QCOMPARE(other.value.toMap(), review.toVariantMap());
+        QCOMPARE(elsewhere.value.metaType(), QMetaType::fromType<QString>());
+
+        QJSEngine engine;
+        const QJSValue seen = engine.toScriptValue(cached.value);
+        QVERIFY(seen.isVariant());
+        QCOMPARE(seen.toVariant().metaType(), QMetaType::fromType<CachedPlans>());
+    }
+
     void linesFromCore_data()
     {
         QTest::addColumn<QStringList>("parts");
