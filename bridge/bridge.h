@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jsonline.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -8,6 +10,8 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariant>
+
+#include <future>
 
 class QSocketNotifier;
 
@@ -116,6 +120,11 @@ private:
     void onProcessFinished();
     void coreFailed(const QString &text);
     void handleLine(QByteArrayView line);
+    // A long line is read on a worker thread; the lines after it wait until
+    // it is handled, so that the order holds.
+    void parseAside(QByteArray line);
+    void parsedAside();
+    void deliver(const JsonLine::CoreLine &read);
     void failLater(int id, const QString &text);
     void removePending(qint32 id);
     void failPending(const QString &text);
@@ -136,6 +145,14 @@ private:
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this
     int m_readDepth = 0;
+    // The long line being read aside, and what it was read into.
+    struct Aside
+    {
+        QByteArray line;
+        bool read = false;
+        JsonLine::CoreLine values;
+    };
+    std::future<Aside> m_aside;
     qint32 m_lastId = 0;
     // The ids waiting for an answer, in the order sent; never more than MaxPending.
     using Pending = QVarLengthArray<qint32, MaxPending>;
