@@ -170,6 +170,11 @@ void InstanceRows::follow()
 {
     if (!m_source)
         return;
+    // Nothing filtered out: the source's lists as they are, shared.
+    if (m_filter == QLatin1String("all") && m_query.isEmpty()) {
+        apply(m_source->m_rows, m_source->m_keys);
+        return;
+    }
     const QString needle = m_query.toLower();
     QVariantList rows;
     QStringList keys;
