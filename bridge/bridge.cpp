@@ -33,6 +33,8 @@ namespace {
 // What one read takes at most, and what the pipes are widened to where the
 // system lets us, so that a long line crosses in few reads.
 constexpr qsizetype ReadChunk = 1024 * 1024;
+// A line this long (a large library's list, its plans) is read off the interface thread.
+constexpr qsizetype ReadAside = 64 * 1024;
 // A buffer grown this far by one long line is given back once it is empty.
 constexpr qsizetype KeptCapacity = 4 * ReadChunk;
 
@@ -61,6 +63,9 @@ Bridge::~Bridge()
     // Destroying the process object kills a core that is still running; its
     // signals must not reach a bridge that is half gone.
     m_process.disconnect(this);
+    // A line still read aside holds nothing of the bridge's: it is let finish.
+    if (m_aside.valid())
+        m_aside.wait();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(1000);
@@ -286,6 +291,8 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         return id;
     }
     m_pending.append(id);
+    if (command == QLatin1String("minecraft") && args.value(QLatin1String("action")) == QLatin1String("pack_update_cached"))
+        m_cachedPlans.append(id);
     // Inside a read the lines leave once its replies are handled; at any
     // other time before the event loop looks for more work. Lines waiting
     // for room in the pipe leave when it has some.
@@ -393,6 +400,9 @@ void Bridge::takeLines()
     // running an event loop of its own (a file dialog) still gets later lines,
     // and in their order. Only the bytes after `m_scanned` can hold a new line
     // feed: a long partial line is searched once.
+    // Lines after one read aside wait for it; they are taken once it is handled.
+    if (m_aside.valid())
+        return;
     QPointer<Bridge> alive(this);
     ++m_readDepth;
     bool overflow = false;
@@ -411,9 +421,14 @@ void Bridge::takeLines()
         const qsizetype start = m_consumed;
         m_consumed = newline + 1;
         m_scanned = m_consumed;
+        const QByteArrayView line(m_buffer.constData() + start, newline - start);
+        if (line.size() >= ReadAside) {
+            parseAside(line.toByteArray());
+            break;
+        }
         // Parsed where it lies; the buffer may grow under a nested event loop
         // only after the parse.
-        handleLine(QByteArrayView(m_buffer.constData() + start, newline - start));
+        handleLine(line);
         if (!alive)
             return;
     }
@@ -463,13 +478,48 @@ void Bridge::handleLine(QByteArrayView line)
     // Checked whole, and in the same pass only what is handed on is read,
     // straight into its value, before anything is emitted.
     JsonLine::CoreLine read;
-    if (!JsonLine::readCoreLine(line, &read))
-        return;
+    if (JsonLine::readCoreLine(line, &read))
+        deliver(read);
+}
 
+void Bridge::parseAside(QByteArray line)
+{
+    // The interface thread goes on meanwhile; the answer comes back to it in order.
+    m_aside = std::async(std::launch::async, [this, line = std::move(line)]() mutable {
+        Aside aside;
+        aside.line = std::move(line);
+        aside.read = JsonLine::readCoreLine(aside.line, &aside.values);
+        QMetaObject::invokeMethod(this, &Bridge::parsedAside, Qt::QueuedConnection);
+        return aside;
+    });
+}
+
+void Bridge::parsedAside()
+{
+    if (!m_aside.valid())
+        return;
+    const Aside aside = m_aside.get();
+    QPointer<Bridge> alive(this);
+    if (aside.read)
+        deliver(aside.values);
+    if (alive)
+        takeLines();
+}
+
+void Bridge::deliver(const JsonLine::CoreLine &read)
+{
     if (!read.id.isNull()) {
         const int number = replyId(read.id);
         removePending(number);
         const QString failure = read.error.isNull() ? QString() : ShownText::boundError(JsonLine::toText(read.error));
+        const auto plans = std::find(m_cachedPlans.begin(), m_cachedPlans.end(), number);
+        if (plans != m_cachedPlans.end()) {
+            m_cachedPlans.erase(plans);
+            if (read.result.metaType() == QMetaType::fromType<QVariantMap>()) {
+                Q_EMIT response(number, CachedPlans::answer(read.result.toMap()), failure);
+                return;
+            }
+        }
         Q_EMIT response(number, read.result, failure);
         return;
     }
@@ -485,6 +535,14 @@ void Bridge::handleLine(QByteArrayView line)
     }
 }
 
+QVariant CachedPlans::answer(QVariantMap plans)
+{
+    static const bool converts = QMetaType::registerConverter<CachedPlans, QVariantMap>(
+        [](const CachedPlans &answer) { return answer.plans; });
+    Q_UNUSED(converts)
+    return QVariant::fromValue(CachedPlans{std::move(plans)});
+}
+
 void Bridge::removePending(qint32 id)
 {
     // Mostly the oldest: answers come in the order asked.
@@ -496,6 +554,7 @@ void Bridge::removePending(qint32 id)
 void Bridge::failPending(const QString &text)
 {
     const Pending pending = std::exchange(m_pending, {});
+    m_cachedPlans.clear();
     for (const qint32 id : pending)
         Q_EMIT response(id, QVariant(), text);
 }
@@ -514,8 +573,15 @@ void Bridge::coreFailed(const QString &text)
 
 void Bridge::onProcessFinished()
 {
-    // What the core wrote before it ended is delivered before its end.
+    // What the core wrote before it ended is delivered before its end, a
+    // line read aside and those waiting for it first.
     QPointer<Bridge> alive(this);
+    while (m_aside.valid()) {
+        m_aside.wait();
+        parsedAside();
+        if (!alive)
+            return;
+    }
     while (readOnce() > 0) {
         if (!alive)
             return;

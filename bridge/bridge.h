@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jsonline.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -9,7 +11,21 @@
 #include <QVarLengthArray>
 #include <QVariant>
 
+#include <future>
+
 class QSocketNotifier;
+
+// The answer to a request for the cached pack update plans, kept away from
+// script: the update monitor hands it to the library's model, which reads what
+// the badges need, instead of a script object being made for every plan.
+struct CachedPlans
+{
+    QVariantMap plans;
+
+    // The answer as a value; C++ readers still take it as the map it holds.
+    static QVariant answer(QVariantMap plans);
+};
+Q_DECLARE_METATYPE(CachedPlans)
 
 // The core process and its line protocol, and the native services the interface calls.
 //
@@ -104,6 +120,11 @@ private:
     void onProcessFinished();
     void coreFailed(const QString &text);
     void handleLine(QByteArrayView line);
+    // A long line is read on a worker thread; the lines after it wait until
+    // it is handled, so that the order holds.
+    void parseAside(QByteArray line);
+    void parsedAside();
+    void deliver(const JsonLine::CoreLine &read);
     void failLater(int id, const QString &text);
     void removePending(qint32 id);
     void failPending(const QString &text);
@@ -124,10 +145,20 @@ private:
     qsizetype m_consumed = 0; // bytes of m_buffer already handed on as lines
     qsizetype m_scanned = 0; // m_buffer holds no line feed between m_consumed and this
     int m_readDepth = 0;
+    // The long line being read aside, and what it was read into.
+    struct Aside
+    {
+        QByteArray line;
+        bool read = false;
+        JsonLine::CoreLine values;
+    };
+    std::future<Aside> m_aside;
     qint32 m_lastId = 0;
     // The ids waiting for an answer, in the order sent; never more than MaxPending.
     using Pending = QVarLengthArray<qint32, MaxPending>;
     Pending m_pending;
+    // The pending ids of cached-plans requests: their answers go out as CachedPlans.
+    Pending m_cachedPlans;
     bool m_ready = false;
     bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
     bool m_requestedWatched = false; // requested() has had a listener: it is looked up per request

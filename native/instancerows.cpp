@@ -1,5 +1,7 @@
 #include "instancerows.h"
 
+#include "bridge.h"
+
 #include <QJSEngine>
 #include <QJSValue>
 #include <QSet>
@@ -168,6 +170,11 @@ void InstanceRows::follow()
 {
     if (!m_source)
         return;
+    // Nothing filtered out: the source's lists as they are, shared.
+    if (m_filter == QLatin1String("all") && m_query.isEmpty()) {
+        apply(m_source->m_rows, m_source->m_keys);
+        return;
+    }
     const QString needle = m_query.toLower();
     QVariantList rows;
     QStringList keys;
@@ -290,6 +297,115 @@ QVariant InstanceRows::newest(int count) const
     for (qsizetype i = 0; i < kept; ++i)
         places.append(m_stamps.at(i).at);
     return places;
+}
+
+namespace {
+
+QVariantMap mapOfAnswer(const QVariant &answer)
+{
+    if (answer.metaType() == QMetaType::fromType<CachedPlans>())
+        return static_cast<const CachedPlans *>(answer.constData())->plans;
+    const QVariant value = plain(answer);
+    return value.metaType() == QMetaType::fromType<QVariantMap>() ? value.toMap() : QVariantMap();
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Two revisions as script's !== tells them apart: numbers by value.
+bool sameRevision(const QVariant &a, const QVariant &b)
+{
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.metaType() == b.metaType() && a == b;
+}
+
+// A plan's time as Number(...) || 0 reads it.
+double checkedAtOf(const QVariant &value)
+{
+    double number = 0;
+    if (isNumber(value)) {
+        number = value.toDouble();
+    } else if (value.metaType() == QMetaType::fromType<bool>()) {
+        number = value.toBool() ? 1 : 0;
+    } else if (value.metaType() == QMetaType::fromType<QString>()) {
+        const QString text = value.toString().trimmed();
+        bool ok = text.isEmpty();
+        if (!ok)
+            number = text.toDouble(&ok);
+        if (!ok)
+            number = 0;
+    }
+    return std::isnan(number) ? 0 : number;
+}
+
+} // namespace
+
+QVariant InstanceRows::planEntries(const QVariant &answer, const QStringList &ids, const QVariant &current, const QVariant &asked,
+                                   double now, double staleAfter) const
+{
+    const QVariant given = plain(answer);
+    if (given.metaType() != QMetaType::fromType<CachedPlans>() && given.metaType() != QMetaType::fromType<QVariantMap>())
+        return QVariant::fromValue(nullptr);
+    const QVariantMap plans = mapOfAnswer(given);
+    const QVariantMap revisions = plain(current).toMap();
+    const QVariantMap askedRevisions = plain(asked).toMap();
+    static const QString rowsKey = QStringLiteral("rows");
+    static const QString statusKey = QStringLiteral("status");
+    static const QString checkedKey = QStringLiteral("checkedAt");
+    static const QString update = QStringLiteral("update");
+    // Flat lists, read in script by index: no record per instance on the way.
+    QStringList kept;
+    QList<int> counts;
+    QList<double> times;
+    QStringList owed;
+    for (const QString &id : ids) {
+        const auto found = plans.constFind(id);
+        if (found == plans.cend() || !m_index.contains(id))
+            continue;
+        if (!sameRevision(revisions.value(id), askedRevisions.value(id)))
+            continue;
+        const bool record = found->metaType() == QMetaType::fromType<QVariantMap>();
+        int updates = 0;
+        double checkedAt = 0;
+        if (record) {
+            const QVariantMap &plan = mapOf(*found);
+            const auto rows = plan.constFind(rowsKey);
+            if (rows != plan.cend() && rows->metaType() == QMetaType::fromType<QVariantList>()) {
+                for (const QVariant &row : *static_cast<const QVariantList *>(rows->constData())) {
+                    if (row.metaType() != QMetaType::fromType<QVariantMap>())
+                        continue;
+                    const QVariantMap &fields = mapOf(row);
+                    const auto status = fields.constFind(statusKey);
+                    if (status != fields.cend() && status->metaType() == QMetaType::fromType<QString>()
+                        && *static_cast<const QString *>(status->constData()) == update)
+                        ++updates;
+                }
+            }
+            const auto checked = plan.constFind(checkedKey);
+            checkedAt = checked == plan.cend() ? 0 : checkedAtOf(*checked);
+        }
+        kept.append(id);
+        counts.append(updates);
+        times.append(checkedAt);
+        if (!record || now - checkedAt > staleAfter)
+            owed.append(id);
+    }
+    return QVariantMap{{QStringLiteral("ids"), kept},
+                       {QStringLiteral("counts"), QVariant::fromValue(counts)},
+                       {QStringLiteral("times"), QVariant::fromValue(times)},
+                       {QStringLiteral("owed"), owed}};
 }
 
 void InstanceRows::apply(QVariantList rows, QStringList newKeys)

@@ -80,6 +80,15 @@ public:
     // out. Null when a row holds a stamp of another kind (a text): only script
     // reads that the way the quick-launch cards do.
     Q_INVOKABLE QVariant newest(int count) const;
+    // Of an answer of cached pack update plans (the bridge's, or a script map
+    // of id to plan), what the update badges keep for each asked instance that
+    // is listed here, the answer holds and whose revision in `current` is
+    // still the one in `asked`, in asked order: {ids, counts (of rows with
+    // status "update"), times (Number(checkedAt) || 0), owed}. `owed` holds
+    // the ones whose plan is missing (not a record) or older than `staleAfter`
+    // seconds at `now`. Null for an answer that is no map.
+    Q_INVOKABLE QVariant planEntries(const QVariant &answer, const QStringList &ids, const QVariant &current,
+                                     const QVariant &asked, double now, double staleAfter) const;
 
     // A record's group: its "group" when that is a text, else none.
     static QString groupOf(const QVariantMap &row);

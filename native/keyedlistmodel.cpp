@@ -4,6 +4,16 @@
 
 bool KeyedListModel::applyKeyed(const QVariantList &rows, const QStringList &keys, SameRow same, int role)
 {
+    // A first list, or one into an emptied model: taken whole, sharing its rows.
+    if (m_keys.isEmpty() && m_rows.isEmpty()) {
+        if (rows.isEmpty())
+            return false;
+        beginInsertRows(QModelIndex(), 0, int(rows.size() - 1));
+        m_rows = rows;
+        m_keys = keys;
+        endInsertRows();
+        return true;
+    }
     bool any = false;
     const QSet<QString> incoming(keys.cbegin(), keys.cend());
 

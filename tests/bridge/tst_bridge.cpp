@@ -138,6 +138,84 @@ private Q_SLOTS:
         QVERIFY(env.value(QStringLiteral("VYN_QT_HOME")).isNull());
     }
 
+    // The answer to a cached-plans request stays a C++ value that script
+    // hands on without reading it, and C++ readers take as its map; other
+    // answers, of the same command too, are as read.
+    void cachedPlansKeptFromScript()
+    {
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        const QJsonObject plans{{QStringLiteral("action"), QStringLiteral("pack_update_cached")},
+                                {QStringLiteral("a"), QJsonObject{{QStringLiteral("checkedAt"), 1}}}};
+        const QJsonObject review{{QStringLiteral("action"), QStringLiteral("pack_update_review")}, {QStringLiteral("a"), 1}};
+        const Recorder::Reply cached = recorder.call(QStringLiteral("minecraft"), plans);
+        const Recorder::Reply other = recorder.call(QStringLiteral("minecraft"), review);
+        const Recorder::Reply elsewhere = recorder.call(QStringLiteral("line"), plans);
+        QCOMPARE(cached.value.metaType(), QMetaType::fromType<CachedPlans>());
+        QCOMPARE(cached.value.toMap(), plans.toVariantMap());
+        QCOMPARE(other.value.metaType(), QMetaType::fromType<QVariantMap>());
+        QCOMPARE(other.value.toMap(), review.toVariantMap());
+        QCOMPARE(elsewhere.value.metaType(), QMetaType::fromType<QString>());
+
+        QJSEngine engine;
+        const QJSValue seen = engine.toScriptValue(cached.value);
+        QVERIFY(seen.isVariant());
+        QCOMPARE(seen.toVariant().metaType(), QMetaType::fromType<CachedPlans>());
+    }
+
+    // Lines long enough to be read off the interface thread still arrive in
+    // the order written, with the lines after them, and before the core's end.
+    void longLinesKeepTheOrder_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("exit");
+        QString records;
+        for (int i = 0; i < 3000; ++i)
+            records += QStringLiteral("%1{\"id\":\"i%2\",\"name\":\"Instance %2\"}").arg(i ? QStringLiteral(",") : QString()).arg(i);
+        const QString longReply = QStringLiteral("{\"id\":301,\"result\":[%1]}").arg(records);
+        const QString longEvent = QStringLiteral("{\"event\":\"list\",\"payload\":[%1]}").arg(records);
+        const QString shortReply = QStringLiteral("{\"id\":302,\"result\":2}");
+        const QString event = QStringLiteral("{\"event\":\"game\",\"payload\":1}");
+        QTest::newRow("a long reply, then short lines") << QStringList{longReply, event, shortReply} << false;
+        QTest::newRow("long lines in a row") << QStringList{longEvent, longReply, shortReply} << false;
+        QTest::newRow("the core ends after a long line") << QStringList{shortReply, longReply} << true;
+    }
+
+    void longLinesKeepTheOrder()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, exit);
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        QStringList log;
+        connect(bridge.get(), &Bridge::response, this, [&log](int id, const QVariant &value, const QString &error) {
+            const qsizetype size = value.metaType() == QMetaType::fromType<QVariantList>() ? value.toList().size() : -1;
+            log << QStringLiteral("reply %1 %2%3").arg(id).arg(size).arg(error.isEmpty() ? QString() : QStringLiteral(" failed"));
+        });
+        connect(bridge.get(), &Bridge::event, this, [&log](const QString &name, const QVariant &payload) {
+            log << QStringLiteral("event %1 %2").arg(name).arg(payload.toList().size());
+        });
+        const int raw = bridge->invoke(QStringLiteral("raw"),
+                                       {{QStringLiteral("parts"), QJsonArray::fromStringList({lines.join(u'\n') + u'\n'})}});
+        const int end = exit ? bridge->invoke(QStringLiteral("exit"), {{QStringLiteral("code"), 0}}) : -1;
+        const QString last = exit ? QStringLiteral("reply %1 -1 failed").arg(end) : QStringLiteral("reply %1 -1").arg(raw);
+        QVERIFY(QTest::qWaitFor([&] { return log.contains(last); }, TestTime::scaled(10000)));
+        QStringList expected;
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("{\"event\":\"game\"")))
+                expected << QStringLiteral("event game 0");
+            else if (line.startsWith(QLatin1String("{\"event\"")))
+                expected << QStringLiteral("event list 3000");
+            else
+                expected << (line.size() > 1000 ? QStringLiteral("reply 301 3000") : QStringLiteral("reply 302 -1"));
+        }
+        expected << QStringLiteral("reply %1 -1").arg(raw);
+        if (exit)
+            expected << last;
+        QCOMPARE(log.mid(0, expected.size()), expected);
+    }
+
     void linesFromCore_data()
     {
         QTest::addColumn<QStringList>("parts");

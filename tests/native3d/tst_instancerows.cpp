@@ -1,3 +1,4 @@
+#include "bridge.h"
 #include "instancerows.h"
 #include "jsonline.h"
 #include "signallog.h"
@@ -149,6 +150,51 @@ private Q_SLOTS:
         QCOMPARE(again.ids(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
         QCOMPARE(again.get(QStringLiteral("y")).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("y"));
         QVERIFY(again.get(QStringLiteral("gone")).isNull());
+    }
+
+    // What the update badges keep of a cached-plans answer: only asked ids
+    // that are listed, answered and not revised since the asking; a missing
+    // or old plan is owed a review. The bridge's answer and a script map read alike.
+    void planEntries()
+    {
+        InstanceRows model;
+        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                             QStringLiteral("e"), QStringLiteral("f")}));
+        const QByteArray line = R"({"id":9,"result":{)"
+                                R"("a":{"checkedAt":1000,"rows":[{"status":"update"},{"status":"current"},{"status":"update"},3,{"status":1}]},)"
+                                R"("b":{"checkedAt":10,"rows":[{"status":"update"}]},)"
+                                R"("c":null,)"
+                                R"("e":{"checkedAt":1000,"rows":[]},)"
+                                R"("f":{"checkedAt":"990","rows":"update"},)"
+                                R"("z":{"checkedAt":1000,"rows":[]}}})";
+        JsonLine::CoreLine read;
+        QVERIFY(JsonLine::readCoreLine(line, &read));
+        QJSEngine engine;
+        const QVariantMap current{{QStringLiteral("e"), 2}};
+        const QVariantMap asked{{QStringLiteral("e"), 1.0}, {QStringLiteral("a"), 0}};
+        const QStringList ids{QStringLiteral("f"), QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b"),
+                              QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("z")};
+        const QVariant answers[] = {CachedPlans::answer(read.result.toMap()),
+                                    QVariant::fromValue(engine.toScriptValue(read.result))};
+        // "a" was asked at revision 0 and has none now: revised since.
+        for (const QVariant &answer : answers) {
+            const QVariantMap taken = model.planEntries(answer, ids, current, asked, 1005, 100).toMap();
+            QCOMPARE(taken.value(QStringLiteral("ids")).toStringList(),
+                     (QStringList{QStringLiteral("f"), QStringLiteral("c"), QStringLiteral("b")}));
+            QCOMPARE(taken.value(QStringLiteral("counts")).value<QList<int>>(), (QList<int>{0, 0, 1}));
+            QCOMPARE(taken.value(QStringLiteral("times")).value<QList<double>>(), (QList<double>{990, 0, 10}));
+            QCOMPARE(taken.value(QStringLiteral("owed")).toStringList(), (QStringList{QStringLiteral("c"), QStringLiteral("b")}));
+        }
+        // With no revisions at all, "a" and "e" count too.
+        const QVariantMap all = model.planEntries(answers[0], ids, QVariantMap(), QVariantMap(), 1005, 100).toMap();
+        QCOMPARE(all.value(QStringLiteral("ids")).toStringList(),
+                 (QStringList{QStringLiteral("f"), QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b"),
+                              QStringLiteral("e")}));
+        QCOMPARE(all.value(QStringLiteral("counts")).value<QList<int>>(), (QList<int>{0, 0, 2, 1, 0}));
+        QCOMPARE(all.value(QStringLiteral("times")).value<QList<double>>(), (QList<double>{990, 0, 1000, 10, 1000}));
+        QVERIFY(model.planEntries(QVariantList{}, ids, current, asked, 1005, 100).isNull());
+        // C++ readers of the bridge's answer take it as its map.
+        QCOMPARE(answers[0].toMap(), read.result.toMap());
     }
 
     void filtered_data()

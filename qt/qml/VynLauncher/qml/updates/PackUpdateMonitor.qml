@@ -235,24 +235,22 @@ Item {
                 finishRequest()
                 return
             }
-            const now = Date.now() / 1000
-            // A whole library's answer: what each id needs is looked up once,
-            // not through a call per id.
-            const current = monitor.revisions
+            // A whole library's answer is read in the model, in one call: no
+            // script object per plan, and no call per id.
             const rows = monitor.instanceRows
-            const stale = monitor.staleAfter
-            const owed = internal.reviews
-            let staged = null
-            for (const id of asked) {
-                // Left out by the core: no such instance any more.
-                if (!(id in plans) || current[id] !== askedAt[id] || rows === null || !rows.contains(id))
-                    continue
-                const plan = plans[id]
-                const map = isMap(plan)
-                if (staged === null)
-                    editEntries(entries => { staged = entries })
-                staged[id] = monitor.planEntry(map ? plan : null)
-                if (!map || now - staged[id].checkedAt > stale)
+            const taken = rows !== null
+                        ? rows.planEntries(plans, asked, monitor.revisions, askedAt, Date.now() / 1000, monitor.staleAfter)
+                        : null
+            const ids = taken !== null ? taken.ids : []
+            if (ids.length > 0) {
+                const counts = taken.counts
+                const times = taken.times
+                editEntries(entries => {
+                    for (let i = 0; i < ids.length; ++i)
+                        entries[ids[i]] = { count: counts[i], checkedAt: times[i] }
+                })
+                const owed = internal.reviews
+                for (const id of taken.owed)
                     owed.push({ id: id, revision: askedAt })
             }
             finishRequest()
