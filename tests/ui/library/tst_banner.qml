@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
-// The instance banner over a stand-in store: title size and launches by width,
+// The instance banner over the real window and the fake core: title size and launches by width,
 // the loader and version texts, the enabled-mod count, the updates badge, what
 // busy disables, the back slot and height with motion off, the account text.
 TestCase {
@@ -22,47 +23,44 @@ TestCase {
         visible: true
     }
 
-    QtObject {
-        id: standIn
-        property bool busy: false
-        property var settings: ({})
-        property var handoff: null
-        property int pending: 0
-        readonly property var texts: ({ "instances.enabledMods": "{count} mods on", "stats.launches": "{count} launches",
-                                        "ui.accounts": "Accounts" })
-        function t(key) { return texts[key] !== undefined ? texts[key] : key }
-        readonly property QtObject requests: QtObject {
-            function plural(key, count) { return standIn.t(key).replace("{count}", String(count)) }
-        }
-        function instanceColor(instance) { return "#5b9fff" }
-        function icon(instance) { return "" }
-        function loaderIcon(instance) { return "" }
-        function duration(millis) { return String(millis) + " ms" }
-        function packUpdateCount(instance) { return pending }
-        function loadContentIcon(url, done) {}
-        function launchInstance(instance) {}
-        function showPackUpdates(instance) {}
-        function showInstanceMenu(instance, anchor) {}
-        function openDetail() {}
-        function returnToLibrary() {}
-    }
+    property var store: null
 
-    Component { id: bannerComponent; InstanceBanner { store: standIn } }
+    Component { id: bannerComponent; InstanceBanner { store: testCase.store } }
 
     readonly property var instance: ({ id: "a", name: "Alpha", loader: "fabric", gameVersion: "1.21.1", versionLabel: "" })
 
     function init() {
-        standIn.busy = false
-        standIn.pending = 0
-        standIn.settings = ({})
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+        store = Quick.createWindow({ width: 800, height: 500 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        core.reply(Quick.lastCall("minecraft", "list").id, [instance])
     }
 
     function cleanup() {
+        // The banners go before the window they read.
+        for (const child of stage.contentItem.children)
+            child.destroy()
+        tryVerify(() => stage.contentItem.children.length === 0, Quick.ms(5000))
+        if (store)
+            store.destroy()
+        store = null
         UiMotion.enabled = true
     }
 
+    // A cached plan with `updates` pending for the instance.
+    function offerUpdates(updates) {
+        const rows = [{ status: "current" }]
+        for (let i = 0; i < updates; ++i)
+            rows.push({ status: "update" })
+        Quick.answer("minecraft", "pack_update_cached",
+                     { a: { id: "plan", rows: rows, checkedAt: Math.floor(Date.now() / 1000) } })
+        compare(store.packUpdateCount(instance), updates)
+    }
+
     function make(properties) {
-        return createTemporaryObject(bannerComponent, stage.contentItem, Object.assign({ instance: instance }, properties || {}))
+        return bannerComponent.createObject(stage.contentItem, Object.assign({ instance: instance }, properties || {}))
     }
 
     function part(banner, name) { return findChild(banner, name) }
@@ -92,8 +90,8 @@ TestCase {
         compare(part(banner, "instance-version").text, "Minecraft 1.21.1")
         banner.instance = Object.assign({}, instance, { versionLabel: "1.20.1 · Create" })
         compare(part(banner, "instance-version").text, "Minecraft 1.20.1 · Create")
-        compare(part(banner, "instance-enabled-mods").text, "2 mods on")
-        compare(part(banner, "instance-play-time").text, "5000 ms")
+        compare(part(banner, "instance-enabled-mods").text, store.requests.plural("instances.enabledMods", 2))
+        compare(part(banner, "instance-play-time").text, store.duration(5000))
         banner.instance = null
         compare(part(banner, "instance-loader").text, "")
         compare(part(banner, "instance-version").text, "")
@@ -104,11 +102,11 @@ TestCase {
         const banner = make()
         const updates = part(banner, "instance-pack-updates")
         compare(updates.badge, "")
-        standIn.pending = 3
+        offerUpdates(3)
         banner.instance = Object.assign({}, instance)
         compare(updates.badge, "3")
         verify(part(banner, "instance-play").enabled)
-        standIn.busy = true
+        store.busy = true
         verify(!part(banner, "instance-play").enabled)
         verify(!updates.enabled)
         verify(part(banner, "instance-actions").enabled)
@@ -136,10 +134,11 @@ TestCase {
     function test_accountText() {
         const banner = make()
         const account = part(banner, "instance-launch-account")
-        compare(account.Accessible.name, "Accounts: ")
-        compare(part(banner, "instance-account-name").text, "Accounts")
-        standIn.settings = { name: "Steve" }
-        compare(account.Accessible.name, "Accounts: Steve")
+        const accounts = i18n.text("ui.accounts")
+        compare(account.Accessible.name, accounts + ": ")
+        compare(part(banner, "instance-account-name").text, accounts)
+        store.settings = Object.assign({}, store.settings, { name: "Steve" })
+        compare(account.Accessible.name, accounts + ": Steve")
         compare(part(banner, "instance-account-name").text, "Steve")
     }
 }

@@ -10,9 +10,10 @@ TestCase {
     when: windowShown
 
     property real clock: 0
+    property var store: null
 
     Window {
-        id: host
+        id: stage
         // A window of its own, not one that is active with its transient family.
         transientParent: null
         width: 640
@@ -22,14 +23,8 @@ TestCase {
         LaunchProgress {
             id: strip
             width: 600
-            // The texts come from the store's real router, with no core behind it.
-            store: QtObject {
-                readonly property RequestRouter requests: RequestRouter {
-                    bridge: null
-                    translations: i18n
-                }
-                function t(key) { return requests.t(key) }
-            }
+            // The texts and the number format come from a real window over the fake core.
+            store: null
             clock: QtObject {
                 function now() { return clock }
             }
@@ -47,16 +42,22 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
+        store = Quick.createWindow({ width: 400, height: 300 })
+        strip.store = store
         clock = 100000
         strip.active = false
         strip.value = ({})
         strip.active = true
-        host.requestActivate()
-        tryVerify(() => host.active, Quick.ms(5000))
+        stage.requestActivate()
+        tryVerify(() => stage.active, Quick.ms(5000))
     }
 
     function cleanup() {
         strip.active = false
+        strip.store = null
+        if (store)
+            store.destroy()
+        store = null
         UiMotion.enabled = true
     }
 
@@ -201,7 +202,7 @@ TestCase {
 
         other.raise()
         other.requestActivate()
-        tryVerify(() => !host.active, Quick.ms(5000))
+        tryVerify(() => !stage.active, Quick.ms(5000))
         verify(!strip.presenting)
         verify(!timer.running)
         verify(!motion.running)
@@ -209,8 +210,8 @@ TestCase {
         wait(1100)
         compare(strip.elapsed, 0)
 
-        host.requestActivate()
-        tryVerify(() => host.active, Quick.ms(5000))
+        stage.requestActivate()
+        tryVerify(() => stage.active, Quick.ms(5000))
         compare(strip.elapsed, 7)
         clock = 109100
         tryCompare(strip, "elapsed", 9, Quick.ms(2000))

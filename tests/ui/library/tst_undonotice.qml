@@ -4,42 +4,28 @@ import VynLauncher
 import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
-// The undo notice against a small store: its texts and icon per record, the
-// buttons' states, and the record it keeps while it collapses.
+// The undo notice over the real window and the fake core: its texts and icon
+// per record, the buttons' states, and the record it keeps while it collapses.
 TestCase {
+    id: testCase
     name: "UndoNotice"
     when: windowShown
 
-    QtObject {
-        id: fakeStore
-        property var undoState: null
-        property bool busy: false
-        property bool running: false
-        property int undone: 0
-        readonly property QtObject library: QtObject {
-            property bool undoBusy: false
-            property string undoError: ""
-        }
-        readonly property QtObject requests: QtObject {
-            function plural(key, count) { return fakeStore.t(key).replace("{count}", String(count)) }
-        }
-        function t(key) { return i18n.text(key) }
-        function undoLast() { undone += 1 }
-    }
+    property var store: null
 
     Component {
         id: noticeComponent
         UndoNotice {
             width: 600
-            store: fakeStore
-            showing: fakeStore.undoState !== null
+            store: testCase.store
+            showing: testCase.store.undoState !== null
         }
     }
 
     property var notice: null
 
     Window {
-        id: host
+        id: stage
         width: 700
         height: 300
         visible: true
@@ -48,27 +34,29 @@ TestCase {
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
-        fakeStore.undoState = null
-        fakeStore.library.undoBusy = false
-        fakeStore.busy = false
-        fakeStore.running = false
-        fakeStore.library.undoError = ""
-        fakeStore.undone = 0
+        store = Quick.createWindow({ width: 700, height: 500 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        core.reply(Quick.lastCall("minecraft", "list").id, [])
+        store.undoState = null
     }
 
     function cleanup() {
+        // The notice goes before the window it reads.
         if (notice)
             notice.destroy()
         notice = null
+        tryVerify(() => stage.contentItem.children.length === 0, Quick.ms(5000))
+        if (store)
+            store.destroy()
+        store = null
     }
 
     function create() {
-        notice = createTemporaryObject(noticeComponent, host.contentItem)
+        notice = noticeComponent.createObject(stage.contentItem)
         verify(notice)
         return notice
     }
-
-    id: testCase
 
     function test_texts_data() {
         return [
@@ -86,7 +74,7 @@ TestCase {
     function test_texts(data) {
         create()
         verify(!notice.visible)
-        fakeStore.undoState = data.record
+        store.undoState = data.record
         compare(Quick.byName(notice, "library-undo-icon").name, data.icon)
         compare(Quick.byName(notice, "library-undo-message").text, data.text())
         verify(data.text().indexOf("{") < 0)
@@ -94,11 +82,11 @@ TestCase {
 
     function test_keepsTheLastRecordWhileCollapsing() {
         create()
-        fakeStore.undoState = { kind: "deleted", name: "Alpha" }
+        store.undoState = { kind: "deleted", name: "Alpha" }
         tryCompare(notice, "reveal", 1, Quick.ms(5000))
         verify(notice.implicitHeight > 24)
         verify(notice.clip)
-        fakeStore.undoState = null
+        store.undoState = null
         compare(notice.displayed.name, "Alpha")
         verify(notice.visible)
         tryCompare(notice, "reveal", 0, Quick.ms(5000))
@@ -107,7 +95,7 @@ TestCase {
     }
 
     function test_createdWithARecord() {
-        fakeStore.undoState = { kind: "order", name: "Beta" }
+        store.undoState = { kind: "order", name: "Beta" }
         create()
         compare(notice.displayed.name, "Beta")
         compare(Quick.byName(notice, "library-undo-message").text, i18n.text("recovery.moved").replace("{name}", "Beta"))
@@ -124,10 +112,10 @@ TestCase {
 
     function test_buttons(data) {
         create()
-        fakeStore.undoState = { kind: "metadata", count: 2 }
-        fakeStore.library.undoBusy = data.undoBusy
-        fakeStore.busy = data.busy
-        fakeStore.running = data.running
+        store.undoState = { kind: "metadata", count: 2 }
+        store.library.undoBusy = data.undoBusy
+        store.busy = data.busy
+        store.running = data.running
         tryCompare(notice, "reveal", 1, Quick.ms(5000))
         const undo = Quick.byName(notice, "library-undo")
         const close = Quick.byName(notice, "library-undo-close")
@@ -136,18 +124,19 @@ TestCase {
         compare(close.enabled, data.close)
         if (data.undo) {
             mouseClick(undo)
-            compare(fakeStore.undone, 1)
+            compare(store.library.undoBusy, true)
+            compare(Quick.calls("minecraft", "library_undo").length, 1)
         }
     }
 
     function test_closeClearsTheOffer() {
         create()
-        fakeStore.undoState = { kind: "deleted", name: "Alpha" }
-        fakeStore.library.undoError = "Could not undo"
+        store.undoState = { kind: "deleted", name: "Alpha" }
+        store.library.undoError = "Could not undo"
         tryCompare(notice, "reveal", 1, Quick.ms(5000))
         mouseClick(Quick.byName(notice, "library-undo-close"))
-        compare(fakeStore.undoState, null)
-        compare(fakeStore.library.undoError, "")
-        compare(fakeStore.undone, 0)
+        compare(store.undoState, null)
+        compare(store.library.undoError, "")
+        compare(Quick.calls("minecraft", "recovery_restore").length, 0)
     }
 }

@@ -7,7 +7,7 @@ import VynLauncher
 Rectangle {
     id: banner
 
-    property var store
+    property Main store
 
     visible: store.error !== ""
     height: 70

@@ -9,7 +9,7 @@ import VynLauncher
 Rectangle {
     id: dock
 
-    property var store
+    property Main store
     readonly property var current: store ? store.current : null
     readonly property bool launching: store ? store.launching : false
     readonly property LaunchProgress progressStrip: gameProgress

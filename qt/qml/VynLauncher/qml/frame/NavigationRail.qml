@@ -9,7 +9,7 @@ import VynLauncher
 Rectangle {
     id: rail
 
-    property var store
+    property Main store
     readonly property bool vynMode: store.launcherMode === "vyn"
     readonly property string assets: store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
 

@@ -12,7 +12,7 @@ import "PictureAddress.js" as PictureAddress
 Rectangle {
     id: bar
 
-    property var store
+    property Main store
     readonly property var window: store
     readonly property bool ownFrame: !store.hostEnv.systemFrame
     readonly property var session: store.vynSession

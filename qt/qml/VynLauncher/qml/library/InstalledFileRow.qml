@@ -11,7 +11,7 @@ import VynLauncher
 Item {
     id: row
 
-    property var store
+    property Main store
     property var file: ({})
     property bool entranceCounted: false
     readonly property string fileKey: store.content.fileKey(file)

@@ -11,7 +11,7 @@ import VynLauncher
 PanelSurface {
     id: banner
 
-    property var store
+    property Main store
     property var instance: null
     property var stats: ({})
     property var files: []

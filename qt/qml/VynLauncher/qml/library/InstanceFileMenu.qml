@@ -9,7 +9,7 @@ import VynLauncher
 VynMenu {
     id: fileMenu
 
-    required property var store
+    required property Main store
 
     objectName: "installed-file-menu"
 

@@ -8,7 +8,7 @@ import VynLauncher
 Item {
     id: empty
 
-    required property var store
+    required property Main store
     required property bool searching
 
     objectName: "files-empty"

@@ -9,7 +9,7 @@ import VynLauncher
 GridLayout {
     id: toolbar
 
-    required property var store
+    required property Main store
     required property string selectAllState
     readonly property alias search: search
 

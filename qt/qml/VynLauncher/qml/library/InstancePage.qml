@@ -19,7 +19,7 @@ PanelSurface {
         property bool live: false
     }
 
-    property var store
+    property Main store
     // The library's scrolling area and the top of its content column in it.
     property Flickable viewport: null
     property real contentTop: 0

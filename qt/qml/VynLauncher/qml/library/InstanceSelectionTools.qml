@@ -9,7 +9,7 @@ import VynLauncher
 RowLayout {
     id: tools
 
-    required property var store
+    required property Main store
 
     objectName: "files-selection-tools"
     spacing: 8

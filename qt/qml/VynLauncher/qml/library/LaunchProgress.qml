@@ -28,7 +28,7 @@ ColumnLayout {
     readonly property int remaining: Progress.remaining(value, speed)
 
     // The store, for the texts and the number format.
-    property var store: null
+    property Main store: null
     // An object whose now() gives the time; tests hand in their own.
     property var clock: null
 

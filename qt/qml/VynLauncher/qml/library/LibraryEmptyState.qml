@@ -9,7 +9,7 @@ Item {
     id: emptyState
     objectName: "library-empty"
 
-    required property var store
+    required property Main store
 
     height: 208
 

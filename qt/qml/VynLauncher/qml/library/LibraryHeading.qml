@@ -10,7 +10,7 @@ GridLayout {
     id: heading
     objectName: "library-heading"
 
-    required property var store
+    required property Main store
 
     // Where the labelled actions do not fit beside the title, they show
     // their glyphs alone, their labels as hints; the heading keeps one row.

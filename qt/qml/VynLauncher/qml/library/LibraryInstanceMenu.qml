@@ -10,7 +10,7 @@ VynMenu {
     id: instanceMenu
     objectName: "instance-menu"
 
-    required property var store
+    required property Main store
 
     signal manageRequested(var instance)
 

@@ -8,7 +8,7 @@ import VynLauncher
 PanelSurface {
     id: bar
 
-    property var store
+    property Main store
     readonly property var selectedIds: store && store.librarySelection ? store.librarySelection : []
     readonly property var selectedRows: store && store.library && store.library.selected ? store.library.selected : []
     readonly property bool allPinned: selectedRows.length > 0 && selectedRows.every(row => row.pinned === true)

@@ -14,7 +14,7 @@ import "LibraryFeatures.js" as LibraryFeatures
 PanelSurface {
     id: rail
 
-    property var store
+    property Main store
     property var snapshot: null
     readonly property var session: store && store.vyn ? store.vyn : null
     readonly property string owner: session && session.accountId ? String(session.accountId) : ""

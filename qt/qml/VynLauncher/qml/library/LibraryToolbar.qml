@@ -10,7 +10,7 @@ GridLayout {
     id: toolbar
     objectName: "library-toolbar"
 
-    required property var store
+    required property Main store
     readonly property alias search: search
     readonly property alias launchSettings: launchSettings
 

@@ -11,7 +11,7 @@ import "RecentEntries.js" as RecentEntries
 Column {
     id: block
 
-    property var store
+    property Main store
     readonly property var entries: store ? RecentEntries.entries(store.instances, store.recentServerRows,
                                                                  store.library ? store.library.model : null)
                                          : []

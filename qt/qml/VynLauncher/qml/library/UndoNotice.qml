@@ -9,7 +9,7 @@ import VynLauncher
 PanelSurface {
     id: notice
 
-    property var store
+    property Main store
     property bool showing: false
     property var displayed: null
     property real reveal: showing ? 1 : 0
