@@ -15,7 +15,11 @@ QList<QByteArray> environmentOf(qint64 pid)
     QFile file(u"/proc/%1/environ"_s.arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll().split('\0');
+    // A process in the middle of its exec reads as empty for a moment: not yet.
+    const QByteArray block = file.readAll();
+    if (block.isEmpty())
+        return {};
+    return block.split('\0');
 }
 
 qint64 childOf(qint64 parent)
