@@ -247,6 +247,11 @@ int Bridge::invoke(const QString &command)
 
 int Bridge::invoke(const QString &command, const QJsonObject &args)
 {
+    return invoke(command, args, false);
+}
+
+int Bridge::invoke(const QString &command, const QJsonObject &args, bool keepAnswer)
+{
     const qint32 id = ++m_lastId;
     if (m_process.state() != QProcess::Running) {
         failLater(id, NotRunning);
@@ -291,8 +296,8 @@ int Bridge::invoke(const QString &command, const QJsonObject &args)
         return id;
     }
     m_pending.append(id);
-    if (command == QLatin1String("minecraft") && args.value(QLatin1String("action")) == QLatin1String("pack_update_cached"))
-        m_cachedPlans.append(id);
+    if (keepAnswer)
+        m_kept.append(id);
     // Inside a read the lines leave once its replies are handled; at any
     // other time before the event loop looks for more work. Lines waiting
     // for room in the pipe leave when it has some.
@@ -512,11 +517,13 @@ void Bridge::deliver(const JsonLine::CoreLine &read)
         const int number = replyId(read.id);
         removePending(number);
         const QString failure = read.error.isNull() ? QString() : ShownText::boundError(JsonLine::toText(read.error));
-        const auto plans = std::find(m_cachedPlans.begin(), m_cachedPlans.end(), number);
-        if (plans != m_cachedPlans.end()) {
-            m_cachedPlans.erase(plans);
-            if (read.result.metaType() == QMetaType::fromType<QVariantMap>()) {
-                Q_EMIT response(number, CachedPlans::answer(read.result.toMap()), failure);
+        const auto kept = std::find(m_kept.begin(), m_kept.end(), number);
+        if (kept != m_kept.end()) {
+            m_kept.erase(kept);
+            // A null or a single value is as cheap in script as it is here.
+            const QMetaType type = read.result.metaType();
+            if (type == QMetaType::fromType<QVariantMap>() || type == QMetaType::fromType<QVariantList>()) {
+                Q_EMIT response(number, KeptAnswer::of(read.result), failure);
                 return;
             }
         }
@@ -535,12 +542,13 @@ void Bridge::deliver(const JsonLine::CoreLine &read)
     }
 }
 
-QVariant CachedPlans::answer(QVariantMap plans)
+QVariant KeptAnswer::of(QVariant value)
 {
-    static const bool converts = QMetaType::registerConverter<CachedPlans, QVariantMap>(
-        [](const CachedPlans &answer) { return answer.plans; });
+    static const bool converts = QMetaType::registerConverter<KeptAnswer, QVariantMap>(
+                                     [](const KeptAnswer &answer) { return answer.value.toMap(); })
+        && QMetaType::registerConverter<KeptAnswer, QVariantList>([](const KeptAnswer &answer) { return answer.value.toList(); });
     Q_UNUSED(converts)
-    return QVariant::fromValue(CachedPlans{std::move(plans)});
+    return QVariant::fromValue(KeptAnswer{std::move(value)});
 }
 
 void Bridge::removePending(qint32 id)
@@ -554,7 +562,7 @@ void Bridge::removePending(qint32 id)
 void Bridge::failPending(const QString &text)
 {
     const Pending pending = std::exchange(m_pending, {});
-    m_cachedPlans.clear();
+    m_kept.clear();
     for (const qint32 id : pending)
         Q_EMIT response(id, QVariant(), text);
 }

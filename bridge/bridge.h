@@ -15,17 +15,17 @@
 
 class QSocketNotifier;
 
-// The answer to a request for the cached pack update plans, kept away from
-// script: the update monitor hands it to the library's model, which reads what
-// the badges need, instead of a script object being made for every plan.
-struct CachedPlans
+// An object or list answer kept away from script, for a request that asked
+// for it: the caller hands it to C++ (a model) that reads what it needs,
+// instead of a script object being made for every element of a large answer.
+struct KeptAnswer
 {
-    QVariantMap plans;
+    QVariant value; // the QVariantMap or QVariantList as read
 
-    // The answer as a value; C++ readers still take it as the map it holds.
-    static QVariant answer(QVariantMap plans);
+    // The answer as a value; C++ readers still take it as the map or list it holds.
+    static QVariant of(QVariant value);
 };
-Q_DECLARE_METATYPE(CachedPlans)
+Q_DECLARE_METATYPE(KeptAnswer)
 
 // The core process and its line protocol, and the native services the interface calls.
 //
@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE QString assetPath(const QString &relative) const;
 
     // Returns the request id at once; the answer, or the failure, arrives as response().
+    // With keepAnswer, an object or list answer arrives as a KeptAnswer; the
+    // line the core reads is the same either way.
+    Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args, bool keepAnswer);
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
     Q_INVOKABLE int invoke(const QString &command);
 
@@ -157,8 +160,8 @@ private:
     // The ids waiting for an answer, in the order sent; never more than MaxPending.
     using Pending = QVarLengthArray<qint32, MaxPending>;
     Pending m_pending;
-    // The pending ids of cached-plans requests: their answers go out as CachedPlans.
-    Pending m_cachedPlans;
+    // The pending ids whose answers go out as KeptAnswer.
+    Pending m_kept;
     bool m_ready = false;
     bool m_pipeSignalCaught = false; // SIGPIPE can end nothing: writes need no mask
     bool m_requestedWatched = false; // requested() has had a listener: it is looked up per request

@@ -303,8 +303,8 @@ namespace {
 
 QVariantMap mapOfAnswer(const QVariant &answer)
 {
-    if (answer.metaType() == QMetaType::fromType<CachedPlans>())
-        return static_cast<const CachedPlans *>(answer.constData())->plans;
+    if (answer.metaType() == QMetaType::fromType<KeptAnswer>())
+        return static_cast<const KeptAnswer *>(answer.constData())->value.toMap();
     const QVariant value = plain(answer);
     return value.metaType() == QMetaType::fromType<QVariantMap>() ? value.toMap() : QVariantMap();
 }
@@ -356,7 +356,7 @@ QVariant InstanceRows::planEntries(const QVariant &answer, const QStringList &id
                                    double now, double staleAfter) const
 {
     const QVariant given = plain(answer);
-    if (given.metaType() != QMetaType::fromType<CachedPlans>() && given.metaType() != QMetaType::fromType<QVariantMap>())
+    if (given.metaType() != QMetaType::fromType<KeptAnswer>() && given.metaType() != QMetaType::fromType<QVariantMap>())
         return QVariant::fromValue(nullptr);
     const QVariantMap plans = mapOfAnswer(given);
     const QVariantMap revisions = plain(current).toMap();

@@ -138,30 +138,91 @@ private Q_SLOTS:
         QVERIFY(env.value(QStringLiteral("VYN_QT_HOME")).isNull());
     }
 
-    // The answer to a cached-plans request stays a C++ value that script
-    // hands on without reading it, and C++ readers take as its map; other
-    // answers, of the same command too, are as read.
-    void cachedPlansKeptFromScript()
+    // A request that asks for it has its object or list answer kept as a C++
+    // value, which script hands on without reading and C++ readers take as
+    // what it holds; a null, a single value or a failure arrive as read, and
+    // so does every answer of a request that did not ask.
+    void keptAnswers_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QByteArray>("reply"); // the reply's members after its id
+        QTest::addColumn<bool>("kept");
+        const QByteArray map = R"("result":{"a":{"checkedAt":1,"rows":[{"status":"update"}]},"b":null})";
+        const QByteArray list = R"("result":[{"id":"a"},2,"three"])";
+        QTest::newRow("map") << true << map << true;
+        QTest::newRow("list") << true << list << true;
+        QTest::newRow("map, not asked") << false << map << false;
+        QTest::newRow("list, not asked") << false << list << false;
+        QTest::newRow("null") << true << QByteArray(R"("result":null)") << false;
+        QTest::newRow("a number") << true << QByteArray(R"("result":3)") << false;
+        QTest::newRow("a text") << true << QByteArray(R"("result":"plan")") << false;
+        QTest::newRow("a failure") << true << QByteArray(R"("error":"core busy")") << false;
+    }
+
+    void keptAnswers()
+    {
+        QFETCH(bool, keep);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, kept);
+        auto bridge = startFakeCore();
+        QVERIFY(waitReady(*bridge));
+        Recorder recorder(bridge.get());
+        // The core leaves "hold" unanswered; the answer is written by "raw".
+        const int id = bridge->invoke(QStringLiteral("hold"), {}, keep);
+        const QByteArray line = "{\"id\":" + QByteArray::number(id) + "," + reply + "}";
+        const QJsonObject read = QJsonDocument::fromJson(line).object();
+        QVERIFY(!read.isEmpty());
+        recorder.call(QStringLiteral("raw"), {{QStringLiteral("parts"), QJsonArray{QString::fromUtf8(line + '\n')}}});
+        QVERIFY(recorder.waitForReply(id));
+        const Recorder::Reply answer = recorder.reply(id);
+        QCOMPARE(answer.error, read.value(QLatin1String("error")).toString());
+        const QVariant expected = read.value(QLatin1String("result")).toVariant();
+        QCOMPARE(answer.value.metaType(), kept ? QMetaType::fromType<KeptAnswer>() : expected.metaType());
+        if (expected.metaType() == QMetaType::fromType<QVariantMap>())
+            QCOMPARE(answer.value.toMap(), expected.toMap());
+        else if (expected.metaType() == QMetaType::fromType<QVariantList>())
+            QCOMPARE(answer.value.toList(), expected.toList());
+        else
+            QCOMPARE(answer.value, expected);
+
+        // Script holds the value itself, not an object made of it.
+        QJSEngine engine;
+        const QJSValue seen = engine.toScriptValue(answer.value);
+        QCOMPARE(seen.toVariant().metaType() == QMetaType::fromType<KeptAnswer>(), kept);
+    }
+
+    // Script asks with a third argument, as the router does; the core reads
+    // the same line either way, and the flag holds for its own request only.
+    void keepAskedFromScript()
     {
         auto bridge = startFakeCore();
         QVERIFY(waitReady(*bridge));
         Recorder recorder(bridge.get());
-        const QJsonObject plans{{QStringLiteral("action"), QStringLiteral("pack_update_cached")},
-                                {QStringLiteral("a"), QJsonObject{{QStringLiteral("checkedAt"), 1}}}};
-        const QJsonObject review{{QStringLiteral("action"), QStringLiteral("pack_update_review")}, {QStringLiteral("a"), 1}};
-        const Recorder::Reply cached = recorder.call(QStringLiteral("minecraft"), plans);
-        const Recorder::Reply other = recorder.call(QStringLiteral("minecraft"), review);
-        const Recorder::Reply elsewhere = recorder.call(QStringLiteral("line"), plans);
-        QCOMPARE(cached.value.metaType(), QMetaType::fromType<CachedPlans>());
-        QCOMPARE(cached.value.toMap(), plans.toVariantMap());
-        QCOMPARE(other.value.metaType(), QMetaType::fromType<QVariantMap>());
-        QCOMPARE(other.value.toMap(), review.toVariantMap());
-        QCOMPARE(elsewhere.value.metaType(), QMetaType::fromType<QString>());
+        QQmlEngine engine;
+        QJSEngine::setObjectOwnership(bridge.get(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("core"), engine.newQObject(bridge.get()));
+        const QString cached = QStringLiteral("{action: 'pack_update_cached', args: {ids: ['a', 'b']}}");
+        const int kept = engine.evaluate(QStringLiteral("core.invoke('minecraft', %1, true)").arg(cached)).toInt();
+        const int plain = engine.evaluate(QStringLiteral("core.invoke('minecraft', %1)").arg(cached)).toInt();
+        const int refused = engine.evaluate(QStringLiteral("core.invoke('minecraft', %1, false)").arg(cached)).toInt();
+        const int keptLine = engine.evaluate(QStringLiteral("core.invoke('line', %1, true)").arg(cached)).toInt();
+        const int plainLine = engine.evaluate(QStringLiteral("core.invoke('line', %1)").arg(cached)).toInt();
+        QCOMPARE(QList<int>({kept, plain, refused, keptLine, plainLine}), QList<int>({1, 2, 3, 4, 5}));
+        QVERIFY(recorder.waitForReply(plainLine));
 
-        QJSEngine engine;
-        const QJSValue seen = engine.toScriptValue(cached.value);
-        QVERIFY(seen.isVariant());
-        QCOMPARE(seen.toVariant().metaType(), QMetaType::fromType<CachedPlans>());
+        const QVariantMap args{{QStringLiteral("action"), QStringLiteral("pack_update_cached")},
+                               {QStringLiteral("args"),
+                                QVariantMap{{QStringLiteral("ids"), QVariantList{QStringLiteral("a"), QStringLiteral("b")}}}}};
+        QCOMPARE(recorder.reply(kept).value.metaType(), QMetaType::fromType<KeptAnswer>());
+        QCOMPARE(recorder.reply(kept).value.toMap(), args);
+        for (const int id : {plain, refused}) {
+            QCOMPARE(recorder.reply(id).value.metaType(), QMetaType::fromType<QVariantMap>());
+            QCOMPARE(recorder.reply(id).value.toMap(), args);
+        }
+        const QString written = recorder.reply(plainLine).value.toString();
+        QVERIFY(written.contains(QLatin1String(R"("args":{"action":"pack_update_cached","args":{"ids":["a","b"]}})")));
+        QCOMPARE(recorder.reply(keptLine).value.toString(),
+                 QString(written).replace(QLatin1String("\"id\":5"), QLatin1String("\"id\":4")));
     }
 
     // Lines long enough to be read off the interface thread still arrive in

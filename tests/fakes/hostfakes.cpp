@@ -2,6 +2,7 @@
 
 #include "design/auditmemory.h"
 
+#include "bridge.h"
 #include "iconcompose.h"
 #include "imagepalette.h"
 
@@ -82,16 +83,27 @@ void FakeCore::setReady(bool ready)
 
 int FakeCore::invoke(const QString &command, const QJsonObject &args)
 {
+    return invoke(command, args, false);
+}
+
+int FakeCore::invoke(const QString &command, const QJsonObject &args, bool keepAnswer)
+{
     const int id = ++m_lastId;
     QString entry = QStringLiteral("invoke:") + command;
     if (args.value(QStringLiteral("action")).isString())
         entry += QLatin1Char('/') + args.value(QStringLiteral("action")).toString();
     m_journal->add(entry);
-    m_calls.append(QVariantMap{
+    QVariantMap call{
         {QStringLiteral("id"), id},
         {QStringLiteral("command"), command},
         {QStringLiteral("args"), args.toVariantMap()},
-    });
+    };
+    // Only when set, so that tests comparing whole calls see what they always did.
+    if (keepAnswer) {
+        call.insert(QStringLiteral("keepAnswer"), true);
+        m_kept.insert(id);
+    }
+    m_calls.append(call);
     Q_EMIT callsChanged();
     Q_EMIT invoked(id, command, args.toVariantMap());
     Q_EMIT requested(id, command, args.value(QStringLiteral("action")).toString());
@@ -117,7 +129,11 @@ QString FakeCore::assetPath(const QString &relative) const
 
 void FakeCore::reply(int id, const QVariant &value, const QString &error)
 {
-    Q_EMIT response(id, asJson(value), error);
+    QVariant answer = asJson(value);
+    const QMetaType type = answer.metaType();
+    if (m_kept.remove(id) && (type == QMetaType::fromType<QVariantMap>() || type == QMetaType::fromType<QVariantList>()))
+        answer = KeptAnswer::of(std::move(answer));
+    Q_EMIT response(id, answer, error);
 }
 
 void FakeCore::screenshot(const QString &path)
@@ -227,6 +243,7 @@ void FakeCore::reset()
         Q_EMIT iconCatalogChanged();
     }
     m_calls.clear();
+    m_kept.clear();
     m_info.clear();
     m_infoCalls = 0;
     m_copied.clear();

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QQuickImageProvider>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -64,6 +65,9 @@ public:
     QString testCopied() const { return m_copied; }
     int testCopyCount() const { return m_copyCount; }
 
+    // As the bridge's: with keepAnswer the call records it, and an object or
+    // list reply arrives as a KeptAnswer.
+    Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args, bool keepAnswer);
     Q_INVOKABLE int invoke(const QString &command, const QJsonObject &args);
     Q_INVOKABLE QVariantMap systemInfo() const
     {
@@ -122,6 +126,7 @@ private:
     bool m_softwareRenderer = false;
     int m_lastId = 0;
     QVariantList m_calls;
+    QSet<int> m_kept;
     QVariantMap m_info;
     mutable int m_infoCalls = 0;
     QString m_copied;

@@ -174,8 +174,7 @@ private Q_SLOTS:
         const QVariantMap asked{{QStringLiteral("e"), 1.0}, {QStringLiteral("a"), 0}};
         const QStringList ids{QStringLiteral("f"), QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b"),
                               QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("z")};
-        const QVariant answers[] = {CachedPlans::answer(read.result.toMap()),
-                                    QVariant::fromValue(engine.toScriptValue(read.result))};
+        const QVariant answers[] = {KeptAnswer::of(read.result), QVariant::fromValue(engine.toScriptValue(read.result))};
         // "a" was asked at revision 0 and has none now: revised since.
         for (const QVariant &answer : answers) {
             const QVariantMap taken = model.planEntries(answer, ids, current, asked, 1005, 100).toMap();
