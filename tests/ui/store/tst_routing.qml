@@ -116,6 +116,48 @@ TestCase {
         }
     }
 
+    // Keeping the answer as a C++ value is the request's own flag: it reaches
+    // the bridge beside a request that is otherwise the same, a re-send's
+    // too, through the router or a scope; a kept answer reaches its handler
+    // unread by script, any other as a script object.
+    function test_keepAnswer_data() {
+        const args = { action: "pack_update_cached", args: { ids: ["a"] } }
+        return [
+            { tag: "router, kept", kept: true,
+              send: (router, scope, done, fail) => router.sendWith("minecraft", args, done, fail, null, null, true) },
+            { tag: "router, not kept", kept: false,
+              send: (router, scope, done, fail) => router.sendWith("minecraft", args, done, fail, null, null, false) },
+            { tag: "router's send", kept: false,
+              send: (router, scope, done, fail) => router.send("minecraft", args, done, fail, null, null) },
+            { tag: "scope, kept", kept: true,
+              send: (router, scope, done, fail) => scope.requestWith("minecraft", args, done, fail, null, true) },
+            { tag: "scope's mc", kept: false,
+              send: (router, scope, done, fail) => scope.mc("pack_update_cached", { ids: ["a"] }, done, fail) }
+        ]
+    }
+
+    function test_keepAnswer(data) {
+        const scope = scopeComponent.createObject(null, { router: store })
+        const heard = []
+        const id = data.send(store, scope, value => heard.push(value), message => heard.push(message))
+        const first = Quick.lastCall("minecraft", "pack_update_cached")
+        compare(first.id, id)
+        compare(first.args, { action: "pack_update_cached", args: { ids: ["a"] } })
+        compare(first.keepAnswer, data.kept ? true : undefined)
+        core.reply(id, null, manualError)
+        verify(dialogs[0].retry())
+        const again = Quick.lastCall("minecraft", "pack_update_cached")
+        verify(again.id !== id)
+        compare(again.args, first.args)
+        compare(again.keepAnswer, first.keepAnswer)
+        core.reply(again.id, { a: { rows: [] } })
+        compare(heard.length, 2)
+        compare(heard[0], "Download these files by hand")
+        verify(heard[1] !== null && typeof heard[1] === "object")
+        compare(heard[1].a === undefined, data.kept, "read by script")
+        scope.destroy()
+    }
+
     // Every answer that reaches the page runs the scope's step first, whatever
     // its outcome; a failure without a handler still reaches the banner.
     function test_scopeAlwaysStep() {

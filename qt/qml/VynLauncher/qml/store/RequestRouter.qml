@@ -181,9 +181,20 @@ QtObject {
     // `owner` (a request scope, or null) hears of every id sent for it, a
     // re-send's too, and of every answer before the handlers run.
     function send(command: string, args: var, callback: var, onError: var, onRetry: var, owner: var): int {
+        return sendWith(command, args, callback, onError, onRetry, owner, false)
+    }
+
+    // As send, with the request's flags. `keepAnswer`: an object or list answer
+    // reaches the callback as the bridge's C++ value, for a caller that hands
+    // it on unread (to a model's reader), so no script object is made of it;
+    // a null, a single value or a failure come as usual. The core reads the
+    // same request either way.
+    function sendWith(command: string, args: var, callback: var, onError: var, onRetry: var, owner: var,
+                      keepAnswer: bool): int {
         if (!bridge)
             return 0
-        const id = bridge.invoke(command, args || {})
+        // Bridges that know no flags (the tests' fakes) see the call they always did.
+        const id = keepAnswer ? bridge.invoke(command, args || {}, true) : bridge.invoke(command, args || {})
         const entry = {
             done: typeof callback === "function" ? callback : noop,
             flow: flowOf(typeof onError === "function"),
@@ -191,7 +202,7 @@ QtObject {
             retry: function () {
                 if (typeof onRetry === "function" && onRetry() === false)
                     return false
-                router.send(command, args, callback, onError, onRetry, owner)
+                router.sendWith(command, args, callback, onError, onRetry, owner, keepAnswer)
                 return true
             }
         }

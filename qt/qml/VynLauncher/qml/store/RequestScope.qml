@@ -31,9 +31,14 @@ QtObject {
     // Before its page has a store there is no router: nothing is sent, as
     // when the router has no core.
     function request(command: string, args: var, callback: var, onError: var, onRetry: var): int {
+        return requestWith(command, args, callback, onError, onRetry, false)
+    }
+
+    // As request, with the request's flags (the router's sendWith).
+    function requestWith(command: string, args: var, callback: var, onError: var, onRetry: var, keepAnswer: bool): int {
         if (!router)
             return 0
-        return router.send(command, args, callback, onError, onRetry, scope)
+        return router.sendWith(command, args, callback, onError, onRetry, scope, keepAnswer)
     }
 
     function mc(action: string, args: var, callback: var, onError: var, onRetry: var): int {
