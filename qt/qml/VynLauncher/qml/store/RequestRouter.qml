@@ -227,11 +227,12 @@ QtObject {
     // A scope letting go: the page hears nothing more, but a request sent with
     // no failure handler of its own ("open_link", a cancel) still shows its
     // failure in the banner, as it would have had the page stayed.
+    // Scopes hold only ids sent for them, whose entries are records.
     function release(id: int): void {
         const entry = callbacks[id]
         if (entry === undefined)
             return
-        if (typeof entry === "function" || entry.fail !== undefined)
+        if (entry.fail !== undefined)
             detach(id)
         else
             callbacks[id] = { done: noop, flow: entry.flow, detached: true }
