@@ -69,6 +69,22 @@ TestCase {
         return map
     }
 
+    // Only the cached plans come as a C++ value, read by the library's model;
+    // the reviews and the channel summaries are read here, as script objects.
+    function test_onlyCachedPlansKept() {
+        store.instances = three
+        compare(last("pack_update_cached").keepAnswer, true)
+        compare(last("pack_channel_summaries").keepAnswer, undefined)
+        answer("pack_channel_summaries", { b: { state: "behind" } })
+        compare(monitor.channel("b"), { state: "behind" })
+        answer("pack_update_cached", { a: plan(2), b: null, c: plan(1, now() - 7 * 3600) })
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [2, 0, 1])
+        compare(last("pack_update_review").keepAnswer, undefined)
+        compare(last("pack_update_review").args.args.ids, ["b", "c"])
+        answer("pack_update_review", { b: plan(1), c: plan(3) })
+        compare([monitor.count("a"), monitor.count("b"), monitor.count("c")], [2, 1, 3])
+    }
+
     function test_age_data() {
         return [
             { tag: "5 h 59 min old", age: 5 * 3600 + 59 * 60, review: false },

@@ -230,7 +230,9 @@ Item {
     function ask(asked) {
         const askedAt = revisions
         pending = true
-        const sent = store.mc("pack_update_cached", { ids: asked }, function (plans) {
+        // The answer is asked for as a C++ value: only the model reads it.
+        const request = { action: "pack_update_cached", args: { ids: asked } }
+        const sent = store.requests.sendWith("minecraft", request, function (plans) {
             if (!isMap(plans)) {
                 finishRequest()
                 return
@@ -254,7 +256,7 @@ Item {
                     owed.push({ id: id, revision: askedAt })
             }
             finishRequest()
-        }, finishRequest)
+        }, finishRequest, null, null, true)
         // No bridge to send through: the instances wait for the next refresh.
         if (!sent)
             pending = false
