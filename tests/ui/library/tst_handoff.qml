@@ -70,6 +70,7 @@ TestCase {
         // The flight goes before the window it reads.
         flight.destroy()
         flight = null
+        wait(0)
         store.destroy()
         store = null
     }
