@@ -3,8 +3,8 @@ import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
 
-// The task dock over a stand-in catalogue page and store, placed as the shell
-// places it: bottom edge fixed, growing upwards.
+// The task dock over a stand-in catalogue page and the real window as its
+// store, placed as the shell places it: bottom edge fixed, growing upwards.
 Item {
     id: root
     width: 1100
@@ -26,15 +26,10 @@ Item {
         visible: false
     }
 
-    QtObject {
-        id: fakeStore
-        property bool busy: false
-        property bool running: false
-        property var progress: ({ stage: "Copying", detail: "lanterns.jar", transferred: 512, totalBytes: 1024 })
-        property var settings: ({})
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key }
-    }
+    // The window over the fake core (not started, so never shown) as the store
+    // of every dock here, made before the docks and gone after them.
+    property var store: null
+    readonly property var progress: ({ stage: "Copying", detail: "lanterns.jar", transferred: 512, totalBytes: 1024 })
 
     Component {
         id: catalogComponent
@@ -53,15 +48,18 @@ Item {
 
     // The shell keeps one dock for the window's lifetime, and so do these tests:
     // a lens made again from a shader already loaded need not report a status.
-    TaskDock {
-        id: sharedDock
-        x: 40
-        y: root.height - height - 12
-        width: 900
-        // Whole pixels, so grabbed rows line up with the panel's edges.
-        height: Math.ceil(implicitHeight)
-        store: fakeStore
-        backdrop: field
+    property TaskDock sharedDock: null
+    Component {
+        id: sharedDockComponent
+        TaskDock {
+            x: 40
+            y: root.height - height - 12
+            width: 900
+            // Whole pixels, so grabbed rows line up with the panel's edges.
+            height: Math.ceil(implicitHeight)
+            store: root.store
+            backdrop: field
+        }
     }
 
     Component {
@@ -71,7 +69,7 @@ Item {
             y: root.height - height - 12
             width: 900
             height: implicitHeight
-            store: fakeStore
+            store: root.store
             backdrop: field
         }
     }
@@ -88,23 +86,34 @@ Item {
         name: "TaskDock"
         when: windowShown
 
+        function initTestCase() {
+            root.store = Quick.createWindow()
+            root.sharedDock = sharedDockComponent.createObject(root)
+        }
+        function cleanupTestCase() {
+            root.sharedDock.destroy()
+            wait(0)
+            root.store.destroy()
+            root.store = null
+        }
+
         function part(dock, name) { return Quick.byName(dock, name) }
         function material(dock) { return dock.materialLoader.item }
 
         function makeDock(catalogProperties) {
             const catalog = catalogProperties === null ? null
                           : createTemporaryObject(catalogComponent, root, catalogProperties || {})
-            sharedDock.catalog = catalog
-            sharedDock.expanded = true
-            sharedDock.visible = true
-            sharedDock.width = 900
-            sharedDock.border.width = 1
+            root.sharedDock.catalog = catalog
+            root.sharedDock.expanded = true
+            root.sharedDock.visible = true
+            root.sharedDock.width = 900
+            root.sharedDock.border.width = 1
             root.forceActiveFocus()
-            tryVerify(() => !sharedDock.resizing, Quick.ms(1000))
+            tryVerify(() => !root.sharedDock.resizing, Quick.ms(1000))
             // A still scene draws no frame unless one is asked for.
-            sharedDock.Window.window.update()
-            waitForRendering(sharedDock, Quick.ms(5000))
-            return sharedDock
+            root.sharedDock.Window.window.update()
+            waitForRendering(root.sharedDock, Quick.ms(5000))
+            return root.sharedDock
         }
 
         function idle() {
@@ -119,10 +128,14 @@ Item {
         function init() {
             mouseMove(root, 2, 2)
             UiMotion.enabled = true
+            root.store.busy = false
+            root.store.running = false
+            // The window hands its settings on to the theme.
+            root.store.settings = ({})
             UiTheme.settings = ({ background: "animated" })
-            fakeStore.busy = false
-            fakeStore.running = false
-            fakeStore.settings = ({})
+            core.push("progress", root.progress)
+            // The keys are their own texts.
+            i18n.testSetMessages({})
             field.visible = true
         }
         function cleanup() {
@@ -146,8 +159,8 @@ Item {
                   on: () => UiTheme.settings = ({ background: "animated" }) },
                 { tag: "backdrop hidden", off: () => field.visible = false, on: () => field.visible = true },
                 { tag: "software device", off: () => core.softwareRenderer = true, on: () => core.softwareRenderer = false },
-                { tag: "acceleration off", off: () => fakeStore.settings = ({ hardwareAcceleration: false }),
-                  on: () => fakeStore.settings = ({}) },
+                { tag: "acceleration off", off: () => root.store.settings = ({ background: "animated", hardwareAcceleration: false }),
+                  on: () => root.store.settings = ({ background: "animated" }) },
                 { tag: "no transparency", off: () => motionPreferences.transparencyAllowed = false,
                   on: () => motionPreferences.transparencyAllowed = true }
             ]
@@ -256,8 +269,8 @@ Item {
             ]
         }
         function test_retryAdmission(data) {
-            fakeStore.busy = data.busy
-            fakeStore.running = data.game
+            root.store.busy = data.busy
+            root.store.running = data.game
             const properties = idle()
             properties.taskRetryable = data.retryable
             const dock = makeDock(properties)
@@ -401,7 +414,7 @@ Item {
 
         function test_missingPackLatches() {
             const dock = createTemporaryObject(dockComponent, root, { catalog: createTemporaryObject(catalogComponent, root, idle()) })
-            sharedDock.visible = false
+            root.sharedDock.visible = false
             tryVerify(() => dock.materialLoader.item !== null, Quick.ms(5000))
             material(dock).shaderSource = "qrc:/vyn/material/shaders/missing.frag.qsb"
             tryVerify(() => dock.shaderFailed, Quick.ms(5000))

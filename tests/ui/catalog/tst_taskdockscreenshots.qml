@@ -26,18 +26,12 @@ Item {
         opacity: UiTheme.fieldIntensity * 0.75
     }
 
-    QtObject {
-        id: fakeStore
-        property bool busy: false
-        property bool running: false
-        property var progress: ({ stage: "Downloading", detail: "lumen-lanterns-2.0.0.jar", transferred: 1572864, totalBytes: 3145728 })
-        property var settings: ({})
-        readonly property StoreHost hostEnv: StoreHost {}
-        function t(key) { return i18n.text(key) }
-    }
+    // The window over the fake core (not started, so never shown) as the
+    // dock's store, made before the dock and gone after it.
+    property var store: null
 
     QtObject {
-        id: catalog
+        id: catalogStandIn
         property var taskRows: []
         property bool taskRunning: false
         property bool taskCancelling: false
@@ -48,20 +42,36 @@ Item {
         function cancelTask() {}
     }
 
-    TaskDock {
-        id: dock
-        x: 109
-        y: root.height - height - 12
-        width: root.width - 135
-        height: implicitHeight
-        store: fakeStore
-        catalog: catalog
-        backdrop: field
+    property TaskDock dock: null
+    Component {
+        id: dockComponent
+        TaskDock {
+            x: 109
+            y: root.height - height - 12
+            width: root.width - 135
+            height: implicitHeight
+            store: root.store
+            catalog: catalogStandIn
+            backdrop: field
+        }
     }
 
     TestCase {
         name: "TaskDockScreenshots"
         when: windowShown
+
+        function initTestCase() {
+            root.store = Quick.createWindow()
+            core.push("progress", { stage: "Downloading", detail: "lumen-lanterns-2.0.0.jar", transferred: 1572864,
+                                    totalBytes: 3145728 })
+            root.dock = dockComponent.createObject(root)
+        }
+        function cleanupTestCase() {
+            root.dock.destroy()
+            wait(0)
+            root.store.destroy()
+            root.store = null
+        }
 
         function init() { verify(i18n.useCatalogue("en")) }
         function cleanup() { UiTheme.settings = ({}) }
@@ -84,12 +94,12 @@ Item {
                   error: data.state === "running" ? "" : "The download of copper-courier-1.4.jar is damaged: its size or checksum does not match" },
                 { key: "c", title: "Quiet Caves", instanceName: "Alpha", status: "waiting", error: "" }
             ]
-            catalog.taskRows = rows
-            catalog.taskRunning = data.state === "running"
-            catalog.taskRetryable = true
-            catalog.activeTask = data.state === "running" ? rows[1] : null
-            tryVerify(() => !dock.resizing && dock.materialSettled, Quick.ms(5000))
-            compare(dock.glassEnabled, data.style === "sculpted")
+            catalogStandIn.taskRows = rows
+            catalogStandIn.taskRunning = data.state === "running"
+            catalogStandIn.taskRetryable = true
+            catalogStandIn.activeTask = data.state === "running" ? rows[1] : null
+            tryVerify(() => !root.dock.resizing && root.dock.materialSettled, Quick.ms(5000))
+            compare(root.dock.glassEnabled, data.style === "sculpted")
             wait(200)
             const image = grabImage(root)
             Quick.shoot(image, "task-dock-" + data.tag)

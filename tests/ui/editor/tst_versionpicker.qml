@@ -25,10 +25,14 @@ TestCase {
         { id: "nightly" }
     ]
 
-    // The store as the picker sees it: the host's texts and sounds.
-    QtObject {
-        id: hostStore
-        readonly property StoreHost hostEnv: StoreHost {}
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: the picker reads the host's texts and sounds through it.
+    property var store: null
+
+    function initTestCase() { store = Quick.createWindow() }
+    function cleanupTestCase() {
+        store.destroy()
+        store = null
     }
 
     Component {
@@ -37,7 +41,7 @@ TestCase {
             x: 40
             y: 40
             width: 300
-            store: hostStore
+            store: testCase.store
         }
     }
 
@@ -51,7 +55,7 @@ TestCase {
                 x: 20
                 y: 20
                 width: 300
-                store: hostStore
+                store: testCase.store
             }
         }
     }

@@ -2,14 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VynLauncher
-import "qrc:/qt/qml/VynLauncher/qml/StoreNavigation.js" as Navigation
 import "../StoreFixture.js" as Fixture
-import "../../support"
 import "../../support/QuickFixture.js" as Quick
 
-// The command palette: its entries per mode, the filter, its height, the
-// highlight under the arrow keys, and what choosing an entry does, always
-// after the palette has closed. Then Ctrl+K in the real window.
+// The command palette over the real window and the fake core: its entries per
+// mode, the filter, its height, the highlight under the arrow keys, and what
+// choosing an entry does, always after the palette has closed. Then Ctrl+K in
+// the window itself.
 TestCase {
     id: testCase
     name: "CommandPalette"
@@ -36,51 +35,55 @@ TestCase {
 
         CommandPalette {
             id: palette
-            store: standIn
-        }
-    }
-
-    // What the palette reaches of the store; every action it carries out is
-    // logged with whether the palette was still on screen.
-    QtObject {
-        id: standIn
-        property string launcherMode: "minecraft"
-        property var instances: []
-        property var undoState: null
-        property string view: "library"
-        property string settingsSection: "appearance"
-        property var log: []
-
-        function t(key) { return testCase.labels[key] !== undefined ? testCase.labels[key] : key }
-        function workspaceSettings(mode) { return {} }
-        function navigationItems(mode) { return Navigation.ordered(mode, workspaceSettings(mode).navigation) }
-        function note(entry) { log = log.concat([{ what: entry, paletteVisible: palette.visible }]) }
-        function selectInstance(instance) { note("select:" + instance.id) }
-        function openDetail() { note("openDetail") }
-        function restoreLibrary() { note("restoreLibrary") }
-        function ensureInstanceEditor() { return { create: () => note("editor.create") } }
-        function ensureImportDialog() { return { open: () => note("import.open") } }
-        function showRecovery(instance) { note("recovery:" + instance) }
-        function undoLast() { note("undoLast") }
-        // What the palette sends goes through its scope to this router; a
-        // failure left to the banner lands in the router's `error`.
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: router
-            onRecorded: call => standIn.note(call.command + ":" + JSON.stringify(call.args))
+            store: testCase.store
         }
     }
 
     property var store: null
+    // What the window did and sent once a test starts watching, each with
+    // whether the palette was still on screen.
+    property var log: []
+    property bool watching: false
+
+    function note(what) {
+        if (watching)
+            log = log.concat([{ what: what, paletteVisible: palette.visible }])
+    }
+    function logged() { return log.map(e => e.what) }
+
+    Connections {
+        target: testCase.store
+        function onViewChanged() { testCase.note("view:" + testCase.store.view) }
+        function onDetailChanged() { testCase.note("detail:" + testCase.store.detail) }
+        function onCurrentChanged() { testCase.note("select:" + (testCase.store.current ? testCase.store.current.id : "")) }
+        function onSettingsSectionChanged() { testCase.note("section:" + testCase.store.settingsSection) }
+        function onInstanceEditorChanged() { testCase.note("editor") }
+        function onImportDialogChanged() { testCase.note("import") }
+        function onInstanceRecoveryChanged() { testCase.note("recovery") }
+    }
+    // Of the core's requests, those a choice sends; the window's own (a
+    // catalogue search, a reload) come and go at their own pace.
+    readonly property var choiceCalls: ['open_link:{"target":"guide"}', "minecraft:recovery_group"]
+    Connections {
+        target: core
+        function onCallsChanged() {
+            const call = core.calls[core.calls.length - 1]
+            const what = call ? call.command + ":" + (call.args.action !== undefined ? call.args.action : JSON.stringify(call.args)) : ""
+            if (testCase.choiceCalls.indexOf(what) >= 0)
+                testCase.note(what)
+        }
+    }
 
     function init() {
         fakes.reset()
-        standIn.launcherMode = "minecraft"
-        standIn.instances = library
-        standIn.undoState = null
-        standIn.view = "library"
-        standIn.settingsSection = "appearance"
-        standIn.log = []
-        router.sent = []
+        i18n.messages = labels
+        watching = false
+        log = []
+        store = Quick.createWindow({ width: 1000, height: 700 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        core.reply(Quick.lastCall("minecraft", "list").id, library)
+        tryCompare(store.instances, "length", library.length, Quick.ms(5000))
         frame.requestActivate()
         tryVerify(() => frame.active, Quick.ms(5000))
     }
@@ -88,6 +91,7 @@ TestCase {
     function cleanup() {
         palette.close()
         tryVerify(() => !palette.visible, Quick.ms(5000))
+        watching = false
         if (store)
             store.destroy()
         store = null
@@ -119,8 +123,8 @@ TestCase {
     }
 
     function test_entriesPerMode(data) {
-        standIn.launcherMode = data.mode
-        standIn.undoState = data.undo
+        store.launcherMode = data.mode
+        store.undoState = data.undo
         openPalette()
         compare(ids(), data.ids)
         const first = palette.entries[0]
@@ -140,7 +144,7 @@ TestCase {
     function test_closedPaletteWalksNothing() {
         compare(palette.instanceRows, [])
         verify(ids().indexOf("a") < 0)
-        standIn.instances = library.concat([{ id: "e", name: "Echo" }])
+        store.instances = library.concat([{ id: "e", name: "Echo" }])
         compare(palette.instanceRows, [])
         openPalette()
         compare(ids().slice(-5), ["a", "c", "b", "d", "e"])
@@ -152,11 +156,11 @@ TestCase {
     function test_entriesFollowTheStore() {
         openPalette()
         verify(ids().indexOf("undo") < 0)
-        standIn.undoState = { kind: "order" }
+        store.undoState = { kind: "order" }
         verify(ids().indexOf("undo") >= 0)
-        standIn.instances = library.concat([{ id: "e", name: "Echo" }])
+        store.instances = library.concat([{ id: "e", name: "Echo" }])
         compare(ids()[ids().length - 1], "e")
-        standIn.undoState = null
+        store.undoState = null
         verify(ids().indexOf("undo") < 0)
     }
 
@@ -212,50 +216,72 @@ TestCase {
 
     function test_returnWithNothingDoesNothing() {
         openPalette()
+        watching = true
         type("zzz")
         compare(palette.highlighted, -1)
         key(Qt.Key_Return)
         wait(50)
         verify(palette.opened)
-        compare(standIn.log, [])
+        compare(logged(), [])
     }
 
+    // `log`: what the window must show of the choice, in this order, among
+    // whatever else it does in return.
     function test_choose_data() {
         return [
-            { tag: "instance", query: "beta", log: ["select:b", "openDetail"] },
-            { tag: "library", query: "library", view: "catalog", log: ["restoreLibrary"], after: { view: "library" } },
-            { tag: "settings", query: "settings", log: [], after: { view: "settings" } },
-            { tag: "workspace", query: "workspace", log: [], after: { view: "settings", settingsSection: "workspace" } },
-            { tag: "workspace by its home", query: "Home", log: [], after: { view: "settings", settingsSection: "workspace" } },
-            { tag: "other view", query: "catalogue", log: [], after: { view: "catalog" } },
-            { tag: "create", query: "create", log: ["editor.create"] },
-            { tag: "import", query: "import", log: ["import.open"] },
-            { tag: "recovery", query: "restore", log: ["recovery:null"] },
-            { tag: "undo", query: "undo", undo: { kind: "group" }, log: ["undoLast"] },
+            { tag: "instance", query: "beta", log: ["select:b", "detail:true"], after: { detail: true } },
+            { tag: "library", query: "library", view: "catalog", detail: true, log: ["view:library", "detail:false"],
+              after: { view: "library", detail: false } },
+            { tag: "settings", query: "settings", log: ["view:settings"], after: { view: "settings" } },
+            { tag: "workspace", query: "workspace", log: ["section:workspace", "view:settings"],
+              after: { view: "settings", settingsSection: "workspace" } },
+            { tag: "workspace by its home", query: "Home", log: ["section:workspace", "view:settings"],
+              after: { view: "settings", settingsSection: "workspace" } },
+            { tag: "other view", query: "catalogue", log: ["view:catalog"], after: { view: "catalog" } },
+            { tag: "create", query: "create", log: ["editor"], opened: "instanceEditor" },
+            { tag: "import", query: "import", log: ["import"], opened: "importDialog" },
+            { tag: "recovery", query: "restore", log: ["recovery"], opened: "instanceRecovery" },
+            { tag: "undo", query: "undo", undo: { kind: "group" }, log: ["minecraft:recovery_group"] },
             { tag: "guide", mode: "vyn", query: "guide", log: ['open_link:{"target":"guide"}'], banner: true },
         ]
     }
 
+    // Whether `wanted` shows in the log in its order.
+    function loggedInOrder(wanted) {
+        let at = 0
+        for (const what of logged()) {
+            if (at < wanted.length && what === wanted[at])
+                at += 1
+        }
+        return at === wanted.length
+    }
+
     function test_choose(data) {
-        standIn.launcherMode = data.mode || "minecraft"
-        standIn.undoState = data.undo || null
-        standIn.view = data.view || "library"
+        store.launcherMode = data.mode || "minecraft"
+        store.undoState = data.undo || null
+        if (data.detail) {
+            store.selectInstance(library[0])
+            store.openDetail()
+            verify(store.detail)
+        }
+        store.view = data.view || "library"
         openPalette()
+        watching = true
         type(data.query)
         compare(palette.entries.length, 1, ids().join())
         key(Qt.Key_Return)
         tryVerify(() => !palette.visible, Quick.ms(5000))
-        tryVerify(() => standIn.log.length === data.log.length && palette.pendingEntry === null, Quick.ms(5000))
-        compare(standIn.log.map(e => e.what), data.log)
-        verify(standIn.log.every(e => !e.paletteVisible), "acted before the palette closed")
+        tryVerify(() => loggedInOrder(data.log) && palette.pendingEntry === null, Quick.ms(5000), logged().join())
+        verify(log.every(e => !e.paletteVisible), "acted before the palette closed: " + logged().join())
         for (const name in data.after || {})
-            compare(standIn[name], data.after[name])
+            compare(store[name], data.after[name])
+        if (data.opened)
+            tryVerify(() => store[data.opened] && store[data.opened].visible, Quick.ms(5000), data.opened + " shows")
         if (data.banner) {
             // Sent after the palette closed, and still answered: its failure
             // is the banner's.
-            router.sent[router.sent.length - 1].fail("No browser")
-            compare(router.error, "No browser")
-            router.error = ""
+            Quick.answer("open_link", undefined, null, "No browser")
+            compare(store.requests.error, "No browser")
         }
     }
 
@@ -264,22 +290,27 @@ TestCase {
         const list = Quick.byName(palette.contentItem, "command-list")
         mouseClick(list.itemAtIndex(1))
         tryVerify(() => !palette.visible, Quick.ms(5000))
-        tryCompare(standIn, "view", "catalog", Quick.ms(5000))
+        tryCompare(store, "view", "catalog", Quick.ms(5000))
 
+        // An instance page open behind the catalogue: the library entry leaves it too.
+        store.selectInstance(library[0])
+        store.openDetail()
+        store.view = "catalog"
+        verify(store.detail)
         openPalette()
         compare(palette.query, "", "opening starts afresh")
         list.forceActiveFocus()
         key(Qt.Key_Return)
         tryVerify(() => !palette.visible, Quick.ms(5000))
-        tryCompare(standIn, "view", "library", Quick.ms(5000))
-        compare(standIn.log.map(e => e.what), ["restoreLibrary"])
+        tryCompare(store, "view", "library", Quick.ms(5000))
+        verify(!store.detail)
     }
 
     function test_largeLibraryKeepsFewRows() {
         const many = []
         for (let i = 0; i < 10000; ++i)
             many.push({ id: "i" + i, name: "Instance " + i })
-        standIn.instances = many
+        store.instances = many
         openPalette()
         compare(palette.entries.length, 10008)
         const list = Quick.byName(palette.contentItem, "command-list")
@@ -296,13 +327,10 @@ TestCase {
     // it and opens its surface, where the window has one; an instance opens its page.
     function test_ctrlKInTheWindow() {
         verify(i18n.useCatalogue("en"))
-        store = Quick.createWindow()
-        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.requestActivate()
         tryVerify(() => store.active, Quick.ms(5000))
-        store.instances = library
         fakes.keyClick(store, Qt.Key_K, Qt.ControlModifier)
         tryVerify(() => Quick.findAll(store.overlayLayer, i => i.objectName === "command-search").length === 1, Quick.ms(5000))
         const search = Quick.byName(store.overlayLayer, "command-search")
@@ -354,8 +382,6 @@ TestCase {
 
     function test_screenshot(data) {
         verify(i18n.useCatalogue("en"))
-        store = Quick.createWindow()
-        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
         store.update()
         verify(waitForRendering(store.contentItem, Quick.ms(5000)))
         store.instances = [{ id: "a", name: "Alpha Pack" }, { id: "c", name: "creative world" },

@@ -115,15 +115,17 @@ TestCase {
 
     function test_viewChanges() {
         start()
-        let cancels = 0
-        store.handoff = { cancel: () => cancels += 1 }
+        // The shell's hand-off flight: each cancel starts a new round of it.
+        const handoff = store.handoff
+        const round = handoff.generation
+        const cancels = () => handoff.generation - round
         verify(!store.catalogLoaded)
         store.view = "catalog"
         verify(store.catalogLoaded)
         verify(!store.navigation.newsLoaded)
-        compare(cancels, 1)
+        compare(cancels(), 1)
         store.view = "library"
-        compare(cancels, 1)
+        compare(cancels(), 1)
         store.view = "catalog"
         store.view = "library"
         verify(store.catalogLoaded)
@@ -150,8 +152,10 @@ TestCase {
         compare(store.view, "news")
         compare(saves().length, 0)
 
+        // A country of the product's region, chosen by hand, lets the switch in.
         let closed = 0
-        store.vynMode = { allowed: true }
+        store.settings = Object.assign({}, store.settings, { regionMode: "manual", regionCountry: "UA" })
+        verify(store.vynMode.allowed)
         store.ensureAccountMenu().open()
         store.surfaces.accountMenu.closed.connect(() => closed += 1)
         verify(button.visible)
@@ -170,7 +174,8 @@ TestCase {
         compare(button.hint, "copy.app.minecraftMode")
 
         // Back to Minecraft needs no permission.
-        store.vynMode = { allowed: false }
+        store.settings = Object.assign({}, store.settings, { regionCountry: "DE" })
+        verify(!store.vynMode.allowed)
         store.view = "vyn-mods"
         core.reply(saves()[0].id, Object.assign({}, store.settings, { launcherMode: "vyn" }))
         store.switchLauncherMode()
@@ -207,7 +212,7 @@ TestCase {
         verify(!button.enabled)
         compare(Quick.calls("chat").length, 0)
 
-        store.vynSession = { accountId: "me" }
+        store.vyn.publish({ account: { id: "me", name: "Me" }, providers: {} })
         verify(button.enabled)
         compare(Quick.calls("chat").length, 1)
         compare(Quick.lastCall("chat").args, { action: "counts", args: {} })
@@ -249,7 +254,7 @@ TestCase {
         // Another account starts from zero, and the old account's answer is late.
         core.push("social-chat", { owner: "me" })
         const late = Quick.lastCall("chat").id
-        store.vynSession = { accountId: "you" }
+        store.vyn.publish({ account: { id: "you", name: "You" }, providers: {} })
         compare(counters.unread, 0)
         compare(counters.requestCount, 0)
         compare(counters.revision, 0)

@@ -12,12 +12,10 @@ Item {
     width: 1560
     height: 1260
 
-    // Answers every picture at once with a local file, the way a warm cache does.
-    QtObject {
-        id: warmStore
-        function loadContentIcon(url, done) { done(core.assets + "mod-sodium.webp") }
-        function loadFriendAvatar(url, done) { done(core.assets + "instance-icons/creeper_head.png") }
-    }
+    // The window over the fake core (not started, so never shown) as the store
+    // of the two web pictures, made before they ask; the core answers each with
+    // a local file.
+    readonly property var store: Quick.createWindow()
 
     Gallery {
         id: gallery
@@ -77,7 +75,7 @@ Item {
                 spacing: 14
                 ContentImage { source: "https://cdn.example.com/pending.png" }
                 ContentImage { source: "/assets/loaders/fabric.svg" }
-                ContentImage { source: "https://cdn.example.com/sodium.webp"; store: warmStore }
+                ContentImage { source: "https://cdn.example.com/sodium.webp"; store: root.store }
                 ContentImage { source: "http://cdn.example.com/insecure.png" }
                 InstanceArtwork { width: 64; height: 64; source: core.assets + "instance-icons/grass_block.png" }
                 InstanceArtwork {
@@ -95,7 +93,7 @@ Item {
                 FriendAvatar { person: ({ name: "alex" }) }
                 FriendAvatar { person: ({ name: "", username: "steve" }) }
                 FriendAvatar { person: ({}) }
-                FriendAvatar { width: 40; height: 40; store: warmStore; person: ({ name: "Creeper", avatarUrl: "https://a.example/c.png" }) }
+                FriendAvatar { width: 40; height: 40; store: root.store; person: ({ name: "Creeper", avatarUrl: "https://a.example/c.png" }) }
 
                 Item {
                     Layout.fillWidth: true
@@ -127,6 +125,13 @@ Item {
     TestCase {
         name: "KitGalleryContent"
         when: windowShown
+
+        function initTestCase() {
+            tryVerify(() => Quick.lastCall("minecraft", "icon") && Quick.lastCall("social", "avatar"), Quick.ms(5000))
+            Quick.answer("minecraft", "icon", core.assets + "mod-sodium.webp")
+            Quick.answer("social", "avatar", core.assets + "instance-icons/creeper_head.png")
+        }
+        function cleanupTestCase() { root.store.destroy() }
 
         function cleanup() {
             UiTheme.settings = {}

@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
-// The assembly art and its preview over a small stand-in store: which content
-// icons show, the compact tile, the hidden icon while the flight carries the
-// instance, preview buttons kept across a reorder and an inactive strip.
+// The assembly art and its preview over the real window and the fake core:
+// which content icons show, the compact tile, the hidden icon while the
+// window's hand-off flight carries the instance, preview buttons kept across a
+// reorder and an inactive strip.
 TestCase {
     id: testCase
     name: "Assembly"
@@ -22,18 +24,16 @@ TestCase {
         visible: true
     }
 
-    QtObject {
-        id: standIn
-        property var handoff: null
-        property var shown: []
-        function instanceColor(instance) { return "#5b9fff" }
-        function icon(instance) { return "" }
-        function showContentDetails(file) { shown = shown.concat([file.filename]) }
-        function loadContentIcon(url, done) {}
+    property var store: null
+    property var made: []
+    function make(component, properties) {
+        const item = component.createObject(stage.contentItem, properties)
+        made.push(item)
+        return item
     }
 
-    Component { id: artComponent; AssemblyArt { store: standIn } }
-    Component { id: previewComponent; AssemblyPreview { store: standIn } }
+    Component { id: artComponent; AssemblyArt { store: testCase.store } }
+    Component { id: previewComponent; AssemblyPreview { store: testCase.store } }
 
     function row(name, extra) {
         return Object.assign({ kind: "mod", filename: name + ".jar", title: name, enabled: true, icon: "/assets/" + name + ".png" }, extra || {})
@@ -44,23 +44,42 @@ TestCase {
         row("d", { icon: "" }), row("e"), row("f", { enabled: false }), row("g"), row("h")
     ]
 
+    function init() {
+        fakes.reset()
+        store = Quick.createWindow({ width: 900, height: 700 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false, language: "en" } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        core.reply(Quick.lastCall("minecraft", "list").id, [])
+        tryVerify(() => store.handoff !== null, Quick.ms(5000), "the shell and its flight are built")
+    }
+
     function cleanup() {
         UiMotion.enabled = true
-        standIn.handoff = null
-        standIn.shown = []
+        // The parts go before the window they read.
+        for (const item of made)
+            item.destroy()
+        made = []
+        wait(0)
+        store.destroy()
+        store = null
     }
 
     function names(list) { return list.map(f => f.filename) }
+    // The file the window's details dialog shows, or "" while none is shown.
+    function shown() {
+        const dialog = store.surfaces.fileDetails
+        return dialog && dialog.visible && dialog.file ? dialog.file.filename : ""
+    }
 
     function test_contentPicksEnabledWithPictures() {
-        const art = createTemporaryObject(artComponent, stage.contentItem, { files: seven })
-        const preview = createTemporaryObject(previewComponent, stage.contentItem, { files: seven })
+        const art = make(artComponent, { files: seven })
+        const preview = make(previewComponent, { files: seven })
         compare(names(art.content), ["b.jar", "c.jar", "e.jar"])
         compare(names(preview.content), ["b.jar", "c.jar", "e.jar"])
         const second = findChild(art, "assembly-content-1")
         verify(second)
         mouseClick(second)
-        compare(standIn.shown, ["c.jar"])
+        tryVerify(() => shown() === "c.jar", Quick.ms(5000))
     }
 
     function test_compactAndComposedTiles_data() {
@@ -74,7 +93,7 @@ TestCase {
 
     function test_compactAndComposedTiles(data) {
         const instance = { id: "x", name: "X", iconScene: data.scene }
-        const art = createTemporaryObject(artComponent, stage.contentItem, { files: seven, compact: data.compact, instance: instance })
+        const art = make(artComponent, { files: seven, compact: data.compact, instance: instance })
         compare(findChild(art, "assembly-content-0") !== null, data.buttons)
         const tile = findChild(art, "assembly-tile")
         compare(tile.color.a > 0, data.tile)
@@ -82,19 +101,21 @@ TestCase {
     }
 
     function test_carriedIconHides() {
-        const art = createTemporaryObject(artComponent, stage.contentItem, { instance: { id: "x", name: "X" } })
+        const art = make(artComponent, { instance: { id: "x", name: "X" } })
+        const handoff = store.handoff
         verify(art.iconAnchor.foreground)
-        standIn.handoff = { active: true, instanceId: "other" }
+        handoff.instanceId = "other"
+        handoff.active = true
         verify(art.iconAnchor.foreground)
-        standIn.handoff = { active: true, instanceId: "x" }
+        handoff.instanceId = "x"
         verify(!art.iconAnchor.foreground)
         compare(art.iconAnchor.opacity, 0)
-        standIn.handoff = null
+        handoff.active = false
         verify(art.iconAnchor.foreground)
     }
 
     function test_previewKeepsButtonsAndFadesNewOnes() {
-        const preview = createTemporaryObject(previewComponent, stage.contentItem, { files: [row("a"), row("b")], active: true })
+        const preview = make(previewComponent, { files: [row("a"), row("b")], active: true })
         const b = findChild(preview, "assembly-preview-1")
         tryCompare(b, "opacity", 1, Quick.ms(5000))
         preview.files = [row("b"), row("a"), row("c")]
@@ -106,15 +127,16 @@ TestCase {
     }
 
     function test_inactivePreviewTakesNoClicks() {
-        const preview = createTemporaryObject(previewComponent, stage.contentItem, { files: [row("a")], active: false })
+        const preview = make(previewComponent, { files: [row("a")], active: false })
         const a = findChild(preview, "assembly-preview-0")
         tryCompare(a, "opacity", 0, Quick.ms(5000))
         verify(!a.enabled)
         mouseClick(a)
-        compare(standIn.shown, [])
+        wait(0)
+        compare(shown(), "")
         preview.active = true
         tryCompare(a, "opacity", 1, Quick.ms(5000))
         mouseClick(a)
-        compare(standIn.shown, ["a.jar"])
+        tryVerify(() => shown() === "a.jar", Quick.ms(5000))
     }
 }

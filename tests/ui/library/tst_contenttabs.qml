@@ -3,7 +3,8 @@ import QtTest
 import VynLauncher
 import "../../support/QuickFixture.js" as Quick
 
-// The kind tabs: counts, the click that only reports, the marker's springs.
+// The kind tabs over a real window, whose translations name the kinds: counts,
+// the click that only reports, the marker's springs.
 TestCase {
     id: testCase
     name: "ContentTabs"
@@ -19,13 +20,23 @@ TestCase {
     SignalSpy { id: chosenSpy; signalName: "chosen" }
 
     property var tabs: null
+    // Read for its translations only: never answered, never shown.
+    property var store: null
     readonly property var threeFiles: [{ kind: "mod" }, { kind: "mod" }, { kind: "shader" }]
+
+    function initTestCase() {
+        store = Quick.createWindow()
+    }
+
+    function cleanupTestCase() {
+        store.destroy()
+        store = null
+    }
 
     function init() {
         UiMotion.enabled = true
         i18n.messages = { "content.mods": "Mods", "ui.shaders": "Shaders" }
-        tabs = createTemporaryObject(tabsComponent, testCase,
-                                     { files: threeFiles, store: { hostEnv: { translations: i18n } } })
+        tabs = createTemporaryObject(tabsComponent, testCase, { files: threeFiles, store: store })
         chosenSpy.clear()
         chosenSpy.target = tabs
     }

@@ -47,17 +47,6 @@ TestCase {
         }
     }
 
-    Component {
-        id: recorderComponent
-        QtObject {
-            property var instance: null
-            property int closed: 0
-            property var invalidated: []
-            function close() { closed += 1 }
-            function invalidate(id) { invalidated = invalidated.concat([id]) }
-        }
-    }
-
     property var store: null
     readonly property var five: [
         { id: "a", name: "Alpha" }, { id: "b", name: "Beta" }, { id: "c", name: "Gamma" },
@@ -441,8 +430,8 @@ TestCase {
         dialog.open()
         let closed = 0
         dialog.closed.connect(() => closed += 1)
-        const monitor = recorderComponent.createObject(store)
-        store.packUpdateMonitor = monitor
+        // The window's own monitor: a plan it forgets is asked for again.
+        const monitor = store.packUpdateMonitor
         store.instances = five
         store.current = five[1]
         store.detail = true
@@ -461,10 +450,10 @@ TestCase {
         store.undoLast()
         answer("recovery_restore", five[1])
         compare(closed, 1)
-        compare(monitor.invalidated, [], "forgotten once the list is there")
+        compare(monitor.revisions["b"], undefined, "forgotten once the list is there")
         answer("list", five)
         compare(store.current.id, "b")
-        compare(monitor.invalidated, ["b"])
+        compare(monitor.revisions["b"], 1)
     }
 
     function test_deleteFailure() {

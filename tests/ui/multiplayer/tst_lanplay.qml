@@ -1,12 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
 import "qrc:/qt/qml/VynLauncher/qml/LanPlay.js" as Rules
+import "LanFixture.js" as Lan
 import "../../support/QuickFixture.js" as Quick
 
-// The play-together dialog's rules over a store that records its requests;
-// the clipboard is the fake core's.
+// The play-together dialog's rules over the real window and the fake core,
+// which records its requests and holds the clipboard.
 TestCase {
     id: testCase
     name: "LanPlay"
@@ -14,62 +14,38 @@ TestCase {
     width: 900
     height: 900
 
-    QtObject {
-        id: webSession
-        property string accountId: "A"
-    }
-
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        // The window's flag is its router's, which ends it for a detached answer.
-        property alias busy: recording.busy
-        property var vyn: webSession
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-        }
-        property alias sent: recording.sent
-        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
-        function t(key) { return key }
-        function plural(key, count) { return t(key).replace("{count}", String(count)) }
-        function openVynAccount() {}
-    }
-
     Component {
         id: lanComponent
         LanPlay {}
     }
 
+    property var store: null
     property var lan: null
 
     function init() {
-        fakes.reset()
-        miniStore.busy = false
-        miniStore.sent = []
-        webSession.accountId = "A"
+        store = Lan.boot(testCase)
     }
 
     function cleanup() {
+        // The dialog goes before the window it reads.
         if (lan) {
             lan.close()
             lan.destroy()
         }
         lan = null
+        store.destroy()
+        store = null
     }
 
     function create() {
-        lan = lanComponent.createObject(testCase, { store: miniStore })
+        lan = lanComponent.createObject(testCase, { store: store })
         return lan
     }
 
-    function last(action) {
-        for (let i = miniStore.sent.length - 1; i >= 0; --i)
-            if (action === undefined || miniStore.sent[i].action === action)
-                return miniStore.sent[i]
-        return null
-    }
-
-    function count(action) { return miniStore.sent.filter(call => call.action === action).length }
+    function last(action) { return Lan.last(action) }
+    function sent() { return Lan.sent() }
+    function count(action) { return sent().filter(call => call.action === action).length }
+    function signIn(account) { Lan.signIn(store, account) }
 
     // Opens the dialog and answers its first status poll.
     function opened(record) {
@@ -107,10 +83,10 @@ TestCase {
     function test_refusals_data() {
         return [
             { tag: "dialog busy", action: "detect", setup: d => d.operation = "detect" },
-            { tag: "store busy", action: "detect", setup: d => miniStore.busy = true },
-            { tag: "signed out host", action: "host", setup: d => webSession.accountId = "" },
-            { tag: "signed out join", action: "join", setup: d => { webSession.accountId = ""; d.code = "X" } },
-            { tag: "in transition", action: "host", setup: d => { webSession.accountId = "B" } },
+            { tag: "store busy", action: "detect", setup: d => store.busy = true },
+            { tag: "signed out host", action: "host", setup: d => signIn("") },
+            { tag: "signed out join", action: "join", setup: d => { signIn(""); d.code = "X" } },
+            { tag: "in transition", action: "host", setup: d => { signIn("B") } },
             { tag: "active host", action: "host", setup: d => d.session = hostSession },
             { tag: "port 0", action: "host", setup: d => d.port = "0" },
             { tag: "port 65536", action: "host", setup: d => d.port = "65536" },
@@ -126,11 +102,11 @@ TestCase {
         opened()
         lan.port = "25565"
         data.setup(lan)
-        const before = miniStore.sent.length
-        const storeBusy = miniStore.busy
+        const before = sent().length
+        const storeBusy = store.busy
         lan.run(data.action)
-        compare(miniStore.sent.length, before, "nothing sent")
-        compare(miniStore.busy, storeBusy)
+        compare(sent().length, before, "nothing sent")
+        compare(store.busy, storeBusy)
         compare(lan.error, "")
     }
 
@@ -143,11 +119,11 @@ TestCase {
         const call = last("host")
         compare(call.args, { port: 80, invite: "INV", accountId: "A" })
         compare(lan.operation, "host")
-        verify(miniStore.busy)
+        verify(store.busy)
         verify(lan.busy)
         compare(lan.testResult, null)
         call.done(hostSession)
-        verify(!miniStore.busy)
+        verify(!store.busy)
         compare(lan.operation, "")
         compare(lan.session.invite, "CODE")
 
@@ -158,7 +134,7 @@ TestCase {
         last("detect").fail("no network")
         compare(lan.error, "no network")
         compare(lan.testResult.elapsedMs, 12, "a detection keeps the last test")
-        verify(!miniStore.busy)
+        verify(!store.busy)
 
         lan.run("stop")
         compare(last("stop").args, { port: 80, invite: "INV", accountId: "A" })
@@ -170,9 +146,9 @@ TestCase {
         return [
             { tag: "answer after closing", spoil: () => closed(), fail: false },
             { tag: "answer after reopening", spoil: () => { closed(); lan.show("") }, fail: false },
-            { tag: "answer after an account change", spoil: () => webSession.accountId = "B", fail: false },
+            { tag: "answer after an account change", spoil: () => signIn("B"), fail: false },
             { tag: "failure after closing", spoil: () => closed(), fail: true },
-            { tag: "failure after an account change", spoil: () => webSession.accountId = "", fail: true }
+            { tag: "failure after an account change", spoil: () => signIn(""), fail: true }
         ]
     }
     function test_drops(data) {
@@ -185,7 +161,7 @@ TestCase {
             call.fail("late")
         else
             call.done(hostSession)
-        verify(!miniStore.busy, "a dropped answer still releases the store")
+        verify(!store.busy, "a dropped answer still releases the store")
         compare(lan.session.active, false)
         compare(lan.operation, "")
         compare(lan.error, "")
@@ -223,7 +199,7 @@ TestCase {
         opened(hostSession)
         compare(lan.session.active, true)
         lan.code = "CODE"
-        webSession.accountId = "B"
+        signIn("B")
         verify(lan.transitioningAccount)
         compare(lan.session.active, false)
         compare(lan.code, "")
@@ -240,22 +216,22 @@ TestCase {
     }
 
     function test_first_sign_in_starts_no_transition() {
-        webSession.accountId = ""
+        signIn("")
         opened(hostSession)
         compare(lan.session.active, false, "nobody signed in: an active session is not shown")
-        webSession.accountId = "A"
+        signIn("A")
         verify(!lan.transitioningAccount)
         last("status").done(hostSession)
         compare(lan.session.active, true)
-        webSession.accountId = ""
+        signIn("")
         verify(lan.transitioningAccount)
     }
 
     function test_account_change_while_closed() {
         create()
-        webSession.accountId = "B"
+        signIn("B")
         verify(lan.transitioningAccount)
-        compare(miniStore.sent.length, 0, "no poll while hidden")
+        compare(sent().length, 0, "no poll while hidden")
     }
 
     function test_detect_data() {
@@ -303,11 +279,11 @@ TestCase {
 
     function test_show_rules() {
         create()
-        miniStore.busy = true
+        store.busy = true
         lan.show(25565)
         verify(!lan.visible)
-        compare(miniStore.sent.length, 0)
-        miniStore.busy = false
+        compare(sent().length, 0)
+        store.busy = false
         lan.tab = "guest"
         lan.show(25565)
         tryCompare(lan, "opened", true, Quick.ms(5000))
@@ -329,12 +305,12 @@ TestCase {
         verify(lan.replaying)
         lan.show("")
         tryCompare(lan, "opened", true, Quick.ms(5000))
-        compare(miniStore.sent.length, 0, "a replay asks the core nothing")
+        compare(sent().length, 0, "a replay asks the core nothing")
         compare(lan.session.invite, "CODE")
         verify(lan.details)
         verify(!lan.statusTimer.running)
         lan.refresh()
-        compare(miniStore.sent.length, 0)
+        compare(sent().length, 0)
     }
 
     function test_status_timer() {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "LanFixture.js" as Lan
 import "../../support/QuickFixture.js" as Quick
 
 // The play-together dialog's host side and hosted session in both themes,
@@ -18,26 +18,7 @@ TestCase {
         color: UiTheme.light ? "#e6e9ee" : "#050505"
     }
 
-    QtObject {
-        id: webSession
-        property string accountId: "vyn-1"
-    }
-
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property var vyn: webSession
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-            translations: i18n
-        }
-        property alias sent: recording.sent
-        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
-        function t(key) { return i18n.text(key) }
-        function plural(key, count) { return t(key).replace("{count}", String(count)) }
-        function openVynAccount() {}
-    }
+    property var store: null
 
     Component {
         id: lanComponent
@@ -46,6 +27,9 @@ TestCase {
 
     function cleanup() {
         UiTheme.settings = ({})
+        if (store)
+            store.destroy()
+        store = null
     }
 
     // The dialog asks for the session's status every few seconds; on a slow
@@ -54,8 +38,9 @@ TestCase {
     property int answered: 0
     function settle(lan, state) {
         tryVerify(() => {
-            for (; answered < miniStore.sent.length; ++answered) {
-                const call = miniStore.sent[answered]
+            const sent = Lan.sent()
+            for (; answered < sent.length; ++answered) {
+                const call = sent[answered]
                 if (call.action === "status")
                     call.done(state)
             }
@@ -68,16 +53,16 @@ TestCase {
     }
 
     function test_shots(data) {
-        fakes.reset()
+        store = Lan.boot(testCase, "vyn-1")
         verify(i18n.useCatalogue("en"))
         UiTheme.settings = ({ theme: data.theme, motion: false })
-        const lan = lanComponent.createObject(testCase, { store: miniStore })
+        const lan = lanComponent.createObject(testCase, { store: store })
         lan.port = "51234"
         lan.found = [{ port: 51234, version: "1.21.1" }, { port: 40000 }]
         lan.show("")
         tryCompare(lan, "opened", true, Quick.ms(5000))
-        miniStore.sent[miniStore.sent.length - 1].done({ active: false })
-        answered = miniStore.sent.length
+        Lan.last("status").done({ active: false })
+        answered = Lan.sent().length
         settle(lan, { active: false })
         wait(300)
         Quick.shoot(grabImage(testCase), "lan-host-" + data.theme)

@@ -1,11 +1,11 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "LanFixture.js" as Lan
 import "../../support/QuickFixture.js" as Quick
 
-// What the play-together dialog shows for its state, and the input rules of
-// its fields.
+// What the play-together dialog shows for its state over the real window and
+// the fake core, and the input rules of its fields.
 TestCase {
     id: testCase
     name: "LanPlayViews"
@@ -13,49 +13,29 @@ TestCase {
     width: 1000
     height: 900
 
-    QtObject {
-        id: webSession
-        property string accountId: "A"
-    }
-
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property var vyn: webSession
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: recording
-            texts: ({ "lan.playerLimit": "{count} players" })
-        }
-        property alias sent: recording.sent
-        property int accountOpened: 0
-        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
-        function t(key) { return key === "lan.playerLimit" ? "{count} players" : key }
-        function plural(key, count) { return t(key).replace("{count}", String(count)) }
-        function openVynAccount() { accountOpened += 1 }
-    }
-
     Component {
         id: lanComponent
         LanPlay {}
     }
 
+    property var store: null
     property var lan: null
     readonly property var hostSession: ({ active: true, role: "host", port: 25565, invite: "CODE", address: "127.0.0.1:25565" })
     readonly property var guestSession: ({ active: true, role: "guest", invite: "CODE", address: "127.0.0.1:40001" })
 
     function init() {
-        fakes.reset()
-        miniStore.busy = false
-        miniStore.sent = []
-        webSession.accountId = "A"
-        lan = lanComponent.createObject(testCase, { store: miniStore })
+        store = Lan.boot(testCase)
+        i18n.messages = { "lan.playerLimit": "{count} players" }
+        lan = lanComponent.createObject(testCase, { store: store })
     }
 
     function cleanup() {
+        // The dialog goes before the window it reads.
         lan.close()
         lan.destroy()
         lan = null
+        store.destroy()
+        store = null
     }
 
     function item(name) { return findChild(lan.contentItem, name) }
@@ -69,8 +49,7 @@ TestCase {
             lan.tab = tab
         lan.show("")
         tryCompare(lan, "opened", true, Quick.ms(5000))
-        const status = miniStore.sent[miniStore.sent.length - 1]
-        status.done(record || { active: false })
+        Lan.last("status").done(record || { active: false })
         tryVerify(() => lan.contentReady, Quick.ms(5000))
         waitForRendering(lan.contentItem, Quick.ms(5000))
     }
@@ -139,7 +118,7 @@ TestCase {
         lan.port = data.port || ""
         lan.code = data.code || ""
         if (data.account !== undefined)
-            webSession.accountId = data.account
+            Lan.signIn(store, data.account)
         lan.transitioningAccount = data.transition === true
         if (data.operation)
             lan.operation = data.operation
@@ -238,7 +217,7 @@ TestCase {
         lan.open()
         tryCompare(lan, "opened", true, Quick.ms(5000))
         tryVerify(() => lan.contentReady, Quick.ms(5000))
-        compare(miniStore.sent.length, 0)
+        compare(Lan.sent().length, 0)
         const notice = item("lan-error")
         verify(notice.visible)
         compare(notice.maximumBodyHeight, 80)

@@ -13,15 +13,19 @@ TestCase {
     width: 1100
     height: 1000
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        function t(key) { return key }
+    // The window over the fake core (not started) as the store, one for the
+    // whole case: its texts are the bare keys.
+    property var store: null
+
+    function initTestCase() { store = Quick.createWindow() }
+    function cleanupTestCase() {
+        store.destroy()
+        store = null
     }
 
     Component {
         id: panelComponent
-        ServerOptions { width: 760; store: miniStore }
+        ServerOptions { width: 760; store: testCase.store }
     }
 
     SignalSpy { id: savedSpy; signalName: "saved" }
@@ -189,7 +193,7 @@ TestCase {
     function test_audit_phases() {
         const text = "import QtQuick\nimport VynLauncher 1.0\nRectangle{property var appStore;width:1920;height:1080;z:9000;color:UiTheme.base\n ServerOptions{objectName:\"options-under-test\";x:200;y:100;width:760;store:parent.appStore;server:({id:\"fixture\",instance:{memory:4},settings:{port:25565}});backups:[{id:\"backup\",createdAt:100,bytes:1048576}]}\n}"
         const container = Qt.createQmlObject(text, testCase)
-        container.appStore = miniStore
+        container.appStore = store
         try {
             const under = findChild(container, "options-under-test")
             const loader = findChild(container, "server-options-body")

@@ -1,12 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "../multiplayer/LanFixture.js" as Lan
 import "../../support/QuickFixture.js" as Quick
 
-// Pages over a stand-in store whose router only records: an answer that comes
-// after its page closed or moved on reaches nothing, and the step every answer
-// runs clears the page's loading flag on success and failure alike.
+// Pages over the real window and the fake core: an answer that comes after its
+// page closed or moved on reaches nothing, and the step every answer runs
+// clears the page's loading flag on success and failure alike.
 TestCase {
     id: testCase
     name: "PageScopes"
@@ -14,73 +14,51 @@ TestCase {
     width: 900
     height: 900
 
-    QtObject {
-        id: webSession
-        property string accountId: "A"
-    }
-
-    QtObject {
-        id: standIn
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property bool active: true
-        property bool visible: true
-        property var settings: ({ language: "en" })
-        property var vyn: webSession
-        property var vynSession: webSession
-        readonly property RecordingRouter requests: RecordingRouter {
-            id: router
-        }
-        function request(command, args, done, fail) { return requests.request(command, args, done, fail) }
-        function mc(action, args, done, fail) { return requests.mc(action, args, done, fail) }
-        function t(key) { return key }
-        function plural(key) { return key }
-        function openVynAccount() {}
-        function loadFriendAvatar(url, done) { done("") }
-        function icon() { return "" }
-        function loaderIcon() { return "" }
-    }
-
     Component {
         id: lanComponent
-        LanPlay { store: standIn }
+        LanPlay { store: testCase.store }
     }
-    Component {
-        id: countersComponent
-        FriendNotifications { store: standIn }
-    }
-    Component {
-        id: sessionComponent
-        VynSession { store: standIn }
-    }
+
+    property var store: null
+    property var lan: null
 
     function init() {
         UiMotion.enabled = false
-        standIn.busy = false
-        webSession.accountId = "A"
-        router.sent = []
+        store = Lan.boot(testCase)
     }
 
     function cleanup() {
         UiMotion.enabled = true
-    }
-
-    function last(action) {
-        for (let i = router.sent.length - 1; i >= 0; --i) {
-            if (router.sent[i].action === action)
-                return router.sent[i]
+        // The dialog goes before the window it reads.
+        if (lan) {
+            lan.close()
+            lan.destroy()
+            wait(0)
         }
-        return null
+        lan = null
+        store.destroy()
+        store = null
     }
 
-    function pending(action) {
-        const call = last(action)
-        verify(call, action + " sent")
-        return call
+    function pending(command, action) {
+        const call = Quick.lastCall(command, action)
+        verify(call, command + " " + action + " sent")
+        return {
+            id: call.id,
+            done: value => core.reply(call.id, value, ""),
+            fail: message => core.reply(call.id, null, String(message))
+        }
+    }
+
+    // The window's own friend counters, which ask as soon as someone signs in.
+    function counters() {
+        const counters = store.friendNotifications
+        counters.counts()
+        return counters
     }
 
     function lanOpened() {
-        const lan = createTemporaryObject(lanComponent, testCase)
+        lan = lanComponent.createObject(testCase)
         lan.show("")
         tryCompare(lan, "opened", true, Quick.ms(5000))
         return lan
@@ -97,23 +75,19 @@ TestCase {
     // request, and find nothing of that answer on the page.
     function test_lateAnswerReachesNothing_data() {
         return [
-            { tag: "play together: status after close", open: () => lanOpened(), action: "status",
+            { tag: "play together: status after close", open: () => lanOpened(), command: "lan_session", action: "status",
               moveOn: lan => closed(lan), answer: hostSession, untouched: lan => !lan.session.active },
-            { tag: "play together: status after an account change", open: () => lanOpened(), action: "status",
-              moveOn: () => { webSession.accountId = "B" }, answer: hostSession, untouched: lan => !lan.session.active },
-            { tag: "friend counts: unread of the previous owner", action: "counts",
-              open: () => {
-                  const counters = createTemporaryObject(countersComponent, testCase)
-                  counters.counts()
-                  return counters
-              },
-              moveOn: () => { webSession.accountId = "B" }, answer: { owner: "A", unread: 5 },
+            { tag: "play together: status after an account change", open: () => lanOpened(), command: "lan_session",
+              action: "status", moveOn: () => Lan.signIn(store, "B"), answer: hostSession,
+              untouched: lan => !lan.session.active },
+            { tag: "friend counts: unread of the previous owner", command: "chat", action: "counts", open: () => counters(),
+              moveOn: () => Lan.signIn(store, "B"), answer: { owner: "A", unread: 5 },
               untouched: counters => counters.unread === 0 }
         ]
     }
     function test_lateAnswerReachesNothing(data) {
         const page = data.open()
-        const old = pending(data.action)
+        const old = pending(data.command, data.action)
         verify(page.requests.pending.indexOf(old.id) >= 0, "the page waits for it")
         data.moveOn(page)
         verify(page.requests.pending.indexOf(old.id) < 0, "moving on lets go of it")
@@ -121,23 +95,20 @@ TestCase {
         verify(data.untouched(page), "the late answer changed the page")
         old.fail("late")
         verify(data.untouched(page))
-        compare(router.error, "", "nor does its failure reach the banner")
+        compare(store.requests.error, "", "nor does its failure reach the banner")
     }
 
     // The loading flag each of these pages holds while one answer is out.
     function test_answerClearsLoading_data() {
         const rows = []
         const pages = [
-            { page: "play together", action: "status", flags: ["polling", "loading"], open: () => lanOpened() },
-            { page: "friend counts", action: "counts", flags: ["loading"],
+            { page: "play together", command: "lan_session", action: "status", flags: ["polling", "loading"],
+              open: () => lanOpened() },
+            { page: "friend counts", command: "chat", action: "counts", flags: ["loading"], open: () => counters() },
+            { page: "social status", command: "social", action: "status", flags: ["socialLoading"],
               open: () => {
-                  const counters = createTemporaryObject(countersComponent, testCase)
-                  counters.counts()
-                  return counters
-              } },
-            { page: "social status", action: "status", flags: ["socialLoading"],
-              open: () => {
-                  const session = createTemporaryObject(sessionComponent, testCase)
+                  // The window's own web account session.
+                  const session = store.vyn
                   session.publish({ account: { id: "me" }, providers: {} })
                   tryVerify(() => session.socialLoading, Quick.ms(5000))
                   return session
@@ -153,7 +124,7 @@ TestCase {
         const page = data.open()
         for (const flag of data.flags)
             verify(page[flag], flag + " while waiting")
-        const call = pending(data.action)
+        const call = pending(data.command, data.action)
         if (data.failed)
             call.fail("offline")
         else

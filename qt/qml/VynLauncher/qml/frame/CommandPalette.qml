@@ -12,7 +12,7 @@ import VynLauncher
 VynDialog {
     id: root
 
-    property var store
+    property Main store
     property string query: ""
     // The palette stays loaded once made, and its actions run after it
     // closed: only its going away lets go of what it sent.
@@ -139,21 +139,14 @@ VynDialog {
             Qt.callLater(root.carryOut)
     }
 
-    // Openers of surfaces that are not part of the window yet are missing from
-    // the store; their entries then only close the palette.
-    function callStore(name, args) {
-        const fn = store ? store[name] : undefined
-        return typeof fn === "function" ? fn.apply(store, args || []) : null
-    }
-
     function carryOut() {
         const entry = pendingEntry
         pendingEntry = null
         if (!entry || !store)
             return
         if (entry.instance) {
-            callStore("selectInstance", [entry.instance])
-            callStore("openDetail")
+            store.selectInstance(entry.instance)
+            store.openDetail()
             return
         }
         switch (entry.id) {
@@ -169,22 +162,22 @@ VynDialog {
             store.view = "settings"
             break
         case "create": {
-            const editor = callStore("ensureInstanceEditor")
+            const editor = store.ensureInstanceEditor()
             if (editor)
                 editor.create()
             break
         }
         case "import": {
-            const dialog = callStore("ensureImportDialog")
+            const dialog = store.ensureImportDialog()
             if (dialog)
                 dialog.open()
             break
         }
         case "recovery":
-            callStore("showRecovery", [null])
+            store.showRecovery(null)
             break
         case "undo":
-            callStore("undoLast")
+            store.undoLast()
             break
         case "guide":
             requests.request("open_link", { target: "guide" }, function () {})

@@ -11,7 +11,7 @@ import "AssemblyContent.js" as Assembly
 Item {
     id: art
 
-    property var store
+    property Main store
     property var instance: null
     property var files: []
     property bool compact: false

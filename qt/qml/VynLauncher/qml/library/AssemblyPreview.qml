@@ -11,7 +11,7 @@ import "AssemblyContent.js" as Assembly
 Item {
     id: preview
 
-    property var store
+    property Main store
     property var files: []
     property bool active: false
     readonly property var content: Assembly.pick(files)

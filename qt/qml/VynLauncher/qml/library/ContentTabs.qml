@@ -12,7 +12,7 @@ Item {
     id: tabs
 
     // The store, for the kind names; without one the tabs show none.
-    property var store: null
+    property Main store: null
     property string value: "mod"
     property string actionPrefix: "content-tab-"
     property var files: []

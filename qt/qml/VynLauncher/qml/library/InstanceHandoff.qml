@@ -11,7 +11,7 @@ import VynLauncher
 Item {
     id: handoff
 
-    property var store
+    property Main store
     // The banner, or a stand-in with an artAnchor.
     property var banner: null
     property bool active: false

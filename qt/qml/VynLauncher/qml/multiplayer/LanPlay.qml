@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import VynLauncher
 import "LanPlay.js" as Rules
+import "StoreValues.js" as Values
 
 // The play-together dialog: shares a world open on this PC through the core's
 // relay or joins a friend's by invite code. It lives for the whole run and
@@ -11,7 +12,7 @@ import "LanPlay.js" as Rules
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property string tab: "host"
     property string port: ""
     property string code: ""
@@ -179,7 +180,7 @@ VynDialog {
             setStoreBusy(false)
             operation = ""
             if (action === "detect") {
-                const list = Array.isArray(answer) ? answer : []
+                const list = Values.toList(answer)
                 found = list
                 if (list.length === 1)
                     port = String(list[0].port)

@@ -12,7 +12,7 @@ ScrollView {
     id: view
 
     required property var dialog
-    readonly property var store: dialog.store
+    readonly property Main store: dialog.store
     readonly property var session: dialog.session || ({ active: false })
     readonly property bool live: session.active === true
     readonly property bool hosting: session.role === "host"
