@@ -248,6 +248,14 @@ bool InstanceRows::ensureRecords() const
     return true;
 }
 
+void InstanceRows::adoptRecords(const QJSValue &records)
+{
+    m_records = records;
+    m_recordsRevision = m_revision;
+    m_recordsWhole = true;
+    m_recordsWritten = true;
+}
+
 void InstanceRows::dropRecords()
 {
     m_records = QJSValue();
@@ -271,6 +279,27 @@ QJSValue InstanceRows::records() const
     return m_records;
 }
 
+QVariant InstanceRows::recordsValue() const
+{
+    const QJSValue made = records();
+    return made.isUndefined() ? QVariant() : QVariant::fromValue(made);
+}
+
+void InstanceRows::setRecordsValue(const QVariant &records)
+{
+    if (records.metaType() == QMetaType::fromType<QJSValue>()) {
+        setRecords(records.value<QJSValue>());
+        return;
+    }
+    const int before = m_revision;
+    take(records);
+    if (m_revision != before)
+        return;
+    ++m_revision;
+    dropRecords();
+    Q_EMIT rowsChanged();
+}
+
 void InstanceRows::setRecords(const QJSValue &records)
 {
     const int before = m_revision;
@@ -285,13 +314,10 @@ void InstanceRows::setRecords(const QJSValue &records)
         return;
     // The same rows again: still a new list for script.
     ++m_revision;
-    dropRecords();
-    if (scripts) {
-        m_records = records;
-        m_recordsRevision = m_revision;
-        m_recordsWhole = true;
-        m_recordsWritten = true;
-    }
+    if (scripts)
+        adoptRecords(records);
+    else
+        dropRecords();
     Q_EMIT rowsChanged();
 }
 
@@ -529,14 +555,10 @@ void InstanceRows::changed(qsizetype countBefore)
     m_index.reserve(m_keys.size());
     for (qsizetype i = 0; i < m_keys.size(); ++i)
         m_index.insert(m_keys.at(i), int(i));
-    if (m_writing) {
-        m_records = *m_writing;
-        m_recordsRevision = m_revision;
-        m_recordsWhole = true;
-        m_recordsWritten = true;
-    } else {
+    if (m_writing)
+        adoptRecords(*m_writing);
+    else
         dropRecords();
-    }
     if (countBefore != m_rows.size())
         Q_EMIT countChanged();
     Q_EMIT rowsChanged();

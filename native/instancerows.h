@@ -37,8 +37,9 @@ class InstanceRows : public KeyedListModel
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     // The rows as one script array of records, made at its first read and kept
     // until the rows change. A script write is taken as a new list and is what
-    // is read back, rows the model leaves out and all.
-    Q_PROPERTY(QJSValue records READ records WRITE setRecords NOTIFY rowsChanged FINAL)
+    // is read back, rows the model leaves out and all; a list from C++ is read
+    // back as the rows' own records.
+    Q_PROPERTY(QVariant records READ recordsValue WRITE setRecordsValue NOTIFY rowsChanged FINAL)
     // The first row's record, or null.
     Q_PROPERTY(QJSValue first READ first NOTIFY rowsChanged FINAL)
 
@@ -80,6 +81,8 @@ public:
     Q_INVOKABLE QJSValue scriptRows() const;
     QJSValue records() const;
     void setRecords(const QJSValue &records);
+    QVariant recordsValue() const;
+    void setRecordsValue(const QVariant &records);
     QJSValue first() const { return recordAt(0); }
     // The record of a row, the one `records` holds at its place: made on demand
     // alone, without the rest of the list. Null for a row that is not listed.
@@ -121,6 +124,8 @@ private:
     void changed(qsizetype countBefore);
     // The records array of this revision, rows not read yet left as holes.
     bool ensureRecords() const;
+    // A script's array as the records of this revision.
+    void adoptRecords(const QJSValue &records);
     void dropRecords();
 
     QHash<QString, int> m_index;
