@@ -38,16 +38,16 @@ QtObject {
         if (list.length === 0 || !listed)
             return []
         const places = []
-        const seen = Object.create(null)
-        for (const id of list) {
-            const at = listed.indexOf(String(id))
-            if (at >= 0 && seen[at] !== true) {
-                seen[at] = true
+        for (let i = 0; i < list.length; ++i) {
+            const at = listed.indexOf(String(list[i]))
+            if (at >= 0 && places.indexOf(at) < 0)
                 places.push(at)
-            }
         }
         places.sort((a, b) => a - b)
-        return places.map(at => listed.recordAt(at))
+        const records = []
+        for (let i = 0; i < places.length; ++i)
+            records.push(listed.recordAt(places[i]))
+        return records
     }
 
     // A range widens the selection from the anchor to the instance. Without an
