@@ -190,8 +190,16 @@ void InstanceRows::follow()
 
 void InstanceRows::take(const QVariant &rows)
 {
+    const int before = m_revision;
     const QVariant list = plain(rows);
     take(list.metaType() == QMetaType::fromType<QVariantList>() ? list.toList() : QVariantList());
+    // The list as it was, but a script's array with rows left out: the rows' own records instead.
+    if (m_revision == before && m_recordsWritten && m_recordsRevision == m_revision
+        && !(m_records.isArray() && m_records.property(QStringLiteral("length")).toInt() == m_rows.size())) {
+        ++m_revision;
+        dropRecords();
+        Q_EMIT rowsChanged();
+    }
 }
 
 void InstanceRows::take(const QVariantList &rows)
@@ -223,6 +231,130 @@ QJSValue InstanceRows::scriptRows() const
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         array.setProperty(quint32(i), engine->toScriptValue(mapOf(m_rows.at(i))));
     return array;
+}
+
+bool InstanceRows::ensureRecords() const
+{
+    if (m_recordsRevision == m_revision)
+        return true;
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return false;
+    // Holes, filled as rows are read: a start that shows one record makes one.
+    m_records = engine->newArray(quint32(m_rows.size()));
+    m_recordsRevision = m_revision;
+    m_recordsWhole = m_rows.isEmpty();
+    m_recordsWritten = false;
+    return true;
+}
+
+void InstanceRows::adoptRecords(const QJSValue &records)
+{
+    m_records = records;
+    m_recordsRevision = m_revision;
+    m_recordsWhole = true;
+    m_recordsWritten = true;
+}
+
+void InstanceRows::dropRecords()
+{
+    m_records = QJSValue();
+    m_recordsRevision = -1;
+    m_recordsWhole = false;
+    m_recordsWritten = false;
+}
+
+QJSValue InstanceRows::records() const
+{
+    if (!ensureRecords())
+        return {};
+    if (!m_recordsWhole) {
+        QJSEngine *engine = qjsEngine(this);
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (m_records.property(quint32(i)).isUndefined())
+                m_records.setProperty(quint32(i), engine->toScriptValue(mapOf(m_rows.at(i))));
+        }
+        m_recordsWhole = true;
+    }
+    return m_records;
+}
+
+QVariant InstanceRows::recordsValue() const
+{
+    const QJSValue made = records();
+    return made.isUndefined() ? QVariant() : QVariant::fromValue(made);
+}
+
+void InstanceRows::setRecordsValue(const QVariant &records)
+{
+    if (records.metaType() == QMetaType::fromType<QJSValue>()) {
+        setRecords(records.value<QJSValue>());
+        return;
+    }
+    const int before = m_revision;
+    take(records);
+    if (m_revision != before)
+        return;
+    ++m_revision;
+    dropRecords();
+    Q_EMIT rowsChanged();
+}
+
+void InstanceRows::setRecords(const QJSValue &records)
+{
+    const int before = m_revision;
+    const QVariant list = records.toVariant();
+    // A script's array (or its null) is read back as written; a list from C++
+    // is read back as the rows' own records.
+    const bool scripts = records.isArray() || records.isNull() || records.isUndefined();
+    m_writing = scripts ? &records : nullptr;
+    take(list.metaType() == QMetaType::fromType<QVariantList>() ? list.toList() : QVariantList());
+    m_writing = nullptr;
+    if (m_revision != before)
+        return;
+    // The same rows again: still a new list for script.
+    ++m_revision;
+    if (scripts)
+        adoptRecords(records);
+    else
+        dropRecords();
+    Q_EMIT rowsChanged();
+}
+
+QJSValue InstanceRows::record(const QString &id) const
+{
+    return recordAt(indexOf(id));
+}
+
+QJSValue InstanceRows::recordAt(int at) const
+{
+    if (at < 0 || at >= m_rows.size() || !ensureRecords())
+        return QJSValue(QJSValue::NullValue);
+    static const QString idKey = QStringLiteral("id");
+    const QString &key = m_keys.at(at);
+    const QJSValue held = m_records.property(quint32(at));
+    const auto holds = [&key](const QJSValue &record) {
+        if (!record.isObject() || record.isArray())
+            return false;
+        const QJSValue id = record.property(idKey);
+        return id.isString() && id.toString() == key;
+    };
+    if (holds(held))
+        return held;
+    QJSEngine *engine = qjsEngine(this);
+    if (held.isUndefined() && !m_recordsWritten) {
+        const QJSValue made = engine->toScriptValue(mapOf(m_rows.at(at)));
+        m_records.setProperty(quint32(at), made);
+        return made;
+    }
+    // An array from script holds its records elsewhere, or not at all.
+    const int length = m_records.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < length; ++i) {
+        const QJSValue other = m_records.property(quint32(i));
+        if (holds(other))
+            return other;
+    }
+    return engine->toScriptValue(mapOf(m_rows.at(at)));
 }
 
 QVariant InstanceRows::get(const QString &id) const
@@ -423,6 +555,10 @@ void InstanceRows::changed(qsizetype countBefore)
     m_index.reserve(m_keys.size());
     for (qsizetype i = 0; i < m_keys.size(); ++i)
         m_index.insert(m_keys.at(i), int(i));
+    if (m_writing)
+        adoptRecords(*m_writing);
+    else
+        dropRecords();
     if (countBefore != m_rows.size())
         Q_EMIT countChanged();
     Q_EMIT rowsChanged();

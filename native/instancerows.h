@@ -35,6 +35,13 @@ class InstanceRows : public KeyedListModel
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
     // Matched against names, case aside.
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    // The rows as one script array of records, made at its first read and kept
+    // until the rows change. A script write is taken as a new list and is what
+    // is read back, rows the model leaves out and all; a list from C++ is read
+    // back as the rows' own records.
+    Q_PROPERTY(QVariant records READ recordsValue WRITE setRecordsValue NOTIFY rowsChanged FINAL)
+    // The first row's record, or null.
+    Q_PROPERTY(QJSValue first READ first NOTIFY rowsChanged FINAL)
 
 public:
     enum Roles { ModelDataRole = Qt::UserRole + 1, IdRole };
@@ -72,6 +79,15 @@ public:
     // The rows as a script array of records, made once: script that walks the
     // list reads plain objects, not a wrapper that converts a row per read.
     Q_INVOKABLE QJSValue scriptRows() const;
+    QJSValue records() const;
+    void setRecords(const QJSValue &records);
+    QVariant recordsValue() const;
+    void setRecordsValue(const QVariant &records);
+    QJSValue first() const { return recordAt(0); }
+    // The record of a row, the one `records` holds at its place: made on demand
+    // alone, without the rest of the list. Null for a row that is not listed.
+    Q_INVOKABLE QJSValue record(const QString &id) const;
+    Q_INVOKABLE QJSValue recordAt(int at) const;
     // The row of this id, or null.
     Q_INVOKABLE QVariant get(const QString &id) const;
     // The places of at most `count` rows with the newest stamps (the later of
@@ -106,10 +122,24 @@ private:
     void apply(QVariantList rows, QStringList keys);
     void follow();
     void changed(qsizetype countBefore);
+    // The records array of this revision, rows not read yet left as holes.
+    bool ensureRecords() const;
+    // A script's array as the records of this revision.
+    void adoptRecords(const QJSValue &records);
+    void dropRecords();
 
     QHash<QString, int> m_index;
     int m_revision = 0;
     QPointer<InstanceRows> m_source;
+    // The records of m_recordsRevision: made by rows (m_recordsWhole once all
+    // are in), or a script's own array (m_recordsWritten), which need not
+    // match the rows place for place.
+    mutable QJSValue m_records;
+    mutable int m_recordsRevision = -1;
+    mutable bool m_recordsWhole = false;
+    mutable bool m_recordsWritten = false;
+    // A script write under way: its array becomes the records of the new revision.
+    const QJSValue *m_writing = nullptr;
     QString m_filter = QStringLiteral("all");
     QString m_query;
     // Cached per revision: the rows' stamps, newest first (null when script must read them).

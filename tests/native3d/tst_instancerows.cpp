@@ -257,6 +257,79 @@ private Q_SLOTS:
         QCOMPARE(viewChanged.size(), 0);
     }
 
+    // Script reads the rows as records made once per list: one row's record
+    // alone, the whole array later holding that same record, kept while the
+    // list stays the same and made anew when it changes.
+    void recordsOnDemand()
+    {
+        QJSEngine engine;
+        InstanceRows model;
+        QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);
+        engine.newQObject(&model);
+        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+        const QJSValue second = model.record(QStringLiteral("b"));
+        QCOMPARE(second.property(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        QVERIFY(model.recordAt(1).strictlyEquals(second));
+        const QJSValue records = model.records();
+        QCOMPARE(records.property(QStringLiteral("length")).toInt(), 3);
+        QVERIFY(records.property(1).strictlyEquals(second));
+        QVERIFY(records.property(0).strictlyEquals(model.first()));
+        QCOMPARE(records.property(2).property(QStringLiteral("id")).toString(), QStringLiteral("c"));
+        for (const QJSValue &none : {model.record(QStringLiteral("gone")), model.recordAt(-1), model.recordAt(3)})
+            QVERIFY(none.isNull());
+
+        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QVERIFY(model.records().strictlyEquals(records));
+        model.take(makeRows({QStringLiteral("a"), QStringLiteral("b=2"), QStringLiteral("c")}));
+        QVERIFY(!model.records().strictlyEquals(records));
+        QCOMPARE(model.record(QStringLiteral("b")).property(QStringLiteral("name")).toString(), QStringLiteral("2"));
+        QVERIFY(model.record(QStringLiteral("b")).strictlyEquals(model.records().property(1)));
+
+        model.take(QVariantList{});
+        QCOMPARE(model.records().property(QStringLiteral("length")).toInt(), 0);
+        QVERIFY(model.first().isNull());
+    }
+
+    // A script write is the list script reads back, rows the model leaves out
+    // and all; lookups find the written records. The same rows answered again
+    // give the model's own records once the written array holds more.
+    void writtenRecords()
+    {
+        QJSEngine engine;
+        InstanceRows model;
+        QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);
+        engine.newQObject(&model);
+        QSignalSpy rowsChanged(&model, &InstanceRows::rowsChanged);
+
+        const QJSValue written = engine.evaluate(QStringLiteral("[{ id: 'a' }, 'junk', { id: 'b', name: 'B' }]"));
+        model.setRecords(written);
+        QCOMPARE(model.ids(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY(model.records().strictlyEquals(written));
+        QVERIFY(model.record(QStringLiteral("b")).strictlyEquals(written.property(2)));
+        QVERIFY(model.first().strictlyEquals(written.property(0)));
+        QCOMPARE(rowsChanged.size(), 1);
+
+        // The same rows in another array: still a new list for script.
+        const QJSValue again = engine.evaluate(QStringLiteral("[{ id: 'a' }, { id: 'b', name: 'B' }]"));
+        model.setRecords(again);
+        QVERIFY(model.records().strictlyEquals(again));
+        QCOMPARE(rowsChanged.size(), 2);
+        model.take(QVariant::fromValue(engine.evaluate(QStringLiteral("[{ id: 'a' }, { id: 'b', name: 'B' }]"))));
+        QVERIFY(model.records().strictlyEquals(again));
+        QCOMPARE(rowsChanged.size(), 2);
+
+        model.setRecords(written);
+        model.take(QVariant::fromValue(engine.evaluate(QStringLiteral("[{ id: 'a' }, { id: 'b', name: 'B' }]"))));
+        QCOMPARE(model.records().property(QStringLiteral("length")).toInt(), 2);
+        QCOMPARE(model.records().property(1).property(QStringLiteral("name")).toString(), QStringLiteral("B"));
+
+        // Writers in C++ hand over a list of maps.
+        QVERIFY(model.setProperty("records", makeRows({QStringLiteral("x"), QStringLiteral("y")})));
+        QCOMPARE(model.ids(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+        QCOMPARE(model.records().property(1).property(QStringLiteral("id")).toString(), QStringLiteral("y"));
+    }
+
     // Group counts in order of first appearance; a group that is no text
     // counts as none, as the filter reads it.
     void groups()

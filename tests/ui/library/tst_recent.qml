@@ -74,6 +74,11 @@ TestCase {
         compare(fromModel.map(entry => entry.stamp), found.map(entry => entry.stamp))
         for (const entry of fromModel)
             verify(records.indexOf(entry.instance) >= 0, "a record of the list")
+        // No list: the model's own records, made for the cards alone.
+        const own = RecentEntries.entries(null, data.rows, listed)
+        compare(keys(own), data.keys)
+        for (const entry of own)
+            verify(listed.records.indexOf(entry.instance) >= 0, "a record of the model")
     }
 
     // The model's places of the newest rows, and the lists it leaves to script.

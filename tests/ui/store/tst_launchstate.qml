@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import Vyn.Native
 import "../../support/QuickFixture.js" as Quick
 
 // The launch state over a router of its own and the fake core: no window.
@@ -30,10 +31,13 @@ TestCase {
                 ready: true
                 launcherMode: objects.mode
             }
+            readonly property InstanceRows listed: InstanceRows {
+                id: listed
+            }
             readonly property LaunchState launch: LaunchState {
                 router: router
                 settings: writer
-                instances: []
+                listed: listed
                 shown: true
                 view: "library"
                 launcherMode: objects.mode
@@ -116,5 +120,22 @@ TestCase {
         core.reply(Quick.lastCall("minecraft", "files").id, [{ kind: "mod", filename: "b.jar" }])
         compare(objects.filesArrived, 1)
         compare(launch.files[0].filename, "b.jar")
+    }
+
+    // The current instance is the listed first one, the very record script
+    // reads of the list, until something makes another one current.
+    function test_currentFollowsTheFirst() {
+        compare(launch.current, null)
+        objects.listed.take([alpha, beta])
+        compare(launch.current.id, "a")
+        verify(launch.current === objects.listed.records[0])
+        objects.listed.take([beta, alpha])
+        compare(launch.current.id, "b")
+        objects.listed.take([])
+        compare(launch.current, null)
+        objects.listed.take([beta])
+        launch.current = alpha
+        objects.listed.take([{ id: "c" }, beta])
+        compare(launch.current.id, "a")
     }
 }

@@ -29,7 +29,7 @@ TestCase {
                 id: launch
                 router: router
                 settings: writer
-                instances: library.instances
+                listed: library.model
                 shown: false
                 view: "library"
                 launcherMode: "minecraft"
@@ -182,6 +182,35 @@ TestCase {
         compare(library.visibleRows.length, 0)
         compare(library.groupChoices.map(choice => [choice.id, choice.count]), [["all", 2], ["", 2]])
         compare(resets.count, 0)
+    }
+
+    // The records script reads are made per list: the current one, picked
+    // before anything read the list, is the list's own; a changed list gives
+    // new records, an unchanged one keeps them; a script write is read back
+    // as written, rows the model leaves out and all.
+    function test_recordsPerList() {
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, beta])
+        compare(objects.launch.current.id, "a")
+        verify(objects.launch.current === library.instances[0])
+        const records = library.instances
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, { id: "b", name: "Beta 2" }])
+        verify(library.instances !== records, "a changed list is new records")
+        compare(library.instances.map(row => row.name), ["Alpha", "Beta 2"])
+        verify(objects.launch.current === library.instances[0])
+        library.selectionIds = ["b"]
+        verify(library.selected[0] === library.instances[1])
+
+        const written = [alpha, "junk", beta]
+        library.instances = written
+        verify(library.instances === written)
+        compare(library.model.ids, ["a", "b"])
+        verify(library.selected[0] === beta, "the written record of a selected id")
+        verify(library.pickListed("b") === beta)
+        library.reload()
+        core.reply(Quick.lastCall("minecraft", "list").id, [alpha, beta])
+        compare(library.instances.length, 2, "an answer of the same rows drops what the model left out")
     }
 
     // Ranges run over the rows the filters leave, the selected records come

@@ -10,6 +10,9 @@ Item {
     objectName: "library-empty"
 
     required property Main store
+    // Whether the library holds any instance, filters aside: counted by the
+    // model, so that the list itself is not made for script.
+    readonly property bool anyListed: store.library.model.count > 0
 
     height: 208
 
@@ -30,14 +33,14 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 22
             font.weight: 650
-            text: emptyState.store.instances.length > 0 ? emptyState.store.t("interface.noInstancesFound")
+            text: emptyState.anyListed ? emptyState.store.t("interface.noInstancesFound")
                                                   : emptyState.store.t("ui.noInstances")
         }
 
         VynButton {
             objectName: "library-reset-filters"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: emptyState.store.instances.length > 0
+            visible: emptyState.anyListed
             glyph: "refresh"
             text: emptyState.store.t("catalog.resetFilters")
             onClicked: {
@@ -49,7 +52,7 @@ Item {
         VynButton {
             objectName: "library-empty-create"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: emptyState.store.instances.length === 0
+            visible: !emptyState.anyListed
             glyph: "plus"
             text: emptyState.store.t("instances.create")
             onClicked: {

@@ -34,9 +34,11 @@ function insert(top, card) {
 }
 
 // `model`, the library's InstanceRows when there is one, names the newest
-// instances without a pass over the list in script.
+// instances without a pass over the list in script. With the model and no
+// list (null), the cards hold the model's own records, made only for them.
 function entries(instances, rows, model) {
-    const list = Values.isList(instances) ? instances : []
+    const own = instances === null && !!model
+    const list = Values.isList(instances) ? instances : (own ? null : [])
     const rowList = Values.isList(rows) ? rows : []
 
     // The servers first: a handful of rows, keyed by instance and address.
@@ -60,7 +62,7 @@ function entries(instances, rows, model) {
     if (!fromModel(model, list, newestServer, top, named)) {
         // One pass over the library: the instances the rows name, and the three
         // newest instance cards. Ids are unique in the list.
-        walk(list, newestServer, top, named)
+        walk(list !== null ? list : Values.toList(model.records), newestServer, top, named)
     }
     for (const key in servers) {
         const card = servers[key]
@@ -107,15 +109,17 @@ function walk(list, newestServer, top, named) {
     }
 }
 
-// The same from the model, whose rows are the list's records in its order:
-// false when it cannot tell (no model, another list, a stamp script must read).
+// The same from the model, whose rows are the list's records in its order
+// (or, with no list, its own records): false when it cannot tell (no model,
+// another list, a stamp script must read).
 function fromModel(model, list, newestServer, top, named) {
     // Read for the caller's binding: a new list of the model asks again.
-    if (!model || model.revision === undefined || list.length !== model.count)
+    if (!model || model.revision === undefined || (list !== null && list.length !== model.count))
         return false
+    const recordAt = at => list !== null ? list[at] : model.recordAt(at)
     const record = id => {
         const at = model.indexOf(id)
-        const instance = at >= 0 ? list[at] : null
+        const instance = at >= 0 ? recordAt(at) : null
         return instance && String(instance.id) === id ? instance : null
     }
     let serverIds = 0
@@ -131,7 +135,7 @@ function fromModel(model, list, newestServer, top, named) {
     if (!Values.isList(places))
         return false
     for (let i = 0; i < places.length && top.length < kept; ++i) {
-        const instance = list[places[i]]
+        const instance = recordAt(places[i])
         if (!instance || instance.id === undefined || instance.id === null
                 || model.indexOf(String(instance.id)) !== places[i])
             return resetTo(top, named)

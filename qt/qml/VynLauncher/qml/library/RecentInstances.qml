@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import VynLauncher
+import Vyn.Native
 import "RecentEntries.js" as RecentEntries
 
 // Quick launch: the instances and servers played most recently, each with its
@@ -12,8 +13,10 @@ Column {
     id: block
 
     property Main store
-    readonly property var entries: store ? RecentEntries.entries(store.instances, store.recentServerRows,
-                                                                 store.library ? store.library.model : null)
+    // The library's instances, keyed: the cards read only their own records.
+    readonly property InstanceRows listed: store && store.library ? store.library.model : null
+    readonly property var entries: store ? RecentEntries.entries(listed ? null : store.instances, store.recentServerRows,
+                                                                 listed)
                                          : []
     readonly property bool expanded: !store || !store.settings || store.settings.recentLaunches !== false
     readonly property bool hasServer: entries.some(function (entry) { return entry.server !== null })

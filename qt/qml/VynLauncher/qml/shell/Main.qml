@@ -290,7 +290,7 @@ T.ApplicationWindow {
         id: launchState
         router: win.requests
         settings: settingsWriter
-        instances: win.instances
+        listed: libraryState.model
         shown: win.visible
         view: win.view
         launcherMode: win.launcherMode

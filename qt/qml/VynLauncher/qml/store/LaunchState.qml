@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQml
+import Vyn.Native
 import "StoreValues.js" as Values
 
 // Play and what the quick-launch block shows: launches, the current instance
@@ -13,7 +14,8 @@ QtObject {
 
     required property RequestRouter router
     required property SettingsWriter settings
-    required property var instances
+    // The library's instances, keyed by id.
+    required property InstanceRows listed
     // Whether the window is on screen, its view and its mode: the recent
     // servers are asked for only while the library shows them.
     required property bool shown
@@ -26,7 +28,7 @@ QtObject {
     required property var vynMode
 
     // Follows the first instance until something makes another one current.
-    property var current: instances.length > 0 ? instances[0] : null
+    property var current: listed ? listed.first : null
     property var files: []
     property var instanceStats: ({})
     // Per instance id, what its page showed last; changed in place.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQml
+import Vyn.Native
 import "StoreValues.js" as Values
 
 // Order, pins, groups and deletions of the library, and the one level of undo.
@@ -10,8 +11,8 @@ QtObject {
     id: order
 
     required property RequestRouter requests
-    // The library as the core sent it.
-    required property var instances
+    // The library as the core sent it, keyed by id.
+    required property InstanceRows listed
     // Patches without ids of their own apply to the selection.
     required property LibrarySelection selection
 
@@ -74,23 +75,19 @@ QtObject {
         }, message => order.failed(message))
     }
 
-    function indexOfId(rows: var, id: var): int {
-        for (let i = 0; i < rows.length; ++i) {
-            if (Values.isMap(rows[i]) && rows[i].id === id)
-                return i
-        }
-        return -1
+    // The place of an id in the whole list, -1 when it is not listed.
+    function indexOfId(id: var): int {
+        return typeof id === "string" && listed ? listed.indexOf(id) : -1
     }
 
     // The instance with this id and the one `direction` places further in the
     // whole list (filters do not count), or null when either is missing.
     function pair(id: var, direction: real): var {
-        const rows = Values.toList(instances)
-        const at = indexOfId(rows, id)
+        const at = indexOfId(id)
         const other = at + (direction < 0 ? -1 : 1)
-        if (at < 0 || other < 0 || other >= rows.length)
+        if (at < 0 || other < 0 || other >= listed.count)
             return null
-        return { instance: rows[at], neighbour: rows[other] }
+        return { instance: listed.recordAt(at), neighbour: listed.recordAt(other) }
     }
 
     function canMoveRelative(id: var, direction: real): bool {
@@ -106,18 +103,18 @@ QtObject {
     function moveInstance(source: var, target: var): void {
         if (requests.busy || source === target)
             return
-        const rows = Values.toList(instances)
-        const before = rows.map(row => String(row.id))
-        const from = indexOfId(rows, source)
-        const to = indexOfId(rows, target)
+        const from = indexOfId(source)
+        const to = indexOfId(target)
         // Pinned and unpinned instances never change places.
-        if (from < 0 || to < 0 || pinned(rows[from]) !== pinned(rows[to]))
+        if (from < 0 || to < 0 || pinned(listed.recordAt(from)) !== pinned(listed.recordAt(to)))
             return
-        const moved = rows[from]
-        rows.splice(from, 1)
-        rows.splice(to, 0, moved)
+        const before = Values.toList(listed.ids)
+        const ids = before.slice()
+        const moved = listed.recordAt(from)
+        ids.splice(from, 1)
+        ids.splice(to, 0, String(source))
         requests.busy = true
-        requests.mc("reorder", { ids: rows.map(row => String(row.id)) }, function (answer) {
+        requests.mc("reorder", { ids: ids }, function (answer) {
             order.listArrived(answer)
             order.requests.busy = false
             order.rememberUndo({ kind: "order", ids: before, name: String(moved.name || "") })

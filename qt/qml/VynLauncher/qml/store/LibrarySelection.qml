@@ -11,11 +11,11 @@ QtObject {
 
     // Busy refuses a toggle; the limit's message goes to the window's banner.
     required property RequestRouter requests
-    // The library as the core sent it, and the rows its filters leave, in order.
-    required property var instances
+    // The rows the library's filters leave, in order.
     required property var visibleRows
-    // The same two as models, when there are: ids are looked up there, not walked for.
-    property InstanceRows listed: null
+    // The library as the core sent it, and the same rows, as models: ids are
+    // looked up there, not walked for.
+    required property InstanceRows listed
     property InstanceRows shown: null
     // The grid whose cards take focus, else the search field.
     property Item grid: null
@@ -24,37 +24,30 @@ QtObject {
     property bool selecting: false
     property var ids: []
     property string anchor: ""
-    readonly property var selected: selectedInstances(instances, ids)
+    readonly property var selected: selectedInstances(ids, listed ? listed.revision : 0)
     readonly property int limit: 80
 
     // A plain click, outside selection mode: the instance becomes current.
     signal chosen(var instance)
 
-    function selectedInstances(rows: var, chosenIds: var): var {
+    // The listed records of the ids, in list order, as of the list's
+    // `revision` (passed so that a new list picks them anew).
+    function selectedInstances(chosenIds: var, revision: int): var {
         const list = Values.toList(chosenIds)
-        // Nothing selected: no pass over the library.
-        if (list.length === 0)
+        // Nothing selected: the list is not looked at.
+        if (list.length === 0 || !listed)
             return []
-        const chosen = Object.create(null)
-        for (const id of list)
-            chosen[id] = true
-        // The records at the ids' places in the list, when the list is the model's.
-        if (listed && Values.isList(rows) && rows.length === listed.count) {
-            const places = []
-            let found = true
-            for (const id in chosen) {
-                const at = listed.indexOf(id)
-                if (at >= 0 && !(Values.isMap(rows[at]) && rows[at].id === id))
-                    found = false
-                else if (at >= 0)
-                    places.push(at)
-            }
-            if (found) {
-                places.sort((a, b) => a - b)
-                return places.map(at => rows[at])
-            }
+        const places = []
+        for (let i = 0; i < list.length; ++i) {
+            const at = listed.indexOf(String(list[i]))
+            if (at >= 0 && places.indexOf(at) < 0)
+                places.push(at)
         }
-        return Values.toList(rows).filter(instance => Values.isMap(instance) && chosen[instance.id] === true)
+        places.sort((a, b) => a - b)
+        const records = []
+        for (let i = 0; i < places.length; ++i)
+            records.push(listed.recordAt(places[i]))
+        return records
     }
 
     // A range widens the selection from the anchor to the instance. Without an

@@ -32,9 +32,13 @@ QtObject {
 
     // The instances as the core sent them, keyed by id: list answers go
     // straight in, as the bridge read them. `instances` is the same list for
-    // script readers; a script write of it goes into the model too.
-    readonly property InstanceRows model: InstanceRows {}
-    property var instances: []
+    // script readers, made at its first read; a script write of it goes into
+    // the model too.
+    readonly property InstanceRows model: InstanceRows {
+        id: listed
+        onRowsChanged: library.listChanged()
+    }
+    property alias instances: listed.records
     property string group: "all"
     property string query: ""
     property real revealUntil: Date.now() + revealWindow
@@ -46,8 +50,6 @@ QtObject {
     property string activeSearchContext: "library"
 
     readonly property int revealWindow: 460
-    // A list from the model is being written to `instances`.
-    property bool taking: false
 
     // Derived in the models, once per change of the list or a filter.
     readonly property var visibleRows: rows.rows
@@ -65,7 +67,6 @@ QtObject {
     readonly property LibrarySelection selection: LibrarySelection {
         id: selector
         requests: library.router
-        instances: library.instances
         visibleRows: library.visibleRows
         listed: library.model
         shown: library.rows
@@ -81,7 +82,7 @@ QtObject {
     readonly property LibraryOrder order: LibraryOrder {
         id: order
         requests: library.router
-        instances: library.instances
+        listed: library.model
         selection: selector
         onListArrived: rows => library.takeList(rows)
         onRowsArrived: rows => library.acceptLibraryRows(rows)
@@ -102,9 +103,7 @@ QtObject {
     // A list answer left the library empty.
     signal emptied()
 
-    onInstancesChanged: {
-        if (!taking)
-            model.take(instances)
+    function listChanged(): void {
         const ids = Values.toList(selector.ids)
         const contexts = Values.isMap(fileViewContexts) ? fileViewContexts : {}
         // Nothing to check against the new list: no pass over it.
@@ -127,15 +126,6 @@ QtObject {
         return name === "" ? "" : "group:" + name
     }
 
-    // The row with the preferred id, else the first.
-    function pick(list: var, preferred: string): var {
-        for (const row of list) {
-            if (Values.isMap(row) && row.id === preferred)
-                return row
-        }
-        return list.length > 0 ? list[0] : null
-    }
-
     function reload(preferredId: var, onDone: var, onError: var): void {
         router.mc("list", {}, function (answer) {
             const preferred = typeof preferredId === "string" ? preferredId
@@ -151,19 +141,10 @@ QtObject {
         }, onError)
     }
 
-    // A list answer into the model, untouched by script on the way.
+    // A list answer into the model, untouched by script on the way. The
+    // records script holds stand while the list is the same.
     function takeList(list: var): void {
-        const revision = model.revision
         model.take(list)
-        // The same list again: the records script holds stand, and nothing walks them anew.
-        if (model.revision === revision && Values.isList(instances) && instances.length === model.count)
-            return
-        taking = true
-        try {
-            instances = model.scriptRows()
-        } finally {
-            taking = false
-        }
     }
 
     function acceptLibraryRows(list: var): void {
@@ -174,12 +155,8 @@ QtObject {
 
     // The listed record of the preferred id, else the first, else null.
     function pickListed(preferred: string): var {
-        const list = Values.isList(instances) ? instances : []
-        const at = model.indexOf(preferred)
-        if (at >= 0 && at < list.length && Values.isMap(list[at]) && list[at].id === preferred)
-            return list[at]
-        // A script's list may hold rows the model left out: looked for there.
-        return at >= 0 ? pick(list, preferred) : (list.length > 0 ? list[0] : null)
+        const found = model.record(preferred)
+        return found !== null ? found : model.first
     }
 
     function visibleInstances(list: var, filter: string, text: string): var {
