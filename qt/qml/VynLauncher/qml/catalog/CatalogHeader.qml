@@ -11,6 +11,10 @@ RowLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property bool searching: false
+    property string source: ""
+    property string assets: ""
 
     spacing: 12
 
@@ -25,8 +29,8 @@ RowLayout {
                 objectName: "catalog-source-" + modelData.id
                 height: 44
                 text: modelData.text
-                artwork: header.page.assets + "brands/" + modelData.id + ".svg"
-                selected: header.page.source === modelData.id
+                artwork: header.assets + "brands/" + modelData.id + ".svg"
+                selected: header.source === modelData.id
                 Accessible.role: Accessible.PageTab
                 Accessible.checkable: true
                 Accessible.checked: selected
@@ -40,8 +44,8 @@ RowLayout {
 
     VynButton {
         glyph: "refresh"
-        text: header.page.store.t("interface.refreshList")
-        enabled: !header.page.searching
+        text: header.store.t("interface.refreshList")
+        enabled: !header.searching
         onClicked: header.page.searchNow(true)
     }
 }

@@ -19,6 +19,7 @@ Item {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
     readonly property Item currentButton: {
         void kindRow.children
         for (let i = 0; i < kindButtons.count; ++i) {
@@ -110,7 +111,7 @@ Item {
                         x: 30
                         width: Math.max(0, parent.width - 30)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: selector.page.store.t(button.modelData.label)
+                        text: selector.store.t(button.modelData.label)
                         font.pixelSize: 16
                         elide: Text.ElideRight
                         color: button.current ? UiTheme.text : UiTheme.muted
