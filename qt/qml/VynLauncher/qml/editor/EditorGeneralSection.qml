@@ -14,8 +14,10 @@ ColumnLayout {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
+    property Main store
+    property bool busy: false
+    property bool canSave: false
     readonly property var draft: editor.draft
-    readonly property Main store: editor.store
 
     spacing: 20
 
@@ -45,7 +47,7 @@ ColumnLayout {
             onTextEdited: section.editor.patch({ name: text })
             // Enter saves only what the Save button would.
             onAccepted: {
-                if (section.editor.canSave)
+                if (section.canSave)
                     section.editor.save()
             }
         }
@@ -54,7 +56,7 @@ ColumnLayout {
             objectName: "instance-name-generate"
             kind: "assistant"
             hint: section.store.t("interface.generateANameFromMods")
-            enabled: !section.editor.busy
+            enabled: !section.busy
             onClicked: section.editor.generateName()
         }
     }

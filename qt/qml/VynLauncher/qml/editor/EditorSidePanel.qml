@@ -13,7 +13,9 @@ Rectangle {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
-    readonly property Main store: editor ? editor.store : null
+    property Main store
+    property bool busy: false
+    property string section: ""
     readonly property var draft: editor ? editor.draft : ({})
 
     color: UiTheme.surface
@@ -44,7 +46,7 @@ Rectangle {
             Layout.preferredHeight: 128
             Layout.alignment: Qt.AlignHCenter
             hoverEnabled: true
-            enabled: !panel.editor.busy
+            enabled: !panel.busy
             onClicked: panel.editor.showIcons()
 
             background: Rectangle {
@@ -122,7 +124,7 @@ Rectangle {
                 height: 48
                 radius: UiTheme.radius(11)
                 chosen: true
-                y: panel.editor.sectionRow(panel.editor.section).y
+                y: panel.editor.sectionRow(panel.section).y
 
                 Behavior on y {
                     NumberAnimation {
@@ -150,7 +152,7 @@ Rectangle {
                     AbstractButton {
                         id: entry
                         required property var modelData
-                        readonly property bool current: panel.editor.section === modelData.id
+                        readonly property bool current: panel.section === modelData.id
                         objectName: "instance-editor-section-" + modelData.id
                         width: parent.width
                         height: 48

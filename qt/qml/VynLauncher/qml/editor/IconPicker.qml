@@ -326,6 +326,17 @@ VynDialog {
         }
 
         IconPickerPanel {
+            id: pickerPanel
+            store: picker.store
+            customising: picker.customising
+            composed: picker.composed
+            tileColor: picker.tileColor
+            sourceImage: picker.sourceImage
+            light: picker.light
+            shadow: picker.shadow
+            tileRotation: picker.rotation
+            colors: picker.colors
+            imageColors: picker.imageColors
             Layout.fillWidth: true
             picker: picker
         }
