@@ -124,8 +124,9 @@ Rectangle {
             delegate: T.AbstractButton {
                 id: button
                 required property var modelData
+                readonly property string taskId: modelData.id
                 required property string glyph
-                readonly property bool chosen: strip.task === modelData.id
+                readonly property bool chosen: strip.task === taskId
                 readonly property string label: strip.store ? strip.store.t(modelData.label) : ""
                 // A label wraps between words: where its widest word is wider than
                 // the room beside the glyph, the type gets smaller, never the word split.
@@ -150,7 +151,7 @@ Rectangle {
                     font.pixelSize: UiTheme.fontSize(15)
                 }
 
-                objectName: "ai-task-" + modelData.id
+                objectName: "ai-task-" + taskId
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
@@ -164,7 +165,7 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: chosen
 
-                onClicked: strip.host.chooseTask(modelData.id)
+                onClicked: strip.host.chooseTask(taskId)
 
                 HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 

@@ -26,16 +26,17 @@ RowLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "catalog-source-" + modelData.id
+                readonly property string sourceId: modelData.id
+                objectName: "catalog-source-" + sourceId
                 height: 44
                 text: modelData.text
-                artwork: header.assets + "brands/" + modelData.id + ".svg"
-                selected: header.source === modelData.id
+                artwork: header.assets + "brands/" + sourceId + ".svg"
+                selected: header.source === sourceId
                 Accessible.role: Accessible.PageTab
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.name: modelData.text
-                onClicked: header.page.source = modelData.id
+                onClicked: header.page.source = sourceId
             }
         }
     }

@@ -74,12 +74,13 @@ ColumnLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "instance-loader-" + modelData.id
-                loader: modelData.id
+                readonly property string loaderId: modelData.id
+                objectName: "instance-loader-" + loaderId
+                loader: loaderId
                 text: modelData.label
-                selected: section.draft.loader === modelData.id
-                enabled: !section.externalSource || modelData.id === "vanilla"
-                onClicked: section.editor.patch({ loader: modelData.id, loaderVersion: "" })
+                selected: section.draft.loader === loaderId
+                enabled: !section.externalSource || loaderId === "vanilla"
+                onClicked: section.editor.patch({ loader: loaderId, loaderVersion: "" })
             }
         }
     }

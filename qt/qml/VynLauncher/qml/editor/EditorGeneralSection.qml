@@ -119,23 +119,24 @@ ColumnLayout {
                 AbstractButton {
                     id: swatch
                     required property var modelData
-                    objectName: "instance-color-" + modelData.id
+                    readonly property string swatchId: modelData.id
+                    objectName: "instance-color-" + swatchId
                     width: 28
                     height: 28
                     hoverEnabled: true
-                    Accessible.name: modelData.id
-                    onClicked: section.editor.patch({ color: modelData.id })
+                    Accessible.name: swatchId
+                    onClicked: section.editor.patch({ color: swatchId })
 
                     background: Rectangle {
                         radius: UiTheme.radius(8)
                         color: swatch.modelData.color
                         border.color: "#f2f6ff"
-                        border.width: section.draft.color === swatch.modelData.id ? 2 : 0
+                        border.width: section.draft.color === swatch.swatchId ? 2 : 0
                     }
 
                     VynToolTip {
                         requested: swatch.hovered
-                        text: swatch.modelData.id
+                        text: swatch.swatchId
                     }
 
                     HoverHandler {
@@ -189,10 +190,11 @@ ColumnLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "instance-card-" + modelData.id
+                readonly property string styleId: modelData.id
+                objectName: "instance-card-" + styleId
                 text: section.store.t(modelData.key)
-                selected: section.draft.cardStyle === modelData.id
-                onClicked: section.editor.patch({ cardStyle: modelData.id })
+                selected: section.draft.cardStyle === styleId
+                onClicked: section.editor.patch({ cardStyle: styleId })
             }
         }
     }

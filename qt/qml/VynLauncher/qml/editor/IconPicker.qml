@@ -357,10 +357,11 @@ VynDialog {
 
                 VynButton {
                     required property var modelData
+                    readonly property string categoryId: modelData.id
                     height: 36
                     text: picker.store.t(modelData.key)
-                    selected: picker.category === modelData.id
-                    onClicked: picker.category = modelData.id
+                    selected: picker.category === categoryId
+                    onClicked: picker.category = categoryId
                 }
             }
         }
