@@ -152,12 +152,15 @@ Rectangle {
                     AbstractButton {
                         id: entry
                         required property var modelData
-                        readonly property bool current: panel.section === modelData.id
-                        objectName: "instance-editor-section-" + modelData.id
+                        required property string title
+                        required property string glyph
+                        readonly property string sectionId: modelData.id
+                        readonly property bool current: panel.section === sectionId
+                        objectName: "instance-editor-section-" + sectionId
                         width: parent.width
                         height: 48
                         hoverEnabled: true
-                        onClicked: panel.editor.changeSection(modelData.id)
+                        onClicked: panel.editor.changeSection(sectionId)
 
                         background: Rectangle {
                             radius: UiTheme.radius(11)
@@ -166,7 +169,7 @@ Rectangle {
 
                         VynToolTip {
                             requested: entry.hovered && entryTitle.truncated
-                            text: entry.modelData.title
+                            text: entry.title
                         }
 
                         contentItem: Row {
@@ -175,7 +178,7 @@ Rectangle {
 
                             Glyph {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: entry.modelData.glyph
+                                name: entry.glyph
                                 color: entry.current ? UiTheme.text : UiTheme.muted
                             }
 
@@ -185,7 +188,7 @@ Rectangle {
                                 // Inside the row: a long title in some languages ends in an ellipsis.
                                 width: Math.min(implicitWidth, entry.width - 13 - 12 - 24 - 10)
                                 elide: Text.ElideRight
-                                text: entry.modelData.title
+                                text: entry.title
                                 textFormat: Text.PlainText
                                 color: entry.current ? UiTheme.text : UiTheme.muted
                                 font.family: UiTheme.fontFamily
