@@ -371,6 +371,8 @@ Item {
                             Layout.minimumHeight: implicitHeight
                             page: catalog
                             store: catalog.store
+                            language: catalog.language
+                            assets: catalog.assets
                             searching: catalog.searching
                             total: catalog.total
                             kind: catalog.kind
@@ -395,6 +397,7 @@ Item {
                             squeezed: resultsColumn.queueSqueezed
                             page: catalog
                             store: catalog.store
+                            activeKey: catalog.activeKey
                             expanded: catalog.queueExpanded
                             running: catalog.running
                             cancelling: catalog.cancelling

@@ -15,6 +15,7 @@ PanelSurface {
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
     property Main store
+    property string activeKey: ""
     property bool expanded: false
     property bool running: false
     property bool cancelling: false
@@ -196,7 +197,7 @@ PanelSurface {
                         working: panel.running || (!!panel.store && panel.store.busy)
                         expansion: Object.prototype.hasOwnProperty.call(panel.page.taskExpansion, key)
                                    ? panel.page.taskExpansion[key] : null
-                        progress: key === panel.page.activeKey && panel.store ? panel.store.progress : ({})
+                        progress: key === panel.activeKey && panel.store ? panel.store.progress : ({})
                         onExpansionRequested: (value) => panel.page.expandTask(key, value)
                         onRetryRequested: panel.page.downloadQueue(key)
                         onRemoveRequested: panel.page.removeQueue(key)

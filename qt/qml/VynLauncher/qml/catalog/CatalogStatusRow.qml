@@ -11,6 +11,8 @@ RowLayout {
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
     property Main store
+    property string language: ""
+    property string assets: ""
     property bool searching: false
     property int total: 0
     property string kind: ""
@@ -28,7 +30,7 @@ RowLayout {
         Layout.fillWidth: true
         Layout.minimumWidth: Math.min(implicitWidth, 160)
         visible: !row.searching
-        text: (Number(row.total).toLocaleString(Qt.locale(row.page.language), "f", 0)
+        text: (Number(row.total).toLocaleString(Qt.locale(row.language), "f", 0)
                + row.store.requests.plural("copy.minecraftLauncher.projectsSuffix", row.total))
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(15)
@@ -53,7 +55,7 @@ RowLayout {
             sourceSize: Qt.size(40, 40)
             source: !row.page.target ? ""
                     : row.store && typeof row.store.loaderIcon === "function" ? row.store.loaderIcon(row.page.target)
-                    : row.page.assets + "minecraft.svg"
+                    : row.assets + "minecraft.svg"
         }
 
         VynText {
