@@ -61,18 +61,19 @@ GridLayout {
     }
 
     component Heading: RowLayout {
+        id: headingRow
         property string glyph
         property string text
         spacing: 12
 
         Glyph {
-            name: parent.glyph
+            name: headingRow.glyph
             color: UiTheme.muted
         }
 
         VynText {
             Layout.fillWidth: true
-            text: parent.text
+            text: headingRow.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: UiTheme.fontFamily
