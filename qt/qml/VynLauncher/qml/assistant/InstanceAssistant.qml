@@ -454,6 +454,10 @@ VynDialog {
             spacing: 0
 
             AssistantHeading {
+                id: headingPanel
+                store: dialog.store
+                run: dialog.run
+                headingComponent: dialog.headingComponent
                 Layout.fillWidth: true
                 host: dialog
                 scroll: scroller
