@@ -340,6 +340,8 @@ Item {
                         Layout.fillHeight: true
                         page: catalog
                         store: catalog.store
+                        kind: catalog.kind
+                        checkingInstalled: catalog.checkingInstalled
                         source: catalog.source
                         openSource: catalog.openSource
                     }

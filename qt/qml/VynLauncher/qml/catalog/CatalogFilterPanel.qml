@@ -13,6 +13,8 @@ Rectangle {
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
     property Main store
+    property string kind: ""
+    property bool checkingInstalled: false
     property string source: ""
     property bool openSource: false
 
@@ -42,6 +44,8 @@ Rectangle {
                 Layout.fillWidth: true
                 page: panel.page
                 store: panel.store
+                kind: panel.kind
+                checkingInstalled: panel.checkingInstalled
             }
 
             Rectangle {
@@ -61,6 +65,7 @@ Rectangle {
                 Layout.fillWidth: true
                 page: panel.page
                 store: panel.store
+                kind: panel.kind
             }
 
             Rectangle {

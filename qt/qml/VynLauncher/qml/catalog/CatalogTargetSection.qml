@@ -12,7 +12,9 @@ ColumnLayout {
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
     property Main store
-    readonly property bool forInstance: page.kind !== "modpack"
+    property string kind: ""
+    property bool checkingInstalled: false
+    readonly property bool forInstance: kind !== "modpack"
 
     spacing: 14
 
@@ -46,7 +48,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        visible: section.page.checkingInstalled
+        visible: section.checkingInstalled
         text: section.store.t("instances.checkMods")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
