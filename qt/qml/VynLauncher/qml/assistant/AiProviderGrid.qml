@@ -38,9 +38,10 @@ Rectangle {
 
             delegate: AbstractButton {
                 id: providerButton
-                objectName: "ai-provider-" + modelData.id
+                objectName: "ai-provider-" + providerId
 
                 required property var modelData
+                readonly property string providerId: modelData.id
                 required property int index
                 readonly property int gridRow: Math.floor(index / grid.columns)
                 readonly property int perRow: Math.min(grid.columns, panel.providers.length - gridRow * grid.columns)
@@ -51,13 +52,13 @@ Rectangle {
                 x: (index - gridRow * grid.columns) * (width + 5)
                 y: gridRow * 58
                 checkable: true
-                checked: panel.current === modelData.id
+                checked: panel.current === providerId
                 enabled: !panel.locked
                 hoverEnabled: true
                 Accessible.name: panel.names[index] ?? ""
                 scale: pressed ? 0.975 : 1
                 Behavior on scale { NumberAnimation { duration: UiMotion.duration(100) } }
-                onClicked: panel.picked(modelData.id)
+                onClicked: panel.picked(providerId)
 
                 HoverHandler {
                     cursorShape: providerButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -79,7 +80,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 27
                             height: 27
-                            provider: providerButton.modelData.id
+                            provider: providerButton.providerId
                         }
                         VynText {
                             anchors.verticalCenter: parent.verticalCenter

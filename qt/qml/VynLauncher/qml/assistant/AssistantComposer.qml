@@ -15,23 +15,35 @@ PanelSurface {
     // Untyped: the host's type names this file, a cycle the engine will not load.
     // What the parts read of it is typed here.
     property var host
-    readonly property Main store: host ? host.store : null
-    readonly property AiRun run: host ? host.run : null
+    property Main store
+    property AiRun run
+    property string task: ""
+    property bool packTask: false
+    property bool migrationTask: false
+    property bool busy: false
+    property string version: ""
+    property string loader: ""
+    property int modCount: 0
+    property bool advanced: false
+    property string operation: ""
+    property string address: ""
+    property string actionError: ""
+    property string assets: ""
+    property bool hasReport: false
+    property int advertisedCount: 0
+    property var instance
+    property var versions
     readonly property AssistantTextBox prompt: promptBox
     readonly property VynButton generateButton: generate
     readonly property bool settled: targetPanel.settled
 
-    readonly property string task: host ? host.task : ""
-    readonly property bool packTask: !!host && host.packTask
-    readonly property bool migrationTask: !!host && host.migrationTask
-    readonly property bool busy: !!host && host.busy === true
     readonly property bool promptShown: packTask || task === "logs"
 
     // The instance a log or migration task works on, over one line about it.
     component SourceCard: Rectangle {
         id: card
         property string detail
-        readonly property var instance: composer.host ? composer.host.instance : null
+        readonly property var instance: composer.instance
         Layout.fillWidth: true
         Layout.bottomMargin: 1
         Layout.preferredHeight: Math.max(81, cardRow.implicitHeight + 30)
@@ -53,7 +65,7 @@ PanelSurface {
                 visible: !!card.instance
                 store: composer.store
                 source: !card.instance ? "" : String(card.instance.icon || "") !== "" ? String(card.instance.icon)
-                                                                                     : (composer.host ? composer.host.assets : "") + "minecraft.svg"
+                                                                                     : composer.assets + "minecraft.svg"
             }
 
             ColumnLayout {
@@ -95,7 +107,7 @@ PanelSurface {
 
         VynText {
             Layout.fillWidth: true
-            visible: (composer.task === "discover" || composer.migrationTask) && !!composer.host && !composer.host.instance
+            visible: (composer.task === "discover" || composer.migrationTask) && !!composer.host && !composer.instance
             text: composer.store.t("assistant.selectInstance")
             color: UiTheme.muted
             wrapMode: Text.Wrap
@@ -120,7 +132,7 @@ PanelSurface {
             Layout.bottomMargin: 2
             visible: composer.task === "server"
             enabled: !composer.busy
-            text: composer.host ? composer.host.address : ""
+            text: composer.address
             placeholderText: "play.example.net"
             maximumLength: Runs.addressLimit
             font.weight: UiTheme.pixelFont ? Font.Normal : 600
@@ -131,8 +143,8 @@ PanelSurface {
 
         VynButton {
             objectName: "ai-server-inspect"
-            readonly property bool checking: !!composer.host && composer.host.operation !== ""
-                                             && composer.host.operation === composer.store.t("copy.serverImport.checkingServer")
+            readonly property bool checking: composer.operation !== ""
+                                             && composer.operation === composer.store.t("copy.serverImport.checkingServer")
             Layout.fillWidth: true
             Layout.preferredHeight: 50
             visible: composer.task === "server"
@@ -141,7 +153,7 @@ PanelSurface {
             text: composer.store.t(checking ? "copy.serverImport.checkingServer" : "interface.checkServer")
             loading: checking
             enabled: !composer.busy && !!composer.host && !(composer.store && composer.store.busy === true)
-                     && composer.host.address.trim() !== ""
+                     && composer.address.trim() !== ""
             onClicked: composer.host.inspectServer()
         }
 
@@ -162,8 +174,8 @@ PanelSurface {
             Accessible.role: Accessible.Button
             Accessible.name: composer.store.t("assistant.versionLoader")
             Accessible.checkable: true
-            Accessible.checked: !!composer.host && composer.host.advanced
-            onClicked: composer.host.advanced = !composer.host.advanced
+            Accessible.checked: composer.advanced
+            onClicked: composer.host.advanced = !composer.advanced
 
             HoverHandler { cursorShape: targetToggle.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -195,7 +207,7 @@ PanelSurface {
                     VynText {
                         objectName: "ai-target-summary"
                         Layout.fillWidth: true
-                        text: composer.host ? Runs.targetSummary(composer.host.version, composer.host.loader, key => composer.store.t(key)) : ""
+                        text: composer.host ? Runs.targetSummary(composer.version, composer.loader, key => composer.store.t(key)) : ""
                         color: UiTheme.accent
                         font.pixelSize: UiTheme.fontSize(14)
                         elide: Text.ElideRight
@@ -205,7 +217,7 @@ PanelSurface {
                 Glyph {
                     name: "chevron-down"
                     color: UiTheme.muted
-                    rotation: composer.host && composer.host.advanced ? 180 : 0
+                    rotation: composer.host && composer.advanced ? 180 : 0
                     Behavior on rotation {
                         enabled: UiMotion.enabled
                         NumberAnimation { duration: UiMotion.duration(180); easing.type: Easing.OutCubic }
@@ -219,8 +231,8 @@ PanelSurface {
             objectName: "ai-target-panel"
             Layout.fillWidth: true
             Layout.bottomMargin: composer.migrationTask ? -18 : 0
-            expanded: composer.migrationTask || (composer.task === "modpack" && !!composer.host && composer.host.advanced)
-                      || (composer.task === "server" && !!composer.host && composer.host.hasReport)
+            expanded: composer.migrationTask || (composer.task === "modpack" && composer.advanced)
+                      || (composer.task === "server" && composer.hasReport)
 
             RowLayout {
                 Layout.fillWidth: true
@@ -236,11 +248,11 @@ PanelSurface {
                 Layout.preferredHeight: composer.task === "server" ? 52 : 48
                 visible: composer.task !== "loader"
                 store: composer.store
-                versions: composer.host ? composer.host.versions : []
-                value: composer.host ? composer.host.version : ""
+                versions: composer.versions
+                value: composer.version
                 automatic: composer.task === "modpack"
                 enabled: !composer.busy
-                onChosen: value => composer.host.editTarget(value, composer.host.loader)
+                onChosen: value => composer.host.editTarget(value, composer.loader)
             }
 
             RowLayout {
@@ -258,23 +270,22 @@ PanelSurface {
                 Layout.topMargin: server ? 1 : -3
                 store: composer.store
                 label: composer.store.t("assistant.loaderLabel")
-                value: composer.host ? composer.host.loader : ""
+                value: composer.loader
                 valueFontSize: UiTheme.fontSize(server ? 18 : 15)
                 options: {
-                    const host = composer.host
-                    const store = host ? host.store : null
+                    const store = composer.store
                     return Runs.loaderOptions(composer.task, key => composer.store.t(key), id => store && typeof store.loaderIcon === "function"
                                                                                ? store.loaderIcon({ loader: id }) : "")
                 }
                 enabled: !composer.busy
-                onChosen: value => composer.host.editTarget(composer.host.version, value)
+                onChosen: value => composer.host.editTarget(composer.version, value)
             }
         }
 
         SourceCard {
             objectName: "ai-migration-source"
             visible: composer.migrationTask
-            detail: composer.host && composer.host.instance ? "Minecraft " + String(composer.host.instance.gameVersion || "") : ""
+            detail: composer.host && composer.instance ? "Minecraft " + String(composer.instance.gameVersion || "") : ""
         }
 
         Item {
@@ -324,14 +335,14 @@ PanelSurface {
                         Layout.preferredHeight: 32
                         glyph: "minus"
                         background: Item {}
-                        enabled: !composer.busy && !!composer.host && composer.host.modCount > 1
-                        onClicked: composer.host.modCount = composer.host.modCount - 1
+                        enabled: !composer.busy && composer.modCount > 1
+                        onClicked: composer.host.modCount = composer.modCount - 1
                     }
                     VynText {
                         objectName: "ai-count-value"
                         Layout.preferredWidth: 24
                         horizontalAlignment: Text.AlignHCenter
-                        text: composer.host ? String(composer.host.modCount) : ""
+                        text: composer.host ? String(composer.modCount) : ""
                         font.pixelSize: UiTheme.fontSize(18)
                         font.weight: UiTheme.pixelFont ? Font.Normal : 650
                     }
@@ -341,8 +352,8 @@ PanelSurface {
                         Layout.preferredHeight: 32
                         glyph: "plus"
                         background: Item {}
-                        enabled: !composer.busy && !!composer.host && composer.host.modCount < Runs.countLimit
-                        onClicked: composer.host.modCount = composer.host.modCount + 1
+                        enabled: !composer.busy && composer.modCount < Runs.countLimit
+                        onClicked: composer.host.modCount = composer.modCount + 1
                     }
                 }
             }
@@ -387,14 +398,14 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.bottomMargin: 22
             spacing: 10
-            visible: composer.task !== "server" || (!!composer.host && composer.host.advertisedCount > 0)
+            visible: composer.task !== "server" || (composer.advertisedCount > 0)
 
             VynButton {
                 id: generate
                 objectName: "ai-generate"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
-                artwork: (composer.host ? composer.host.assets : "") + "ai-gemini.svg"
+                artwork: composer.assets + "ai-gemini.svg"
                 primary: composer.task !== "server"
                 loading: !!composer.run && composer.run.busy
                 text: {
@@ -406,15 +417,14 @@ PanelSurface {
                                       : composer.task === "server" ? "copy.serverImport.findModsFromList" : "assistant.find")
                 }
                 enabled: {
-                    const host = composer.host
-                    if (!host || composer.busy)
+                    if (!composer.host || composer.busy)
                         return false
                     if (composer.packTask)
-                        return host.promptText.trim() !== ""
+                        return promptBox.text.trim() !== ""
                     if (composer.migrationTask)
-                        return !!host.instance && host.version !== "" && host.version !== "auto"
+                        return !!composer.instance && composer.version !== "" && composer.version !== "auto"
                     if (composer.task === "server")
-                        return host.hasReport && host.version !== "" && host.loader !== "vanilla" && host.advertisedCount > 0
+                        return composer.hasReport && composer.version !== "" && composer.loader !== "vanilla" && composer.advertisedCount > 0
                     return true
                 }
                 onClicked: composer.host.generate("")
@@ -436,7 +446,7 @@ PanelSurface {
             objectName: "ai-error"
             Layout.fillWidth: true
             // A run's own failure stands in its trace, beside the request.
-            readonly property string message: composer.host ? composer.host.actionError : ""
+            readonly property string message: composer.actionError
             visible: message !== ""
             text: message
             color: UiTheme.danger

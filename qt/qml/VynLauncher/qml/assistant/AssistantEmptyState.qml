@@ -15,9 +15,10 @@ Item {
     // Untyped: the host's type names this file, a cycle the engine will not load.
     // What the parts read of it is typed here.
     property var host
-    readonly property Main store: host ? host.store : null
+    property Main store
+    property string task: ""
+    property bool busy: false
 
-    readonly property string task: host ? host.task : ""
     readonly property var texts: ({
         modpack: { title: "assistant.variants", body: "assistant.packEmpty" },
         discover: { title: "assistant.variants", body: "assistant.discoverEmpty" },
@@ -115,7 +116,10 @@ Item {
 
                 delegate: T.AbstractButton {
                     id: card
-                    required property var modelData
+                    required property string title
+                    required property string hint
+                    required property string prompt
+                    required property string glyph
                     required property int index
 
                     objectName: "ai-preset-" + index
@@ -124,10 +128,10 @@ Item {
                     Layout.preferredHeight: 156
                     padding: 18
                     hoverEnabled: true
-                    enabled: !!empty.host && !empty.host.busy
+                    enabled: !empty.busy
                     Accessible.role: Accessible.Button
-                    Accessible.name: empty.store.t(modelData.title)
-                    onClicked: empty.host.prompt.text = empty.store.t(modelData.prompt)
+                    Accessible.name: empty.store.t(title)
+                    onClicked: empty.host.prompt.text = empty.store.t(prompt)
 
                     HoverHandler { cursorShape: card.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -159,12 +163,12 @@ Item {
 
                         Glyph {
                             Layout.bottomMargin: 12
-                            name: card.modelData.glyph
+                            name: card.glyph
                             color: UiTheme.accent
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.store.t(card.modelData.title)
+                            text: empty.store.t(card.title)
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)
                             font.weight: UiTheme.pixelFont ? Font.Normal : 650
@@ -173,7 +177,7 @@ Item {
                         }
                         VynText {
                             Layout.fillWidth: true
-                            text: empty.store.t(card.modelData.hint)
+                            text: empty.store.t(card.hint)
                             color: UiTheme.muted
                             wrapMode: Text.Wrap
                             font.pixelSize: UiTheme.fontSize(14)

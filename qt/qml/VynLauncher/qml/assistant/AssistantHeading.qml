@@ -13,8 +13,9 @@ ColumnLayout {
     // Untyped: the host's type names this file, a cycle the engine will not load.
     // What the parts read of it is typed here.
     property var host
-    readonly property Main store: host ? host.store : null
-    readonly property AiRun run: host ? host.run : null
+    property Main store
+    property AiRun run
+    property Component headingComponent
     property var scroll
 
     readonly property var providerNames: ({
@@ -42,7 +43,7 @@ ColumnLayout {
         Layout.topMargin: 25
         Layout.rightMargin: 44
         Layout.bottomMargin: 20
-        sourceComponent: heading.host ? heading.host.headingComponent : null
+        sourceComponent: heading.headingComponent
     }
 
     RowLayout {

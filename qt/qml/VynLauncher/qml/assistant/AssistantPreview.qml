@@ -14,8 +14,26 @@ PanelSurface {
     // Untyped: the host's type names this file, a cycle the engine will not load.
     // What the parts read of it is typed here.
     property var host
-    readonly property Main store: host ? host.store : null
-    readonly property AiRun run: host ? host.run : null
+    property Main store
+    property AiRun run
+    property string task: ""
+    property bool busy: false
+    property bool packTask: false
+    property bool migrationTask: false
+    property bool hasReport: false
+    property string capture: ""
+    property var report
+    property var plan
+    property var variants
+    property var selected
+    property int planIndex: 0
+    property var migrationPlan
+    property var previousPlan
+    property int modCount: 12
+    property string operation: ""
+    property string version: ""
+    property int selectedCount: 0
+    property string assets: ""
     readonly property AgentTrace trace: traceView
     readonly property PackPlanReview packReview: packView
     readonly property MigrationReview migration: migrationView
@@ -24,8 +42,6 @@ PanelSurface {
                                     && (!packView.visible || packView.settled)
                                     && (!migrationView.visible || migrationView.settled)
 
-    readonly property string task: host ? host.task : ""
-    readonly property bool busy: !!host && host.busy === true
     readonly property bool storeBusy: !!store && store.busy === true
 
     color: UiTheme.surface
@@ -58,21 +74,21 @@ PanelSurface {
             store: preview.store
             result: preview.task === "logs" && preview.run ? preview.run.result : null
             busy: preview.busy
-            reviewExpanded: !!preview.host && preview.host.capture === "ai-logs-evidence"
+            reviewExpanded: preview.capture === "ai-logs-evidence"
             onAction: change => preview.host.action(change)
         }
 
         ServerImportReview {
             Layout.fillWidth: true
-            visible: preview.task === "server" && !!preview.host && preview.host.hasReport
+            visible: preview.task === "server" && preview.hasReport
             store: preview.store
-            report: preview.host ? preview.host.report : null
-            plan: preview.host ? preview.host.plan : null
-            variants: preview.host ? preview.host.variants : []
-            selected: preview.host ? preview.host.selected : []
-            selectedIndex: preview.host ? preview.host.planIndex : 0
+            report: preview.report
+            plan: preview.plan
+            variants: preview.variants
+            selected: preview.selected
+            selectedIndex: preview.planIndex
             busy: preview.busy
-            onChosen: index => preview.host.choosePlan(preview.host.variants[index], index)
+            onChosen: index => preview.host.choosePlan(preview.variants[index], index)
             onToggled: projectId => preview.host.toggle(projectId)
         }
 
@@ -81,7 +97,7 @@ PanelSurface {
             Layout.fillWidth: true
             visible: retained
             store: preview.store
-            plan: preview.host && preview.host.migrationTask ? preview.host.migrationPlan : null
+            plan: preview.migrationTask ? preview.migrationPlan : null
             onMigrated: instance => preview.host.finishMigration(instance)
         }
 
@@ -90,14 +106,14 @@ PanelSurface {
             Layout.fillWidth: true
             visible: retained
             store: preview.store
-            plan: preview.host && preview.host.packTask ? preview.host.plan : null
-            variants: preview.host ? preview.host.variants : []
-            previousPlan: preview.host ? preview.host.previousPlan : null
-            selected: preview.host ? preview.host.selected : []
-            selectedIndex: preview.host ? preview.host.planIndex : 0
-            requestedCount: preview.host ? preview.host.modCount : 12
+            plan: preview.packTask ? preview.plan : null
+            variants: preview.variants
+            previousPlan: preview.previousPlan
+            selected: preview.selected
+            selectedIndex: preview.planIndex
+            requestedCount: preview.modCount
             busy: preview.busy
-            onChosen: index => preview.host.choosePlan(preview.host.variants[index], index)
+            onChosen: index => preview.host.choosePlan(preview.variants[index], index)
             onToggled: projectId => preview.host.toggle(projectId)
         }
 
@@ -107,13 +123,13 @@ PanelSurface {
             Layout.preferredHeight: 50
             primary: true
             glyph: "download"
-            visible: !!preview.host && !preview.host.migrationTask
-                     && (preview.host.plan !== null || (preview.task === "server" && preview.host.hasReport))
+            visible: !preview.migrationTask
+                     && (preview.plan !== null || (preview.task === "server" && preview.hasReport))
             text: preview.store.t(preview.task === "discover" ? "assistant.queue"
                             : preview.task === "server" ? "instances.create" : "ui.createInstance")
-            loading: !!preview.host && preview.host.operation !== "" && preview.host.operation === preview.store.t("assistant.creating")
-            enabled: !preview.busy && !preview.storeBusy && !!preview.host
-                     && (preview.task === "server" ? preview.host.version !== "" : preview.host.selectedCount > 0)
+            loading: preview.operation !== "" && preview.operation === preview.store.t("assistant.creating")
+            enabled: !preview.busy && !preview.storeBusy
+                     && (preview.task === "server" ? preview.version !== "" : preview.selectedCount > 0)
             onClicked: preview.host.apply()
         }
 
@@ -122,7 +138,7 @@ PanelSurface {
             Layout.fillWidth: true
             Layout.topMargin: 2
             spacing: 12
-            visible: preview.task === "modpack" && !!preview.host && preview.host.plan !== null
+            visible: preview.task === "modpack" && preview.plan !== null
 
             Rectangle {
                 Layout.fillWidth: true
@@ -153,7 +169,7 @@ PanelSurface {
             VynButton {
                 objectName: "ai-refine"
                 Layout.alignment: Qt.AlignRight
-                artwork: (preview.host ? preview.host.assets : "") + "ai-gemini.svg"
+                artwork: preview.assets + "ai-gemini.svg"
                 text: preview.store.t("assistant.edit")
                 enabled: !preview.busy && refinementBox.text.trim() !== ""
                 onClicked: preview.host.generate(refinementBox.text.trim())
@@ -163,8 +179,11 @@ PanelSurface {
         AssistantEmptyState {
             Layout.fillWidth: true
             host: preview.host
-            visible: !!preview.host && preview.host.plan === null && preview.host.migrationPlan === null
-                     && !preview.host.hasReport && !preview.run.busy
+            store: preview.store
+            task: preview.task
+            busy: preview.busy
+            visible: preview.plan === null && preview.migrationPlan === null
+                     && !preview.hasReport && !preview.run.busy
                      && !(preview.task === "logs" && preview.run.result !== null)
         }
     }

@@ -16,13 +16,15 @@ Rectangle {
     // Untyped: the host's type names this file, a cycle the engine will not load.
     // What the parts read of it is typed here.
     property var host
-    readonly property Main store: host ? host.store : null
+    property Main store
+    property string task: ""
+    property bool busy: false
+    property bool opened: false
     property bool animate: false
     readonly property var entries: Runs.stripTasks()
     readonly property int current: {
-        const id = host ? host.task : ""
         for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].id === id)
+            if (entries[i].id === task)
                 return i
         }
         return -1
@@ -33,7 +35,6 @@ Rectangle {
     readonly property real targetX: target ? row.x + target.x : 0
     readonly property real targetWidth: target ? target.width : 0
     readonly property bool moving: slideX.running || slideWidth.running
-    readonly property bool busy: !!host && host.busy === true
 
     color: UiTheme.raised
     radius: UiTheme.radius(14)
@@ -42,7 +43,7 @@ Rectangle {
 
     // The slide waits until the dialog has opened and laid itself out, so each
     // opening places the selection without motion.
-    readonly property bool placed: !!host && host.opened === true && targetWidth > 0
+    readonly property bool placed: opened && targetWidth > 0
     onPlacedChanged: {
         if (placed)
             Qt.callLater(strip.startAnimating)
@@ -123,8 +124,10 @@ Rectangle {
             delegate: T.AbstractButton {
                 id: button
                 required property var modelData
-                readonly property bool chosen: !!strip.host && strip.host.task === modelData.id
-                readonly property string label: strip.host ? strip.store.t(modelData.label) : ""
+                readonly property string taskId: modelData.id
+                required property string glyph
+                readonly property bool chosen: strip.task === taskId
+                readonly property string label: strip.store ? strip.store.t(modelData.label) : ""
                 // A label wraps between words: where its widest word is wider than
                 // the room beside the glyph, the type gets smaller, never the word split.
                 readonly property real widestWord: {
@@ -148,7 +151,7 @@ Rectangle {
                     font.pixelSize: UiTheme.fontSize(15)
                 }
 
-                objectName: "ai-task-" + modelData.id
+                objectName: "ai-task-" + taskId
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
@@ -162,7 +165,7 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: chosen
 
-                onClicked: strip.host.chooseTask(modelData.id)
+                onClicked: strip.host.chooseTask(taskId)
 
                 HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -181,7 +184,7 @@ Rectangle {
                     Item { Layout.fillWidth: true }
 
                     Glyph {
-                        name: button.modelData.glyph
+                        name: button.glyph
                         color: button.chosen ? UiTheme.accent : UiTheme.muted
                     }
 

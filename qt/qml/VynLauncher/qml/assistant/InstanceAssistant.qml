@@ -454,6 +454,10 @@ VynDialog {
             spacing: 0
 
             AssistantHeading {
+                id: headingPanel
+                store: dialog.store
+                run: dialog.run
+                headingComponent: dialog.headingComponent
                 Layout.fillWidth: true
                 host: dialog
                 scroll: scroller
@@ -469,6 +473,10 @@ VynDialog {
                 AssistantTaskStrip {
                     id: strip
                     host: dialog
+                    store: dialog.store
+                    task: dialog.task
+                    busy: dialog.busy
+                    opened: dialog.opened
                     y: Math.max(0, scroller.contentY + 25 - taskSlot.y)
                     width: taskSlot.width - scroller.clearance(taskSlot.y + y)
                     height: taskSlot.height
@@ -482,6 +490,24 @@ VynDialog {
 
                 AssistantComposer {
                     id: composerPanel
+                    store: dialog.store
+                    run: dialog.run
+                    task: dialog.task
+                    packTask: dialog.packTask
+                    migrationTask: dialog.migrationTask
+                    busy: dialog.busy
+                    version: dialog.version
+                    loader: dialog.loader
+                    modCount: dialog.modCount
+                    advanced: dialog.advanced
+                    operation: dialog.operation
+                    address: dialog.address
+                    actionError: dialog.actionError
+                    assets: dialog.assets
+                    hasReport: dialog.hasReport
+                    advertisedCount: dialog.advertisedCount
+                    instance: dialog.instance
+                    versions: dialog.versions
                     Layout.preferredWidth: 360
                     Layout.alignment: Qt.AlignTop
                     host: dialog
@@ -489,6 +515,26 @@ VynDialog {
 
                 AssistantPreview {
                     id: previewPanel
+                    store: dialog.store
+                    run: dialog.run
+                    task: dialog.task
+                    busy: dialog.busy
+                    packTask: dialog.packTask
+                    migrationTask: dialog.migrationTask
+                    hasReport: dialog.hasReport
+                    capture: dialog.capture
+                    report: dialog.report
+                    plan: dialog.plan
+                    variants: dialog.variants
+                    selected: dialog.selected
+                    planIndex: dialog.planIndex
+                    migrationPlan: dialog.migrationPlan
+                    previousPlan: dialog.previousPlan
+                    modCount: dialog.modCount
+                    operation: dialog.operation
+                    version: dialog.version
+                    selectedCount: dialog.selectedCount
+                    assets: dialog.assets
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     host: dialog

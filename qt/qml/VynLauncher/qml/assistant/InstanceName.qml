@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQml
+import VynLauncher
 import "StoreValues.js" as Values
 import "AssistantRuns.js" as Runs
 
@@ -13,7 +14,7 @@ import "AssistantRuns.js" as Runs
 QtObject {
     id: generator
 
-    property var store
+    property Main store
     property string contextKey: ""
     property bool busy: false
     property bool verifying: false

@@ -257,16 +257,17 @@ Item {
 
                     VynButton {
                         required property var modelData
-                        objectName: "migration-filter-" + modelData.id
+                        readonly property string filterId: modelData.id
+                        objectName: "migration-filter-" + filterId
                         implicitHeight: 38
                         leftPadding: 12
                         rightPadding: 12
                         font.pixelSize: 14
                         text: review.store.t(modelData.key)
-                              + (modelData.id === "all" ? review.files.length : review.count(modelData.id))
-                        selected: review.filter === modelData.id
+                              + (filterId === "all" ? review.files.length : review.count(filterId))
+                        selected: review.filter === filterId
                         enabled: !review.busy
-                        onClicked: review.filter = modelData.id
+                        onClicked: review.filter = filterId
                     }
                 }
             }

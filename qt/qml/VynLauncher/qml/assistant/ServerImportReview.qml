@@ -117,10 +117,9 @@ Item {
 
                         RowLayout {
                             id: fact
-                            required property var modelData
                             objectName: "ai-server-fact"
-                            readonly property string label: modelData.label
-                            readonly property string value: modelData.value
+                            required property string label
+                            required property string value
                             Layout.fillWidth: true
                             spacing: 20
                             uniformCellSizes: true
@@ -229,13 +228,15 @@ Item {
 
                         Rectangle {
                             id: chip
+                            // The place, for its label, which `label` names the text of.
                             required property var modelData
                             objectName: "ai-server-chip"
                             readonly property alias label: chipText
 
-                            x: modelData.x
-                            y: modelData.y
-                            width: modelData.width
+                            // Placed by the layout above.
+                            required x
+                            required y
+                            required width
                             height: chipScroll.chipHeight
                             radius: UiTheme.radius(6)
                             color: UiTheme.raised

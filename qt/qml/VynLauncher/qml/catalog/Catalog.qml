@@ -307,6 +307,10 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumHeight: implicitHeight
                     page: catalog
+                    store: catalog.store
+                    searching: catalog.searching
+                    source: catalog.source
+                    assets: catalog.assets
                 }
 
                 SearchBox {
@@ -335,6 +339,11 @@ Item {
                         Layout.preferredWidth: 290
                         Layout.fillHeight: true
                         page: catalog
+                        store: catalog.store
+                        kind: catalog.kind
+                        checkingInstalled: catalog.checkingInstalled
+                        source: catalog.source
+                        openSource: catalog.openSource
                     }
 
                     ColumnLayout {
@@ -363,6 +372,12 @@ Item {
                             Layout.fillWidth: true
                             Layout.minimumHeight: implicitHeight
                             page: catalog
+                            store: catalog.store
+                            language: catalog.language
+                            assets: catalog.assets
+                            searching: catalog.searching
+                            total: catalog.total
+                            kind: catalog.kind
                         }
 
                         VynError {
@@ -383,6 +398,11 @@ Item {
                             Layout.maximumHeight: implicitHeight
                             squeezed: resultsColumn.queueSqueezed
                             page: catalog
+                            store: catalog.store
+                            activeKey: catalog.activeKey
+                            expanded: catalog.queueExpanded
+                            running: catalog.running
+                            cancelling: catalog.cancelling
                         }
 
                         CatalogResults {
@@ -394,6 +414,10 @@ Item {
                             Layout.maximumHeight: resultsColumn.queueSqueezed ? leastHeight : Number.POSITIVE_INFINITY
                             Layout.rightMargin: -16
                             page: catalog
+                            store: catalog.store
+                            searching: catalog.searching
+                            error: catalog.error
+                            displayedSearchKey: catalog.displayedSearchKey
                         }
 
                         CatalogPager {
@@ -401,6 +425,9 @@ Item {
                             Layout.fillWidth: true
                             Layout.minimumHeight: implicitHeight
                             page: catalog
+                            store: catalog.store
+                            searching: catalog.searching
+                            total: catalog.total
                         }
                     }
                 }
@@ -411,6 +438,11 @@ Item {
     CatalogProjectDialog {
         id: projectDialog
         page: catalog
+        store: catalog.store
+        projectKind: catalog.projectKind
+        loadingVersions: catalog.loadingVersions
+        chosenVersion: catalog.chosenVersion
+        error: catalog.error
     }
 
     VynDialog {

@@ -12,6 +12,7 @@ Rectangle {
     required property var modelData
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
 
     readonly property string projectId: String(modelData.project_id)
     readonly property bool alreadyInstalled: (page.installed, page.kind, page.world, page.isInstalled(projectId))
@@ -32,8 +33,8 @@ Rectangle {
         if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
             return
         event.accepted = true
-        if (card.page.store.hostEnv.sounds)
-            card.page.store.hostEnv.sounds.play("click")
+        if (card.store.hostEnv.sounds)
+            card.store.hostEnv.sounds.play("click")
         card.page.openProject(card.modelData)
     }
 
@@ -78,7 +79,7 @@ Rectangle {
             ContentImage {
                 width: 48
                 height: 48
-                store: card.page.store
+                store: card.store
                 source: Results.iconAddress(card.modelData)
             }
 

@@ -12,6 +12,11 @@ Rectangle {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property string kind: ""
+    property bool checkingInstalled: false
+    property string source: ""
+    property bool openSource: false
 
     color: UiTheme.raised
     radius: UiTheme.radius(16)
@@ -38,6 +43,9 @@ Rectangle {
             CatalogTargetSection {
                 Layout.fillWidth: true
                 page: panel.page
+                store: panel.store
+                kind: panel.kind
+                checkingInstalled: panel.checkingInstalled
             }
 
             Rectangle {
@@ -48,7 +56,7 @@ Rectangle {
 
             VynText {
                 Layout.fillWidth: true
-                text: panel.page.store.t("catalog.contentType")
+                text: panel.store.t("catalog.contentType")
                 color: UiTheme.muted
                 font.pixelSize: 16
             }
@@ -56,6 +64,8 @@ Rectangle {
             CatalogKindSelector {
                 Layout.fillWidth: true
                 page: panel.page
+                store: panel.store
+                kind: panel.kind
             }
 
             Rectangle {
@@ -66,7 +76,7 @@ Rectangle {
 
             VynText {
                 Layout.fillWidth: true
-                text: panel.page.store.t("interface.category")
+                text: panel.store.t("interface.category")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -74,9 +84,9 @@ Rectangle {
             Choice {
                 objectName: "catalog-category"
                 Layout.fillWidth: true
-                store: panel.page.store
+                store: panel.store
                 searchable: true
-                label: panel.page.store.t("interface.category")
+                label: panel.store.t("interface.category")
                 options: panel.page.categoryChoices
                 value: panel.page.category
                 onChosen: (value) => { panel.page.category = value }
@@ -84,8 +94,8 @@ Rectangle {
 
             VynText {
                 Layout.fillWidth: true
-                visible: panel.page.source === "modrinth"
-                text: panel.page.store.t("interface.environment")
+                visible: panel.source === "modrinth"
+                text: panel.store.t("interface.environment")
                 color: UiTheme.muted
                 font.pixelSize: UiTheme.fontSize(14)
             }
@@ -93,9 +103,9 @@ Rectangle {
             Choice {
                 objectName: "catalog-environment"
                 Layout.fillWidth: true
-                visible: panel.page.source === "modrinth"
-                store: panel.page.store
-                label: panel.page.store.t("interface.environment")
+                visible: panel.source === "modrinth"
+                store: panel.store
+                label: panel.store.t("interface.environment")
                 options: panel.page.environmentOptions()
                 value: panel.page.environment
                 onChosen: (value) => { panel.page.environment = value }
@@ -104,11 +114,11 @@ Rectangle {
             VynButton {
                 objectName: "catalog-open-source"
                 Layout.fillWidth: true
-                visible: panel.page.source === "modrinth"
-                text: panel.page.store.t("interface.openSource")
-                glyph: panel.page.openSource ? "check" : "code"
-                selected: panel.page.openSource
-                onClicked: panel.page.openSource = !panel.page.openSource
+                visible: panel.source === "modrinth"
+                text: panel.store.t("interface.openSource")
+                glyph: panel.openSource ? "check" : "code"
+                selected: panel.openSource
+                onClicked: panel.page.openSource = !panel.openSource
             }
         }
     }

@@ -11,6 +11,10 @@ RowLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property bool searching: false
+    property string source: ""
+    property string assets: ""
 
     spacing: 12
 
@@ -22,16 +26,17 @@ RowLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "catalog-source-" + modelData.id
+                readonly property string sourceId: modelData.id
+                objectName: "catalog-source-" + sourceId
                 height: 44
                 text: modelData.text
-                artwork: header.page.assets + "brands/" + modelData.id + ".svg"
-                selected: header.page.source === modelData.id
+                artwork: header.assets + "brands/" + sourceId + ".svg"
+                selected: header.source === sourceId
                 Accessible.role: Accessible.PageTab
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.name: modelData.text
-                onClicked: header.page.source = modelData.id
+                onClicked: header.page.source = sourceId
             }
         }
     }
@@ -40,8 +45,8 @@ RowLayout {
 
     VynButton {
         glyph: "refresh"
-        text: header.page.store.t("interface.refreshList")
-        enabled: !header.page.searching
+        text: header.store.t("interface.refreshList")
+        enabled: !header.searching
         onClicked: header.page.searchNow(true)
     }
 }

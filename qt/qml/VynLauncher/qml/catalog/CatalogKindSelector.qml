@@ -19,11 +19,13 @@ Item {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property string kind: ""
     readonly property Item currentButton: {
         void kindRow.children
         for (let i = 0; i < kindButtons.count; ++i) {
             const button = kindButtons.itemAt(i) as KindButton
-            if (button && button.kindId === page.kind)
+            if (button && button.kindId === kind)
                 return button
         }
         return null
@@ -71,7 +73,7 @@ Item {
 
             KindButton {
                 id: button
-                readonly property bool current: selector.page.kind === kindId
+                readonly property bool current: selector.kind === kindId
                 property string uiSoundCue: "switch"
 
                 objectName: "catalog-kind-" + kindId
@@ -110,7 +112,7 @@ Item {
                         x: 30
                         width: Math.max(0, parent.width - 30)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: selector.page.store.t(button.modelData.label)
+                        text: selector.store.t(button.modelData.label)
                         font.pixelSize: 16
                         elide: Text.ElideRight
                         color: button.current ? UiTheme.text : UiTheme.muted

@@ -10,6 +10,9 @@ RowLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property bool searching: false
+    property int total: 0
 
     spacing: 18
 
@@ -18,8 +21,8 @@ RowLayout {
     VynButton {
         objectName: "catalog-page-back"
         glyph: "back"
-        text: pager.page.store.t("common.back")
-        enabled: pager.page.page > 0 && !pager.page.searching
+        text: pager.store.t("common.back")
+        enabled: pager.page.page > 0 && !pager.searching
         onClicked: {
             pager.page.page -= 1
             pager.page.schedule()
@@ -36,8 +39,8 @@ RowLayout {
     VynButton {
         objectName: "catalog-page-next"
         glyph: "arrow"
-        text: pager.page.store.t("interface.next")
-        enabled: !pager.page.searching && (pager.page.page + 1) * 24 < pager.page.total
+        text: pager.store.t("interface.next")
+        enabled: !pager.searching && (pager.page.page + 1) * 24 < pager.total
         onClicked: {
             pager.page.page += 1
             pager.page.schedule()

@@ -13,8 +13,14 @@ VynDialog {
     id: projectDialog
     objectName: "catalog-project-review"
 
-    // The catalogue page, untyped: its own type is made of these parts.
+    // The catalogue page, untyped: its own type is made of these parts. The
+    // parts read most are handed over typed beside it.
     property var page
+    property Main store
+    property string projectKind: "mod"
+    property bool loadingVersions: false
+    property string chosenVersion: ""
+    property string error: ""
     property bool bodyActive: false
     readonly property bool working: !!page.projectInstallation && page.projectInstallation.status === "downloading"
                                     && page.projectInstallation.dialogGeneration === page.projectGeneration
@@ -32,7 +38,7 @@ VynDialog {
             page.closeProject()
     }
     onRenderSettled: {
-        if (!page.loadingVersions)
+        if (!loadingVersions)
             page.projectReadyForCapture()
     }
 
@@ -81,7 +87,7 @@ VynDialog {
                         Layout.preferredWidth: 80
                         Layout.preferredHeight: 80
                         Layout.alignment: Qt.AlignTop
-                        store: column.page.store
+                        store: projectDialog.store
                         source: Results.iconAddress(column.project)
                     }
                     ColumnLayout {
@@ -133,13 +139,13 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.bottomMargin: 20
                     spacing: 12
-                    visible: column.page.projectKind !== "modpack" && !!column.page.projectTarget
+                    visible: projectDialog.projectKind !== "modpack" && !!column.page.projectTarget
                     readonly property var target: column.page.projectTarget
 
                     Image {
                         Layout.preferredWidth: 40
                         Layout.preferredHeight: 40
-                        source: targetRow.target && typeof column.page.store.icon === "function" ? column.page.store.icon(targetRow.target) : ""
+                        source: targetRow.target && projectDialog.store ? projectDialog.store.icon(targetRow.target) : ""
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -166,10 +172,10 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.bottomMargin: 20
                     spacing: 8
-                    visible: column.page.loadingVersions || column.page.error === "" || column.page.projectVersions.length > 0
+                    visible: projectDialog.loadingVersions || projectDialog.error === "" || column.page.projectVersions.length > 0
 
                     VynText {
-                        text: column.page.store.t("interface.projectVersion")
+                        text: projectDialog.store.t("interface.projectVersion")
                         font.pixelSize: 14
                         color: UiTheme.muted
                     }
@@ -177,13 +183,13 @@ VynDialog {
                         objectName: "catalog-project-version"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 48
-                        store: column.page.store
+                        store: projectDialog.store
                         searchable: true
-                        label: column.page.store.t("interface.projectVersion")
-                        value: column.page.chosenVersion
-                        enabled: !projectDialog.working && !column.page.loadingVersions
-                        placeholder: column.page.loadingVersions ? column.page.store.t("interface.searching")
-                                                                 : column.page.store.t("copy.minecraftLauncher.noCompatibleVersions")
+                        label: projectDialog.store.t("interface.projectVersion")
+                        value: projectDialog.chosenVersion
+                        enabled: !projectDialog.working && !projectDialog.loadingVersions
+                        placeholder: projectDialog.loadingVersions ? projectDialog.store.t("interface.searching")
+                                                                 : projectDialog.store.t("copy.minecraftLauncher.noCompatibleVersions")
                         options: Project.versionOptions(column.page, column.page.language)
                         onChosen: (value) => column.page.chosenVersion = value
                     }
@@ -195,21 +201,21 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.topMargin: 20
                     spacing: 8
-                    visible: column.page.projectKind === "datapack"
+                    visible: projectDialog.projectKind === "datapack"
 
                     VynText {
-                        text: column.page.store.t("interface.installDestination")
+                        text: projectDialog.store.t("interface.installDestination")
                         font.pixelSize: 14
                         color: UiTheme.muted
                     }
                     Choice {
                         objectName: "catalog-project-world"
                         Layout.fillWidth: true
-                        store: column.page.store
-                        label: column.page.store.t("interface.targetWorld")
+                        store: projectDialog.store
+                        label: projectDialog.store.t("interface.targetWorld")
                         value: column.page.world
                         enabled: !projectDialog.working
-                        options: [{ value: "", label: column.page.store.t("copy.minecraftLauncher.dataPackLibrary") }]
+                        options: [{ value: "", label: projectDialog.store.t("copy.minecraftLauncher.dataPackLibrary") }]
                                  .concat(column.page.worlds.map(name => ({ value: name, label: name })))
                         onChosen: (value) => column.page.world = value
                     }
@@ -222,7 +228,7 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.topMargin: 16
                     Layout.bottomMargin: 16
-                    visible: column.page.projectKind === "modpack" && !!column.chosen
+                    visible: projectDialog.projectKind === "modpack" && !!column.chosen
                     text: Project.versionSummary(column.chosen)
                     font.pixelSize: 15
                     color: UiTheme.muted
@@ -234,9 +240,9 @@ VynDialog {
                     Layout.fillWidth: true
                     Layout.leftMargin: 27.2
                     Layout.rightMargin: 27.2
-                    visible: !column.page.loadingVersions && column.page.chosenVersion !== ""
+                    visible: !projectDialog.loadingVersions && projectDialog.chosenVersion !== ""
                              && !Project.selectedDownloadable(column.page)
-                    text: column.page.store.t("catalog.authorRestriction")
+                    text: projectDialog.store.t("catalog.authorRestriction")
                     font.pixelSize: 16
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -249,8 +255,8 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.topMargin: 16
                     Layout.bottomMargin: 16
-                    visible: !column.page.loadingVersions && column.page.error === "" && column.page.projectVersions.length === 0
-                    text: column.page.store.t("interface.noCompatibleVersionsFoundYet")
+                    visible: !projectDialog.loadingVersions && projectDialog.error === "" && column.page.projectVersions.length === 0
+                    text: projectDialog.store.t("interface.noCompatibleVersionsFoundYet")
                     font.pixelSize: 15
                     color: UiTheme.muted
                     wrapMode: Text.Wrap
@@ -263,7 +269,7 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.bottomMargin: visible ? 16 : 0
                     maximumBodyHeight: 96
-                    message: column.page.error
+                    message: projectDialog.error
                 }
 
                 TransferProgress {
@@ -273,7 +279,7 @@ VynDialog {
                     Layout.rightMargin: 27.2
                     Layout.bottomMargin: 16
                     visible: projectDialog.working
-                    value: column.page.store && column.page.store.progress ? column.page.store.progress : ({})
+                    value: projectDialog.store && projectDialog.store.progress ? projectDialog.store.progress : ({})
                     cancellable: true
                     enabled: !column.page.projectCancelling
                     onCancelled: column.page.cancelTask()
@@ -298,15 +304,15 @@ VynDialog {
                     VynButton {
                         objectName: "catalog-project-close"
                         Layout.preferredHeight: 48
-                        text: column.page.store.t("common.close")
+                        text: projectDialog.store.t("common.close")
                         onClicked: column.page.closeProject()
                     }
                     VynButton {
                         objectName: "catalog-project-queue"
                         Layout.preferredHeight: 48
-                        visible: column.page.projectKind !== "modpack"
+                        visible: projectDialog.projectKind !== "modpack"
                         glyph: "plus"
-                        text: column.page.store.t("interface.addToQueue")
+                        text: projectDialog.store.t("interface.addToQueue")
                         enabled: (column.page.installed, column.page.queueRows.revision, Project.canQueueProject(column.page))
                         onClicked: Project.queueProject(column.page)
                     }
@@ -314,7 +320,7 @@ VynDialog {
                         objectName: "catalog-project-website"
                         visible: column.project.provider === "curseforge"
                         glyph: "arrow"
-                        text: column.page.store.t("catalog.authorPage")
+                        text: projectDialog.store.t("catalog.authorPage")
                         onClicked: Project.openWebsite(column.project)
                     }
                     VynButton {
@@ -323,10 +329,10 @@ VynDialog {
                         Layout.preferredHeight: 48
                         primary: true
                         glyph: "download"
-                        text: installed ? column.page.store.t("copy.minecraftLauncher.installed")
-                            : projectDialog.working ? column.page.store.t("copy.minecraftLauncher.installingPending")
-                            : column.page.projectKind === "modpack" ? column.page.store.t("instances.create")
-                            : column.page.store.t("ui.install")
+                        text: installed ? projectDialog.store.t("copy.minecraftLauncher.installed")
+                            : projectDialog.working ? projectDialog.store.t("copy.minecraftLauncher.installingPending")
+                            : projectDialog.projectKind === "modpack" ? projectDialog.store.t("instances.create")
+                            : projectDialog.store.t("ui.install")
                         enabled: (column.page.installed, column.page.projectInstallation, Project.canInstallProject(column.page))
                         onClicked: column.page.installProject()
                     }
@@ -340,7 +346,7 @@ VynDialog {
                 width: 36
                 height: 36
                 glyph: "close"
-                hint: projectDialog.page.store.t("common.close")
+                hint: projectDialog.store.t("common.close")
                 onClicked: projectDialog.page.closeProject()
             }
         }

@@ -14,10 +14,14 @@ PanelSurface {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property string activeKey: ""
+    property bool expanded: false
+    property bool running: false
+    property bool cancelling: false
     // Set by the page while it gives the panel less than it asks for: the list
     // part then gives way and scrolls.
     property bool squeezed: false
-    readonly property var store: page ? page.store : null
     readonly property InstallQueue rows: page.queueRows
     readonly property bool anyDone: rows.doneCount > 0
     readonly property bool anyPending: rows.waitingCount + rows.errorCount > 0
@@ -33,7 +37,7 @@ PanelSurface {
     // choice to squeeze it holds through a fold, so the list keeps its place.
     readonly property real unfoldedHeight: 28 + queueHeading.implicitHeight + 12 + listColumn.implicitHeight
     readonly property real leastHeight: Math.ceil(Math.min(implicitHeight, 28 + queueHeading.implicitHeight + 12
-                                                           + (page.queueExpanded ? queueNote.implicitHeight + 12 + 116 : 0)))
+                                                           + (expanded ? queueNote.implicitHeight + 12 + 116 : 0)))
 
     ColumnLayout {
         id: body
@@ -54,7 +58,7 @@ PanelSurface {
             VynText {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                text: panel.page.store.t("interface.downloadQueue") + " " + panel.rows.count
+                text: panel.store.t("interface.downloadQueue") + " " + panel.rows.count
                 font.pixelSize: UiTheme.fontSize(18)
                 font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
                 elide: Text.ElideRight
@@ -62,8 +66,8 @@ PanelSurface {
 
             VynText {
                 objectName: "catalog-queue-errors"
-                visible: panel.page.queueErrors > 0
-                text: panel.page.store.requests.plural("catalog.queueErrors", panel.page.queueErrors)
+                visible: panel.rows.errorCount > 0
+                text: panel.store.requests.plural("catalog.queueErrors", panel.rows.errorCount)
                 color: UiTheme.danger
                 font.pixelSize: 16
             }
@@ -71,9 +75,9 @@ PanelSurface {
             VynButton {
                 objectName: "catalog-clear-completed"
                 Layout.preferredHeight: 36
-                text: panel.page.store.t("interface.clearCompleted")
+                text: panel.store.t("interface.clearCompleted")
                 visible: panel.anyDone
-                enabled: !panel.page.running
+                enabled: !panel.running
                 onClicked: panel.page.clearCompleted()
             }
 
@@ -82,7 +86,7 @@ PanelSurface {
                 Layout.preferredHeight: 36
                 primary: true
                 glyph: "download"
-                text: panel.page.store.t("interface.downloadAll")
+                text: panel.store.t("interface.downloadAll")
                 enabled: !!panel.store && !panel.store.busy && panel.anyPending
                 onClicked: panel.page.downloadQueue()
             }
@@ -91,13 +95,13 @@ PanelSurface {
                 objectName: "catalog-queue-toggle"
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
-                hint: panel.page.store.t("interface.downloadQueue")
-                onClicked: panel.page.queueExpanded = !panel.page.queueExpanded
+                hint: panel.store.t("interface.downloadQueue")
+                onClicked: panel.page.queueExpanded = !panel.expanded
 
                 Glyph {
                     anchors.centerIn: parent
                     name: "chevron-down"
-                    rotation: panel.page.queueExpanded ? 180 : 0
+                    rotation: panel.expanded ? 180 : 0
                     Behavior on rotation {
                         NumberAnimation { duration: UiMotion.duration(180) }
                     }
@@ -114,12 +118,12 @@ PanelSurface {
             Layout.minimumHeight: 0
             Layout.maximumHeight: implicitHeight
             clip: true
-            enabled: panel.page.queueExpanded
+            enabled: panel.expanded
             // Shown as soon as it opens again: the layout gives a hidden item
             // no height, so `height > 0` alone would keep it folded for good.
-            visible: height > 0 || panel.page.queueExpanded
-            implicitHeight: panel.page.queueExpanded ? listColumn.implicitHeight : 0
-            opacity: panel.page.queueExpanded ? 1 : 0
+            visible: height > 0 || panel.expanded
+            implicitHeight: panel.expanded ? listColumn.implicitHeight : 0
+            opacity: panel.expanded ? 1 : 0
 
             Behavior on implicitHeight {
                 NumberAnimation { duration: UiMotion.duration(220); easing.type: Easing.OutCubic }
@@ -138,7 +142,7 @@ PanelSurface {
                 VynText {
                     id: queueNote
                     Layout.fillWidth: true
-                    text: panel.page.store.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
+                    text: panel.store.t("interface.requiredDependenciesWillBeInstalledWithTheMods")
                     color: UiTheme.muted
                     font.pixelSize: UiTheme.fontSize(14)
                     wrapMode: Text.Wrap
@@ -190,10 +194,10 @@ PanelSurface {
                         height: implicitHeight
                         store: panel.store
                         item: model
-                        working: panel.page.running || (!!panel.store && panel.store.busy)
+                        working: panel.running || (!!panel.store && panel.store.busy)
                         expansion: Object.prototype.hasOwnProperty.call(panel.page.taskExpansion, key)
                                    ? panel.page.taskExpansion[key] : null
-                        progress: key === panel.page.activeKey && panel.store ? panel.store.progress : ({})
+                        progress: key === panel.activeKey && panel.store ? panel.store.progress : ({})
                         onExpansionRequested: (value) => panel.page.expandTask(key, value)
                         onRetryRequested: panel.page.downloadQueue(key)
                         onRemoveRequested: panel.page.removeQueue(key)
@@ -205,9 +209,9 @@ PanelSurface {
         TransferProgress {
             objectName: "catalog-queue-progress"
             Layout.fillWidth: true
-            visible: panel.page.running
+            visible: panel.running
             value: panel.store && panel.store.progress ? panel.store.progress : ({})
-            cancellable: !panel.page.cancelling
+            cancellable: !panel.cancelling
             onCancelled: panel.page.cancel()
         }
     }

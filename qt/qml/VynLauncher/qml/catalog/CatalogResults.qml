@@ -12,10 +12,14 @@ Item {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
+    property Main store
+    property bool searching: false
+    property string error: ""
+    property string displayedSearchKey: ""
     // The height of one row of cards: the least the page leaves the grid.
     readonly property real cellHeight: grid.cellHeight
     // What the page keeps for the grid: a row, unless an error stands in for the results.
-    readonly property real leastHeight: page && page.hits.length === 0 && page.error !== "" ? 0 : cellHeight
+    readonly property real leastHeight: page && page.hits.length === 0 && error !== "" ? 0 : cellHeight
 
     GridView {
         id: grid
@@ -38,6 +42,7 @@ Item {
 
         delegate: CatalogCard {
             page: results.page
+            store: results.store
             width: grid.cellWidth - 16
         }
 
@@ -54,8 +59,8 @@ Item {
         anchors.centerIn: parent
         width: Math.min(440, results.width - 40)
         spacing: 16
-        visible: results.page.displayedSearchKey !== "" && !results.page.searching
-                 && results.page.hits.length === 0 && results.page.error === ""
+        visible: results.displayedSearchKey !== "" && !results.searching
+                 && results.page.hits.length === 0 && results.error === ""
 
         Glyph {
             Layout.alignment: Qt.AlignHCenter
@@ -69,7 +74,7 @@ Item {
         VynText {
             objectName: "catalog-empty-title"
             Layout.fillWidth: true
-            text: results.page.store.t(emptyState.takesNoMods ? "catalog.noModsTitle" : "catalog.noResults")
+            text: results.store.t(emptyState.takesNoMods ? "catalog.noModsTitle" : "catalog.noResults")
             font.pixelSize: 22
             font.weight: 650
             horizontalAlignment: Text.AlignHCenter
@@ -80,8 +85,8 @@ Item {
             objectName: "catalog-empty-body"
             Layout.fillWidth: true
             text: emptyState.takesNoMods
-                  ? results.page.store.t("catalog.noModsVanilla").replace("{instance}", () => emptyState.instanceName)
-                  : results.page.store.t("catalog.changeFilters")
+                  ? results.store.t("catalog.noModsVanilla").replace("{instance}", () => emptyState.instanceName)
+                  : results.store.t("catalog.changeFilters")
             font.pixelSize: 16
             color: UiTheme.muted
             horizontalAlignment: Text.AlignHCenter
@@ -92,10 +97,10 @@ Item {
         // through a reset; without naming them the player has no way out.
         VynText {
             objectName: "catalog-searched-for"
-            readonly property string searched: results.page.displayedSearchKey === "" ? "" : Results.searchedTarget(results.page)
+            readonly property string searched: results.displayedSearchKey === "" ? "" : Results.searchedTarget(results.page)
             Layout.fillWidth: true
             visible: searched !== "" && !emptyState.takesNoMods
-            text: results.page.store.t("catalog.searchedFor").replace("{target}", () => searched)
+            text: results.store.t("catalog.searchedFor").replace("{target}", () => searched)
                   .replace("{instance}", () => results.page.target ? String(results.page.target.name || "") : "")
             font.pixelSize: 15
             color: UiTheme.muted
@@ -108,7 +113,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             glyph: "refresh"
             visible: !emptyState.takesNoMods
-            text: results.page.store.t("catalog.resetFilters")
+            text: results.store.t("catalog.resetFilters")
             onClicked: results.page.resetFilters()
         }
     }

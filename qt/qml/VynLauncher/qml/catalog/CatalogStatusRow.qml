@@ -10,23 +10,28 @@ RowLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
-    readonly property Main store: page.store
+    property Main store
+    property string language: ""
+    property string assets: ""
+    property bool searching: false
+    property int total: 0
+    property string kind: ""
 
     spacing: 20
 
     PixelLoader {
-        visible: row.page.searching
+        visible: row.searching
         active: visible
-        text: row.page.store.t("interface.searching")
+        text: row.store.t("interface.searching")
     }
 
     // In a narrow column the order choice gives way first, so the count stays whole.
     VynText {
         Layout.fillWidth: true
         Layout.minimumWidth: Math.min(implicitWidth, 160)
-        visible: !row.page.searching
-        text: (Number(row.page.total).toLocaleString(Qt.locale(row.page.language), "f", 0)
-               + row.page.store.requests.plural("copy.minecraftLauncher.projectsSuffix", row.page.total))
+        visible: !row.searching
+        text: (Number(row.total).toLocaleString(Qt.locale(row.language), "f", 0)
+               + row.store.requests.plural("copy.minecraftLauncher.projectsSuffix", row.total))
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(15)
         elide: Text.ElideRight
@@ -34,12 +39,12 @@ RowLayout {
 
     Item {
         Layout.fillWidth: true
-        visible: row.page.searching
+        visible: row.searching
     }
 
     Row {
         objectName: "catalog-target-badge"
-        visible: row.page.kind !== "modpack" && !!row.page.target
+        visible: row.kind !== "modpack" && !!row.page.target
         spacing: 8
 
         Image {
@@ -50,7 +55,7 @@ RowLayout {
             sourceSize: Qt.size(40, 40)
             source: !row.page.target ? ""
                     : row.store && typeof row.store.loaderIcon === "function" ? row.store.loaderIcon(row.page.target)
-                    : row.page.assets + "minecraft.svg"
+                    : row.assets + "minecraft.svg"
         }
 
         VynText {
@@ -69,15 +74,15 @@ RowLayout {
         Layout.maximumWidth: 240
         Layout.minimumWidth: 100
         store: row.store
-        label: row.page.store.t("interface.sortBy")
+        label: row.store.t("interface.sortBy")
         options: (row.page.source, row.page.sortOptions())
         value: row.page.sort
         onChosen: (value) => { row.page.sort = value }
     }
 
     VynText {
-        visible: row.page.kind === "modpack"
-        text: row.page.store.t("copy.minecraftLauncher.thisModpackWillCreateASeparateInstance")
+        visible: row.kind === "modpack"
+        text: row.store.t("copy.minecraftLauncher.thisModpackWillCreateASeparateInstance")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
         Layout.maximumWidth: 260

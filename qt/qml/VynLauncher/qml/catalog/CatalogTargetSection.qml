@@ -11,14 +11,17 @@ ColumnLayout {
 
     // The catalogue page, untyped: its own type is made of these parts.
     property var page
-    readonly property bool forInstance: page.kind !== "modpack"
+    property Main store
+    property string kind: ""
+    property bool checkingInstalled: false
+    readonly property bool forInstance: kind !== "modpack"
 
     spacing: 14
 
     VynText {
         Layout.fillWidth: true
         visible: section.forInstance
-        text: section.page.store.t("ui.installInto")
+        text: section.store.t("ui.installInto")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
     }
@@ -27,9 +30,9 @@ ColumnLayout {
         objectName: "catalog-target"
         Layout.fillWidth: true
         visible: section.forInstance
-        store: section.page.store
-        label: section.page.store.t("interface.installIntoInstance")
-        placeholder: section.page.store.t("copy.minecraftLauncher.createAnInstance")
+        store: section.store
+        label: section.store.t("interface.installIntoInstance")
+        placeholder: section.store.t("copy.minecraftLauncher.createAnInstance")
         options: section.page.instanceOptions()
         value: section.page.target ? String(section.page.target.id) : ""
         onChosen: (value) => Target.choose(section.page, value)
@@ -39,14 +42,14 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.forInstance && !section.page.target
         glyph: "plus"
-        text: section.page.store.t("instances.create")
+        text: section.store.t("instances.create")
         onClicked: Target.create(section.page)
     }
 
     VynText {
         Layout.fillWidth: true
-        visible: section.page.checkingInstalled
-        text: section.page.store.t("instances.checkMods")
+        visible: section.checkingInstalled
+        text: section.store.t("instances.checkMods")
         color: UiTheme.muted
         font.pixelSize: UiTheme.fontSize(14)
         wrapMode: Text.Wrap

@@ -129,6 +129,7 @@ Rectangle {
         }
 
         Rectangle {
+            id: tile
             objectName: "download-task-status-" + task.key
             readonly property string label: task.statusLabel()
             Layout.preferredWidth: badgeText.implicitWidth + 20
@@ -141,7 +142,7 @@ Rectangle {
                 id: badgeText
                 anchors.centerIn: parent
                 visible: task.field("status") !== "downloading"
-                text: parent.label
+                text: tile.label
                 font.pixelSize: 14
                 color: task.field("status") === "done" ? UiTheme.success
                      : task.field("status") === "error" ? UiTheme.danger : UiTheme.text

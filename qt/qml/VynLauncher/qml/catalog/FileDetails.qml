@@ -69,6 +69,7 @@ VynDialog {
     height: Math.min(Math.ceil(body.implicitHeight) + 187, parent ? parent.height - 48 : 760)
 
     Column {
+        id: detailColumn
         anchors.fill: parent
         anchors.margins: 24
         spacing: 20
@@ -76,7 +77,7 @@ VynDialog {
         Flickable {
             id: area
             width: parent.width
-            height: parent.height - buttons.height - parent.spacing
+            height: detailColumn.height - buttons.height - detailColumn.spacing
             clip: true
             contentWidth: width
             contentHeight: body.implicitHeight
@@ -90,6 +91,7 @@ VynDialog {
                 spacing: 20
 
                 Row {
+                    id: fileRow
                     width: parent.width
                     spacing: 18
 
@@ -101,7 +103,7 @@ VynDialog {
                     }
 
                     Column {
-                        width: parent.width - 72 - parent.spacing
+                        width: fileRow.width - 72 - fileRow.spacing
                         spacing: 10
 
                         VynText {
@@ -137,6 +139,7 @@ VynDialog {
                             spacing: 12
 
                             Row {
+                                id: metaRow
                                 width: parent.width
                                 spacing: 15
 
@@ -149,7 +152,7 @@ VynDialog {
                                 }
 
                                 VynText {
-                                    width: parent.width - 100 - parent.spacing
+                                    width: metaRow.width - 100 - metaRow.spacing
                                     text: fieldRow.modelData.value
                                     color: UiTheme.text
                                     font.pixelSize: UiTheme.fontSize(15)

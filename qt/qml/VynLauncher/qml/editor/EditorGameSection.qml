@@ -12,8 +12,12 @@ ColumnLayout {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
+    property Main store
+    property bool externalSource: false
+    property int versionRequest: 0
+    property string error: ""
+    property var versions
     readonly property var draft: editor.draft
-    readonly property Main store: editor.store
 
     spacing: 20
 
@@ -52,7 +56,7 @@ ColumnLayout {
 
     VynText {
         Layout.fillWidth: true
-        visible: section.editor.externalSource
+        visible: section.externalSource
         text: section.store.t("message.versions.vanillaOnly")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -70,12 +74,13 @@ ColumnLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "instance-loader-" + modelData.id
-                loader: modelData.id
+                readonly property string loaderId: modelData.id
+                objectName: "instance-loader-" + loaderId
+                loader: loaderId
                 text: modelData.label
-                selected: section.draft.loader === modelData.id
-                enabled: !section.editor.externalSource || modelData.id === "vanilla"
-                onClicked: section.editor.patch({ loader: modelData.id, loaderVersion: "" })
+                selected: section.draft.loader === loaderId
+                enabled: !section.externalSource || loaderId === "vanilla"
+                onClicked: section.editor.patch({ loader: loaderId, loaderVersion: "" })
             }
         }
     }
@@ -94,14 +99,14 @@ ColumnLayout {
         objectName: "instance-version-picker"
         Layout.fillWidth: true
         store: section.store
-        versions: section.editor.versions
+        versions: section.versions
         value: Draft.text(section.draft.gameVersion)
-        enabled: section.editor.versionRequest === 0
+        enabled: section.versionRequest === 0
         onChosen: version => section.editor.chooseVersion(version)
     }
 
     RowLayout {
-        visible: section.editor.versionRequest !== 0
+        visible: section.versionRequest !== 0
         spacing: 10
 
         PixelLoader {
@@ -121,7 +126,7 @@ ColumnLayout {
 
     VynButton {
         objectName: "instance-versions-reload"
-        visible: section.editor.error !== "" && section.editor.versionRequest === 0
+        visible: section.error !== "" && section.versionRequest === 0
         glyph: "refresh"
         text: section.store.t("versions.reload")
         onClicked: {

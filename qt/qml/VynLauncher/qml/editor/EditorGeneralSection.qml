@@ -14,8 +14,10 @@ ColumnLayout {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
+    property Main store
+    property bool busy: false
+    property bool canSave: false
     readonly property var draft: editor.draft
-    readonly property Main store: editor.store
 
     spacing: 20
 
@@ -45,7 +47,7 @@ ColumnLayout {
             onTextEdited: section.editor.patch({ name: text })
             // Enter saves only what the Save button would.
             onAccepted: {
-                if (section.editor.canSave)
+                if (section.canSave)
                     section.editor.save()
             }
         }
@@ -54,7 +56,7 @@ ColumnLayout {
             objectName: "instance-name-generate"
             kind: "assistant"
             hint: section.store.t("interface.generateANameFromMods")
-            enabled: !section.editor.busy
+            enabled: !section.busy
             onClicked: section.editor.generateName()
         }
     }
@@ -117,23 +119,24 @@ ColumnLayout {
                 AbstractButton {
                     id: swatch
                     required property var modelData
-                    objectName: "instance-color-" + modelData.id
+                    readonly property string swatchId: modelData.id
+                    objectName: "instance-color-" + swatchId
                     width: 28
                     height: 28
                     hoverEnabled: true
-                    Accessible.name: modelData.id
-                    onClicked: section.editor.patch({ color: modelData.id })
+                    Accessible.name: swatchId
+                    onClicked: section.editor.patch({ color: swatchId })
 
                     background: Rectangle {
                         radius: UiTheme.radius(8)
                         color: swatch.modelData.color
                         border.color: "#f2f6ff"
-                        border.width: section.draft.color === swatch.modelData.id ? 2 : 0
+                        border.width: section.draft.color === swatch.swatchId ? 2 : 0
                     }
 
                     VynToolTip {
                         requested: swatch.hovered
-                        text: swatch.modelData.id
+                        text: swatch.swatchId
                     }
 
                     HoverHandler {
@@ -187,10 +190,11 @@ ColumnLayout {
 
             VynButton {
                 required property var modelData
-                objectName: "instance-card-" + modelData.id
+                readonly property string styleId: modelData.id
+                objectName: "instance-card-" + styleId
                 text: section.store.t(modelData.key)
-                selected: section.draft.cardStyle === modelData.id
-                onClicked: section.editor.patch({ cardStyle: modelData.id })
+                selected: section.draft.cardStyle === styleId
+                onClicked: section.editor.patch({ cardStyle: styleId })
             }
         }
     }

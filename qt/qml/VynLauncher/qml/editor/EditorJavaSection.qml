@@ -14,8 +14,8 @@ ColumnLayout {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
+    property Main store
     readonly property var draft: editor.draft
-    readonly property Main store: editor.store
     readonly property int memory: draft.memory || 4
 
     spacing: 17

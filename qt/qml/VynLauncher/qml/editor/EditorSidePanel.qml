@@ -13,7 +13,9 @@ Rectangle {
 
     // Untyped: the editor's type names this file, a cycle the engine will not load.
     property var editor
-    readonly property Main store: editor ? editor.store : null
+    property Main store
+    property bool busy: false
+    property string section: ""
     readonly property var draft: editor ? editor.draft : ({})
 
     color: UiTheme.surface
@@ -44,7 +46,7 @@ Rectangle {
             Layout.preferredHeight: 128
             Layout.alignment: Qt.AlignHCenter
             hoverEnabled: true
-            enabled: !panel.editor.busy
+            enabled: !panel.busy
             onClicked: panel.editor.showIcons()
 
             background: Rectangle {
@@ -122,7 +124,7 @@ Rectangle {
                 height: 48
                 radius: UiTheme.radius(11)
                 chosen: true
-                y: panel.editor.sectionRow(panel.editor.section).y
+                y: panel.editor.sectionRow(panel.section).y
 
                 Behavior on y {
                     NumberAnimation {
@@ -150,12 +152,15 @@ Rectangle {
                     AbstractButton {
                         id: entry
                         required property var modelData
-                        readonly property bool current: panel.editor.section === modelData.id
-                        objectName: "instance-editor-section-" + modelData.id
+                        required property string title
+                        required property string glyph
+                        readonly property string sectionId: modelData.id
+                        readonly property bool current: panel.section === sectionId
+                        objectName: "instance-editor-section-" + sectionId
                         width: parent.width
                         height: 48
                         hoverEnabled: true
-                        onClicked: panel.editor.changeSection(modelData.id)
+                        onClicked: panel.editor.changeSection(sectionId)
 
                         background: Rectangle {
                             radius: UiTheme.radius(11)
@@ -164,7 +169,7 @@ Rectangle {
 
                         VynToolTip {
                             requested: entry.hovered && entryTitle.truncated
-                            text: entry.modelData.title
+                            text: entry.title
                         }
 
                         contentItem: Row {
@@ -173,7 +178,7 @@ Rectangle {
 
                             Glyph {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: entry.modelData.glyph
+                                name: entry.glyph
                                 color: entry.current ? UiTheme.text : UiTheme.muted
                             }
 
@@ -183,7 +188,7 @@ Rectangle {
                                 // Inside the row: a long title in some languages ends in an ellipsis.
                                 width: Math.min(implicitWidth, entry.width - 13 - 12 - 24 - 10)
                                 elide: Text.ElideRight
-                                text: entry.modelData.title
+                                text: entry.title
                                 textFormat: Text.PlainText
                                 color: entry.current ? UiTheme.text : UiTheme.muted
                                 font.family: UiTheme.fontFamily

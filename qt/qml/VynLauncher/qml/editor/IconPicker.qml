@@ -326,6 +326,17 @@ VynDialog {
         }
 
         IconPickerPanel {
+            id: pickerPanel
+            store: picker.store
+            customising: picker.customising
+            composed: picker.composed
+            tileColor: picker.tileColor
+            sourceImage: picker.sourceImage
+            light: picker.light
+            shadow: picker.shadow
+            tileRotation: picker.rotation
+            colors: picker.colors
+            imageColors: picker.imageColors
             Layout.fillWidth: true
             picker: picker
         }
@@ -346,10 +357,11 @@ VynDialog {
 
                 VynButton {
                     required property var modelData
+                    readonly property string categoryId: modelData.id
                     height: 36
                     text: picker.store.t(modelData.key)
-                    selected: picker.category === modelData.id
-                    onClicked: picker.category = modelData.id
+                    selected: picker.category === categoryId
+                    onClicked: picker.category = categoryId
                 }
             }
         }

@@ -12,12 +12,22 @@ Item {
     id: panel
 
     // Untyped: the picker's type names this file, a cycle the engine will not load.
+    // What the panel reads of it comes typed beside it.
     property var picker
-    readonly property Main store: picker ? picker.store : null
+    property Main store
+    property bool customising: false
+    property bool composed: false
+    property string tileColor: ""
+    property string sourceImage: ""
+    property string light: ""
+    property bool shadow: false
+    property int tileRotation: 0
+    property var colors
+    property list<string> imageColors
 
     objectName: "icon-scene-customization"
     clip: true
-    implicitHeight: picker.customising ? controls.implicitHeight : 0
+    implicitHeight: panel.customising ? controls.implicitHeight : 0
 
     Behavior on implicitHeight {
         NumberAnimation {
@@ -38,8 +48,8 @@ Item {
         objectName: "icon-scene-controls"
         width: parent.width
         spacing: 12
-        enabled: panel.picker.customising
-        opacity: panel.picker.customising ? 1 : 0
+        enabled: panel.customising
+        opacity: panel.customising ? 1 : 0
 
         Behavior on opacity {
             NumberAnimation { duration: UiMotion.duration(150) }
@@ -58,7 +68,7 @@ Item {
                 spacing: 7
 
                 Repeater {
-                    model: panel.picker.colors
+                    model: panel.colors
 
                     AbstractButton {
                         id: swatch
@@ -67,7 +77,7 @@ Item {
                         height: 28
                         hoverEnabled: true
                         checkable: false
-                        checked: panel.picker.composed && panel.picker.tileColor === modelData
+                        checked: panel.composed && panel.tileColor === modelData
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: checked
@@ -94,8 +104,8 @@ Item {
                     objectName: "icon-scene-original"
                     height: 36
                     text: panel.store.t("iconScene.original")
-                    selected: !panel.picker.composed
-                    enabled: panel.picker.sourceImage !== ""
+                    selected: !panel.composed
+                    enabled: panel.sourceImage !== ""
                     onClicked: panel.picker.plain()
                 }
             }
@@ -109,7 +119,7 @@ Item {
                 objectName: "icon-scene-palette"
                 glyph: "image"
                 text: panel.store.t("appearance.imagePalette")
-                enabled: panel.picker.sourceImage !== ""
+                enabled: panel.sourceImage !== ""
                 onClicked: panel.picker.takePalette()
             }
 
@@ -118,13 +128,13 @@ Item {
                 spacing: 7
 
                 Repeater {
-                    model: panel.picker.imageColors
+                    model: panel.imageColors
 
                     AbstractButton {
                         id: colour
                         required property string modelData
                         required property int index
-                        readonly property bool chosen: panel.picker.composed && panel.picker.tileColor === modelData
+                        readonly property bool chosen: panel.composed && panel.tileColor === modelData
                         objectName: "icon-scene-palette-" + index
                         width: 30
                         height: 30
@@ -175,14 +185,14 @@ Item {
             VynButton {
                 objectName: "icon-scene-light-left"
                 text: panel.store.t("iconScene.left")
-                selected: panel.picker.composed && panel.picker.light === "left"
+                selected: panel.composed && panel.light === "left"
                 onClicked: panel.picker.compose(() => panel.picker.light = "left")
             }
 
             VynButton {
                 objectName: "icon-scene-light-right"
                 text: panel.store.t("iconScene.right")
-                selected: panel.picker.composed && panel.picker.light === "right"
+                selected: panel.composed && panel.light === "right"
                 onClicked: panel.picker.compose(() => panel.picker.light = "right")
             }
 
@@ -190,26 +200,26 @@ Item {
 
             VynButton {
                 objectName: "icon-scene-shadow"
-                readonly property bool on: panel.picker.composed && panel.picker.shadow
+                readonly property bool on: panel.composed && panel.shadow
                 glyph: on ? "check" : "close"
                 text: panel.store.t("iconScene.shadow")
                 selected: on
-                onClicked: panel.picker.compose(() => panel.picker.shadow = !panel.picker.shadow)
+                onClicked: panel.picker.compose(() => panel.picker.shadow = !panel.shadow)
             }
 
             VynButton {
                 objectName: "icon-scene-rotate-left"
                 glyph: "back"
                 hint: panel.store.t("iconScene.rotateLeft")
-                enabled: panel.picker.rotation > -30
-                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.max(-30, panel.picker.rotation - 5))
+                enabled: panel.tileRotation > -30
+                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.max(-30, panel.tileRotation - 5))
             }
 
             VynText {
                 objectName: "icon-scene-rotation"
                 Layout.preferredWidth: 38
                 horizontalAlignment: Text.AlignHCenter
-                text: panel.picker.rotation + "°"
+                text: panel.tileRotation + "°"
                 textFormat: Text.PlainText
                 color: UiTheme.text
                 font.family: UiTheme.fontFamily
@@ -220,8 +230,8 @@ Item {
                 objectName: "icon-scene-rotate-right"
                 glyph: "arrow"
                 hint: panel.store.t("iconScene.rotateRight")
-                enabled: panel.picker.rotation < 30
-                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.min(30, panel.picker.rotation + 5))
+                enabled: panel.tileRotation < 30
+                onClicked: panel.picker.compose(() => panel.picker.rotation = Math.min(30, panel.tileRotation + 5))
             }
         }
     }

@@ -282,6 +282,10 @@ VynDialog {
         spacing: 0
 
         EditorSidePanel {
+            id: sidePanel
+            store: editor.store
+            busy: editor.busy
+            section: editor.section
             Layout.preferredWidth: 250
             Layout.fillHeight: true
             editor: editor
@@ -352,18 +356,30 @@ VynDialog {
                     }
 
                     EditorGeneralSection {
+                        id: generalSection
+                        store: editor.store
+                        busy: editor.busy
+                        canSave: editor.canSave
                         width: parent.width
                         editor: editor
                         visible: editor.displayedSection === "general"
                     }
 
                     EditorGameSection {
+                        id: gameSection
+                        store: editor.store
+                        externalSource: editor.externalSource
+                        versionRequest: editor.versionRequest
+                        error: editor.error
+                        versions: editor.versions
                         width: parent.width
                         editor: editor
                         visible: editor.displayedSection === "game"
                     }
 
                     EditorJavaSection {
+                        id: javaSection
+                        store: editor.store
                         width: parent.width
                         editor: editor
                         visible: editor.displayedSection === "java"

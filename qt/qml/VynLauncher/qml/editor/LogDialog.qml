@@ -13,7 +13,7 @@ import "StoreValues.js" as Values
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var rows: []
     property bool loading: false
     property string error: ""

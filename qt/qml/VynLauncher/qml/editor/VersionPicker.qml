@@ -324,14 +324,15 @@ VynButton {
                         VynButton {
                             id: tab
                             required property var modelData
-                            readonly property bool current: versionPopup.category === modelData.id
-                            objectName: "version-category-" + modelData.id
+                            readonly property string categoryId: modelData.id
+                            readonly property bool current: versionPopup.category === categoryId
+                            objectName: "version-category-" + categoryId
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             Layout.preferredHeight: 34
                             padding: 4
                             uiSoundCue: "switch"
-                            text: trigger.message(modelData.key, modelData.id)
+                            text: trigger.message(modelData.key, categoryId)
                             background: ControlSurface {
                                 radius: UiTheme.radius(7)
                                 chosen: tab.current
@@ -341,7 +342,7 @@ VynButton {
                                 opacity: tab.current || tab.hovered || tab.visualFocus ? 1 : 0
                             }
                             onClicked: {
-                                versionPopup.category = modelData.id
+                                versionPopup.category = categoryId
                                 search.forceActiveFocus()
                             }
                         }

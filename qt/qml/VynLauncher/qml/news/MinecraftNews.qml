@@ -304,12 +304,15 @@ Item {
                     model: page.kinds
 
                     VynButton {
+                        id: kindButton
                         required property var modelData
-                        text: page.store.t(modelData.key)
+                        required property string key
+                        readonly property string kindId: modelData.id
+                        text: page.store.t(key)
                         font.pixelSize: UiTheme.fontSize(14)
-                        badge: String(page.count(modelData.id))
-                        selected: page.filter === modelData.id
-                        onClicked: page.filter = modelData.id
+                        badge: String(page.count(kindId))
+                        selected: page.filter === kindId
+                        onClicked: page.filter = kindButton.kindId
                     }
                 }
             }
@@ -384,6 +387,8 @@ Item {
 
                         NewsArticle {
                             id: articlePanel
+                            store: page.store
+                            compact: page.compact
                             page: page
                             width: parent.width
                         }

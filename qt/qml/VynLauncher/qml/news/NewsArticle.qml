@@ -12,7 +12,8 @@ PanelSurface {
 
     // Untyped: the page's type names this file, a cycle the engine will not load.
     property var page
-    readonly property Main store: page ? page.store : null
+    property Main store
+    property bool compact: false
     property real articleOffset: 0
     readonly property var shown: page ? page.displayedArticle : null
     readonly property bool moving: articleMotion.running
@@ -20,7 +21,7 @@ PanelSurface {
     readonly property string kind: shown ? String(shown.kind || "") : ""
     readonly property color kindColor: kind === "snapshot" ? "#e0c0ff" : kind === "release" ? "#b4dcff" : "#b7e6c9"
     readonly property var points: page && shown ? page.list(shown.points) : []
-    readonly property real inset: page && page.compact ? 24 : 32
+    readonly property real inset: compact ? 24 : 32
 
     function field(name: var): var {
         return shown && shown[name] !== undefined && shown[name] !== null ? String(shown[name]) : ""
@@ -105,7 +106,7 @@ PanelSurface {
             }
 
             width: parent.width
-            height: articlePanel.field("image") !== "" ? (articlePanel.page && articlePanel.page.compact ? 240 : 300) : 0
+            height: articlePanel.field("image") !== "" ? (articlePanel.compact ? 240 : 300) : 0
             visible: height > 0
             clip: true
 

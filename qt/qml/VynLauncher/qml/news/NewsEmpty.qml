@@ -8,7 +8,7 @@ import VynLauncher
 PanelSurface {
     id: emptyPanel
 
-    required property var store
+    required property Main store
     required property bool busy
     required property bool unavailable
     required property bool hasEntries

@@ -217,10 +217,11 @@ AbstractButton {
             spacing: 9
 
             Row {
+                id: nameLine
                 width: parent.width
                 spacing: 8
                 VynText {
-                    width: parent.width - (version.visible ? version.width + parent.spacing : 0)
+                    width: nameLine.width - (version.visible ? version.width + nameLine.spacing : 0)
                     anchors.baseline: version.visible ? version.baseline : undefined
                     text: card.heading
                     font.pixelSize: 19
@@ -252,6 +253,7 @@ AbstractButton {
         }
 
         Row {
+            id: footLine
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -261,7 +263,7 @@ AbstractButton {
             spacing: 12
             VynText {
                 objectName: "hub-card-status"
-                width: parent.width - action.width - arrow.width - 2 * parent.spacing
+                width: footLine.width - action.width - arrow.width - 2 * footLine.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.status
                 color: UiTheme.muted

@@ -298,7 +298,7 @@ VynDialog {
                             VynButton {
                                 objectName: "vyn-account-link"
                                 trailingGlyph: "arrow"
-                                text: (dialog.store ? dialog.store.t(parent.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link") : "")
+                                text: (dialog.store ? dialog.store.t(minecraftRow.linked ? "copy.vynAccountControls.change" : "copy.vynAccountControls.link") : "")
                                 enabled: !dialog.working
                                 onClicked: dialog.session.action("minecraft_code")
                             }

@@ -187,7 +187,10 @@ Item {
 
                     Rectangle {
                         id: card
-                        required property var modelData
+                        required property string key
+                        required property string title
+                        required property string description
+                        required property string image
                         width: (grid.width - 18) / 2
                         height: Math.max(112, cardRow.implicitHeight + 36)
                         radius: UiTheme.radius(14)
@@ -213,22 +216,22 @@ Item {
                                 sourceSize: Qt.size(48, 48)
                                 fillMode: Image.PreserveAspectFit
                                 asynchronous: true
-                                source: page.assets + "mods/" + card.modelData.image
+                                source: page.assets + "mods/" + card.image
                             }
 
                             SettingToggle {
                                 id: toggle
-                                objectName: "vyn-addon-" + card.modelData.key
+                                objectName: "vyn-addon-" + card.key
                                 Layout.fillWidth: true
-                                label: card.modelData.title
+                                label: card.title
                                 labelWeight: 650
-                                description: (page.store ? page.store.t(card.modelData.description) : "")
+                                description: (page.store ? page.store.t(card.description) : "")
                                 minimumRowHeight: 76
                                 topPadding: 0
                                 bottomPadding: 0
-                                value: page.isOn(card.modelData.key)
-                                enabled: !page.locked(card.modelData.key)
-                                onRequested: value => page.update(card.modelData.key, value)
+                                value: page.isOn(card.key)
+                                enabled: !page.locked(card.key)
+                                onRequested: value => page.update(card.key, value)
                             }
                         }
                     }

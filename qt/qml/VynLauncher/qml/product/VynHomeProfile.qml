@@ -63,17 +63,18 @@ Item {
                     ]
                     delegate: Column {
                         id: stat
-                        required property var modelData
+                        required property string label
+                        required property string field
                         spacing: 2
                         VynText {
-                            objectName: "vyn-home-stat-" + stat.modelData.field
-                            text: Format.number(profile.stats ? profile.stats[stat.modelData.field] : null, profile.language)
+                            objectName: "vyn-home-stat-" + stat.field
+                            text: Format.number(profile.stats ? profile.stats[stat.field] : null, profile.language)
                             color: UiTheme.muted
                             font.pixelSize: 14
                             font.weight: 650
                         }
                         VynText {
-                            text: (profile.store ? profile.store.t(stat.modelData.label) : "")
+                            text: (profile.store ? profile.store.t(stat.label) : "")
                             color: UiTheme.muted
                             font.pixelSize: 14
                         }

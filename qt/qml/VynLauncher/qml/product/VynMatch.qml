@@ -113,7 +113,8 @@ VynDialog {
 
                             Rectangle {
                                 id: matchCard
-                                required property var modelData
+                                required property string label
+                                required property string value
                                 objectName: "vyn-match-card"
                                 width: (cardRow.width - 11 * (cardRow.modelData.length - 1)) / cardRow.modelData.length
                                 height: 85
@@ -129,7 +130,7 @@ VynDialog {
                                     spacing: 9
                                     VynText {
                                         width: parent.width
-                                        text: (dialog.store ? dialog.store.t(matchCard.modelData.label) : "")
+                                        text: (dialog.store ? dialog.store.t(matchCard.label) : "")
                                         color: UiTheme.muted
                                         font.pixelSize: UiTheme.fontSize(14)
                                         elide: Text.ElideRight
@@ -137,7 +138,7 @@ VynDialog {
                                     VynText {
                                         objectName: "vyn-match-value"
                                         width: parent.width
-                                        text: matchCard.modelData.value
+                                        text: matchCard.value
                                         font.pixelSize: UiTheme.fontSize(23)
                                         font.weight: Font.Bold
                                         elide: Text.ElideRight
@@ -161,8 +162,11 @@ VynDialog {
 
                         Rectangle {
                             id: box
-                            required property var modelData
-                            objectName: "match-box-" + modelData.team
+                            required property string team
+                            required property color bar
+                            required property string name
+                            required property color ink
+                            objectName: "match-box-" + team
                             width: (content.width - 16) / 2
                             height: dialog.rosterHeight
                             radius: 12
@@ -179,12 +183,12 @@ VynDialog {
                                     Layout.fillWidth: true
                                     Layout.preferredHeight: 45
                                     radius: 8
-                                    color: box.modelData.bar
+                                    color: box.bar
                                     VynText {
                                         x: 13
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: (dialog.store ? dialog.store.t(box.modelData.name) : "")
-                                        color: box.modelData.ink
+                                        text: (dialog.store ? dialog.store.t(box.name) : "")
+                                        color: box.ink
                                         font.weight: Font.Bold
                                     }
                                 }
@@ -216,14 +220,14 @@ VynDialog {
                                 }
 
                                 ListView {
-                                    objectName: "match-team-" + box.modelData.team
+                                    objectName: "match-team-" + box.team
                                     Layout.fillWidth: true
                                     Layout.fillHeight: true
                                     clip: true
                                     boundsBehavior: Flickable.StopAtBounds
                                     cacheBuffer: 104
                                     reuseItems: true
-                                    model: box.modelData.team === "BLUE" ? dialog.blue : dialog.red
+                                    model: box.team === "BLUE" ? dialog.blue : dialog.red
                                     ScrollBar.vertical: ScrollBar {}
 
                                     delegate: Rectangle {

@@ -75,13 +75,14 @@ Item {
     }
 
     component Figure: Column {
+        id: figure
         property string value: ""
         property string label: ""
         spacing: 4
         VynText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: parent.value
+            text: figure.value
             font.pixelSize: UiTheme.fontSize(24)
             font.weight: Font.Bold
             elide: Text.ElideRight
@@ -89,7 +90,7 @@ Item {
         VynText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: parent.label
+            text: figure.label
             color: UiTheme.muted
             font.pixelSize: UiTheme.fontSize(14)
             elide: Text.ElideRight

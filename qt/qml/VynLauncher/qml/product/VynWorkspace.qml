@@ -312,6 +312,7 @@ Item {
                     color: row.hovered ? UiTheme.hover : "transparent"
                 }
                 contentItem: Row {
+                    id: releaseRow
                     spacing: 14
                     VynReleaseArt {
                         width: 96
@@ -322,7 +323,7 @@ Item {
                         release: row.modelData
                     }
                     Column {
-                        width: parent.width - 96 - parent.spacing
+                        width: releaseRow.width - 96 - releaseRow.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         VynText {
@@ -365,6 +366,7 @@ Item {
             contentItem: Column {
                 spacing: 8
                 Row {
+                    id: releaseLine
                     width: parent.width
                     spacing: 10
                     Glyph {
@@ -373,7 +375,7 @@ Item {
                         color: "#b9a5f5"
                     }
                     VynText {
-                        width: parent.width - 2 * 24 - 2 * parent.spacing
+                        width: releaseLine.width - 2 * 24 - 2 * releaseLine.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Discord VynHub"
                         font.pixelSize: 16

@@ -255,13 +255,17 @@ ColumnLayout {
             model: section.lookChoices
 
             delegate: SettingChoice {
-                required property var modelData
+                id: lookChoice
+                required property string key
+                required property string labelKey
+                required property string fallback
+                required property var rows
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                label: section.store ? section.store.t(modelData.labelKey) : ""
-                options: section.options(modelData.rows)
-                value: section.stored[modelData.key] !== undefined ? String(section.stored[modelData.key]) : modelData.fallback
-                onChosen: picked => section.send(modelData.key, picked)
+                label: section.store ? section.store.t(labelKey) : ""
+                options: section.options(rows)
+                value: section.stored[key] !== undefined ? String(section.stored[key]) : fallback
+                onChosen: picked => section.send(lookChoice.key, picked)
             }
         }
     }

@@ -10,6 +10,7 @@ T.AbstractButton {
     id: sample
 
     required property var modelData
+    required property string nameKey
     required property Main store
     required property bool current
     required property real fieldOpacity
@@ -21,7 +22,7 @@ T.AbstractButton {
     clip: true
     hoverEnabled: true
     Accessible.role: Accessible.Button
-    Accessible.name: sample.store ? sample.store.t(modelData.nameKey) : ""
+    Accessible.name: sample.store ? sample.store.t(nameKey) : ""
 
     HoverHandler { cursorShape: sample.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
@@ -47,7 +48,7 @@ T.AbstractButton {
             anchors.bottom: parent.bottom
             anchors.leftMargin: 12
             anchors.bottomMargin: 12
-            text: sample.store ? sample.store.t(sample.modelData.nameKey) : ""
+            text: sample.store ? sample.store.t(sample.nameKey) : ""
             textFormat: Text.PlainText
             font.pixelSize: UiTheme.fontSize(16)
         }

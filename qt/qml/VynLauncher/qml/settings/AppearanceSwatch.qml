@@ -9,6 +9,8 @@ T.AbstractButton {
     id: swatch
 
     required property var modelData
+    required property string nameKey
+    required property color color
     required property Main store
     required property bool current
 
@@ -20,7 +22,7 @@ T.AbstractButton {
     checkable: true
     checked: current
     Accessible.role: Accessible.RadioButton
-    Accessible.name: swatch.store ? swatch.store.t(modelData.nameKey) : ""
+    Accessible.name: swatch.store ? swatch.store.t(nameKey) : ""
     onToggled: checked = Qt.binding(() => swatch.current)
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -29,7 +31,7 @@ T.AbstractButton {
         radius: 21
         color: "transparent"
         border.width: 2
-        border.color: swatch.visualFocus || swatch.current ? swatch.modelData.color
+        border.color: swatch.visualFocus || swatch.current ? swatch.color
                     : swatch.hovered ? UiTheme.edge : "transparent"
         Behavior on border.color { ColorAnimation { duration: UiMotion.duration(140) } }
     }
@@ -40,7 +42,7 @@ T.AbstractButton {
             width: 32
             height: 32
             radius: 16
-            color: swatch.modelData.color
+            color: swatch.color
 
             Glyph {
                 anchors.centerIn: parent
@@ -53,7 +55,7 @@ T.AbstractButton {
 
     VynToolTip {
         anchor: swatch
-        text: swatch.store ? swatch.store.t(swatch.modelData.nameKey) : ""
+        text: swatch.store ? swatch.store.t(swatch.nameKey) : ""
         requested: swatch.hovered
     }
 }

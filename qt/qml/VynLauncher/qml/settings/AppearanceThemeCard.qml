@@ -9,7 +9,13 @@ import VynLauncher
 T.AbstractButton {
     id: card
 
+    // The record, for its name (a label or a text key, one of them missing);
+    // its colours come typed.
     required property var modelData
+    required property color base
+    required property color panel
+    required property color ink
+    required property color muted
     required property Main store
     required property bool current
     readonly property string name: modelData.label !== undefined ? modelData.label : (card.store ? card.store.t(modelData.nameKey) : "")
@@ -42,7 +48,7 @@ T.AbstractButton {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: 8
-            color: card.modelData.base
+            color: card.base
             radius: UiTheme.radius(9)
 
             Rectangle {
@@ -52,17 +58,17 @@ T.AbstractButton {
                 width: Math.min(parent.width - 24, 180)
                 height: 70
                 radius: 8
-                color: card.modelData.panel
+                color: card.panel
                 // A narrow card keeps the tiles inside the miniature.
                 clip: true
 
-                Rectangle { width: 23; height: parent.height; radius: 8; color: card.modelData.muted; opacity: 0.12 }
+                Rectangle { width: 23; height: parent.height; radius: 8; color: card.muted; opacity: 0.12 }
                 Rectangle { x: 7; y: 10; width: 10; height: 10; radius: 3; color: UiTheme.accent }
-                Rectangle { x: 7; y: 28; width: 10; height: 10; radius: 3; color: card.modelData.muted; opacity: 0.5 }
-                Rectangle { x: 33; y: 10; width: Math.max(0, miniWindow.width - 66); height: 5; radius: 2; color: card.modelData.ink }
+                Rectangle { x: 7; y: 28; width: 10; height: 10; radius: 3; color: card.muted; opacity: 0.5 }
+                Rectangle { x: 33; y: 10; width: Math.max(0, miniWindow.width - 66); height: 5; radius: 2; color: card.ink }
                 Rectangle {
                     x: 33; y: 22; width: Math.max(0, miniWindow.width - 46); height: 9; radius: 3
-                    color: card.modelData.muted; opacity: 0.15
+                    color: card.muted; opacity: 0.15
                 }
                 Row {
                     x: 33
@@ -81,7 +87,7 @@ T.AbstractButton {
                                 width: parent.width
                                 height: 6
                                 radius: 2
-                                color: card.modelData.base
+                                color: card.base
                             }
                         }
                     }

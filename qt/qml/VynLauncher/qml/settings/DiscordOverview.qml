@@ -48,17 +48,20 @@ Item {
             model: overview.switches
 
             delegate: SettingToggle {
+                id: option
+                // The record, for its label key and its optional `needs`.
                 required property var modelData
-                objectName: "discord-" + modelData.key
+                required property string key
+                objectName: "discord-" + key
                 Layout.fillWidth: true
                 minimumRowHeight: 44.8
                 // The toggle sets its own top and bottom padding, which a vertical padding would not override.
                 topPadding: 10.4
                 bottomPadding: 10.4
                 label: overview.store ? overview.store.t(modelData.label) : ""
-                value: overview.options[modelData.key] === true
+                value: overview.options[key] === true
                 enabled: modelData.needs === undefined || !!overview.options[modelData.needs]
-                onRequested: wanted => overview.switchRequested(modelData.key, wanted)
+                onRequested: wanted => overview.switchRequested(option.key, wanted)
             }
         }
     }

@@ -19,14 +19,17 @@ Flow {
         model: variables.names
 
         delegate: VynButton {
+            id: variable
+            // The record, for its hint key, which the button's own hint takes the name of.
             required property var modelData
-            objectName: "discord-variable-" + modelData.name
+            required property string name
+            objectName: "discord-variable-" + name
             height: 36
             focusPolicy: Qt.TabFocus
-            text: "{" + modelData.name + "}"
+            text: "{" + name + "}"
             hint: variables.store ? variables.store.t(modelData.hint) : ""
-            Accessible.name: (variables.store ? variables.store.t("copy.discordSettings.insert") : "") + modelData.name + "}"
-            onClicked: variables.inserted(modelData.name)
+            Accessible.name: (variables.store ? variables.store.t("copy.discordSettings.insert") : "") + name + "}"
+            onClicked: variables.inserted(variable.name)
         }
     }
 }

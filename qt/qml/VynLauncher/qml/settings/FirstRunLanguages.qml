@@ -24,9 +24,10 @@ GridLayout {
         delegate: VynButton {
             id: language
             required property var modelData
-            readonly property bool chosen: languages.selectedLanguage === String(modelData.id)
+            readonly property string languageId: String(modelData.id)
+            readonly property bool chosen: languages.selectedLanguage === languageId
             readonly property bool machine: modelData.machineTranslated === true
-            objectName: "first-run-language-" + modelData.id
+            objectName: "first-run-language-" + languageId
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.preferredHeight: 72
@@ -38,7 +39,7 @@ GridLayout {
             enabled: !languages.busy
             text: String(modelData.label)
             Accessible.name: text + (machine ? ", " + languages.store.t("settings.machineTranslation") : "")
-            onClicked: languages.languageChosen(String(modelData.id))
+            onClicked: languages.languageChosen(languageId)
 
             contentItem: RowLayout {
                 spacing: 12

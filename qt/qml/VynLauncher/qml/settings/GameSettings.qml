@@ -10,7 +10,7 @@ import VynLauncher
 GridLayout {
     id: game
 
-    property var store
+    property Main store
 
     signal changed(var patch)
 
@@ -44,7 +44,7 @@ GridLayout {
     }
 
     function pickJava(): void {
-        const picked = store.hostEnv.bridge.pickJava((store?.t("settings.chooseJava") ?? ""))
+        const picked = store.hostEnv.bridge.pickJava(store ? store.t("settings.chooseJava") : "")
         if (picked)
             propose("javaPath", String(picked))
     }
@@ -61,18 +61,19 @@ GridLayout {
     }
 
     component Heading: RowLayout {
+        id: headingRow
         property string glyph
         property string text
         spacing: 12
 
         Glyph {
-            name: parent.glyph
+            name: headingRow.glyph
             color: UiTheme.muted
         }
 
         VynText {
             Layout.fillWidth: true
-            text: parent.text
+            text: headingRow.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: UiTheme.fontFamily
@@ -107,7 +108,7 @@ GridLayout {
         Heading {
             Layout.fillWidth: true
             glyph: "mods"
-            text: game.store?.t("ui.gameResources") ?? ""
+            text: game.store ? game.store.t("ui.gameResources") : ""
         }
 
         RowLayout {
@@ -116,7 +117,7 @@ GridLayout {
 
             VynText {
                 Layout.fillWidth: true
-                text: game.store?.t("ui.memory") ?? ""
+                text: game.store ? game.store.t("ui.memory") : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: UiTheme.fontFamily
@@ -125,7 +126,7 @@ GridLayout {
 
             VynText {
                 objectName: "game-memory-value"
-                text: Math.round(memorySlider.value) + " " + (game.store?.t("units.gb") ?? "")
+                text: Math.round(memorySlider.value) + " " + (game.store ? game.store.t("units.gb") : "")
                 textFormat: Text.PlainText
                 color: UiTheme.accent
                 font.family: UiTheme.fontFamily
@@ -142,7 +143,7 @@ GridLayout {
             to: game.memoryTop
             stepSize: 1
             value: game.storedMemory()
-            Accessible.name: game.store?.t("interface.minecraftMemory") ?? ""
+            Accessible.name: game.store ? game.store.t("interface.minecraftMemory") : ""
 
             // Keys and the wheel write each step; a drag writes once, on release.
             onMoved: {
@@ -163,7 +164,7 @@ GridLayout {
             spacing: 12
 
             VynText {
-                text: "2 " + (game.store?.t("units.gb") ?? "")
+                text: "2 " + (game.store ? game.store.t("units.gb") : "")
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -174,9 +175,9 @@ GridLayout {
 
             VynText {
                 objectName: "game-memory-total"
-                text: (game.store?.t("settings.systemMemory") ?? "")
+                text: (game.store ? game.store.t("settings.systemMemory") : "")
                           .replace("{count}", () => game.totalMemory > 0 ? String(game.totalMemory) : "\u2014")
-                          .replace("{unit}", () => (game.store?.t("units.gb") ?? ""))
+                          .replace("{unit}", () => (game.store ? game.store.t("units.gb") : ""))
                 textFormat: Text.PlainText
                 color: UiTheme.muted
                 font.family: UiTheme.fontFamily
@@ -186,7 +187,7 @@ GridLayout {
 
         VynText {
             Layout.fillWidth: true
-            text: game.store?.t("settings.memoryAllocation") ?? ""
+            text: game.store ? game.store.t("settings.memoryAllocation") : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: UiTheme.muted
@@ -211,7 +212,7 @@ GridLayout {
                 objectName: "game-java"
                 Layout.fillWidth: true
                 text: game.storedJava()
-                placeholderText: game.store?.t("settings.detectJava") ?? ""
+                placeholderText: game.store ? game.store.t("settings.detectJava") : ""
                 onEditingFinished: {
                     if (text !== game.stored.javaPath)
                         game.propose("javaPath", text)
@@ -221,7 +222,7 @@ GridLayout {
             VynButton {
                 objectName: "game-java-pick"
                 glyph: "folder"
-                hint: game.store?.t("settings.chooseJava") ?? ""
+                hint: game.store ? game.store.t("settings.chooseJava") : ""
                 onClicked: game.pickJava()
             }
         }
@@ -231,7 +232,7 @@ GridLayout {
         Heading {
             Layout.fillWidth: true
             glyph: "settings"
-            text: game.store?.t("settings.game") ?? ""
+            text: game.store ? game.store.t("settings.game") : ""
         }
 
         Repeater {
@@ -242,18 +243,22 @@ GridLayout {
             ]
 
             delegate: SettingToggle {
+                id: toggle
+                // The record, for its label and description keys, which the
+                // toggle's own texts take the names of.
                 required property var modelData
-                objectName: "game-" + modelData.key
+                required property string key
+                required glyph
+                objectName: "game-" + key
                 Layout.fillWidth: true
                 gap: 14
                 topPadding: 16
                 bottomPadding: 16
                 minimumRowHeight: 80
-                glyph: modelData.glyph
-                label: game.store?.t(modelData.label) ?? ""
-                description: game.store?.t(modelData.description) ?? ""
-                value: game.stored[modelData.key] === true
-                onRequested: wanted => game.propose(modelData.key, wanted)
+                label: game.store ? game.store.t(modelData.label) : ""
+                description: game.store ? game.store.t(modelData.description) : ""
+                value: game.stored[key] === true
+                onRequested: wanted => game.propose(toggle.key, wanted)
             }
         }
 
@@ -270,7 +275,7 @@ GridLayout {
             padding: 14
             implicitHeight: Math.max(64, folderTexts.implicitHeight + 28)
             hoverEnabled: true
-            Accessible.name: game.store?.t("settings.gameFolder") ?? ""
+            Accessible.name: game.store ? game.store.t("settings.gameFolder") : ""
             onClicked: game.openGameFolder()
 
             HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -297,7 +302,7 @@ GridLayout {
 
                     VynText {
                         Layout.fillWidth: true
-                        text: game.store?.t("settings.gameFolder") ?? ""
+                        text: game.store ? game.store.t("settings.gameFolder") : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: UiTheme.fontFamily

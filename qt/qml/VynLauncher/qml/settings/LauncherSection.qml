@@ -178,30 +178,35 @@ ColumnLayout {
                 ]
 
                 delegate: SettingToggle {
+                    id: toggle
+                    // The record, for its label and description keys, which
+                    // the toggle's own texts take the names of.
                     required property var modelData
-                    objectName: "settings-" + modelData.key
+                    required property string key
+                    required property bool fallback
+                    required glyph
+                    required separator
+                    objectName: "settings-" + key
                     Layout.fillWidth: true
                     minimumRowHeight: 76
                     topPadding: 14
                     bottomPadding: 14
                     flatIcon: true
                     gap: 14
-                    glyph: modelData.glyph
                     label: launcher.store.t(modelData.label)
                     description: launcher.store.t(modelData.description)
-                    separator: modelData.separator
-                    value: launcher.setting(modelData.key, modelData.fallback)
+                    value: launcher.setting(key, fallback)
                     enabled: {
                         const tray = launcher.trayAvailable
-                        if (modelData.key === "startInTray")
+                        if (toggle.key === "startInTray")
                             return launcher.setting("startWithSystem", false) && tray
-                        if (modelData.key === "closeToTray")
+                        if (toggle.key === "closeToTray")
                             return tray
                         return true
                     }
                     onRequested: wanted => {
                         const patch = {}
-                        patch[modelData.key] = wanted
+                        patch[toggle.key] = wanted
                         launcher.changed(patch)
                     }
                 }

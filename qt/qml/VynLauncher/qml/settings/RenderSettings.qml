@@ -155,7 +155,7 @@ ColumnLayout {
             VynText {
                 objectName: "render-elapsed"
                 Layout.fillWidth: true
-                text: render.comparing ? (render.store?.t(String(render.service.stage)) ?? "") + "   " + Figures.elapsed(render.service.seconds) : ""
+                text: render.comparing ? (render.store ? render.store.t(String(render.service.stage)) : "") + "   " + Figures.elapsed(render.service.seconds) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: UiTheme.muted
@@ -198,7 +198,7 @@ ColumnLayout {
         objectName: "render-error"
         Layout.fillWidth: true
         visible: text !== ""
-        text: render.serviceReady && render.service.error ? (render.store?.t(String(render.service.error)) ?? "") : ""
+        text: render.serviceReady && render.service.error ? (render.store ? render.store.t(String(render.service.error)) : "") : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: UiTheme.danger
@@ -311,7 +311,7 @@ ColumnLayout {
                                     VynText {
                                         width: parent.width
                                         visible: !entry.available
-                                        text: render.store?.t(entry.modelData.reason ? String(entry.modelData.reason) : "render.unavailable") ?? ""
+                                        text: render.store ? render.store.t(entry.modelData.reason ? String(entry.modelData.reason) : "render.unavailable") : ""
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         color: UiTheme.muted

@@ -13,6 +13,7 @@ Column {
     id: slot
 
     required property var modelData
+    required property string icon
     required property Main store
     required property string section
     required property string search
@@ -21,8 +22,9 @@ Column {
     // Whether the assistant's icon may move: the page is shown in an active window.
     required property bool animated
 
-    readonly property bool current: modelData.id === section
-    readonly property string headingKey: groupHeadings[modelData.id] || ""
+    readonly property string rowId: modelData.id
+    readonly property bool current: rowId === section
+    readonly property string headingKey: groupHeadings[rowId] || ""
     readonly property real headingHeight: heading.height
     readonly property real buttonHeight: tab.height
 
@@ -47,7 +49,7 @@ Column {
 
     T.AbstractButton {
         id: tab
-        objectName: "settings-tab-" + slot.modelData.id
+        objectName: "settings-tab-" + slot.rowId
         width: parent.width
         height: Math.max(44, label.implicitHeight + 20)
         hoverEnabled: true
@@ -77,13 +79,13 @@ Column {
             spacing: 11
 
             Glyph {
-                visible: slot.modelData.icon !== "ai"
-                name: slot.modelData.icon !== "ai" ? slot.modelData.icon : "settings"
+                visible: slot.icon !== "ai"
+                name: slot.icon !== "ai" ? slot.icon : "settings"
                 color: slot.current ? UiTheme.accent : UiTheme.muted
             }
 
             FeatureIcon {
-                visible: slot.modelData.icon === "ai"
+                visible: slot.icon === "ai"
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 kind: "assistant"

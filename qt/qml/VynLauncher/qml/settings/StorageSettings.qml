@@ -203,11 +203,12 @@ ColumnLayout {
 
                 delegate: Rectangle {
                     required property var modelData
-                    objectName: "storage-segment-" + modelData.id
+                    readonly property string kindId: modelData.id
+                    objectName: "storage-segment-" + kindId
                     height: 14
                     color: modelData.color
                     width: section.hasReport
-                           ? usageBar.width * section.bytes(modelData.id) / Math.max(1, Number(section.report.total) || 0)
+                           ? usageBar.width * section.bytes(kindId) / Math.max(1, Number(section.report.total) || 0)
                            : 0
                 }
             }
@@ -228,7 +229,10 @@ ColumnLayout {
             delegate: RowLayout {
                 id: kind
                 required property var modelData
-                objectName: "storage-kind-" + modelData.id
+                required property string key
+                required property color color
+                readonly property string kindId: modelData.id
+                objectName: "storage-kind-" + kindId
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
                 Layout.preferredHeight: 48
@@ -238,19 +242,19 @@ ColumnLayout {
                     implicitWidth: 10
                     implicitHeight: 10
                     radius: 3
-                    color: kind.modelData.color
+                    color: kind.color
                 }
 
                 VynText {
                     Layout.fillWidth: true
-                    text: section.store ? section.store.t(kind.modelData.key) : ""
+                    text: section.store ? section.store.t(kind.key) : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                 }
 
                 VynText {
-                    objectName: "storage-size-" + kind.modelData.id
-                    text: section.size(section.bytes(kind.modelData.id))
+                    objectName: "storage-size-" + kind.kindId
+                    text: section.size(section.bytes(kind.kindId))
                     textFormat: Text.PlainText
                     color: UiTheme.muted
                 }

@@ -37,24 +37,27 @@ ColumnLayout {
             delegate: T.AbstractButton {
                 id: swatch
                 required property var modelData
-                readonly property bool current: picker.look.accent === modelData.id
+                required property string nameKey
+                required property color color
+                readonly property string accentId: modelData.id
+                readonly property bool current: picker.look.accent === accentId
 
-                objectName: "theme-accent-" + modelData.id
+                objectName: "theme-accent-" + accentId
                 width: 44
                 height: 44
                 hoverEnabled: true
                 checkable: true
                 checked: current
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: picker.store ? picker.store.t(modelData.nameKey) : ""
+                Accessible.name: picker.store ? picker.store.t(nameKey) : ""
                 onToggled: checked = Qt.binding(() => swatch.current)
-                onClicked: picker.accentChosen(modelData.id)
+                onClicked: picker.accentChosen(swatch.accentId)
 
                 background: Rectangle {
                     radius: width / 2
                     color: "transparent"
                     border.width: 2
-                    border.color: swatch.visualFocus || swatch.current ? swatch.modelData.color : "transparent"
+                    border.color: swatch.visualFocus || swatch.current ? swatch.color : "transparent"
                 }
 
                 contentItem: Item {
@@ -63,12 +66,12 @@ ColumnLayout {
                         width: 34
                         height: 34
                         radius: 17
-                        color: swatch.modelData.color
+                        color: swatch.color
 
                         Glyph {
                             anchors.centerIn: parent
                             name: "check"
-                            color: UiTheme.contrastInk(swatch.modelData.color)
+                            color: UiTheme.contrastInk(swatch.color)
                             visible: swatch.current
                         }
                     }
@@ -76,7 +79,7 @@ ColumnLayout {
 
                 VynToolTip {
                     anchor: swatch
-                    text: picker.store ? picker.store.t(swatch.modelData.nameKey) : ""
+                    text: picker.store ? picker.store.t(swatch.nameKey) : ""
                     requested: swatch.hovered
                 }
             }

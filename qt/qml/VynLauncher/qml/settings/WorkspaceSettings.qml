@@ -177,16 +177,20 @@ ColumnLayout {
             model: editor.blocks
 
             delegate: SettingToggle {
+                id: block
+                // The record, for its label key, which the toggle's own text
+                // takes the name of.
                 required property var modelData
-                objectName: "workspace-block-" + modelData.key
+                required property string key
+                required glyph
+                objectName: "workspace-block-" + key
                 Layout.fillWidth: true
-                glyph: modelData.glyph
                 label: editor.store ? editor.store.t(modelData.label) : ""
-                value: editor.layout[modelData.key] !== false
-                enabled: !editor.busy && (modelData.key !== "friendsExpanded" || editor.layout.sidebar !== false)
+                value: editor.layout[key] !== false
+                enabled: !editor.busy && (key !== "friendsExpanded" || editor.layout.sidebar !== false)
                 onRequested: wanted => {
                     const patch = {}
-                    patch[modelData.key] = wanted
+                    patch[block.key] = wanted
                     editor.save(patch)
                 }
             }
