@@ -16,7 +16,7 @@ import "Workshop.js" as Rules
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var packs: []
     property var pack: null
     property var selected: null
@@ -52,11 +52,11 @@ VynDialog {
     readonly property alias captureName: review.captureName
     readonly property alias fixture: review.fixture
     // Where the launcher's own pictures live.
-    readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
+    readonly property string assets: store ? store.pictures.assets : ""
     readonly property alias reviewing: review.reviewing
     readonly property string accountId: reviewing ? Rules.text(fixture.pack.owner)
                                         : store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
-    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool storeBusy: !!store && store.busy
     readonly property var manifest: pack && Values.isMap(pack.manifest) ? pack.manifest : ({})
     readonly property var files: Values.toList(manifest.files)
     readonly property var missing: Values.toList(manifest.missing)
@@ -220,7 +220,7 @@ VynDialog {
 
     WorkshopRequests {
         id: requests
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
         accountId: dialog.accountId
         active: dialog.visible
         reviewing: dialog.reviewing
@@ -245,7 +245,7 @@ VynDialog {
 
     WorkshopReview {
         id: review
-        store: dialog.store
+        host: dialog.store ? dialog.store.hostEnv : null
         catalog: proposalsTab.catalog
         preparation: filesTab.preparation
         composerBody: proposalsTab.composerBody
@@ -267,14 +267,14 @@ VynDialog {
 
     WorkshopMetadata {
         id: details
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
         epoch: dialog.epoch
         reviewing: dialog.reviewing
     }
 
     WorkshopLabels {
         id: labels
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
     }
 
     WorkshopTabScroll {

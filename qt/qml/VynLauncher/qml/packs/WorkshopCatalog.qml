@@ -14,7 +14,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: catalog
 
-    property var store
+    property Main store
     property var pack: null
     property bool active: false
     property bool retainContents: false
@@ -45,7 +45,7 @@ ColumnLayout {
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
     readonly property string target: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.packRevision) : ""
     readonly property string selectionTarget: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.gameVersion) + ":" + Rules.text(pack.loader) : ""
-    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool storeBusy: !!store && store.busy
     readonly property bool planOk: !!plan && Values.isMap(plan.report) && plan.report.ok === true
     readonly property var planChanges: plan ? Values.toList(plan.changes).filter(Values.isMap) : []
     readonly property var planIssues: plan && Values.isMap(plan.report) ? Values.toList(plan.report.issues).filter(Values.isMap) : []

@@ -9,7 +9,8 @@ import "Workshop.js" as Rules
 QtObject {
     id: labels
 
-    required property var store
+    // Its words and their language.
+    required property RequestRouter router
 
     readonly property var sections: [
         { id: "files", label: "ui.contents", glyph: "folder" },
@@ -53,24 +54,24 @@ QtObject {
     ]
 
     function roleLabel(role: var): var {
-        return labels.store.t(role === "owner" ? "copy.packWorkshop.author"
+        return labels.router.t(role === "owner" ? "copy.packWorkshop.author"
                  : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
     }
 
     function historyLabel(action: var): var {
         const key = historyLabels[action]
-        return key ? labels.store.t(key) : Rules.text(action)
+        return key ? labels.router.t(key) : Rules.text(action)
     }
 
     function operationLabel(operation: var): var {
-        return labels.store.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
+        return labels.router.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
     }
 
     function historyWhen(at: var): var {
         const when = Rules.historyTime(at)
         if (!when)
             return ""
-        const locale = store ? store.hostEnv.translations : null
+        const locale = router ? router.translations : null
         const language = locale && locale.language ? locale.language : "en"
         return when.toLocaleString(Qt.locale(language), Locale.ShortFormat)
     }

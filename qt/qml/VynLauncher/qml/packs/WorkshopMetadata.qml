@@ -10,7 +10,7 @@ import "Workshop.js" as Rules
 QtObject {
     id: details
 
-    required property var store
+    required property RequestRouter router
     required property int epoch
     required property bool reviewing
 
@@ -21,7 +21,7 @@ QtObject {
     // Never a new round: an answer in flight frees its slot whatever the
     // generation. The scope only drops them with the dialog.
     readonly property RequestScope requests: RequestScope {
-        router: details.store && details.store.requests ? details.store.requests : null
+        router: details.router
     }
 
     // Queued and pending requests are forgotten; those in flight still count.

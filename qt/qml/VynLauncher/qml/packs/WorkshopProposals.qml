@@ -30,7 +30,7 @@ ColumnLayout {
     readonly property int limit: dialog ? dialog.proposalLimit : 12
     readonly property var expanded: dialog ? dialog.expanded : ({})
     readonly property var candidates: dialog ? Values.toList(dialog.candidates) : []
-    readonly property var store: dialog ? dialog.store : null
+    readonly property Main store: dialog ? dialog.store : null
     readonly property var pack: dialog ? dialog.pack : null
     readonly property alias composer: composerCollapse
     readonly property alias composerBody: composerBody
