@@ -93,16 +93,16 @@ VynDialog {
     function historyLabel(action: var): var { return labels.historyLabel(action) }
     function operationLabel(): var { return labels.operationLabel(operation) }
     function historyWhen(at: var): var { return labels.historyWhen(at) }
-    function packIcon(value) { return Rules.packIcon(assets, value, pack) }
+    function packIcon(value: var): var { return Rules.packIcon(assets, value, pack) }
     function refreshList(): void { requests.refreshList() }
     function refreshPack(): void { requests.refreshPack() }
-    function loadMetadata(list) { details.load(list) }
+    function loadMetadata(list: var): void { details.load(list) }
     function pumpMetadata(): void { details.pump() }
-    function finishMetadata(item, value) { details.finish(item, value) }
-    function info(file) { return details.info(file) }
+    function finishMetadata(item: var, value: var): void { details.finish(item, value) }
+    function info(file: var): var { return details.info(file) }
     function restoreTabScroll(): void { if (dialog) tabScroll.restore() }
 
-    function show(initial) {
+    function show(initial: var): void {
         if (storeBusy)
             return
         clearSelection()
@@ -142,7 +142,7 @@ VynDialog {
         error = ""
     }
 
-    function choose(row) {
+    function choose(row: var): void {
         if (busy || storeBusy || !Values.isMap(row))
             return
         clearSelection()
@@ -151,14 +151,14 @@ VynDialog {
             run("get", { packId: Rules.text(row.id) })
     }
 
-    function run(action, args) {
+    function run(action: var, args: var): void {
         if ((action === "delete" && !(owner && deleting)) || (action === "create" && sourceId === "")
                 || (action === "import" && (!pack || (missing.length > 0 && !acceptMissing))))
             return
         requests.run(action, args)
     }
 
-    function answered(action, value) {
+    function answered(action: var, value: var): void {
         if (action === "import") {
             store.reload(Rules.idOf(value))
             close()
@@ -178,7 +178,7 @@ VynDialog {
         refreshList()
     }
 
-    function accept(value) {
+    function accept(value: var): void {
         if (!Values.isMap(value))
             return
         pack = value
@@ -189,7 +189,7 @@ VynDialog {
     }
 
     // The composer open on the catalogue or on a local instance.
-    function compose(source) {
+    function compose(source: var): void {
         tab = "proposals"
         proposing = true
         proposalSource = source
@@ -197,7 +197,7 @@ VynDialog {
             candidate = ""
     }
 
-    function switchTab(value) {
+    function switchTab(value: var): void {
         tabScroll.leave(tab)
         tab = value
         tabScroll.enter(value)

@@ -77,7 +77,7 @@ QtObject {
     }
 
     // Only the owner manages others, never themselves.
-    function memberRows(members, owner, accountId) {
+    function memberRows(members: var, owner: var, accountId: var): var {
         return Values.toList(members).map(item => {
             const member = Values.isMap(item) ? item : ({})
             return { member: member, managed: owner && Rules.text(member.id) !== accountId, role: labels.roleLabel(member.role) }
@@ -85,7 +85,7 @@ QtObject {
     }
 
     // Newest first.
-    function historyRows(history) {
+    function historyRows(history: var): var {
         return Values.toList(history).slice().reverse().map(item => {
             const entry = Values.isMap(item) ? item : ({})
             return { entry: entry, label: labels.historyLabel(entry.action), when: labels.historyWhen(entry.at) }

@@ -35,7 +35,7 @@ QtObject {
         drop()
     }
 
-    function load(list) {
+    function load(list: var): void {
         if (reviewing)
             return
         // Read once: a property read per file costs more than the loop itself.
@@ -80,7 +80,7 @@ QtObject {
         }
     }
 
-    function finish(item, value) {
+    function finish(item: var, value: var): void {
         --metadataActive
         if (metadataPending[item.key] === item.epoch)
             delete metadataPending[item.key]
@@ -95,7 +95,7 @@ QtObject {
         pump()
     }
 
-    function info(file) {
+    function info(file: var): var {
         const found = metadata[Rules.fileKey(file)]
         return Values.isMap(found) ? found : ({})
     }

@@ -101,7 +101,7 @@ QtObject {
     // The action's own conditions are the caller's; these hold for every action.
     // It belongs to the view: another one detaches it, and the router gives
     // back the busy flag when its answer comes.
-    function run(action, args) {
+    function run(action: var, args: var): void {
         if (reviewing || busy || storeBusy || accountId === "" || !active || !router)
             return
         const expectedEpoch = epoch
