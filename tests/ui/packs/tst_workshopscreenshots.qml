@@ -10,8 +10,6 @@ TestCase {
     id: testCase
     name: "WorkshopScreenshots"
     when: windowShown
-    width: 1440
-    height: 980
 
     QtObject {
         id: session
@@ -34,6 +32,8 @@ TestCase {
 
     property var store: null
     property var dialog: null
+    // The last request before the dialog was shown.
+    property int mark: 0
 
     function init() {
         fakes.reset()
@@ -48,11 +48,10 @@ TestCase {
         Quick.answer("minecraft", "list", [{ id: "i1", name: "Skyblock", gameVersion: "1.21.1", loader: "fabric" }])
     }
 
-    // The workshop's reads of one action, in the order sent.
+    // The workshop's reads of one action since the dialog was shown, in the order sent.
     function sent(action) {
         return Quick.calls("minecraft", action).filter(call => call.id > mark)
     }
-    property int mark: 0
 
     function cleanup() {
         if (dialog)
