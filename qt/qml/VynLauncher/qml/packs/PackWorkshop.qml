@@ -160,7 +160,7 @@ VynDialog {
 
     function answered(action: var, value: var): void {
         if (action === "import") {
-            store.reload(Rules.idOf(value))
+            store.reload(Rules.idOf(value), null, null)
             close()
             return
         }
@@ -308,7 +308,7 @@ VynDialog {
             Layout.fillHeight: true
             visible: dialog.viewState === "signedOut"
             store: dialog.store
-            onSignInRequested: if (dialog.store) dialog.store.openVynAccount()
+            onSignInRequested: if (dialog.store) dialog.store.openVynAccount(undefined)
         }
 
         RowLayout {
@@ -434,7 +434,7 @@ VynDialog {
                                 onAutoDownloadToggled: dialog.autoDownload = !dialog.autoDownload
                                 onImported: instance => {
                                     if (dialog.store)
-                                        dialog.store.reload(Rules.idOf(instance))
+                                        dialog.store.reload(Rules.idOf(instance), null, null)
                                     dialog.close()
                                 }
                             }
@@ -443,7 +443,37 @@ VynDialog {
                                 id: proposalsTab
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "proposals"
-                                dialog: dialog
+                                store: dialog.store
+                                details: details
+                                pack: dialog.pack
+                                busy: dialog.busy
+                                editor: dialog.editor
+                                owner: dialog.owner
+                                opened: dialog.opened
+                                reviewing: dialog.reviewing
+                                proposing: dialog.proposing
+                                tab: dialog.tab
+                                source: dialog.proposalSource
+                                candidate: dialog.candidate
+                                message: dialog.message
+                                accountId: dialog.accountId
+                                limit: dialog.proposalLimit
+                                expanded: dialog.expanded
+                                candidates: Values.toList(dialog.candidates)
+                                onProposingToggled: first => {
+                                    dialog.proposing = !dialog.proposing
+                                    dialog.candidate = first
+                                }
+                                onSourceChosen: source => dialog.proposalSource = source
+                                onCandidateChosen: id => dialog.candidate = id
+                                onMessageEdited: text => dialog.message = text
+                                onFoldsToggled: folds => dialog.expanded = folds
+                                onMoreRequested: dialog.proposalLimit += 12
+                                onActionRequested: (action, args) => dialog.run(action, args)
+                                onCatalogSubmitted: value => {
+                                    dialog.accept(value)
+                                    dialog.proposing = false
+                                }
                             }
 
                             WorkshopMembers {
