@@ -1,10 +1,10 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support"
+import "../ui/StoreFixture.js" as Fixture
 import "../support/QuickFixture.js" as Quick
 
-// Figures, not checks: the pack workshop's files tab with a pack of 5,000
+// Figures, not checks: the real window's pack workshop, its files tab with a pack of 5,000
 // files against one of 40. Run through `tools/bench workshop`; prints
 // "BENCH workshop ..." lines.
 TestCase {
@@ -17,46 +17,21 @@ TestCase {
     QtObject {
         id: session
         property string accountId: "me"
+        function refreshSocial(done) {}
     }
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property var vyn: session
-        property var instances: []
-        property int inFlight: 0
-        property int peak: 0
-        property var pending: []
-        readonly property RequestRouter requests: RecordingRouter {
-            onRecorded: call => {
-                if (call.action !== "workshop_file_info")
-                    return
-                ++miniStore.inFlight
-                miniStore.peak = Math.max(miniStore.peak, miniStore.inFlight)
-                miniStore.pending.push(call.done)
-            }
-        }
-        function mc(action, args, done, fail) {
-            if (action === "workshop_file_info") {
-                ++inFlight
-                peak = Math.max(peak, inFlight)
-                pending.push(done)
-            }
-            return 1
-        }
-        function request() { return 1 }
-        function t(key) { return key }
-        function icon() { return "" }
-        function reload() {}
-        function loadFriendAvatar() {}
-        function loadContentIcon() {}
-        function openVynAccount() {}
-    }
+    // The file details asked of the core and not answered yet.
+    property var pending: []
+    property int peak: 0
 
-    Component {
-        id: workshopComponent
-        PackWorkshop {}
+    Connections {
+        target: core
+        function onRequested(id, command, action) {
+            if (action !== "workshop_file_info")
+                return
+            bench.pending.push(id)
+            bench.peak = Math.max(bench.peak, bench.pending.length)
+        }
     }
 
     function pack(count) {
@@ -74,11 +49,8 @@ TestCase {
     }
 
     function drain() {
-        while (miniStore.pending.length > 0) {
-            const done = miniStore.pending.shift()
-            --miniStore.inFlight
-            done({ version: "1.0" })
-        }
+        while (pending.length > 0)
+            core.reply(pending.shift(), { version: "1.0" }, "")
     }
 
     function scrollSteps(list) {
@@ -94,7 +66,11 @@ TestCase {
     }
 
     function test_figures() {
-        const dialog = workshopComponent.createObject(bench, { store: miniStore })
+        const store = Quick.createWindow({ width: 1300, height: 900 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        store.vynSession = session
+        const dialog = store.ensurePackWorkshop()
         dialog.show(null)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         const list = Quick.byName(dialog.contentItem, "workshop-files")
@@ -134,8 +110,8 @@ TestCase {
         console.info("BENCH workshop delegates made by an unchanged poll: " + after.filter(item => before.indexOf(item) < 0).length)
         for (let i = 0; i < 40; ++i)
             drain()
-        console.info("BENCH workshop metadata requests in flight at most: " + miniStore.peak)
+        console.info("BENCH workshop metadata requests in flight at most: " + peak)
         dialog.close()
-        dialog.destroy()
+        store.destroy()
     }
 }

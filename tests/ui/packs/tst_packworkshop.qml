@@ -2,58 +2,22 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import VynLauncher
-import "../../support"
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 import "qrc:/qt/qml/VynLauncher/qml/Workshop.js" as Rules
 
-// The pack workshop over a store that records its requests and answers them
-// when the test says so.
+// The pack workshop in the real window over the fake core: the test answers
+// each request when it says so, and the page's scopes decide what arrives.
 TestCase {
     id: testCase
     name: "PackWorkshop"
     when: windowShown
-    width: 1300
-    height: 900
 
+    // The web account the window is handed.
     QtObject {
         id: webSession
         property string accountId: "me"
-    }
-
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        // The window's flag is its router's, which ends it for a detached answer.
-        property alias busy: recording.busy
-        property var vyn: webSession
-        property var instances: []
-        property var sent: []
-        property var reloaded: []
-        property var avatarCalls: []
-        // The scoped reads land in `sent` too, answered through a real router.
-        readonly property RequestRouter requests: RecordingRouter {
-            id: recording
-            onRecorded: call => miniStore.sent = miniStore.sent.concat([call])
-        }
-        function mc(action, args, done, fail, retry) {
-            sent = sent.concat([{ command: "minecraft", action: action, args: args, done: done, fail: fail, retry: retry }])
-            return sent.length
-        }
-        function request(command, args, done, fail) {
-            sent = sent.concat([{ command: command, action: args.action, args: args.args, done: done, fail: fail }])
-            return sent.length
-        }
-        function t(key) { return key }
-        function icon(item) { return "" }
-        function reload(id) { reloaded = reloaded.concat([id]) }
-        function loadFriendAvatar(url, done) { avatarCalls = avatarCalls.concat([{ url: url, done: done }]) }
-        function loadContentIcon(url, done) {}
-        function openVynAccount() {}
-    }
-
-    Component {
-        id: workshopComponent
-        PackWorkshop {}
+        function refreshSocial(done) {}
     }
 
     Component {
@@ -76,32 +40,69 @@ TestCase {
         WorkshopCatalog {}
     }
 
+    readonly property var base: ({ id: "i1", name: "Base", gameVersion: "1.21.1", loader: "fabric" })
+
+    property var store: null
     property var dialog: null
     property var extra: null
+    // The requests before this one are the window's own start.
+    property int mark: 0
 
     function init() {
         fakes.reset()
-        miniStore.busy = false
-        miniStore.sent = []
-        miniStore.reloaded = []
-        miniStore.avatarCalls = []
-        miniStore.instances = [{ id: "i1", name: "Base", gameVersion: "1.21.1", loader: "fabric" }]
+        i18n.messages = {}
         webSession.accountId = "me"
-        testCase.Window.window.showNormal()
+        store = Quick.createWindow({ width: 1300, height: 900 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        store.vynSession = webSession
+        setInstances([base])
+        mark = Fixture.lastId()
     }
 
     function cleanup() {
-        if (dialog) {
-            dialog.close()
-            dialog.destroy()
-        }
-        dialog = null
         if (extra)
             extra.destroy()
         extra = null
+        if (dialog)
+            dialog.close()
+        dialog = null
+        if (store) {
+            store.busy = false
+            store.destroy()
+        }
+        store = null
     }
 
-    function sent(action) { return miniStore.sent.filter(call => call.action === action) }
+    // The window's instances, as the core lists them.
+    function setInstances(list) {
+        store.reload()
+        Quick.answer("minecraft", "list", list)
+        compare(store.instances.length, list.length)
+    }
+
+    // The instance the window made current after the page asked it to reload.
+    function reloadedTo(id) {
+        const call = Quick.lastCall("minecraft", "list")
+        verify(call && call.id > mark, "no reload")
+        core.reply(call.id, [base, { id: id, name: "Copy", gameVersion: "1.21.1", loader: "fabric" }], "")
+        return store.current ? String(store.current.id) : ""
+    }
+
+    // The page's requests since the mark, each with its answers: `action` and
+    // `args` are the inner ones.
+    function ours() {
+        return core.calls.slice(0).filter(call => call.id > mark && call.args && typeof call.args.action === "string"
+                                          && (call.command === "social" ? ["status", "avatar"].indexOf(call.args.action) >= 0
+                                              : call.command === "minecraft" && (call.args.action.startsWith("workshop_")
+                                                                                || ["search", "project_versions"].indexOf(call.args.action) >= 0)))
+                   .map(call => ({
+                       id: call.id, command: call.command, action: call.args.action, args: call.args.args,
+                       done: value => core.reply(call.id, value, ""),
+                       fail: message => core.reply(call.id, null, String(message))
+                   }))
+    }
+    function sent(action) { return ours().filter(call => call.action === action) }
     function last(action) {
         const found = sent(action)
         return found.length ? found[found.length - 1] : null
@@ -121,9 +122,14 @@ TestCase {
         }, fields || {})
     }
 
+    function workshop() {
+        dialog = store.ensurePackWorkshop()
+        verify(dialog)
+        return dialog
+    }
+
     function opened() {
-        dialog = workshopComponent.createObject(testCase, { store: miniStore })
-        dialog.show(null)
+        workshop().show(null)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         return dialog
     }
@@ -154,9 +160,9 @@ TestCase {
         ]
     }
     function test_show(data) {
-        miniStore.busy = data.busy
-        miniStore.instances = data.instances
-        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        setInstances(data.instances)
+        store.busy = data.busy
+        workshop()
         dialog.show(data.initial)
         if (data.opened)
             tryCompare(dialog, "opened", true, Quick.ms(5000))
@@ -171,7 +177,7 @@ TestCase {
         webSession.accountId = ""
         opened()
         compare(dialog.viewState, "signedOut")
-        compare(miniStore.sent.length, 0)
+        compare(ours().length, 0)
         // Only the sign-in block, with a line on why: no large empty frame around it.
         const hint = Quick.byName(dialog.contentItem, "workshop-sign-in-hint")
         verify(hint.visible && hint.text !== "")
@@ -179,7 +185,7 @@ TestCase {
         dialog.sourceId = "i1"
         dialog.run("create", { id: "i1" })
         dialog.refreshList()
-        compare(miniStore.sent.length, 0)
+        compare(ours().length, 0)
         webSession.accountId = "me"
         compare(sent("workshop_list").length, 1)
         compare(sent("status").length, 1)
@@ -201,7 +207,7 @@ TestCase {
         dialog.run("role", { id: "ana", role: "viewer" })
         get.done(record({ name: "Stale" }))
         compare(dialog.pack.name, "Shared")
-        miniStore.busy = false
+        store.busy = false
         last("workshop_role").done(record({ name: "Fresh" }))
         compare(dialog.pack.name, "Fresh")
         compare(dialog.packs[0].name, "Fresh")
@@ -216,12 +222,12 @@ TestCase {
             { tag: "import with missing files", action: "import", args: { packRevision: 2, acceptMissing: false },
               setup: d => d.accept(record({ manifest: { files: [], missing: [{ title: "x.jar" }] } })) },
             { tag: "create without a base", action: "create", args: { id: "" }, setup: d => d.sourceId = "" },
-            { tag: "store busy", action: "leave", args: {}, setup: d => miniStore.busy = true }
+            { tag: "store busy", action: "leave", args: {}, setup: d => store.busy = true }
         ]
     }
     function test_refusals(data) {
         withPack()
-        miniStore.sent = []
+        mark = Fixture.lastId()
         data.setup(dialog)
         dialog.run(data.action, data.args)
         compare(sent("workshop_" + data.action).length, 0)
@@ -235,10 +241,10 @@ TestCase {
         const call = last("workshop_import")
         compare(call.args.acceptMissing, true)
         compare(call.args.packId, "p1")
-        compare(miniStore.busy, true)
+        compare(store.busy, true)
         call.done({ id: "new-instance" })
-        compare(miniStore.busy, false)
-        compare(miniStore.reloaded, ["new-instance"])
+        compare(store.busy, false)
+        compare(reloadedTo("new-instance"), "new-instance")
         tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
 
@@ -261,7 +267,7 @@ TestCase {
         compare(dialog.viewState, "pack")
         compare(dialog.packs.map(row => row.id), ["p1", "p0"])
         compare(dialog.packs[0].members, 2)
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
     }
 
     // The sidebar's view copies its rows whole: a row keeps no files or people,
@@ -301,7 +307,7 @@ TestCase {
         tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(dialog.operation, "")
         call.done(record({ name: "After" }))
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
         compare(dialog.pack.name, "Shared")
     }
 
@@ -309,25 +315,25 @@ TestCase {
         withPack()
         dialog.run("import", { packRevision: 2, acceptMissing: false })
         const call = last("workshop_import")
-        const manual = createTemporaryObject(manualSpy, testCase)
-        call.fail(recording.manualPrefix + '{"files":[]}')
-        compare(miniStore.busy, false)
+        const manual = createTemporaryObject(manualSpy, testCase, { target: store.requests })
+        call.fail(store.requests.manualPrefix + '{"files":[]}')
+        compare(store.busy, false)
         compare(manual.count, 1)
         const retry = manual.signalArguments[0][1]
         compare(retry(), true)
         compare(dialog.operation, "import")
-        compare(miniStore.busy, true)
-        miniStore.busy = false
+        compare(store.busy, true)
+        store.busy = false
         dialog.operation = ""
         dialog.close()
         tryCompare(dialog, "visible", false, Quick.ms(5000))
         compare(retry(), false)
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
     }
 
     Component {
         id: manualSpy
-        SignalSpy { target: recording; signalName: "manualDownloadsNeeded" }
+        SignalSpy { signalName: "manualDownloadsNeeded" }
     }
 
     function test_pack_filter_data() {
@@ -402,18 +408,17 @@ TestCase {
         const timer = timerOf(dialog.bodyContent)
         verify(timer)
         compare(timer.running, true)
-        miniStore.busy = true
+        store.busy = true
         compare(timer.running, true)
         dialog.operation = "get"
         compare(timer.running, false)
         dialog.operation = ""
         compare(timer.running, true)
-        const window = testCase.Window.window
-        window.showMinimized()
-        tryCompare(window, "visibility", Window.Minimized, Quick.ms(5000))
+        store.showMinimized()
+        tryCompare(store, "visibility", Window.Minimized, Quick.ms(5000))
         compare(timer.running, false)
-        window.showNormal()
-        tryVerify(() => window.visibility !== Window.Minimized, Quick.ms(5000))
+        store.showNormal()
+        tryVerify(() => store.visibility !== Window.Minimized, Quick.ms(5000))
         compare(timer.running, true)
         dialog.close()
         tryCompare(dialog, "visible", false, Quick.ms(5000))
@@ -450,7 +455,7 @@ TestCase {
             preparationStates: { "preparation-ready": { enabled: true, readyRevision: 1 } }
         })
         fakes.setStartFlag("captureAutomatic", data.page)
-        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        dialog = workshop()
         let rendered = 0
         dialog.renderSettled.connect(() => ++rendered)
         dialog.show(null)
@@ -464,7 +469,7 @@ TestCase {
         dialog.refreshPack()
         dialog.scrollReviewState()
         wait(50)
-        compare(miniStore.sent.length, 0)
+        compare(ours().length, 0)
     }
 
     // files
@@ -510,7 +515,7 @@ TestCase {
         ]
     }
     function test_file_row(data) {
-        extra = fileComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, file: data.file, metadata: data.meta, width: 400 })
+        extra = fileComponent.createObject(store.contentItem, { store: store, file: data.file, metadata: data.meta, width: 400 })
         const texts = Quick.findAll(extra, item => String(item).startsWith("VynText")).map(item => item.text)
         compare(texts, [data.title, data.detail])
         verify(Quick.findItem(extra, item => item.visible && item.name === data.glyph))
@@ -665,20 +670,20 @@ TestCase {
         ]
     }
     function test_person_row(data) {
-        extra = personComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, person: data.person, tagged: data.tagged, width: 300 })
+        extra = personComponent.createObject(store.contentItem, { store: store, person: data.person, tagged: data.tagged, width: 300 })
         const texts = Quick.findAll(extra, item => String(item).startsWith("VynText")).map(item => item.text)
         compare(texts[0], data.initial)
         compare(texts[1], data.name)
-        compare(miniStore.avatarCalls.length, data.requests)
+        compare(sent("avatar").length, data.requests)
     }
 
     function test_late_avatar_is_dropped() {
-        extra = personComponent.createObject(testCase.Window.window.contentItem, { store: miniStore, person: { name: "Bo", avatarUrl: "https://a/1.png" } })
-        const first = miniStore.avatarCalls[0]
+        extra = personComponent.createObject(store.contentItem, { store: store, person: { name: "Bo", avatarUrl: "https://a/1.png" } })
+        const first = last("avatar")
         extra.person = { name: "Cy", avatarUrl: "https://a/2.png" }
         first.done("file:///one.png")
         compare(extra.avatar, "")
-        miniStore.avatarCalls[1].done("file:///two.png")
+        last("avatar").done("file:///two.png")
         compare(extra.avatar, "file:///two.png")
         extra.visible = false
         compare(extra.avatar, "")
@@ -687,7 +692,7 @@ TestCase {
     // preparation
 
     function preparationPanel(properties) {
-        extra = preparationComponent.createObject(testCase.Window.window.contentItem, Object.assign({ store: miniStore, packId: "p1", revision: 5, width: 500 },
+        extra = preparationComponent.createObject(store.contentItem, Object.assign({ store: store, packId: "p1", revision: 5, width: 500 },
                                                                           properties || {}))
         return extra
     }
@@ -704,14 +709,14 @@ TestCase {
         compare(toggle.enabled, false)
         const poll = last("workshop_preparation")
         panel.run("set", true)
-        compare(miniStore.busy, true)
+        compare(store.busy, true)
         poll.done({ enabled: false })
         compare(panel.value, null)
         // Leaving the tab frees the panel at once; the late answer only releases the store.
         panel.active = false
         compare(panel.busy, false)
         last("workshop_preparation_set").done({ enabled: true })
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
         compare(panel.value, null)
         panel.active = true
         last("workshop_preparation").done({ enabled: true, readyRevision: 3 })
@@ -736,7 +741,7 @@ TestCase {
         panel.active = true
         panel.run("open", false)
         panel.refresh()
-        compare(miniStore.sent.length, 0)
+        compare(ours().length, 0)
     }
 
     function test_preparation_retry_data() {
@@ -748,14 +753,14 @@ TestCase {
     function test_preparation_retry(data) {
         const panel = preparationPanel({ active: true })
         last("workshop_preparation").done(data.state)
-        miniStore.sent = []
+        mark = Fixture.lastId()
         const retry = Quick.findItem(panel, item => item.visible && item.hint === "interface.retryPreparation")
         verify(retry)
         retry.clicked()
-        compare(miniStore.sent.length, 1)
-        compare(miniStore.sent[0].action, data.action)
+        compare(ours().length, 1)
+        compare(ours()[0].action, data.action)
         if (data.action === "workshop_preparation_set")
-            compare(miniStore.sent[0].args.enabled, true)
+            compare(ours()[0].args.enabled, true)
     }
 
     function test_preparation_open_imports() {
@@ -766,7 +771,7 @@ TestCase {
         last("workshop_preparation").done({ enabled: true, readyRevision: 2 })
         panel.run("open", false)
         last("workshop_preparation_open").done({ id: "copy-2" })
-        compare(miniStore.reloaded, ["copy-2"])
+        compare(reloadedTo("copy-2"), "copy-2")
         tryCompare(dialog, "visible", false, Quick.ms(5000))
     }
     // proposals
@@ -860,7 +865,7 @@ TestCase {
         compare(last("workshop_vote").args.vote, data.forSends)
         compare(last("workshop_vote").args.proposalId, "p1")
         compare(last("workshop_vote").args.packId, "p1")
-        miniStore.busy = false
+        store.busy = false
         dialog.operation = ""
         against.clicked()
         compare(last("workshop_vote").args.vote, data.againstSends)
@@ -916,11 +921,11 @@ TestCase {
     }
 
     function test_local_copy_proposal() {
-        miniStore.instances = [
+        setInstances([
             { id: "other", name: "Other", gameVersion: "1.20.1", loader: "fabric", loaderVersion: "" },
             { id: "c1", name: "Copy one", gameVersion: "1.21.1", loader: "fabric" },
             { id: "c2", name: "Copy two", gameVersion: "1.21.1", loader: "fabric", loaderVersion: "" }
-        ]
+        ])
         withPack()
         const tab = proposalsTab()
         compare(dialog.candidates.map(item => item.id), ["c1", "c2"])
@@ -930,9 +935,11 @@ TestCase {
         compare(dialog.candidate, "c1")
         const field = Quick.findItem(tab, item => item.visible && item.placeholderText === "interface.whatShouldChange")
         compare(field.maximumLength, 240)
+        store.requestActivate()
+        tryVerify(() => store.active, Quick.ms(5000))
         field.forceActiveFocus()
         for (let i = 0; i < 245; ++i)
-            keyClick(Qt.Key_A)
+            fakes.keyClick(store, Qt.Key_A, 0)
         compare(dialog.message.length, 240)
         const submit = button(tab, item => item.text === "interface.submitProposal")
         submit.clicked()
@@ -951,7 +958,7 @@ TestCase {
     }
 
     function test_no_local_copy() {
-        miniStore.instances = [{ id: "other", name: "Other", gameVersion: "1.20.1", loader: "fabric" }]
+        setInstances([{ id: "other", name: "Other", gameVersion: "1.20.1", loader: "fabric" }])
         withPack()
         const tab = proposalsTab()
         dialog.proposalSource = "instance"
@@ -1013,7 +1020,7 @@ TestCase {
     }
 
     function catalogPanel(properties) {
-        extra = catalogComponent.createObject(testCase.Window.window.contentItem, Object.assign({ store: miniStore, pack: pack(), active: true, width: 900 },
+        extra = catalogComponent.createObject(store.contentItem, Object.assign({ store: store, pack: pack(), active: true, width: 900 },
                                                                       properties || {}))
         return extra
     }
@@ -1088,9 +1095,9 @@ TestCase {
         for (let i = 0; i < 6; ++i)
             chooseAdded(panel, panel.hits[i])
         compare(panel.selection.length, 30)
-        const before = miniStore.sent.length
+        const before = ours().length
         panel.add(panel.hits[6])
-        compare(miniStore.sent.length, before)
+        compare(ours().length, before)
         const add = Quick.findItem(panel, item => item.visible && item.hint === "copy.workshopCatalog.proposePrefixHit 30")
         compare(add.enabled, false)
         const remove = Quick.findItem(panel, item => item.visible
@@ -1181,9 +1188,9 @@ TestCase {
         compare(!!Quick.findItem(body, item => item.visible && item.text === "interface.theseVersionsAreAlreadyInTheModpack"), data.note)
         compare(!!Quick.findItem(body, item => item.visible && item.text === "interface.submitForVoting"), data.submit)
         compare(Quick.findAll(body, item => item.visible && item.name === "alert").length, data.issues)
-        const before = miniStore.sent.length
+        const before = ours().length
         panel.submit()
-        compare(miniStore.sent.length - before, data.submit ? 1 : 0)
+        compare(ours().length - before, data.submit ? 1 : 0)
         if (data.issues)
             compare(Quick.findItem(body, item => item.text === "<b>needs</b> ghost").textFormat, Text.PlainText)
     }
@@ -1200,7 +1207,7 @@ TestCase {
         compare(panel.operationLabel(), "copy.workshopCatalog.submittingForVoting")
         last("workshop_propose_manifest").done({ id: "p1", packRevision: 3 })
         compare(handed.packRevision, 3)
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
     }
 
     function test_catalogue_no_versions_and_failures() {
@@ -1214,7 +1221,7 @@ TestCase {
         last("search").fail("catalogue unreadable")
         compare(panel.error, "catalogue unreadable")
         compare(panel.hits.length, 1)
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
     }
 
     function test_catalogue_target_change_mid_plan() {
@@ -1223,14 +1230,14 @@ TestCase {
         chooseAdded(panel, panel.hits[0])
         panel.review()
         compare(panel.busy, true)
-        compare(miniStore.busy, true)
+        compare(store.busy, true)
         panel.pack = pack({ packRevision: 3 })
         compare(panel.busy, false)
-        compare(miniStore.busy, true)
+        compare(store.busy, true)
         compare(panel.hits.length, 1)
         compare(panel.selection.length, 1)
         last("workshop_plan").done({ report: { ok: true }, changes: [] })
-        compare(miniStore.busy, false)
+        compare(store.busy, false)
         compare(panel.plan, null)
         panel.pack = pack({ id: "p2", packRevision: 3 })
         compare([panel.hits.length, panel.selection.length], [0, 0])
@@ -1242,7 +1249,7 @@ TestCase {
             { tag: "inactive", props: { active: false }, setup: () => {} },
             { tag: "no account", props: {}, setup: () => webSession.accountId = "" },
             { tag: "no pack", props: { pack: null }, setup: () => {} },
-            { tag: "store busy", props: {}, setup: () => miniStore.busy = true }
+            { tag: "store busy", props: {}, setup: () => store.busy = true }
         ]
     }
     function test_catalogue_sends_nothing(data) {
@@ -1256,7 +1263,7 @@ TestCase {
         panel.add({ project_id: "h1", title: "Hit 1" })
         panel.review()
         panel.submit()
-        compare(miniStore.sent.length, 0)
+        compare(ours().length, 0)
         compare(panel.operation, "")
     }
 }

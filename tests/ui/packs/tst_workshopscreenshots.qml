@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../../support"
+import "../StoreFixture.js" as Fixture
 import "../../support/QuickFixture.js" as Quick
 
 // The pack workshop's states in both themes, written to build/screenshots/
@@ -10,67 +10,56 @@ TestCase {
     id: testCase
     name: "WorkshopScreenshots"
     when: windowShown
-    width: 1440
-    height: 980
 
     QtObject {
         id: session
         property string accountId: "me"
+        function refreshSocial(done) {}
     }
 
-    QtObject {
-        id: miniStore
-        property StoreHost hostEnv: StoreHost {}
-        property bool busy: false
-        property var vyn: session
-        property var instances: [{ id: "i1", name: "Skyblock", gameVersion: "1.21.1", loader: "fabric" }]
-        property var sent: []
-        readonly property RequestRouter requests: RecordingRouter {
-            onRecorded: call => {
-                // Answered after the router has the call's handlers.
-                if (call.action === "status")
-                    Qt.callLater(() => call.done({ profile: { id: session.accountId }, friends: [{ id: "ana", name: "Ana" }, { id: "dee", name: "Dee <b>x</b>" }] }))
-                else
-                    miniStore.sent.push(call)
-            }
+    // The friends list and the pictures answer on their own, after the router
+    // has the call's handlers; the workshop's reads wait for the test.
+    Connections {
+        target: core
+        function onRequested(id, command, action) {
+            if (action === "status")
+                Qt.callLater(() => core.reply(id, { profile: { id: session.accountId },
+                                                    friends: [{ id: "ana", name: "Ana" }, { id: "dee", name: "Dee <b>x</b>" }] }, ""))
+            else if (action === "icon" || action === "avatar")
+                Qt.callLater(() => core.reply(id, "", ""))
         }
-        function mc(action, args, done, fail) {
-            sent.push({ action: action, done: done })
-            return sent.length
-        }
-        function request(command, args, done) {
-            if (args.action === "status")
-                done({ profile: { id: session.accountId }, friends: [{ id: "ana", name: "Ana" }, { id: "dee", name: "Dee <b>x</b>" }] })
-            return 1
-        }
-        function t(key) { return i18n.text(key) }
-        function icon() { return "" }
-        function reload() {}
-        function loadFriendAvatar(url, done) { done("") }
-        function loadContentIcon(url, done) { done("") }
-        function openVynAccount() {}
     }
 
-    Component {
-        id: workshopComponent
-        PackWorkshop {}
-    }
-
+    property var store: null
     property var dialog: null
+    // The last request before the dialog was shown.
+    property int mark: 0
 
     function init() {
         fakes.reset()
         verify(i18n.useCatalogue("en"))
         session.accountId = "me"
         UiMotion.enabled = false
+        store = Quick.createWindow({ width: 1440, height: 980 })
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
+        store.vynSession = session
+        store.reload()
+        Quick.answer("minecraft", "list", [{ id: "i1", name: "Skyblock", gameVersion: "1.21.1", loader: "fabric" }])
+    }
+
+    // The workshop's reads of one action since the dialog was shown, in the order sent.
+    function sent(action) {
+        return Quick.calls("minecraft", action).filter(call => call.id > mark)
     }
 
     function cleanup() {
-        if (dialog) {
+        if (dialog)
             dialog.close()
-            dialog.destroy()
-        }
         dialog = null
+        if (store)
+            store.destroy()
+        store = null
         UiTheme.settings = ({})
         UiMotion.enabled = true
     }
@@ -107,16 +96,15 @@ TestCase {
     // The grab renders the window itself; the frame asked for and waited on
     // shows the state has reached the scene. The bounds only catch a hang.
     function shoot(name, theme) {
-        const window = testCase.Window.window
-        verify(waitForPolish(window, Quick.ms(20000)))
-        window.update()
-        verify(waitForRendering(testCase, Quick.ms(20000)))
-        Quick.shoot(grabImage(testCase.Window.window.contentItem), "workshop-" + name + "-" + theme)
+        verify(waitForPolish(store, Quick.ms(20000)))
+        store.update()
+        verify(waitForRendering(store.contentItem, Quick.ms(20000)))
+        Quick.shoot(grabImage(store.contentItem), "workshop-" + name + "-" + theme)
     }
 
     // Scrolls the nearest flickable above the item so that the item shows near the top.
     function reveal(item) {
-        verify(waitForPolish(testCase.Window.window, Quick.ms(20000)))
+        verify(waitForPolish(store, Quick.ms(20000)))
         let flick = item.parent
         while (flick && flick.contentY === undefined)
             flick = flick.parent
@@ -132,20 +120,20 @@ TestCase {
     function test_screenshots(data) {
         UiTheme.settings = ({ theme: data.theme })
         session.accountId = ""
-        dialog = workshopComponent.createObject(testCase, { store: miniStore })
+        mark = Fixture.lastId()
+        dialog = store.ensurePackWorkshop()
         dialog.show(null)
         tryCompare(dialog, "opened", true, Quick.ms(5000))
         shoot("signed-out", data.theme)
         session.accountId = "me"
-        miniStore.sent[miniStore.sent.length - 1].done({ packs: [
+        core.reply(sent("workshop_list").pop().id, { packs: [
             { id: "p1", name: "Friends' Skyblock", role: "owner", gameVersion: "1.21.1", loader: "fabric", members: 3 },
-            { id: "p2", name: "Invited pack", role: "invited", loader: "quilt" }] })
+            { id: "p2", name: "Invited pack", role: "invited", loader: "quilt" }] }, "")
         shoot("create", data.theme)
         dialog.choose(dialog.packs[1])
         shoot("invitation", data.theme)
         dialog.accept(record())
-        for (const call of miniStore.sent.filter(call => call.action === "workshop_file_info"))
-            call.done({ version: "1.2." + miniStore.sent.indexOf(call) })
+        sent("workshop_file_info").forEach((call, index) => core.reply(call.id, { version: "1.2." + (index + 1) }, ""))
         shoot("files", data.theme)
         dialog.switchTab("members")
         shoot("members", data.theme)
@@ -155,7 +143,7 @@ TestCase {
         shoot("history", data.theme)
         dialog.switchTab("proposals")
         shoot("proposals", data.theme)
-        reveal(Quick.findItem(dialog.contentItem, item => item.visible && item.hint === miniStore.t("interface.rejectProposal")))
+        reveal(Quick.findItem(dialog.contentItem, item => item.visible && item.hint === store.t("interface.rejectProposal")))
         shoot("proposal-votes", data.theme)
         dialog.proposing = true
         dialog.proposalSource = "instance"
@@ -193,7 +181,7 @@ TestCase {
         dialog.proposing = false
         dialog.switchTab("files")
         dialog.autoDownload = true
-        miniStore.sent.filter(call => call.action === "workshop_preparation").pop().done({ enabled: true, readyRevision: 3, error: "The last revision could not be prepared." })
+        core.reply(sent("workshop_preparation").pop().id, { enabled: true, readyRevision: 3, error: "The last revision could not be prepared." }, "")
         shoot("preparation", data.theme)
         dialog.error = "The shared pack could not be read."
         dialog.operation = "invite"

@@ -16,7 +16,7 @@ import "Workshop.js" as Rules
 VynDialog {
     id: dialog
 
-    property var store
+    property Main store
     property var packs: []
     property var pack: null
     property var selected: null
@@ -52,11 +52,11 @@ VynDialog {
     readonly property alias captureName: review.captureName
     readonly property alias fixture: review.fixture
     // Where the launcher's own pictures live.
-    readonly property string assets: store && store.hostEnv.bridge ? String(store.hostEnv.bridge.assets) : ""
+    readonly property string assets: store ? store.pictures.assets : ""
     readonly property alias reviewing: review.reviewing
     readonly property string accountId: reviewing ? Rules.text(fixture.pack.owner)
                                         : store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
-    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool storeBusy: !!store && store.busy
     readonly property var manifest: pack && Values.isMap(pack.manifest) ? pack.manifest : ({})
     readonly property var files: Values.toList(manifest.files)
     readonly property var missing: Values.toList(manifest.missing)
@@ -93,16 +93,16 @@ VynDialog {
     function historyLabel(action: var): var { return labels.historyLabel(action) }
     function operationLabel(): var { return labels.operationLabel(operation) }
     function historyWhen(at: var): var { return labels.historyWhen(at) }
-    function packIcon(value) { return Rules.packIcon(assets, value, pack) }
+    function packIcon(value: var): var { return Rules.packIcon(assets, value, pack) }
     function refreshList(): void { requests.refreshList() }
     function refreshPack(): void { requests.refreshPack() }
-    function loadMetadata(list) { details.load(list) }
+    function loadMetadata(list: var): void { details.load(list) }
     function pumpMetadata(): void { details.pump() }
-    function finishMetadata(item, value) { details.finish(item, value) }
-    function info(file) { return details.info(file) }
+    function finishMetadata(item: var, value: var): void { details.finish(item, value) }
+    function info(file: var): var { return details.info(file) }
     function restoreTabScroll(): void { if (dialog) tabScroll.restore() }
 
-    function show(initial) {
+    function show(initial: var): void {
         if (storeBusy)
             return
         clearSelection()
@@ -142,7 +142,7 @@ VynDialog {
         error = ""
     }
 
-    function choose(row) {
+    function choose(row: var): void {
         if (busy || storeBusy || !Values.isMap(row))
             return
         clearSelection()
@@ -151,16 +151,16 @@ VynDialog {
             run("get", { packId: Rules.text(row.id) })
     }
 
-    function run(action, args) {
+    function run(action: var, args: var): void {
         if ((action === "delete" && !(owner && deleting)) || (action === "create" && sourceId === "")
                 || (action === "import" && (!pack || (missing.length > 0 && !acceptMissing))))
             return
         requests.run(action, args)
     }
 
-    function answered(action, value) {
+    function answered(action: var, value: var): void {
         if (action === "import") {
-            store.reload(Rules.idOf(value))
+            store.reload(Rules.idOf(value), null, null)
             close()
             return
         }
@@ -178,7 +178,7 @@ VynDialog {
         refreshList()
     }
 
-    function accept(value) {
+    function accept(value: var): void {
         if (!Values.isMap(value))
             return
         pack = value
@@ -189,7 +189,7 @@ VynDialog {
     }
 
     // The composer open on the catalogue or on a local instance.
-    function compose(source) {
+    function compose(source: var): void {
         tab = "proposals"
         proposing = true
         proposalSource = source
@@ -197,7 +197,7 @@ VynDialog {
             candidate = ""
     }
 
-    function switchTab(value) {
+    function switchTab(value: var): void {
         tabScroll.leave(tab)
         tab = value
         tabScroll.enter(value)
@@ -220,7 +220,7 @@ VynDialog {
 
     WorkshopRequests {
         id: requests
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
         accountId: dialog.accountId
         active: dialog.visible
         reviewing: dialog.reviewing
@@ -245,7 +245,7 @@ VynDialog {
 
     WorkshopReview {
         id: review
-        store: dialog.store
+        host: dialog.store ? dialog.store.hostEnv : null
         catalog: proposalsTab.catalog
         preparation: filesTab.preparation
         composerBody: proposalsTab.composerBody
@@ -267,14 +267,14 @@ VynDialog {
 
     WorkshopMetadata {
         id: details
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
         epoch: dialog.epoch
         reviewing: dialog.reviewing
     }
 
     WorkshopLabels {
         id: labels
-        store: dialog.store
+        router: dialog.store ? dialog.store.requests : null
     }
 
     WorkshopTabScroll {
@@ -308,7 +308,7 @@ VynDialog {
             Layout.fillHeight: true
             visible: dialog.viewState === "signedOut"
             store: dialog.store
-            onSignInRequested: if (dialog.store) dialog.store.openVynAccount()
+            onSignInRequested: if (dialog.store) dialog.store.openVynAccount(undefined)
         }
 
         RowLayout {
@@ -434,7 +434,7 @@ VynDialog {
                                 onAutoDownloadToggled: dialog.autoDownload = !dialog.autoDownload
                                 onImported: instance => {
                                     if (dialog.store)
-                                        dialog.store.reload(Rules.idOf(instance))
+                                        dialog.store.reload(Rules.idOf(instance), null, null)
                                     dialog.close()
                                 }
                             }
@@ -443,7 +443,37 @@ VynDialog {
                                 id: proposalsTab
                                 Layout.fillWidth: true
                                 visible: dialog.tab === "proposals"
-                                dialog: dialog
+                                store: dialog.store
+                                details: details
+                                pack: dialog.pack
+                                busy: dialog.busy
+                                editor: dialog.editor
+                                owner: dialog.owner
+                                opened: dialog.opened
+                                reviewing: dialog.reviewing
+                                proposing: dialog.proposing
+                                tab: dialog.tab
+                                source: dialog.proposalSource
+                                candidate: dialog.candidate
+                                message: dialog.message
+                                accountId: dialog.accountId
+                                limit: dialog.proposalLimit
+                                expanded: dialog.expanded
+                                candidates: Values.toList(dialog.candidates)
+                                onProposingToggled: first => {
+                                    dialog.proposing = !dialog.proposing
+                                    dialog.candidate = first
+                                }
+                                onSourceChosen: source => dialog.proposalSource = source
+                                onCandidateChosen: id => dialog.candidate = id
+                                onMessageEdited: text => dialog.message = text
+                                onFoldsToggled: folds => dialog.expanded = folds
+                                onMoreRequested: dialog.proposalLimit += 12
+                                onActionRequested: (action, args) => dialog.run(action, args)
+                                onCatalogSubmitted: value => {
+                                    dialog.accept(value)
+                                    dialog.proposing = false
+                                }
                             }
 
                             WorkshopMembers {

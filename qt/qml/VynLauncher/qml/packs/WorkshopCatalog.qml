@@ -14,7 +14,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: catalog
 
-    property var store
+    property Main store
     property var pack: null
     property bool active: false
     property bool retainContents: false
@@ -45,7 +45,7 @@ ColumnLayout {
     readonly property string accountId: store && store.vyn && store.vyn.accountId ? String(store.vyn.accountId) : ""
     readonly property string target: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.packRevision) : ""
     readonly property string selectionTarget: pack ? Rules.text(pack.id) + ":" + Rules.text(pack.gameVersion) + ":" + Rules.text(pack.loader) : ""
-    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool storeBusy: !!store && store.busy
     readonly property bool planOk: !!plan && Values.isMap(plan.report) && plan.report.ok === true
     readonly property var planChanges: plan ? Values.toList(plan.changes).filter(Values.isMap) : []
     readonly property var planIssues: plan && Values.isMap(plan.report) ? Values.toList(plan.report.issues).filter(Values.isMap) : []
@@ -79,7 +79,7 @@ ColumnLayout {
             reset()
     }
 
-    function work(action, args, done) {
+    function work(action: var, args: var, done: var): void {
         if (reviewing || busy || storeBusy || !active || !pack || accountId === "" || !store)
             return
         operation = action
@@ -123,7 +123,7 @@ ColumnLayout {
         return null
     }
 
-    function add(hit) {
+    function add(hit: var): void {
         if (!Values.isMap(hit) || selection.length >= rowLimit || chosen(hit))
             return
         const wanted = kind
@@ -144,6 +144,8 @@ ColumnLayout {
         })
     }
 
+    // Untyped, as chosen, change and chooseVersion: a row is found by identity,
+    // which a typed argument or result does not keep once compiled.
     function remove(row) {
         if (busy)
             return
@@ -183,7 +185,7 @@ ColumnLayout {
         })
     }
 
-    function fileInfo(file) {
+    function fileInfo(file: var): var {
         const id = Values.isMap(file) ? Rules.text(file.projectId) : ""
         for (const hit of hits)
             if (Rules.text(hit.project_id) === id)
@@ -201,7 +203,7 @@ ColumnLayout {
         return catalog.store.t(keys[operation] || "copy.workshopCatalog.resolvingDependencies")
     }
 
-    function replay(value, mode) {
+    function replay(value: var, mode: var): void {
         reset()
         if (mode === "catalog-empty" || !Values.isMap(value))
             return

@@ -12,7 +12,7 @@ import "Workshop.js" as Rules
 ScrollView {
     id: hitScroll
 
-    required property var store
+    required property Main store
     required property var hits
     // The chosen row of each hit, or null, in the same order.
     required property var rows

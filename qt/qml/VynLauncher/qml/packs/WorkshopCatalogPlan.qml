@@ -11,7 +11,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: planBody
 
-    required property var store
+    required property Main store
     // Whether the plan holds: its changes are shown, else what blocks it.
     required property bool planOk
     required property var issues

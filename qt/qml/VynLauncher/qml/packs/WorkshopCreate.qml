@@ -10,7 +10,7 @@ import "Workshop.js" as Rules
 PanelSurface {
     id: create
 
-    required property var store
+    required property Main store
     required property bool busy
     required property string sourceId
 

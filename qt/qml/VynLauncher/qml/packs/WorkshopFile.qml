@@ -9,7 +9,7 @@ import "StoreValues.js" as Values
 RowLayout {
     id: row
 
-    property var store
+    property Main store
     property var file: ({})
     property var metadata: ({})
 

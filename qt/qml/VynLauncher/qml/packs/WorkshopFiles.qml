@@ -13,7 +13,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: filesTab
 
-    required property var store
+    required property Main store
     required property var pack
     // The files shown, one row of `rows` each, out of `total` in the pack.
     required property var files

@@ -10,7 +10,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: historyTab
 
-    required property var store
+    required property Main store
     // { entry, label, when } each, newest first: the words are the workshop's.
     required property var rows
 

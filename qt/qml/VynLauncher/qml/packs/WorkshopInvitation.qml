@@ -8,7 +8,7 @@ import VynLauncher
 ColumnLayout {
     id: invitation
 
-    required property var store
+    required property Main store
     required property string packName
     required property bool busy
 

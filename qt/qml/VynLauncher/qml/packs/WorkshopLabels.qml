@@ -9,7 +9,8 @@ import "Workshop.js" as Rules
 QtObject {
     id: labels
 
-    required property var store
+    // Its words and their language.
+    required property RequestRouter router
 
     readonly property var sections: [
         { id: "files", label: "ui.contents", glyph: "folder" },
@@ -53,30 +54,30 @@ QtObject {
     ]
 
     function roleLabel(role: var): var {
-        return labels.store.t(role === "owner" ? "copy.packWorkshop.author"
+        return labels.router.t(role === "owner" ? "copy.packWorkshop.author"
                  : role === "viewer" ? "copy.packWorkshop.observer" : "copy.packWorkshop.member")
     }
 
     function historyLabel(action: var): var {
         const key = historyLabels[action]
-        return key ? labels.store.t(key) : Rules.text(action)
+        return key ? labels.router.t(key) : Rules.text(action)
     }
 
     function operationLabel(operation: var): var {
-        return labels.store.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
+        return labels.router.t(operationLabels[operation] || "copy.packWorkshop.openingModpack")
     }
 
     function historyWhen(at: var): var {
         const when = Rules.historyTime(at)
         if (!when)
             return ""
-        const locale = store ? store.hostEnv.translations : null
+        const locale = router ? router.translations : null
         const language = locale && locale.language ? locale.language : "en"
         return when.toLocaleString(Qt.locale(language), Locale.ShortFormat)
     }
 
     // Only the owner manages others, never themselves.
-    function memberRows(members, owner, accountId) {
+    function memberRows(members: var, owner: var, accountId: var): var {
         return Values.toList(members).map(item => {
             const member = Values.isMap(item) ? item : ({})
             return { member: member, managed: owner && Rules.text(member.id) !== accountId, role: labels.roleLabel(member.role) }
@@ -84,7 +85,7 @@ QtObject {
     }
 
     // Newest first.
-    function historyRows(history) {
+    function historyRows(history: var): var {
         return Values.toList(history).slice().reverse().map(item => {
             const entry = Values.isMap(item) ? item : ({})
             return { entry: entry, label: labels.historyLabel(entry.action), when: labels.historyWhen(entry.at) }

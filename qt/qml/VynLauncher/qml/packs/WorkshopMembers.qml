@@ -11,7 +11,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: membersTab
 
-    required property var store
+    required property Main store
     // { member, managed, role } each: `managed` when the owner may change or
     // remove that member, `role` the role's words.
     required property var rows

@@ -10,7 +10,7 @@ import "Workshop.js" as Rules
 QtObject {
     id: details
 
-    required property var store
+    required property RequestRouter router
     required property int epoch
     required property bool reviewing
 
@@ -21,7 +21,7 @@ QtObject {
     // Never a new round: an answer in flight frees its slot whatever the
     // generation. The scope only drops them with the dialog.
     readonly property RequestScope requests: RequestScope {
-        router: details.store && details.store.requests ? details.store.requests : null
+        router: details.router
     }
 
     // Queued and pending requests are forgotten; those in flight still count.
@@ -35,7 +35,7 @@ QtObject {
         drop()
     }
 
-    function load(list) {
+    function load(list: var): void {
         if (reviewing)
             return
         // Read once: a property read per file costs more than the loop itself.
@@ -80,7 +80,7 @@ QtObject {
         }
     }
 
-    function finish(item, value) {
+    function finish(item: var, value: var): void {
         --metadataActive
         if (metadataPending[item.key] === item.epoch)
             delete metadataPending[item.key]
@@ -95,7 +95,7 @@ QtObject {
         pump()
     }
 
-    function info(file) {
+    function info(file: var): var {
         const found = metadata[Rules.fileKey(file)]
         return Values.isMap(found) ? found : ({})
     }

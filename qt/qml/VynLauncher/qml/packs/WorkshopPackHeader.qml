@@ -11,7 +11,7 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: header
 
-    required property var store
+    required property Main store
     required property var pack
     required property string icon
     required property string assets

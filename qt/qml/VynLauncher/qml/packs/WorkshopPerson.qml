@@ -10,7 +10,7 @@ import "StoreValues.js" as Values
 RowLayout {
     id: row
 
-    property var store
+    property Main store
     property var person: ({})
     property string detail: ""
     property bool tagged: false
@@ -28,7 +28,7 @@ RowLayout {
         avatar = ""
         const shownNow = Values.isMap(person) ? person : {}
         const address = shownNow.avatarUrl ? String(shownNow.avatarUrl) : ""
-        if (!visible || !store || address === "" || typeof store.loadFriendAvatar !== "function")
+        if (!visible || !store || address === "")
             return
         const target = row
         store.loadFriendAvatar(address, function (value) {

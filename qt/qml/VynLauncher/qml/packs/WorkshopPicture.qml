@@ -9,7 +9,7 @@ import VynLauncher
 Item {
     id: picture
 
-    required property var store
+    required property Main store
     required property string source
     required property string assets
     readonly property bool local: source.startsWith(assets)

@@ -11,7 +11,7 @@ import "StoreValues.js" as Values
 ColumnLayout {
     id: panel
 
-    property var store
+    property Main store
     property string packId: ""
     property int revision: 0
     property bool active: false
@@ -66,7 +66,7 @@ ColumnLayout {
     // A new round of its own: a later one detaches it, and the router gives
     // back the busy flag when its answer comes.
     function run(action: var, enabled: var): var {
-        if (reviewValue || busy || !store || store.busy === true || !active || packId === "" || accountId === "")
+        if (reviewValue || busy || !store || store.busy || !active || packId === "" || accountId === "")
             return
         requests.next()
         polling = false

@@ -13,25 +13,35 @@ import "Workshop.js" as Rules
 ColumnLayout {
     id: tabBody
 
-    property var dialog
+    // What the tab shows of the dialog; what it changes goes back as signals
+    // (the dialog names this file, so this one cannot name the dialog).
+    required property Main store
+    required property WorkshopMetadata details
+    required property var pack
+    required property bool busy
+    required property bool editor
+    required property bool owner
+    required property bool opened
+    required property bool reviewing
+    required property bool proposing
+    required property string tab
+    required property string source
+    required property string candidate
+    required property string message
+    required property string accountId
+    required property int limit
+    required property var expanded
+    required property var candidates
 
-    // What the tab reads of the dialog, safe before the dialog is assigned.
-    readonly property bool busy: !!dialog && dialog.busy
-    readonly property bool editor: !!dialog && dialog.editor
-    readonly property bool owner: !!dialog && dialog.owner
-    readonly property bool opened: !!dialog && dialog.opened
-    readonly property bool reviewing: !!dialog && dialog.reviewing
-    readonly property bool proposing: !!dialog && dialog.proposing
-    readonly property string tab: dialog ? dialog.tab : ""
-    readonly property string source: dialog ? dialog.proposalSource : "catalog"
-    readonly property string candidate: dialog ? dialog.candidate : ""
-    readonly property string message: dialog ? dialog.message : ""
-    readonly property string accountId: dialog ? dialog.accountId : ""
-    readonly property int limit: dialog ? dialog.proposalLimit : 12
-    readonly property var expanded: dialog ? dialog.expanded : ({})
-    readonly property var candidates: dialog ? Values.toList(dialog.candidates) : []
-    readonly property var store: dialog ? dialog.store : null
-    readonly property var pack: dialog ? dialog.pack : null
+    signal proposingToggled(string firstCandidate)
+    signal sourceChosen(string source)
+    signal candidateChosen(string id)
+    signal messageEdited(string text)
+    signal foldsToggled(var folds)
+    signal moreRequested()
+    signal actionRequested(string action, var args)
+    signal catalogSubmitted(var pack)
+
     readonly property alias composer: composerCollapse
     readonly property alias composerBody: composerBody
     readonly property alias catalog: proposalCatalog
@@ -42,15 +52,14 @@ ColumnLayout {
     spacing: 16
 
     function startProposing(): void {
-        const first = Values.toList(dialog.candidates)[0]
-        dialog.proposing = !dialog.proposing
-        dialog.candidate = first && first.id !== undefined ? String(first.id) : ""
+        const first = Values.toList(candidates)[0]
+        proposingToggled(first && first.id !== undefined ? String(first.id) : "")
     }
 
     function flip(id: var): void {
-        const copy = Object.assign({}, dialog.expanded)
+        const copy = Object.assign({}, expanded)
         copy[id] = !copy[id]
-        dialog.expanded = copy
+        foldsToggled(copy)
     }
 
     function statusLabel(status: var): var {
@@ -112,14 +121,14 @@ ColumnLayout {
                         glyph: "search"
                         selected: tabBody.source === "catalog"
                         enabled: !tabBody.busy
-                        onClicked: tabBody.dialog.proposalSource = "catalog"
+                        onClicked: tabBody.sourceChosen("catalog")
                     }
                     WorkshopTab {
                         text: tabBody.store.t("interface.fromLocalCopy")
                         glyph: "folder"
                         selected: tabBody.source === "instance"
                         enabled: !tabBody.busy
-                        onClicked: tabBody.dialog.proposalSource = "instance"
+                        onClicked: tabBody.sourceChosen("instance")
                     }
                 }
 
@@ -132,10 +141,7 @@ ColumnLayout {
                     reviewing: tabBody.reviewing
                     active: tabBody.opened && tabBody.tab === "proposals" && tabBody.proposing && visible
                     retainContents: tabBody.opened && tabBody.tab === "proposals" && visible && composerCollapse.visible
-                    onSubmitted: value => {
-                        tabBody.dialog.accept(value)
-                        tabBody.dialog.proposing = false
-                    }
+                    onSubmitted: value => tabBody.catalogSubmitted(value)
                 }
 
                 ColumnLayout {
@@ -155,7 +161,7 @@ ColumnLayout {
                         value: tabBody.candidate
                         options: tabBody.candidates.map(item => ({ value: Rules.text(item.id), label: Rules.text(item.name) }))
                         enabled: !tabBody.busy
-                        onChosen: value => tabBody.dialog.candidate = value
+                        onChosen: value => tabBody.candidateChosen(value)
                     }
                     VynText {
                         Layout.fillWidth: true
@@ -173,14 +179,14 @@ ColumnLayout {
                         placeholderText: tabBody.store.t("interface.whatShouldChange")
                         maximumLength: 240
                         enabled: !tabBody.busy
-                        onTextEdited: tabBody.dialog.message = text
+                        onTextEdited: tabBody.messageEdited(text)
                     }
                     VynButton {
                         primary: true
                         text: tabBody.store.t("interface.submitProposal")
                         glyph: "arrow"
                         enabled: !tabBody.busy && tabBody.candidate !== ""
-                        onClicked: tabBody.dialog.run("propose", {
+                        onClicked: tabBody.actionRequested("propose", {
                             id: tabBody.candidate,
                             packRevision: tabBody.pack ? tabBody.pack.packRevision : 0,
                             message: tabBody.message
@@ -255,7 +261,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                             store: tabBody.store
                             file: changeRow.file
-                            metadata: tabBody.dialog.info(changeRow.file)
+                            metadata: tabBody.details.info(changeRow.file)
                         }
                         VynText {
                             text: tabBody.changeLabel(changeRow.modelData)
@@ -281,7 +287,7 @@ ColumnLayout {
                         hint: tabBody.store.t("interface.voteFor")
                         selected: card.myVote === 1
                         enabled: card.votable
-                        onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === 1 ? 0 : 1 })
+                        onClicked: tabBody.actionRequested("vote", { proposalId: card.proposalId, vote: card.myVote === 1 ? 0 : 1 })
                     }
                     VynButton {
                         text: String(card.noCount)
@@ -289,7 +295,7 @@ ColumnLayout {
                         hint: tabBody.store.t("interface.voteAgainst")
                         selected: card.myVote === -1
                         enabled: card.votable
-                        onClicked: tabBody.dialog.run("vote", { proposalId: card.proposalId, vote: card.myVote === -1 ? 0 : -1 })
+                        onClicked: tabBody.actionRequested("vote", { proposalId: card.proposalId, vote: card.myVote === -1 ? 0 : -1 })
                     }
                     VynText {
                         Layout.fillWidth: true
@@ -308,14 +314,14 @@ ColumnLayout {
                         glyph: "close"
                         hint: tabBody.store.t("interface.rejectProposal")
                         enabled: !tabBody.busy
-                        onClicked: tabBody.dialog.run("reject", { proposalId: card.proposalId })
+                        onClicked: tabBody.actionRequested("reject", { proposalId: card.proposalId })
                     }
                     VynButton {
                         visible: tabBody.owner && card.open
                         text: tabBody.store.t("ui.approve")
                         glyph: "check"
                         enabled: !tabBody.busy && card.yesCount >= tabBody.threshold
-                        onClicked: tabBody.dialog.run("approve", { proposalId: card.proposalId })
+                        onClicked: tabBody.actionRequested("approve", { proposalId: card.proposalId })
                     }
                 }
             }
@@ -325,6 +331,6 @@ ColumnLayout {
     VynButton {
         visible: tabBody.proposals.length > tabBody.limit
         text: tabBody.store.t("interface.moreProposals")
-        onClicked: tabBody.dialog.proposalLimit += 12
+        onClicked: tabBody.moreRequested()
     }
 }

@@ -11,7 +11,8 @@ import "Workshop.js" as Rules
 QtObject {
     id: requests
 
-    required property var store
+    // The window's router: the dialog's requests, and its busy flag.
+    required property RequestRouter router
     required property string accountId
     // The dialog is shown.
     required property bool active
@@ -19,11 +20,10 @@ QtObject {
     required property bool busy
     required property var pack
     required property var selected
-    readonly property bool storeBusy: !!store && store.busy === true
+    readonly property bool storeBusy: !!router && router.busy
 
     property alias epoch: views.round
     property alias requestRevision: polls.round
-    readonly property RequestRouter router: store && store.requests ? store.requests : null
     readonly property RequestScope views: RequestScope {
         id: views
         router: requests.router
@@ -66,7 +66,7 @@ QtObject {
     }
 
     function refreshList(): var {
-        if (reviewing || !active || busy || accountId === "" || polling || !store)
+        if (reviewing || !active || busy || accountId === "" || polling || !router)
             return
         const account = accountId
         polls.next()
@@ -86,7 +86,7 @@ QtObject {
     }
 
     function refreshPack(): var {
-        if (reviewing || !pack || !active || busy || polling || !store)
+        if (reviewing || !pack || !active || busy || polling || !router)
             return
         polls.next()
         polling = true
@@ -101,12 +101,12 @@ QtObject {
     // The action's own conditions are the caller's; these hold for every action.
     // It belongs to the view: another one detaches it, and the router gives
     // back the busy flag when its answer comes.
-    function run(action, args) {
-        if (reviewing || busy || storeBusy || accountId === "" || !active || !store)
+    function run(action: var, args: var): void {
+        if (reviewing || busy || storeBusy || accountId === "" || !active || !router)
             return
         const expectedEpoch = epoch
         const account = accountId
-        const target = store
+        const target = router
         polls.next()
         polling = false
         operation = action
@@ -117,7 +117,7 @@ QtObject {
         // A continuation from the manual downloads dialog comes after the
         // answer, so it runs only for the view that asked.
         const retry = function () {
-            if (!current() || requests.reviewing || !requests.active || requests.busy || target.busy === true)
+            if (!current() || requests.reviewing || !requests.active || requests.busy || target.busy)
                 return false
             requests.operation = action
             target.busy = true

@@ -9,17 +9,15 @@ import "Workshop.js" as Rules
 QtObject {
     id: review
 
-    required property var store
+    // The run's capture name and fixtures.
+    required property StoreHost host
     required property WorkshopCatalog catalog
     required property WorkshopPreparation preparation
     required property Item composerBody
 
-    readonly property string captureName: store ? store.hostEnv.captureName : ""
-    // The capture run's fixture is the page's own root-context input, there only in such a run.
-    // qmllint disable unqualified
-    readonly property var fixture: typeof captureWorkshopResult !== "undefined" && Values.isMap(captureWorkshopResult)
-                                   ? captureWorkshopResult : null
-    // qmllint enable unqualified
+    readonly property string captureName: host ? host.captureName : ""
+    readonly property var fixture: host && Values.isMap(host.fixtures.captureWorkshopResult)
+                                   ? host.fixtures.captureWorkshopResult : null
     readonly property bool reviewing: captureName.startsWith("workshop-") && !!fixture && Values.isMap(fixture.pack)
     readonly property string mode: captureName.slice("workshop-".length)
     property bool replayReady: false

@@ -8,7 +8,7 @@ import VynLauncher
 ItemDelegate {
     id: sectionTab
 
-    required property var store
+    required property Main store
     // { id, label, glyph }
     required property var section
     required property bool current

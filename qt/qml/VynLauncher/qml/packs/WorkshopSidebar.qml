@@ -11,7 +11,7 @@ import "Workshop.js" as Rules
 ScrollView {
     id: sidebar
 
-    required property var store
+    required property Main store
     required property var packs
     // The picture of each of `packs`, in the same order.
     required property var icons

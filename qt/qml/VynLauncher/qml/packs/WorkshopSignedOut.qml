@@ -8,7 +8,7 @@ import VynLauncher
 ColumnLayout {
     id: signedOut
 
-    required property var store
+    required property Main store
 
     signal signInRequested()
 

@@ -40,7 +40,7 @@ QtObject {
     }
 
     // Puts the item near the top of the view.
-    function reveal(item, body) {
+    function reveal(item: var, body: var): void {
         if (!item)
             return
         const flick = view.contentItem as Flickable
