@@ -69,6 +69,9 @@ T.AbstractButton {
         if (index < 0)
             index = popup.firstEnabled(rows)
         popup.optionList.currentIndex = index
+        // The chosen row is placed in the list's final height: the search box
+        // and the scroll arrows take their room first.
+        popup.contentItem.ensurePolished()
         if (index >= 0)
             popup.reveal(index)
         if (searchable)
