@@ -403,8 +403,11 @@ void Run::capture(const QString &state)
         choice = page ? page->findChild<QObject *>(u"api-key-priority"_s) : nullptr;
         if (!choice)
             return end(u"Priority choice missing"_s);
+        // The selector makes its list at the first opening.
+        if (!invokeFunction(choice, "openMenu").called)
+            return end(u"Choice popup missing"_s);
         popup = choice->findChild<QObject *>(u"choice-popup"_s);
-        if (!popup || !invokeFunction(choice, "openMenu").called)
+        if (!popup)
             return end(u"Choice popup missing"_s);
         settleClock.restart();
         break;

@@ -192,6 +192,8 @@ void ModVersionRun::pollOptions()
     auto *more = trigger->findChild<QQuickItem *>(u"choice-scroll-down"_s);
     if (!list || !more || !more->isVisible())
         return end(u"Long version list has no scroll affordance"_s);
+    // From the top, whichever row the list opened on.
+    list->setProperty("contentY", list->property("originY"));
     const double start = list->property("contentY").toDouble();
     if (!invokeFunction(popup, "scroll", {1}).called || !(list->property("contentY").toDouble() > start))
         return end(u"Version list does not scroll down"_s);

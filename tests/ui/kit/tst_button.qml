@@ -18,12 +18,28 @@ Item {
         function glyphUrl(name, c) { return "image://glyph/" + name + "/" + hex(c).substring(1) }
 
         function row(button) { return button.contentItem.children[0] }
+        // The shown items of the content row in order, with what a loader made in
+        // its place (the busy loader stays itself).
+        function shown(button) {
+            const out = []
+            const visit = parent => {
+                for (const child of parent.children) {
+                    if (!child.visible || child.width === 0)
+                        continue
+                    const made = child.sourceComponent !== undefined ? child.item : null
+                    if (made && made.text === undefined && made.record === undefined && made.spacing !== undefined)
+                        visit(made)
+                    else
+                        out.push(made && (made.text !== undefined || made.record !== undefined) ? made : child)
+                }
+            }
+            visit(row(button))
+            return out
+        }
         // The visible pieces of the content row, in order: "busy", icon sources, "label", "badge".
         function pieces(button) {
             const out = []
-            for (const child of row(button).children) {
-                if (!child.visible || child.width === 0)
-                    continue
+            for (const child of shown(button)) {
                 if (child.record !== undefined)
                     out.push(child.source.toString())
                 else if (child.sourceComponent !== undefined)
@@ -36,7 +52,7 @@ Item {
             return out
         }
         function labelOf(button) {
-            for (const child of row(button).children) {
+            for (const child of shown(button)) {
                 if (child.text === button.text && child.elide !== undefined) return child
             }
             return null
@@ -62,6 +78,49 @@ Item {
             mouseMove(button, 10, 10)
             tryVerify(() => UiToolTip.bubble.opened, Quick.ms(1000))
             compare(UiToolTip.displayedText, "Close")
+            mouseMove(root, 1, 1)
+            tryVerify(() => UiToolTip.current === null, Quick.ms(5000))
+        }
+
+        // The label, badge and trailing icons come and go with their properties,
+        // and the button's width follows them both ways.
+        function test_piecesFollowProperties() {
+            const button = createTemporaryObject(buttonComponent, root, { glyph: "play" })
+            const play = glyphUrl("play", UiTheme.muted)
+            const chevron = glyphUrl("chevron-down", UiTheme.muted)
+            const bare = button.implicitWidth
+            const steps = [
+                { props: { text: "Play" }, pieces: [play, "label"] },
+                { props: { badge: "7" }, pieces: [play, "label", "badge"] },
+                { props: { trailingGlyph: "chevron-down" }, pieces: [play, "label", "badge", chevron] },
+                { props: { text: "" }, pieces: [play, "badge", chevron] },
+                { props: { badge: "", trailingGlyph: "" }, pieces: [play] }
+            ]
+            let previous = bare
+            for (const step of steps) {
+                Object.assign(button, step.props)
+                const tag = JSON.stringify(step.props)
+                compare(pieces(button), step.pieces, tag)
+                let width = 24 + 28
+                for (const child of shown(button).slice(1))
+                    width += child.width + button.contentSpacing
+                tryCompare(button, "implicitWidth", width, Quick.ms(5000), tag)
+                verify(button.implicitWidth !== previous, tag)
+                previous = button.implicitWidth
+            }
+            compare(button.implicitWidth, bare)
+        }
+
+        // A hint that arrives while the pointer is already over the button still shows.
+        function test_hintWhileHovered() {
+            UiMotion.enabled = true
+            const button = createTemporaryObject(buttonComponent, root, { glyph: "close" })
+            mouseMove(button, 10, 10)
+            tryVerify(() => button.hovered, Quick.ms(5000))
+            verify(UiToolTip.current === null)
+            button.hint = "Later"
+            tryVerify(() => UiToolTip.bubble.opened, Quick.ms(1000))
+            compare(UiToolTip.displayedText, "Later")
             mouseMove(root, 1, 1)
             tryVerify(() => UiToolTip.current === null, Quick.ms(5000))
         }
@@ -95,7 +154,7 @@ Item {
             compare(hex(labelOf(button).color), hex(data.fg()), "label")
             compare(button.leadingIcons[0].source, glyphUrl("play", data.glyph()), "glyph")
             let badge = null
-            for (const child of row(button).children) if (child.text === "2") badge = child
+            for (const child of shown(button)) if (child.text === "2") badge = child
             compare(hex(badge.color), hex(data.badge()), "badge")
             compare(hex(button.background.tint), hex(data.tint()), "tint")
             compare(button.background.emphasized, data.emphasized)
@@ -149,7 +208,7 @@ Item {
 
         function test_chevronTurns() {
             const button = createTemporaryObject(buttonComponent, root, { text: "More", trailingGlyph: "chevron-down" })
-            const icon = () => { for (const c of row(button).children) if (c.record !== undefined) return c }
+            const icon = () => { for (const c of shown(button)) if (c.record !== undefined) return c }
             const chevron = icon()
             compare(chevron.rotation, 0)
             button.selected = true

@@ -400,11 +400,31 @@ Item {
             wait(100)
         }
 
+        // The list is made at the first opening and kept for the later ones.
+        function test_listMadeOnFirstOpening() {
+            const choice = make({ value: "cherry" })
+            compare(popupOf(choice), null)
+            verify(!choice.menuOpen)
+            openWithKeys(choice)
+            const popup = popupOf(choice)
+            verify(popup !== null)
+            compare(currentValue(choice), "cherry")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !popup.visible, Quick.ms(5000))
+            verify(!choice.menuOpen)
+            choice.value = "apple"
+            openWithKeys(choice)
+            compare(popupOf(choice), popup)
+            compare(currentValue(choice), "apple")
+        }
+
         function test_layerInsideDialog() {
             const dialog = createTemporaryObject(dialogComponent, root)
             dialog.open()
             tryVerify(() => dialog.opened, Quick.ms(5000))
             verify(dialog.choice.overlayLayer > dialog.z)
+            dialog.choice.openMenu()
+            tryVerify(() => dialog.choice.menuOpen, Quick.ms(5000))
             compare(popupOf(dialog.choice).z, dialog.choice.overlayLayer)
             const loose = make()
             compare(loose.overlayLayer, 0)

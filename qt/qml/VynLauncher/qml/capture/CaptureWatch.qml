@@ -35,113 +35,121 @@ Item {
 
     visible: false
 
-    Instantiator {
-        model: watch.renderSettledRules
+    // Only a capture run listens; an ordinary start makes none of it.
+    Loader {
+        active: watch.active
+        sourceComponent: Item {
+            visible: false
 
-        Connections {
-            required property var modelData
-            // A surface under its name among the lazy ones, else on the window.
-            readonly property var surface: !watch.active ? null
-                : modelData.surface in watch.store.surfaces ? watch.store.surfaces[modelData.surface]
-                : watch.store[modelData.surface]
+            Instantiator {
+                model: watch.renderSettledRules
 
-            target: surface ? surface : null
-            ignoreUnknownSignals: true
-            function onRenderSettled() { watch.surfaceReady(modelData.rule) }
-        }
-    }
+                Connections {
+                    required property var modelData
+                    // A surface under its name among the lazy ones, else on the window.
+                    readonly property var surface: !watch.active ? null
+                        : modelData.surface in watch.store.surfaces ? watch.store.surfaces[modelData.surface]
+                        : watch.store[modelData.surface]
 
-    Timer {
-        interval: 250
-        running: watch.page === "intro-live-skip" && watch.store.launcherIntro.visible && !watch.store.launcherIntro.waiting
-        onTriggered: watch.store.launcherIntro.finish()
-    }
+                    target: surface ? surface : null
+                    ignoreUnknownSignals: true
+                    function onRenderSettled() { watch.surfaceReady(modelData.rule) }
+                }
+            }
 
-    Connections {
-        target: watch.active ? watch.store : null
-        function onFrameSwapped() { watch.framePresented() }
-    }
-    Connections {
-        target: watch.active ? watch.store.launcherIntro : null
-        function onFinished() { watch.introEnded() }
-    }
+            Timer {
+                interval: 250
+                running: watch.page === "intro-live-skip" && watch.store.launcherIntro.visible && !watch.store.launcherIntro.waiting
+                onTriggered: watch.store.launcherIntro.finish()
+            }
 
-    Connections {
-        target: watch.active ? watch.store.instanceEditor : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            if (watch.page === "icons")
-                watch.store.instanceEditor.showIcons()
-            else
-                watch.surfaceReady("editor")
-        }
-        function onIconsSettled() {
-            if (watch.page === "icons")
-                watch.surfaceReady("editor")
-        }
-    }
+            Connections {
+                target: watch.active ? watch.store : null
+                function onFrameSwapped() { watch.framePresented() }
+            }
+            Connections {
+                target: watch.active ? watch.store.launcherIntro : null
+                function onFinished() { watch.introEnded() }
+            }
 
-    Connections {
-        target: watch.active ? watch.store.surfaces.importDialog : null
-        ignoreUnknownSignals: true
-        function onCandidatesChanged() {
-            const dialog = watch.store.surfaces.importDialog
-            if (dialog && dialog.candidates && dialog.candidates.length > 0)
-                watch.surfaceReady("import")
-        }
-    }
-    Connections {
-        target: watch.active ? watch.store.surfaces.firstRun : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() { watch.surfaceReady("firstRun") }
-        function onOpened() {
-            if (watch.page === "first-run-language" || !watch.page.startsWith("first-run-"))
-                return
-            Qt.callLater(function () {
-                const dialog = watch.store.surfaces.firstRun
-                if (dialog)
-                    dialog.move(watch.page === "first-run-import" ? 1 : 2)
-            })
-        }
-    }
+            Connections {
+                target: watch.active ? watch.store.instanceEditor : null
+                ignoreUnknownSignals: true
+                function onRenderSettled() {
+                    if (watch.page === "icons")
+                        watch.store.instanceEditor.showIcons()
+                    else
+                        watch.surfaceReady("editor")
+                }
+                function onIconsSettled() {
+                    if (watch.page === "icons")
+                        watch.surfaceReady("editor")
+                }
+            }
 
-    Connections {
-        target: watch.active ? watch.store.surfaces.assistant : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            const assistant = watch.store.surfaces.assistant
-            if (watch.page === "assistant-pack-result" || watch.page === "assistant-pack-changes")
-                assistant.scrollPackResult()
-            else if (watch.page === "assistant-pack-refinement" || watch.page === "ai-logs-evidence")
-                assistant.scrollLogEvidence()
-            watch.surfaceReady(watch.page.startsWith("ai-logs") ? "aiLogs" : "assistant")
-        }
-    }
-    Connections {
-        target: watch.active ? watch.store.surfaces.dnaDialog : null
-        ignoreUnknownSignals: true
-        function onRenderSettled() {
-            watch.store.surfaces.dnaDialog.inspect()
-            watch.surfaceReady("dna")
-        }
-    }
+            Connections {
+                target: watch.active ? watch.store.surfaces.importDialog : null
+                ignoreUnknownSignals: true
+                function onCandidatesChanged() {
+                    const dialog = watch.store.surfaces.importDialog
+                    if (dialog && dialog.candidates && dialog.candidates.length > 0)
+                        watch.surfaceReady("import")
+                }
+            }
+            Connections {
+                target: watch.active ? watch.store.surfaces.firstRun : null
+                ignoreUnknownSignals: true
+                function onRenderSettled() { watch.surfaceReady("firstRun") }
+                function onOpened() {
+                    if (watch.page === "first-run-language" || !watch.page.startsWith("first-run-"))
+                        return
+                    Qt.callLater(function () {
+                        const dialog = watch.store.surfaces.firstRun
+                        if (dialog)
+                            dialog.move(watch.page === "first-run-import" ? 1 : 2)
+                    })
+                }
+            }
 
-    Connections {
-        target: watch.active ? watch.store.catalog : null
-        ignoreUnknownSignals: true
-        function onReadyForCapture() { watch.catalogResults() }
-        function onSearchingChanged() {
-            if (watch.page === "catalog-loading" && watch.store.catalog.searching === true)
-                watch.pageReady()
-        }
-        function onQueueChanged() {
-            const queue = watch.store.catalog.queue
-            if (watch.page === "catalog-queue" && queue && queue.length > 0)
-                watch.pageReady()
-        }
-        function onProjectReadyForCapture() {
-            if (watch.page === "catalog-project")
-                watch.pageReady()
+            Connections {
+                target: watch.active ? watch.store.surfaces.assistant : null
+                ignoreUnknownSignals: true
+                function onRenderSettled() {
+                    const assistant = watch.store.surfaces.assistant
+                    if (watch.page === "assistant-pack-result" || watch.page === "assistant-pack-changes")
+                        assistant.scrollPackResult()
+                    else if (watch.page === "assistant-pack-refinement" || watch.page === "ai-logs-evidence")
+                        assistant.scrollLogEvidence()
+                    watch.surfaceReady(watch.page.startsWith("ai-logs") ? "aiLogs" : "assistant")
+                }
+            }
+            Connections {
+                target: watch.active ? watch.store.surfaces.dnaDialog : null
+                ignoreUnknownSignals: true
+                function onRenderSettled() {
+                    watch.store.surfaces.dnaDialog.inspect()
+                    watch.surfaceReady("dna")
+                }
+            }
+
+            Connections {
+                target: watch.active ? watch.store.catalog : null
+                ignoreUnknownSignals: true
+                function onReadyForCapture() { watch.catalogResults() }
+                function onSearchingChanged() {
+                    if (watch.page === "catalog-loading" && watch.store.catalog.searching === true)
+                        watch.pageReady()
+                }
+                function onQueueChanged() {
+                    const queue = watch.store.catalog.queue
+                    if (watch.page === "catalog-queue" && queue && queue.length > 0)
+                        watch.pageReady()
+                }
+                function onProjectReadyForCapture() {
+                    if (watch.page === "catalog-project")
+                        watch.pageReady()
+                }
+            }
         }
     }
 }

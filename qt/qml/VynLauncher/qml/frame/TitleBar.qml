@@ -75,6 +75,8 @@ Rectangle {
             width: 38
             height: 18
             source: bar.assets !== "" ? bar.assets + "logo-mark.png" : ""
+            // Its box is fixed, so nothing waits on the decoded size.
+            asynchronous: true
             fillMode: Image.PreserveAspectFit
             smooth: false
             mipmap: false

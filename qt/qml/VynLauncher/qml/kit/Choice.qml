@@ -19,7 +19,9 @@ T.AbstractButton {
     property string placeholder: ""
     property string label: ""
     property string glyph: ""
-    readonly property bool menuOpen: popup.opened
+    // The list is made on its first opening: most selectors are never opened.
+    property ChoicePopup popup: null
+    readonly property bool menuOpen: popup !== null && popup.opened
     property bool searchable: false
     property bool compact: false
     readonly property real overlayLayer: {
@@ -48,6 +50,8 @@ T.AbstractButton {
     signal chosen(string value)
 
     function openMenu(): void {
+        if (popup === null)
+            popup = popupComponent.createObject(trigger)
         layerCheck.revision += 1
         popup.searchField.text = ""
         typeahead = ""
@@ -65,6 +69,9 @@ T.AbstractButton {
         if (index < 0)
             index = popup.firstEnabled(rows)
         popup.optionList.currentIndex = index
+        // The chosen row is placed in the list's final height: the search box
+        // and the scroll arrows take their room first.
+        popup.contentItem.ensurePolished()
         if (index >= 0)
             popup.reveal(index)
         if (searchable)
@@ -232,18 +239,21 @@ T.AbstractButton {
         }
     }
 
-    ChoicePopup {
-        id: popup
-        control: trigger
-        options: trigger.options
-        store: trigger.store
-        value: trigger.value
-        label: trigger.label
-        searchable: trigger.searchable
-        overlayLayer: trigger.overlayLayer
-        typeahead: trigger.typeahead
-        onPicked: value => trigger.chosen(value)
-        onTypeaheadEdited: text => trigger.typeahead = text
+    Component {
+        id: popupComponent
+
+        ChoicePopup {
+            control: trigger
+            options: trigger.options
+            store: trigger.store
+            value: trigger.value
+            label: trigger.label
+            searchable: trigger.searchable
+            overlayLayer: trigger.overlayLayer
+            typeahead: trigger.typeahead
+            onPicked: value => trigger.chosen(value)
+            onTypeaheadEdited: text => trigger.typeahead = text
+        }
     }
 
     HoverHandler {

@@ -24,6 +24,8 @@ T.Button {
     property bool loading: false
     property string hint: ""
     property real contentSpacing: 8
+    // The tooltip's claim, made at the first hover that has a hint to show.
+    property VynToolTip hintTip: null
 
     readonly property var leadingIcons: {
         const icons = []
@@ -54,6 +56,11 @@ T.Button {
         return "loaders/" + id + (id === "fabric" && lightTheme ? "-light" : "") + ".svg"
     }
 
+    function claimHint(): void {
+        if (hintTip === null && hovered && hint !== "")
+            hintTip = hintTipComponent.createObject(control)
+    }
+
     implicitWidth: Math.max(40, contentRow.implicitWidth + 28)
     implicitHeight: 42
     padding: 12
@@ -64,6 +71,9 @@ T.Button {
     font.weight: UiTheme.pixelFont ? Font.Normal : Font.DemiBold
 
     Accessible.name: text !== "" ? text : hint
+
+    onHoveredChanged: claimHint()
+    onHintChanged: claimHint()
 
     onDownChanged: {
         press.stop()
@@ -116,32 +126,49 @@ T.Button {
                 }
             }
 
-            VynText {
+            // The label, badge and trailing icons are made only when asked for:
+            // most buttons are a glyph and perhaps a label.
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                width: control.maximumTextWidth > 0 ? Math.min(implicitWidth, control.maximumTextWidth) : implicitWidth
-                visible: control.text !== ""
-                text: control.text
-                textFormat: Text.PlainText
-                font: control.font
-                color: control.foreground
-                elide: Text.ElideRight
+                active: control.text !== ""
+                visible: active
+                sourceComponent: VynText {
+                    width: control.maximumTextWidth > 0 ? Math.min(implicitWidth, control.maximumTextWidth) : implicitWidth
+                    text: control.text
+                    textFormat: Text.PlainText
+                    font: control.font
+                    color: control.foreground
+                    elide: Text.ElideRight
+                }
             }
 
-            VynText {
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: control.badge !== ""
-                text: control.badge
-                textFormat: Text.PlainText
-                font: control.font
-                color: control.primary ? UiTheme.accentInk : UiTheme.muted
+                active: control.badge !== ""
+                visible: active
+                sourceComponent: VynText {
+                    text: control.badge
+                    textFormat: Text.PlainText
+                    font: control.font
+                    color: control.primary ? UiTheme.accentInk : UiTheme.muted
+                }
             }
 
-            Repeater {
-                model: control.trailingIcons.length
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: control.trailingIcons.length > 0
+                visible: active
+                sourceComponent: Row {
+                    spacing: control.contentSpacing
 
-                ButtonIcon {
-                    required property int index
-                    record: control.trailingIcons[index] || ({})
+                    Repeater {
+                        model: control.trailingIcons.length
+
+                        TurningIcon {
+                            required property int index
+                            record: control.trailingIcons[index] || ({})
+                        }
+                    }
                 }
             }
         }
@@ -160,10 +187,14 @@ T.Button {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    VynToolTip {
-        anchor: control
-        text: control.hint
-        requested: control.hovered && control.hint !== ""
+    Component {
+        id: hintTipComponent
+
+        VynToolTip {
+            anchor: control
+            text: control.hint
+            requested: control.hovered && control.hint !== ""
+        }
     }
 
     component ButtonIcon: Image {
@@ -176,6 +207,10 @@ T.Button {
         fillMode: Image.PreserveAspectFit
         smooth: record.smooth === true
         sourceSize: record.glyph === true ? Qt.size(24, 24) : undefined
+    }
+
+    // Only a trailing icon turns (the chevron of an open menu).
+    component TurningIcon: ButtonIcon {
         rotation: record.rotation || 0
 
         Behavior on rotation {
