@@ -70,7 +70,7 @@ TestCase {
         { name: "taskDock", kind: "object" },
         { name: "totalMemory", kind: "number" },
         { name: "undoState", kind: "object" },
-        { name: "updater", kind: "object" },
+        { name: "updater", kind: "object", readonly: true },
         { name: "view", kind: "string" },
         { name: "vyn", kind: "object", readonly: true },
         { name: "vynAvailable", kind: "bool", readonly: true },
@@ -188,6 +188,48 @@ TestCase {
         fn("library.selection.toggle"), fn("content.toggleSelection"), fn("requests.translateProgress"), fn("content.visibleFiles"),
     ]
 
+    // The window's writable members that stand for a part's: a write on either
+    // side must show on the other, or a page and the part it drives drift apart.
+    readonly property var relayed: [
+        { name: "error", part: "requests.error", value: "probe" },
+        { name: "busy", part: "requests.busy", value: true },
+        { name: "running", part: "requests.running", value: true },
+        { name: "launching", part: "requests.launching", value: true },
+        { name: "progress", part: "requests.progress", value: { probe: 1 } },
+        { name: "callbacks", part: "requests.callbacks", value: { probe: 1 } },
+        { name: "settingsReady", part: "startup.settingsReady", value: true },
+        { name: "introFinished", part: "startup.introFinished", value: true },
+        { name: "startupDataStarted", part: "startup.startupDataStarted", value: true },
+        { name: "pendingThemeLink", part: "startup.pendingThemeLink", value: "probe" },
+        { name: "launcherVersion", part: "startup.launcherVersion", value: "9.9.9" },
+        { name: "totalMemory", part: "startup.totalMemory", value: 4096 },
+        { name: "gamePath", part: "startup.gamePath", value: "/probe" },
+        { name: "firstFrameQueued", part: "startup.firstFrameQueued", value: false },
+        { name: "settings", part: "settingsWriter.settings", value: { probe: 1 } },
+        { name: "settingsQueue", part: "settingsWriter.queue", value: [] },
+        { name: "settingsSaving", part: "settingsWriter.saving", value: true },
+        { name: "view", part: "navigation.view", value: "news" },
+        { name: "launcherMode", part: "navigation.launcherMode", value: "vyn" },
+        { name: "catalogLoaded", part: "navigation.catalogLoaded", value: true },
+        { name: "settingsSection", part: "navigation.settingsSection", value: "probe" },
+        { name: "instances", part: "library.instances", value: [{ id: "probe", name: "Probe" }] },
+        { name: "group", part: "library.group", value: "probe" },
+        { name: "query", part: "library.query", value: "probe" },
+        { name: "libraryRevealUntil", part: "library.revealUntil", value: 1234 },
+        { name: "librarySelecting", part: "library.selecting", value: true },
+        { name: "librarySelection", part: "library.selectionIds", value: ["probe"] },
+        { name: "undoState", part: "library.undoState", value: { probe: 1 } },
+        { name: "current", part: "launch.current", value: { id: "probe" } },
+        { name: "clients", part: "launch.clients", value: [] },
+        { name: "files", part: "launch.files", value: [] },
+        { name: "recentServerRows", part: "launch.recentServerRows", value: [] },
+        { name: "recentServerStates", part: "launch.recentServerStates", value: { probe: 1 } },
+        { name: "recentServersChecked", part: "launch.recentServersChecked", value: 1234 },
+        { name: "detail", part: "content.detail", value: true },
+        { name: "selection", part: "content.selection", value: ["probe"] },
+        { name: "captureFrames", part: "capture.captureFrames", value: 3 },
+    ]
+
     // A dotted name walks through the store's objects: "requests.busyFlow".
     function member(store, path) {
         let owner = store
@@ -226,6 +268,12 @@ TestCase {
                 refused = true
             }
             verify(refused, entry.name + " is writable")
+        } else if (entry.kind !== "function" && entry.kind !== "signal") {
+            try {
+                m.owner[m.name] = value
+            } catch (e) {
+                fail(entry.name + " refuses a write: " + e)
+            }
         }
     }
 
@@ -235,6 +283,24 @@ TestCase {
         try {
             for (const entry of facade.concat(reached))
                 check(store, entry)
+        } finally {
+            store.destroy()
+        }
+    }
+
+    function test_relays() {
+        fakes.reset()
+        const store = Fixture.createStore(kit)
+        try {
+            for (const row of relayed) {
+                const part = member(store, row.part)
+                const before = store[row.name]
+                store[row.name] = row.value
+                verify(part.owner[part.name] === store[row.name], row.name + ": the write missed " + row.part)
+                compare(JSON.stringify(store[row.name]), JSON.stringify(row.value), row.name)
+                part.owner[part.name] = before
+                verify(store[row.name] === part.owner[part.name], row.name + ": " + row.part + " is not shown")
+            }
         } finally {
             store.destroy()
         }

@@ -5,19 +5,20 @@ import VynLauncher
 import Vyn.Native
 
 // Everything the window shows: the backdrop, the pages and dialogs, the chrome
-// and the badges, in one scene that the intro and the modal blur copy, and the
-// blur over it. The window hands in what the scene follows; the store is
-// untyped here, since naming the window's type from an object it builds would
-// be a cyclic dependency.
+// and the badges, in one scene that the intro and the modal blur copy, the blur
+// over it, and the window-wide shortcuts. The window hands in what the scene
+// follows; the store is untyped here, since naming the window's type from an
+// object it builds would be a cyclic dependency.
 Item {
     id: root
 
     required property var store
+    required property StoreParts parts
     required property Window window
     required property bool startupAnimating
-    required property bool introFinished
-    required property bool taskDockShown
-    required property bool deferShell
+    readonly property bool taskDockShown: store.taskDock !== null && store.taskDock.visible === true
+    readonly property bool introFinished: parts.introFinished
+    readonly property bool deferShell: parts.host.deferShell
 
     readonly property Item scene: scene
     readonly property Item backdropField: sceneBackdrop.field
@@ -142,5 +143,11 @@ Item {
         anchors.fill: parent
         store: root.store
         scene: scene
+    }
+
+    WindowShortcuts {
+        store: root.store
+        navigation: root.parts.navigation
+        content: root.parts.content
     }
 }

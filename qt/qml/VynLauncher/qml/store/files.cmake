@@ -12,4 +12,6 @@ set(AREA_QML
     AssistantActions.qml
     ContentState.qml
     NavigationState.qml
+    StoreParts.qml
+    StoreServices.qml
 )
