@@ -180,6 +180,18 @@ TestCase {
         compare([picker.preview, picker.sourceImage, picker.selectedImage], ["", "", "file:///etc/passwd"])
     }
 
+    function test_lateWebPictureDoesNotCoverANewerChoice() {
+        showAndWait("https://cdn.example/late.png", null, "#3bbf82")
+        const request = Quick.lastCall("minecraft", "icon")
+        verify(request)
+        picker.choose(smallCatalog[0])
+        const chosen = picker.preview
+        verify(chosen.startsWith("data:image/png;base64,"))
+        core.reply(request.id, core.assets + "instance-icons/stone.png")
+        compare(picker.preview, chosen)
+        compare(picker.selectedImage, chosen)
+    }
+
     function test_chooseAndCompose_data() {
         return [
             { tag: "block", entry: 0, relief: false, block: true },

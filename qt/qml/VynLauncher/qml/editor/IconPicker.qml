@@ -36,9 +36,6 @@ VynDialog {
     readonly property string tileColor: Fields.colorText(backgroundColor.toString())
     // Prepared once per catalogue and language, so a keystroke only filters.
     readonly property var iconIndex: Fields.iconIndex(bridge ? bridge.iconCatalog : null, itemName)
-    // Raised by every change of the preview, so a web picture that arrives
-    // late does not cover a newer one.
-    property int previewGeneration: 0
 
     signal selected(string image, var scene)
 
@@ -71,7 +68,6 @@ VynDialog {
         const kind = Fields.iconKind(value)
         const stored = scene && typeof scene === "object" ? JSON.parse(JSON.stringify(scene)) : null
         selectedImage = value
-        previewGeneration += 1
         // Web pictures come through the store's icon cache; anything that is
         // neither an asset nor a picture in the address shows the glyph.
         preview = kind === "asset" ? bridge.assets + value.substring(8) : kind === "data" ? value : ""
@@ -107,11 +103,12 @@ VynDialog {
     function loadWebPreview(address: var): var {
         if (!store || typeof store.loadContentIcon !== "function")
             return
-        const expected = previewGeneration
         const target = picker
+        const asked = String(address)
         store.loadContentIcon(address, function (value) {
-            // A cached picture arrives at once, before the dialog opens.
-            if (target && target.previewGeneration === expected)
+            // A cached picture arrives at once, before the dialog opens; one
+            // that arrives after another icon was chosen must not cover it.
+            if (target && target.selectedImage === asked)
                 target.preview = value ? String(value) : ""
         })
     }
@@ -122,7 +119,6 @@ VynDialog {
     }
 
     function take(result: var): void {
-        previewGeneration += 1
         selectedImage = result.icon
         preview = result.icon
         selectionScene = result.iconScene
