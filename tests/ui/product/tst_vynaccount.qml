@@ -130,6 +130,18 @@ TestCase {
         }
     }
 
+    // The account as the core answers it, not as a script record.
+    function test_providersBoundAsTheCoreAnswers() {
+        session.refresh()
+        answer("status", { account: { id: "w1", name: "Me", avatar: "", providers: ["google"] },
+                           providers: { google: true, discord: true } })
+        settle()
+        compare(dialog.bound, ["google"])
+        compare(dialog.addable, ["discord"])
+        verify(!shown("vyn-account-add-google"))
+        verify(shown("vyn-account-add-discord"))
+    }
+
     function test_avatar_data() {
         return [
             { tag: "https", avatar: "https://cdn.example/a.png", picture: true },

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import VynLauncher
 import "PictureAddress.js" as PictureAddress
+import "StoreValues.js" as Values
 
 // The product's web account: browser sign-in, the signed-in account, the game
 // profile link code, a second sign-in provider and sign-out. The session store
@@ -31,7 +32,8 @@ VynDialog {
     // buttons are all the player sees.
     readonly property bool unavailable: !!session && session.known && !loading && account === null
                                         && offered.google !== true && offered.discord !== true
-    readonly property var bound: account && Array.isArray(account.providers) ? account.providers : []
+    // The core's lists arrive as sequences, which Array.isArray does not take.
+    readonly property var bound: account ? Values.toList(account.providers) : []
     readonly property var addable: account ? ["google", "discord"].filter(id => bound.indexOf(id) < 0 && offered[id] === true) : []
     readonly property string avatar: account ? PictureAddress.accountAvatar(account.avatar) : ""
     readonly property string linkCommand: session && session.link && session.link.code !== undefined
