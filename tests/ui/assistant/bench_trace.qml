@@ -47,9 +47,11 @@ TestCase {
         trace = traceComponent.createObject(bench, { store: store, run: run })
     }
 
+    // The trace goes before the window it reads, or its texts lose their store.
     function cleanupTestCase() {
         trace.destroy()
         run.destroy()
+        wait(0)
         store.destroy()
     }
 

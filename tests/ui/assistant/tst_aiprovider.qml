@@ -60,10 +60,11 @@ TestCase {
     property int mark: 0
     function clear() { mark = core.calls.length }
 
-    // The section's requests (of one command and action) since the mark.
+    // The section's requests since the mark: of one command (and action) when
+    // given, else all those of the keys and the models.
     function sent(command, action) {
-        return core.calls.slice(mark).filter(call => (command === undefined ? call.command === "ai_keys"
-                                                      || call.command === "launcher_ai" : call.command === command)
+        const commands = command === undefined ? ["ai_keys", "launcher_ai"] : [command]
+        return core.calls.slice(mark).filter(call => commands.indexOf(call.command) >= 0
                                              && (action === undefined || call.args.action === action))
     }
 
