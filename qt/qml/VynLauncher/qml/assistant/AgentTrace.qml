@@ -12,7 +12,7 @@ Control {
 
     objectName: "agent-trace"
 
-    property var store
+    property Main store
     property var steps: []
     property bool active: false
     property int elapsed: 0

@@ -8,7 +8,7 @@ import VynLauncher
 RowLayout {
     id: actions
 
-    required property var store
+    required property Main store
     required property string saveText
     required property bool canSave
     required property bool keySaved

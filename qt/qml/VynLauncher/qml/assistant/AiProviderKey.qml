@@ -8,7 +8,7 @@ import VynLauncher
 Rectangle {
     id: box
 
-    required property var store
+    required property Main store
     required property bool locked
     required property bool saved
     property bool revealed: false

@@ -9,7 +9,7 @@ import VynLauncher
 AiProviderLabelled {
     id: block
 
-    required property var store
+    required property Main store
     required property bool custom
     required property string model
     required property var options

@@ -13,7 +13,7 @@ ColumnLayout {
 
     objectName: "ai-provider-settings"
 
-    property var store
+    property Main store
     property bool active: false
     property var config: null
     property string provider: "xai"
@@ -247,7 +247,7 @@ ColumnLayout {
     }
 
     function announce(): void {
-        if (store && typeof store.aiKeysChanged === "function")
+        if (store)
             store.aiKeysChanged()
     }
 

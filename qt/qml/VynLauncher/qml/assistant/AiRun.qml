@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import VynLauncher
 import "StoreValues.js" as Values
 
 // The store of one assistant run at a time: sends one "launcher_ai" action,
@@ -11,7 +12,7 @@ QtObject {
 
     objectName: "ai-run"
 
-    property var store
+    property Main store
     property bool active: false
     property var keySettings: null
     property var result: null
@@ -144,8 +145,7 @@ QtObject {
     }
 
     function messageText(text: var): var {
-        return store && typeof store.messageText === "function" ? String(store.messageText(String(text)))
-                                                               : String(text)
+        return store ? String(store.messageText(String(text))) : String(text)
     }
 
     function invalidate(): void {

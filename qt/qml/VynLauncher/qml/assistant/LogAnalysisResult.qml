@@ -12,7 +12,7 @@ import "StoreValues.js" as Values
 Item {
     id: view
 
-    property var store
+    property Main store
     property var result: null
     property bool busy: false
     property bool reviewExpanded: false

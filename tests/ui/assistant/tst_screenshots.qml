@@ -1,10 +1,13 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
-// The section and the trace in their main states, written to build/screenshots/
-// for a look by eye.
+// The AI provider section and the run's trace in their main states, over the
+// real window and the English texts, written to build/screenshots/ for a look
+// by eye.
 TestCase {
     id: testCase
     name: "AssistantScreenshots"
@@ -13,7 +16,8 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
+
     Component { id: sectionComponent; AiProviderSettings { x: 20; y: 20; width: 680 } }
     Component { id: traceComponent; AgentTrace { x: 20; y: 20; width: 680 } }
 
@@ -28,13 +32,16 @@ TestCase {
     })
 
     function init() {
-        store = storeComponent.createObject(testCase)
-        store.catalogue = true
+        fakes.reset()
+        verify(i18n.useCatalogue("en"))
+        store = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
     }
 
     function cleanup() {
         UiTheme.settings = ({})
         store.destroy()
+        store = null
     }
 
     function shoot(name) {
@@ -44,10 +51,10 @@ TestCase {
     }
 
     function section(accountId) {
-        store.vyn.accountId = accountId
+        store.vyn.snapshot = { account: accountId === "" ? null : { id: accountId, name: "Web" }, providers: {} }
         const made = sectionComponent.createObject(testCase, { store: store, active: true })
         if (accountId !== "")
-            store.answer(store.last("ai_keys", "get"), record)
+            Quick.answer("ai_keys", "get", record)
         return made
     }
 

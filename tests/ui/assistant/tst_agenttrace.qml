@@ -1,8 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// The run's progress view over the real window and the fake core: stage
+// labels and details, the rows it keeps, its expansion and its counters.
 TestCase {
     id: testCase
     name: "AgentTrace"
@@ -11,24 +15,29 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
+
     Component { id: traceComponent; AgentTrace { width: 560 } }
 
     property var store: null
     property var trace: null
 
     function init() {
-        store = storeComponent.createObject(testCase)
-        store.messages = {
+        fakes.reset()
+        i18n.testSetMessages({
             "progress.found": "Found {count} of {total}",
             "progress.echo": "Value {x}"
-        }
+        })
+        store = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         trace = traceComponent.createObject(testCase, { store: store })
     }
 
     function cleanup() {
         trace.destroy()
         store.destroy()
+        trace = null
+        store = null
     }
 
     function step(phase, at, extra) {

@@ -1,20 +1,32 @@
 import QtQuick
 import QtTest
 import VynLauncher
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// One assistant run over the real window and the fake core: what it sends, the
+// progress it keeps, how answers, failures and a change of account end it, and
+// the key settings it reads beside it.
 TestCase {
     id: testCase
     name: "AiRun"
+    when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
+
     Component { id: runComponent; AiRun {} }
 
     property var store: null
     property var run: null
 
     function init() {
-        store = storeComponent.createObject(testCase)
-        store.vyn.accountId = "acc-1"
+        fakes.reset()
+        i18n.testSetMessages(Fixture.messages)
+        store = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        tryVerify(() => store.visible, Quick.ms(5000))
+        signIn("acc-1")
         run = runComponent.createObject(testCase, { store: store })
     }
 
@@ -29,11 +41,24 @@ TestCase {
         core.push("launcher-ai-progress", payload)
     }
 
+    function signIn(accountId) {
+        store.vyn.snapshot = { account: accountId === "" ? null : { id: accountId, name: "Web" }, providers: {} }
+    }
+
+    function reply(call, value) { core.reply(call.id, value) }
+    function refuse(call, message) { core.reply(call.id, undefined, message) }
+
+    // The requests of one command (and action) sent since `mark` calls in.
+    function sentSince(mark, command, action) {
+        return core.calls.slice(mark).filter(call => call.command === command
+                                             && (action === undefined || call.args.action === action))
+    }
+
     function test_executeSendsCopyAndRefusesWhileBusy() {
         const args = { id: "pack", accountId: "forged", requestId: "forged", nested: { a: 1 } }
         run.execute("modpack", args)
-        compare(store.sent("launcher_ai").length, 1)
-        const sent = store.last("launcher_ai").args
+        compare(Quick.calls("launcher_ai").length, 1)
+        const sent = Quick.lastCall("launcher_ai").args
         compare(sent.action, "modpack")
         compare(sent.args.accountId, "acc-1")
         compare(sent.args.requestId, run.requestId)
@@ -46,7 +71,7 @@ TestCase {
 
         const before = { id: run.requestId, epoch: run.epoch, steps: run.steps }
         run.execute("modpack", { id: "other" })
-        compare(store.sent("launcher_ai").length, 1)
+        compare(Quick.calls("launcher_ai").length, 1)
         compare(run.requestId, before.id)
         compare(run.epoch, before.epoch)
         verify(run.steps === before.steps)
@@ -54,18 +79,18 @@ TestCase {
 
     function test_answerAndFailureEndTheRun() {
         run.active = true
-        store.clear()
+        const mark = core.calls.length
         run.execute("modpack", {})
-        store.answer(store.last("launcher_ai"), { variants: [] })
+        reply(Quick.lastCall("launcher_ai"), { variants: [] })
         compare(run.busy, false)
         compare(run.requestId, "")
         compare(run.result.variants.length, 0)
         compare(run.steps[run.steps.length - 1].phase, "done")
         compare(run.pendingRequests, 1, "the key settings are read again, and the first read let go")
-        compare(store.sent("ai_keys", "get").length, 1)
+        compare(sentSince(mark, "ai_keys", "get").length, 1)
 
         run.execute("logs", {})
-        store.failWith(store.last("launcher_ai"), "broken")
+        refuse(Quick.lastCall("launcher_ai"), "broken")
         compare(run.error, "broken")
         compare(run.result, null)
         compare(run.steps[run.steps.length - 1].phase, "failed")
@@ -88,7 +113,7 @@ TestCase {
         core.push("progress", { requestId: id, phase: "intent" })
         compare(run.steps.length, 2)
 
-        store.answer(store.last("launcher_ai"), {})
+        reply(Quick.lastCall("launcher_ai"), {})
         const count = run.steps.length
         progress({ requestId: id, phase: "icons" })
         compare(run.steps.length, count, "a late event of a finished run is ignored")
@@ -111,14 +136,14 @@ TestCase {
 
     function test_accountChangeAbandonsTheRun() {
         run.execute("modpack", {})
-        const sent = store.last("launcher_ai")
+        const sent = Quick.lastCall("launcher_ai")
         progress({ requestId: run.requestId, phase: "catalog" })
-        store.vyn.accountId = "acc-2"
+        signIn("acc-2")
         compare(run.busy, false)
         compare(run.steps.length, 0)
         compare(run.requestId, "")
         compare(run.pendingRequests, 0, "the abandoned run is let go")
-        store.answer(sent, { late: true })
+        reply(sent, { late: true })
         compare(run.pendingRequests, 0)
         compare(run.result, null)
         compare(run.steps.length, 0)
@@ -128,15 +153,15 @@ TestCase {
     // way, and a new read keeps the run.
     function test_runAndKeyReadMoveOnApart() {
         run.active = true
-        const read = store.last("ai_keys", "get")
+        const read = Quick.lastCall("ai_keys", "get")
         run.execute("modpack", {})
         verify(run.loading, "the read survives the new run")
-        store.answer(read, { selected: "xai", mode: "launcher", access: { available: true } })
+        reply(read, { selected: "xai", mode: "launcher", access: { available: true } })
         verify(run.available)
-        const sent = store.last("launcher_ai")
+        const sent = Quick.lastCall("launcher_ai")
         run.refresh()
         compare(run.pendingRequests, 2)
-        store.answer(sent, { variants: [] })
+        reply(sent, { variants: [] })
         compare(run.busy, false)
         compare(run.result.variants.length, 0, "the run survives the new read")
     }
@@ -146,14 +171,17 @@ TestCase {
         run.execute("modpack", {})
         verify(run.foreground)
         verify(run.elapsedTimer.running)
+        // The real window: its state may settle after the request.
         store.visibility = Window.Minimized
-        verify(!run.foreground)
+        tryVerify(() => !run.foreground, Quick.ms(5000))
         verify(!run.elapsedTimer.running)
         verify(!run.keyTimer.running)
         store.visibility = Window.Windowed
         store.visible = false
+        tryVerify(() => !store.visible, Quick.ms(5000))
         verify(!run.elapsedTimer.running)
         store.visible = true
+        tryVerify(() => run.foreground, Quick.ms(5000))
         run.started = Date.now() - 3500
         run.elapsedTimer.triggered()
         compare(run.elapsed, 3, "the next tick catches up")
@@ -179,10 +207,10 @@ TestCase {
 
     function test_usingOwn(data) {
         run.active = true
-        store.answer(store.last("ai_keys", "get"), { selected: "openai", mode: data.mode, providers: data.providers })
+        reply(Quick.lastCall("ai_keys", "get"), { selected: "openai", mode: data.mode, providers: data.providers })
         if (data.usage) {
             run.execute("modpack", {})
-            store.answer(store.last("launcher_ai"), { usage: data.usage })
+            reply(Quick.lastCall("launcher_ai"), { usage: data.usage })
         }
         compare(run.ownReady, data.ready)
         compare(run.usingOwn, data.using)
@@ -190,39 +218,39 @@ TestCase {
     }
 
     function test_signedOutRunsCarryNoAccount() {
-        store.vyn.accountId = ""
+        signIn("")
         run.execute("modpack", {})
-        compare(store.last("launcher_ai").args.args.accountId, "")
+        compare(Quick.lastCall("launcher_ai").args.args.accountId, "")
         compare(run.ownReady, false)
     }
 
     function test_accessMembers() {
         run.active = true
         compare(run.loading, true)
-        const first = store.last("ai_keys", "get")
-        store.answer(first, { selected: "xai", mode: "launcher", providers: [],
-                              access: { available: false, error: "VYN_MESSAGE {}" } })
+        const first = Quick.lastCall("ai_keys", "get")
+        reply(first, { selected: "xai", mode: "launcher", providers: [],
+                              access: { available: false, error: 'VYN_MESSAGE {"key":"message.disk","values":{"drive":"D:"}}' } })
         compare(run.loading, false)
         compare(run.available, false)
-        compare(run.accessError, "translated:VYN_MESSAGE {}")
+        compare(run.accessError, "No space left on D:", "the core's coded message is shown in words")
 
         store.aiKeysChanged()
         compare(run.keySettings, null)
         compare(run.loading, true)
-        store.failWith(store.last("ai_keys", "get"), "read failed")
+        refuse(Quick.lastCall("ai_keys", "get"), "read failed")
         compare(run.loading, false)
         compare(run.accessError, "read failed")
 
         run.refresh()
-        store.answer(store.last("ai_keys", "get"), { selected: "xai", mode: "launcher", access: { available: true } })
+        reply(Quick.lastCall("ai_keys", "get"), { selected: "xai", mode: "launcher", access: { available: true } })
         compare(run.available, true)
         compare(run.accessError, "")
 
         run.refresh()
-        const stale = store.last("ai_keys", "get")
+        const stale = Quick.lastCall("ai_keys", "get")
         run.invalidate()
         compare(run.accessError, "")
-        store.answer(stale, { access: { available: false, error: "old" } })
+        reply(stale, { access: { available: false, error: "old" } })
         compare(run.accessError, "", "a stale read changes nothing")
     }
 }

@@ -1,8 +1,13 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// A log analysis over the real window: causes and their confidence, the
+// proposed changes and their buttons, the steps, the excerpts and the fade of
+// a withdrawn result.
 TestCase {
     id: testCase
     name: "LogAnalysisResult"
@@ -11,7 +16,8 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
+
     Component { id: viewComponent; LogAnalysisResult { width: 640 } }
 
     property var store: null
@@ -25,7 +31,9 @@ TestCase {
 
     function init() {
         UiMotion.enabled = false
-        store = storeComponent.createObject(testCase)
+        fakes.reset()
+        store = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
         actions = []
         view = viewComponent.createObject(testCase, { store: store })
         view.action.connect(change => actions = actions.concat([change]))
@@ -34,6 +42,8 @@ TestCase {
     function cleanup() {
         view.destroy()
         store.destroy()
+        view = null
+        store = null
         UiMotion.enabled = true
         UiTheme.settings = ({})
     }

@@ -1,8 +1,13 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// The AI provider section over the real window and the fake core: loading the
+// record, checking, saving and removing a key, the answers a change of account
+// or provider leaves stale, the base address rules and the provider grid.
 TestCase {
     id: testCase
     name: "AiProviderSettings"
@@ -11,7 +16,8 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
+
     Component { id: sectionComponent; AiProviderSettings { width: 640 } }
 
     property var store: null
@@ -25,22 +31,57 @@ TestCase {
     })
 
     function init() {
-        store = storeComponent.createObject(testCase)
-        store.vyn.accountId = "acc-1"
+        fakes.reset()
+        store = makeStore("acc-1")
+        mark = core.calls.length
         section = sectionComponent.createObject(testCase, { store: store, active: true })
     }
 
     function cleanup() {
         section.destroy()
         store.destroy()
+        section = null
+        store = null
     }
+
+    // A real window over the fake core, signed in to `accountId`.
+    function makeStore(accountId) {
+        const made = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        signIn(made, accountId)
+        return made
+    }
+
+    function signIn(target, accountId) {
+        target.vyn.snapshot = { account: accountId === "" ? null : { id: accountId, name: "Web" }, providers: {} }
+    }
+
+    // Where the section's requests are counted from: `clear` moves it on.
+    property int mark: 0
+    function clear() { mark = core.calls.length }
+
+    // The section's requests since the mark: of one command (and action) when
+    // given, else all those of the keys and the models.
+    function sent(command, action) {
+        const commands = command === undefined ? ["ai_keys", "launcher_ai"] : [command]
+        return core.calls.slice(mark).filter(call => commands.indexOf(call.command) >= 0
+                                             && (action === undefined || call.args.action === action))
+    }
+
+    function last(command, action) {
+        const list = sent(command, action)
+        return list.length > 0 ? list[list.length - 1] : null
+    }
+
+    function reply(call, value) { core.reply(call.id, value) }
+    function refuse(call, message) { core.reply(call.id, undefined, message) }
 
     function keyField() { return Quick.byName(section, "ai-provider-key") }
     function named(name) { return Quick.byName(section, name) }
 
     function loaded() {
-        store.answer(store.last("ai_keys", "get"), record)
-        store.clear()
+        reply(last("ai_keys", "get"), record)
+        clear()
     }
 
     function typeKey(text) {
@@ -50,23 +91,24 @@ TestCase {
     function test_signedOutSendsNothing() {
         section.destroy()
         wait(1)
-        store.clear()
-        store.vyn.accountId = ""
+        clear()
+        signIn(store, "")
         section = sectionComponent.createObject(testCase, { store: store, active: true })
         section.check()
         section.save()
         section.remove()
-        compare(store.entries.length, 0)
+        compare(sent().length, 0)
         verify(named("ai-provider-signin").visible)
+        compare(store.vynAccountDialog, null)
         mouseClick(named("ai-provider-signin-button"))
-        compare(store.signInOpened, 1)
+        tryVerify(() => store.vynAccountDialog !== null && store.vynAccountDialog.visible, Quick.ms(5000))
 
-        store.vyn.accountId = "acc-1"
-        compare(store.sent("ai_keys", "get").length, 1, "signing in loads the settings")
+        signIn(store, "acc-1")
+        compare(sent("ai_keys", "get").length, 1, "signing in loads the settings")
     }
 
     function test_loadsOnceAndShowsTheRecord() {
-        compare(store.sent("ai_keys", "get").length, 1)
+        compare(sent("ai_keys", "get").length, 1)
         loaded()
         compare(section.provider, "openai")
         compare(section.mode, "own")
@@ -81,11 +123,11 @@ TestCase {
 
         section.active = false
         section.active = true
-        compare(store.entries.length, 0, "a held record is not loaded again")
+        compare(sent().length, 0, "a held record is not loaded again")
     }
 
     function test_statusNamesTheLauncherProvider() {
-        store.answer(store.last("ai_keys", "get"), { selected: "openai", mode: "launcher", providers: record.providers })
+        reply(last("ai_keys", "get"), { selected: "openai", mode: "launcher", providers: record.providers })
         compare(named("ai-provider-status").text, "copy.aiProviderSettings.usingPrefixxAI")
     }
 
@@ -97,34 +139,34 @@ TestCase {
         named("ai-provider-reveal").clicked()
         compare(keyField().echoMode, TextInput.Normal)
         section.check()
-        store.answer(store.last("ai_keys", "credential"), record)
+        reply(last("ai_keys", "credential"), record)
         compare(keyField().text, "")
         compare(keyField().echoMode, TextInput.Password)
         compare(announced, 1)
         compare(section.busy, true)
-        const models = store.last("launcher_ai", "models")
+        const models = last("launcher_ai", "models")
         compare(models.args.args.provider, "openai")
         compare(models.args.args.accountId, "acc-1")
-        store.answer(models, { models: [{ id: "a" }, { id: "b", name: "B" }] })
+        reply(models, { models: [{ id: "a" }, { id: "b", name: "B" }] })
         compare(section.busy, false)
         compare(section.model, "m1", "a chosen model stays")
 
         // No typed key: the stored one is used and only the models are listed.
-        store.clear()
+        clear()
         section.pick("openai")
         compare(section.model, "m1")
         section.model = ""
         section.check()
-        compare(store.sent("ai_keys", "credential").length, 0)
-        store.answer(store.last("launcher_ai", "models"), { models: [{ id: "a" }, { id: "b", name: "B" }] })
+        compare(sent("ai_keys", "credential").length, 0)
+        reply(last("launcher_ai", "models"), { models: [{ id: "a" }, { id: "b", name: "B" }] })
         compare(section.model, "a")
         const options = named("ai-provider-model").options
         compare(options.map(o => o.label + "/" + o.detail), ["a/", "B/b"])
 
-        store.clear()
+        clear()
         section.model = "kept"
         section.check()
-        store.answer(store.last("launcher_ai", "models"), { models: [] })
+        reply(last("launcher_ai", "models"), { models: [] })
         compare(section.model, "kept")
         compare(section.error, "copy.aiProviderSettings.noTextModelsWereFoundForThisKey")
     }
@@ -133,15 +175,15 @@ TestCase {
         loaded()
         typeKey("sk-secret")
         section.check()
-        store.failWith(store.last("ai_keys", "credential"), "rejected sk-secret here")
-        compare(store.sent("launcher_ai").length, 0)
+        refuse(last("ai_keys", "credential"), "rejected sk-secret here")
+        compare(sent("launcher_ai").length, 0)
         compare(keyField().text, "sk-secret")
         compare(section.busy, false)
         compare(section.error, "rejected ••• here")
         verify(!named("ai-provider-error").message.includes("sk-secret"))
 
         section.save()
-        store.failWith(store.last("ai_keys", "save"), "bad sk-secret")
+        refuse(last("ai_keys", "save"), "bad sk-secret")
         compare(section.error, "bad •••")
         compare(keyField().text, "sk-secret")
     }
@@ -150,17 +192,17 @@ TestCase {
         loaded()
         typeKey("sk-secret")
         section.check()
-        const credential = store.last("ai_keys", "credential")
-        store.vyn.accountId = "acc-2"
+        const credential = last("ai_keys", "credential")
+        signIn(store, "acc-2")
         compare(section.provider, "xai")
         compare(section.mode, "launcher")
         compare(section.busy, false)
         compare(keyField().text, "")
-        const reload = store.last("ai_keys", "get")
+        const reload = last("ai_keys", "get")
         verify(reload !== null)
-        store.answer(credential, record)
+        reply(credential, record)
         compare(section.config, null)
-        compare(store.sent("launcher_ai").length, 0, "a late credential lists no models")
+        compare(sent("launcher_ai").length, 0, "a late credential lists no models")
         compare(section.loading, true)
     }
 
@@ -170,11 +212,11 @@ TestCase {
 
     function test_loadEndsWithEveryAnswer(data) {
         verify(section.loading)
-        const get = store.last("ai_keys", "get")
+        const get = last("ai_keys", "get")
         if (data.failure === "")
-            store.answer(get, record)
+            reply(get, record)
         else
-            store.failWith(get, data.failure)
+            refuse(get, data.failure)
         verify(!section.loading)
         compare(section.error, data.failure)
         compare(section.config !== null, data.failure === "")
@@ -195,7 +237,7 @@ TestCase {
         ]
         const rows = []
         for (const request of requests) {
-            const moves = [{ name: "account changed", move: () => store.vyn.accountId = "acc-2" }]
+            const moves = [{ name: "account changed", move: () => signIn(store, "acc-2") }]
             if (request.picks)
                 moves.push({ name: "provider picked", move: () => section.pick("gemini") })
             for (const move of moves) {
@@ -214,23 +256,23 @@ TestCase {
         if (data.action !== "get")
             loaded()
         data.send()
-        const stale = store.last(data.command, data.action)
+        const stale = last(data.command, data.action)
         verify(stale !== null)
         data.move()
         const before = shown()
         if (data.failure === "")
-            store.answer(stale, data.action === "models" ? { models: [{ id: "late" }] } : record)
+            reply(stale, data.action === "models" ? { models: [{ id: "late" }] } : record)
         else
-            store.failWith(stale, data.failure)
+            refuse(stale, data.failure)
         compare(shown(), before)
     }
 
     function test_lateModelsAnswerIsDropped() {
         loaded()
         section.check()
-        const models = store.last("launcher_ai", "models")
-        store.vyn.accountId = "acc-2"
-        store.answer(models, { models: [{ id: "late" }] })
+        const models = last("launcher_ai", "models")
+        signIn(store, "acc-2")
+        reply(models, { models: [{ id: "late" }] })
         compare(section.models.length, 0)
         compare(section.model, "")
     }
@@ -258,10 +300,10 @@ TestCase {
         typeKey("s")
         verify(section.unsavedChanges)
         section.save()
-        const save = store.last("ai_keys", "save")
+        const save = last("ai_keys", "save")
         compare(save.args.args.key, "s")
         compare(save.args.args.mode, "own")
-        store.answer(save, record)
+        reply(save, record)
         verify(!section.unsavedChanges)
         section.mode = "fallback"
         verify(section.unsavedChanges)
@@ -272,8 +314,8 @@ TestCase {
         let announced = 0
         store.aiKeysChanged.connect(() => announced += 1)
         section.remove()
-        compare(store.last("ai_keys", "remove").args.args.provider, "openai")
-        store.answer(store.last("ai_keys", "remove"), {
+        compare(last("ai_keys", "remove").args.args.provider, "openai")
+        reply(last("ai_keys", "remove"), {
             selected: "openai", mode: "launcher",
             providers: [{ id: "openai", configured: false, model: "", baseUrl: "" }]
         })
@@ -306,7 +348,7 @@ TestCase {
         section.baseUrl = "https://models.example/v1"
         verify(named("ai-provider-check").enabled)
         section.check()
-        const credential = store.last("ai_keys", "credential")
+        const credential = last("ai_keys", "credential")
         compare(credential.args.args.key, "")
         compare(credential.args.args.baseUrl, "https://models.example/v1")
     }
@@ -339,7 +381,7 @@ TestCase {
         section.pick("custom")
         section.baseUrl = "http://api.example.com/v1"
         section.check()
-        compare(store.sent("ai_keys", "credential").length, 0)
+        compare(sent("ai_keys", "credential").length, 0)
         compare(section.error, "copy.aiProviderSettings.baseUrlNotAllowed")
         compare(section.busy, false)
     }
@@ -361,12 +403,16 @@ TestCase {
 
     function test_storeSwapReloads() {
         loaded()
-        const other = storeComponent.createObject(testCase)
-        other.vyn.accountId = "fixture"
+        const other = makeStore("fixture")
+        clear()
         section.store = other
         compare(section.accountId, "fixture")
         compare(section.config, null)
-        compare(other.sent("ai_keys", "get").length, 1)
+        compare(sent("ai_keys", "get").length, 1)
+        // The answer to that load fills the section.
+        reply(last("ai_keys", "get"), record)
+        compare(section.provider, "openai")
+        verify(section.config !== null)
         section.store = store
         other.destroy()
     }

@@ -1,11 +1,14 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../StoreFixture.js" as Fixture
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
-// 1,000 progress events at 20 a second into an expanded trace bound to its run:
-// the GUI time each event takes (before and after the 80-step window slides)
-// and how many step rows each event creates. Run by hand:
+// 1,000 progress events at 20 a second into an expanded trace bound to its run,
+// over the real window and the fake core: the GUI time each event takes (before
+// and after the 80-step window slides) and how many step rows each event
+// creates. Run by hand:
 //   tools/bench assistant-trace
 TestCase {
     id: bench
@@ -15,16 +18,41 @@ TestCase {
     visible: true
     when: windowShown
 
-    FakeStore { id: store; Component.onCompleted: vyn.accountId = "bench" }
-    AiRun { id: run; store: store; active: false }
-    AgentTrace {
-        id: trace
-        width: 680
-        store: store
-        steps: run.steps
-        active: run.busy
-        elapsed: run.elapsed
-        expansion: 1
+    KitStandIn { id: kit }
+
+    property var store: null
+    property var run: null
+    property var trace: null
+
+    Component { id: runComponent; AiRun { active: false } }
+    Component {
+        id: traceComponent
+        AgentTrace {
+            required property AiRun run
+            width: 680
+            steps: run.steps
+            active: run.busy
+            elapsed: run.elapsed
+            expansion: 1
+        }
+    }
+
+    // The run and its trace are made once the window they read is there.
+    function initTestCase() {
+        fakes.reset()
+        store = Fixture.createStore(kit)
+        Fixture.answerContext({ settings: { onboardingComplete: true, intro: false } })
+        store.vyn.snapshot = { account: { id: "bench", name: "Web" }, providers: {} }
+        run = runComponent.createObject(bench, { store: store })
+        trace = traceComponent.createObject(bench, { store: store, run: run })
+    }
+
+    // The trace goes before the window it reads, or its texts lose their store.
+    function cleanupTestCase() {
+        trace.destroy()
+        run.destroy()
+        wait(0)
+        store.destroy()
     }
 
     function percentile(list, p) {
@@ -60,6 +88,6 @@ TestCase {
                     "max ms", Math.max.apply(null, before.concat(after)))
         console.log("QT_BENCH assistant-trace rows created one at a time", created,
                     "events that rebuilt the rows", rebuilt.length)
-        store.answer(store.last("launcher_ai"), {})
+        Quick.answer("launcher_ai", undefined, {})
     }
 }
