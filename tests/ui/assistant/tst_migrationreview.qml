@@ -7,7 +7,6 @@ import ".."
 
 // The migration review over the real window and the fake core: what it sends,
 // its holds on the window's busy flag, and the answers it lets go of.
-
 TestCase {
     id: testCase
     name: "MigrationReview"
@@ -238,8 +237,8 @@ TestCase {
         review.confirmUpdate()
         mouseClick(byName("migration-update-confirm"))
         compare(lastApply().args.args, { planId: "plan-1", mode: "update",
-                                    selected: ["mod/a.jar", "mod/b.jar", "resourcepack/e.zip"],
-                                    allowMissingDependencies: false })
+                                         selected: ["mod/a.jar", "mod/b.jar", "resourcepack/e.zip"],
+                                         allowMissingDependencies: false })
         verify(review.busy)
         verify(store.busy)
         verify(byName("migration-busy").visible)

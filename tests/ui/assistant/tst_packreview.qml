@@ -7,7 +7,6 @@ import ".."
 
 // The pack plan review over the real window: its texts through the window's
 // catalogue, the changes against a previous plan, variants and mod toggles.
-
 TestCase {
     id: testCase
     name: "PackPlanReview"

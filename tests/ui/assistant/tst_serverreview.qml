@@ -7,7 +7,6 @@ import ".."
 
 // The server import review over the real window: the report's facts, the
 // published mods as chips, and the variants and mods of a plan.
-
 TestCase {
     id: testCase
     name: "ServerImportReview"
