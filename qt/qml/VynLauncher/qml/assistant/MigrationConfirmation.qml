@@ -8,7 +8,7 @@ import VynLauncher
 Rectangle {
     id: confirmation
 
-    required property var store
+    required property Main store
     required property bool busy
     required property bool storeBusy
 

@@ -9,7 +9,7 @@ import VynLauncher
 AbstractButton {
     id: consent
 
-    required property var store
+    required property Main store
     required property bool chosen
 
     padding: 16

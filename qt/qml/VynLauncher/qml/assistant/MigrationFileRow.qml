@@ -11,7 +11,7 @@ import "AssistantText.js" as AssistantText
 AbstractButton {
     id: row
 
-    required property var store
+    required property Main store
     required property var entry
     required property bool chosen
     required property string detail

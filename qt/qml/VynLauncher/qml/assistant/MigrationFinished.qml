@@ -10,7 +10,7 @@ import "StoreValues.js" as Values
 ColumnLayout {
     id: outcome
 
-    required property var store
+    required property Main store
     required property var finished
     required property string error
     readonly property var instance: Values.isMap(finished) && Values.isMap(finished.instance)

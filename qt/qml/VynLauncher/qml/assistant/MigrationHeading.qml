@@ -8,7 +8,7 @@ import VynLauncher
 RowLayout {
     id: heading
 
-    required property var store
+    required property Main store
     required property var plan
     required property string loaderName
     required property int selectedCount
@@ -44,8 +44,7 @@ RowLayout {
             Image {
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
-                source: heading.plan && heading.store && typeof heading.store.loaderIcon === "function"
-                        ? heading.store.loaderIcon(heading.plan) : ""
+                source: heading.plan && heading.store ? heading.store.loaderIcon(heading.plan) : ""
                 sourceSize: Qt.size(24, 24)
                 fillMode: Image.PreserveAspectFit
                 smooth: false

@@ -17,7 +17,7 @@ Item {
 
     objectName: "ai-migration-review"
 
-    property var store
+    property Main store
     property var plan: null
     property var selected: []
     property string filter: "all"

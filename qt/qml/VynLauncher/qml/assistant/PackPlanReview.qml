@@ -16,7 +16,7 @@ Item {
 
     objectName: "ai-pack-review"
 
-    property var store
+    property Main store
     property var plan: null
     property var variants: []
     property var previousPlan: null

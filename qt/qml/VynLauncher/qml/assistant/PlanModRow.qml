@@ -12,7 +12,7 @@ import "AssistantText.js" as AssistantText
 AbstractButton {
     id: row
 
-    property var store
+    property Main store
     property var mod: ({})
     property bool included: false
     property int minimumHeight: 74

@@ -14,7 +14,7 @@ Item {
 
     objectName: "ai-server-review"
 
-    property var store
+    property Main store
     property var report: null
     property var variants: []
     property var plan: null

@@ -1,8 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// The server import review over the real window: the report's facts, the
+// published mods as chips, and the variants and mods of a plan.
 TestCase {
     id: testCase
     name: "ServerImportReview"
@@ -11,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
     Component { id: reviewComponent; ServerImportReview { width: 640 } }
 
     property var store: null
@@ -25,7 +29,7 @@ TestCase {
     }
 
     function init() {
-        store = storeComponent.createObject(testCase)
+        store = Assistant.createStore(kit)
         chosenIndexes = []
         toggledIds = []
         review = reviewComponent.createObject(testCase, { store: store })
@@ -35,7 +39,8 @@ TestCase {
 
     function cleanup() {
         review.destroy()
-        store.destroy()
+        Assistant.finish(store)
+        store = null
     }
 
     function byName(name) {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The result views under load: a 2,000-file migration plan against 20 files
 // (first frame, rows alive, a filter change), a toggle in a 30-mod pack of three
@@ -15,10 +17,22 @@ TestCase {
     visible: true
     when: windowShown
 
-    FakeStore { id: store }
-    Component { id: migrationComponent; MigrationReview { width: 860; store: store } }
-    Component { id: packComponent; PackPlanReview { width: 860; store: store } }
-    Component { id: serverComponent; ServerImportReview { width: 860; store: store } }
+    KitStandIn { id: kit }
+    Component { id: migrationComponent; MigrationReview { width: 860; store: bench.store } }
+    Component { id: packComponent; PackPlanReview { width: 860; store: bench.store } }
+    Component { id: serverComponent; ServerImportReview { width: 860; store: bench.store } }
+
+    // The real window over the fake core, as the views get it in the dialog.
+    property var store: null
+
+    function initTestCase() {
+        store = Assistant.createStore(kit)
+    }
+
+    function cleanupTestCase() {
+        Assistant.finish(store)
+        store = null
+    }
 
     readonly property int rounds: 7
 

@@ -1,8 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// The migration review over the real window and the fake core: what it sends,
+// its holds on the window's busy flag, and the answers it lets go of.
 TestCase {
     id: testCase
     name: "MigrationReview"
@@ -11,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
     Component { id: reviewComponent; MigrationReview { width: 760 } }
 
     property var store: null
@@ -49,7 +53,8 @@ TestCase {
 
     function init() {
         UiMotion.enabled = false
-        store = storeComponent.createObject(testCase)
+        store = Assistant.createStore(kit)
+        tryCompare(store, "startupDataStarted", true, Quick.ms(5000))
         migratedTo = []
         review = reviewComponent.createObject(testCase, { store: store })
         review.migrated.connect(instance => migratedTo = migratedTo.concat([instance]))
@@ -57,7 +62,8 @@ TestCase {
 
     function cleanup() {
         review.destroy()
-        store.destroy()
+        Assistant.finish(store)
+        store = null
         UiMotion.enabled = true
     }
 
@@ -67,7 +73,20 @@ TestCase {
     }
 
     function lastApply() {
-        return store.last("minecraft", "migration_apply")
+        return Quick.lastCall("minecraft", "migration_apply")
+    }
+
+    // What the review sent (it asks the core for nothing else).
+    function sent() {
+        return core.calls.filter(call => call.command === "minecraft" && String(call.args.action).startsWith("migration_"))
+    }
+
+    function answer(call, value) {
+        core.reply(call.id, value, "")
+    }
+
+    function failWith(call, message) {
+        core.reply(call.id, undefined, message)
     }
 
     // The row of a file, scrolled into view first: the list makes only the rows near its view.
@@ -179,7 +198,7 @@ TestCase {
         compare(review.selected, before)
         verify(!review.allowMissing)
         verify(!review.confirmation)
-        compare(store.entries.length, 0)
+        compare(sent(), [])
         verify(!byName("migration-partial-copy").enabled)
         verify(!byName("migration-save-copy").enabled)
         // Chips and the confirmation's cancel only wait for the review's own apply.
@@ -193,14 +212,14 @@ TestCase {
         review.apply("copy")
         verify(!review.allowMissing)
         verify(!review.confirmation)
-        compare(store.entries.length, 0)
+        compare(sent(), [])
     }
 
     function test_update_needs_confirmation() {
         review.plan = mixed()
         review.apply("update")
         review.apply("move")
-        compare(store.entries.length, 0)
+        compare(sent(), [])
         mouseClick(byName("migration-update"))
         verify(review.confirmation)
         verify(byName("migration-confirmation").visible)
@@ -213,13 +232,13 @@ TestCase {
         review.confirmUpdate()
         review.apply("update")
         verify(!review.confirmation)
-        compare(store.entries.length, 0)
+        compare(sent(), [])
         review.setPartial(false)
         review.confirmUpdate()
         mouseClick(byName("migration-update-confirm"))
-        compare(lastApply().args, { planId: "plan-1", mode: "update",
-                                    selected: ["mod/a.jar", "mod/b.jar", "resourcepack/e.zip"],
-                                    allowMissingDependencies: false })
+        compare(lastApply().args.args, { planId: "plan-1", mode: "update",
+                                         selected: ["mod/a.jar", "mod/b.jar", "resourcepack/e.zip"],
+                                         allowMissingDependencies: false })
         verify(review.busy)
         verify(store.busy)
         verify(byName("migration-busy").visible)
@@ -234,7 +253,7 @@ TestCase {
         compare(byName("migration-file-list").height, 0)
         mouseClick(byName("migration-partial-copy"))
         mouseClick(byName("migration-save-copy"))
-        compare(lastApply().args, { planId: "plan-1", mode: "copy", selected: [], allowMissingDependencies: true })
+        compare(lastApply().args.args, { planId: "plan-1", mode: "copy", selected: [], allowMissingDependencies: true })
     }
 
     function test_stale_answers_data() {
@@ -253,9 +272,9 @@ TestCase {
         const request = lastApply()
         review.plan = data.replace ? planWith([entry("mod/z.jar", "exact")], "plan-2") : null
         if (data.fail)
-            store.failWith(request, "broken")
+            failWith(request, "broken")
         else
-            store.answer(request, { instance: { id: "new", name: "New", gameVersion: "1.21.1" } })
+            answer(request, { instance: { id: "new", name: "New", gameVersion: "1.21.1" } })
         verify(!review.busy)
         verify(!store.busy)
         compare(review.finished, null)
@@ -276,11 +295,11 @@ TestCase {
     function test_backups_beside_an_apply(data) {
         review.plan = mixed()
         review.openBackups()
-        const backups = store.last("minecraft", "migration_backups")
+        const backups = Quick.lastCall("minecraft", "migration_backups")
         review.apply("copy")
         const request = lastApply()
-        const settle = entry => data.fail ? store.failWith(entry, "broken") : store.answer(entry, entry === request
-                                                                                           ? { instance: { id: "n" } } : {})
+        const settle = call => data.fail ? failWith(call, "broken") : answer(call, call.id === request.id
+                                                                                     ? { instance: { id: "n" } } : {})
         settle(data.backupsFirst ? backups : request)
         verify(review.busy, "the other answer is still awaited")
         verify(store.busy)
@@ -295,7 +314,7 @@ TestCase {
         review.apply("copy")
         const request = lastApply()
         review.plan = planWith([entry("mod/a.jar", "exact")], "7")
-        store.answer(request, { instance: { id: "new", name: "New" } })
+        answer(request, { instance: { id: "new", name: "New" } })
         compare(review.finished, null)
         compare(migratedTo, [])
     }
@@ -305,7 +324,7 @@ TestCase {
         review.toggle("mod/d.jar")
         review.confirmUpdate()
         review.apply("update")
-        store.failWith(lastApply(), "The source changed")
+        failWith(lastApply(), "The source changed")
         verify(!review.busy)
         verify(!store.busy)
         compare(review.error, "The source changed")
@@ -325,7 +344,7 @@ TestCase {
         review.plan = mixed()
         review.apply("copy")
         const first = lastApply()
-        store.failWith(first, store.requests.manualPrefix + JSON.stringify({ files: [] }))
+        failWith(first, store.requests.manualPrefix + JSON.stringify({ files: [] }))
         verify(!review.busy)
         compare(manualSpy.count, 1)
         const retry = manualSpy.signalArguments[0][1]
@@ -335,14 +354,14 @@ TestCase {
         store.busy = false
         compare(retry(), true)
         const again = lastApply()
-        verify(again !== first)
+        verify(again.id !== first.id)
         verify(review.requests.waiting, "the re-sent apply is the review's own")
         verify(review.busy)
         verify(store.busy)
         compare(review.error, "")
         review.apply("copy")
-        compare(store.sent("minecraft", "migration_apply").length, 2)
-        store.answer(again, { instance: { id: "copy-1", name: "Copy", gameVersion: "1.21.1" }, warnings: [], backup: false })
+        compare(Quick.calls("minecraft", "migration_apply").length, 2)
+        answer(again, { instance: { id: "copy-1", name: "Copy", gameVersion: "1.21.1" }, warnings: [], backup: false })
         verify(!review.busy)
         verify(!store.busy)
         compare(migratedTo, [{ id: "copy-1", name: "Copy", gameVersion: "1.21.1" }])
@@ -361,7 +380,7 @@ TestCase {
         const result = { instance: { id: "x", name: "Pack (1.21.1 Fabric)", gameVersion: "1.21.1" }, backup: data.backup }
         if (data.warnings)
             result.warnings = data.warnings
-        store.answer(lastApply(), result)
+        answer(lastApply(), result)
         compare(review.finished, result)
         compare(migratedTo.length, 1)
         verify(!byName("ai-migration-body").visible)
@@ -378,9 +397,9 @@ TestCase {
         if (!data.backup)
             return
         mouseClick(backups)
-        const open = store.last("minecraft", "migration_backups")
-        compare(open.args, {})
-        store.failWith(open, "No folder")
+        const open = Quick.lastCall("minecraft", "migration_backups")
+        compare(open.args.args, {})
+        failWith(open, "No folder")
         compare(review.error, "No folder")
     }
 

@@ -1,8 +1,12 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
+// The pack plan review over the real window: its texts through the window's
+// catalogue, the changes against a previous plan, variants and mod toggles.
 TestCase {
     id: testCase
     name: "PackPlanReview"
@@ -11,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
     Component { id: reviewComponent; PackPlanReview { width: 860 } }
 
     property var store: null
@@ -40,8 +44,12 @@ TestCase {
 
     function init() {
         UiMotion.enabled = false
-        store = storeComponent.createObject(testCase)
-        store.messages = { "assistant.modsCount": "{count}/{total} {total}", "assistant.recommended": "+rec" }
+        store = Assistant.createStore(kit)
+        // The word fills in its count, so the checks see which count it was given.
+        i18n.messages = Object.assign({}, i18n.messages, {
+            "assistant.modsCount": "{count}/{total} {total}", "assistant.recommended": "+rec",
+            "copy.instanceAssistant.mod": "copy.instanceAssistant.mod/{count}"
+        })
         chosenIndexes = []
         toggledIds = []
         review = reviewComponent.createObject(testCase, { store: store })
@@ -51,7 +59,8 @@ TestCase {
 
     function cleanup() {
         review.destroy()
-        store.destroy()
+        Assistant.finish(store)
+        store = null
         UiMotion.enabled = true
     }
 
@@ -117,7 +126,7 @@ TestCase {
         verify(!byName("ai-pack-changes").visible)
     }
 
-    // The word goes through the store's plural text with the count.
+    // The word goes through the window's plural text with the count.
     function test_modWord() {
         for (const n of [0, 1, 2, 21])
             compare(review.modWord(n), "copy.instanceAssistant.mod/" + n)

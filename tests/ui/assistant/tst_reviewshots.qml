@@ -1,7 +1,9 @@
 import QtQuick
 import QtTest
 import VynLauncher
-import "../support/QuickFixture.js" as Quick
+import "../AssistantFixture.js" as Assistant
+import "../../support/QuickFixture.js" as Quick
+import ".."
 
 // The four result views in their main states, dark and light, written to
 // build/screenshots/ for a look by eye.
@@ -13,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: storeComponent; FakeStore {} }
+    KitStandIn { id: kit }
     Component { id: packComponent; PackPlanReview { x: 20; y: 20; width: 860 } }
     Component { id: serverComponent; ServerImportReview { x: 20; y: 20; width: 860 } }
     Component { id: logComponent; LogAnalysisResult { x: 20; y: 20; width: 860 } }
@@ -26,8 +28,8 @@ TestCase {
 
     function init() {
         UiMotion.enabled = false
-        store = storeComponent.createObject(testCase)
-        store.catalogue = true
+        store = Assistant.createStore(kit)
+        verify(i18n.useCatalogue("en"))
     }
 
     function cleanup() {
@@ -35,7 +37,8 @@ TestCase {
             shown.destroy()
         shown = null
         UiTheme.settings = ({})
-        store.destroy()
+        Assistant.finish(store)
+        store = null
         UiMotion.enabled = true
     }
 
@@ -144,7 +147,7 @@ TestCase {
             shown.confirmUpdate()
         if (data.state === "finished") {
             shown.apply("copy")
-            store.answer(store.last("minecraft", "migration_apply"), {
+            Quick.answer("minecraft", "migration_apply", {
                 instance: { id: "copy", name: "Survival with friends (1.21.1 Fabric)", gameVersion: "1.21.1" },
                 warnings: ["Left out: gone.jar", "Skipped dependency: Library API"], backup: true })
         }
