@@ -3,6 +3,8 @@ import QtQml
 // A stand-in the store's plan tests hand to the window's loader.
 QtObject {
     property var store
+    // The window's loader binds this to whether the catalogue is on show.
+    property bool active: false
     property string kind: "shader"
     property var searches: []
     property var plans: []
