@@ -403,8 +403,9 @@ TestCase {
         core.testSetIconCatalog(large)
         showAndWait("", null, "")
         const grid = item("instance-icon-grid")
-        tryCompare(grid, "count", 5000, Quick.ms(5000))
-        verify(waitForRendering(grid, Quick.ms(10000)))
+        // 5,000 rows take long under the sanitizer: the cap only bounds a hang.
+        tryCompare(grid, "count", 5000, Quick.ms(30000))
+        verify(waitForRendering(grid, Quick.ms(30000)))
         const columns = Math.max(1, Math.floor(grid.width / grid.cellWidth))
         const rows = Math.ceil(grid.height / grid.cellHeight) + 1 + 2 * Math.ceil(grid.cacheBuffer / grid.cellHeight)
         const alive = Quick.findAll(grid.contentItem, i => String(i.objectName).startsWith("instance-icon-e")).length
